@@ -1,0 +1,24 @@
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+#ifdef KOVALT_TEST_GUI
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleMock(&argc, argv);
+
+    // Even a test without a fixture stays out of the user's own folder and off the screen.
+    const QTemporaryDir home;
+    qputenv("KOVALT_HOME", home.path().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    const TestApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,51 @@
+#include "bench.h"
+
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+namespace kovalt::bench {
+namespace {
+
+std::map<QString, Suite>& Registry()
+{
+    static std::map<QString, Suite> suites;
+    return suites;
+}
+
+} // namespace
+
+Registration::Registration(const char* name, Suite suite)
+{
+    Registry().emplace(QString::fromLatin1(name), suite);
+}
+
+const std::map<QString, Suite>& Suites()
+{
+    return Registry();
+}
+
+double Milliseconds(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+double MedianMilliseconds(int runs, const std::function<void()>& work)
+{
+    std::vector<double> times(runs);
+    std::ranges::generate(times, [&] { return Milliseconds(work); });
+    std::ranges::sort(times);
+    return times[times.size() / 2];
+}
+
+void Report(const char* name, double value)
+{
+    QTextStream(stdout) << name << ' ' << QString::number(value, 'f', 2) << Qt::endl;
+}
+
+} // namespace kovalt::bench

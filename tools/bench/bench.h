@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <map>
+
+namespace kovalt::bench {
+
+struct Options
+{
+    int scale = 1;      // multiplies the size of every workload
+    QString keepFolder; // where to leave the files that were made; empty to discard them
+};
+
+using Suite = void (*)(const Options&);
+
+/// A file adds its measurements with `const Registration kSuite("name", &Run);`.
+struct Registration
+{
+    Registration(const char* name, Suite suite);
+};
+
+const std::map<QString, Suite>& Suites();
+
+double Milliseconds(const std::function<void()>& work);
+double MedianMilliseconds(int runs, const std::function<void()>& work);
+
+/// Prints one `name value` line.
+void Report(const char* name, double value);
+
+} // namespace kovalt::bench

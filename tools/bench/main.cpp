@@ -1,0 +1,57 @@
+#include "bench.h"
+
+#include "platform/strings.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace kovalt;
+
+namespace {
+
+int Fail(const QString& message)
+{
+    QTextStream(stderr) << "kovalt-bench: " << message << Qt::endl;
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QTemporaryDir home;
+    qputenv("KOVALT_HOME", home.path().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QApplication application(argc, argv);
+
+    const QCommandLineOption scale(u"scale"_s, u"Multiply the size of every workload by <N>."_s, u"N"_s, u"1"_s);
+    const QCommandLineOption keep(u"keep"_s, u"Leave the files that were made in <DIR>."_s, u"DIR"_s);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Measures Kovalt and prints one 'name value' per line."_s);
+    parser.addHelpOption();
+    parser.addOptions({scale, keep});
+    parser.addPositionalArgument(u"suite"_s, u"Run only these suites."_s, u"[suite...]"_s);
+    parser.process(application);
+
+    const bench::Options options{.scale = parser.value(scale).toInt(), .keepFolder = parser.value(keep)};
+    if (options.scale < 1)
+        return Fail(u"--scale takes a whole number from 1"_s);
+
+    const QStringList chosen = parser.positionalArguments();
+    for (const QString& name : chosen) {
+        if (!bench::Suites().contains(name))
+            return Fail(u"there is no suite '%1'"_s.arg(name));
+    }
+
+    try {
+        for (const auto& [name, run] : bench::Suites()) {
+            if (chosen.isEmpty() || chosen.contains(name))
+                run(options);
+        }
+    } catch (const std::exception& error) {
+        return Fail(QString::fromUtf8(error.what()));
+    }
+    return 0;
+}
