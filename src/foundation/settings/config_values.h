@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace kovalt {
+
+// Section [DataFiles]. Every path is absolute and every folder ends with "/".
+struct DataFileSettings
+{
+    QString billsLib;
+    QString rationLibPath;
+    QString feeRate;
+    QString feeRatePath;
+    QString feeStdLib;
+    QString unitPrice;
+    QString unitPricePath;
+    QString feeTaxFilePath;
+    QString projectsPath;
+    QString outputPath;
+    QString tempPath;
+    QString billsTemplateFile;
+    QString budgetTemplateFile;
+    QString budgetEstimateTemplateFile;
+    QString estimate2TemplateFile;
+    QString estimate1TemplateFile;
+    QString rationLibTemplateFile;
+    QString feeRateFileTemplateFile;
+    QString unitPriceFileTemplateFile;
+    QString tempTemplate;
+    QString billsFairyPath;
+    QString budgetLib;
+    QString help;
+    QString billsTemplatePath;
+    QString buildUnitsFile;
+    QString transPricePath;
+    QString dataFilePath;
+    QString localGLJFile;
+};
+
+// Section [Options], with its defaults.
+struct OptionSettings
+{
+    int mruFilesCount = 9;
+    bool openWithNew = true;
+    bool autoCloseTaskView = true;
+    bool isAutoSave = true;
+    int autoSaveTime = 10;
+    bool useClipCache = false;
+    bool useEnglish = false;
+    int billQChgCalcKind = 1;
+    bool isAutoAmount = true;
+    bool autoConvertAmount = true;
+    bool autoBillQuantity = true;
+    bool focusFeeKind = false;
+    bool useOldRationCode = false;
+    std::uint8_t autoFilterMainGLJ = 1;
+    double autoFilterMaterialProp = 0.03;
+    double autoFilterMachineProp = 0.01;
+    std::uint8_t gatherMode = 1;
+    int buildManageFeeFile = 1;
+    double bmFeeCoe = 1.0;
+    std::uint8_t gatherLevel = 0;
+    std::uint8_t gatherXMJRules = 0;
+    std::uint8_t gatherBillsRules = 0;
+    bool billsRealTimeCalc = true;
+    bool budgetRealTimeCalc = false;
+    int moveRelaFileOnSave = 1;
+    bool outputInterfaceFile = false;
+    bool checkSameGLJ = false;
+    bool importUserGLJOnProject = false;
+    bool useRationDirectWorkFee = false;
+    bool isDebugging = false;
+    bool disQuantity2 = false;
+    bool showFJXS = false;
+    bool disLimitedPrice = false;
+    double limitedPercent = 0.05;
+    double floatRange = 0;
+    bool onlyShowExceed = false;
+    bool needGatherRations = false;
+    int rationDisplayMode = 0;
+    bool showRationDetail = false;
+    bool showRationRealSN = false;
+    int buildProjExpandLevel = 1;
+    bool outputSpecifiedBillsItemINI = false;
+    QString gljCodePrefix = QStringLiteral("22");
+    QString gljCodeLength = QStringLiteral("6");
+    bool calcBeforeShowReport = true;
+    bool autoRationQDL = true;
+    bool autoChildrenCode = true;
+    QString aboveAveragePercent = QStringLiteral("10");
+
+    // Whoever installs the program may give these. While an address is empty, nothing is sent to it.
+    QString usageCounterURL;
+    QString servicePhone;
+    QString webBaseURL;
+    QString knowledgeBaseURL;
+};
+
+} // namespace kovalt

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/errors.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+// Whole files in and out. Every failure is a FileError that names the file.
+
+namespace kovalt {
+
+QByteArray ReadFile(const QString& path);
+// UTF-8, else GB18030.
+QString ReadTextFile(const QString& path);
+// For scratch files only: it neither syncs nor protects what was there.
+void WriteScratchFile(const QString& path, QByteArrayView content);
+// Creates the folder and those above it.
+void CreateFolder(const QString& folder);
+// Lets the owner write the file, if there is one.
+void MakeWritable(const QString& path);
+
+// Both are handed the path of the new file while it is still a sibling of the old one, and may throw.
+using FileWriter = std::function<void(const QString& siblingPath)>;
+using FileVerifier = std::function<bool(const QString& siblingPath)>;
+
+// The one way to replace or create a file that matters: write a sibling, sync, verify, rename. On any failure the old
+// file is untouched and the sibling is gone. The sibling exists, empty, when the writer is called. Missing folders are
+// created, permissions are kept, a link is followed, and a read-only file is refused.
+void ReplaceFileWith(const QString& path, const FileWriter& write, const FileVerifier& verify = {});
+// Without a verifier, the bytes are read back and compared.
+void ReplaceFile(const QString& path, QByteArrayView content, const FileVerifier& verify = {});
+// Copies through ReplaceFileWith. The copy is writable even if the source is not.
+void CopyFileSafely(const QString& source, const QString& target);
+
+enum class ReplaceStep { Write, Sync, Verify, Rename };
+
+// While it lives, its function runs before each step of every replacement. It may throw, or damage the sibling, to
+// stand in for a failing disk.
+class ReplaceObserver
+{
+public:
+    using Function = std::function<void(ReplaceStep step, const QString& path, const QString& siblingPath)>;
+
+    explicit ReplaceObserver(Function function);
+    ~ReplaceObserver();
+    Q_DISABLE_COPY_MOVE(ReplaceObserver)
+
+private:
+    Function m_previous;
+};
+
+} // namespace kovalt

@@ -1,0 +1,214 @@
+#pragma once
+
+#include "platform/errors.h"
+#include "platform/variant.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kovalt {
+
+class SqlError : public Error
+{
+public:
+    using Error::Error;
+};
+
+// What a column's declared type says about its values. Unknown is a computed column.
+enum class SqlType { Unknown, Boolean, Integer, Float, Currency, Decimal, DateTime, Text, Memo, Bytes };
+
+// The declaration for CREATE TABLE: "BOOLEAN DEFAULT 0", "INTEGER", "DOUBLE", "CURRENCY REAL", "DECIMAL REAL",
+// "DATETIME REAL", "VARCHAR(width) COLLATE NOCASE", "MEMO TEXT COLLATE NOCASE", "BLOB". The second words give SQLite
+// the right affinity: without them a whole amount would divide as an integer and the memo "007" would become 7.
+QString SqlTypeDeclaration(SqlType type, int width = 255);
+// Goes by the first word, and knows the usual synonyms (BIT, SMALLINT, BYTE, SINGLE, MONEY, TEXT…).
+SqlType SqlTypeOf(QStringView declaredType);
+// A table or column name, quoted for a statement.
+QString QuoteIdentifier(QStringView name);
+
+// A prepared statement. Parameters and columns both count from 0.
+class SqlStatement
+{
+public:
+    void BindNull(int index);
+    void BindInteger(int index, std::int64_t value);
+    // Infinity and NaN throw ArithmeticError.
+    void BindDouble(int index, double value);
+    void BindCurrency(int index, Currency value) { BindDouble(index, value.ToDouble()); }
+    void BindText(int index, QStringView value);
+    void BindBytes(int index, QByteArrayView value);
+    void Bind(int index, const Variant& value);
+    void BindAll(std::span<const Variant> values);
+    int ParameterCount() const;
+    // With its prefix (":ID"); empty for "?".
+    QString ParameterName(int index) const;
+
+    // Moves to the next row. At the end it returns false and is ready to be bound and run again.
+    bool Step();
+    // Runs to the end.
+    void Run();
+    void Run(std::initializer_list<Variant> values);
+    // Leaves a result early. Bindings stay.
+    void Reset();
+
+    int ColumnCount() const;
+    QString ColumnName(int column) const;
+    // -1 when there is none; case is ignored.
+    int ColumnIndex(QStringView name) const;
+    QString DeclaredType(int column) const;
+    SqlType ColumnType(int column) const;
+
+    // Null reads as 0, false or nothing. A fraction read as an integer is rounded, ties to even.
+    bool IsNull(int column) const;
+    bool BoolAt(int column) const;
+    int IntAt(int column) const;
+    std::int64_t Int64At(int column) const;
+    double DoubleAt(int column) const;
+    Currency CurrencyAt(int column) const;
+    QString TextAt(int column) const;
+    // The text's UTF-8 without a copy, valid until the next step.
+    QByteArrayView Utf8At(int column) const;
+    QByteArray BytesAt(int column) const;
+    // Typed by the column's declaration where the stored value allows it, else as stored.
+    Variant ValueAt(int column) const;
+
+private:
+    friend class SqlDatabase;
+    struct Finalizer
+    {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+
+    explicit SqlStatement(sqlite3_stmt* statement);
+    void Check(int status) const;
+
+    std::unique_ptr<sqlite3_stmt, Finalizer> m_statement;
+    mutable std::vector<SqlType> m_types;
+};
+
+// One connection. ROUND rounds half to even. Every failure throws SqlError.
+class SqlDatabase
+{
+public:
+    enum class Mode {
+        ReadOnly,
+        // An existing file that is itself the user's data: every commit is synced.
+        ReadWrite,
+        // The same, created when missing.
+        Create,
+        // A working copy, created when missing: transactions roll back, but nothing is synced.
+        Working,
+    };
+    struct Column
+    {
+        QString name;
+        QString declaredType;
+    };
+    using Function = std::function<Variant(std::span<const Variant> arguments)>;
+
+    // An empty database in memory.
+    SqlDatabase();
+    // A file that is no database is refused at once.
+    SqlDatabase(const QString& path, Mode mode);
+    ~SqlDatabase();
+    Q_DISABLE_COPY_MOVE(SqlDatabase)
+
+    const QString& Path() const { return m_path; }
+
+    // Exactly one statement; the values are bound in order.
+    SqlStatement Prepare(QStringView sql, std::initializer_list<Variant> values = {});
+    // One statement; returns the number of rows it changed.
+    int Execute(QStringView sql, std::initializer_list<Variant> values = {});
+    // Any number of statements, without values.
+    void ExecuteScript(QStringView sql);
+    // The first column of the first row; null when there is no row.
+    Variant QueryValue(QStringView sql, std::initializer_list<Variant> values = {});
+
+    std::int64_t LastInsertId() const;
+    // Rows changed since the connection was opened.
+    std::int64_t TotalChanges() const;
+    bool InTransaction() const;
+    // Tables and views, temporary ones included; case is ignored.
+    bool TableExists(QStringView table);
+    bool ColumnExists(QStringView table, QStringView column);
+    // The permanent tables, in order of creation.
+    QStringList TableNames();
+    std::vector<Column> Columns(QStringView table);
+    // SQLite's quick check of the file's structure.
+    bool IsIntact();
+    void Compact();
+    // The content of the database file as it is now.
+    QByteArray Serialize();
+    // Adds a scalar function; -1 takes any number of arguments. What it throws fails the statement.
+    void DefineFunction(const QString& name, int argumentCount, Function function);
+
+private:
+    friend class SqlTransaction;
+    friend class SqlSandbox;
+    friend class SqlCancelGuard;
+    struct Closer
+    {
+        void operator()(sqlite3* connection) const;
+    };
+
+    void Open(const QString& name, int flags);
+
+    QString m_path;
+    std::unique_ptr<sqlite3, Closer> m_connection;
+    int m_sandboxDepth = 0;
+    std::function<bool()> m_isCancelled;
+};
+
+// Rolls back unless committed. Transactions nest.
+class SqlTransaction
+{
+public:
+    explicit SqlTransaction(SqlDatabase& database);
+    ~SqlTransaction();
+    Q_DISABLE_COPY_MOVE(SqlTransaction)
+
+    void Commit();
+
+private:
+    SqlDatabase& m_database;
+    bool m_outermost;
+    bool m_open = true;
+};
+
+// While it lives, statements may read anything but write only TEMP tables, and may not attach, use pragmas or control
+// transactions. Prepare and run SQL from a report template inside one.
+class SqlSandbox
+{
+public:
+    explicit SqlSandbox(SqlDatabase& database);
+    ~SqlSandbox();
+    Q_DISABLE_COPY_MOVE(SqlSandbox)
+
+private:
+    SqlDatabase& m_database;
+};
+
+// While it lives, running statements ask the function now and then; when it says true they end by throwing Abort.
+class SqlCancelGuard
+{
+public:
+    SqlCancelGuard(SqlDatabase& database, std::function<bool()> isCancelled);
+    ~SqlCancelGuard();
+    Q_DISABLE_COPY_MOVE(SqlCancelGuard)
+
+private:
+    void Install();
+
+    SqlDatabase& m_database;
+    std::function<bool()> m_previous;
+};
+
+} // namespace kovalt

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "platform/errors.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <ranges>
+#include <vector>
+
+namespace kovalt {
+
+// The document is not well formed; the message gives the line.
+class XmlError : public Error
+{
+public:
+    using Error::Error;
+};
+
+struct XmlAttribute
+{
+    QString name;
+    QString value;
+};
+
+// An element with its attributes in order, its text and its child elements. Names are as written, prefix included,
+// and match exactly. References to an element stay valid until it is removed.
+class XmlElement
+{
+public:
+    explicit XmlElement(QString name, XmlElement* parent = nullptr);
+    Q_DISABLE_COPY_MOVE(XmlElement)
+
+    const QString& Name() const { return m_name; }
+    // The name without its prefix.
+    QStringView LocalName() const;
+    XmlElement* Parent() const { return m_parent; }
+
+    // The element's own text, CDATA included. Mere indentation between children is not text.
+    const QString& Text() const { return m_text; }
+    XmlElement& SetText(QString text);
+
+    const std::vector<XmlAttribute>& Attributes() const { return m_attributes; }
+    const QString* FindAttribute(QStringView name) const;
+    bool HasAttribute(QStringView name) const { return FindAttribute(name) != nullptr; }
+    QString Attribute(QStringView name, const QString& fallback = {}) const;
+    // An attribute that exists keeps its place. Returns this element, for chaining.
+    XmlElement& SetAttribute(const QString& name, QString value);
+    void RemoveAttribute(QStringView name);
+
+    int ChildCount() const { return static_cast<int>(m_children.size()); }
+    XmlElement& Child(int index) { return *m_children.at(index); }
+    const XmlElement& Child(int index) const { return *m_children.at(index); }
+    // for (const XmlElement& child : element.Children())
+    auto Children() { return std::views::transform(m_children, Dereference<XmlElement>{}); }
+    auto Children() const { return std::views::transform(m_children, Dereference<const XmlElement>{}); }
+    std::vector<XmlElement*> ChildrenNamed(QStringView name);
+    std::vector<const XmlElement*> ChildrenNamed(QStringView name) const;
+    // The first of that name, or null.
+    XmlElement* FindChild(QStringView name);
+    const XmlElement* FindChild(QStringView name) const;
+    // The first of that name at any depth, in document order, or null.
+    XmlElement* FindDescendant(QStringView name);
+    const XmlElement* FindDescendant(QStringView name) const;
+    // The text of the first child of that name.
+    QString ChildText(QStringView name, const QString& fallback = {}) const;
+
+    // These return the new child.
+    XmlElement& AddChild(QString name);
+    XmlElement& InsertChild(int index, QString name);
+    XmlElement& AddCopy(const XmlElement& source);
+    void RemoveChild(const XmlElement& child);
+
+private:
+    friend class XmlTreeBuilder;
+    template <typename Element>
+    struct Dereference
+    {
+        Element& operator()(const std::unique_ptr<XmlElement>& child) const { return *child; }
+    };
+
+    QString m_name;
+    QString m_text;
+    XmlElement* m_parent;
+    std::vector<XmlAttribute> m_attributes;
+    std::vector<std::unique_ptr<XmlElement>> m_children;
+};
+
+// Gb2312 and Gbk differ only in the label ("gb2312", "GBK"). What GBK lacks is written as a character reference.
+enum class XmlEncoding { Utf8, Gb2312, Gbk };
+
+struct XmlFormat
+{
+    XmlEncoding encoding = XmlEncoding::Utf8;
+    // One element per line; otherwise no white space is added.
+    bool indented = true;
+    QString indent = QStringLiteral("  ");
+    QString lineEnd = QStringLiteral("\r\n");
+    bool declaration = true;
+    bool standalone = false;
+    bool byteOrderMark = false;
+};
+
+// A tree of elements. Reading never touches the network or another file and refuses entity declarations; comments
+// and processing instructions are dropped.
+class XmlDocument
+{
+public:
+    explicit XmlDocument(QString rootName, XmlEncoding encoding = XmlEncoding::Utf8);
+
+    // In the declared encoding; without a declaration, as any text input. These throw XmlError, Load also FileError.
+    static XmlDocument Parse(QByteArrayView bytes);
+    static XmlDocument ParseText(QStringView text);
+    static XmlDocument Load(const QString& path);
+
+    XmlElement& Root() { return *m_root; }
+    const XmlElement& Root() const { return *m_root; }
+    // How it will be written. A parsed document starts with the encoding it came in.
+    XmlFormat& Format() { return m_format; }
+    const XmlFormat& Format() const { return m_format; }
+
+    // Characters that XML cannot hold are left out. A name that is no XML name throws XmlError.
+    QByteArray ToBytes() const;
+    QString ToText() const;
+    // Through ReplaceFile.
+    void Save(const QString& path) const;
+
+private:
+    std::unique_ptr<XmlElement> m_root;
+    XmlFormat m_format;
+};
+
+// The text as it may stand in element content or in a double-quoted attribute.
+QString EscapeXml(QStringView text);
+
+// Checks a document against an XML schema. Returns the first complaint, or nothing when it is valid.
+std::optional<QString> FindSchemaViolation(QByteArrayView document, QByteArrayView schema);
+
+} // namespace kovalt

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/errors.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+struct zip;
+
+namespace kovalt {
+
+// Reads a zip archive. Names that are not UTF-8 are read as GBK. Every failure is a FileError.
+class ZipReader
+{
+public:
+    static ZipReader Open(const QString& path);
+    static ZipReader FromBytes(QByteArray bytes);
+
+    // In archive order, with "/" between levels; a folder's name ends with one.
+    const QStringList& Names() const { return m_names; }
+    // The exact name if there is one, else in any case; -1 when there is none.
+    int IndexOf(QStringView name) const;
+    bool Contains(QStringView name) const { return IndexOf(name) >= 0; }
+    QByteArray Read(int index) const;
+    QByteArray Read(QStringView name) const;
+    // Writes every entry below the folder, whatever its name says, replacing existing files. Returns the files' paths.
+    QStringList ExtractAll(const QString& folder) const;
+
+private:
+    struct Closer
+    {
+        void operator()(zip* archive) const;
+    };
+
+    ZipReader() = default;
+
+    QByteArray m_bytes;
+    std::unique_ptr<zip, Closer> m_archive;
+    QStringList m_names;
+};
+
+// Collects entries and writes them, in the order added, as a zip archive.
+class ZipWriter
+{
+public:
+    enum class Method { Deflate, Store };
+    enum class NameEncoding { Utf8, Gbk };
+
+    explicit ZipWriter(NameEncoding names = NameEncoding::Utf8);
+
+    // An earlier entry of the same name is dropped.
+    void Add(const QString& name, QByteArray content, Method method = Method::Deflate);
+    QByteArray ToBytes() const;
+    // Through ReplaceFile.
+    void Save(const QString& path) const;
+
+private:
+    struct Entry
+    {
+        QString name;
+        QByteArray content;
+        Method method;
+    };
+
+    NameEncoding m_nameEncoding;
+    std::vector<Entry> m_entries;
+};
+
+} // namespace kovalt
