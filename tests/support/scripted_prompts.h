@@ -45,7 +45,8 @@ private:
         QString kind;
         QString text;
         Answer answer = Answer::Ok;
-        FileChoice reply;
+        std::optional<QString> typed;
+        FileChoice files;
     };
 
     Answer ShowMessage(const Message& message) override;
