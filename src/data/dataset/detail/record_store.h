@@ -1,0 +1,46 @@
+#pragma once
+
+#include "data/dataset/detail/cell.h"
+
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace kovalt {
+
+class TlmDataRecord;
+
+/// A record's number among the living records of its store. Numbers are dense, so they index plain arrays.
+using RecordSlot = std::uint32_t;
+
+/// What the records of one opening of a dataset share: the field definitions and one copy of each text.
+/// It lives as long as any of them.
+class RecordStore
+{
+public:
+    explicit RecordStore(std::vector<std::shared_ptr<TlmField>> fields);
+
+    int FieldCount() const { return static_cast<int>(m_fields.size()); }
+    TlmField& Field(int index) const { return *m_fields[index]; }
+
+    /// Equal texts give equal bits; the empty text gives null.
+    CellContent Intern(QStringView text);
+
+    RecordSlot Register(TlmDataRecord* record);
+    void Unregister(RecordSlot slot);
+    TlmDataRecord* RecordAt(RecordSlot slot) const { return m_records[slot]; }
+
+private:
+    struct TextHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(QStringView text) const { return qHash(text); }
+    };
+
+    std::vector<std::shared_ptr<TlmField>> m_fields;
+    std::unordered_set<QString, TextHash, std::equal_to<>> m_texts;
+    std::vector<TlmDataRecord*> m_records;
+    std::vector<RecordSlot> m_freeSlots;
+};
+
+} // namespace kovalt

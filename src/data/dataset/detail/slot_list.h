@@ -1,0 +1,83 @@
+#pragma once
+
+#include "data/dataset/detail/record_store.h"
+
+#include <algorithm>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace kovalt {
+
+/// A list of distinct records in which inserting, removing and going between record and position all take
+/// logarithmic time: short runs of slots, with a Fenwick tree over their lengths.
+class SlotList
+{
+public:
+    int Count() const { return m_count; }
+    bool Contains(RecordSlot slot) const { return slot < m_runOf.size() && m_runOf[slot]; }
+    RecordSlot At(int position) const;
+    /// -1 when absent.
+    int IndexOf(RecordSlot slot) const;
+
+    void Insert(int position, RecordSlot slot);
+    void Append(RecordSlot slot) { Insert(m_count, slot); }
+    bool Remove(RecordSlot slot);
+    void Assign(std::span<const RecordSlot> content);
+    void Clear();
+
+    /// The first position whose slot does not satisfy a test that holds for a leading part of the list.
+    template <typename Test>
+    int PartitionPoint(Test isBefore) const
+    {
+        const auto run = std::partition_point(m_runs.begin(), m_runs.end(),
+                                              [&](const auto& candidate) { return isBefore(candidate->items.back()); });
+        if (run == m_runs.end())
+            return m_count;
+        const auto& items = (*run)->items;
+        return StartOf(**run) +
+               static_cast<int>(std::partition_point(items.begin(), items.end(), isBefore) - items.begin());
+    }
+
+    /// Visits the slots from a position on, for as long as the visitor returns true. It must not change the list.
+    template <typename Visitor>
+    void VisitFrom(int position, Visitor visit) const
+    {
+        if (position >= m_count)
+            return;
+        for (auto [run, offset] = Find(position); run < m_runs.size(); ++run, offset = 0) {
+            for (const RecordSlot slot : std::span(m_runs[run]->items).subspan(offset)) {
+                if (!visit(slot))
+                    return;
+            }
+        }
+    }
+
+    std::vector<RecordSlot> ToVector() const;
+
+private:
+    struct Run
+    {
+        std::vector<RecordSlot> items; // never empty
+        std::size_t number = 0;
+    };
+    struct Place
+    {
+        std::size_t run;
+        std::size_t offset;
+    };
+
+    Place Find(int position) const;
+    int StartOf(const Run& run) const;
+    void AddToLength(const Run& run, int change);
+    void AddRun(std::size_t number, std::span<const RecordSlot> items);
+    void SetRunOf(RecordSlot slot, Run* run);
+    void Renumber();
+
+    std::vector<std::unique_ptr<Run>> m_runs;
+    std::vector<int> m_lengthTree;
+    std::vector<Run*> m_runOf; // by slot
+    int m_count = 0;
+};
+
+} // namespace kovalt

@@ -1,0 +1,277 @@
+#pragma once
+
+#include "data/dataset/column.h"
+#include "data/dataset/detail/record_store.h"
+#include "data/dataset/value.h"
+
+#include <QVarLengthArray>
+
+#include <concepts>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace kovalt {
+
+class TlmDataSet;
+class TlmIDTreeNode;
+
+/// The values of one or more key fields: `7`, `name` or `{billId, serialNo}`.
+class KeyValues : public QVarLengthArray<Variant, 4>
+{
+public:
+    KeyValues() = default;
+    KeyValues(std::initializer_list<Variant> values)
+        : QVarLengthArray(values)
+    {
+    }
+    template <std::convertible_to<Variant> Value>
+    KeyValues(Value&& value)
+    {
+        emplace_back(std::forward<Value>(value));
+    }
+
+    /// No values, or a single null.
+    bool IsNull() const { return isEmpty() || (size() == 1 && front().IsNull()); }
+};
+
+/// One row of a dataset. Subclasses declare typed accessors with KOVALT_RECORD_COLUMNS.
+///
+/// A pointer to a deleted or cancelled record stays valid until its dataset is next saved, emptied or closed.
+/// Whoever needs it for longer holds a RecordPtr.
+class TlmDataRecord
+{
+public:
+    explicit TlmDataRecord(TlmDataSet& dataSet);
+    virtual ~TlmDataRecord();
+    Q_DISABLE_COPY_MOVE(TlmDataRecord)
+
+    /// Null once the dataset was closed, reloaded or destroyed.
+    TlmDataSet* GetDataSet() const { return m_dataSet; }
+    /// False for a record that was deleted, or whose addition was cancelled or undone.
+    bool IsInDataSet() const { return m_inDataSet; }
+    /// Its place in the dataset's own order, or -1.
+    int Position() const;
+
+    template <FieldType kType>
+    typename TypedColumn<kType>::Value Get(TypedColumn<kType> column) const;
+    /// Writing what the cell already holds does nothing. Zero differs from null; the empty text is null.
+    template <FieldType kType>
+    void Set(TypedColumn<kType> column, typename TypedColumn<kType>::Value value);
+    bool IsNull(ColumnId column) const { return Flags()[column] & kNull; }
+    void Clear(ColumnId column) { Store(column, {}); }
+
+    int ValueCount() const { return m_valueCount; }
+    /// An empty handle when there is no such field.
+    TlmValue GetValue(int index) const;
+    TlmValue ValueByName(QStringView name) const;
+    /// The values of a list of fields such as "Code;Name".
+    KeyValues GetValues(QStringView names) const;
+    /// Stores through SetAsVariant; an unknown field throws.
+    void SetFieldValue(const TlmField& field, const Variant& value);
+
+    /// Edits nest; the outermost end re-indexes the record and reports one change. Prefer RecordEdit.
+    void BeginUpdate();
+    void EndUpdate();
+    /// Ends the edit at every level: a record that is being added is removed, any other gets its values back.
+    /// Inside an event about this record it waits for the outermost EndUpdate.
+    void Cancel();
+    /// Leaves one level of an edit that an exception has interrupted; the outermost level is cancelled.
+    void AbandonUpdate() noexcept;
+    bool IsUpdating() const { return m_updateCount > 0; }
+    bool IsInserting() const { return m_insertDepth > 0; }
+    /// Whether one of its events is running. No further events about the record are raised meanwhile.
+    bool InEvent() const { return m_inEvent; }
+    bool Delete();
+
+    /// It has no stored row yet.
+    bool IsNew() const { return m_isNew; }
+    bool Modified() const { return m_modified; }
+    /// The positions of the fields written since the last save, ascending.
+    std::vector<int> ChangedValues() const;
+    /// Takes the present values as the stored ones.
+    void ClearChanges();
+
+    // For providers: fill the record given by TlmDataSet::AppendStoredRecord, without events or conversions.
+    // Each is for fields of its own kind only; LoadValue converts and suits any. Cells not loaded stay null.
+    void LoadInteger(int index, int value) { Put(index, {value, false}); }
+    void LoadBoolean(int index, bool value) { Put(index, {value, false}); }
+    void LoadCurrency(int index, Currency value) { Put(index, {value.Raw(), false}); }
+    /// For float, decimal and date-time fields.
+    void LoadFloat(int index, double value);
+    /// Keeps the whole text, even if it is longer than the field's size.
+    void LoadText(int index, QStringView text) { Put(index, m_store->Intern(text)); }
+    void LoadValue(int index, const Variant& value);
+    /// The cell as it is held, for providers that save many rows. See TextOfCell and FloatOfCell.
+    CellContent Content(int index) const { return {m_cells[index], (Flags()[index] & kNull) != 0}; }
+    /// The same as of the last save.
+    CellContent OldContent(int index) const;
+
+    /// A pointer for the owner of the dataset.
+    void* Data() const { return m_data; }
+    void SetData(void* data) { m_data = data; }
+    TlmIDTreeNode* TreeNode() const { return m_treeNode; }
+    void SetTreeNode(TlmIDTreeNode* node) { m_treeNode = node; }
+
+protected:
+    /// Runs after every real change and its value events, but not for loading, cancelling or undoing.
+    /// An override calls this version first.
+    virtual void ValueChanged(TlmValue value);
+    /// Runs once, when the record is complete and before it joins the dataset.
+    virtual void AfterCreateValues() {}
+
+private:
+    friend class RecordPtr;
+    friend class TlmValue;
+    friend class TlmDataSet;
+    friend class TlmIndex;
+    friend class TlmIndexList;
+    friend class TlmDataView;
+    friend class TlmHistoryList;
+
+    enum CellFlag : std::uint8_t { kNull = 1, kModified = 2, kInSnapshot = 4, kMarked = 8, kSkipsBeforeChange = 16 };
+    struct KeptCell
+    {
+        CellBits bits;
+        int index;
+        bool isNull;
+
+        CellContent Content() const { return {bits, isNull}; }
+    };
+
+    std::uint8_t* Flags() const { return reinterpret_cast<std::uint8_t*>(m_cells.get() + m_valueCount); }
+    void SetFlag(int index, CellFlag flag, bool on)
+    {
+        Flags()[index] = on ? Flags()[index] | flag : Flags()[index] & ~flag;
+    }
+    void Put(int index, CellContent content)
+    {
+        m_cells[index] = content.bits;
+        SetFlag(index, kNull, content.isNull);
+    }
+    void StoreIfDifferent(int index, CellBits bits)
+    {
+        if (m_cells[index] != bits || (Flags()[index] & kNull))
+            Store(index, {bits, false});
+    }
+
+    CellContent TextContent(int index, const QString& text) const;
+    CellContent FloatContent(int index, double value) const;
+    void Store(int index, CellContent content);
+    void Overwrite(int index, CellContent content);
+    void KeepForCancel(int index);
+    void DropSnapshot();
+    void CancelNow();
+    void FinishEdit();
+    void ForgetChangesIfRestored();
+    void MarkUnstored();
+
+    int m_references = 0;
+    int m_valueCount = 0;
+    std::unique_ptr<CellBits[]> m_cells; // the values, then a byte of flags for each
+    TlmDataSet* m_dataSet;
+    RecordSlot m_slot = 0;
+    bool m_inDataSet = false;
+    bool m_isNew = false;
+    bool m_modified = false;
+    bool m_inEvent = false;
+    bool m_cancelled = false;
+    bool m_reindexAll = false;
+    bool m_adding = false;    // inside its add events, whose writes belong to the addition
+    bool m_discarded = false; // gone for good: the history passes over its entries
+    int m_updateCount = 0;
+    int m_insertDepth = 0;
+    std::uint64_t m_pendingIndexes = 0;
+    std::int64_t m_order = 0; // ascends with the position
+    std::shared_ptr<RecordStore> m_store;
+    std::vector<KeptCell> m_oldValues; // as of the last save
+    std::vector<KeptCell> m_snapshot;  // as of the start of the edit
+    void* m_data = nullptr;
+    TlmIDTreeNode* m_treeNode = nullptr;
+};
+
+/// Shared ownership of a record.
+class RecordPtr
+{
+public:
+    RecordPtr() = default;
+    RecordPtr(TlmDataRecord* record)
+        : m_record(record)
+    {
+        if (m_record)
+            ++m_record->m_references;
+    }
+    RecordPtr(const RecordPtr& other)
+        : RecordPtr(other.m_record)
+    {
+    }
+    RecordPtr(RecordPtr&& other) noexcept
+        : m_record(std::exchange(other.m_record, nullptr))
+    {
+    }
+    RecordPtr& operator=(RecordPtr other) noexcept
+    {
+        std::swap(m_record, other.m_record);
+        return *this;
+    }
+    ~RecordPtr()
+    {
+        if (m_record && --m_record->m_references == 0)
+            Destroy(m_record);
+    }
+
+    TlmDataRecord* get() const { return m_record; }
+    TlmDataRecord& operator*() const { return *m_record; }
+    TlmDataRecord* operator->() const { return m_record; }
+    explicit operator bool() const { return m_record != nullptr; }
+    friend bool operator==(const RecordPtr&, const RecordPtr&) = default;
+
+private:
+    static void Destroy(TlmDataRecord* record);
+
+    TlmDataRecord* m_record = nullptr;
+};
+
+using RecordList = std::vector<TlmDataRecord*>;
+
+template <FieldType kType>
+typename TypedColumn<kType>::Value TlmDataRecord::Get(TypedColumn<kType> column) const
+{
+    Q_ASSERT(column.index < m_valueCount);
+    const CellBits bits = m_cells[column.index];
+    if constexpr (IsTextType(kType))
+        return TextOfCell(bits);
+    else if constexpr (IsMoneyType(kType))
+        return Currency::FromRaw(bits);
+    else if constexpr (IsIntegerType(kType))
+        return static_cast<int>(bits);
+    else if constexpr (kType == FieldType::Boolean)
+        return bits != 0;
+    else
+        return typename TypedColumn<kType>::Value(FloatOfCell(bits));
+}
+
+template <FieldType kType>
+void TlmDataRecord::Set(TypedColumn<kType> column, typename TypedColumn<kType>::Value value)
+{
+    Q_ASSERT(column.index < m_valueCount);
+    const int index = column.index;
+    if constexpr (IsTextType(kType)) {
+        if (TextOfCell(m_cells[index]) != value)
+            Store(index, TextContent(index, value));
+    } else if constexpr (IsMoneyType(kType)) {
+        StoreIfDifferent(index, value.Raw());
+    } else if constexpr (kType == FieldType::Smallint) {
+        StoreIfDifferent(index, static_cast<std::int16_t>(value));
+    } else if constexpr (kType == FieldType::Word) {
+        StoreIfDifferent(index, static_cast<std::uint16_t>(value));
+    } else if constexpr (kType == FieldType::Integer || kType == FieldType::Boolean) {
+        StoreIfDifferent(index, value);
+    } else if constexpr (kType == FieldType::DateTime) {
+        Store(index, FloatContent(index, value.Days()));
+    } else if (FloatOfCell(m_cells[index]) != value || IsNull(column)) {
+        Store(index, FloatContent(index, value));
+    }
+}
+
+} // namespace kovalt

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "data/dataset/guards.h"
+#include "data/history/history_step.h"
+
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace kovalt {
+
+/// One named step of the user: for each dataset, the save points between which its changes lie.
+struct TlmOperationItem
+{
+    struct Entry
+    {
+        TlmDataSet* dataSet;
+        int startPoint;
+        int endPoint;
+    };
+
+    int number = 0;
+    QString caption;
+    std::vector<Entry> entries;
+};
+
+struct OperationOptions
+{
+    bool exclusive = false; // no other operation begins until EndOperation
+    bool tentative = false; // CancelOperation undoes it without a trace
+};
+
+/// Undo and redo over the datasets of a project. An operation holds every change until the next one begins.
+/// Nothing is recorded while undo or redo runs, not even what the hooks change.
+class TlmOperationManager
+{
+public:
+    static constexpr int kHistoryLimit = 10;
+    enum class Direction { Undo, Redo };
+    struct Listed
+    {
+        QString caption;
+        int number;
+    };
+
+    TlmOperationManager() = default;
+    ~TlmOperationManager();
+    Q_DISABLE_COPY_MOVE(TlmOperationManager)
+
+    // The Before hooks skip the entry or the operation by returning false.
+    std::function<bool(const HistoryStep&)> OnBeforeUndoRecord;
+    std::function<void(const HistoryStep&)> OnAfterUndoRecord;
+    std::function<bool(const HistoryStep&)> OnBeforeRedoRecord;
+    std::function<void(const HistoryStep&)> OnAfterRedoRecord;
+    std::function<bool(const TlmOperationItem&)> OnBeforeUndoOperation;
+    std::function<void(const TlmOperationItem&)> OnAfterUndoOperation;
+    std::function<bool(const TlmOperationItem&)> OnBeforeRedoOperation;
+    std::function<void(const TlmOperationItem&)> OnAfterRedoOperation;
+
+    /// Switches its save points on and gives its position. Either may be destroyed first.
+    int AddDataSet(TlmDataSet& dataSet);
+    void RemoveDataSet(TlmDataSet& dataSet);
+    const std::vector<TlmDataSet*>& DataSets() const { return m_dataSets; }
+    bool HasChanges() const;
+
+    /// While disabled, no operation begins and nothing is undone or redone; the datasets record all the same, even
+    /// under DisableHistory.
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
+    /// Suspends recording in every dataset; calls nest. Prefer HistoryPause.
+    void DisableHistory();
+    void EnableHistory();
+
+    /// False when it was refused because an exclusive operation or an UndoStep is open. Prefer UndoStep.
+    bool BeginOperation(const QString& caption, OperationOptions options = {});
+    void EndOperation() { m_exclusiveOpen = false; }
+    void CommitOperation();
+    void CancelOperation();
+    /// Renames the newest operation, unless an exclusive one is open.
+    void SetOperationCaption(const QString& caption);
+
+    /// One operation, or all up to and including the one with that number.
+    void Undo(int point = -1);
+    void Redo(int point = -1);
+    bool IsReplaying() const { return m_replaying; }
+    int UndoCount() const;
+    int RedoCount() const;
+    QString GetUndoCaption() const;
+    QString GetRedoCaption() const;
+    /// The nearest operation first.
+    std::vector<Listed> GetOperationList(Direction direction) const;
+    void ClearRedo();
+
+private:
+    friend class TlmHistoryList;
+    friend class UndoStep;
+
+    TlmOperationItem MakeOperation(const QString& caption) const;
+    void CloseNewest();
+    void DropRedoable();
+    void TrimToLimit();
+    void LimitSavePoints(const TlmDataSet& dataSet, int point);
+    bool Replay(TlmOperationItem operation, Direction direction);
+    void RollBack(const TlmOperationItem& operation);
+
+    std::deque<TlmOperationItem> m_operations;
+    std::vector<TlmDataSet*> m_dataSets;
+    int m_operationPoint = 0; // operations from this number on are undone
+    int m_openSteps = 0;
+    bool m_enabled = true;
+    bool m_exclusiveOpen = false;
+    bool m_tentative = false;
+    bool m_replaying = false;
+};
+
+/// One command as one operation. An exception, or Cancel, takes back every change made since it began.
+/// A step inside another one joins it, and takes back only its own changes.
+class [[nodiscard]] UndoStep
+{
+public:
+    UndoStep(TlmOperationManager& manager, const QString& caption);
+    ~UndoStep();
+    Q_DISABLE_COPY_MOVE(UndoStep)
+
+    /// Call it after the record edits and bulk updates inside the step have ended.
+    void Cancel();
+
+private:
+    TlmOperationManager& m_manager;
+    TlmOperationItem m_start;
+    bool m_ownsOperation = false;
+    bool m_open = true;
+    UnwindDetector m_scope;
+};
+
+/// DisableHistory and EnableHistory.
+class [[nodiscard]] HistoryPause
+{
+public:
+    explicit HistoryPause(TlmOperationManager& manager);
+    ~HistoryPause();
+    Q_DISABLE_COPY_MOVE(HistoryPause)
+
+private:
+    TlmOperationManager& m_manager;
+};
+
+} // namespace kovalt
