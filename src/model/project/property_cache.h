@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/variant.h"
+
+#include <QString>
+
+#include <map>
+
+namespace kovalt {
+
+class SqlDatabase;
+
+/// One table of named values, held in memory because calculations read it for every bill.
+class PropertyCache
+{
+public:
+    PropertyCache(SqlDatabase& database, QString table);
+
+    void Load();
+    /// Writes the values that were set since the last time.
+    void Save();
+
+    Variant Value(QStringView key) const;
+    /// False when the key already reads the same.
+    bool Set(QStringView key, const Variant& value);
+
+private:
+    struct Entry
+    {
+        Variant value;
+        bool pending = false;
+    };
+
+    struct IgnoringCase
+    {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
+    };
+
+    SqlDatabase& m_database;
+    QString m_table;
+    std::map<QString, Entry, IgnoringCase> m_entries;
+};
+
+} // namespace kovalt
