@@ -33,7 +33,7 @@ public:
     QTime Time() const;
     QDateTime ToQDateTime() const;
 
-    // "2024-03-05 09:07:01"; the time is left out at midnight.
+    // "2024-03-05 9:07:01"; the time is left out at midnight.
     QString ToString() const;
     QString ToDateString() const;
     QString ToTimeString() const;

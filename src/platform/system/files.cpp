@@ -1,0 +1,201 @@
+#include "platform/files.h"
+
+#include "platform/digests.h"
+#include "platform/paths.h"
+#include "platform/strings.h"
+#include "platform/system/descriptor.h"
+#include "platform/text_encoding.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+namespace kovalt {
+namespace {
+
+ReplaceObserver::Function g_observer;
+
+QString SystemReason(int code)
+{
+    switch (code) {
+    case ENOENT:
+        return u"文件或文件夹不存在"_s;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return u"没有访问权限，或文件为只读"_s;
+    case ENOSPC:
+    case EDQUOT:
+        return u"磁盘空间不足"_s;
+    case EISDIR:
+        return u"这是一个文件夹"_s;
+    default:
+        return qt_error_string(code);
+    }
+}
+
+[[noreturn]] void ThrowCannotRead(const QString& path, int code)
+{
+    throw FileError(u"无法读取文件“%1”：%2。"_s.arg(path, SystemReason(code)));
+}
+
+[[noreturn]] void ThrowCannotWrite(const QString& path, int code)
+{
+    throw FileError(u"无法写入文件“%1”：%2。"_s.arg(path, SystemReason(code)));
+}
+
+// Failures are reported under the name that the user knows.
+void WriteBytes(const QString& path, QByteArrayView content, const QString& shownPath)
+{
+    const Descriptor file(path, O_WRONLY | O_CREAT | O_TRUNC);
+    if (!file.IsOpen())
+        ThrowCannotWrite(shownPath, errno);
+    while (!content.isEmpty()) {
+        const ssize_t written = ::write(file.Number(), content.data(), content.size());
+        if (written >= 0)
+            content = content.sliced(written);
+        else if (errno != EINTR)
+            ThrowCannotWrite(shownPath, errno);
+    }
+}
+
+// Returns the system's error code, or 0.
+int Sync(const QString& path)
+{
+    const Descriptor file(path, O_RDONLY);
+    // Some file systems cannot sync at all, which is no reason to refuse saving to them.
+    return file.IsOpen() && (::fsync(file.Number()) == 0 || errno == EINVAL) ? 0 : errno;
+}
+
+QString CreateSibling(const QFileInfo& target)
+{
+    constexpr int kRandomBytes = 6;
+    const QString random = QString::fromLatin1(RandomBytes(kRandomBytes).toHex());
+    const QString path = target.absoluteDir().filePath(u".kovalt-%1.tmp"_s.arg(random));
+    const Descriptor file(path, O_WRONLY | O_CREAT | O_EXCL);
+    if (!file.IsOpen())
+        ThrowCannotWrite(target.filePath(), errno);
+    if (target.exists())
+        QFile::setPermissions(path, target.permissions());
+    return path;
+}
+
+QFileInfo WritableTarget(const QString& path)
+{
+    QFileInfo target(path);
+    if (target.fileName().isEmpty() || target.isDir())
+        ThrowCannotWrite(path, path.isEmpty() ? ENOENT : EISDIR);
+    if (!target.exists())
+        return target;
+    if (!target.isWritable())
+        ThrowCannotWrite(path, EACCES);
+    return QFileInfo(target.canonicalFilePath());
+}
+
+} // namespace
+
+QByteArray ReadFile(const QString& path)
+{
+    const Descriptor file(NormalizePath(path), O_RDONLY);
+    if (!file.IsOpen())
+        ThrowCannotRead(path, errno);
+
+    // The spare room lets the read that finds the end do so without growing the buffer.
+    constexpr qsizetype kSpare = 4096;
+    QByteArray content(QFileInfo(NormalizePath(path)).size() + kSpare, Qt::Uninitialized);
+    qsizetype size = 0;
+    while (const ssize_t count = ::read(file.Number(), content.data() + size, content.size() - size)) {
+        if (count > 0)
+            size += count;
+        else if (errno != EINTR)
+            ThrowCannotRead(path, errno);
+        if (size == content.size())
+            content.resize(size * 2);
+    }
+    content.truncate(size);
+    return content;
+}
+
+QString ReadTextFile(const QString& path)
+{
+    return DecodeText(ReadFile(path));
+}
+
+void WriteScratchFile(const QString& path, QByteArrayView content)
+{
+    WriteBytes(NormalizePath(path), content, path);
+}
+
+void CreateFolder(const QString& folder)
+{
+    if (folder.isEmpty() || !QDir().mkpath(NormalizePath(folder)))
+        throw FileError(u"无法创建文件夹“%1”。"_s.arg(folder));
+}
+
+void MakeWritable(const QString& path)
+{
+    QFile file(NormalizePath(path));
+    if (file.exists())
+        file.setPermissions(file.permissions() | QFile::WriteOwner);
+}
+
+void ReplaceFileWith(const QString& path, const FileWriter& write, const FileVerifier& verify)
+{
+    const QFileInfo target = WritableTarget(NormalizePath(path));
+    CreateFolder(target.absolutePath());
+    const QString sibling = CreateSibling(target);
+    auto removeSibling = qScopeGuard([&sibling] { QFile::remove(sibling); });
+    const auto announce = [&](ReplaceStep step) {
+        if (g_observer)
+            g_observer(step, path, sibling);
+    };
+
+    announce(ReplaceStep::Write);
+    write(sibling);
+
+    announce(ReplaceStep::Sync);
+    if (const int code = Sync(sibling))
+        ThrowCannotWrite(path, code);
+
+    announce(ReplaceStep::Verify);
+    if (verify && !verify(sibling))
+        throw FileError(u"无法写入文件“%1”：写入的内容未通过校验。"_s.arg(path));
+
+    announce(ReplaceStep::Rename);
+    const QByteArray from = QFile::encodeName(sibling);
+    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
+    if (std::rename(from.constData(), to.constData()) != 0)
+        ThrowCannotWrite(path, errno);
+    removeSibling.dismiss();
+    Sync(target.absolutePath());
+}
+
+void ReplaceFile(const QString& path, QByteArrayView content, const FileVerifier& verify)
+{
+    const FileVerifier readsBack = [content](const QString& sibling) {
+        return QByteArrayView(ReadFile(sibling)) == content;
+    };
+    ReplaceFileWith(
+        path, [&](const QString& sibling) { WriteBytes(sibling, content, path); }, verify ? verify : readsBack);
+}
+
+void CopyFileSafely(const QString& source, const QString& target)
+{
+    ReplaceFile(target, ReadFile(source));
+}
+
+ReplaceObserver::ReplaceObserver(Function function)
+    : m_previous(std::exchange(g_observer, std::move(function)))
+{
+}
+
+ReplaceObserver::~ReplaceObserver()
+{
+    g_observer = std::move(m_previous);
+}
+
+} // namespace kovalt
