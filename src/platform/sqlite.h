@@ -145,6 +145,8 @@ public:
     // SQLite's quick check of the file's structure.
     bool IsIntact();
     void Compact();
+    // Replaces the whole content, or none of it, by that of another database. TEMP tables stay.
+    void CopyFrom(SqlDatabase& source);
     // The content of the database file as it is now.
     QByteArray Serialize();
     // Adds a scalar function; -1 takes any number of arguments. What it throws fails the statement.

@@ -106,6 +106,9 @@ public:
     CellContent Content(int index) const { return {m_cells[index], (Flags()[index] & kNull) != 0}; }
     /// The same as of the last save.
     CellContent OldContent(int index) const;
+    /// Where the provider finds the stored row of a table that has no key.
+    std::int64_t RowId() const { return m_rowId; }
+    void SetRowId(std::int64_t rowId) { m_rowId = rowId; }
 
     /// A pointer for the owner of the dataset.
     void* Data() const { return m_data; }
@@ -186,6 +189,7 @@ private:
     std::shared_ptr<RecordStore> m_store;
     std::vector<KeptCell> m_oldValues; // as of the last save
     std::vector<KeptCell> m_snapshot;  // as of the start of the edit
+    std::int64_t m_rowId = 0;
     void* m_data = nullptr;
     TlmIDTreeNode* m_treeNode = nullptr;
 };

@@ -260,6 +260,17 @@ void SqlDatabase::Compact()
     ExecuteScript(u"VACUUM");
 }
 
+void SqlDatabase::CopyFrom(SqlDatabase& source)
+{
+    sqlite3_backup* backup = sqlite3_backup_init(m_connection.get(), "main", source.m_connection.get(), "main");
+    if (!backup)
+        throw SqlError(QString::fromUtf8(sqlite3_errmsg(m_connection.get())));
+    const int status = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (status != SQLITE_DONE)
+        throw SqlError(QString::fromUtf8(sqlite3_errstr(status)));
+}
+
 QByteArray SqlDatabase::Serialize()
 {
     sqlite3_int64 size = 0;
