@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/errors.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The part of a file behind its header; docs/file-formats.md has the layout.
+
+namespace kovalt {
+
+inline constexpr QStringView kDatabaseEntryName = u"database";
+inline constexpr QStringView kStreamEntryName = u"流压缩";
+
+// A body with one entry. Throws Error without a key.
+QByteArray PackBody(QStringView entryName, QByteArrayView content, QByteArrayView key);
+
+// The content of the last entry. Throws FileError, with the message for the user, when the key does not fit, the
+// body is damaged, or it holds no data.
+QByteArray UnpackBody(QByteArray body, QByteArrayView key);
+
+// Whether the file on disk has exactly this header and, behind it, this content.
+bool FileHolds(const QString& path, QByteArrayView header, QByteArrayView content, QByteArrayView key);
+
+} // namespace kovalt

@@ -1,0 +1,138 @@
+#include "data/archive/database_archivers.h"
+
+#include "data/archive/compatibility.h"
+#include "foundation/messages/message_boxes.h"
+#include "platform/log.h"
+#include "platform/sqlite.h"
+#include "platform/strings.h"
+
+namespace kovalt {
+
+namespace {
+
+constexpr QStringView kNoConnection = u"没有可用的文件连接！";
+
+// Compacting rewrites the whole database, which is only worth the time when it frees a good part of it.
+bool HasMuchFreeSpace(SqlDatabase& database)
+{
+    constexpr int kPagesPerFreePage = 4;
+    return database.QueryValue(u"PRAGMA freelist_count").ToInt64() * kPagesPerFreePage >
+           database.QueryValue(u"PRAGMA page_count").ToInt64();
+}
+
+void CompactIfWorthwhile(SqlDatabase& database)
+{
+    try {
+        if (HasMuchFreeSpace(database))
+            database.Compact();
+    } catch (const SqlError& error) {
+        LogError(error.Message());
+    }
+}
+
+} // namespace
+
+TKvMDBArchiver::TKvMDBArchiver(ArchiveKey key)
+    : TKvFileArchiver(key)
+{
+}
+
+TKvMDBArchiver::~TKvMDBArchiver() = default;
+
+SqlDatabase& TKvMDBArchiver::GetConnection() const
+{
+    if (!m_connection)
+        throw Error(kNoConnection.toString());
+    return *m_connection;
+}
+
+bool TKvMDBArchiver::Close()
+{
+    if (!IsOpen())
+        return false;
+    m_connection.reset();
+    return TKvFileArchiver::Close();
+}
+
+bool TKvMDBArchiver::Refresh()
+{
+    return CheckConnected() && TKvFileArchiver::Refresh();
+}
+
+bool TKvMDBArchiver::ConnectDatabase()
+{
+    try {
+        auto connection = std::make_unique<SqlDatabase>(WorkingFile(), SqlDatabase::Mode::Working);
+        // Files go to other parties, so deleted prices must not linger in free pages.
+        connection->ExecuteScript(u"PRAGMA secure_delete = ON");
+        CompactIfWorthwhile(*connection);
+        m_connection = std::move(connection);
+        return true;
+    } catch (const Error& error) {
+        LogError(error.Message());
+        ShowErrorMessage(u"无法打开数据文件[%1]！"_s.arg(FileName()));
+        return false;
+    }
+}
+
+bool TKvMDBArchiver::BeforeSave()
+{
+    if (!CheckConnected())
+        return false;
+    // A database without tables is what remains of a working file that was lost.
+    try {
+        if (!m_connection->TableNames().isEmpty())
+            return true;
+    } catch (const SqlError& error) {
+        LogError(error.Message());
+    }
+    ShowWarningMessage(u"文件系统错误，当前项目保存失败。重新打开软件，项目将回到上一次保存数据。"
+                       u"请联系Tarnex客服人员或联系Tarnex客服中心"_s);
+    return false;
+}
+
+QByteArray TKvMDBArchiver::CurrentContent()
+{
+    return m_connection->Serialize();
+}
+
+void TKvMDBArchiver::ReplaceContent(const QString& extractedFile)
+{
+    SqlDatabase fresh(extractedFile, SqlDatabase::Mode::ReadOnly);
+    m_connection->CopyFrom(fresh);
+}
+
+bool TKvMDBArchiver::CheckConnected() const
+{
+    if (!m_connection)
+        ShowWarningMessage(kNoConnection.toString());
+    return IsConnected();
+}
+
+TKvProjectFileArchiver::TKvProjectFileArchiver()
+    : TKvMDBArchiver(ArchiveKey::Project)
+{
+}
+
+bool TKvProjectFileArchiver::IsProjectVariantMarked() const
+{
+    const ProjectVariant variant = Header().GetProjectVariant();
+    return variant == ProjectVariant::Ordinary || variant == ProjectVariant::BillsBudget;
+}
+
+void TKvProjectFileArchiver::SetProjectVariantMark(bool isType5)
+{
+    Header().SetProjectVariant(isType5 ? ProjectVariant::BillsBudget : ProjectVariant::Ordinary);
+}
+
+bool TKvProjectFileArchiver::AcceptHeader(const TKvFileHeader& header, CheckNotes checkNotes)
+{
+    return CheckProgramVersions(header) && (checkNotes == CheckNotes::No || CheckCompatibilityNotes(header));
+}
+
+void TKvProjectFileArchiver::WriteCompatibilityNotes(TKvFileHeader& header) const
+{
+    header.SetNotes(JoinCompatibilityNotes(CompatibilityNotes()));
+}
+
+} // namespace kovalt

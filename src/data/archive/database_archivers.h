@@ -1,0 +1,72 @@
+#pragma once
+
+#include "data/archive/file_archiver.h"
+
+#include <memory>
+
+namespace kovalt {
+
+class SqlDatabase;
+
+// A data file that holds a database. Everybody works on the extracted copy, which a save packs again.
+class TKvMDBArchiver : public TKvFileArchiver
+{
+public:
+    explicit TKvMDBArchiver(ArchiveKey key);
+    ~TKvMDBArchiver() override;
+
+    bool IsConnected() const { return m_connection != nullptr; }
+    // The same object from Open to Close, through saves and refreshes. Throws Error while the file is closed.
+    SqlDatabase& GetConnection() const;
+
+    // False when it was not open.
+    bool Close() override;
+    bool Refresh() override;
+
+protected:
+    bool ConnectDatabase() override;
+    bool BeforeSave() override;
+    QByteArray CurrentContent() override;
+    void ReplaceContent(const QString& extractedFile) override;
+
+private:
+    bool CheckConnected() const;
+
+    std::unique_ptr<SqlDatabase> m_connection;
+};
+
+// A section file. Unlike a library, it is refused when the program that wrote it is too old or too new.
+class TKvProjectFileArchiver : public TKvMDBArchiver
+{
+public:
+    TKvProjectFileArchiver();
+
+    bool IsProjectVariantMarked() const;
+    void SetProjectVariantMark(bool isType5);
+
+protected:
+    bool AcceptHeader(const TKvFileHeader& header, CheckNotes checkNotes) override;
+    void WriteCompatibilityNotes(TKvFileHeader& header) const override;
+};
+
+// The library files differ only in their keys.
+template <ArchiveKey key>
+class LibraryArchiver : public TKvMDBArchiver
+{
+public:
+    LibraryArchiver()
+        : TKvMDBArchiver(key)
+    {
+    }
+};
+
+class TKvRationLibArchiver : public LibraryArchiver<ArchiveKey::RationLib>
+{};
+class TKvFeeRateFileArchiver : public LibraryArchiver<ArchiveKey::FeeRate>
+{};
+class TKvUnitPriceFileArchiver : public LibraryArchiver<ArchiveKey::UnitPrice>
+{};
+class TKvCommonDataArchiver : public LibraryArchiver<ArchiveKey::CommonData>
+{};
+
+} // namespace kovalt

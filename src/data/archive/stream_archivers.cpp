@@ -1,0 +1,133 @@
+#include "data/archive/stream_archivers.h"
+
+#include "data/archive/archive_body.h"
+#include "data/archive/file_archiver.h"
+#include "data/archive/file_probes.h"
+#include "foundation/messages/message_boxes.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/strings.h"
+#include "platform/text_encoding.h"
+
+namespace kovalt {
+
+namespace {
+
+constexpr int kPropertiesOffset = 123;
+constexpr int kPropertiesSize = 256;
+
+void PutText(QByteArray& header, int offset, int width, const QString& text)
+{
+    header.replace(offset, width, ToShortString(text, width - 1));
+}
+
+} // namespace
+
+StreamArchiver::StreamArchiver(ArchiveKey key)
+    : m_header(kStreamHeaderSize, '\0')
+    , m_key(GetArchiveKey(key))
+{
+}
+
+bool StreamArchiver::SetFileName(const QString& fileName)
+{
+    if (!PrepareArchiveFile(fileName))
+        return false;
+    m_fileName = NormalizePath(fileName);
+    // So that a save without a reading before it does not wipe a template's properties.
+    try {
+        m_header = ReadFileStart(m_fileName, kStreamHeaderSize).leftJustified(kStreamHeaderSize, '\0');
+    } catch (const FileError&) {
+        m_header.fill('\0');
+    }
+    return true;
+}
+
+std::optional<QByteArray> StreamArchiver::ExtractToStream()
+{
+    QByteArray bytes;
+    try {
+        bytes = ReadFile(m_fileName);
+    } catch (const FileError& error) {
+        LogError(error.Message());
+        return std::nullopt;
+    }
+    try {
+        QByteArray stream = UnpackBody(bytes.mid(kStreamHeaderSize), m_key);
+        m_header = bytes.first(kStreamHeaderSize);
+        return stream;
+    } catch (const FileError& error) {
+        ShowWarningMessage(error.Message());
+        return std::nullopt;
+    }
+}
+
+bool StreamArchiver::Write(const QString& fileName, QByteArrayView stream) const
+{
+    try {
+        ReplaceFile(NormalizePath(fileName), m_header + PackBody(kStreamEntryName, stream, m_key),
+                    [&](const QString& sibling) { return FileHolds(sibling, m_header, stream, m_key); });
+        return true;
+    } catch (const Error& error) {
+        LogError(error.Message());
+        ShowWarningMessage(u"保存文件失败！\n"_s + error.Message());
+        return false;
+    }
+}
+
+TReportArchiver::TReportArchiver()
+    : StreamArchiver(ArchiveKey::ReportTemplate)
+{
+}
+
+bool TReportArchiver::SaveFromStream(QByteArrayView stream)
+{
+    return Write(m_fileName, stream);
+}
+
+TKvCommonStreamArchiver::TKvCommonStreamArchiver()
+    : StreamArchiver(ArchiveKey::CommonData)
+{
+}
+
+bool TKvCommonStreamArchiver::SaveToFile(QByteArrayView stream, const QString& fileName)
+{
+    StampCommonStreamHeader(m_header);
+    return Write(fileName, stream);
+}
+
+TBillsFairyExtractor::TBillsFairyExtractor()
+    : StreamArchiver(ArchiveKey::BillsFairy)
+{
+}
+
+bool TBillsFairyExtractor::SetFileName(const QString& fileName)
+{
+    m_fileName = NormalizePath(fileName);
+    return StreamArchiver::SetFileName(fileName);
+}
+
+void StampCommonStreamHeader(QByteArray& header)
+{
+    PutText(header, 0, 10, u"Kovalt"_s);
+    PutText(header, 21, 5, u"10.0"_s);
+    PutText(header, 46, 8, u"1.0.0.1"_s);
+}
+
+QString ReadReportProperties(const QString& fileName)
+{
+    const QByteArray field = ReadFileStart(fileName, kPropertiesOffset + kPropertiesSize).mid(kPropertiesOffset);
+    return FromGbk(QByteArrayView(field.constData()));
+}
+
+bool SetReportProperties(QByteArray& header, const QString& properties)
+{
+    const QByteArray bytes = ToGbk(properties);
+    if (bytes.size() >= kPropertiesSize)
+        return false;
+    header.replace(kPropertiesOffset, kPropertiesSize, bytes.leftJustified(kPropertiesSize, '\0'));
+    return true;
+}
+
+} // namespace kovalt

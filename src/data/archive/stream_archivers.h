@@ -1,0 +1,71 @@
+#pragma once
+
+#include "data/archive/archive_keys.h"
+
+#include <QString>
+
+#include <optional>
+
+// Files that hold one stream of bytes behind a short header.
+
+namespace kovalt {
+
+inline constexpr int kStreamHeaderSize = 2115;
+
+// What the three kinds share. Failures are shown as warnings and leave the file as it was.
+class StreamArchiver
+{
+public:
+    // Makes the file writable if it can. For a missing file: a warning, false, and the old name stays.
+    bool SetFileName(const QString& fileName);
+    const QString& FileName() const { return m_fileName; }
+    // Nothing when the file is damaged, or, without a warning, when it cannot be read at all.
+    std::optional<QByteArray> ExtractToStream();
+
+protected:
+    explicit StreamArchiver(ArchiveKey key);
+    bool Write(const QString& fileName, QByteArrayView stream) const;
+
+    QString m_fileName;
+    QByteArray m_header; // as last read; zeros before
+
+private:
+    QByteArray m_key;
+};
+
+// A report template (.zrt).
+class TReportArchiver : public StreamArchiver
+{
+public:
+    TReportArchiver();
+    // Keeps the header, and with it the template's properties.
+    bool SaveFromStream(QByteArrayView stream);
+};
+
+// A block of bills, or a library of blocks.
+class TKvCommonStreamArchiver : public StreamArchiver
+{
+public:
+    TKvCommonStreamArchiver();
+    bool SaveToFile(QByteArrayView stream, const QString& fileName);
+    bool Save(QByteArrayView stream) { return SaveToFile(stream, m_fileName); }
+};
+
+// The bills wizard's data, which is only read.
+class TBillsFairyExtractor : public StreamArchiver
+{
+public:
+    TBillsFairyExtractor();
+    // Takes the name even of a missing file.
+    bool SetFileName(const QString& fileName);
+};
+
+// Writes the magic and the versions of a common stream archive into a header.
+void StampCommonStreamHeader(QByteArray& header);
+
+// The name=value lines, divided by CR LF, by which the catalogue lists a report template. Throws FileError.
+QString ReadReportProperties(const QString& fileName);
+// False when they do not fit.
+bool SetReportProperties(QByteArray& header, const QString& properties);
+
+} // namespace kovalt

@@ -1,0 +1,219 @@
+#include "data/provider/table_provider.h"
+
+#include "data/dataset/dataset.h"
+#include "data/provider/table_writer.h"
+#include "data/schema/schema.h"
+#include "platform/sqlite.h"
+#include "platform/strings.h"
+#include "platform/text_encoding.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace kovalt {
+
+namespace {
+
+FieldType FieldTypeFor(SqlType type)
+{
+    switch (type) {
+    case SqlType::Boolean:
+        return FieldType::Boolean;
+    case SqlType::Integer:
+        return FieldType::Integer;
+    case SqlType::Float:
+        return FieldType::Float;
+    case SqlType::Currency:
+        return FieldType::Currency;
+    case SqlType::Decimal:
+        return FieldType::FMTBcd;
+    case SqlType::DateTime:
+        return FieldType::DateTime;
+    case SqlType::Text:
+        return FieldType::WideString;
+    default:
+        return FieldType::Memo;
+    }
+}
+
+void CopyDefinition(const SqlDatabase::Column& column, TlmField& field)
+{
+    constexpr int kMoneyPrecision = 19;
+    constexpr int kMoneyScale = 4;
+    constexpr int kDecimalPrecision = 28;
+    constexpr int kDecimalScale = 14;
+
+    const SqlType type = SqlTypeOf(column.declaredType);
+    field.SetNeedProcessName(false);
+    field.SetFieldName(column.name);
+    field.SetDataType(FieldTypeFor(type));
+    if (const int width = DeclaredWidth(column.declaredType); type == SqlType::Text && width > 0)
+        field.SetDataSize(width);
+    if (type == SqlType::Currency || type == SqlType::Decimal) {
+        field.SetPrecision(type == SqlType::Currency ? kMoneyPrecision : kDecimalPrecision);
+        field.SetSize(type == SqlType::Currency ? kMoneyScale : kDecimalScale);
+    }
+}
+
+const SqlDatabase::Column* FindColumn(const std::vector<SqlDatabase::Column>& columns, QStringView name)
+{
+    const auto found =
+        std::ranges::find_if(columns, [name](const auto& column) { return SameText(column.name, name); });
+    return found == columns.end() ? nullptr : &*found;
+}
+
+// Fills records from the rows of a query whose columns are the dataset's fields, followed by the row ID.
+class RowReader
+{
+public:
+    RowReader(SqlStatement& query, const TlmDataSet& dataSet)
+        : m_query(query)
+    {
+        for (int index = 0; index < dataSet.FieldCount(); ++index)
+            m_types.push_back(dataSet.Fields().GetField(index)->DataType());
+    }
+
+    void Fill(TlmDataRecord& record)
+    {
+        const int count = static_cast<int>(m_types.size());
+        for (int index = 0; index < count; ++index) {
+            if (!m_query.IsNull(index))
+                FillCell(record, index);
+        }
+        record.SetRowId(m_query.Int64At(count));
+    }
+
+private:
+    void FillCell(TlmDataRecord& record, int index)
+    {
+        const FieldType type = m_types[index];
+        if (IsTextType(type))
+            record.LoadText(index, Decode(m_query.Utf8At(index)));
+        else if (IsIntegerType(type))
+            record.LoadInteger(index, m_query.IntAt(index));
+        else if (IsMoneyType(type))
+            record.LoadCurrency(index, m_query.CurrencyAt(index));
+        else if (type == FieldType::Boolean)
+            record.LoadBoolean(index, m_query.BoolAt(index));
+        else
+            record.LoadFloat(index, m_query.DoubleAt(index));
+    }
+
+    // Most texts of a large table repeat, so they are decoded without allocating.
+    QStringView Decode(QByteArrayView utf8)
+    {
+        if (const auto needed = static_cast<size_t>(m_decoder.requiredSpace(utf8.size())); m_buffer.size() < needed)
+            m_buffer.resize(needed);
+        return {m_buffer.data(), m_decoder.appendToBuffer(m_buffer.data(), utf8)};
+    }
+
+    SqlStatement& m_query;
+    std::vector<FieldType> m_types;
+    QStringDecoder m_decoder{QStringDecoder::Utf8,
+                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+    std::vector<QChar> m_buffer;
+};
+
+} // namespace
+
+TlmADOProvider::TlmADOProvider(QString tableName, SqlDatabase* connection)
+    : TlmCustomProvider(std::move(tableName))
+    , m_connection(connection)
+{
+}
+
+SqlDatabase& TlmADOProvider::Database() const
+{
+    if (!m_connection)
+        throw ElmProvider(u"No connection assigned"_s);
+    return *m_connection;
+}
+
+QStringList TlmADOProvider::GetTableNames()
+{
+    return m_connection ? m_connection->TableNames() : QStringList();
+}
+
+QStringList TlmADOProvider::GetFieldNames()
+{
+    QStringList names;
+    for (const SqlDatabase::Column& column : Database().Columns(TableName()))
+        names << column.name;
+    return names;
+}
+
+void TlmADOProvider::DefineField(const QString& fieldName)
+{
+    TlmField* field = DataSet().FindField(fieldName);
+    if (!field)
+        return;
+    const std::vector<SqlDatabase::Column> columns = Database().Columns(TableName());
+    const SqlDatabase::Column* column = FindColumn(columns, fieldName);
+    if (!column)
+        throw ElmProvider(u"Can not find field \"%1\""_s.arg(fieldName));
+    CopyDefinition(*column, *field);
+    field->SetIsKey(StoredKeyColumns(Database(), TableName()).contains(column->name, Qt::CaseInsensitive));
+}
+
+void TlmADOProvider::PrepareFields(const QStringList& key)
+{
+    const std::vector<SqlDatabase::Column> columns = Database().Columns(TableName());
+    if (columns.empty())
+        throw ElmProvider(u"Can not find table '%1'"_s.arg(TableName()));
+
+    TlmFieldList& fields = DataSet().Fields();
+    if (fields.Count() == 0) {
+        for (const SqlDatabase::Column& column : columns) {
+            if (SqlTypeOf(column.declaredType) != SqlType::Bytes)
+                CopyDefinition(column, fields.AddDefault());
+        }
+    }
+    for (int index = 0; index < fields.Count(); ++index) {
+        TlmField& field = *fields.GetField(index);
+        if (!FindColumn(columns, field.FieldName()))
+            throw ElmProvider(u"Can not find field '%1' in table '%2'"_s.arg(field.FieldName(), TableName()));
+        field.SetIsKey(key.contains(field.FieldName(), Qt::CaseInsensitive));
+    }
+}
+
+bool TlmADOProvider::LoadData()
+{
+    TlmDataSet& dataSet = DataSet();
+    try {
+        const QStringList key = StoredKeyColumns(Database(), TableName());
+        PrepareFields(key);
+        SqlStatement query = Database().Prepare(u"SELECT %1, rowid FROM %2 WHERE %3 ORDER BY %4"_s.arg(
+            QuotedList(FieldNamesOf(dataSet)), QuoteIdentifier(TableName()), m_filter.isEmpty() ? u"1"_s : m_filter,
+            key.isEmpty() ? u"rowid"_s : QuotedList(key)));
+        RowReader reader(query, dataSet);
+        while (query.Step())
+            reader.Fill(dataSet.AppendStoredRecord());
+    } catch (const SqlError& error) {
+        throw ElmProvider(error.Message());
+    }
+    return true;
+}
+
+bool TlmADOProvider::SaveData()
+{
+    WriteChanges(DataSet(), Database(), TableName());
+    return true;
+}
+
+TlmADOProvider& BindTable(TlmDataSet& dataSet, SqlDatabase& database, const QString& tableName)
+{
+    auto provider = std::make_unique<TlmADOProvider>(tableName, &database);
+    TlmADOProvider& bound = *provider;
+    dataSet.Close();
+    dataSet.SetProvider(std::move(provider));
+    return bound;
+}
+
+void OpenTable(TlmDataSet& dataSet, SqlDatabase& database, const QString& tableName)
+{
+    BindTable(dataSet, database, tableName);
+    dataSet.Open();
+}
+
+} // namespace kovalt
