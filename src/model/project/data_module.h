@@ -7,6 +7,7 @@
 namespace kovalt {
 
 class SqlDatabase;
+class TlmDataSet;
 
 struct BookmarkColorEntry
 {
@@ -19,6 +20,10 @@ class TKvDM
 {
 public:
     explicit TKvDM(SqlDatabase& database);
+
+    /// Binds the dataset to its table. When a row cannot be written, the user may skip it and save the rest;
+    /// the row then stays changed, and so does the project. For the fee-rate and apportionment tables.
+    void BindForgivingTable(TlmDataSet& dataSet, const QString& tableName);
 
     void LoadMaxIDs();
     int MaxBillID() const { return m_maxBillId != 0 ? m_maxBillId : -1; }
