@@ -225,7 +225,7 @@ void TExTreeView::SetFullExpandNodes(bool expand)
 void TExTreeView::SetUIStyle(TUIStyle style)
 {
     m_uiStyle = style;
-    m_hotIndex = {};
+    m_hotIndex = QModelIndex();
     viewport()->update();
 }
 

@@ -45,7 +45,8 @@ int TDornPage::TabIndex() const
     if (!m_tabVisible || !m_container)
         return -1;
     const auto& pages = m_container->Pages();
-    return static_cast<int>(std::ranges::count_if(pages.begin(), std::ranges::find(pages, this), &TDornPage::TabVisible));
+    return static_cast<int>(
+        std::ranges::count_if(pages.begin(), std::ranges::find(pages, this), &TDornPage::TabVisible));
 }
 
 TDornPages::TDornPages(QWidget* parent)

@@ -51,10 +51,10 @@ TEST_F(CheckTree, BoxesFollowEachOtherAsTheModeSays)
     };
     using enum TCheckMode;
     const Case cases[] = {
-        {cmFullAutoGray, true, {first}, "2231"},        {cmFullAutoGray, true, {first, second}, "3333"},
-        {cmFullAutoGray, true, {first, top}, "3333"},   {cmFullAutoGray, true, {top, first, second}, "1111"},
-        {cmFullAutoGray, false, {group}, "1311"},       {cmHalfAutoGray, true, {first}, "2221"},
-        {cmManualGray, true, {group, group}, "1333"},   {cmNoGray, true, {first}, "3331"},
+        {cmFullAutoGray, true, {first}, "2231"},      {cmFullAutoGray, true, {first, second}, "3333"},
+        {cmFullAutoGray, true, {first, top}, "3333"}, {cmFullAutoGray, true, {top, first, second}, "1111"},
+        {cmFullAutoGray, false, {group}, "1311"},     {cmHalfAutoGray, true, {first}, "2221"},
+        {cmManualGray, true, {group, group}, "1333"}, {cmNoGray, true, {first}, "3331"},
     };
     for (const Case& c : cases) {
         view.UncheckAll();

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace kovalt {
+
+/// Where a stored row says it belongs: the positions, in the same list, of its parent and its next sibling, or -1.
+struct StoredLinks
+{
+    int parent = -1;
+    int next = -1;
+};
+
+/// Moves one row of every ring of parents to the top level, so that a damaged table still loads whole.
+void BreakParentCycles(std::span<StoredLinks> rows);
+
+/// Every position once, in an order in which siblings follow their chain. The pieces of a broken chain keep the order
+/// of their last rows, and a ring of siblings is opened.
+std::vector<int> SiblingOrder(std::span<const StoredLinks> rows);
+
+} // namespace kovalt
