@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kovalt {
@@ -144,12 +145,15 @@ private:
     friend class TlmDataSet;
     friend class TlmIndexList;
 
+    class EventRoute;
+    enum class Notify { IfMoved, Always };
     struct Cell
     {
         TlmValue value;
         bool lookupMissed = false;
     };
 
+    void LeaveDataSet();
     void OpenRows();
     void CloseRows();
     void CompileFilter();
@@ -163,20 +167,21 @@ private:
 
     void DataChanged(DataChange change, TlmDataRecord* record, const TlmField* field);
     void RecordTouched(TlmDataRecord& record, const TlmField* field);
-    void UpdateRecordPosition(TlmDataRecord& record, const TlmField* field);
-    bool PlaceByIndex(TlmDataRecord& record);
-    int SortedRowOf(const TlmDataRecord& record, int indexPosition, int first) const;
+    void UpdateRecordPosition(TlmDataRecord& record);
+    int SortedRowOf(const TlmDataRecord& record) const;
     void ResetCurrent();
-    void AdjustCurrent(bool notify);
+    void MoveTo(int row, Notify notify);
+    void AdjustCurrent(Notify notify);
     void RaiseBeforeCurrentChange(TlmDataRecord* record);
     void CurrentRecordChanged();
 
     Cell FindCell(TlmDataRecord& record, const TlmViewColumn& column) const;
     QString CellText(int row, int column, TextPurpose purpose) const;
     void StoreCellText(TlmDataRecord& record, const TlmViewColumn& column, TlmValue value, QString text);
-    bool PlaceNewRecord(TlmDataRecord& record, int row);
+    void PlaceNewRecord(TlmDataRecord& record, int row);
 
     void Tell(const std::function<void(IlmDataViewListener&)>& notice) const;
+    bool HasAudience() const;
     void TellRowCount() const;
     void TellRow(int row) const;
 

@@ -160,7 +160,9 @@ private:
     const std::shared_ptr<RecordStore>& Store();
     TlmDataRecord& RecordAt(RecordSlot slot) const { return *m_store->RecordAt(slot); }
     RecordList ListOf(const SlotList& list) const;
-    RecordRange<> RangeOf(const SlotList& list, int first, int end) const;
+    RecordRange<> RangeOf(const SlotList& list) const;
+    TlmDataRecord* RecordIn(const SlotList& list, int position) const;
+    TlmDataRecord* FirstMatch(const SlotList& list, std::span<const int> fields, const KeyValues& values) const;
     bool Holds(const TlmDataRecord* record) const;
 
     void LoadFromProvider();
@@ -171,6 +173,7 @@ private:
 
     RecordPtr CreateRecord();
     bool InsertRecord(TlmDataRecord& record);
+    void CheckHeld(const TlmDataRecord& record) const;
     bool RunAddEvents(TlmDataRecord& record);
     void Enlist(TlmDataRecord& record);
     void Delist(TlmDataRecord& record);

@@ -41,6 +41,12 @@ constexpr bool IsMoneyType(FieldType type)
     return type == FieldType::Currency || type == FieldType::BCD;
 }
 
+/// Held as a double.
+constexpr bool IsFloatType(FieldType type)
+{
+    return type == FieldType::Float || type == FieldType::FMTBcd || type == FieldType::DateTime;
+}
+
 /// One row of a table declaration.
 struct FieldSpec
 {
@@ -96,6 +102,7 @@ private:
     friend class TlmDataSet;
     friend class TlmIndexList;
     friend class TlmDataRecord;
+    friend class TlmDataView;
 
     TlmDataSet* m_dataSet;
     int m_index;

@@ -59,7 +59,8 @@ public:
     int FindLast(const KeyValues& key) const;
     /// 0 for a null key.
     int CountKey(const KeyValues& key) const;
-    /// The first position not before the key, or the last one not after it.
+    /// The first position not before the key, or the last one not after it. When a later part of the key lies before
+    /// all records that match the earlier parts, those records count as found.
     RangeBound FindRange(const KeyValues& key, Bound bound) const;
 
     int CompareValues(const Variant& a, const Variant& b) const;
@@ -90,7 +91,7 @@ private:
     };
     using Probes = QVarLengthArray<Probe, 4>;
 
-    bool ResolveFields();
+    void ResolveFields();
     static Rank RankOf(FieldType type, CellContent content);
     static Probe MakeProbe(FieldType type, const Variant& value);
     Probes MakeProbes(const KeyValues& key) const;
@@ -101,6 +102,8 @@ private:
     int LowerBound(std::span<const Probe> probes) const;
     int UpperBound(std::span<const Probe> probes) const;
     std::pair<int, int> Span(const KeyValues& low, const KeyValues& high) const;
+
+    bool IsWithin(const TlmDataRecord& record, const KeyValues& low, const KeyValues& high) const;
 
     void CopyKey(const TlmDataRecord& record);
     bool HasStaleKey(const TlmDataRecord& record) const;
@@ -139,9 +142,11 @@ private:
     friend class TlmDataSet;
     friend class TlmDataRecord;
 
+    static constexpr int kMaxIndexes = 64; // each is a bit of a mask
+    static constexpr std::uint64_t kAllIndexes = ~std::uint64_t(0);
+
     void RemoveLast();
     void MarkFields();
-    void MarkPending(TlmDataRecord& record, std::uint64_t indexes);
     std::uint64_t PlacePending(TlmDataRecord& record);
     std::uint64_t StaleIndexes(const TlmDataRecord& record) const;
     void RemoveRecordFromAll(TlmDataRecord& record);
@@ -150,7 +155,7 @@ private:
 
     TlmDataSet& m_dataSet;
     std::vector<std::unique_ptr<TlmIndex>> m_indexes;
-    SlotList m_pending; // records whose keys wait for the end of an edit or of a bulk update
+    SlotList m_pending; // records whose keys wait for the end of the bulk update
 };
 
 } // namespace kovalt

@@ -79,7 +79,7 @@ public:
     /// Leaves one level of an edit that an exception has interrupted; the outermost level is cancelled.
     void AbandonUpdate() noexcept;
     bool IsUpdating() const { return m_updateCount > 0; }
-    bool IsInserting() const { return m_insertDepth > 0; }
+    bool IsInserting() const { return m_inserting; }
     /// Whether one of its events is running. No further events about the record are raised meanwhile.
     bool InEvent() const { return m_inEvent; }
     bool Delete();
@@ -124,6 +124,7 @@ protected:
     virtual void AfterCreateValues() {}
 
 private:
+    class EventScope;
     friend class RecordPtr;
     friend class TlmValue;
     friend class TlmDataSet;
@@ -162,7 +163,9 @@ private:
     CellContent FloatContent(int index, double value) const;
     void Store(int index, CellContent content);
     void Overwrite(int index, CellContent content);
+    void Publish(int index);
     void KeepForCancel(int index);
+    void CloseEdit();
     void DropSnapshot();
     void CancelNow();
     void FinishEdit();
@@ -178,12 +181,12 @@ private:
     bool m_isNew = false;
     bool m_modified = false;
     bool m_inEvent = false;
+    bool m_inserting = false;
     bool m_cancelled = false;
     bool m_reindexAll = false;
     bool m_adding = false;    // inside its add events, whose writes belong to the addition
     bool m_discarded = false; // gone for good: the history passes over its entries
     int m_updateCount = 0;
-    int m_insertDepth = 0;
     std::uint64_t m_pendingIndexes = 0;
     std::int64_t m_order = 0; // ascends with the position
     std::shared_ptr<RecordStore> m_store;

@@ -11,6 +11,8 @@
 
 namespace kovalt {
 
+class TlmHistoryList;
+
 /// One named step of the user: for each dataset, the save points between which its changes lie.
 struct TlmOperationItem
 {
@@ -97,6 +99,7 @@ private:
     friend class TlmHistoryList;
     friend class UndoStep;
 
+    TlmHistoryList* HistoryOf(const TlmOperationItem::Entry& entry) const;
     TlmOperationItem MakeOperation(const QString& caption) const;
     void CloseNewest();
     void DropRedoable();

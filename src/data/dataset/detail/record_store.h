@@ -28,6 +28,8 @@ public:
 
     RecordSlot Register(TlmDataRecord* record);
     void Unregister(RecordSlot slot);
+    /// By slot, with null for a free one.
+    const std::vector<TlmDataRecord*>& Records() const { return m_records; }
     TlmDataRecord* RecordAt(RecordSlot slot) const { return m_records[slot]; }
 
 private:

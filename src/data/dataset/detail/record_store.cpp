@@ -1,0 +1,38 @@
+#include "data/dataset/detail/record_store.h"
+
+namespace kovalt {
+
+RecordStore::RecordStore(std::vector<std::shared_ptr<TlmField>> fields)
+    : m_fields(std::move(fields))
+{
+}
+
+CellContent RecordStore::Intern(QStringView text)
+{
+    if (text.isEmpty())
+        return {};
+    auto found = m_texts.find(text);
+    if (found == m_texts.end())
+        found = m_texts.insert(text.toString()).first;
+    return {std::bit_cast<CellBits>(&*found), false};
+}
+
+RecordSlot RecordStore::Register(TlmDataRecord* record)
+{
+    if (m_freeSlots.empty()) {
+        m_records.push_back(record);
+        return static_cast<RecordSlot>(m_records.size() - 1);
+    }
+    const RecordSlot slot = m_freeSlots.back();
+    m_freeSlots.pop_back();
+    m_records[slot] = record;
+    return slot;
+}
+
+void RecordStore::Unregister(RecordSlot slot)
+{
+    m_records[slot] = nullptr;
+    m_freeSlots.push_back(slot);
+}
+
+} // namespace kovalt

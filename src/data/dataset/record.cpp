@@ -1,0 +1,358 @@
+#include "data/dataset/record.h"
+
+#include "data/dataset/dataset.h"
+#include "data/dataset/detail/unwinding.h"
+#include "data/history/history_list.h"
+#include "platform/number_format.h"
+#include "platform/strings.h"
+#include "platform/text_encoding.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
+
+namespace kovalt {
+
+namespace {
+
+// A calculation changes a handful of cells in each record that it touches.
+constexpr std::size_t kUsualChangeCount = 8;
+
+QStringView CutToCharacters(QStringView text, qsizetype size)
+{
+    if (text.size() <= size)
+        return text;
+    return text.first(text[size].isLowSurrogate() ? size - 1 : size);
+}
+
+} // namespace
+
+void RecordPtr::Destroy(TlmDataRecord* record)
+{
+    delete record;
+}
+
+TlmDataRecord::TlmDataRecord(TlmDataSet& dataSet)
+    : m_dataSet(&dataSet)
+    , m_store(dataSet.Store())
+{
+    m_valueCount = m_store->FieldCount();
+    const std::size_t flagCells = (m_valueCount + sizeof(CellBits) - 1) / sizeof(CellBits);
+    m_cells = std::make_unique<CellBits[]>(m_valueCount + flagCells);
+    std::fill_n(Flags(), m_valueCount, kNull);
+    m_slot = m_store->Register(this);
+}
+
+TlmDataRecord::~TlmDataRecord()
+{
+    m_store->Unregister(m_slot);
+}
+
+int TlmDataRecord::Position() const
+{
+    return m_dataSet ? m_dataSet->IndexOfRecord(this) : -1;
+}
+
+bool TlmDataRecord::Delete()
+{
+    return m_dataSet && m_dataSet->DeleteRecord(this);
+}
+
+TlmValue TlmDataRecord::GetValue(int index) const
+{
+    // A handle both reads and writes; readers of a constant record need one too.
+    return index >= 0 && index < m_valueCount ? TlmValue(const_cast<TlmDataRecord&>(*this), index) : TlmValue();
+}
+
+TlmValue TlmDataRecord::ValueByName(QStringView name) const
+{
+    for (int index = 0; index < m_valueCount; ++index) {
+        if (SameText(m_store->Field(index).FieldName(), name))
+            return GetValue(index);
+    }
+    return {};
+}
+
+KeyValues TlmDataRecord::GetValues(QStringView names) const
+{
+    KeyValues values;
+    for (const QStringView name : SplitFieldNames(names)) {
+        const TlmValue value = ValueByName(name);
+        if (!value)
+            throw ElmDataSet(u"Can not find field '%1'"_s.arg(name));
+        values.append(value.GetAsVariant());
+    }
+    return values;
+}
+
+void TlmDataRecord::SetFieldValue(const TlmField& field, const Variant& value)
+{
+    (field.GetDataSet() == m_dataSet ? GetValue(field.GetIndex()) : ValueByName(field.FieldName())).SetAsVariant(value);
+}
+
+CellContent TlmDataRecord::TextContent(int index, const QString& text) const
+{
+    const TlmField& field = m_store->Field(index);
+    const int size = field.IsMemo() ? TlmField::kMaxMemoBytes : field.DataSize();
+    if (size <= 0 || text.size() * 2 <= size)
+        return m_store->Intern(text);
+    if (field.DataType() == FieldType::WideString)
+        return m_store->Intern(CutToCharacters(text, size));
+    return m_store->Intern(CutToGbkLength(text, size));
+}
+
+CellContent TlmDataRecord::FloatContent(int index, double value) const
+{
+    const double finite = RequireFinite(value);
+    return {BitsOfFloat(m_store->Field(index).DataType() == FieldType::FMTBcd ? ToDecimal(finite) : finite), false};
+}
+
+void TlmDataRecord::LoadFloat(int index, double value)
+{
+    Put(index, std::isfinite(value) ? FloatContent(index, value) : CellContent());
+}
+
+void TlmDataRecord::LoadValue(int index, const Variant& value)
+{
+    Q_ASSERT(m_dataSet && m_dataSet->Loading());
+    const TlmValue cell = GetValue(index);
+    if (!cell)
+        throw ElmDataSet(u"Can not find field %1"_s.arg(index));
+    if (cell.GetField().IsText())
+        LoadText(index, value.ToString());
+    else
+        cell.SetAsVariant(value);
+}
+
+void TlmDataRecord::Store(int index, CellContent content)
+{
+    if (Content(index) == content)
+        return;
+    if (!m_dataSet || m_dataSet->Loading()) {
+        Put(index, content);
+        return;
+    }
+
+    const RecordPtr keep(this);
+    if (!m_dataSet->AllowsValueChange(*this, index, content) || !m_dataSet)
+        return;
+    if (!m_adding && m_dataSet->RecordsHistory())
+        m_dataSet->m_history->RecordValueChange(*this, index);
+    KeepForCancel(index);
+    Overwrite(index, content);
+    try {
+        m_dataSet->RaiseValueChanged(*this, index);
+    } catch (...) {
+        // The value is stored, so it must be indexed and saved like any other.
+        CleanUpQuietly([&] { Publish(index); });
+        throw;
+    }
+    ValueChanged(TlmValue(*this, index));
+}
+
+void TlmDataRecord::Overwrite(int index, CellContent content)
+{
+    if (!(Flags()[index] & kModified)) {
+        if (!m_isNew) {
+            m_oldValues.reserve(kUsualChangeCount);
+            m_oldValues.push_back({m_cells[index], index, Content(index).isNull});
+        }
+        SetFlag(index, kModified, true);
+    }
+    Put(index, content);
+    m_modified = true;
+    m_pendingIndexes |=
+        std::exchange(m_reindexAll, false) ? TlmIndexList::kAllIndexes : m_store->Field(index).m_indexes;
+}
+
+void TlmDataRecord::Publish(int index)
+{
+    if (!m_inDataSet)
+        return;
+    m_dataSet->QueueFieldNotification(index);
+    if (IsUpdating())
+        return;
+    // A record's first value enters it in every index, which concerns views whatever the field.
+    const TlmField& field = m_store->Field(index);
+    const bool otherKeysMoved = m_dataSet->m_indexes.PlacePending(*this) & ~field.m_indexes;
+    m_dataSet->RecordChanged(*this, DataChange::Changed, otherKeysMoved ? nullptr : &field);
+}
+
+void TlmDataRecord::ValueChanged(TlmValue value)
+{
+    Publish(value.GetFieldIndex());
+    if (IsUpdating() || !m_inDataSet)
+        return;
+    TlmDataSet& dataSet = *m_dataSet;
+    dataSet.Raise(&RecordEvents::AfterRecordChanged, *this);
+    dataSet.FlushFieldNotifications();
+}
+
+std::vector<int> TlmDataRecord::ChangedValues() const
+{
+    std::vector<int> changed;
+    for (int index = 0; index < m_valueCount; ++index) {
+        if (Flags()[index] & kModified)
+            changed.push_back(index);
+    }
+    return changed;
+}
+
+CellContent TlmDataRecord::OldContent(int index) const
+{
+    const auto kept = std::ranges::find(m_oldValues, index, &KeptCell::index);
+    return kept != m_oldValues.end() ? kept->Content() : Content(index);
+}
+
+void TlmDataRecord::ClearChanges()
+{
+    for (std::uint8_t& flags : std::span(Flags(), m_valueCount))
+        flags &= ~kModified;
+    m_oldValues = std::vector<KeptCell>();
+    m_isNew = false;
+    m_modified = false;
+}
+
+// A stored record that holds its stored values again has nothing to save.
+void TlmDataRecord::ForgetChangesIfRestored()
+{
+    const auto isRestored = [this](const KeptCell& kept) { return Content(kept.index) == kept.Content(); };
+    if (m_isNew || !std::ranges::all_of(m_oldValues, isRestored))
+        return;
+    ClearChanges();
+    if (m_dataSet)
+        m_dataSet->m_changed.Remove(m_slot);
+}
+
+// Its row is gone. Should undo bring the record back, the next save inserts all of it.
+void TlmDataRecord::MarkUnstored()
+{
+    ClearChanges();
+    for (std::uint8_t& flags : std::span(Flags(), m_valueCount))
+        flags |= kModified;
+    m_isNew = true;
+    m_modified = true;
+}
+
+void TlmDataRecord::BeginUpdate()
+{
+    if (++m_updateCount > 1 || !m_dataSet)
+        return;
+    ++m_dataSet->m_openEdits;
+    try {
+        m_dataSet->RaiseOwn(m_dataSet->BeforeRecordUpdate, *this);
+    } catch (...) {
+        AbandonUpdate();
+        throw;
+    }
+}
+
+void TlmDataRecord::EndUpdate()
+{
+    if (m_updateCount > 1)
+        --m_updateCount;
+    else if (m_updateCount == 1 && m_cancelled)
+        CancelNow();
+    else if (m_updateCount == 1)
+        FinishEdit();
+}
+
+void TlmDataRecord::Cancel()
+{
+    if (!IsUpdating())
+        throw ElmDataSet(u"Please call BeginUpdate before Cancel"_s);
+    m_cancelled = true;
+    if (!m_inEvent)
+        CancelNow();
+}
+
+void TlmDataRecord::AbandonUpdate() noexcept
+{
+    if (m_updateCount > 1)
+        --m_updateCount;
+    else if (m_updateCount == 1)
+        CleanUpQuietly([this] { CancelNow(); });
+}
+
+void TlmDataRecord::KeepForCancel(int index)
+{
+    // Cancelling a record that is being added removes it, values and all.
+    if (!IsUpdating() || m_inserting || (Flags()[index] & kInSnapshot))
+        return;
+    if (m_snapshot.capacity() == 0)
+        m_snapshot.swap(m_dataSet->m_spareSnapshot);
+    m_snapshot.push_back({m_cells[index], index, Content(index).isNull});
+    SetFlag(index, kInSnapshot, true);
+}
+
+void TlmDataRecord::DropSnapshot()
+{
+    if (m_snapshot.empty())
+        return;
+    for (const KeptCell& kept : m_snapshot)
+        SetFlag(kept.index, kInSnapshot, false);
+    m_snapshot.clear();
+    if (m_dataSet)
+        m_dataSet->m_spareSnapshot = std::exchange(m_snapshot, {});
+}
+
+void TlmDataRecord::CloseEdit()
+{
+    m_updateCount = 0;
+    m_cancelled = false;
+    DropSnapshot();
+    if (m_dataSet)
+        --m_dataSet->m_openEdits;
+}
+
+void TlmDataRecord::FinishEdit()
+{
+    CloseEdit();
+    if (!m_dataSet)
+        return;
+    TlmDataSet& dataSet = *m_dataSet;
+    const RecordPtr keep(this);
+    const auto leave = qScopeGuard([&] {
+        m_inserting = false;
+        if (!IsUpdating() && dataSet.GetEventRecord() == this)
+            dataSet.ClearEventRecord();
+    });
+
+    if (m_modified && m_inDataSet) {
+        dataSet.m_indexes.PlacePending(*this);
+        dataSet.RecordChanged(*this, DataChange::Changed);
+        dataSet.Raise(&RecordEvents::AfterRecordChanged, *this);
+        dataSet.FlushFieldNotifications();
+    }
+    m_inserting = false;
+    dataSet.RaiseOwn(dataSet.AfterRecordUpdated, *this);
+}
+
+void TlmDataRecord::CancelNow()
+{
+    const RecordPtr keep(this);
+    const bool wasInserting = std::exchange(m_inserting, false);
+    for (const KeptCell& kept : m_snapshot)
+        Put(kept.index, kept.Content());
+    CloseEdit();
+    if (!m_dataSet)
+        return;
+    if (m_dataSet->GetEventRecord() == this)
+        m_dataSet->ClearEventRecord();
+    if (wasInserting) {
+        m_dataSet->Discard(*this);
+        return;
+    }
+
+    ForgetChangesIfRestored();
+    if (!m_inDataSet)
+        return;
+    if (m_modified && !m_dataSet->m_changed.Contains(m_slot))
+        m_dataSet->m_changed.Append(m_slot);
+    // Normally no index has seen the cancelled keys; one that was rebuilt during the edit has.
+    m_pendingIndexes = m_reindexAll ? 0 : m_dataSet->m_indexes.StaleIndexes(*this);
+    if (m_dataSet->m_indexes.PlacePending(*this) != 0)
+        m_dataSet->NotifyViews(DataChange::Changed, this);
+}
+
+} // namespace kovalt
