@@ -34,6 +34,8 @@ bool HasExtension(const QString& path, QStringView extension);
 // Whether both name one file, through links and ".." too. Neither needs to exist.
 bool SamePath(const QString& a, const QString& b);
 
+// The characters that some system reserves in file names, * < > / \ ? : | and ", in their full-width forms.
+QString WidenReservedCharacters(QString name);
 // Turns a name from a file or a user into one harmless file name: separators and other reserved characters become
 // their full-width forms, control characters go, the length is bounded, and it is never empty, "." or "..".
 QString SanitizeFileName(const QString& name);

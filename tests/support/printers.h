@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/variant.h"
+
 #include <QString>
 
 #include <iosfwd>
@@ -7,3 +9,11 @@
 // How a failed expectation shows our values.
 
 void PrintTo(const QString& text, std::ostream* out);
+
+namespace kovalt {
+
+void PrintTo(Currency amount, std::ostream* out);
+void PrintTo(DateTime moment, std::ostream* out);
+void PrintTo(const Variant& value, std::ostream* out);
+
+} // namespace kovalt

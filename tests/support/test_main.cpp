@@ -1,3 +1,5 @@
+#include "foundation/settings/settings.h"
+
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -20,5 +22,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
     const TestApplication application(argc, argv);
+    kovalt::Settings settings;
     return RUN_ALL_TESTS();
 }

@@ -8,8 +8,6 @@
 
 namespace kovalt {
 
-class IniFile;
-
 // The program-wide settings of "Kovalt.ini". A setter changes only this object; Save writes the file and keeps
 // whatever else it holds.
 class TKvConfigInfo

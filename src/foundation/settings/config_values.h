@@ -6,6 +6,8 @@
 
 namespace kovalt {
 
+class IniFile;
+
 // Section [DataFiles]. Every path is absolute and every folder ends with "/".
 struct DataFileSettings
 {
@@ -97,5 +99,14 @@ struct OptionSettings
     QString webBaseURL;
     QString knowledgeBaseURL;
 };
+
+DataFileSettings ReadDataFiles(const IniFile& ini);
+OptionSettings ReadOptions(const IniFile& ini);
+// These write only what the user can change in the program.
+void WriteDataFiles(IniFile& ini, const DataFileSettings& files);
+void WriteOptions(IniFile& ini, const OptionSettings& options);
+
+// A path as it is saved: relative when it lies in the user's folder, so that the folder can be moved.
+QString StoredPath(const QString& path);
 
 } // namespace kovalt

@@ -108,18 +108,19 @@ bool SamePath(const QString& a, const QString& b)
     return a == b || Resolved(a) == Resolved(b);
 }
 
-QString SanitizeFileName(const QString& name)
+QString WidenReservedCharacters(QString name)
 {
     constexpr QStringView kReserved = u"*<>/\\?:|\"";
     constexpr QStringView kFullWidth = u"×＜＞／＼？：｜＂";
+    for (qsizetype i = 0; i < kReserved.size(); ++i)
+        name.replace(kReserved[i], kFullWidth[i]);
+    return name;
+}
 
-    QString clean;
-    for (const QChar character : name) {
-        if (const qsizetype index = kReserved.indexOf(character); index >= 0)
-            clean += kFullWidth[index];
-        else if (character.category() != QChar::Other_Control)
-            clean += character;
-    }
+QString SanitizeFileName(const QString& name)
+{
+    QString clean = WidenReservedCharacters(name);
+    clean.removeIf([](QChar character) { return character.category() == QChar::Other_Control; });
     clean = Shortened(clean.trimmed());
     return clean.count(u'.') == clean.size() ? u"_"_s : clean;
 }
