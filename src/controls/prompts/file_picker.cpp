@@ -1,0 +1,73 @@
+#include "controls/prompts/file_picker.h"
+
+#include "platform/paths.h"
+#include "platform/strings.h"
+
+#include <QRegularExpression>
+
+namespace kovalt {
+
+FilePicker::FilePicker(FileAction action, const FileRequest& request, QWidget* parent)
+    : QFileDialog(parent, request.title, NormalizePath(request.folder))
+{
+    SetUpFor(action);
+    if (const QStringList filters = ToNameFilters(request.filter); !filters.isEmpty()) {
+        setNameFilters(filters);
+        selectNameFilter(filters.value(request.filterIndex));
+    }
+    if (!request.defaultExt.isEmpty()) {
+        setDefaultSuffix(request.defaultExt.section(u'.', -1));
+        connect(this, &QFileDialog::filterSelected, this, &FilePicker::FollowFileType);
+    }
+    selectFile(NormalizePath(request.fileName));
+}
+
+std::optional<FileChoice> FilePicker::Choice() const
+{
+    if (selectedFiles().isEmpty())
+        return {};
+    return FileChoice{selectedFiles(), std::max(0, static_cast<int>(nameFilters().indexOf(selectedNameFilter())))};
+}
+
+void FilePicker::SetUpFor(FileAction action)
+{
+    switch (action) {
+    case FileAction::Open:
+        setFileMode(ExistingFile);
+        break;
+    case FileAction::OpenSeveral:
+        setFileMode(ExistingFiles);
+        break;
+    case FileAction::Save:
+        setAcceptMode(AcceptSave);
+        setOption(DontConfirmOverwrite);
+        break;
+    case FileAction::PickFolder:
+        setFileMode(Directory);
+        setOption(ShowDirsOnly);
+        break;
+    }
+}
+
+void FilePicker::FollowFileType(const QString& nameFilter)
+{
+    static const QRegularExpression firstExtension(uR"(\(\*\.(\w+)[^(]*$)"_s);
+    if (const auto match = firstExtension.match(nameFilter); match.hasMatch())
+        setDefaultSuffix(match.captured(1));
+}
+
+QStringList ToNameFilters(const QString& filter)
+{
+    static const QRegularExpression listedPatterns(uR"(\s*[(（]\s*\*[^)）]*[)）]\s*$)"_s);
+    const QStringList parts = filter.split(u'|');
+    QStringList nameFilters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        patterns.replaceInStrings(u"*.*"_s, u"*"_s); // a name need not have a dot here
+        patterns.removeDuplicates();
+        nameFilters << u"%1 (%2)"_s.arg(QString(parts[i]).remove(listedPatterns), patterns.join(u' '));
+    }
+    return nameFilters;
+}
+
+} // namespace kovalt

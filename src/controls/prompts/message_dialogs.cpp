@@ -1,0 +1,149 @@
+#include "controls/prompts/message_dialogs.h"
+
+#include "platform/strings.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace kovalt {
+namespace {
+
+constexpr QSize kNoticeSize(396, 123);
+constexpr int kNoticeIconSize = 48;
+constexpr int kWidestNoticeText = 640;
+constexpr QSize kMemoSize(549, 379);
+
+struct ButtonSpec
+{
+    Answer answer;
+    QStringView text;
+    QMessageBox::ButtonRole role;
+};
+
+std::vector<ButtonSpec> ButtonsOf(Buttons buttons)
+{
+    constexpr ButtonSpec kOk{Answer::Ok, u"确定", QMessageBox::AcceptRole};
+    constexpr ButtonSpec kCancel{Answer::Cancel, u"取消", QMessageBox::RejectRole};
+    constexpr ButtonSpec kYes{Answer::Yes, u"是(&Y)", QMessageBox::YesRole};
+    constexpr ButtonSpec kNo{Answer::No, u"否(&N)", QMessageBox::NoRole};
+    switch (buttons) {
+    case Buttons::OkCancel:
+        return {kOk, kCancel};
+    case Buttons::YesNo:
+        return {kYes, kNo};
+    case Buttons::YesNoCancel:
+        return {kYes, kNo, kCancel};
+    default:
+        return {kOk};
+    }
+}
+
+QMessageBox::Icon IconOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Question:
+        return QMessageBox::Question;
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    default:
+        return QMessageBox::Information;
+    }
+}
+
+QPushButton* NewOkButton(const QString& text, QDialog* dialog)
+{
+    auto* button = new QPushButton(text, dialog);
+    button->setDefault(true);
+    button->setFocus();
+    QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::accept);
+    return button;
+}
+
+} // namespace
+
+QString WithPlainLineBreaks(QString text)
+{
+    return text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+}
+
+MessageWindow::MessageWindow(const Message& message, QWidget* parent)
+    : QMessageBox(parent)
+    , m_declining(DecliningAnswer(message.buttons))
+{
+    setIcon(IconOf(message.kind));
+    setWindowTitle(message.caption);
+    setTextFormat(Qt::PlainText); // messages quote names from files
+    setText(WithPlainLineBreaks(message.text));
+    for (const ButtonSpec& spec : ButtonsOf(message.buttons)) {
+        QPushButton* button = addButton(spec.text.toString(), spec.role);
+        if (m_answers.empty() || spec.answer == message.defaultAnswer)
+            setDefaultButton(button);
+        if (spec.answer == m_declining)
+            setEscapeButton(button);
+        m_answers[button] = spec.answer;
+    }
+}
+
+Answer MessageWindow::GivenAnswer() const
+{
+    const auto found = m_answers.find(clickedButton());
+    return found == m_answers.end() ? m_declining : found->second;
+}
+
+TAdvMsgDlg::TAdvMsgDlg(const QString& text, bool canSuppress, QWidget* parent)
+    : QDialog(parent)
+    , m_suppress(new QCheckBox(u"以后不再提示"_s, this))
+{
+    setWindowTitle(u"Kovalt"_s);
+    m_suppress->setVisible(canSuppress);
+
+    auto* picture = new QLabel(this);
+    picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(kNoticeIconSize));
+    auto* message = new QLabel(this);
+    message->setTextFormat(Qt::PlainText);
+    message->setText(WithPlainLineBreaks(text));
+    message->setMinimumWidth(std::min(message->sizeHint().width(), kWidestNoticeText));
+    message->setWordWrap(true);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(12);
+    top->addWidget(picture, 0, Qt::AlignTop);
+    top->addWidget(message, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_suppress);
+    bottom->addStretch();
+    bottom->addWidget(NewOkButton(u"确定(&O)"_s, this));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addLayout(bottom);
+
+    const int width = std::max(kNoticeSize.width(), layout->minimumSize().width());
+    setFixedSize(width, std::max(kNoticeSize.height(), layout->totalHeightForWidth(width)));
+}
+
+bool TAdvMsgDlg::IsSuppressed() const
+{
+    return m_suppress->isChecked();
+}
+
+TShowMemoForm::TShowMemoForm(const QString& caption, const QString& text, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(caption);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    auto* memo = new QPlainTextEdit(WithPlainLineBreaks(text), this);
+    memo->setReadOnly(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(memo);
+    layout->addWidget(NewOkButton(u"确定"_s, this), 0, Qt::AlignRight);
+    resize(kMemoSize);
+}
+
+} // namespace kovalt

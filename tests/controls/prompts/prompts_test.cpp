@@ -1,0 +1,186 @@
+#include "controls/prompts/dialog_prompts.h"
+#include "controls/prompts/file_picker.h"
+#include "controls/prompts/progress_form.h"
+#include "controls/prompts/window_progress.h"
+#include "foundation/messages/file_dialogs.h"
+#include "foundation/messages/input_dialogs.h"
+#include "foundation/messages/message_boxes.h"
+#include "foundation/messages/progress.h"
+#include "platform/files.h"
+#include "support/printers.h"
+#include "support/scripted_prompts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace kovalt {
+namespace {
+
+class PromptWindows : public testing::Test
+{
+protected:
+    /// What the user does in the next dialog. One that is still open afterwards is cancelled.
+    static void InNextDialog(std::function<void(QDialog&)> act)
+    {
+        QTimer::singleShot(0, [act = std::move(act)] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            act(*dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+    }
+
+    static void PressInNextDialog(Qt::Key key)
+    {
+        InNextDialog([key](QDialog& dialog) { QTest::keyClick(&dialog, key); });
+    }
+
+    static TProgressForm* ProgressForm()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* form = qobject_cast<TProgressForm*>(window))
+                return form;
+        }
+        return nullptr;
+    }
+
+    DialogPrompts m_prompts;
+    WindowProgress m_progress;
+};
+
+TEST_F(PromptWindows, EnterGivesTheDefaultAnswerAndEscapeDeclines)
+{
+    const struct
+    {
+        Buttons buttons;
+        std::optional<Answer> byDefault;
+        Qt::Key key;
+        Answer expected;
+    } cases[] = {
+        {Buttons::YesNo, {}, Qt::Key_Return, Answer::Yes},
+        {Buttons::YesNo, Answer::No, Qt::Key_Return, Answer::No},
+        {Buttons::YesNo, {}, Qt::Key_Escape, Answer::No},
+        {Buttons::YesNoCancel, {}, Qt::Key_Escape, Answer::Cancel},
+        {Buttons::OkCancel, {}, Qt::Key_Return, Answer::Ok},
+        {Buttons::OkCancel, {}, Qt::Key_Escape, Answer::Cancel},
+    };
+    for (const auto& c : cases) {
+        PressInNextDialog(c.key);
+        EXPECT_EQ(QuestionMessageBox(u"保存吗？"_s, u"询问"_s, c.buttons, c.byDefault), c.expected);
+    }
+}
+
+TEST_F(PromptWindows, NoticeOffersSuppressionOnlyWhenAllowed)
+{
+    InNextDialog([](QDialog& dialog) { EXPECT_FALSE(dialog.findChild<QCheckBox*>()->isVisible()); });
+    EXPECT_FALSE(m_prompts.ShowNotice(u"请先保存。"_s, false));
+    InNextDialog([](QDialog& dialog) { dialog.findChild<QCheckBox*>()->click(); });
+    EXPECT_TRUE(m_prompts.ShowNotice(u"请先保存。"_s, true));
+}
+
+TEST_F(PromptWindows, FileNameInputTakesBackABadKeystroke)
+{
+    InNextDialog([](QDialog& dialog) {
+        ScriptedPrompts user;
+        user.ExpectHint(u"文件名不能包含无效字符"_s);
+        auto* edit = dialog.findChild<QLineEdit*>();
+        QTest::keyClicks(edit, u"ad"_s);
+        QTest::keyClick(edit, Qt::Key_Left);
+        QTest::keyClicks(edit, u"b/c"_s);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(InputQueryDialog(u"新建"_s, u"名称"_s, u"旧名"_s, InputKind::FileName), u"abcd"_s);
+}
+
+TEST_F(PromptWindows, NameInputStaysOpenWhileEmpty)
+{
+    InNextDialog([](QDialog& dialog) {
+        auto* edit = dialog.findChild<QLineEdit*>();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        QTest::keyClicks(edit, u" K1"_s);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(InputNewName(u"路基"_s, NamePurpose::Rename), u" K1"_s);
+}
+
+TEST_F(PromptWindows, FiltersAreWrittenInQtsForm)
+{
+    EXPECT_EQ(ToNameFilters(GetFileDialogFilter(FileDialogKind::SectionProjects)),
+              (QStringList{u"Kovalt分段文件 (*.zvp *.zvb)"_s, u"所有文件 (*)"_s}));
+    EXPECT_EQ(ToNameFilters(u"清单(旧)|*.xls;"_s), QStringList{u"清单(旧) (*.xls)"_s});
+}
+
+TEST_F(PromptWindows, SaveDialogAddsTheExtensionOfTheChosenType)
+{
+    const QTemporaryDir folder;
+    WriteScratchFile(folder.filePath(u"book.xlsx"_s), "old");
+    InNextDialog([](QDialog& dialog) {
+        QTest::keyClick(dialog.findChild<QComboBox*>(u"fileTypeCombo"_s), Qt::Key_Down);
+        dialog.accept();
+    });
+    const auto choice = ChooseFileToSave({.folder = folder.path(), .fileName = u"book"_s, .filter = u"旧|*.xls|新|*.xlsx"_s, .defaultExt = u".xls"_s});
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->Path(), folder.filePath(u"book.xlsx"_s));
+    EXPECT_EQ(choice->filterIndex, 1);
+}
+
+TEST_F(PromptWindows, ProgressWindowAndBusyCursorGiveWayToAQuestion)
+{
+    {
+        const TKvWaitCursor busy;
+        const ProgressScope progress(200, u"正在导入"_s);
+        SetProgress(50, u"路基"_s);
+        ASSERT_TRUE(ProgressForm());
+        EXPECT_EQ(ProgressForm()->findChild<QProgressBar*>()->value(), 50);
+
+        InNextDialog([](QDialog&) {
+            EXPECT_FALSE(ProgressForm()->isVisible());
+            EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+        });
+        AskYesNo(u"继续吗？"_s);
+        StepProgress();
+        EXPECT_TRUE(ProgressForm()->isVisible());
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_FALSE(ProgressForm());
+    EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+TEST_F(PromptWindows, OpeningTheProgressWindowRunsNoTimer)
+{
+    QTimer autoSave;
+    const QSignalSpy fired(&autoSave, &QTimer::timeout);
+    autoSave.start(1);
+    QTest::qSleep(5);
+    const ProgressScope progress(10, u"正在计算"_s);
+    EXPECT_TRUE(fired.isEmpty());
+}
+
+TEST_F(PromptWindows, StatusStepsAreThinnedOutButTheLastArrives)
+{
+    constexpr int kRows = 100'000;
+    const QSignalSpy shown(&m_progress, &WindowProgress::StatusChanged);
+    QElapsedTimer clock;
+    clock.start();
+    SetMainStatusProgress(0, u"正在打开"_s, kRows);
+    for (int row = 0; row < kRows; ++row)
+        StepMainStatusProgress(1);
+    EXPECT_LE(shown.size(), 30 * (clock.elapsed() / 1000 + 1) + 1);
+    EXPECT_EQ(shown.last(), (QVariantList{kRows, kRows, u"正在打开"_s}));
+}
+
+} // namespace
+} // namespace kovalt

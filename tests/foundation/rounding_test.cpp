@@ -1,0 +1,95 @@
+#include "foundation/numbers/number_texts.h"
+#include "foundation/numbers/rounding.h"
+#include "foundation/numbers/variant_values.h"
+#include "platform/strings.h"
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace kovalt {
+namespace {
+
+using enum RoundMode;
+
+TEST(Rounding, DoublesRoundAsStoredTotalsExpect)
+{
+    const struct
+    {
+        int exponent;
+        RoundMode mode;
+        double value;
+        double expected;
+    } cases[] = {
+        {-2, Nearest, 2.675, 2.68}, {-2, Nearest, 1.005, 1.01}, {-2, Nearest, -1.005, -1.00},
+        {0, Nearest, 2.5, 3}, {0, Nearest, -2.5, -2}, {-1, Nearest, -0.25, -0.2}, {0, Nearest, -2.51, -3},
+        {-2, Nearest, 123456789.125, 123456789.13}, {-2, Nearest, 1e30, 1e30}, {2, Nearest, 1250, 1300},
+        {2, Nearest, -1250, -1300}, {-2, Up, 1.001, 1.01}, {0, Up, -1.5, -1}, {0, Up, 2.0000000000000004, 3},
+        {-2, Up, 5, 5}, {-2, TowardZero, 1.019, 1.01}, {0, TowardZero, 2.9999999999999996, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(static_cast<double>(RoundDoubleTo(c.exponent, c.mode, c.value)), c.expected) << c.value;
+    EXPECT_FALSE(std::signbit(RoundToDigits(-0.001, 2)));
+}
+
+TEST(Rounding, EachPrecisionHasItsOwnEpsilon)
+{
+    EXPECT_EQ(static_cast<double>(RoundSingleTo(-2, Nearest, 2.675f)), 2.68);
+    EXPECT_EQ(static_cast<double>(RoundDoubleTo(-2, Nearest, 2.675f)), 2.67);
+    // 2^-50 is between the two epsilons; the further 2^-62 does not fit a double.
+    EXPECT_EQ(RoundExtendedTo(0, Nearest, 0.5L - 0x1p-50L), 1);
+    EXPECT_EQ(RoundExtendedTo(0, Nearest, 0.5L - 0x1p-50L - 0x1p-62L), 0);
+    EXPECT_EQ(RoundToSixSignificant(1234.5678f), 1234.57);
+    EXPECT_EQ(RoundToSixSignificant(0.123456789f), 0.123457);
+}
+
+TEST(Rounding, TruncationAgreesWithAConversionToInteger)
+{
+    std::mt19937_64 random(1);
+    for (int i = 0; i < 100'000; ++i) {
+        const long double x = std::ldexp(static_cast<long double>(random()), -1 - i % 70) * (i % 3 ? 1 : -1);
+        ASSERT_EQ(RoundToPowerOfTen(0, TowardZero, x), static_cast<std::int64_t>(x));
+    }
+}
+
+TEST(Rounding, ValuesOutOfRangeAreErrors)
+{
+    EXPECT_THROW(RoundToDigits(1e19, 0), ArithmeticError);
+    EXPECT_THROW(RoundToDigits(1e15 + 0.5, 4), ArithmeticError);
+    EXPECT_THROW(RoundToDigits(INFINITY, 2), ArithmeticError);
+    EXPECT_THROW(RoundToDigits(NAN, 2), ArithmeticError);
+}
+
+TEST(NumberTexts, UnitsAreReadByTheirLeadingNumber)
+{
+    EXPECT_EQ(StrToFloatDefOne(u" 12.5kg"), 12.5);
+    EXPECT_EQ(StrToFloatDefOne(u"kg"), 1);
+    EXPECT_EQ(DivideIntTexts(u"100m3", u"10m3"), 10);
+    EXPECT_EQ(DivideIntTexts(u"m3", u"10m3"), 0.1);
+    EXPECT_EQ(DivideIntTexts(u"100m3", u"0", false), 1);
+    EXPECT_THROW(DivideIntTexts(u"1", u"0m"), ArithmeticError);
+    EXPECT_EQ(UnitRatio(u"T"_s, u"kg"_s), 1000);
+    EXPECT_EQ(UnitRatio(u"100kg"_s, u"t"_s), 0.1);
+    EXPECT_EQ(UnitRatio(u"10t"_s, u"m3"_s), 10);
+}
+
+TEST(NumberTexts, TwoNumbersAreWrittenWithAtMostFourDecimals)
+{
+    EXPECT_EQ(FormatTwoRoundedNumbers(u"%s换%s，%s"_s, 1.23456, 2), u"1.2346换2，%s"_s);
+}
+
+TEST(VariantValues, EmptyReadsAsZeroAndNonsenseIsAnError)
+{
+    EXPECT_EQ(VariantToInt(u""), 0);
+    EXPECT_EQ(VariantToCurrency(u"12.35"), 12.35_yuan);
+    EXPECT_FALSE(VariantToBool({}));
+    EXPECT_THROW(VariantToFloat(u"十"), ConversionError);
+    EXPECT_EQ(VariantToFloatSafe(u"十"), 0);
+    EXPECT_EQ(VariantToDateTime(u"2016/1/2").Days(), 42371);
+    EXPECT_TRUE(CopyVariantNullIfEmpty(u"").IsNull());
+    EXPECT_FALSE(CopyVariantNullIfEmpty(0).IsNull());
+}
+
+} // namespace
+} // namespace kovalt
