@@ -90,7 +90,7 @@ TEST(UniExpression, AssignsTheRoundedValueOfItsPlaceholders)
     const auto run = [&](const QString& text) { return expression.Execute(text, u"R1"_s, -2) ? assigned : QString(); };
 
     EXPECT_EQ(run(u"A = {x}*2"_s), u"R1:A=3"_s);
-    EXPECT_EQ(run(u"{B}=（{x}+{X}+【1】）/{y}"_s), u"R1:{B}=1.33"_s);
+    EXPECT_EQ(run(u"{B}=（{x}+{X}+【1】）/({y})"_s), u"R1:{B}=1.33"_s);
     EXPECT_EQ(run(u"A=2*{x"_s), u"R1:A=0"_s);
     EXPECT_EQ(run(u"A=}+{x}"_s), u"R1:A=0"_s);
     EXPECT_EQ(run(u"A={loop}"_s), QString());

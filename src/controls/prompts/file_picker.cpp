@@ -24,9 +24,14 @@ FilePicker::FilePicker(FileAction action, const FileRequest& request, QWidget* p
 
 std::optional<FileChoice> FilePicker::Choice() const
 {
-    if (selectedFiles().isEmpty())
+    QStringList paths = selectedFiles();
+    if (paths.isEmpty())
         return {};
-    return FileChoice{selectedFiles(), std::max(0, static_cast<int>(nameFilters().indexOf(selectedNameFilter())))};
+    // Qt takes whatever follows a dot for an extension, as in "K12.5改线".
+    static const QRegularExpression extension(uR"(\.[A-Za-z][A-Za-z0-9]*$)"_s);
+    if (acceptMode() == AcceptSave && !defaultSuffix().isEmpty() && !paths.first().contains(extension))
+        paths.first() += u'.' + defaultSuffix();
+    return FileChoice{paths, std::max(0, static_cast<int>(nameFilters().indexOf(selectedNameFilter())))};
 }
 
 void FilePicker::SetUpFor(FileAction action)

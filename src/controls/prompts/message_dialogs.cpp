@@ -2,6 +2,7 @@
 
 #include "platform/strings.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QLabel>
@@ -42,17 +43,20 @@ std::vector<ButtonSpec> ButtonsOf(Buttons buttons)
     }
 }
 
-QMessageBox::Icon IconOf(MessageKind kind)
+QPixmap PictureOf(MessageKind kind, int size)
 {
+    const auto themed = [size](const QString& name, QStyle::StandardPixmap fallback) {
+        return QIcon::fromTheme(name, QApplication::style()->standardIcon(fallback)).pixmap(size);
+    };
     switch (kind) {
     case MessageKind::Warning:
-        return QMessageBox::Warning;
+        return themed(u"dialog-warning"_s, QStyle::SP_MessageBoxWarning);
     case MessageKind::Question:
-        return QMessageBox::Question;
+        return themed(u"dialog-question"_s, QStyle::SP_MessageBoxQuestion);
     case MessageKind::Error:
-        return QMessageBox::Critical;
+        return themed(u"dialog-error"_s, QStyle::SP_MessageBoxCritical);
     default:
-        return QMessageBox::Information;
+        return themed(u"dialog-information"_s, QStyle::SP_MessageBoxInformation);
     }
 }
 
@@ -76,7 +80,7 @@ MessageWindow::MessageWindow(const Message& message, QWidget* parent)
     : QMessageBox(parent)
     , m_declining(DecliningAnswer(message.buttons))
 {
-    setIcon(IconOf(message.kind));
+    setIconPixmap(PictureOf(message.kind, style()->pixelMetric(QStyle::PM_MessageBoxIconSize)));
     setWindowTitle(message.caption);
     setTextFormat(Qt::PlainText); // messages quote names from files
     setText(WithPlainLineBreaks(message.text));
@@ -104,7 +108,7 @@ TAdvMsgDlg::TAdvMsgDlg(const QString& text, bool canSuppress, QWidget* parent)
     m_suppress->setVisible(canSuppress);
 
     auto* picture = new QLabel(this);
-    picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(kNoticeIconSize));
+    picture->setPixmap(PictureOf(MessageKind::Hint, kNoticeIconSize));
     auto* message = new QLabel(this);
     message->setTextFormat(Qt::PlainText);
     message->setText(WithPlainLineBreaks(text));
@@ -113,7 +117,7 @@ TAdvMsgDlg::TAdvMsgDlg(const QString& text, bool canSuppress, QWidget* parent)
 
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
-    top->addWidget(picture, 0, Qt::AlignTop);
+    top->addWidget(picture);
     top->addWidget(message, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_suppress);

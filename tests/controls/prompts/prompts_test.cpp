@@ -126,14 +126,14 @@ TEST_F(PromptWindows, FiltersAreWrittenInQtsForm)
 TEST_F(PromptWindows, SaveDialogAddsTheExtensionOfTheChosenType)
 {
     const QTemporaryDir folder;
-    WriteScratchFile(folder.filePath(u"book.xlsx"_s), "old");
+    WriteScratchFile(folder.filePath(u"K12.5改线.xlsx"_s), "old");
     InNextDialog([](QDialog& dialog) {
         QTest::keyClick(dialog.findChild<QComboBox*>(u"fileTypeCombo"_s), Qt::Key_Down);
         dialog.accept();
     });
-    const auto choice = ChooseFileToSave({.folder = folder.path(), .fileName = u"book"_s, .filter = u"旧|*.xls|新|*.xlsx"_s, .defaultExt = u".xls"_s});
+    const auto choice = ChooseFileToSave({.folder = folder.path(), .fileName = u"K12.5改线"_s, .filter = u"旧|*.xls|新|*.xlsx"_s, .defaultExt = u".xls"_s});
     ASSERT_TRUE(choice);
-    EXPECT_EQ(choice->Path(), folder.filePath(u"book.xlsx"_s));
+    EXPECT_EQ(choice->Path(), folder.filePath(u"K12.5改线.xlsx"_s));
     EXPECT_EQ(choice->filterIndex, 1);
 }
 
