@@ -2,6 +2,7 @@
 
 #include "data/dataset/data_view.h"
 #include "data/dataset/dataset.h"
+#include "data/provider/custom_provider.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ protected:
     {
         for (const QStringView name : {u"Code", u"Name", u"Specs", u"Unit"})
             table.Fields().Add(name, FieldType::WideString);
+        table.SetProvider(std::make_unique<TlmMemoryProvider>());
         table.Open();
         pipe = Add({"2003008", "钢管", "DN 50", "t"});
         water = Add({"3005004", "水", "", "à"});
