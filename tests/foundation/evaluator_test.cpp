@@ -17,14 +17,51 @@ using std::numbers::pi;
 TEST(Evaluator, WorksOutValues)
 {
     const std::pair<const char*, double> cases[] = {
-        {"1 + 2*3", 7}, {"2PI", 2 * pi}, {"2(3)", 6}, {"(2)3", 6}, {"[1+2}{4)", 12}, {"6/2(3)", 9}, {"50%", 0.5},
-        {"3!", 6}, {"(1+2)!", 6}, {"-2^2", -4}, {"3*-2^2", 12}, {"2--3", 5}, {"2^-3", 0.125}, {"(-2)^3", -8},
-        {"1.5e2+.5", 150.5}, {"1E-2", 0.01}, {"2EXP(1)", 2 * e}, {"EXP(-100)", 0}, {"sqrt(4)", 2}, {"SQR9", 81},
-        {"SQRT9", 3}, {"ABS(-3)", 3}, {"LOG1000", 3}, {"LNG(EXP2)", 2}, {"FACT0", 1}, {"10^36", 1e36},
-        {"SIN(PI/6)", 0.5}, {"COS0", 1}, {"TAN(PI/4)", 1}, {"COT(PI/4)", 1}, {"SEC(PI/3)", 2}, {"CSC(PI/6)", 2},
-        {"SINH(LNG2)", 0.75}, {"COSH(LNG2)", 1.25}, {"TANH(LNG2)", 0.6}, {"COTH(LNG3)", 1.25}, {"SECH(LNG2)", 0.8},
-        {"CSCH(LNG3)", 0.75}, {"ASIN.5", pi / 6}, {"ASIN(-1)", -pi / 2}, {"ACOS(-.5)", 2 * pi / 3}, {"ACOS(-1)", pi},
-        {"ACOS1", 0}, {"ATAN1", pi / 4}, {"12\r\n", 12},
+        {"1 + 2*3", 7},
+        {"2PI", 2 * pi},
+        {"2(3)", 6},
+        {"(2)3", 6},
+        {"[1+2}{4)", 12},
+        {"6/2(3)", 9},
+        {"50%", 0.5},
+        {"3!", 6},
+        {"(1+2)!", 6},
+        {"-2^2", -4},
+        {"3*-2^2", 12},
+        {"2--3", 5},
+        {"2^-3", 0.125},
+        {"(-2)^3", -8},
+        {"1.5e2+.5", 150.5},
+        {"1E-2", 0.01},
+        {"2EXP(1)", 2 * e},
+        {"EXP(-100)", 0},
+        {"sqrt(4)", 2},
+        {"SQR9", 81},
+        {"SQRT9", 3},
+        {"ABS(-3)", 3},
+        {"LOG1000", 3},
+        {"LNG(EXP2)", 2},
+        {"FACT0", 1},
+        {"10^36", 1e36},
+        {"SIN(PI/6)", 0.5},
+        {"COS0", 1},
+        {"TAN(PI/4)", 1},
+        {"COT(PI/4)", 1},
+        {"SEC(PI/3)", 2},
+        {"CSC(PI/6)", 2},
+        {"SINH(LNG2)", 0.75},
+        {"COSH(LNG2)", 1.25},
+        {"TANH(LNG2)", 0.6},
+        {"COTH(LNG3)", 1.25},
+        {"SECH(LNG2)", 0.8},
+        {"CSCH(LNG3)", 0.75},
+        {"ASIN.5", pi / 6},
+        {"ASIN(-1)", -pi / 2},
+        {"ACOS(-.5)", 2 * pi / 3},
+        {"ACOS(-1)", pi},
+        {"ACOS1", 0},
+        {"ATAN1", pi / 4},
+        {"12\r\n", 12},
     };
     for (const auto& [text, expected] : cases) {
         const auto result = EvaluateExpression(QString(text));
@@ -38,14 +75,33 @@ TEST(Evaluator, ReportsErrorsWithTheirPosition)
 {
     using enum ExpressionError;
     const std::tuple<const char*, ExpressionError, int> cases[] = {
-        {"1,5", InvalidCharacter, 2}, {"1+米", InvalidCharacter, 3}, {"1\r+2", InvalidCharacter, 2},
-        {"", UnexpectedCharacter, 1}, {"1 +", UnexpectedCharacter, 3}, {"1)", UnexpectedCharacter, 2},
-        {"(2)%", UnexpectedCharacter, 4}, {"(1+2", Bracket, 5}, {"(1,2)", Bracket, 3}, {"2E", MalformedNumber, 2},
-        {".", MalformedNumber, 1}, {"1E999", MalformedNumber, 5}, {"ABC(1)", UnknownFunction, 1},
-        {"FACT(2.5)", Factorial, 9}, {"10^37", Overflow, 5}, {"FACT(33)", Overflow, 8}, {"EXP(100)", Overflow, 8},
-        {"LNG0", Overflow, 4}, {"1E20*1E20", Overflow, 9}, {"1/1E-320", Overflow, 8}, {"0^2", Domain, 3},
-        {"SQRT(-1)", Domain, 8}, {"(-8)^.5", Domain, 7}, {"ASIN2", Domain, 5}, {"1/0", DivisionByZero, 3},
-        {"(1/0)+1", DivisionByZero, 4}, {"COT0", DivisionByZero, 4},
+        {"1,5", InvalidCharacter, 2},
+        {"1+米", InvalidCharacter, 3},
+        {"1\r+2", InvalidCharacter, 2},
+        {"", UnexpectedCharacter, 1},
+        {"1 +", UnexpectedCharacter, 3},
+        {"1)", UnexpectedCharacter, 2},
+        {"(2)%", UnexpectedCharacter, 4},
+        {"(1+2", Bracket, 5},
+        {"(1,2)", Bracket, 3},
+        {"2E", MalformedNumber, 2},
+        {".", MalformedNumber, 1},
+        {"1E999", MalformedNumber, 5},
+        {"ABC(1)", UnknownFunction, 1},
+        {"FACT(2.5)", Factorial, 9},
+        {"10^37", Overflow, 5},
+        {"FACT(33)", Overflow, 8},
+        {"EXP(100)", Overflow, 8},
+        {"LNG0", Overflow, 4},
+        {"1E20*1E20", Overflow, 9},
+        {"1/1E-320", Overflow, 8},
+        {"0^2", Domain, 3},
+        {"SQRT(-1)", Domain, 8},
+        {"(-8)^.5", Domain, 7},
+        {"ASIN2", Domain, 5},
+        {"1/0", DivisionByZero, 3},
+        {"(1/0)+1", DivisionByZero, 4},
+        {"COT0", DivisionByZero, 4},
     };
     for (const auto& [text, error, position] : cases) {
         const auto result = EvaluateExpression(QString(text));
@@ -79,7 +135,8 @@ TEST(Evaluator, SurvivesAnyText)
 
 TEST(UniExpression, AssignsTheRoundedValueOfItsPlaceholders)
 {
-    const QMap<QString, QString> values = {{u"{x}"_s, u"1.5"_s}, {u"{y}"_s, u"{x}*2"_s}, {u"{loop}"_s, u"{loop}{loop}"_s}};
+    const QMap<QString, QString> values = {
+        {u"{x}"_s, u"1.5"_s}, {u"{y}"_s, u"{x}*2"_s}, {u"{loop}"_s, u"{loop}{loop}"_s}};
     QString assigned;
     TKvUniExpression expression;
     EXPECT_FALSE(expression.Execute(u"A=1"_s, {}, 0));

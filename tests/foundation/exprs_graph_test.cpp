@@ -18,8 +18,8 @@ TEST(ExpParser, CutsAFormulaIntoTokens)
 {
     using enum TokenKind;
     const std::pair<TokenKind, const char*> tokens[] = {
-        {Symbol, "F_12"}, {Operator, "*"}, {Float, "1.5e-3"}, {Character, "@"}, {Integer, "$1F"}, {Integer, "2"},
-        {Symbol, "E"}, {Character, "费"}, {String, "it'sA"}, {Integer, "3"}, {Character, "."}, {End, ""},
+        {Symbol, "F_12"}, {Operator, "*"},   {Float, "1.5e-3"}, {Character, "@"}, {Integer, "$1F"}, {Integer, "2"},
+        {Symbol, "E"},    {Character, "费"}, {String, "it'sA"}, {Integer, "3"},   {Character, "."}, {End, ""},
     };
     TExpParser parser(u" F_12*1.5e-3@$1F\n2E费'it''s'#65 3."_s);
     for (const auto& [kind, text] : tokens) {

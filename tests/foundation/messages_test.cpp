@@ -32,7 +32,7 @@ TEST(ScriptedUser, FailsTheTestOnAnUnexpectedOrMissingPrompt)
 TEST_F(Prompts, ANewPasswordMustFollowTheRules)
 {
     const std::pair<QString, QString> refused[] = {
-        {"   ", "请不要输入空密码。"}, {"abc def", "请不要在密码中输入空格。"}, {"12345", "长度不合规范"},
+        {"   ", "请不要输入空密码。"},     {"abc def", "请不要在密码中输入空格。"}, {"12345", "长度不合规范"},
         {"1234567890123", "长度不合规范"}, {"1234密", "请不要在密码中输入汉字。"},
     };
     for (const auto& [password, hint] : refused) {
@@ -89,7 +89,8 @@ TEST_F(Prompts, SavingAsksBeforeReplacingAndLeavesTheOldFile)
 
 TEST(FileFilters, ListEachKindThenAllFiles)
 {
-    EXPECT_EQ(GetFileDialogFilter(FileDialogKind::UnitPriceOrFeeRate), "Kovalt单价文件及费率文件(*.zvu;*.zvf)|*.zvu;*.zvf|所有文件|*.*");
+    EXPECT_EQ(GetFileDialogFilter(FileDialogKind::UnitPriceOrFeeRate),
+              "Kovalt单价文件及费率文件(*.zvu;*.zvf)|*.zvu;*.zvf|所有文件|*.*");
     EXPECT_EQ(GetFileDialogFilter(FileDialogKind::AllDataFiles).split(u'|').size(), 16);
     EXPECT_EQ(GetFileDialogFilter(FileDialogKind{24}), "");
 }
@@ -154,7 +155,9 @@ TEST(MessageListeners, EachLivingListenerIsToldOnceInOrder)
 {
     TKvMessagelisteners listeners;
     std::vector<int> told;
-    const auto answering = [&](int answer) { return [&told, answer](int, int, int) { return told.emplace_back(answer); }; };
+    const auto answering = [&](int answer) {
+        return [&told, answer](int, int, int) { return told.emplace_back(answer); };
+    };
     QObject first;
     auto second = std::make_unique<QObject>();
     listeners.AddListener(&first, answering(1));

@@ -22,11 +22,23 @@ TEST(Rounding, DoublesRoundAsStoredTotalsExpect)
         double value;
         double expected;
     } cases[] = {
-        {-2, Nearest, 2.675, 2.68}, {-2, Nearest, 1.005, 1.01}, {-2, Nearest, -1.005, -1.00},
-        {0, Nearest, 2.5, 3}, {0, Nearest, -2.5, -2}, {-1, Nearest, -0.25, -0.2}, {0, Nearest, -2.51, -3},
-        {-2, Nearest, 123456789.125, 123456789.13}, {-2, Nearest, 1e30, 1e30}, {2, Nearest, 1250, 1300},
-        {2, Nearest, -1250, -1300}, {-2, Up, 1.001, 1.01}, {0, Up, -1.5, -1}, {0, Up, 2.0000000000000004, 3},
-        {-2, Up, 5, 5}, {-2, TowardZero, 1.019, 1.01}, {0, TowardZero, 2.9999999999999996, 3},
+        {-2, Nearest, 2.675, 2.68},
+        {-2, Nearest, 1.005, 1.01},
+        {-2, Nearest, -1.005, -1.00},
+        {0, Nearest, 2.5, 3},
+        {0, Nearest, -2.5, -2},
+        {-1, Nearest, -0.25, -0.2},
+        {0, Nearest, -2.51, -3},
+        {-2, Nearest, 123456789.125, 123456789.13},
+        {-2, Nearest, 1e30, 1e30},
+        {2, Nearest, 1250, 1300},
+        {2, Nearest, -1250, -1300},
+        {-2, Up, 1.001, 1.01},
+        {0, Up, -1.5, -1},
+        {0, Up, 2.0000000000000004, 3},
+        {-2, Up, 5, 5},
+        {-2, TowardZero, 1.019, 1.01},
+        {0, TowardZero, 2.9999999999999996, 3},
     };
     for (const auto& c : cases)
         EXPECT_EQ(static_cast<double>(RoundDoubleTo(c.exponent, c.mode, c.value)), c.expected) << c.value;

@@ -6,6 +6,23 @@
 #include <QRegularExpression>
 
 namespace kovalt {
+namespace {
+
+QString FirstSuffixOf(const QString& nameFilter)
+{
+    static const QRegularExpression firstPattern(uR"(\(\*\.(\w+)[^(]*$)"_s);
+    return firstPattern.match(nameFilter).captured(1);
+}
+
+// Qt takes whatever follows a dot for an extension, as in "K12.5改线", and would then replace it or add none.
+QString WithSuffix(const QString& name, const QString& suffix)
+{
+    static const QRegularExpression extension(uR"(\.[A-Za-z][A-Za-z0-9]*$)"_s);
+    const bool isComplete = suffix.isEmpty() || ExtractFileName(name).isEmpty() || name.contains(extension);
+    return isComplete ? name : name + u'.' + suffix;
+}
+
+} // namespace
 
 FilePicker::FilePicker(FileAction action, const FileRequest& request, QWidget* parent)
     : QFileDialog(parent, request.title, NormalizePath(request.folder))
@@ -19,7 +36,9 @@ FilePicker::FilePicker(FileAction action, const FileRequest& request, QWidget* p
         setDefaultSuffix(request.defaultExt.section(u'.', -1));
         connect(this, &QFileDialog::filterSelected, this, &FilePicker::FollowFileType);
     }
-    selectFile(NormalizePath(request.fileName));
+    const QString name = NormalizePath(request.fileName);
+    const QString suffix = defaultSuffix().isEmpty() ? FirstSuffixOf(selectedNameFilter()) : defaultSuffix();
+    selectFile(action == FileAction::Save ? WithSuffix(name, suffix) : name);
 }
 
 std::optional<FileChoice> FilePicker::Choice() const
@@ -27,10 +46,8 @@ std::optional<FileChoice> FilePicker::Choice() const
     QStringList paths = selectedFiles();
     if (paths.isEmpty())
         return {};
-    // Qt takes whatever follows a dot for an extension, as in "K12.5改线".
-    static const QRegularExpression extension(uR"(\.[A-Za-z][A-Za-z0-9]*$)"_s);
-    if (acceptMode() == AcceptSave && !defaultSuffix().isEmpty() && !paths.first().contains(extension))
-        paths.first() += u'.' + defaultSuffix();
+    if (acceptMode() == AcceptSave)
+        paths.first() = WithSuffix(paths.first(), defaultSuffix());
     return FileChoice{paths, std::max(0, static_cast<int>(nameFilters().indexOf(selectedNameFilter())))};
 }
 
@@ -56,9 +73,8 @@ void FilePicker::SetUpFor(FileAction action)
 
 void FilePicker::FollowFileType(const QString& nameFilter)
 {
-    static const QRegularExpression firstExtension(uR"(\(\*\.(\w+)[^(]*$)"_s);
-    if (const auto match = firstExtension.match(nameFilter); match.hasMatch())
-        setDefaultSuffix(match.captured(1));
+    if (const QString suffix = FirstSuffixOf(nameFilter); !suffix.isEmpty())
+        setDefaultSuffix(suffix);
 }
 
 QStringList ToNameFilters(const QString& filter)

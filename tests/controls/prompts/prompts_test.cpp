@@ -68,12 +68,9 @@ TEST_F(PromptWindows, EnterGivesTheDefaultAnswerAndEscapeDeclines)
         Qt::Key key;
         Answer expected;
     } cases[] = {
-        {Buttons::YesNo, {}, Qt::Key_Return, Answer::Yes},
-        {Buttons::YesNo, Answer::No, Qt::Key_Return, Answer::No},
-        {Buttons::YesNo, {}, Qt::Key_Escape, Answer::No},
-        {Buttons::YesNoCancel, {}, Qt::Key_Escape, Answer::Cancel},
-        {Buttons::OkCancel, {}, Qt::Key_Return, Answer::Ok},
-        {Buttons::OkCancel, {}, Qt::Key_Escape, Answer::Cancel},
+        {Buttons::YesNo, {}, Qt::Key_Return, Answer::Yes},   {Buttons::YesNo, Answer::No, Qt::Key_Return, Answer::No},
+        {Buttons::YesNo, {}, Qt::Key_Escape, Answer::No},    {Buttons::YesNoCancel, {}, Qt::Key_Escape, Answer::Cancel},
+        {Buttons::OkCancel, {}, Qt::Key_Return, Answer::Ok}, {Buttons::OkCancel, {}, Qt::Key_Escape, Answer::Cancel},
     };
     for (const auto& c : cases) {
         PressInNextDialog(c.key);
@@ -131,7 +128,10 @@ TEST_F(PromptWindows, SaveDialogAddsTheExtensionOfTheChosenType)
         QTest::keyClick(dialog.findChild<QComboBox*>(u"fileTypeCombo"_s), Qt::Key_Down);
         dialog.accept();
     });
-    const auto choice = ChooseFileToSave({.folder = folder.path(), .fileName = u"K12.5改线"_s, .filter = u"旧|*.xls|新|*.xlsx"_s, .defaultExt = u".xls"_s});
+    const auto choice = ChooseFileToSave({.folder = folder.path(),
+                                          .fileName = u"K12.5改线"_s,
+                                          .filter = u"旧|*.xls|新|*.xlsx"_s,
+                                          .defaultExt = u".xls"_s});
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->Path(), folder.filePath(u"K12.5改线.xlsx"_s));
     EXPECT_EQ(choice->filterIndex, 1);
