@@ -1,0 +1,100 @@
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/strings.h"
+#include "support/home_fixture.h"
+#include "support/printers.h"
+
+#include <QDir>
+
+namespace kovalt {
+namespace {
+
+using Files = HomeFixture;
+
+QStringList EntriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+}
+
+TEST_F(Files, AFailureAtAnyStepLeavesTheOldFileAlone)
+{
+    const QString path = WriteHomeFile(u"a/项目.zvp"_s, "old");
+    for (const auto failing : {ReplaceStep::Write, ReplaceStep::Sync, ReplaceStep::Verify, ReplaceStep::Rename}) {
+        const ReplaceObserver disk([failing](ReplaceStep step, const QString&, const QString&) {
+            if (step == failing)
+                throw FileError(u"磁盘已满"_s);
+        });
+        EXPECT_THROW(ReplaceFile(path, "new"), FileError);
+        EXPECT_EQ(ReadFile(path), "old");
+        EXPECT_EQ(EntriesOf(HomePath(u"a"_s)), QStringList{u"项目.zvp"_s});
+    }
+}
+
+TEST_F(Files, ContentThatDoesNotReadBackIsNotAccepted)
+{
+    const QString path = WriteHomeFile(u"a"_s, "old");
+    const ReplaceObserver disk([](ReplaceStep step, const QString&, const QString& sibling) {
+        if (step == ReplaceStep::Verify)
+            WriteScratchFile(sibling, "nex");
+    });
+    EXPECT_THROW(ReplaceFile(path, "new"), FileError);
+    EXPECT_EQ(ReadFile(path), "old");
+}
+
+TEST_F(Files, ReplacingKeepsLinksAndPermissions)
+{
+    const QString path = WriteHomeFile(u"a"_s, "old");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::link(path, HomePath(u"link"_s));
+    ReplaceFile(HomePath(u"link"_s), "new");
+    EXPECT_EQ(ReadFile(path), "new");
+    EXPECT_FALSE(QFile::permissions(path).testFlag(QFile::ReadOther));
+    EXPECT_TRUE(SamePath(HomePath(u"link"_s), path));
+
+    ReplaceFile(HomePath(u"x\\y\\empty"_s), {});
+    EXPECT_EQ(ReadFile(HomePath(u"x/y/empty"_s)), "");
+    EXPECT_THROW(ReplaceFile(HomePath(u"x"_s), "new"), FileError);
+    EXPECT_THROW(ReadFile(HomePath(u"x"_s)), FileError);
+}
+
+TEST_F(Files, ForeignNamesStayInTheirFolder)
+{
+    EXPECT_EQ(SanitizeFileName(u" a/b:c\n"_s), u"a／b：c"_s);
+    EXPECT_EQ(SanitizeFileName(u".."_s), u"_"_s);
+    EXPECT_EQ(ConfinedPath(u"/f"_s, u"/../..\\a/./ .. /C:\\b"_s), u"/f/a/_/C：/b"_s);
+
+    const QString longName = SanitizeFileName(QString(300, u'路') + u".zvp"_s);
+    EXPECT_TRUE(longName.endsWith(u"路.zvp"));
+    EXPECT_NO_THROW(ReplaceFile(HomePath(longName), "x"));
+}
+
+TEST_F(Files, SeedingRefreshesOnlyWhatTheUserLeftAlone)
+{
+    const auto ship = [this](QByteArrayView content) {
+        for (const QString& name : {u"kept"_s, u"edited"_s, u"deleted"_s, u"own"_s})
+            WriteHomeFile(u"shipped/Data/"_s + name, content);
+        SeedUserFolder(HomePath(u"shipped"_s), HomePath(u"user"_s));
+    };
+    const QString own = WriteHomeFile(u"user/Data/own"_s, "mine");
+    ship("1");
+    const QString edited = WriteHomeFile(u"user/Data/edited"_s, "mine");
+    QFile::remove(HomePath(u"user/Data/deleted"_s));
+    ship("22");
+    ship("333");
+
+    EXPECT_EQ(ReadFile(HomePath(u"user/Data/kept"_s)), "333");
+    EXPECT_EQ(ReadFile(HomePath(u"user/Data/deleted"_s)), "333");
+    EXPECT_EQ(ReadFile(edited), "mine");
+    EXPECT_EQ(ReadFile(own), "mine");
+}
+
+TEST_F(Files, TheWorkingFolderIsPrivateAndTheLogIsTheUsers)
+{
+    EXPECT_FALSE(QFile::permissions(WorkingFolder()).testAnyFlags(QFile::ExeGroup | QFile::ExeOther));
+    LogError(u"保存失败"_s);
+    EXPECT_TRUE(ReadTextFile(HomePath(u"Log/Kovalt.log"_s)).contains(u"保存失败"));
+}
+
+} // namespace
+} // namespace kovalt

@@ -1,0 +1,125 @@
+#include "platform/sqlite.h"
+#include "platform/strings.h"
+#include "support/home_fixture.h"
+#include "support/printers.h"
+
+namespace kovalt {
+namespace {
+
+class Sqlite : public HomeFixture
+{
+protected:
+    Sqlite() { db.ExecuteScript(u"CREATE TABLE Bills (ID INTEGER); INSERT INTO Bills VALUES (1); -- done"); }
+
+    int BillCount() { return db.QueryValue(u"SELECT count(*) FROM Bills").ToInt(); }
+    void AddBill() { db.Execute(u"INSERT INTO Bills VALUES (?)", {2}); }
+
+    SqlDatabase db;
+};
+
+TEST_F(Sqlite, ValuesComeBackWithTheirDeclaredTypes)
+{
+    const std::pair<SqlType, Variant> cases[] = {
+        {SqlType::Boolean, true},         {SqlType::Integer, -7},
+        {SqlType::Float, 2.0},            {SqlType::Currency, 199'999'999'999.9999_yuan},
+        {SqlType::Currency, 7_yuan},      {SqlType::Currency, {}},
+        {SqlType::Decimal, 0.1},          {SqlType::DateTime, DateTime(42370)},
+        {SqlType::Text, u"路'基"},        {SqlType::Text, QString()},
+        {SqlType::Memo, "007"},           {SqlType::Bytes, QByteArray("\0\1", 2)},
+    };
+    for (const auto& [type, value] : cases) {
+        db.ExecuteScript(u"DROP TABLE IF EXISTS T; CREATE TABLE T (V %1)"_s.arg(SqlTypeDeclaration(type)));
+        EXPECT_EQ(db.Execute(u"INSERT INTO T VALUES (?)", {value}), 1);
+        const Variant read = db.QueryValue(u"SELECT V FROM T");
+        EXPECT_EQ(read, value);
+        EXPECT_EQ(read.GetType(), value.GetType());
+        EXPECT_EQ(SqlTypeOf(db.Columns(u"t").at(0).declaredType), type);
+    }
+}
+
+TEST_F(Sqlite, AmountsDivideAndRoundAsMoney)
+{
+    db.ExecuteScript(u"CREATE TABLE T (V %1); INSERT INTO T VALUES (5)"_s.arg(SqlTypeDeclaration(SqlType::Currency)));
+    EXPECT_EQ(db.QueryValue(u"SELECT V / 2 FROM T"), Variant(2.5));
+    EXPECT_EQ(db.QueryValue(u"SELECT round(V / 2) FROM T"), Variant(2));
+    EXPECT_EQ(db.QueryValue(u"SELECT Round(0.125, 2)"), Variant(0.12));
+    EXPECT_TRUE(db.QueryValue(u"SELECT ROUND(NULL, 2)").IsNull());
+    EXPECT_THROW(db.Execute(u"INSERT INTO T VALUES (?)", {HUGE_VAL}), ArithmeticError);
+}
+
+TEST_F(Sqlite, TransactionsNestAndRollBackUnlessCommitted)
+{
+    {
+        SqlTransaction outer(db);
+        AddBill();
+        {
+            const SqlTransaction inner(db);
+            AddBill();
+        }
+        outer.Commit();
+    }
+    EXPECT_EQ(BillCount(), 2);
+    {
+        const SqlTransaction outer(db);
+        SqlTransaction inner(db);
+        AddBill();
+        inner.Commit();
+    }
+    EXPECT_EQ(BillCount(), 2);
+    EXPECT_FALSE(db.InTransaction());
+}
+
+TEST_F(Sqlite, TemplatesWriteOnlyTemporaryTables)
+{
+    {
+        const SqlSandbox sandbox(db);
+        EXPECT_NO_THROW(db.ExecuteScript(
+            u"CREATE TEMP TABLE W AS SELECT * FROM Bills; CREATE INDEX I ON W (ID); UPDATE W SET ID = 5;"
+            "ALTER TABLE W ADD COLUMN X; DELETE FROM W; DROP TABLE W; CREATE TABLE temp.V (A); DROP TABLE V"));
+        const QString refused[] = {
+            u"DELETE FROM Bills"_s,
+            u"UPDATE Bills SET ID = 2"_s,
+            u"DROP TABLE Bills"_s,
+            u"CREATE TABLE N (A)"_s,
+            u"CREATE INDEX J ON Bills (ID)"_s,
+            u"ALTER TABLE Bills RENAME TO B"_s,
+            u"PRAGMA user_version = 3"_s,
+            u"BEGIN"_s,
+            u"CREATE TEMP TRIGGER G AFTER INSERT ON Bills BEGIN DELETE FROM Bills; END"_s,
+            u"ATTACH '%1' AS other"_s.arg(HomePath(u"out"_s)),
+            u"VACUUM INTO '%1'"_s.arg(HomePath(u"out"_s)),
+        };
+        for (const QString& sql : refused)
+            EXPECT_THROW(db.Execute(sql), SqlError) << sql.toStdString();
+        EXPECT_TRUE(db.ColumnExists(u"bills", u"id"));
+    }
+    EXPECT_FALSE(QFile::exists(HomePath(u"out"_s)));
+    AddBill();
+    EXPECT_EQ(BillCount(), 2);
+}
+
+TEST_F(Sqlite, AnEndlessQueryCanBeCancelled)
+{
+    int asked = 0;
+    const SqlCancelGuard guard(db, [&asked] { return ++asked == 3; });
+    EXPECT_THROW(db.QueryValue(u"WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N) SELECT max(I) FROM N"),
+                 Abort);
+    EXPECT_EQ(BillCount(), 1);
+}
+
+TEST_F(Sqlite, RefusesWhatIsNoDatabaseOrNotOneStatement)
+{
+    using Mode = SqlDatabase::Mode;
+    EXPECT_THROW(SqlDatabase(HomePath(u"missing"_s), Mode::ReadWrite), SqlError);
+    EXPECT_THROW(SqlDatabase(WriteHomeFile(u"text"_s, QByteArray(2000, 'x')), Mode::Working), SqlError);
+    EXPECT_THROW(db.Execute(u"SELECT 1; DELETE FROM Bills"), SqlError);
+    EXPECT_THROW(db.Prepare(u"SELECT %1 FROM Bills"_s.arg(QuoteIdentifier(u"no`such"))), SqlError);
+
+    SqlDatabase copy(WriteHomeFile(u"副本"_s, db.Serialize()), Mode::ReadOnly);
+    EXPECT_TRUE(copy.IsIntact());
+    EXPECT_EQ(copy.TableNames(), QStringList{u"Bills"_s});
+    EXPECT_THROW(copy.Execute(u"DELETE FROM Bills"), SqlError);
+}
+
+} // namespace
+} // namespace kovalt

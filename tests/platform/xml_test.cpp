@@ -1,0 +1,70 @@
+#include "platform/strings.h"
+#include "platform/text_encoding.h"
+#include "platform/xml.h"
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+namespace kovalt {
+namespace {
+
+TEST(Xml, WritesGbkInOrderAndReadsItBack)
+{
+    XmlDocument document(u"工程"_s, XmlEncoding::Gb2312);
+    document.Root().SetAttribute(u"z"_s, u"1"_s).SetAttribute(u"xmlns:a"_s, u"urn:a"_s).SetAttribute(u"z"_s, u"㎡³𠀀"_s);
+    document.Root().AddChild(u"a:清单"_s).SetAttribute(u"名（称）"_s, u"<\"&\r\n\x01"_s).AddChild(u"注"_s).SetText(u" "_s);
+
+    const QByteArray bytes = document.ToBytes();
+    EXPECT_EQ(FromGbk(bytes), u"<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n"
+                              "<工程 z=\"㎡&#179;&#131072;\" xmlns:a=\"urn:a\">\r\n"
+                              "  <a:清单 名（称）=\"&lt;&quot;&amp;&#13;&#10;\">\r\n"
+                              "    <注> </注>\r\n"
+                              "  </a:清单>\r\n"
+                              "</工程>\r\n"_s);
+
+    const XmlDocument read = XmlDocument::Parse(bytes + '\0');
+    EXPECT_EQ(read.Root().Attribute(u"z"), u"㎡³𠀀"_s);
+    EXPECT_EQ(read.Root().Child(0).Attribute(u"名（称）"), u"<\"&\r\n"_s);
+    EXPECT_EQ(read.ToBytes(), bytes);
+
+    document.Root().AddChild(u"a b"_s);
+    EXPECT_THROW(document.ToBytes(), XmlError);
+}
+
+TEST(Xml, ReadsTextInAnyForm)
+{
+    const QString text = u"<a><!-- c --><b>路&amp;<![CDATA[<基>]]></b></a>"_s;
+    const QString declared = u"\uFEFF<?xml version='1.0' encoding='UTF-16'?>"_s + text;
+    const QByteArray utf16(reinterpret_cast<const char*>(declared.utf16()), declared.size() * 2);
+    for (const QByteArray& bytes : {text.toUtf8(), ToGbk(text), utf16})
+        EXPECT_EQ(XmlDocument::Parse(bytes).Root().ChildText(u"b"), u"路&<基>"_s);
+}
+
+TEST(Xml, RefusesBrokenAndHostileDocuments)
+{
+    const QByteArray documents[] = {
+        "",
+        "<a><b></a>",
+        "<a/><b/>",
+        "<a>&unknown;</a>",
+        "<!DOCTYPE a [<!ENTITY x SYSTEM 'file:///etc/passwd'>]><a>&x;</a>",
+        "<!DOCTYPE a [<!ENTITY x 'y'>]><a b='&x;'/>",
+        QByteArray("<a>").repeated(100'000) + QByteArray("</a>").repeated(100'000),
+    };
+    for (const QByteArray& bytes : documents)
+        EXPECT_THROW(XmlDocument::Parse(bytes), XmlError) << bytes.left(70).toStdString();
+}
+
+TEST(Xml, ValidatesAgainstASchema)
+{
+    const QByteArray schema = "<s:schema xmlns:s='http://www.w3.org/2001/XMLSchema'>"
+                              "<s:element name='金额' type='s:decimal'/></s:schema>";
+    EXPECT_EQ(FindSchemaViolation(ToGbk(u"<?xml version='1.0' encoding='gb2312'?><金额>1.5</金额>"), schema),
+              std::nullopt);
+    EXPECT_TRUE(FindSchemaViolation("<金额>多</金额>", schema).value().contains(u"金额"));
+    EXPECT_TRUE(FindSchemaViolation("<金额>", schema));
+    EXPECT_TRUE(FindSchemaViolation("<金额>1</金额>", "no schema"));
+}
+
+} // namespace
+} // namespace kovalt
