@@ -20,12 +20,12 @@ protected:
 TEST_F(Sqlite, ValuesComeBackWithTheirDeclaredTypes)
 {
     const std::pair<SqlType, Variant> cases[] = {
-        {SqlType::Boolean, true},         {SqlType::Integer, -7},
-        {SqlType::Float, 2.0},            {SqlType::Currency, 199'999'999'999.9999_yuan},
-        {SqlType::Currency, 7_yuan},      {SqlType::Currency, {}},
-        {SqlType::Decimal, 0.1},          {SqlType::DateTime, DateTime(42370)},
-        {SqlType::Text, u"路'基"},        {SqlType::Text, QString()},
-        {SqlType::Memo, "007"},           {SqlType::Bytes, QByteArray("\0\1", 2)},
+        {SqlType::Boolean, true},    {SqlType::Integer, -7},
+        {SqlType::Float, 2.0},       {SqlType::Currency, 199'999'999'999.9999_yuan},
+        {SqlType::Currency, 7_yuan}, {SqlType::Currency, {}},
+        {SqlType::Decimal, 0.1},     {SqlType::DateTime, DateTime(42370)},
+        {SqlType::Text, u"路'基"},   {SqlType::Text, QString()},
+        {SqlType::Memo, "007"},      {SqlType::Bytes, QByteArray("\0\1", 2)},
     };
     for (const auto& [type, value] : cases) {
         db.ExecuteScript(u"DROP TABLE IF EXISTS T; CREATE TABLE T (V %1)"_s.arg(SqlTypeDeclaration(type)));

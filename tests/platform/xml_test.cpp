@@ -11,8 +11,15 @@ namespace {
 TEST(Xml, WritesGbkInOrderAndReadsItBack)
 {
     XmlDocument document(u"工程"_s, XmlEncoding::Gb2312);
-    document.Root().SetAttribute(u"z"_s, u"1"_s).SetAttribute(u"xmlns:a"_s, u"urn:a"_s).SetAttribute(u"z"_s, u"㎡³𠀀"_s);
-    document.Root().AddChild(u"a:清单"_s).SetAttribute(u"名（称）"_s, u"<\"&\r\n\x01"_s).AddChild(u"注"_s).SetText(u" "_s);
+    document.Root()
+        .SetAttribute(u"z"_s, u"1"_s)
+        .SetAttribute(u"xmlns:a"_s, u"urn:a"_s)
+        .SetAttribute(u"z"_s, u"㎡³𠀀"_s);
+    document.Root()
+        .AddChild(u"a:清单"_s)
+        .SetAttribute(u"名（称）"_s, u"<\"&\r\n\x01"_s)
+        .AddChild(u"注"_s)
+        .SetText(u" "_s);
 
     const QByteArray bytes = document.ToBytes();
     EXPECT_EQ(FromGbk(bytes), u"<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n"
