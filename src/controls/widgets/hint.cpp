@@ -17,6 +17,7 @@ TDornHint::TDornHint(QObject* parent)
     m_window->setForegroundRole(QPalette::ToolTipText);
     m_window->setFrameShape(QFrame::StyledPanel);
     m_window->setMargin(2);
+    m_window->setAutoFillBackground(true);
 
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDefaultPause);
