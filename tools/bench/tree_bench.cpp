@@ -16,7 +16,7 @@ void Run(const Options& options)
 {
     TlmDataSet table;
     table.Fields().Add({{u"ID"}, {u"ParentID"}, {u"NextID"}});
-    table.SetProvider(std::make_unique<TlmMemoryProvider>());
+    OpenInMemory(table);
     TlmDataView view(&table);
     TlmIDTree tree;
     tree.SetFieldNames(u"ID"_s, u"ParentID"_s, u"NextID"_s);

@@ -121,15 +121,24 @@ void DataCursor::SetMaster(DataCursor* master, const QString& masterFields)
     disconnect(m_followingMaster);
     m_master = master;
     m_masterFields = masterFields;
-    if (master)
-        m_followingMaster = connect(master, &DataCursor::RecordChanged, this, &DataCursor::FollowMaster);
+    if (master) {
+        m_followingMaster = connect(master, &DataCursor::RecordChanged, this, [this] {
+            if (MasterKey() != m_rangeLow)
+                FollowMaster();
+        });
+    }
     FollowMaster();
+}
+
+KeyValues DataCursor::MasterKey() const
+{
+    const TlmDataRecord* const master = m_master ? m_master->Current() : nullptr;
+    return master ? master->GetValues(m_masterFields) : KeyValues();
 }
 
 void DataCursor::FollowMaster()
 {
-    const TlmDataRecord* const master = m_master ? m_master->Current() : nullptr;
-    const KeyValues key = master ? master->GetValues(m_masterFields) : KeyValues();
+    const KeyValues key = MasterKey();
     SetRange(key, key);
 }
 

@@ -135,6 +135,7 @@ private:
     void GotoRow(int row);
     void BindIndex();
     void Reselect();
+    KeyValues MasterKey() const;
     void FollowMaster();
     TlmDataRecord* FirstShownWithKey(const KeyValues& key) const;
     void CheckActive() const;

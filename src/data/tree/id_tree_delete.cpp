@@ -1,5 +1,8 @@
 #include "data/tree/id_tree.h"
 
+#include <QScopeGuard>
+
+#include <algorithm>
 #include <ranges>
 
 namespace kovalt {
@@ -71,9 +74,12 @@ TlmDataRecord* TlmIDTree::CurrentAfterRemoval(int first, int count) const
 /// Children go before their parents, so that undo brings the parents back first.
 void TlmIDTree::DeleteRecords(const std::vector<RemovedNode>& removed, TlmDataRecord* nextCurrent)
 {
+    const auto forget = qScopeGuard([this] {
+        if (m_view)
+            m_view->SetPendingCurrentRecord(nullptr);
+    });
     for (const RemovedNode& entry : removed | std::views::reverse) {
-        const TlmDataRecord* const record = entry.node->GetRecord();
-        if (m_view && record && record->IsInDataSet() && &entry == &removed.front())
+        if (m_view && &entry == &removed.front())
             m_view->SetPendingCurrentRecord(nextCurrent);
         WriteNode(entry.node.get(), NodeWrite::Deleted);
     }
@@ -82,8 +88,6 @@ void TlmIDTree::DeleteRecords(const std::vector<RemovedNode>& removed, TlmDataRe
 /// After a deletion has failed half way, the nodes whose records are still there return to their places.
 void TlmIDTree::PutBack(std::vector<RemovedNode>& removed)
 {
-    if (m_view)
-        m_view->SetPendingCurrentRecord(nullptr);
     for (const RemovedNode& entry : removed)
         entry.node->DetachChildren();
     const auto lastKept = std::ranges::find_if(removed | std::views::reverse, [](const RemovedNode& entry) {

@@ -30,12 +30,12 @@ class Cursor : public testing::Test
 protected:
     Cursor()
     {
-        table.SetProvider(std::make_unique<TlmMemoryProvider>());
+        OpenInMemory(table);
         cursor.Open();
         clone.Open();
         for (const int key : {21, 12, 11, 22, 31})
             Add(cursor, key);
-        cursor.ApplyUpdates();
+        table.AcceptChanges();
         cursor.First();
     }
 
@@ -157,7 +157,7 @@ TEST_F(Cursor, ACancelledOrFailedEditLeavesNoTrace)
 TEST_F(Cursor, ADetailFollowsItsMasterAndInheritsItsKey)
 {
     RecordTable<LoanRecord> bankTable;
-    bankTable.SetProvider(std::make_unique<TlmMemoryProvider>());
+    OpenInMemory(bankTable);
     LoanCursor banks(&bankTable);
     banks.Open();
     cursor.SetMaster(&banks, u"Bank"_s);
@@ -167,6 +167,9 @@ TEST_F(Cursor, ADetailFollowsItsMasterAndInheritsItsKey)
     Add(banks, 20);
     cursor.Append([](LoanRecord& record) { record.SetYear(3); });
     EXPECT_EQ(Walk(cursor), "21 22 23");
+    cursor.Last();
+    banks.Modify([](LoanRecord& bank) { bank.SetShare(60); });
+    EXPECT_EQ(Key(cursor), 23);
     banks.First();
     EXPECT_EQ(Walk(cursor), "11 12");
     banks.Delete();
@@ -192,6 +195,7 @@ TEST_F(Cursor, ASnapshotOutlastsASave)
     cursor.Next();
     cursor.Delete();
     Add(cursor, 41);
+    table.AcceptChanges();
     cursor.ApplyUpdates();
 
     snapshot.Restore();

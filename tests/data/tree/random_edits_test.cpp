@@ -225,6 +225,7 @@ TEST_P(RandomTreeEdits, LeaveTreesAndRecordsEqualToAPlainModel)
             history.Redo();
             model = after.at(redoable.front().number);
         } else if (choice == 6) {
+            table.AcceptChanges();
             table.Save();
         } else if (const PlainTree start = model; Command()) {
             const int number = history.GetOperationList(Direction::Undo).front().number;

@@ -53,8 +53,7 @@ class OutlineTable : public RecordTable<OutlineRecord>
 public:
     explicit OutlineTable(const std::vector<StoredRow>& rows = {})
     {
-        SetProvider(std::make_unique<TlmMemoryProvider>());
-        Open();
+        OpenInMemory(*this);
         for (const StoredRow& row : rows) {
             AddRecord([&](OutlineRecord& record) {
                 record.SetID(row.id);
@@ -62,7 +61,7 @@ public:
                 record.SetNextID(row.next);
             });
         }
-        Save();
+        AcceptChanges();
     }
 };
 
