@@ -111,6 +111,8 @@ public:
 
     virtual void WriteNode(TlmIDTreeNode* node, NodeWrite kind);
     void WriteAllNodes();
+    /// Rewrites the records whose stored links differ from the tree as it stands, and gives their number.
+    int CheckAndRepair();
 
     /// Expands the nodes above the level and collapses those at it; the top level is 0.
     void ExpandToLevel(int level);
@@ -212,6 +214,7 @@ private:
     Node& LinkNode(int id, int parentId, int nextSiblingId, TlmDataRecord* record);
     void AddChild(Node& parent, Node* before, Node& child);
     void WriteNodes(const NodeList& nodes);
+    bool HasStaleLinks(const Node& node);
     void StoreLinks(const Node& node);
 
     // id_tree_delete.cpp

@@ -144,20 +144,23 @@ void TlmIDTree::WriteNode(TlmIDTreeNode* node, NodeWrite kind)
         node->SetRecord(nullptr);
         return;
     }
-    if (kind == NodeWrite::Links && stored)
+    if (kind == NodeWrite::Links && stored && HasStaleLinks(*node))
         StoreLinks(*node);
     NotifyNodesChanged(node->FlatIndex(), 1);
 }
 
-void TlmIDTree::StoreLinks(const Node& node)
+bool TlmIDTree::HasStaleLinks(const Node& node)
 {
     if (m_key.position < 0)
         BindKeyFields(true);
-    TlmDataRecord& record = *node.GetRecord();
-    if (m_parent.Of(record).GetAsInteger() == node.ParentID() &&
-        m_nextSibling.Of(record).GetAsInteger() == node.NextSiblingID())
-        return;
-    ModifyRecord(record, [&](TlmDataRecord& edited) {
+    const TlmDataRecord* const record = node.GetRecord();
+    return record && (m_parent.Of(*record).GetAsInteger() != node.ParentID() ||
+                      m_nextSibling.Of(*record).GetAsInteger() != node.NextSiblingID());
+}
+
+void TlmIDTree::StoreLinks(const Node& node)
+{
+    ModifyRecord(*node.GetRecord(), [&](TlmDataRecord& edited) {
         m_parent.Of(edited).SetAsInteger(node.ParentID());
         m_nextSibling.Of(edited).SetAsInteger(node.NextSiblingID());
     });
@@ -169,6 +172,18 @@ void TlmIDTree::WriteNodes(const NodeList& nodes)
         if (node)
             WriteNode(node, NodeWrite::Links);
     }
+}
+
+int TlmIDTree::CheckAndRepair()
+{
+    CheckActive();
+    NodeList stale;
+    for (Node* node : Nodes()) {
+        if (HasStaleLinks(*node))
+            stale.push_back(node);
+    }
+    WriteNodes(stale);
+    return static_cast<int>(stale.size());
 }
 
 void TlmIDTree::WriteAllNodes()

@@ -9,10 +9,10 @@
 namespace kovalt {
 namespace {
 
-#define KOVALT_LOAN_COLUMNS(COLUMN, TWINS) \
-    COLUMN(Bank, Integer, .key = true) \
-    COLUMN(Year, Integer, .key = true) \
-    COLUMN(Share, Integer) \
+#define KOVALT_LOAN_COLUMNS(COLUMN, TWINS)                                                                             \
+    COLUMN(Bank, Integer, .key = true)                                                                                 \
+    COLUMN(Year, Integer, .key = true)                                                                                 \
+    COLUMN(Share, Integer)                                                                                             \
     COLUMN(Principal, Integer)
 
 class LoanRecord : public TlmDataRecord

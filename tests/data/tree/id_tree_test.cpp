@@ -30,13 +30,13 @@ TEST(TreeLoading, FollowsTheChainsInWhateverOrderTheRecordsCome)
 TEST(TreeLoading, KeepsEveryRecordOfADamagedTable)
 {
     const std::pair<std::vector<StoredRow>, const char*> cases[] = {
-        {{{3, -1, -1}, {1, -1, -1}, {2, -1, -1}}, "3 1 2"},              // no chain at all
-        {{{1, -1, 2}, {2, -1, 3}, {3, -1, 1}}, "1 2 3"},                 // a ring of siblings
-        {{{1, -1, 1}}, "1"},                                             // its own sibling
-        {{{1, -1, -1}, {2, -1, 1}, {3, -1, 1}}, "2 3 1"},                // two claim one place
-        {{{1, -1, 3}, {2, -1, -1}, {3, 2, -1}}, "1 2(3)"},               // a sibling under another parent
+        {{{3, -1, -1}, {1, -1, -1}, {2, -1, -1}}, "3 1 2"},               // no chain at all
+        {{{1, -1, 2}, {2, -1, 3}, {3, -1, 1}}, "1 2 3"},                  // a ring of siblings
+        {{{1, -1, 1}}, "1"},                                              // its own sibling
+        {{{1, -1, -1}, {2, -1, 1}, {3, -1, 1}}, "2 3 1"},                 // two claim one place
+        {{{1, -1, 3}, {2, -1, -1}, {3, 2, -1}}, "1 2(3)"},                // a sibling under another parent
         {{{1, 2, -1}, {2, 3, -1}, {3, 1, -1}, {4, 1, -1}}, "3(2(1(4)))"}, // a ring of parents
-        {{{1, -1, -1}, {2, 9, 3}, {3, 9, -1}}, "1 9(2 3)"},              // a lost parent
+        {{{1, -1, -1}, {2, 9, 3}, {3, 9, -1}}, "1 9(2 3)"},               // a lost parent
     };
     for (const auto& [rows, outline] : cases)
         EXPECT_EQ(Loaded(rows), outline);
@@ -177,6 +177,14 @@ TEST_F(IdTree, MovesGoAnywhereButIntoTheBranchItself)
     Expect("3(7 1(2 6) 5) 4");
 }
 
+TEST_F(IdTree, RepairRewritesOnlyTheWrongLinks)
+{
+    Node(2).GetRecord()->SetNextID(2);
+    Node(5).GetRecord()->SetParentID(7);
+    EXPECT_EQ(tree.CheckAndRepair(), 2);
+    Expect("1(2 3(4 5) 6) 7");
+}
+
 TEST_F(IdTree, BranchesRememberWhetherTheyWereOpen)
 {
     Node(2).Collapse();
@@ -201,7 +209,8 @@ TEST_F(IdTree, LinkedTreesShareEditsAndIdsButNotTheRecordsLink)
     auto third = std::make_unique<OutlineTree>();
     second.LinkTree(tree, TlmIDTree::Structure::Copy);
     third->LinkTree(second, TlmIDTree::Structure::Copy);
-    EXPECT_EQ(ErrorOf([&] { second.LinkTree(tree, TlmIDTree::Structure::Keep); }), u"Can not link by a linked IDTree"_s);
+    EXPECT_EQ(ErrorOf([&] { second.LinkTree(tree, TlmIDTree::Structure::Keep); }),
+              u"Can not link by a linked IDTree"_s);
 
     const TlmIDTreeNode* added = tree.Add(7);
     tree.DeleteNodeByID(3);

@@ -62,7 +62,8 @@ struct PlainTree
     {
         std::string text;
         for (const int id : children.at(parent))
-            text += (text.empty() ? "" : " ") + std::to_string(id) + (children.at(id).empty() ? "" : '(' + Outline(id) + ')');
+            text += (text.empty() ? "" : " ") + std::to_string(id) +
+                    (children.at(id).empty() ? "" : '(' + Outline(id) + ')');
         return text;
     }
 };
@@ -99,7 +100,8 @@ protected:
         } else if (!record->IsInDataSet()) {
             if (OutlineNode* node = tree.NodeOf(record))
                 node->Delete(NodeRecords::Keep);
-        } else if (!record->TreeNode() && (undo ? step.kind == HistoryKind::Deleted : step.kind == HistoryKind::Changed)) {
+        } else if (!record->TreeNode() &&
+                   (undo ? step.kind == HistoryKind::Deleted : step.kind == HistoryKind::Changed)) {
             tree.InsertNode(record->ID(), record->ParentID(), record->NextID(), record, WriteBack::No);
         }
     }

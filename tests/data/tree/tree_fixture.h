@@ -11,10 +11,10 @@
 
 namespace kovalt::test {
 
-#define KOVALT_OUTLINE_COLUMNS(COLUMN, TWINS) \
-    COLUMN(ID, Integer, .key = true) \
-    COLUMN(ParentID, Integer) \
-    COLUMN(NextID, Integer) \
+#define KOVALT_OUTLINE_COLUMNS(COLUMN, TWINS)                                                                          \
+    COLUMN(ID, Integer, .key = true)                                                                                   \
+    COLUMN(ParentID, Integer)                                                                                          \
+    COLUMN(NextID, Integer)                                                                                            \
     COLUMN(Amount, Integer)
 
 class OutlineRecord : public TlmDataRecord
@@ -153,8 +153,8 @@ inline testing::AssertionResult IsSound(const TlmIDTree& tree, const RowMirror& 
         const auto& record = static_cast<const OutlineRecord&>(*node.GetRecord());
         const TlmIDTreeNode* const previous = node.PrevSibling();
         const TlmIDTreeNode* const parent = node.Parent();
-        const int expectedRow = previous ? previous->FlatIndex() + previous->DescendantCount() + 1
-                                         : tree.IndexOfNode(parent) + 1;
+        const int expectedRow =
+            previous ? previous->FlatIndex() + previous->DescendantCount() + 1 : tree.IndexOfNode(parent) + 1;
         if (node.FlatIndex() != row || row != expectedRow || tree.NodeOf(&record) != &node)
             return testing::AssertionFailure() << node.ID() << " is in the wrong row";
         if (!record.IsInDataSet() || record.ID() != node.ID() || record.ParentID() != node.ParentID() ||
