@@ -27,8 +27,8 @@ struct RowPlan
     std::vector<std::vector<double>> GroupTotals; // per group item, in the order the groups close
 };
 
-// The flow rows that fit between the column heads and the totals, less the active areas of every page. Throws when not
-// even one does.
+// The flow rows that fit between the column heads and the totals, less the active areas of every page. Throws when a
+// report with flow fields has no room for even one.
 int RowsPerColumn(const ReportTemplate& report);
 
 // The plan for checked data whose formulas have run. With rowsPerMaster (empty without master records), and without

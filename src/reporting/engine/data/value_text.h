@@ -4,7 +4,8 @@
 
 namespace kovalt {
 
-// A value as plain text: "TRUE" or "FALSE" for Booleans, the short forms for dates, nothing for null and pictures.
+// A value as plain text: "TRUE" or "FALSE" for Booleans, the short forms for dates, nothing for null, day 0
+// and pictures.
 QString VariantToText(ReportDataType type, const Variant& value);
 // Prefix + text + suffix.
 QString AffixText(const TShowInfoRec& show, const QString& text);
@@ -24,13 +25,16 @@ QString TotalText(double amount, const TSumRec& total, NumberSwitches switches);
 // A number, or nothing but digits, ".", ",", "/" and "%" after an optional "-".
 bool LooksNumeric(QStringView text);
 
+// Null, or a text of nothing but blanks.
+bool IsBlankValue(const Variant& value);
 // A value for summing: null and blank text are 0. Throws for other text that is not a number.
 double ReportNumber(const Variant& value);
 // Below, at or above 0. Two texts compare in ordinal order, anything else as numbers; text that is not a number comes
 // after every number, and null equals both 0 and the empty text.
 int CompareReportValues(const Variant& a, const Variant& b);
 bool SameReportValue(const Variant& a, const Variant& b);
-// A hash key. Values that one field holds, or two fields of one data type, have the same key when they are the same.
+// A hash key. Values that one field holds, or two fields of one data type, have the same key when they are the same;
+// null has the key of the empty text.
 QString ReportValueKey(const Variant& value);
 
 } // namespace kovalt

@@ -1,24 +1,20 @@
 #pragma once
 
 #include "reporting/engine/data/report_data.h"
-
-#include <memory>
+#include "reporting/engine/formula/formula_parser.h"
 
 namespace kovalt {
-
-struct FormulaNode;
 
 // A formula of a report template. It has no result: it works by changing the report's fields and parameters.
 class TPrintComFormula
 {
 public:
     explicit TPrintComFormula(ReportTemplate& report);
-    ~TPrintComFormula();
 
     // Resolves the names in the text at once.
     void SetExpression(const QString& text);
     bool SyntaxOK() const { return m_syntaxOK; }
-    bool Valid() const { return m_root != nullptr; }
+    bool Valid() const { return m_steps.has_value(); }
 
     // Does nothing unless valid. Throws for arithmetic on text that is not a number, and the like.
     void Evaluate(const ReportDataHooks& hooks = {});
@@ -26,7 +22,7 @@ public:
 private:
     ReportTemplate& m_report;
     bool m_syntaxOK = false;
-    std::unique_ptr<FormulaNode> m_root;
+    std::optional<std::vector<FormulaStep>> m_steps;
 };
 
 // Runs the template's formulas in order, skipping invalid ones. An error names the formula it came from.

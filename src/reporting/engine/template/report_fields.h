@@ -3,7 +3,10 @@
 #include "platform/strings.h"
 #include "platform/variant.h"
 
+#include <memory>
 #include <vector>
+
+class QTemporaryDir;
 
 namespace kovalt {
 
@@ -69,11 +72,15 @@ struct TFieldRec
     bool IsMaster = false;
     bool IsIDField = false;
     std::vector<Variant> Values;
+    std::shared_ptr<QTemporaryDir> Files; // holds the files that the values of a binary field name
 
     int Count() const { return static_cast<int>(Values.size()); }
     // Null for a row that the field does not have.
     const Variant& At(int row) const;
 };
+
+// Sets the number of values; nothing for a count below 1.
+void GrowFieldValues(TFieldRec& field, int count);
 
 // A single value (参数).
 struct TParamRec : TemplateItem
