@@ -7,7 +7,7 @@
 
 namespace kovalt {
 
-class Database;
+class SqlDatabase;
 class TlmDataSet;
 class TlmDataView;
 
@@ -18,7 +18,7 @@ enum class StreamKind { Bmp = 0, Jpg = 1, Jpeg = 2, Ico = 3, Wmf = 4, Emf = 5, O
 struct ReportDataHooks
 {
     // The connection that template SQL runs on, reading anything but writing only TEMP tables.
-    std::function<Database*()> OnGetDataConnection;
+    std::function<SqlDatabase*()> OnGetDataConnection;
     // Null leaves the request's fields empty.
     std::function<TlmDataSet*(const TDatasetInfoRec&)> OnGetDatasetEvent;
     std::function<TlmDataView*(const TDatasetInfoRec&)> OnGetDataViewEvent;

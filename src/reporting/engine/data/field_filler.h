@@ -1,0 +1,32 @@
+#pragma once
+
+#include "reporting/engine/data/report_data.h"
+
+#include <QStringList>
+
+namespace kovalt {
+
+// Stores the rows of one result in report fields, each cell converted to its field's data type.
+class FieldFiller
+{
+public:
+    // Empties the fields that the columns reach; columns beyond the last field are left out.
+    FieldFiller(std::span<TFieldRec* const> fields, QStringList columnNames, ReportDriver driver, int statementIndex,
+                const ReportDataHooks& hooks);
+
+    // Throws, naming the field, for a cell that its data type cannot hold.
+    void AddRow(const std::function<Variant(int column)>& cellAt);
+
+private:
+    Variant Convert(int column, const Variant& cell);
+    QString SaveToFile(int column, const Variant& cell);
+
+    std::span<TFieldRec* const> m_fields;
+    QStringList m_columnNames;
+    bool m_fromView;
+    int m_statementIndex;
+    const ReportDataHooks& m_hooks;
+    int m_row = 0;
+};
+
+} // namespace kovalt

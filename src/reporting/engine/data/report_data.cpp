@@ -1,0 +1,150 @@
+#include "reporting/engine/data/report_data.h"
+
+#include "data/dataset/data_view.h"
+#include "platform/sqlite.h"
+#include "reporting/engine/data/field_filler.h"
+
+#include <QScopeGuard>
+
+namespace kovalt {
+namespace {
+
+using FieldSpan = std::span<TFieldRec* const>;
+
+int FetchQueryRows(const TSQLRec& query, int index, std::span<const Variant> parameters, FieldSpan fields,
+                   const ReportDataHooks& hooks)
+{
+    SqlDatabase* database = hooks.OnGetDataConnection ? hooks.OnGetDataConnection() : nullptr;
+    if (!database)
+        throw Error(u"报表没有可用的数据库连接。"_s);
+    const SqlSandbox sandbox(*database);
+    std::optional<SqlCancelGuard> cancelGuard;
+    if (hooks.IsCancelled)
+        cancelGuard.emplace(*database, hooks.IsCancelled);
+
+    SqlStatement statement = database->Prepare(query.SQL);
+    statement.BindAll(parameters.first(std::min<size_t>(parameters.size(), statement.ParameterCount())));
+    if (query.OpenMode != 0) {
+        statement.Run();
+        return 0;
+    }
+    QStringList names;
+    for (int column = 0; column < statement.ColumnCount(); ++column)
+        names.append(statement.ColumnName(column));
+    FieldFiller filler(fields, names, ReportDriver::Sql, index, hooks);
+    while (statement.Step())
+        filler.AddRow([&statement](int column) { return statement.ValueAt(column); });
+    return statement.ColumnCount();
+}
+
+int FetchDatasetRows(const TDatasetInfoRec& request, int index, FieldSpan fields, const ReportDataHooks& hooks)
+{
+    TlmDataSet* dataSet = hooks.OnGetDatasetEvent ? hooks.OnGetDatasetEvent(request) : nullptr;
+    if (!dataSet)
+        return 0;
+    // Closing a dataset that the host has open would drop its unsaved changes.
+    const auto restore = qScopeGuard([dataSet, wasActive = dataSet->Active()] { dataSet->SetActive(wasActive); });
+    dataSet->Open();
+    QStringList names;
+    for (int column = 0; column < dataSet->FieldCount(); ++column)
+        names.append(dataSet->Fields().GetField(column)->FieldName());
+    FieldFiller filler(fields, names, ReportDriver::HostDatasets, index, hooks);
+    for (const TlmDataRecord& record : dataSet->Records())
+        filler.AddRow([&record](int column) { return record.GetValue(column).GetAsVariant(); });
+    return dataSet->FieldCount();
+}
+
+int FetchDataViewRows(const TDatasetInfoRec& request, int index, FieldSpan fields, const ReportDataHooks& hooks)
+{
+    const TlmDataView* view = hooks.OnGetDataViewEvent ? hooks.OnGetDataViewEvent(request) : nullptr;
+    if (!view)
+        return 0;
+    QStringList names;
+    std::vector<const TlmField*> sources; // null for a lookup column
+    for (int column = 0; column < view->ColumnCount(); ++column) {
+        names.append(view->GetColumn(column)->FieldName());
+        sources.push_back(view->GetColumn(column)->Field());
+    }
+    FieldFiller filler(fields, names, ReportDriver::HostDataViews, index, hooks);
+    for (int row = 0; row < view->RecordCount(); ++row) {
+        const TlmDataRecord* record = view->GetRecord(row);
+        filler.AddRow([&](int column) {
+            const TlmValue value =
+                sources[column] ? record->GetValue(sources[column]->GetIndex()) : view->GetCellValue(row, column);
+            return value ? value.GetAsVariant() : Variant();
+        });
+    }
+    return view->ColumnCount();
+}
+
+// Each statement or request fills the fields after those of the one before.
+void OpenStream(const ReportStream& stream, ReportDriver driver, const ReportDataHooks& hooks)
+{
+    FieldSpan fields = stream.Fields;
+    const auto advance = [&fields](size_t columns) { fields = fields.subspan(std::min(columns, fields.size())); };
+    if (driver == ReportDriver::Sql) {
+        for (int index = 0; index < std::ssize(stream.Queries); ++index)
+            advance(FetchQueryRows(stream.Queries[index], index, {}, fields, hooks));
+    } else if (driver == ReportDriver::HostDatasets || driver == ReportDriver::HostDataViews) {
+        const auto fetch = driver == ReportDriver::HostDatasets ? FetchDatasetRows : FetchDataViewRows;
+        for (int index = 0; index < std::ssize(stream.Datasets); ++index)
+            advance(fetch(stream.Datasets[index], index, fields, hooks));
+    } else if (driver >= ReportDriver::FirstAlias && driver <= ReportDriver::LastAlias && !stream.Queries.empty()) {
+        throw Error(u"报表模板使用了不支持的数据库驱动（%1），请改用驱动4、5或6。"_s.arg(static_cast<int>(driver)));
+    }
+}
+
+void EmptyFields(ReportTemplate& report)
+{
+    for (TFieldRec& field : report.Fields) {
+        field.Values.clear();
+        field.Files.reset();
+    }
+}
+
+void CheckEqualCounts(FieldSpan fields)
+{
+    for (const TFieldRec* field : fields) {
+        const TFieldRec& first = *fields.front();
+        if (field->Count() != first.Count()) {
+            throw Error(u"报表数据不一致：指标“%1”有%2行，指标“%3”有%4行。"_s.arg(
+                first.Name, QString::number(first.Count()), field->Name, QString::number(field->Count())));
+        }
+    }
+}
+
+} // namespace
+
+void OpenReportData(ReportTemplate& report, const ReportDataHooks& hooks)
+{
+    EmptyFields(report);
+    // Half the rows must never be printed as if they were all.
+    auto discard = qScopeGuard([&report] { EmptyFields(report); });
+    OpenStream(report.BillData, report.Database.Driver, hooks);
+    OpenStream(report.FlowData, report.Database.Driver, hooks);
+    discard.dismiss();
+}
+
+void CheckData(const ReportTemplate& report)
+{
+    CheckEqualCounts(report.FlowData.Fields);
+    CheckEqualCounts(report.BillData.Fields);
+    if (report.MasterIDFields.empty())
+        return;
+    if (report.MasterIDFields.size() != report.DetailIDFields.size())
+        throw Error(u"报表数据不一致：主表与明细的ID字段个数不同。"_s);
+    for (size_t i = 0; i < report.MasterIDFields.size(); ++i) {
+        const TFieldRec& master = *report.MasterIDFields[i];
+        const TFieldRec& detail = *report.DetailIDFields[i];
+        if (master.DataType != detail.DataType)
+            throw Error(u"报表数据不一致：ID字段“%1”与“%2”的数据类型不同。"_s.arg(master.Name, detail.Name));
+    }
+}
+
+int RunReportQuery(const TSQLRec& query, std::span<const Variant> parameters, FieldSpan fields,
+                   const ReportDataHooks& hooks)
+{
+    return FetchQueryRows(query, 0, parameters, fields, hooks);
+}
+
+} // namespace kovalt
