@@ -1,0 +1,206 @@
+#include "reporting/engine/data/report_data.h"
+
+#include "data/dataset/data_view.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/sqlite.h"
+#include "reporting/engine/data/row_plan.h"
+#include "reporting/engine/formula/formula.h"
+#include "support/printers.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+namespace kovalt {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::ThrowsMessage;
+using enum ReportDataType;
+
+class ReportData : public testing::Test
+{
+protected:
+    ReportData()
+    {
+        database.ExecuteScript(u"CREATE TABLE Bills (ID INTEGER, Name TEXT, Price REAL);"
+                               u"INSERT INTO Bills VALUES (1, '路基', 12.5), (2, NULL, NULL)");
+        report.Database.Driver = ReportDriver::Sql;
+        hooks.OnGetDataConnection = [this] { return &database; };
+    }
+
+    TFieldRec& AddField(ReportDataType type, std::vector<Variant> values = {})
+    {
+        const int id = static_cast<int>(report.Fields.size()) + 1;
+        report.Fields.push_back({.Name = u"F%1"_s.arg(id), .ID = id, .DataType = type, .Values = std::move(values)});
+        return *report.FlowData.Fields.emplace_back(&report.Fields.back());
+    }
+
+    void Open(std::vector<TSQLRec> queries)
+    {
+        report.FlowData.Queries = std::move(queries);
+        OpenReportData(report, hooks);
+    }
+
+    SqlDatabase database;
+    ReportTemplate report;
+    ReportDataHooks hooks;
+};
+
+TEST_F(ReportData, StatementsFillTheFieldsOneAfterAnother)
+{
+    const TFieldRec& id = AddField(Int);
+    const TFieldRec& name = AddField(String);
+    const TFieldRec& doubled = AddField(Double);
+    Open({{0, "SELECT ID, Name FROM Bills ORDER BY ID"},
+          {1, "CREATE TEMP TABLE Work AS SELECT ID, Price * 2 AS Price FROM Bills"},
+          {0, "SELECT Price, 'spare' FROM Work ORDER BY ID"},
+          {0, "SELECT 'beyond the fields'"}});
+    EXPECT_THAT(id.Values, ElementsAre(1, 2));
+    EXPECT_THAT(name.Values, ElementsAre("路基", ""));
+    EXPECT_THAT(doubled.Values, ElementsAre(25, 0));
+}
+
+TEST_F(ReportData, TemplateSqlCannotChangeTheProject)
+{
+    const QTemporaryDir folder;
+    const QString attach = u"ATTACH '%1' AS other"_s.arg(folder.filePath("other.db"));
+    for (const QString& sql : {u"DELETE FROM Bills"_s, u"SELECT 1; DROP TABLE Bills"_s, u"PRAGMA user_version = 3"_s, attach}) {
+        EXPECT_THROW(Open({{0, sql}}), Error);
+        EXPECT_THROW(Open({{1, sql}}), Error);
+    }
+    EXPECT_EQ(database.QueryValue(u"SELECT COUNT(*) FROM Bills"), Variant(2));
+    EXPECT_FALSE(QFile::exists(folder.filePath("other.db")));
+    EXPECT_EQ(database.Execute(u"DELETE FROM Bills"), 2);
+}
+
+TEST_F(ReportData, EndlessQueryCanBeCancelled)
+{
+    const TFieldRec& field = AddField(Int);
+    int polls = 0;
+    hooks.IsCancelled = [&polls] { return ++polls > 3; };
+    for (const QString column : {"i", "COUNT(*)"}) {
+        polls = 0;
+        EXPECT_THROW(Open({{0, u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT %1 FROM n"_s.arg(column)}}), Abort);
+        EXPECT_THAT(field.Values, IsEmpty());
+    }
+}
+
+TEST_F(ReportData, FailuresSayWhatIsWrong)
+{
+    AddField(Double);
+    const auto open = [this] { Open({{0, "SELECT Name FROM Bills ORDER BY ID"}}); };
+    EXPECT_THAT(open, ThrowsMessage<Error>(HasSubstr("指标“F1”第1行")));
+    hooks = {};
+    EXPECT_THAT(open, ThrowsMessage<Error>(HasSubstr("数据库连接")));
+    report.Database.Driver = ReportDriver::LastAlias;
+    EXPECT_THAT(open, ThrowsMessage<Error>(HasSubstr("驱动")));
+}
+
+TEST_F(ReportData, InconsistentDataIsAnError)
+{
+    TFieldRec& master = AddField(Int, {1, 2});
+    TFieldRec& detail = AddField(String, {"1"});
+    const auto check = [this] { CheckData(report); };
+    EXPECT_THAT(check, ThrowsMessage<Error>(HasSubstr("“F2”有1行")));
+    detail.Values.emplace_back("2");
+    EXPECT_NO_THROW(check());
+    report.MasterIDFields = {&master};
+    EXPECT_THAT(check, ThrowsMessage<Error>(HasSubstr("个数")));
+    report.DetailIDFields = {&detail};
+    EXPECT_THAT(check, ThrowsMessage<Error>(HasSubstr("数据类型")));
+}
+
+TEST_F(ReportData, PicturesLiveInThePrivateFolderAsLongAsTheReport)
+{
+    const TFieldRec& first = AddField(Blob);
+    const TFieldRec& second = AddField(Blob);
+    hooks.OnSetStreamTypeEvent = [](const QString&) { return StreamKind::Jpg; };
+    Open({{0, "SELECT x'41', x'42'"}});
+    const QString path = first.At(0).ToString();
+    EXPECT_TRUE(path.startsWith(WorkingFolder()) && path.endsWith(u"/帐单式流数据0_0.jpg"));
+    EXPECT_EQ(ReadFile(path), "A");
+    EXPECT_EQ(ReadFile(second.At(0).ToString()), "B");
+    report = ReportTemplate();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(ReportData, HostDatasetsAndViewsAreReadByRequest)
+{
+    TlmDataSet bills;
+    bills.Fields().Add({{u"ID", FieldType::Integer}, {u"Price", FieldType::Currency}});
+    bills.Open();
+    for (const int id : {1, 2}) {
+        const TlmDataRecord* record = bills.AddRecord();
+        record->GetValue(0).SetAsInteger(id);
+        record->GetValue(1).SetAsFloat(id * 1.25);
+    }
+    TlmDataView view(&bills);
+    view.AddColumn("Price");
+    view.AddColumn("ID");
+    view.Open();
+    view.SetFilter("ID = 2");
+    view.SetFiltered(true);
+    hooks.OnGetDatasetEvent = [&](const TDatasetInfoRec& request) { return request.ID == 7 ? &bills : nullptr; };
+    hooks.OnGetDataViewEvent = [&](const TDatasetInfoRec& request) { return request.ID == 7 ? &view : nullptr; };
+    const TFieldRec& first = AddField(Double);
+    const TFieldRec& second = AddField(String);
+    report.FlowData.Datasets = {{.ID = 6}, {.ID = 7}};
+
+    report.Database.Driver = ReportDriver::HostDatasets;
+    OpenReportData(report, hooks);
+    EXPECT_THAT(second.Values, ElementsAre("1.25", "2.5"));
+    EXPECT_EQ(bills.RecordCount(), 2);
+
+    report.Database.Driver = ReportDriver::HostDataViews;
+    OpenReportData(report, hooks);
+    EXPECT_THAT(first.Values, ElementsAre(2.5));
+    EXPECT_THAT(second.Values, ElementsAre("2"));
+}
+
+TEST_F(ReportData, FormulaRunsAQueryInTheSameSandbox)
+{
+    const TFieldRec& name = AddField(String);
+    TParamRec& statement = report.Params.emplace_back(TParamRec{.ID = 1, .Value = "SELECT Name FROM Bills WHERE ID = ?"});
+    report.Formulas = {{.Expression = "sql(4,0,0,0,p(1),1,3-2,1,f(1))"}};
+    EvaluateFormulas(report, hooks);
+    EXPECT_THAT(name.Values, ElementsAre("路基"));
+    statement.Value = "DELETE FROM Bills WHERE ID = ?";
+    EXPECT_THROW(EvaluateFormulas(report, hooks), Error);
+}
+
+// Data rows as their index, blank rows as "-", group totals as "item:sum".
+QString Describe(const RowPlan& plan)
+{
+    QStringList words;
+    for (const PlanRow& row : plan.Rows) {
+        if (row.Kind == PlanRowKind::GroupTotal)
+            words.append(u"%1:%2"_s.arg(row.GroupIndex).arg(plan.GroupTotals[row.GroupIndex][row.DataIndex]));
+        else
+            words.append(row.Kind == PlanRowKind::Blank ? u"-"_s : QString::number(row.DataIndex));
+    }
+    return words.join(u' ');
+}
+
+TEST_F(ReportData, RowPlanPadsMastersAndClosesInnerGroupsFirst)
+{
+    TFieldRec& amount = AddField(Double, {1, 2, Variant(), 8});
+    TFieldRec& outer = AddField(String, {"A", "A", "A", "B"});
+    TFieldRec& inner = AddField(String, {"x", "x", "y", "z"});
+    EXPECT_EQ(Describe(BuildRowPlan(report, {}, 3)), u"0 1 - 3"_s);
+    EXPECT_EQ(Describe(BuildRowPlan(report, std::array{1, 3}, 3)), u"0 - - 1 2 3"_s);
+
+    report.Groups.push_back({.JudgeField = &outer, .SumField = &amount});
+    report.Groups.push_back({.JudgeField = &inner, .SumField = &amount});
+    EXPECT_EQ(Describe(BuildRowPlan(report, {}, 3)), u"0 1 1:3 2 1:0 0:3 3 1:8 0:8"_s);
+    amount.Values.clear();
+    EXPECT_THAT(BuildRowPlan(report, {}, 3).Rows, IsEmpty());
+    EXPECT_THROW(RowsPerColumn(report), Error);
+}
+
+} // namespace
+} // namespace kovalt
