@@ -15,7 +15,7 @@ const ItemKey* FindKey(const ItemKeys& item, QStringView name)
     if (found != item.keys.end())
         return &*found;
     const QList<QStringView> aliases = item.aliases.split(u',');
-    for (qsizetype i = 0; i < std::min(aliases.size(), std::ssize(item.keys)); ++i) {
+    for (qsizetype i = 0; i < std::min<qsizetype>(aliases.size(), std::ssize(item.keys)); ++i) {
         if (SameText(aliases[i], name))
             return &item.keys[i];
     }
