@@ -57,8 +57,11 @@ TEST(ReportNumberText, RoundsInDecimalAtAnySize)
 
 TEST(ReportNumberText, GroupsThousands)
 {
-    const std::pair<QString, QString> cases[] = {
-        {"1234567.5", "1,234,567.5"}, {"-123456", "-123,456"}, {"-123", "-123"}, {"1000.12345", "1,000.12345"}, {"K1000", "K1000"}};
+    const std::pair<QString, QString> cases[] = {{"1234567.5", "1,234,567.5"},
+                                                 {"-123456", "-123,456"},
+                                                 {"-123", "-123"},
+                                                 {"1000.12345", "1,000.12345"},
+                                                 {"K1000", "K1000"}};
     for (const auto& [text, grouped] : cases)
         EXPECT_EQ(GroupThousands(text, u","), grouped);
 }

@@ -1,6 +1,7 @@
 #include "reporting/engine/data/report_data.h"
 
 #include "data/dataset/data_view.h"
+#include "data/provider/custom_provider.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/sqlite.h"
@@ -69,7 +70,8 @@ TEST_F(ReportData, TemplateSqlCannotChangeTheProject)
 {
     const QTemporaryDir folder;
     const QString attach = u"ATTACH '%1' AS other"_s.arg(folder.filePath("other.db"));
-    for (const QString& sql : {u"DELETE FROM Bills"_s, u"SELECT 1; DROP TABLE Bills"_s, u"PRAGMA user_version = 3"_s, attach}) {
+    for (const QString& sql :
+         {u"DELETE FROM Bills"_s, u"SELECT 1; DROP TABLE Bills"_s, u"PRAGMA user_version = 3"_s, attach}) {
         EXPECT_THROW(Open({{0, sql}}), Error);
         EXPECT_THROW(Open({{1, sql}}), Error);
     }
@@ -85,7 +87,10 @@ TEST_F(ReportData, EndlessQueryCanBeCancelled)
     hooks.IsCancelled = [&polls] { return ++polls > 3; };
     for (const QString column : {"i", "COUNT(*)"}) {
         polls = 0;
-        EXPECT_THROW(Open({{0, u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT %1 FROM n"_s.arg(column)}}), Abort);
+        EXPECT_THROW(
+            Open({{0,
+                   u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT %1 FROM n"_s.arg(column)}}),
+            Abort);
         EXPECT_THAT(field.Values, IsEmpty());
     }
 }
@@ -133,6 +138,7 @@ TEST_F(ReportData, HostDatasetsAndViewsAreReadByRequest)
 {
     TlmDataSet bills;
     bills.Fields().Add({{u"ID", FieldType::Integer}, {u"Price", FieldType::Currency}});
+    bills.SetProvider(std::make_unique<TlmMemoryProvider>());
     bills.Open();
     for (const int id : {1, 2}) {
         const TlmDataRecord* record = bills.AddRecord();
@@ -165,7 +171,8 @@ TEST_F(ReportData, HostDatasetsAndViewsAreReadByRequest)
 TEST_F(ReportData, FormulaRunsAQueryInTheSameSandbox)
 {
     const TFieldRec& name = AddField(String);
-    TParamRec& statement = report.Params.emplace_back(TParamRec{.ID = 1, .Value = "SELECT Name FROM Bills WHERE ID = ?"});
+    TParamRec& statement =
+        report.Params.emplace_back(TParamRec{.ID = 1, .Value = "SELECT Name FROM Bills WHERE ID = ?"});
     report.Formulas = {{.Expression = "sql(4,0,0,0,p(1),1,3-2,1,f(1))"}};
     EvaluateFormulas(report, hooks);
     EXPECT_THAT(name.Values, ElementsAre("路基"));

@@ -89,13 +89,30 @@ protected:
 
 TEST_F(ReportFormula, OperatorsKeepTheirPriorities)
 {
-    const std::pair<QString, QString> cases[] = {
-        {"8/4/2", "4"},         {"2^3^2", "512"},       {"10-3-2", "5"},           {"8/4*2", "4"},
-        {"1+2*3", "7"},         {"7/0", "0"},           {"3*(-2)", "-6"},          {"3>2>1", "1"},
-        {"1+1=2", "1"},         {"1!=1", "0"},          {"(1<=1)AND(2<>2)", "0"},  {"(0)or(2>=2)", "1"},
-        {"(5)+(0)or(3)", "6"},  {"max(0,0)or(7)", "1"}, {"max((1)+(5),4)", "6"},   {"min(3,avg(1,2))", "1.5"},
-        {"round(2.5)", "2"},    {"round(3.5)", "4"},    {"trunc(0-1.7)", "-1"},    {"frac(1.25)+int(2.9)", "2.25"},
-        {"sqrt(sqr(3))", "3"},  {" abs( 1 -\n3 )", "2"}, {"arctan2(0)/arctan(1)", "2"}, {"9000000000*9000000000", "8.1E19"}};
+    const std::pair<QString, QString> cases[] = {{"8/4/2", "4"},
+                                                 {"2^3^2", "512"},
+                                                 {"10-3-2", "5"},
+                                                 {"8/4*2", "4"},
+                                                 {"1+2*3", "7"},
+                                                 {"7/0", "0"},
+                                                 {"3*(-2)", "-6"},
+                                                 {"3>2>1", "1"},
+                                                 {"1+1=2", "1"},
+                                                 {"1!=1", "0"},
+                                                 {"(1<=1)AND(2<>2)", "0"},
+                                                 {"(0)or(2>=2)", "1"},
+                                                 {"(5)+(0)or(3)", "6"},
+                                                 {"max(0,0)or(7)", "1"},
+                                                 {"max((1)+(5),4)", "6"},
+                                                 {"min(3,avg(1,2))", "1.5"},
+                                                 {"round(2.5)", "2"},
+                                                 {"round(3.5)", "4"},
+                                                 {"trunc(0-1.7)", "-1"},
+                                                 {"frac(1.25)+int(2.9)", "2.25"},
+                                                 {"sqrt(sqr(3))", "3"},
+                                                 {" abs( 1 -\n3 )", "2"},
+                                                 {"arctan2(0)/arctan(1)", "2"},
+                                                 {"9000000000*9000000000", "8.1E19"}};
     for (const auto& [expression, result] : cases)
         Check({{"", u"x:="_s + expression, u"x="_s + result}});
     Check({{"", u"x:=0"_s + u"+(1"_s.repeated(5000) + u")"_s.repeated(5000), "x=5000"}});
@@ -120,12 +137,13 @@ TEST_F(ReportFormula, FaultyTextsAreNeverRun)
         formula.SetExpression(text);
         EXPECT_FALSE(formula.SyntaxOK() || formula.Valid()) << text.toStdString();
     }
-    for (const QString text : {"x:=q", "x:=A", "x:=p(x)", "x:=f(2.5)", "x:=f(99)", "x:='1+2'", "1:=2", "x+y:=1", "x:=1+",
-                               "x:=(1,2)", "x:=max(1,)", "x:=()", "x:=a[1", "x:=and(1)", "x:=(1)(2)"}) {
+    for (const QString text : {"x:=q", "x:=A", "x:=p(x)", "x:=f(2.5)", "x:=f(99)", "x:='1+2'", "1:=2", "x+y:=1",
+                               "x:=1+", "x:=(1,2)", "x:=max(1,)", "x:=()", "x:=a[1", "x:=and(1)", "x:=(1)(2)"}) {
         formula.SetExpression(text);
         EXPECT_TRUE(formula.SyntaxOK() && !formula.Valid()) << text.toStdString();
     }
-    for (const QString text : {"", "a", "sum()", "sum(a)", "sum(x,a)", "shrink(a,a,1)", "breakdown(a,x,1)", "copy(a,b)"})
+    for (const QString text :
+         {"", "a", "sum()", "sum(a)", "sum(x,a)", "shrink(a,a,1)", "breakdown(a,x,1)", "copy(a,b)"})
         Check({{"a=1,1;x=1", text, "a=1,1;b=;x=1"}});
 }
 
@@ -171,7 +189,8 @@ TEST_F(ReportFormula, BreaksLongTextsIntoRows)
     Check({{"a=a路基工程,短,x\r\ny;b=1,2,3", "breakdown(a,4,1,b)", "a=a路基,工程,短,x,y;b=1,1,2,3,3"},
            {"a=abcde;b=1", "breakdown(a,1,2,b,b)", "a=a|b,c|d,e;b=1,1,1"},
            // Two pages of four rows, less two, for the master that has only two rows.
-           {"a=甲乙,丙;b=1,2;c=1,1,2;d=7,8,9", "breakdownflow(a,b,c,2,1,4,d)", "a=甲`乙,丙;c=1,1,1,1,1,1,2;d=7,8,0,0,0,0,9"}});
+           {"a=甲乙,丙;b=1,2;c=1,1,2;d=7,8,9", "breakdownflow(a,b,c,2,1,4,d)",
+            "a=甲`乙,丙;c=1,1,1,1,1,1,2;d=7,8,0,0,0,0,9"}});
 }
 
 TEST_F(ReportFormula, ReshapesColumns)

@@ -198,8 +198,9 @@ TEST_F(ReportTemplateText, EditsSurviveASave)
 
     const std::string saved = FromGbk(document.SaveToStream()).toStdString();
     EXPECT_THAT(saved, HasSubstr("[100.00][88.00][1.50][50.00]"));
-    EXPECT_THAT(saved, HasSubstr("[名称^][ID^1][内容^][字体^宋体|16|0|400|0|0|0|0.00][对齐^中][上下层^1.00|1.00]"
-                                 "[左右位置^50.00|100.00][边框^1.00,255,2|0.20,0,0|0.00,0,0|1.00,0,0][分栏^F][EXCEL输出^T]"));
+    EXPECT_THAT(saved,
+                HasSubstr("[名称^][ID^1][内容^][字体^宋体|16|0|400|0|0|0|0.00][对齐^中][上下层^1.00|1.00]"
+                          "[左右位置^50.00|100.00][边框^1.00,255,2|0.20,0,0|0.00,0,0|1.00,0,0][分栏^F][EXCEL输出^T]"));
     Reload();
     EXPECT_EQ(report.Name, u"清单㎡"_s);
     EXPECT_EQ(report.Page.Width, 1123);
@@ -225,21 +226,29 @@ TEST_F(ReportTemplateText, EditsSurviveASave)
 TEST_F(ReportTemplateText, FontSettingsReachEachPart)
 {
     Load();
-    document.ApplyFontSettings(IniFile::FromText(u"[页面]\n表标题_字体=楷体\n表标题_字体大小=18\n表标题_字体粗=1\n表合计_字体斜=1"));
+    document.ApplyFontSettings(
+        IniFile::FromText(u"[页面]\n表标题_字体=楷体\n表标题_字体大小=18\n表标题_字体粗=1\n表合计_字体斜=1"));
     EXPECT_EQ(report.Titles.front().Font, (TFontRec{.Name = "楷体", .Height = 24, .Weight = 600}));
     EXPECT_EQ(report.CrossItems[0].Content.Font, (TFontRec{.Height = 12, .Italic = 1}));
 }
 
 TEST_F(ReportTemplateText, DamageIsAnErrorAndLeavesNothing)
 {
-    const std::pair<QString, QString> damages[] = {
-        {"</报表>", ""},           {"层数=\"3\"", "层数=\"0\""},   {"层高=\"20\"", "层高=\"1\""},
-        {"高度=\"60\"", "高度=\"1E300\""}, {" DATASET类型=\"1\"", ""},  {"高度=\"40\"", ""},
-        {"黑体|20", "黑体|大"},    {"最小宽度=\"90\"", ""},        {"最小宽度=\"90\"", "最小宽度=\"900\""},
-        {"[A4][纵]", "[自定义][0*5]"}, {"[驱动^4]", "[驱动^四]"}};
+    const std::pair<QString, QString> damages[] = {{"</报表>", ""},
+                                                   {"层数=\"3\"", "层数=\"0\""},
+                                                   {"层高=\"20\"", "层高=\"1\""},
+                                                   {"高度=\"60\"", "高度=\"1E300\""},
+                                                   {" DATASET类型=\"1\"", ""},
+                                                   {"高度=\"40\"", ""},
+                                                   {"黑体|20", "黑体|大"},
+                                                   {"最小宽度=\"90\"", ""},
+                                                   {"最小宽度=\"90\"", "最小宽度=\"900\""},
+                                                   {"[A4][纵]", "[自定义][0*5]"},
+                                                   {"[驱动^4]", "[驱动^四]"}};
     for (const auto& [from, to] : damages) {
         Load();
-        EXPECT_THAT([&] { Load(from, to); }, testing::ThrowsMessage<FileError>(Not(HasSubstr("secret")))) << from.toStdString();
+        EXPECT_THAT([&] { Load(from, to); }, testing::ThrowsMessage<FileError>(Not(HasSubstr("secret"))))
+            << from.toStdString();
         EXPECT_TRUE(report.Titles.empty() && document.SaveToStream().isEmpty());
     }
     EXPECT_THROW(document.LoadFromStream({}), FileError);
@@ -266,11 +275,12 @@ TEST_F(ReportTemplateText, ReadsTheIniForm)
     const QTemporaryDir folder;
     const QString path = folder.filePath("旧.ini");
     EXPECT_THROW(document.LoadFromFile(path, TemplateForm::Ini), FileError);
-    WriteScratchFile(path, ToGbk(u"[主表信息]\n名称=无\n页面信息=[A4][纵]\n单位=厘米\n页边距=[2][1][1.5][1.5]\n"
-                                 u"显示调整参数=[连续显示^T]\n"
-                                 u"[查询语句]\n流水查询数量=1\n流水SQL1=SELECT 1\n流水1字段数量=1\n流水1字段1=[名称^甲][ID^5]\n"
-                                 u"[表题信息]\n高度=2.54\n层数=2\n数量=3\n标题1=[ID^1]\n标题3=[ID^3][上下层^2|1]\n"
-                                 u"[流水显示对象信息]\n层高=1.27\n显示对象数量=1\n显示对象1=[指标ID^5]\n"));
+    WriteScratchFile(
+        path, ToGbk(u"[主表信息]\n名称=无\n页面信息=[A4][纵]\n单位=厘米\n页边距=[2][1][1.5][1.5]\n"
+                    u"显示调整参数=[连续显示^T]\n"
+                    u"[查询语句]\n流水查询数量=1\n流水SQL1=SELECT 1\n流水1字段数量=1\n流水1字段1=[名称^甲][ID^5]\n"
+                    u"[表题信息]\n高度=2.54\n层数=2\n数量=3\n标题1=[ID^1]\n标题3=[ID^3][上下层^2|1]\n"
+                    u"[流水显示对象信息]\n层高=1.27\n显示对象数量=1\n显示对象1=[指标ID^5]\n"));
     document.LoadFromFile(path, TemplateForm::Ini);
     EXPECT_EQ(report.Name, QString());
     EXPECT_EQ(report.Page.Content, (ReportRect{76, 57, 753, 1063}));

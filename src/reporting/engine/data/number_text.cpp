@@ -218,10 +218,9 @@ QString AmountInCapitals(double amount)
     constexpr QStringView kPlaces = u"分角元拾佰仟万拾佰仟亿拾佰仟万";
     // In this order: zeros lose their places and run together, then vanish before 亿, 万 and 元.
     static const std::pair<QString, QString> kContractions[] = {
-        {u"零仟"_s, u"零"_s}, {u"零佰"_s, u"零"_s}, {u"零拾"_s, u"零"_s}, {u"零角"_s, u"零"_s},
-        {u"零分"_s, u"整"_s}, {u"零零"_s, u"零"_s}, {u"零零"_s, u"零"_s}, {u"零亿"_s, u"亿"_s},
-        {u"零万"_s, u"万"_s}, {u"亿万"_s, u"亿零"_s}, {u"零零"_s, u"零"_s}, {u"零元"_s, u"元"_s},
-        {u"零整"_s, u"整"_s}};
+        {u"零仟"_s, u"零"_s}, {u"零佰"_s, u"零"_s}, {u"零拾"_s, u"零"_s}, {u"零角"_s, u"零"_s}, {u"零分"_s, u"整"_s},
+        {u"零零"_s, u"零"_s}, {u"零零"_s, u"零"_s}, {u"零亿"_s, u"亿"_s}, {u"零万"_s, u"万"_s}, {u"亿万"_s, u"亿零"_s},
+        {u"零零"_s, u"零"_s}, {u"零元"_s, u"元"_s}, {u"零整"_s, u"整"_s}};
 
     const QString fen = WithoutLeadingZeros(FormatFixed(std::abs(RequireFinite(amount)), 2).remove(u'.'));
     if (fen == u"0")

@@ -10,10 +10,10 @@ namespace {
 
 // Templates may call these, to no effect.
 constexpr FormulaFunction kReservedNames[] = {
-    {u"hypot"},        {u"distance"},      {u"mod"},      {u"div"},    {u"not"},       {u"f_xor"},      {u"f_and"},
-    {u"f_or"},         {u"sum_p"},         {u"sum_sect"}, {u"sum_psect"}, {u"day"},    {u"hour"},       {u"minute"},
-    {u"second"},       {u"minsecond"},     {u"encodedate"}, {u"getmapwidth"}, {u"getmapheight"}, {u"chapterinsert"},
-    {u"getindex"},     {u"copy"}};
+    {u"hypot"},        {u"distance"},      {u"mod"},      {u"div"},       {u"not"},        {u"f_xor"},
+    {u"f_and"},        {u"f_or"},          {u"sum_p"},    {u"sum_sect"},  {u"sum_psect"},  {u"day"},
+    {u"hour"},         {u"minute"},        {u"second"},   {u"minsecond"}, {u"encodedate"}, {u"getmapwidth"},
+    {u"getmapheight"}, {u"chapterinsert"}, {u"getindex"}, {u"copy"}};
 
 bool Fits(char letter, const FormulaOperand& argument)
 {

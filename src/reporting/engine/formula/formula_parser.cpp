@@ -41,7 +41,8 @@ constexpr int kEndOfOperand = -1;
 
 const OperatorRule* FindOperator(QStringView token)
 {
-    const auto* found = std::ranges::find_if(kOperators, [token](const auto& rule) { return SameText(rule.text, token); });
+    const auto* found =
+        std::ranges::find_if(kOperators, [token](const auto& rule) { return SameText(rule.text, token); });
     return found == std::end(kOperators) ? nullptr : found;
 }
 

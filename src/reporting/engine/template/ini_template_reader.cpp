@@ -50,7 +50,8 @@ void ReadQueries(const IniSection& section, const QString& part, ReportStream& s
 {
     for (int query = 1, count = section.Count(part + u"查询数量"_s); query <= count; ++query) {
         const QString number = QString::number(query);
-        stream.Queries.push_back({section.Integer(part + u"SQLOPENTYPE"_s + number), section(part + u"SQL"_s + number)});
+        stream.Queries.push_back(
+            {section.Integer(part + u"SQLOPENTYPE"_s + number), section(part + u"SQL"_s + number)});
         const QString stem = part + number;
         reader.ReadParams(section.Items(stem + u"参数"_s, stem + u"参数数量"_s), &stream);
         reader.ReadFields(section.Items(stem + u"字段"_s, stem + u"字段数量"_s), &stream);

@@ -41,7 +41,8 @@ ItemKey PenKey(TPicRec& item)
             item.PenStyle = StrToInt(parts[2]);
         }
     };
-    return {u"画笔", read, [&item] { return u"%1|%2|%3"_s.arg(RealText(item.PenWidth)).arg(item.PenColor).arg(item.PenStyle); }};
+    return {u"画笔", read,
+            [&item] { return u"%1|%2|%3"_s.arg(RealText(item.PenWidth)).arg(item.PenColor).arg(item.PenStyle); }};
 }
 
 ItemKey BrushKey(TPicRec& item)
@@ -154,7 +155,8 @@ ItemKey ItemKeyTable::LayersKey(PlacedItem& item) const
 
 ItemKey ItemKeyTable::AcrossKey(QStringView name, ReportRect& rect, ItemPosition& position) const
 {
-    return Key(name, position.Left, position.Right, [this, &rect, &position] { PlaceAcross(rect, m_area.Rect, position); });
+    return Key(name, position.Left, position.Right,
+               [this, &rect, &position] { PlaceAcross(rect, m_area.Rect, position); });
 }
 
 ItemKey ItemKeyTable::AcrossKey(PlacedItem& item) const
@@ -171,7 +173,8 @@ ItemKey ItemKeyTable::PlacementKey(AnchoredItem& item) const
             return;
         item.AreaName = parts[0];
         item.Percent = TextToBool(parts[1]);
-        item.Position = {TextToReal(numbers[0]), TextToReal(numbers[1]), TextToReal(numbers[2]), TextToReal(numbers[3])};
+        item.Position = {TextToReal(numbers[0]), TextToReal(numbers[1]), TextToReal(numbers[2]),
+                         TextToReal(numbers[3])};
         const NamedArea area = m_report.GetAreaRect(item.AreaName);
         item.Rect = PlaceByPosition(area, item);
         item.FollowsTotals = area.FollowsTotals;
@@ -192,13 +195,16 @@ ItemKeys ItemKeyTable::KeysOf(DisplayOptions& options) const
               [&options] { return QString::number(options.PageColumns); }},
              {u"缩放比例", [&options](const QString& value) { options.SetScaling(TextToReal(value)); },
               [&options] { return RealText(options.Scaling); }},
-             Key(u"空行提上", options.LiftEmptyRows), Key(u"空行显示", options.ShowEmptyRows)},
+             Key(u"空行提上", options.LiftEmptyRows),
+             Key(u"空行显示", options.ShowEmptyRows)},
             u"CONTINOUS,COLCOUNTS,SCALING,,ROWADJUST"};
 }
 
 ItemKeys ItemKeyTable::KeysOf(TParamRec& item) const
 {
-    return {{Key(u"名称", item.Name), Key(u"ID", item.ID), Key(u"条件类型", item.ConditionType),
+    return {{Key(u"名称", item.Name),
+             Key(u"ID", item.ID),
+             Key(u"条件类型", item.ConditionType),
              CodeKey(u"数据类型", item.DataType),
              {u"默认值", [&item](const QString& value) { item.Value = ParameterValue(item.DataType, value); },
               // An empty text would not read back as a number, and the parameter would be lost.
@@ -232,14 +238,15 @@ ItemKeys ItemKeyTable::KeysOf(TTitleRec& item) const
 ItemKeys ItemKeyTable::KeysOf(THeadRec& item) const
 {
     TShowInfoRec& show = item.ShowInfo;
-    return {{Key(u"名称", item.Name), Key(u"ID", item.ID), Key(u"前缀", item.Prefix), Key(u"默认值", item.DefaultValue),
-             Key(u"字体", item.Font), FieldKey(u"指标ID", item.Field), ParamKey(item), LayersKey(item), AcrossKey(item),
-             Key(u"对齐", item.Align), Key(u"缩放", show.Shrink), Key(u"显示0", show.ShowZero),
-             Key(u"精度", show.Precision), Key(u"千分位", show.Thousands), Key(u"补0", show.FillZero),
-             Key(u"自动折行", show.WrapText), Key(u"窄行输出", show.Narrow)},
-            u"NAME,ID,PREFIX,VALUE,FONT,FIELDID,PARAID,UPDOWN,LEFTRIGHT,ALIGN,SHRINK,SHOWZERO,PRECISION,FILLZERO,"
-            u"WRAPTEXT,NARROW",
-            u"名称,ID,前缀,默认值,字体,指标ID,参数ID,对齐,上下层,左右位置,缩放,显示0,精度,千分位,补0,自动折行,窄行输出"};
+    return {
+        {Key(u"名称", item.Name), Key(u"ID", item.ID), Key(u"前缀", item.Prefix), Key(u"默认值", item.DefaultValue),
+         Key(u"字体", item.Font), FieldKey(u"指标ID", item.Field), ParamKey(item), LayersKey(item), AcrossKey(item),
+         Key(u"对齐", item.Align), Key(u"缩放", show.Shrink), Key(u"显示0", show.ShowZero),
+         Key(u"精度", show.Precision), Key(u"千分位", show.Thousands), Key(u"补0", show.FillZero),
+         Key(u"自动折行", show.WrapText), Key(u"窄行输出", show.Narrow)},
+        u"NAME,ID,PREFIX,VALUE,FONT,FIELDID,PARAID,UPDOWN,LEFTRIGHT,ALIGN,SHRINK,SHOWZERO,PRECISION,FILLZERO,"
+        u"WRAPTEXT,NARROW",
+        u"名称,ID,前缀,默认值,字体,指标ID,参数ID,对齐,上下层,左右位置,缩放,显示0,精度,千分位,补0,自动折行,窄行输出"};
 }
 
 ItemKeys ItemKeyTable::TailKeysOf(THeadRec& item) const
@@ -251,7 +258,8 @@ ItemKeys ItemKeyTable::VerticalKeysOf(THeadRec& item) const
 {
     std::vector<ItemKey> keys = KeysOf(item).keys;
     std::erase_if(keys, [](const ItemKey& key) { return key.name == u"自动折行" || key.name == u"窄行输出"; });
-    return {keys, u"NAME,ID,PREFIX,VALUE,FONT,FIELDID,PARAID,UPDOWN,LEFTRIGHT,ALIGN,SHRINK,SHOWZERO,PRECISION,,FILLZERO"};
+    return {keys,
+            u"NAME,ID,PREFIX,VALUE,FONT,FIELDID,PARAID,UPDOWN,LEFTRIGHT,ALIGN,SHRINK,SHOWZERO,PRECISION,,FILLZERO"};
 }
 
 ItemKeys ItemKeyTable::KeysOf(TColumnRec& item) const
@@ -270,12 +278,12 @@ ItemKeys ItemKeyTable::KeysOf(TContentRec& item) const
         item.Rect = column.Rect;
         item.Position = column.Position;
     };
-    return {{Key(u"名称", item.Name), FieldKey(u"指标ID", item.Field), Key(u"字体", item.Font), Key(u"对齐", item.Align),
-             Key(u"合并", item.Combine), Key(u"上下层", item.TopPercent, item.BottomPercent), ColumnKey(item, takePlace),
-             Key(u"边框", item.Border), Key(u"缩放", show.Shrink), Key(u"显示0", show.ShowZero),
-             Key(u"精度", show.Precision), Key(u"前缀", show.Prefix), Key(u"后缀", show.Suffix), Key(u"固化", item.Fixed),
-             Key(u"千分位", show.Thousands), Key(u"补0", show.FillZero), Key(u"自动折行", show.WrapText),
-             Key(u"窄行输出", show.Narrow)},
+    return {{Key(u"名称", item.Name), FieldKey(u"指标ID", item.Field), Key(u"字体", item.Font),
+             Key(u"对齐", item.Align), Key(u"合并", item.Combine), Key(u"上下层", item.TopPercent, item.BottomPercent),
+             ColumnKey(item, takePlace), Key(u"边框", item.Border), Key(u"缩放", show.Shrink),
+             Key(u"显示0", show.ShowZero), Key(u"精度", show.Precision), Key(u"前缀", show.Prefix),
+             Key(u"后缀", show.Suffix), Key(u"固化", item.Fixed), Key(u"千分位", show.Thousands),
+             Key(u"补0", show.FillZero), Key(u"自动折行", show.WrapText), Key(u"窄行输出", show.Narrow)},
             u"NAME,FIELDID,FONT,ALIGN,COMBINE,UPDOWN,COLUMNID,BORDER,SHRINK,SHOWZERO,PRECISION,PREFIX,SUFFIX,FIXED,"
             u"THOUSANDSEP,FILLZERO,WRAPTEXT,NARROW"};
 }
@@ -297,11 +305,11 @@ ItemKeys ItemKeyTable::KeysOf(TGroupRec& item) const
 std::vector<ItemKey> ItemKeyTable::TotalKeys(TSumRec& item, std::initializer_list<ItemKey> last) const
 {
     TShowInfoRec& show = item.ShowInfo;
-    std::vector<ItemKey> keys(
-        {Key(u"名称", item.Name), Key(u"ID", item.ID), FieldKey(u"指标ID", item.Field), ParamKey(item),
-         CodeKey(u"类型", item.Kind), Key(u"字体", item.Font), Key(u"对齐", item.Align), LayersKey(item), AcrossKey(item),
-         Key(u"边框", item.Border), Key(u"缩放", show.Shrink), Key(u"显示0", show.ShowZero), Key(u"精度", show.Precision),
-         Key(u"前缀", show.Prefix), Key(u"后缀", show.Suffix), Key(u"显示", item.Visible)});
+    std::vector<ItemKey> keys({Key(u"名称", item.Name), Key(u"ID", item.ID), FieldKey(u"指标ID", item.Field),
+                               ParamKey(item), CodeKey(u"类型", item.Kind), Key(u"字体", item.Font),
+                               Key(u"对齐", item.Align), LayersKey(item), AcrossKey(item), Key(u"边框", item.Border),
+                               Key(u"缩放", show.Shrink), Key(u"显示0", show.ShowZero), Key(u"精度", show.Precision),
+                               Key(u"前缀", show.Prefix), Key(u"后缀", show.Suffix), Key(u"显示", item.Visible)});
     keys.insert(keys.end(), last);
     return keys;
 }
@@ -309,10 +317,11 @@ std::vector<ItemKey> ItemKeyTable::TotalKeys(TSumRec& item, std::initializer_lis
 ItemKeys ItemKeyTable::KeysOf(TSumRec& item) const
 {
     TShowInfoRec& show = item.ShowInfo;
-    return {TotalKeys(item, {Key(u"千分位", show.Thousands), Key(u"补0", show.FillZero), Key(u"自动折行", show.WrapText),
-                             Key(u"大写", item.Capital), Key(u"窄行输出", show.Narrow)}),
-            u"NAME,ID,FIELDID,TYPE,FONT,ALIGN,UPDOWN,LEFTRIGHT,BORDER,SHRINK,SHOWZERO,PRECISION,PREFIX,SUFFIX,VISIBLE,"
-            u"THOUSANDSEP,FILLZERO,WRAPTEXT,CAP,NARROW"};
+    return {
+        TotalKeys(item, {Key(u"千分位", show.Thousands), Key(u"补0", show.FillZero), Key(u"自动折行", show.WrapText),
+                         Key(u"大写", item.Capital), Key(u"窄行输出", show.Narrow)}),
+        u"NAME,ID,FIELDID,TYPE,FONT,ALIGN,UPDOWN,LEFTRIGHT,BORDER,SHRINK,SHOWZERO,PRECISION,PREFIX,SUFFIX,VISIBLE,"
+        u"THOUSANDSEP,FILLZERO,WRAPTEXT,CAP,NARROW"};
 }
 
 ItemKeys ItemKeyTable::AreaKeysOf(TSumRec& item) const
@@ -334,8 +343,8 @@ ItemKeys ItemKeyTable::KeysOf(TPageRec& item) const
 
 ItemKeys ItemKeyTable::KeysOf(TPicRec& item) const
 {
-    return {{Key(u"名称", item.Name), Key(u"ID", item.ID), PlacementKey(item), CodeKey(u"类型", item.Kind), PenKey(item),
-             BrushKey(item), Key(u"图形", item.Shape)},
+    return {{Key(u"名称", item.Name), Key(u"ID", item.ID), PlacementKey(item), CodeKey(u"类型", item.Kind),
+             PenKey(item), BrushKey(item), Key(u"图形", item.Shape)},
             u"NAME,ID,AREA,TYPE,PEN,BRUSH,SHAPE"};
 }
 
@@ -376,19 +385,38 @@ ItemKeys ItemKeyTable::KeysOf(TCrossContentRec& item) const
     TContentRec& content = item.Content;
     TShowInfoRec& show = content.ShowInfo;
     const auto takeRect = [&content](const TColumnRec& column) { content.Rect = column.Rect; };
-    return {{CodeKey(u"类型", item.Kind), Key(u"序号", item.HasSerialNo), Key(u"启始序号", item.StartSerialNo),
-             CodeKey(u"统计类型", item.SumKind), Key(u"行值", item.RowValue), Key(u"列值", item.ColValue),
-             Key(u"显示", item.Visible), Key(u"名称", content.Name), FieldKey(u"指标ID", content.Field),
-             Key(u"字体", content.Font), Key(u"对齐", content.Align), Key(u"合并", content.Combine),
+    return {{CodeKey(u"类型", item.Kind),
+             Key(u"序号", item.HasSerialNo),
+             Key(u"启始序号", item.StartSerialNo),
+             CodeKey(u"统计类型", item.SumKind),
+             Key(u"行值", item.RowValue),
+             Key(u"列值", item.ColValue),
+             Key(u"显示", item.Visible),
+             Key(u"名称", content.Name),
+             FieldKey(u"指标ID", content.Field),
+             Key(u"字体", content.Font),
+             Key(u"对齐", content.Align),
+             Key(u"合并", content.Combine),
              Key(u"上下层", content.TopPercent, content.BottomPercent),
-             Key(u"左右位置", content.Position.Left, content.Position.Right), ColumnKey(content, takeRect),
-             Key(u"边框", content.Border), Key(u"缩放", show.Shrink), Key(u"显示0", show.ShowZero),
-             Key(u"精度", show.Precision), Key(u"前缀", show.Prefix), Key(u"后缀", show.Suffix),
-             Key(u"合计显示", item.SumShow), Key(u"合计平均", item.SumAverage),
+             Key(u"左右位置", content.Position.Left, content.Position.Right),
+             ColumnKey(content, takeRect),
+             Key(u"边框", content.Border),
+             Key(u"缩放", show.Shrink),
+             Key(u"显示0", show.ShowZero),
+             Key(u"精度", show.Precision),
+             Key(u"前缀", show.Prefix),
+             Key(u"后缀", show.Suffix),
+             Key(u"合计显示", item.SumShow),
+             Key(u"合计平均", item.SumAverage),
              Key(u"均分时左右位置", content.Position2.Left, content.Position2.Right),
-             Key(u"合计显示时特殊边框", content.SpecialWhenSum), Key(u"特殊边框", content.SpecialBorder),
-             Key(u"显示事件标示", item.ShowEventTag), Key(u"千分位", show.Thousands), Key(u"补0", show.FillZero),
-             Key(u"自动折行", show.WrapText), Key(u"窄行输出", show.Narrow), Key(u"固化", content.Fixed)},
+             Key(u"合计显示时特殊边框", content.SpecialWhenSum),
+             Key(u"特殊边框", content.SpecialBorder),
+             Key(u"显示事件标示", item.ShowEventTag),
+             Key(u"千分位", show.Thousands),
+             Key(u"补0", show.FillZero),
+             Key(u"自动折行", show.WrapText),
+             Key(u"窄行输出", show.Narrow),
+             Key(u"固化", content.Fixed)},
             u"TYPE,HASSERIALNO,STARTSERIALNO,SUMTYPE,XVALUE,YVALUE,VISIBLE,NAME,FIELDID,FONT,ALIGN,COMBINE,UPDOWN,"
             u"LEFTRIGHT,COLUMNID,BORDER,SHRINK,SHOWZERO,PRECISION,PREFIX,SUFFIX,SUMSHOW,SUMAVGOCCUPY,AVGPOSITION,"
             u"SPECIALWHENSUM,SPECIALBORDER,SHOWEVENTTAG,SEP,NARROW",

@@ -123,7 +123,8 @@ void ReadMainTable(ReportTemplate& report, const SectionValues& values, Template
     ReadDatabaseInfo(report.Database, values(u"数据库信息"));
 }
 
-void PlaceBandBelow(ReportBand& band, int top, const ReportPageSetup& page, const SectionValues& values, TemplateForm form)
+void PlaceBandBelow(ReportBand& band, int top, const ReportPageSetup& page, const SectionValues& values,
+                    TemplateForm form)
 {
     const int height = SizeBand(band, page, values, form);
     band.Rect.Top = top;

@@ -10,14 +10,16 @@ namespace kovalt {
 // Gives the value of a key of one section; empty when there is none.
 using SectionValues = std::function<QString(QStringView key)>;
 
-// 主表信息: name, version, display options, page, unit, margins and data source. Without page information the page is A4.
+// 主表信息: name, version, display options, page, unit, margins and data source. Without page information the page is
+// A4.
 void ReadMainTable(ReportTemplate& report, const SectionValues& values, TemplateForm form);
 
 // 层数; throws unless it is at least 1.
 int LayerCount(const QString& text);
 
 // Gives a band its 高度 and 层数 and puts it with its top, or its bottom, at an edge.
-void PlaceBandBelow(ReportBand& band, int top, const ReportPageSetup& page, const SectionValues& values, TemplateForm form);
+void PlaceBandBelow(ReportBand& band, int top, const ReportPageSetup& page, const SectionValues& values,
+                    TemplateForm form);
 void PlaceBandAbove(ReportBand& band, int bottom, const ReportPageSetup& page, const SectionValues& values,
                     TemplateForm form);
 

@@ -289,7 +289,8 @@ void PlaceAcross(ReportRect& rect, const ReportRect& area, const ItemPosition& p
 void PlaceInLayers(ReportRect& rect, const ReportRect& area, const ItemPosition& position, double rowHeight)
 {
     rect.Top = area.Top + NearestPixel(rowHeight * (position.FirstRow - 1));
-    rect.Bottom = std::min(area.Bottom, area.Top + NearestPixel(rowHeight * (position.FirstRow + position.RowCount - 1)));
+    rect.Bottom =
+        std::min(area.Bottom, area.Top + NearestPixel(rowHeight * (position.FirstRow + position.RowCount - 1)));
 }
 
 ReportRect PlaceByPosition(const NamedArea& area, const AnchoredItem& item)
@@ -297,8 +298,8 @@ ReportRect PlaceByPosition(const NamedArea& area, const AnchoredItem& item)
     const ItemPosition& position = item.Position;
     const int height = area.Rect.Height();
     const double top = item.Percent ? position.FirstRow * height / 100 : (position.FirstRow - 1) * area.RowHeight;
-    const double bottom = item.Percent ? position.RowCount * height / 100
-                                       : (position.FirstRow + position.RowCount - 1) * area.RowHeight;
+    const double bottom =
+        item.Percent ? position.RowCount * height / 100 : (position.FirstRow + position.RowCount - 1) * area.RowHeight;
     ReportRect rect{.Top = area.Rect.Top + NearestPixel(top), .Bottom = area.Rect.Top + NearestPixel(bottom)};
     PlaceAcross(rect, area.Rect, position);
     return rect;

@@ -24,7 +24,7 @@ struct FlowArea
     double RowHeight = 1;  // pixels; an XML template stretches it so that the rows fill the area
     int Rows = 1;          // in one page column
     int Slack = 0;         // the bottom of the last whole row less the bottom of the area; 0 or below, but for rounding
-    bool Stretched = false; // Rows of RowHeight fill Rect exactly
+    bool Stretched = false;                  // Rows of RowHeight fill Rect exactly
     std::vector<TFieldRec*> RowHeightFields; // 调整判断指标, when 行高自动调整 is on
 
     // The whole pixels that a row counts for when rows are fitted into a height; at least 1.

@@ -80,7 +80,8 @@ struct TemplateDocument::Source
             return;
         if (!ElementOf(item)) {
             item.Element = static_cast<int>(elements.size());
-            elements.push_back(&TemplateSection(xml->Root(), section.name.toString()).AddChild(section.itemName.toString()));
+            elements.push_back(
+                &TemplateSection(xml->Root(), section.name.toString()).AddChild(section.itemName.toString()));
         }
         ElementOf(item)->SetAttribute(u"内容"_s, WriteItemText(ItemKeyTable(model).KeysOf(item)));
     }
@@ -208,7 +209,8 @@ void TemplateDocument::SetHeadBandHeight(BandEnd which, int layers, double heigh
 
 void TemplateDocument::WriteDisplaySettings()
 {
-    m_source->SetAttribute(u"主表信息", u"显示调整参数"_s, WriteItemText(ItemKeyTable(m_model).KeysOf(m_model.Display)));
+    m_source->SetAttribute(u"主表信息", u"显示调整参数"_s,
+                           WriteItemText(ItemKeyTable(m_model).KeysOf(m_model.Display)));
 }
 
 void TemplateDocument::WriteTitleItem(TTitleRec& item)
