@@ -79,9 +79,9 @@ bool TKvMDBArchiver::BeforeSave()
 {
     if (!CheckConnected())
         return false;
-    // A database without tables is what remains of a working file that was lost.
+    // A working file that was emptied or damaged must not take the place of the last good save.
     try {
-        if (!m_connection->TableNames().isEmpty())
+        if (!m_connection->TableNames().isEmpty() && m_connection->IsIntact())
             return true;
     } catch (const SqlError& error) {
         LogError(error.Message());

@@ -1,0 +1,52 @@
+# Shipped data is built into KOVALT_SHARE_DIR, laid out as the user's folder is. Outputs are given relative to it.
+
+function(kovalt_register_asset output)
+    # A rule belongs to the folder that declares it, so each output gets a target there.
+    string(MD5 id "${output}")
+    add_custom_target(kovalt_asset_${id} DEPENDS ${KOVALT_SHARE_DIR}/${output})
+    add_dependencies(kovalt_assets kovalt_asset_${id})
+    cmake_path(GET output PARENT_PATH folder)
+    install(FILES ${KOVALT_SHARE_DIR}/${output} DESTINATION share/kovalt/${folder})
+endfunction()
+
+# kovalt_add_data_file(<folder or manifest> <output>)
+# Builds one file with kovalt-data.
+function(kovalt_add_data_file source output)
+    cmake_path(ABSOLUTE_PATH source OUTPUT_VARIABLE manifest)
+    if(IS_DIRECTORY ${manifest})
+        cmake_path(APPEND manifest manifest.txt)
+    endif()
+    cmake_path(GET manifest PARENT_PATH folder)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manifest})
+
+    set(patterns ${folder}/*.csv)
+    file(STRINGS ${manifest} references ENCODING UTF-8 REGEX "^ *(tables|content) *=")
+    foreach(reference IN LISTS references)
+        string(REGEX MATCH "^ *([a-z]+) *= *(.*[^ ])" matched "${reference}")
+        if(CMAKE_MATCH_1 STREQUAL "tables")
+            list(APPEND patterns ${folder}/${CMAKE_MATCH_2}/*.csv)
+        else()
+            list(APPEND patterns ${folder}/${CMAKE_MATCH_2})
+        endif()
+    endforeach()
+    file(GLOB inputs CONFIGURE_DEPENDS ${patterns})
+
+    add_custom_command(OUTPUT ${KOVALT_SHARE_DIR}/${output}
+        COMMAND kovalt-data ${manifest} ${KOVALT_SHARE_DIR}/${output}
+        DEPENDS kovalt-data ${manifest} ${inputs}
+        COMMENT "Building ${output}"
+        VERBATIM)
+    kovalt_register_asset(${output})
+endfunction()
+
+# kovalt_add_plain_file(<file> <output>)
+# Ships a file as it is.
+function(kovalt_add_plain_file source output)
+    cmake_path(ABSOLUTE_PATH source)
+    add_custom_command(OUTPUT ${KOVALT_SHARE_DIR}/${output}
+        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${KOVALT_SHARE_DIR}/${output}
+        DEPENDS ${source}
+        COMMENT "Copying ${output}"
+        VERBATIM)
+    kovalt_register_asset(${output})
+endfunction()
