@@ -211,16 +211,26 @@ void TlmDataSet::Save()
     ReleaseRetired();
 }
 
-void TlmDataSet::AcceptChanges()
+void TlmDataSet::AcceptChanges(const RecordList& unwritten)
 {
-    for (TlmDataRecord* record : DeletedRecords()) {
-        record->MarkUnstored();
-        m_retired.push_back(record->m_slot);
-    }
-    for (TlmDataRecord* record : ChangedRecords())
-        record->ClearChanges();
+    const RecordList deleted = DeletedRecords();
+    const RecordList changed = ChangedRecords();
     m_deleted.Clear();
     m_changed.Clear();
+    for (TlmDataRecord* record : deleted) {
+        if (std::ranges::count(unwritten, record) > 0) {
+            m_deleted.Append(record->m_slot);
+        } else {
+            record->MarkUnstored();
+            m_retired.push_back(record->m_slot);
+        }
+    }
+    for (TlmDataRecord* record : changed) {
+        if (std::ranges::count(unwritten, record) > 0)
+            m_changed.Append(record->m_slot);
+        else
+            record->ClearChanges();
+    }
 }
 
 void TlmDataSet::WriteFailureLog() const noexcept

@@ -123,8 +123,8 @@ public:
     RecordList ChangedRecords() const { return ListOf(m_changed); }
     /// Stored records deleted since the last save.
     RecordList DeletedRecords() const { return ListOf(m_deleted); }
-    /// For providers: both lists have been written.
-    void AcceptChanges();
+    /// For providers: both lists have been written, but for the records given.
+    void AcceptChanges(const RecordList& unwritten = {});
     /// A failed save keeps the change lists, leaves an image of the table in the Log folder, and throws.
     void Save();
     void EndAllEdits();

@@ -197,7 +197,7 @@ bool TlmADOProvider::LoadData()
 
 bool TlmADOProvider::SaveData()
 {
-    WriteChanges(DataSet(), Database(), TableName());
+    WriteChanges(DataSet(), Database(), TableName(), OnUpdateError);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "data/provider/custom_provider.h"
 
+#include <functional>
+
 namespace kovalt {
 
 class SqlDatabase;
@@ -16,6 +18,10 @@ class TlmADOProvider : public TlmCustomProvider
 {
 public:
     explicit TlmADOProvider(QString tableName = {}, SqlDatabase* connection = nullptr);
+
+    // Asked when one record cannot be written. True skips it and saves the others; the record stays unsaved.
+    // False, or no hook, fails the save.
+    std::function<bool(const Error&)> OnUpdateError;
 
     SqlDatabase* Connection() const { return m_connection; }
     void SetConnection(SqlDatabase* connection) { m_connection = connection; }

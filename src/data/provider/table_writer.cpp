@@ -16,16 +16,20 @@ namespace {
 
 constexpr size_t kMaxPreparedUpdates = 256;
 
+RecordList Without(RecordList records, const RecordList& skipped)
+{
+    std::erase_if(records, [&](TlmDataRecord* record) { return std::ranges::count(skipped, record) > 0; });
+    return records;
+}
+
 class TableWriter
 {
 public:
     TableWriter(TlmDataSet& dataSet, SqlDatabase& database, const QString& table);
 
-    // Rows leave before others arrive, so that records may take over or swap each other's keys.
-    void WriteAll();
-    // Once the transaction is committed.
-    void AssignRowIds() const;
-    const QString& LastStatement() const { return m_lastSql; }
+    void WriteAll(const RecordList& skipped);
+    // Null when the failure was not that of one record.
+    TlmDataRecord* FailedRecord() const { return m_current; }
 
 private:
     struct Prepared
@@ -48,6 +52,7 @@ private:
     void RequireKey(const TlmDataRecord& record) const;
     [[noreturn]] void ThrowRowMissing() const;
 
+    void WriteRecords(const RecordList& deleted, const RecordList& changed);
     void Delete(const TlmDataRecord& record);
     void Update(const TlmDataRecord& record);
     void Insert(TlmDataRecord& record);
@@ -62,6 +67,7 @@ private:
     std::vector<int> m_keyFields; // empty when rows go by their row ID
     QString m_where;
     QString m_lastSql;
+    TlmDataRecord* m_current = nullptr;
     std::optional<Prepared> m_delete;
     std::optional<Prepared> m_insert;
     std::optional<Prepared> m_takeOut;
@@ -93,14 +99,30 @@ TableWriter::TableWriter(TlmDataSet& dataSet, SqlDatabase& database, const QStri
     m_where = m_keyFields.empty() ? u"rowid = ?"_s : conditions.join(u" AND ");
 }
 
-void TableWriter::WriteAll()
+void TableWriter::WriteAll(const RecordList& skipped)
 {
-    for (const TlmDataRecord* record : m_dataSet.DeletedRecords())
-        Delete(*record);
+    try {
+        SqlTransaction transaction(m_database);
+        WriteRecords(Without(m_dataSet.DeletedRecords(), skipped), Without(m_dataSet.ChangedRecords(), skipped));
+        m_current = nullptr;
+        transaction.Commit();
+    } catch (const SqlError& error) {
+        throw ElmProvider(error.Message() + u"\r\n"_s + m_lastSql);
+    }
+    for (const auto& [record, rowId] : m_newRowIds)
+        record->SetRowId(rowId);
+}
 
-    const RecordList changed = m_dataSet.ChangedRecords();
+// Rows leave before others arrive, so that records may take over or swap each other's keys.
+void TableWriter::WriteRecords(const RecordList& deleted, const RecordList& changed)
+{
+    for (TlmDataRecord* record : deleted) {
+        m_current = record;
+        Delete(*record);
+    }
     std::vector<MovingRow> moving;
     for (TlmDataRecord* record : changed) {
+        m_current = record;
         if (record->IsNew())
             continue;
         if (KeyChanged(*record))
@@ -108,18 +130,15 @@ void TableWriter::WriteAll()
         else
             Update(*record);
     }
-    for (const MovingRow& row : moving)
+    for (const MovingRow& row : moving) {
+        m_current = row.record;
         PutBack(row);
+    }
     for (TlmDataRecord* record : changed) {
+        m_current = record;
         if (record->IsNew())
             Insert(*record);
     }
-}
-
-void TableWriter::AssignRowIds() const
-{
-    for (const auto& [record, rowId] : m_newRowIds)
-        record->SetRowId(rowId);
 }
 
 TableWriter::Prepared TableWriter::Prepare(const QString& sql)
@@ -163,9 +182,7 @@ void TableWriter::BindAddress(SqlStatement& statement, int firstParameter, const
 bool TableWriter::KeyChanged(const TlmDataRecord& record) const
 {
     return std::ranges::any_of(m_keyFields, [&](int field) {
-        const CellContent now = record.Content(field);
-        const CellContent before = record.OldContent(field);
-        return now.bits != before.bits || now.isNull != before.isNull;
+        return record.Content(field) != record.OldContent(field);
     });
 }
 
@@ -280,18 +297,23 @@ void TableWriter::PutBack(const MovingRow& row)
 
 } // namespace
 
-void WriteChanges(TlmDataSet& dataSet, SqlDatabase& database, const QString& table)
+void WriteChanges(TlmDataSet& dataSet, SqlDatabase& database, const QString& table,
+                  const std::function<bool(const Error&)>& skipFailedRecord)
 {
-    std::optional<TableWriter> writer;
-    try {
-        SqlTransaction transaction(database);
-        writer.emplace(dataSet, database, table).WriteAll();
-        transaction.Commit();
-    } catch (const SqlError& error) {
-        throw ElmProvider(error.Message() + u"\r\n"_s + (writer ? writer->LastStatement() : QString()));
+    // Starting afresh after each skip leaves nothing of the skipped record half written.
+    RecordList skipped;
+    for (;;) {
+        TableWriter writer(dataSet, database, table);
+        try {
+            writer.WriteAll(skipped);
+            break;
+        } catch (const ElmProvider& error) {
+            if (!writer.FailedRecord() || !skipFailedRecord || !skipFailedRecord(error))
+                throw;
+            skipped.push_back(writer.FailedRecord());
+        }
     }
-    writer->AssignRowIds();
-    dataSet.AcceptChanges();
+    dataSet.AcceptChanges(skipped);
 }
 
 QStringList FieldNamesOf(const TlmDataSet& dataSet)
