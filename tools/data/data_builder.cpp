@@ -68,7 +68,8 @@ QByteArray WrapStream(const Manifest& manifest, QByteArrayView content)
 void WriteDatabaseFile(const Manifest& manifest, const SourceFiles& tables, const QString& output)
 {
     const QByteArray database = BuildDatabase(*manifest.schema, tables);
-    ReplaceFile(output, manifest.container->form == Container::Form::Plain ? database : WrapDatabase(manifest, database));
+    ReplaceFile(output,
+                manifest.container->form == Container::Form::Plain ? database : WrapDatabase(manifest, database));
 }
 
 [[noreturn]] void ThrowMissing(const Manifest& manifest, const Token& name)

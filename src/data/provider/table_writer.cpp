@@ -181,9 +181,8 @@ void TableWriter::BindAddress(SqlStatement& statement, int firstParameter, const
 
 bool TableWriter::KeyChanged(const TlmDataRecord& record) const
 {
-    return std::ranges::any_of(m_keyFields, [&](int field) {
-        return record.Content(field) != record.OldContent(field);
-    });
+    return std::ranges::any_of(m_keyFields,
+                               [&](int field) { return record.Content(field) != record.OldContent(field); });
 }
 
 // SQLite would make up a number, of which the dataset would know nothing.

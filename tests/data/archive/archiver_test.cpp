@@ -1,0 +1,184 @@
+#include "data/archive/archive_fixture.h"
+
+#include "data/archive/archive_body.h"
+#include "data/archive/file_pool.h"
+#include "data/archive/file_probes.h"
+#include "data/archive/stream_archivers.h"
+
+#include <gmock/gmock.h>
+
+namespace kovalt {
+namespace {
+
+using Archiver = ArchiveFixture;
+using testing::ElementsAre;
+
+TEST_F(Archiver, BackupLastsFromOpenToCloseAndHoldsTheFileAsItWasOpened)
+{
+    const QString path = MakeProject(u"a.zvp"_s);
+    const QByteArray original = ReadFile(path);
+    QFile::setPermissions(path, QFile::ReadOwner);
+    TKvProjectFileArchiver file;
+    ASSERT_TRUE(Open(file, path));
+    RenameBill(file, u"new"_s);
+    ASSERT_TRUE(file.SaveChecked());
+    {
+        TKvProjectFileArchiver second;
+        ASSERT_TRUE(Open(second, path));
+    }
+    EXPECT_EQ(StoredBillName(path), u"new"_s);
+    EXPECT_EQ(ReadFile(HomePath(u"files/.【S】a.zvp"_s)), original);
+
+    ASSERT_TRUE(file.SaveAs(HomePath(u"other/folder/b.zvp"_s)));
+    const QString workingFile = file.GetConnection().Path();
+    EXPECT_TRUE(file.Close());
+    EXPECT_FALSE(QFile::exists(workingFile));
+    EXPECT_THAT(FilesInFolder(), ElementsAre(u"a.zvp"_s));
+    ExpectWarning(u"没有可用的文件连接！"_s);
+    EXPECT_FALSE(file.Save());
+}
+
+TEST_F(Archiver, LibraryInAReadOnlyFolderStillWorks)
+{
+    const QString path = MakeProject();
+    const QString folder = HomePath(u"files"_s);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    TKvMDBArchiver file(ArchiveKey::Project);
+    EXPECT_TRUE(Open(file, path));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_NO_THROW(RenameBill(file, u"new"_s));
+}
+
+TEST_F(Archiver, RefreshTakesWhatIsOnDiskIntoTheSameConnection)
+{
+    const QString path = MakeProject();
+    TKvProjectFileArchiver reader;
+    TKvProjectFileArchiver writer;
+    ASSERT_TRUE(Open(reader, path) && Open(writer, path));
+    SqlDatabase& connection = reader.GetConnection();
+    RenameBill(writer, u"new"_s);
+    writer.IncRevision();
+    ASSERT_TRUE(writer.Save());
+
+    EXPECT_TRUE(reader.Refresh());
+    EXPECT_EQ(connection.QueryValue(u"SELECT Name FROM Bills"), Variant(u"new"));
+    EXPECT_EQ(reader.GetRevision(), 1);
+
+    WriteScratchFile(path, reader.Header().Bytes() +
+                               PackBody(u"x", QByteArray(4096, 'x'), DefaultArchiveKey(ArchiveKey::Project)));
+    ExpectError(u"刷新文件失败！"_s);
+    EXPECT_FALSE(reader.Refresh());
+    EXPECT_EQ(connection.QueryValue(u"SELECT Name FROM Bills"), Variant(u"new"));
+    ExpectError(u"无法打开数据文件["_s);
+    EXPECT_EQ(StoredBillName(path), QString());
+}
+
+TEST_F(Archiver, OnlyTheFirstSaveDrawsASalt)
+{
+    const QString path = MakeProject(u"a.zvp"_s, u"key_binding = 1"_s);
+    const QByteArray templateSalt = ReadDataFileHeader(path).Salt();
+    TKvProjectFileArchiver file;
+    ASSERT_TRUE(Open(file, path));
+    file.MarkFirstSave();
+    ASSERT_TRUE(file.Save());
+    const QByteArray salt = ReadDataFileHeader(path).Salt();
+    EXPECT_NE(salt, templateSalt);
+    ASSERT_TRUE(file.Save());
+    EXPECT_EQ(ReadDataFileHeader(path).Salt(), salt);
+    EXPECT_EQ(StoredBillName(path), u"old"_s);
+}
+
+TEST_F(Archiver, KeyIsASetting)
+{
+    const QString path = MakeProject();
+    WriteHomeFile(u"Kovalt.ini"_s, "[ArchiveKeys]\nProject=0011223344556677\n");
+    ExpectWarning(u"读取文件出错！"_s);
+    EXPECT_EQ(StoredBillName(path), QString());
+}
+
+TEST_F(Archiver, PoolSharesFilesAndReusesTheHighestHandle)
+{
+    const QString lower = MakeProject(u"a.zvp"_s);
+    const QString other = MakeProject(u"b.zvp"_s);
+    TKvFileProvider pool;
+    EXPECT_EQ(pool.OpenFile(lower), 1);
+    EXPECT_EQ(pool.OpenFile(HomePath(u"files/A.ZVP"_s)), 1);
+    EXPECT_EQ(pool.OpenFile(MakeProject(u"A.zvp"_s)), 2) << "a file of its own";
+    pool.CloseFile(2);
+    EXPECT_EQ(pool.OpenFile(other), 2);
+    pool.CloseFile(1);
+    EXPECT_TRUE(pool.SaveFile(1));
+    pool.CloseFile(1);
+    EXPECT_EQ(pool.FindByFileName(lower), nullptr);
+    EXPECT_FALSE(pool.SaveFile(1));
+
+    ExpectWarning(u"不存在！"_s);
+    EXPECT_EQ(pool.OpenFile(HomePath(u"none.zvp"_s)), kNoFileHandle);
+}
+
+TEST_F(Archiver, NewFileNeverTouchesItsTemplate)
+{
+    TKvFileProvider pool;
+    ExpectWarning(u"文件系统故障，无法创建新文件！"_s);
+    EXPECT_EQ(pool.NewFile(), kNoFileHandle);
+
+    const QString templateFile = MakeProject();
+    pool.SetTemplateFile(templateFile);
+    const int handle = pool.NewFile();
+    RenameBill(pool.FindConnection(handle)->Archiver(), u"new"_s);
+    ExpectWarning(u"保存文件出错！"_s);
+    EXPECT_FALSE(pool.SaveFile(handle));
+    const QString path = HomePath(u"mine.zvp"_s);
+    EXPECT_TRUE(pool.SaveFileAs(handle, path));
+    EXPECT_EQ(pool.OpenFile(path), handle);
+    EXPECT_EQ(StoredBillName(path), u"new"_s);
+    EXPECT_EQ(StoredBillName(templateFile), u"old"_s);
+}
+
+TEST_F(Archiver, ReportTemplateKeepsItsHeaderThroughASave)
+{
+    const QString path = HomePath(u"a.zrt"_s);
+    datatool::BuildDataFileFromText(u"container=ReportTemplate\ncontent=a.xml\nproperty=名称=总表\nproperty=分类=1"_s,
+                                    {{u"a.xml"_s, u"<a/>"_s}}, path);
+    const QByteArray header = ReadFile(path).first(2115);
+    EXPECT_EQ(ReadReportProperties(path), u"名称=总表\r\n分类=1"_s);
+
+    TReportArchiver file;
+    ASSERT_TRUE(file.SetFileName(path));
+    EXPECT_TRUE(file.SaveFromStream("<b/>"));
+    EXPECT_EQ(file.ExtractToStream(), QByteArray("<b/>"));
+    EXPECT_EQ(ReadFile(path).first(2115), header);
+    EXPECT_EQ(ReadFile(path).size(), 2115 + 1024);
+
+    TBillsFairyExtractor otherKind;
+    otherKind.SetFileName(path);
+    ExpectWarning(u"读取文件出错！"_s);
+    EXPECT_EQ(otherKind.ExtractToStream(), std::nullopt);
+}
+
+TEST_F(Archiver, BlockFileReportsWhatWentWrong)
+{
+    const QString path = HomePath(u"a.BLK"_s);
+    TKvCommonStreamArchiver file;
+    ASSERT_TRUE(file.SaveToFile("block", path));
+    const QByteArray saved = ReadFile(path);
+    EXPECT_EQ(saved.first(7) + saved.mid(21, 5) + saved.mid(46, 8), QByteArray("\6Kovalt\00410.0\0071.0.0.1"));
+    file.SetFileName(path);
+    {
+        const ReplaceObserver failing([](ReplaceStep, const QString&, const QString&) { throw FileError(u"满"_s); });
+        ExpectWarning(u"保存文件失败！"_s);
+        EXPECT_FALSE(file.Save("other"));
+    }
+    EXPECT_EQ(file.ExtractToStream(), QByteArray("block"));
+
+    // The entry's head takes 43 bytes, so this block lies inside the packed data.
+    Patch(path, 2115 + 48, "damaged!");
+    ExpectWarning(u"数据解压错误！"_s);
+    EXPECT_EQ(file.ExtractToStream(), std::nullopt);
+    WriteScratchFile(path, saved.first(2115) + PackBody(u"x", "", DefaultArchiveKey(ArchiveKey::CommonData)));
+    ExpectWarning(u"文件中没有数据！"_s);
+    EXPECT_EQ(file.ExtractToStream(), std::nullopt);
+}
+
+} // namespace
+} // namespace kovalt
