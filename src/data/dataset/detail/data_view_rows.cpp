@@ -76,9 +76,10 @@ void TlmDataView::Fill(int first, int end)
         return true;
     });
     if (m_filtered) {
-        std::erase_if(rows, [this](RecordSlot slot) {
-            return !m_dataSet->m_records.Contains(slot) || !AcceptRecord(m_dataSet->RecordAt(slot));
-        });
+        // The filter hook may delete records.
+        const auto isGone = [this](RecordSlot slot) { return !m_dataSet->m_records.Contains(slot); };
+        std::erase_if(rows, [&](RecordSlot slot) { return isGone(slot) || !AcceptRecord(m_dataSet->RecordAt(slot)); });
+        std::erase_if(rows, isGone);
     }
     m_rows.Assign(rows);
     SortCustom();
