@@ -15,34 +15,35 @@ constexpr int kLines = 160000;
 constexpr int kLinesPerRation = 8;
 constexpr int kResources = 1500;
 constexpr int kTouched = 20000;
+constexpr int kRuns = 5;
 constexpr int kUndoneValues = 500000;
 
 // The shape of a ration's resource lines.
-#define KOVALT_LINE_COLUMNS(COLUMN, TWINS) \
-    COLUMN(RationID, Integer, .key = true) \
-    COLUMN(LineID, Integer, .key = true) \
-    COLUMN(BillID, Integer) \
-    COLUMN(ResourceID, Integer) \
-    COLUMN(Type, Integer) \
-    COLUMN(Flag, Integer) \
-    COLUMN(Library, Integer) \
-    COLUMN(Code, WideString) \
-    COLUMN(Name, WideString) \
-    COLUMN(Specs, WideString) \
-    COLUMN(Unit, WideString) \
-    COLUMN(NormCode, WideString) \
-    COLUMN(NormName, WideString) \
-    COLUMN(NormSpecs, WideString) \
-    COLUMN(NormUnit, WideString) \
-    COLUMN(NormQuantity, Float) \
-    COLUMN(CustomQuantity, Float) \
-    COLUMN(RationQuantity, Float) \
-    COLUMN(Minor1, Float) \
-    COLUMN(Minor2, Float) \
-    COLUMN(Minor3, Float) \
-    TWINS(Quantity, TenderQuantity, Float) \
-    TWINS(Price, TenderPrice, Currency) \
-    TWINS(BasePrice, TenderBasePrice, Currency) \
+#define KOVALT_LINE_COLUMNS(COLUMN, TWINS)                                                                             \
+    COLUMN(RationID, Integer, .key = true)                                                                             \
+    COLUMN(LineID, Integer, .key = true)                                                                               \
+    COLUMN(BillID, Integer)                                                                                            \
+    COLUMN(ResourceID, Integer)                                                                                        \
+    COLUMN(Type, Integer)                                                                                              \
+    COLUMN(Flag, Integer)                                                                                              \
+    COLUMN(Library, Integer)                                                                                           \
+    COLUMN(Code, WideString)                                                                                           \
+    COLUMN(Name, WideString)                                                                                           \
+    COLUMN(Specs, WideString)                                                                                          \
+    COLUMN(Unit, WideString)                                                                                           \
+    COLUMN(NormCode, WideString)                                                                                       \
+    COLUMN(NormName, WideString)                                                                                       \
+    COLUMN(NormSpecs, WideString)                                                                                      \
+    COLUMN(NormUnit, WideString)                                                                                       \
+    COLUMN(NormQuantity, Float)                                                                                        \
+    COLUMN(CustomQuantity, Float)                                                                                      \
+    COLUMN(RationQuantity, Float)                                                                                      \
+    COLUMN(Minor1, Float)                                                                                              \
+    COLUMN(Minor2, Float)                                                                                              \
+    COLUMN(Minor3, Float)                                                                                              \
+    TWINS(Quantity, TenderQuantity, Float)                                                                             \
+    TWINS(Price, TenderPrice, Currency)                                                                                \
+    TWINS(BasePrice, TenderBasePrice, Currency)                                                                        \
     TWINS(Amount, TenderAmount, Currency)
 
 class Line : public TlmDataRecord
@@ -113,7 +114,7 @@ void Run(const Options& options)
     Report("dataset_mb", ResidentMegabytes() - memoryBefore);
     table.AcceptChanges();
 
-    Report("dataset_read_ranges", MedianMilliseconds(5, [&] {
+    Report("dataset_read_ranges", MedianMilliseconds(kRuns, [&] {
                Currency total;
                for (int ration = 0; ration < count / kLinesPerRation; ++ration) {
                    for (const Line& line : byRation.Range(ration))
@@ -123,12 +124,13 @@ void Run(const Options& options)
 
     RecordView<Line> view(table, u"idxBill"_s);
     view.Open();
-    Report("dataset_rekey", Milliseconds([&] {
-               for (int position = 0; position < touched; ++position)
+    int position = 0;
+    Report("dataset_rekey", MedianMilliseconds(kRuns, [&] {
+               for (const int end = position + touched; position < end; ++position)
                    table.GetRecord(position)->SetBillID(1);
            }));
     MeasureUndo(table, kUndoneValues * options.scale);
-    Report("dataset_delete", Milliseconds([&] {
+    Report("dataset_delete", MedianMilliseconds(kRuns, [&] {
                for (int deleted = 0; deleted < touched; ++deleted)
                    table.DeleteAt(0);
            }));

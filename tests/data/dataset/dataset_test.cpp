@@ -229,9 +229,9 @@ TEST_F(DataSet, KeysAndPrefixesAreFoundAndBounded)
         int low;
         int high;
     } cases[] = {
-        {5, Code::BeforeAll, 0, -1},     {10, Code::Found, 0, 1},        {u"10", Code::Found, 0, 1},
-        {10.5, Code::Between, 2, 1},     {30, Code::AfterAll, 3, 2},     {{10, 1}, Code::Found, 0, 1},
-        {{10, 3}, Code::Between, 1, 0},  {{10, 4}, Code::Found, 1, 1},   {{10, 5}, Code::AfterAll, 2, 1},
+        {5, Code::BeforeAll, 0, -1},    {10, Code::Found, 0, 1},      {u"10", Code::Found, 0, 1},
+        {10.5, Code::Between, 2, 1},    {30, Code::AfterAll, 3, 2},   {{10, 1}, Code::Found, 0, 1},
+        {{10, 3}, Code::Between, 1, 0}, {{10, 4}, Code::Found, 1, 1}, {{10, 5}, Code::AfterAll, 2, 1},
     };
     for (const auto& [key, code, low, high] : cases) {
         EXPECT_EQ(byOwner->FindRange(key, TlmIndex::Bound::Low).code, code);

@@ -34,7 +34,8 @@ TEST_F(DataFilter, SelectsByConditions)
     };
     for (const auto& [filter, ids] : cases)
         EXPECT_EQ(IdsOf(table.Select(filter.toString())), ids) << qPrintable(filter.toString());
-    EXPECT_EQ(IdsOf(table.Select([](const SampleRecord& record) { return record.ID() > 3; }, u"Owner")), Ids({4, 6, 5}));
+    EXPECT_EQ(IdsOf(table.Select([](const SampleRecord& record) { return record.ID() > 3; }, u"Owner")),
+              Ids({4, 6, 5}));
 }
 
 TEST(DataFilterNames, MayHoldUnderscoresAndOperatorWords)

@@ -10,18 +10,18 @@
 
 namespace kovalt::test {
 
-#define KOVALT_SAMPLE_COLUMNS(COLUMN, TWINS) \
-    COLUMN(ID, Integer, .key = true) \
-    COLUMN(Owner, Integer) \
-    COLUMN(Serial, Integer) \
-    COLUMN(Name, WideString, .size = 8) \
-    COLUMN(Code, String, .size = 5) \
-    COLUMN(Quantity, FMTBcd) \
-    COLUMN(Rate, Float) \
-    TWINS(Price, TenderPrice, BCD) \
-    COLUMN(Locked, Boolean) \
-    COLUMN(Type, Smallint) \
-    COLUMN(Edited, DateTime) \
+#define KOVALT_SAMPLE_COLUMNS(COLUMN, TWINS)                                                                           \
+    COLUMN(ID, Integer, .key = true)                                                                                   \
+    COLUMN(Owner, Integer)                                                                                             \
+    COLUMN(Serial, Integer)                                                                                            \
+    COLUMN(Name, WideString, .size = 8)                                                                                \
+    COLUMN(Code, String, .size = 5)                                                                                    \
+    COLUMN(Quantity, FMTBcd)                                                                                           \
+    COLUMN(Rate, Float)                                                                                                \
+    TWINS(Price, TenderPrice, BCD)                                                                                     \
+    COLUMN(Locked, Boolean)                                                                                            \
+    COLUMN(Type, Smallint)                                                                                             \
+    COLUMN(Edited, DateTime)                                                                                           \
     COLUMN(Remark, Memo)
 
 class SampleRecord : public TlmDataRecord
@@ -34,7 +34,8 @@ public:
 using Col = SampleRecord::Col;
 using Ids = std::vector<int>;
 
-/// A stored table that insists on sound statements: no row is inserted twice, none is changed or deleted unless it exists.
+/// A stored table that insists on sound statements: no row is inserted twice, none is changed or deleted unless it
+/// exists.
 class StrictProvider : public IlmProvider
 {
 public:

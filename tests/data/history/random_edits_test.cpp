@@ -152,11 +152,16 @@ protected:
     {
         EXPECT_TRUE(Plain(table.Records()) == rows);
         EXPECT_TRUE(Plain(byId.Records()) == rows);
-        ExpectRows(Plain(byOwner.Records()), [](const PlainRow&) { return true; }, true);
-        ExpectRows(Plain(byOwner.Range(3)), [](const PlainRow& row) { return row.owner == 3; }, true);
-        ExpectRows(Plain(ranged.Records()), [](const PlainRow& row) { return row.owner >= 2 && row.owner <= 4; }, true);
-        ExpectRows(Plain(sparse.Records()), [](const PlainRow& row) { return row.serial == 0; }, true);
-        ExpectRows(Plain(unordered.Records()), [](const PlainRow& row) { return row.owner < 3; }, false);
+        ExpectRows(
+            Plain(byOwner.Records()), [](const PlainRow&) { return true; }, true);
+        ExpectRows(
+            Plain(byOwner.Range(3)), [](const PlainRow& row) { return row.owner == 3; }, true);
+        ExpectRows(
+            Plain(ranged.Records()), [](const PlainRow& row) { return row.owner >= 2 && row.owner <= 4; }, true);
+        ExpectRows(
+            Plain(sparse.Records()), [](const PlainRow& row) { return row.serial == 0; }, true);
+        ExpectRows(
+            Plain(unordered.Records()), [](const PlainRow& row) { return row.owner < 3; }, false);
         EXPECT_LT(ranged.GetCurrentIndex(), ranged.RecordCount());
         EXPECT_EQ(history.UndoCount(), std::ssize(done));
         EXPECT_EQ(history.RedoCount(), std::ssize(undone));

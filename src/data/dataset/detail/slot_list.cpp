@@ -1,12 +1,13 @@
 #include "data/dataset/detail/slot_list.h"
 
 #include <bit>
+#include <utility>
 
 namespace kovalt {
 
 namespace {
 
-constexpr std::size_t kRunCapacity = 256;
+constexpr std::size_t kRunCapacity = 512;
 
 std::size_t LowestBit(std::size_t number)
 {
@@ -18,15 +19,16 @@ std::size_t LowestBit(std::size_t number)
 RecordSlot SlotList::At(int position) const
 {
     const auto [run, offset] = Find(position);
-    return m_runs[run]->items[offset];
+    return m_runs[run].items[offset];
 }
 
 int SlotList::IndexOf(RecordSlot slot) const
 {
     if (!Contains(slot))
         return -1;
-    const Run& run = *m_runOf[slot];
-    return StartOf(run) + static_cast<int>(std::ranges::find(run.items, slot) - run.items.begin());
+    const std::size_t run = m_numberOf[m_runOf[slot]];
+    const auto& items = m_runs[run].items;
+    return StartOf(run) + static_cast<int>(std::find(items.begin(), items.end(), slot) - items.begin());
 }
 
 void SlotList::Insert(int position, RecordSlot slot)
@@ -34,35 +36,38 @@ void SlotList::Insert(int position, RecordSlot slot)
     Q_ASSERT(!Contains(slot) && position >= 0 && position <= m_count);
     const bool atEnd = position == m_count;
     ++m_count;
-    if (atEnd && (m_runs.empty() || m_runs.back()->items.size() >= kRunCapacity)) {
+    if (atEnd && (m_runs.empty() || m_runs.back().items.size() >= kRunCapacity)) {
         AddRun(m_runs.size(), std::span(&slot, 1));
-        Renumber();
+        RenumberFrom(m_runs.size() - 1);
         return;
     }
 
-    const auto [number, offset] = atEnd ? Place{m_runs.size() - 1, m_runs.back()->items.size()} : Find(position);
-    Run& run = *m_runs[number];
-    run.items.insert(run.items.begin() + offset, slot);
-    SetRunOf(slot, &run);
-    if (run.items.size() <= kRunCapacity) {
+    const auto [run, offset] = atEnd ? Place{m_runs.size() - 1, m_runs.back().items.size()} : Find(position);
+    auto& items = m_runs[run].items;
+    items.insert(items.begin() + offset, slot);
+    SetRunOf(slot, m_runs[run].id);
+    if (items.size() < kRunCapacity || atEnd) {
         AddToLength(run, 1);
         return;
     }
-    AddRun(number + 1, std::span(run.items).subspan(kRunCapacity / 2));
-    run.items.resize(kRunCapacity / 2);
-    Renumber();
+    AddRun(run + 1, std::span(items).subspan(kRunCapacity / 2));
+    m_runs[run].items.resize(kRunCapacity / 2);
+    RenumberFrom(run);
 }
 
 bool SlotList::Remove(RecordSlot slot)
 {
     if (!Contains(slot))
         return false;
-    Run& run = *std::exchange(m_runOf[slot], nullptr);
-    run.items.erase(std::ranges::find(run.items, slot));
+    const RunId id = std::exchange(m_runOf[slot], kNoRun);
+    const std::size_t run = m_numberOf[id];
+    auto& items = m_runs[run].items;
+    items.erase(std::find(items.begin(), items.end(), slot));
     --m_count;
-    if (run.items.empty()) {
-        m_runs.erase(m_runs.begin() + run.number);
-        Renumber();
+    if (items.empty()) {
+        m_freeIds.push_back(id);
+        m_runs.erase(m_runs.begin() + run);
+        RenumberFrom(run);
     } else {
         AddToLength(run, -1);
     }
@@ -72,20 +77,24 @@ bool SlotList::Remove(RecordSlot slot)
 void SlotList::Assign(std::span<const RecordSlot> content)
 {
     Clear();
-    for (std::size_t start = 0; start < content.size(); start += kRunCapacity)
-        AddRun(m_runs.size(), content.subspan(start, std::min(kRunCapacity, content.size() - start)));
+    // Runs start with room to spare, or the first insertion into each would split it.
+    constexpr std::size_t kLength = kRunCapacity * 3 / 4;
+    for (std::size_t start = 0; start < content.size(); start += kLength)
+        AddRun(m_runs.size(), content.subspan(start, std::min(kLength, content.size() - start)));
     m_count = static_cast<int>(content.size());
-    Renumber();
+    RenumberFrom(0);
 }
 
 void SlotList::Clear()
 {
-    for (const auto& run : m_runs) {
-        for (const RecordSlot slot : run->items)
-            m_runOf[slot] = nullptr;
+    for (const Run& run : m_runs) {
+        for (const RecordSlot slot : run.items)
+            m_runOf[slot] = kNoRun;
     }
     m_runs.clear();
     m_lengthTree.clear();
+    m_numberOf.clear();
+    m_freeIds.clear();
     m_count = 0;
 }
 
@@ -93,8 +102,8 @@ std::vector<RecordSlot> SlotList::ToVector() const
 {
     std::vector<RecordSlot> content;
     content.reserve(m_count);
-    for (const auto& run : m_runs)
-        content.insert(content.end(), run->items.begin(), run->items.end());
+    for (const Run& run : m_runs)
+        content.insert(content.end(), run.items.begin(), run.items.end());
     return content;
 }
 
@@ -110,46 +119,52 @@ SlotList::Place SlotList::Find(int position) const
     return {run, static_cast<std::size_t>(position)};
 }
 
-int SlotList::StartOf(const Run& run) const
+int SlotList::StartOf(std::size_t run) const
 {
     int start = 0;
-    for (std::size_t node = run.number; node > 0; node -= LowestBit(node))
+    for (std::size_t node = run; node > 0; node -= LowestBit(node))
         start += m_lengthTree[node];
     return start;
 }
 
-void SlotList::AddToLength(const Run& run, int change)
+void SlotList::AddToLength(std::size_t run, int change)
 {
-    for (std::size_t node = run.number + 1; node < m_lengthTree.size(); node += LowestBit(node))
+    for (std::size_t node = run + 1; node < m_lengthTree.size(); node += LowestBit(node))
         m_lengthTree[node] += change;
 }
 
 void SlotList::AddRun(std::size_t number, std::span<const RecordSlot> items)
 {
-    auto run = std::make_unique<Run>();
-    run->items.assign(items.begin(), items.end());
+    Run run{{items.begin(), items.end()}, static_cast<RunId>(m_numberOf.size())};
+    if (m_freeIds.empty()) {
+        m_numberOf.emplace_back();
+    } else {
+        run.id = m_freeIds.back();
+        m_freeIds.pop_back();
+    }
     for (const RecordSlot slot : items)
-        SetRunOf(slot, run.get());
+        SetRunOf(slot, run.id);
     m_runs.insert(m_runs.begin() + number, std::move(run));
 }
 
-void SlotList::SetRunOf(RecordSlot slot, Run* run)
+void SlotList::SetRunOf(RecordSlot slot, RunId id)
 {
     if (slot >= m_runOf.size())
-        m_runOf.resize(slot + kRunCapacity);
-    m_runOf[slot] = run;
+        m_runOf.resize(slot + kRunCapacity, kNoRun);
+    m_runOf[slot] = id;
 }
 
-// Needed only when a run comes or goes, which is once in many changes.
-void SlotList::Renumber()
+// Needed only when a run comes or goes, which is once in hundreds of changes.
+void SlotList::RenumberFrom(std::size_t first)
 {
-    m_lengthTree.assign(m_runs.size() + 1, 0);
-    for (std::size_t node = 1; node < m_lengthTree.size(); ++node) {
-        Run& run = *m_runs[node - 1];
-        run.number = node - 1;
-        m_lengthTree[node] += static_cast<int>(run.items.size());
-        if (const std::size_t parent = node + LowestBit(node); parent < m_lengthTree.size())
-            m_lengthTree[parent] += m_lengthTree[node];
+    m_lengthTree.resize(m_runs.size() + 1);
+    for (std::size_t run = first; run < m_runs.size(); ++run) {
+        m_numberOf[m_runs[run].id] = static_cast<std::uint32_t>(run);
+        const std::size_t node = run + 1;
+        int length = static_cast<int>(m_runs[run].items.size());
+        for (std::size_t step = 1; step < LowestBit(node); step *= 2)
+            length += m_lengthTree[node - step];
+        m_lengthTree[node] = length;
     }
 }
 

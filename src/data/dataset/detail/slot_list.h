@@ -3,7 +3,6 @@
 #include "data/dataset/detail/record_store.h"
 
 #include <algorithm>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -15,7 +14,7 @@ class SlotList
 {
 public:
     int Count() const { return m_count; }
-    bool Contains(RecordSlot slot) const { return slot < m_runOf.size() && m_runOf[slot]; }
+    bool Contains(RecordSlot slot) const { return slot < m_runOf.size() && m_runOf[slot] != kNoRun; }
     RecordSlot At(int position) const;
     /// -1 when absent.
     int IndexOf(RecordSlot slot) const;
@@ -31,11 +30,11 @@ public:
     int PartitionPoint(Test isBefore) const
     {
         const auto run = std::partition_point(m_runs.begin(), m_runs.end(),
-                                              [&](const auto& candidate) { return isBefore(candidate->items.back()); });
+                                              [&](const Run& candidate) { return isBefore(candidate.items.back()); });
         if (run == m_runs.end())
             return m_count;
-        const auto& items = (*run)->items;
-        return StartOf(**run) +
+        const auto& items = run->items;
+        return StartOf(run - m_runs.begin()) +
                static_cast<int>(std::partition_point(items.begin(), items.end(), isBefore) - items.begin());
     }
 
@@ -46,7 +45,7 @@ public:
         if (position >= m_count)
             return;
         for (auto [run, offset] = Find(position); run < m_runs.size(); ++run, offset = 0) {
-            for (const RecordSlot slot : std::span(m_runs[run]->items).subspan(offset)) {
+            for (const RecordSlot slot : std::span(m_runs[run].items).subspan(offset)) {
                 if (!visit(slot))
                     return;
             }
@@ -56,10 +55,14 @@ public:
     std::vector<RecordSlot> ToVector() const;
 
 private:
+    /// Stays with a run while others come and go before it.
+    using RunId = std::uint32_t;
+    static constexpr RunId kNoRun = ~RunId(0);
+
     struct Run
     {
         std::vector<RecordSlot> items; // never empty
-        std::size_t number = 0;
+        RunId id = kNoRun;
     };
     struct Place
     {
@@ -68,15 +71,17 @@ private:
     };
 
     Place Find(int position) const;
-    int StartOf(const Run& run) const;
-    void AddToLength(const Run& run, int change);
+    int StartOf(std::size_t run) const;
+    void AddToLength(std::size_t run, int change);
     void AddRun(std::size_t number, std::span<const RecordSlot> items);
-    void SetRunOf(RecordSlot slot, Run* run);
-    void Renumber();
+    void SetRunOf(RecordSlot slot, RunId id);
+    void RenumberFrom(std::size_t first);
 
-    std::vector<std::unique_ptr<Run>> m_runs;
+    std::vector<Run> m_runs;
     std::vector<int> m_lengthTree;
-    std::vector<Run*> m_runOf; // by slot
+    std::vector<RunId> m_runOf;            // by slot
+    std::vector<std::uint32_t> m_numberOf; // by run ID
+    std::vector<RunId> m_freeIds;
     int m_count = 0;
 };
 
