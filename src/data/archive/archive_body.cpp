@@ -90,11 +90,17 @@ Entry ReadLastEntry(Reader reader)
 
 QByteArray PackBody(QStringView entryName, QByteArrayView content, QByteArrayView key)
 {
+    BlockCompressor compressor;
+    return PackBody(entryName, content, key, compressor);
+}
+
+QByteArray PackBody(QStringView entryName, QByteArrayView content, QByteArrayView key, BlockCompressor& compressor)
+{
     if (key.isEmpty())
         throw Error(u"文件的密钥设置无效。"_s);
 
     const QByteArray name = entryName.toUtf8();
-    const QByteArray stream = Compress(content, CompressionLevel::Fastest);
+    const QByteArray stream = compressor.Compress(content);
     QByteArray body = kSignature.toByteArray();
     Append<quint32>(body, kVersion);
     Append<quint32>(body, 1);

@@ -9,11 +9,15 @@
 
 namespace kovalt {
 
+class BlockCompressor;
+
 inline constexpr QStringView kDatabaseEntryName = u"database";
 inline constexpr QStringView kStreamEntryName = u"流压缩";
 
 // A body with one entry. Throws Error without a key.
 QByteArray PackBody(QStringView entryName, QByteArrayView content, QByteArrayView key);
+// Quicker for content that the compressor has seen most of before.
+QByteArray PackBody(QStringView entryName, QByteArrayView content, QByteArrayView key, BlockCompressor& compressor);
 
 // The content of the last entry. Throws FileError, with the message for the user, when the key does not fit, the
 // body is damaged, or it holds no data.

@@ -111,6 +111,7 @@ bool TKvFileArchiver::Close()
     }
     DeleteBackupCopy();
     m_workingFile.clear();
+    m_compressor = {};
     GetFileArchiverManager().Unregister(*this);
     return true;
 }
@@ -198,7 +199,7 @@ bool TKvFileArchiver::SaveWithAttempts(int attempts)
     QByteArray bytes;
     try {
         content = CurrentContent();
-        bytes = header.Bytes() + PackBody(kDatabaseEntryName, content, key);
+        bytes = header.Bytes() + PackBody(kDatabaseEntryName, content, key, m_compressor);
     } catch (const std::exception& exception) {
         WarnOfFailedSave(exception);
         throw Abort();
@@ -214,6 +215,7 @@ bool TKvFileArchiver::SaveWithAttempts(int attempts)
             break;
         } catch (const Error& error) {
             if (!misread || attempt == attempts) {
+                m_compressor = {};
                 WarnOfFailedSave(error);
                 return false;
             }

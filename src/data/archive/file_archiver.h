@@ -2,6 +2,7 @@
 
 #include "data/archive/archive_keys.h"
 #include "data/archive/file_header.h"
+#include "platform/compression.h"
 
 #include <QStringList>
 
@@ -105,6 +106,7 @@ private:
     QString m_backupFile;
     TKvFileHeader m_header;
     QStringList m_notes;
+    BlockCompressor m_compressor;
     bool m_firstSave = false;
 };
 

@@ -88,6 +88,20 @@ TEST_F(Archiver, OnlyTheFirstSaveDrawsASalt)
     EXPECT_EQ(StoredBillName(path), u"old"_s);
 }
 
+TEST_F(Archiver, LaterSavesOfALargeFileFollowEveryChange)
+{
+    const QString path = MakeProject();
+    TKvProjectFileArchiver file;
+    ASSERT_TRUE(Open(file, path));
+    SqlDatabase& database = file.GetConnection();
+    for (const QStringView change : {u"INSERT INTO ProjOleProperty VALUES (1, 'a', randomblob(900000))",
+                                     u"UPDATE Bills SET Name = 'new'", u"DELETE FROM ProjOleProperty; VACUUM"}) {
+        database.ExecuteScript(change);
+        ASSERT_TRUE(file.Save());
+        EXPECT_TRUE(UnpackBody(ReadFile(path).mid(3413), DefaultArchiveKey(ArchiveKey::Project)) == database.Serialize());
+    }
+}
+
 TEST_F(Archiver, KeyIsASetting)
 {
     const QString path = MakeProject();
