@@ -111,6 +111,8 @@ bool TKvFileArchiver::Close()
     }
     DeleteBackupCopy();
     m_workingFile.clear();
+    m_notes.clear();
+    m_firstSave = false;
     m_compressor = {};
     GetFileArchiverManager().Unregister(*this);
     return true;

@@ -50,9 +50,10 @@ void DeleteOrphans(SqlDatabase& database, ColumnRef link, QStringView ownerTable
     if (!HasColumns(database, {link, {ownerTable, u"ID"}}))
         return;
     // Each owner is looked up once, not once for each of its rows.
-    database.Execute(u"DELETE FROM %1 WHERE %4 AND (%2 IS NULL OR %2 IN (SELECT Owner FROM (SELECT DISTINCT %2 AS Owner "
-                     u"FROM %1) WHERE NOT EXISTS (SELECT 1 FROM %3 WHERE %3.ID = Owner)))"_s.arg(
-                         link.table, link.column, ownerTable, condition));
+    database.Execute(
+        u"DELETE FROM %1 WHERE %4 AND (%2 IS NULL OR %2 IN (SELECT Owner FROM (SELECT DISTINCT %2 AS Owner "
+        u"FROM %1) WHERE NOT EXISTS (SELECT 1 FROM %3 WHERE %3.ID = Owner)))"_s.arg(link.table, link.column, ownerTable,
+                                                                                    condition));
 }
 
 void RepairProject(SqlDatabase& database, const Versions& versions)

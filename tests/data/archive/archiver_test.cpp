@@ -98,7 +98,8 @@ TEST_F(Archiver, LaterSavesOfALargeFileFollowEveryChange)
                                      u"UPDATE Bills SET Name = 'new'", u"DELETE FROM ProjOleProperty; VACUUM"}) {
         database.ExecuteScript(change);
         ASSERT_TRUE(file.Save());
-        EXPECT_TRUE(UnpackBody(ReadFile(path).mid(3413), DefaultArchiveKey(ArchiveKey::Project)) == database.Serialize());
+        EXPECT_TRUE(UnpackBody(ReadFile(path).mid(3413), DefaultArchiveKey(ArchiveKey::Project)) ==
+                    database.Serialize());
     }
 }
 
