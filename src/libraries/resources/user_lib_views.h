@@ -1,0 +1,51 @@
+#pragma once
+
+#include "libraries/resources/user_glj_lib.h"
+
+namespace kovalt {
+
+/// The user's library as its editor shows it. Appending to a view and SetCellText are the whole edit.
+class UserLibViews
+{
+public:
+    using ResourceView = RecordView<UserResourceRecord>;
+
+    explicit UserLibViews(TGLJLib& library);
+    Q_DISABLE_COPY_MOVE(UserLibViews)
+
+    void OpenViews();
+    /// By creation time instead of by key.
+    void SetSortByDate(bool byDate);
+
+    ResourceView& All() { return m_all; }
+    /// With the columns of MaterialDatas.
+    ResourceView& Materials() { return m_materials; }
+    ResourceView& Equipment() { return m_equipment; }
+    /// With the columns of MachinePrice.
+    ResourceView& Machines() { return m_machines; }
+    ResourceView& Mixes() { return m_mixes; }
+    /// One of those four, or null.
+    ResourceView* OfType(ResourceType type);
+    /// Those of the current mix.
+    RecordView<UserComponentRecord>& Components() { return m_components; }
+    RecordView<ResourceKeyRecord>& ComponentChoices() { return m_componentChoices; }
+
+private:
+    void SetUpTypeView(ResourceType type, QStringView newUnit);
+    void SetUpMaterials();
+    void SetUpMachines();
+    void InitResource(UserResourceRecord& resource, ResourceType type, QStringView unit);
+    void AddCompanion(int id, ResourceType type);
+    bool AcceptCode(const UserResourceRecord& resource, const QString& code) const;
+
+    TGLJLib& m_library;
+    ResourceView m_all;
+    ResourceView m_materials;
+    ResourceView m_equipment;
+    ResourceView m_machines;
+    ResourceView m_mixes;
+    RecordView<UserComponentRecord> m_components;
+    RecordView<ResourceKeyRecord> m_componentChoices;
+};
+
+} // namespace kovalt
