@@ -55,6 +55,8 @@ public:
     void UpgradeProjectGLJ();
     /// Writes every module to the working database. The file is written by TKvProjBaseData::Save.
     void SaveData();
+    /// What must wait until the file is safely on disk.
+    void AfterFileWritten();
     void CloseData();
 
     bool IsOpen() const { return m_isOpen; }
@@ -155,6 +157,8 @@ signals:
 private:
     void CreateDataModules();
     void RouteUndo();
+    void LoadData(OpenMode mode);
+    void LoadTables();
 
     TKvProjBaseData& m_baseData;
     bool m_isOpen = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/project/project_list.h"
+#include "model/project/project_properties.h"
 #include "model/project/project_type.h"
 
 #include <QObject>
@@ -14,9 +15,8 @@ namespace kovalt {
 class ProjectCatalogue;
 class SqlDatabase;
 class TKvBillsModule;
-class TKvMDBArchiver;
 class TKvProject;
-class TKvProjProperty;
+class TKvProjectFileArchiver;
 
 /// What a new file is made of.
 struct NewFileSetup
@@ -78,7 +78,7 @@ public:
     TKvProjProperty& Property() const { return *m_property; }
     TKvBillsModule& BillsModule() const { return *m_billsModule; }
     SqlDatabase& GetConnection() const;
-    TKvMDBArchiver& Archiver() const;
+    TKvProjectFileArchiver& Archiver() const;
     ProjectCatalogue& Catalogue() const { return m_catalogue; }
 
     /// The title.
@@ -125,11 +125,13 @@ private:
     bool CreateNewFile();
     bool OpenArchive();
     void LoadFile();
+    void SetUpNewFile();
     void MarkVersion();
     void JoinCatalogue(int buildProjectId);
     void UpdateManagerRecord();
-    void ShareNames();
+    void PropertyChanged(TKvProjProperty::Watched key);
     bool WriteAs(const QString& fileName);
+    void Written();
     void TakeRestorePoints();
 
     ProjectCatalogue& m_catalogue;
