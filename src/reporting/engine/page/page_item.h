@@ -1,0 +1,64 @@
+#pragma once
+
+#include "reporting/engine/page/chart.h"
+#include "reporting/engine/template/item_style.h"
+
+#include <QImage>
+
+#include <variant>
+#include <vector>
+
+namespace kovalt {
+
+/// The room between a cell's edges and its text.
+inline constexpr ReportRect kCellPadding{.Left = 2, .Top = 2, .Right = 1, .Bottom = 1};
+
+/// A text in a box on a page.
+struct TOutputCellRecord
+{
+    QString Text;
+    ReportRect Rect;
+    TFontRec Font;
+    ReportAlign Align = ReportAlign::Centre;
+    ItemBorder Border;
+    bool Shrink = true;
+    bool Wrap = false;
+    bool SplitAtBars = true; // "|" starts a new line
+    bool InWorkbook = true;
+};
+
+/// A line from the top left to the bottom right corner, or a filled rectangle.
+struct PageShape
+{
+    PictureKind Kind = PictureKind::Line;
+    BorderSide Pen;
+    int BrushColor = 0;
+    int BrushStyle = 0;
+};
+
+/// Stretched over its rectangle. A null image stands for a file that could not be read.
+struct PagePicture
+{
+    QImage Image;
+    ItemBorder Border;
+};
+
+/// What a page shows besides its cells. Workbooks leave it out.
+struct PageGraphic
+{
+    ReportRect Rect;
+    std::variant<PageShape, PagePicture, TStatisticGraphic> Content;
+};
+
+/// One laid-out page, in pixels at 96 to the inch from the corner of the paper. Preview, printer, PDF and workbooks
+/// all show this and nothing else.
+struct TPageItem
+{
+    int Number = 0; // in its report, from 1
+    std::vector<TOutputCellRecord> Cells;
+    std::vector<PageGraphic> Graphics;
+    ReportRect Table;  // around the table proper, without titles, heads, tails and page numbers
+    int BottomGap = 0; // from the lowest cell down to the bottom margin
+};
+
+} // namespace kovalt

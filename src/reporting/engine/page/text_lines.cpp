@@ -1,0 +1,117 @@
+#include "reporting/engine/page/text_lines.h"
+
+#include "reporting/engine/data/value_text.h"
+#include "reporting/engine/template/template_words.h"
+
+#include <algorithm>
+
+namespace kovalt {
+
+namespace {
+
+constexpr int kSmallestFont = 4;
+constexpr int kLineGap = 2;
+constexpr int kParagraphWidth = 500;
+
+int TextRoom(int cellWidth)
+{
+    return cellWidth - kCellPadding.Left - kCellPadding.Right - 2;
+}
+
+QStringList BreakPieces(const QStringList& pieces, int cellWidth, const TFontRec& font, const TextMeasure& measure)
+{
+    QStringList lines;
+    for (const QString& piece : pieces) {
+        const std::vector<double> advances = measure.Advances(piece, font);
+        qsizetype start = 0;
+        double width = 0;
+        for (qsizetype at = 0; at < piece.size(); ++at) {
+            const double advance = advances[at] * font.Height;
+            if (at > start && advance > 0 && width + advance >= TextRoom(cellWidth)) {
+                lines.append(piece.sliced(start, at - start));
+                start = at;
+                width = 0;
+            }
+            width += advance;
+        }
+        lines.append(start == 0 ? piece : piece.sliced(start));
+    }
+    return lines;
+}
+
+/// Lowers the font's height until the lines fit the box, and returns those that do.
+QStringList FittingLines(const TOutputCellRecord& cell, QSize box, TFontRec& font, const TextMeasure& measure)
+{
+    const QStringList pieces = cell.SplitAtBars ? SplitAtCharMbcs(cell.Text, u'|') : QStringList{cell.Text};
+    if (!cell.Shrink && !cell.Wrap && pieces.size() == 1)
+        return pieces;
+
+    // An amount cut in two reads as two amounts, so it gets smaller instead.
+    const bool keepWhole = cell.Shrink && LooksNumeric(cell.Text);
+    for (;; --font.Height) {
+        const QStringList lines = BreakPieces(pieces, box.width(), font, measure);
+        const int capacity = keepWhole ? 1 : LineCapacity(font.Height, box.height());
+        if (lines.size() <= capacity)
+            return lines;
+        if (font.Height <= kSmallestFont)
+            return keepWhole ? pieces : lines.first(capacity);
+    }
+}
+
+double LinePitch(int lineCount, int fontHeight, QSize box, ReportAlign align)
+{
+    // Lines share the box evenly, except that a short paragraph in a large box stays together.
+    const double even = static_cast<double>(box.height()) / lineCount;
+    const bool paragraph = LineCapacity(fontHeight, box.height()) - lineCount > 2 && box.width() > kParagraphWidth &&
+                           HorizontalStep(align) != 1;
+    return paragraph ? std::min<double>(even, fontHeight + fontHeight / 2) : even;
+}
+
+} // namespace
+
+QStringList BreakLines(const QString& text, int cellWidth, const TFontRec& font, const TextMeasure& measure)
+{
+    return BreakPieces(SplitAtCharMbcs(text, u'|'), cellWidth, font, measure);
+}
+
+int LineCapacity(int fontHeight, int cellHeight)
+{
+    return std::max(1, (cellHeight - kCellPadding.Top - kCellPadding.Bottom) / (std::max(0, fontHeight) + kLineGap));
+}
+
+FittedText FitCellText(const TOutputCellRecord& cell, const TextMeasure& measure)
+{
+    QSize box(cell.Rect.Width(), cell.Rect.Height());
+    if (cell.Text.isEmpty() || box.isEmpty())
+        return {cell.Font.Height, {}};
+    if (cell.Font.IsTurned())
+        box.transpose();
+
+    constexpr int kLargestFont = 1000;
+    TFontRec font = cell.Font;
+    font.Height = std::clamp(font.Height, 1, kLargestFont);
+    const QStringList lines = FittingLines(cell, box, font, measure);
+    const double pitch = LinePitch(static_cast<int>(lines.size()), font.Height, box, cell.Align);
+    const double downInSlot[] = {kCellPadding.Top, (pitch - font.Height) / 2,
+                                 pitch - kCellPadding.Bottom - font.Height};
+
+    FittedText fitted{font.Height, {}};
+    for (const QString& line : lines) {
+        const double spare = box.width() - measure.Width(line, font);
+        const double across[] = {kCellPadding.Left, spare / 2, spare - kCellPadding.Right};
+        const double down = std::ssize(fitted.Lines) * pitch + downInSlot[VerticalStep(cell.Align)];
+        fitted.Lines.push_back({line, QPointF(across[HorizontalStep(cell.Align)], NearestPixel(down))});
+    }
+    return fitted;
+}
+
+ReportRect AlignRect(ReportAlign align, const ReportRect& outer, const ReportRect& inner)
+{
+    if (align == ReportAlign::Fill)
+        return outer;
+    const int left = outer.Left + NearestPixel((outer.Width() - inner.Width()) * HorizontalStep(align) / 2.0);
+    const int top = outer.Top + NearestPixel((outer.Height() - inner.Height()) * VerticalStep(align) / 2.0);
+    return {left, top, left + inner.Width(), top + inner.Height()};
+}
+
+} // namespace kovalt

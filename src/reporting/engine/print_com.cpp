@@ -1,0 +1,173 @@
+#include "reporting/engine/print_com.h"
+
+#include "reporting/engine/formula/formula.h"
+#include "reporting/engine/layout/master_detail.h"
+#include "reporting/engine/layout/report_layout.h"
+
+#include <algorithm>
+
+namespace kovalt {
+
+namespace {
+
+OutputPaper PaperOf(const ReportTemplate& report)
+{
+    constexpr int kSheetsInRoll = 100;
+    const ReportPageSetup& page = report.Page;
+    const auto margin = [&](MarginSide side) {
+        return page.Margin(side) * (page.PixelsPerUnit / kReportPixelsPerCentimetre);
+    };
+    const bool continuous = report.Display.Continuous;
+    return {.Name = page.PaperName,
+            .Code = page.PaperCode,
+            .Width = page.WidthCm,
+            .Height = page.HeightCm,
+            .LeftMargin = margin(MarginSide::Left),
+            .RightMargin = margin(MarginSide::Right),
+            .TopMargin = margin(MarginSide::Top),
+            .BottomMargin = margin(MarginSide::Bottom),
+            .Landscape = page.Width > page.Height / (continuous ? kSheetsInRoll : 1),
+            .Continuous = continuous};
+}
+
+TPrintComOutputData::PageSource LaidOutInOrder(const ReportLayout& layout, int fromPage, int toPage)
+{
+    auto pages = std::make_shared<std::vector<TPageItem>>();
+    for (int number = fromPage; number <= toPage; ++number)
+        pages->push_back(layout.LayoutPage(number));
+    return [pages, fromPage](int number) { return pages->at(number - fromPage); };
+}
+
+} // namespace
+
+TPrintCom::TPrintCom(const TextMeasure& measure)
+    : m_measure(measure)
+{
+    ForgetPlan();
+}
+
+void TPrintCom::LoadFromStream(const QByteArray& xml)
+{
+    ForgetPlan();
+    m_document.LoadFromStream(xml, ReadingHook());
+}
+
+void TPrintCom::LoadFromFile(const QString& fileName, TemplateForm form)
+{
+    ForgetPlan();
+    m_document.LoadFromFile(fileName, form, ReadingHook());
+}
+
+void TPrintCom::Reload()
+{
+    const NumberSwitches numbers = Model().Numbers;
+    const int paperCode = Model().Page.PaperCode;
+    LoadFromStream(m_document.SaveToStream());
+    Model().Numbers = numbers;
+    Model().Page.PaperCode = paperCode;
+}
+
+void TPrintCom::ClearModel()
+{
+    ForgetPlan();
+    m_document.ClearModel();
+}
+
+void TPrintCom::ApplyFontSettings(const IniFile& settings)
+{
+    m_document.ApplyFontSettings(settings);
+    if (GetPageCount() > 0 && !Model().Flow.RowHeightFields.empty())
+        m_plan = std::make_shared<PagePlan>(Paginate(Model(), m_plan->RowsPerMaster, m_measure));
+}
+
+void TPrintCom::OpenData()
+{
+    ForgetPlan();
+    OpenReportData(Model(), m_dataHooks);
+}
+
+void TPrintCom::PrepareData()
+{
+    ForgetPlan();
+    ReportTemplate& report = Model();
+    CheckData(report);
+    DropOrphanDetails(report);
+    EvaluateFormulas(report, m_dataHooks);
+    m_plan = std::make_shared<PagePlan>(Paginate(report, AlignMasterDetail(report), m_measure));
+}
+
+void TPrintCom::SetPreviewGrid(int rows, int columns)
+{
+    constexpr int kMost = 4;
+    m_previewRows = std::clamp(rows, 1, kMost);
+    m_previewCols = std::clamp(columns, 1, kMost);
+}
+
+TPrintComOutputData TPrintCom::BuildOutputPages(int fromPage, int toPage, const Frame& frame) const
+{
+    fromPage = std::max(fromPage, 1);
+    toPage = std::min(toPage, GetPageCount());
+
+    TPrintComOutputData::PageSource source;
+    if (fromPage <= toPage && m_layoutHooks.OnFlowDataPrintEvent)
+        source = LaidOutInOrder(*Freeze(frame), fromPage, toPage);
+    else if (fromPage <= toPage)
+        source = [layout = Freeze(frame)](int number) { return layout->LayoutPage(number); };
+    return {Model().Name, PaperOf(Model()), fromPage, toPage, std::move(source)};
+}
+
+TPrintComOutputData TPrintCom::BuildOutline() const
+{
+    return {Model().Name, PaperOf(Model()), 1, 1, [layout = Freeze({})](int) { return layout->LayoutOutline(); }};
+}
+
+TPrintCom::Output TPrintCom::CreateOutputPages(int fromPage, int toPage, EarlierOutput earlier, const Frame& frame)
+{
+    m_currentOutput = std::make_shared<TPrintComOutputData>(BuildOutputPages(fromPage, toPage, frame));
+    if (const auto found = FindOutput(Model().Name); found != m_outputs.end() && earlier == EarlierOutput::Replace)
+        m_outputs.erase(found);
+    return m_outputs.emplace_back(m_currentOutput);
+}
+
+bool TPrintCom::HasOutputPages(const QString& name) const
+{
+    return FindOutput(name) != m_outputs.end();
+}
+
+void TPrintCom::SelectOutputPages(const QString& name)
+{
+    if (const auto found = FindOutput(name); found != m_outputs.end())
+        m_currentOutput = *found;
+}
+
+void TPrintCom::ClearOutputPages()
+{
+    m_currentOutput.reset();
+    m_outputs.clear();
+}
+
+void TPrintCom::ForgetPlan()
+{
+    m_plan = std::make_shared<PagePlan>();
+}
+
+NarrowFontHook TPrintCom::ReadingHook() const
+{
+    return [this](TFontRec& font, ReportDataType type) {
+        if (m_layoutHooks.OnContentDisplay)
+            m_layoutHooks.OnContentDisplay(font, type, ReportDrawType::Reading, m_printing);
+    };
+}
+
+std::shared_ptr<const ReportLayout> TPrintCom::Freeze(const Frame& frame) const
+{
+    return std::make_shared<ReportLayout>(Model(), m_plan,
+                                          LayoutOptions{m_layoutHooks, frame, m_backgroundText, m_printing}, m_measure);
+}
+
+std::vector<TPrintCom::Output>::const_iterator TPrintCom::FindOutput(const QString& name) const
+{
+    return std::ranges::find(m_outputs, name, &TPrintComOutputData::ReportName);
+}
+
+} // namespace kovalt

@@ -1,0 +1,259 @@
+#include "reporting/workbook/xls_writer.h"
+
+#include "platform/errors.h"
+#include "reporting/workbook/biff_records.h"
+#include "reporting/workbook/compound_file.h"
+#include "reporting/workbook/shared_texts.h"
+#include "reporting/workbook/workbook.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+namespace kovalt {
+
+namespace {
+
+constexpr int kMaxRows = 65536;
+constexpr int kMaxColumns = 256;
+constexpr size_t kMaxFormats = 4000;
+constexpr int kMaxFonts = 500;
+constexpr size_t kMergesPerRecord = 1026;
+constexpr int kRowsPerBlock = 32;
+
+// The format table begins with 15 built-in styles; the font table with four defaults and no number 4.
+constexpr int kFirstCellFormat = 15;
+constexpr int kDefaultFonts = 4;
+
+constexpr int kTwipsPerPoint = 20;
+constexpr int kDefaultRowTwips = 285;
+constexpr int kUnitsPerDigit = 256;
+constexpr int kChineseCharset = 134;
+constexpr int kBlack = 8;
+
+enum class Substream { Globals = 0x0005, Sheet = 0x0010 };
+
+int Nearest(double value)
+{
+    return static_cast<int>(std::lrint(value));
+}
+
+void AddBeginning(BiffStream& stream, Substream kind)
+{
+    stream.Add(BiffRecord::BeginOfFile,
+               PackedBytes().U16(0x0600).U16(static_cast<int>(kind)).U16(0x0DBB).U16(0x07CC).U32(0).U32(6));
+}
+
+PackedBytes FontRecord(const SheetFont& font)
+{
+    constexpr int kItalic = 0x2, kStrikeOut = 0x8, kAutomaticColour = 0x7FFF;
+    PackedBytes record;
+    record.U16(font.size * kTwipsPerPoint).U16((font.italic ? kItalic : 0) | (font.strikeOut ? kStrikeOut : 0));
+    record.U16(kAutomaticColour).U16(font.bold ? 700 : 400).U16(0).U8(font.underline ? 1 : 0);
+    record.U8(0).U8(kChineseCharset).U8(0).Raw(BiffShortText(QStringView(font.name).left(31)));
+    return record;
+}
+
+int LineStyle(SheetLine line)
+{
+    constexpr int kStyles[] = {0, 1, 2, 5};
+    return kStyles[static_cast<int>(line)];
+}
+
+int LineColour(SheetLine line)
+{
+    return line == SheetLine::None ? 0 : kBlack;
+}
+
+enum class FormatRole { Style, Cell };
+
+PackedBytes FormatRecord(const SheetFormat& format, int font, FormatRole role)
+{
+    constexpr int kLockedCell = 0x0001, kLockedStyle = 0xFFF5, kWrap = 0x08, kShrink = 0x10;
+    constexpr int kOwnFontAlignmentAndBorder = 0x38, kDefaultFill = 0x20C0;
+    const auto& [left, right, top, bottom] = format.border;
+    const bool cell = role == FormatRole::Cell;
+
+    PackedBytes record;
+    record.U16(font).U16(0).U16(cell ? kLockedCell : kLockedStyle);
+    record.U8(static_cast<int>(format.horizontal) | (format.wrap ? kWrap : 0) | static_cast<int>(format.vertical) << 4);
+    record.U8(static_cast<int>(format.rotation)).U8(format.shrink && !format.wrap ? kShrink : 0);
+    record.U8(cell ? kOwnFontAlignmentAndBorder : 0);
+    record.U16(LineStyle(left) | LineStyle(right) << 4 | LineStyle(top) << 8 | LineStyle(bottom) << 12);
+    record.U16(LineColour(left) | LineColour(right) << 7).U32(LineColour(top) | LineColour(bottom) << 7);
+    record.U16(kDefaultFill);
+    return record;
+}
+
+void AddFormats(BiffStream& stream, const std::vector<SheetFormat>& formats)
+{
+    NumberedSet<SheetFont> fonts;
+    for (const SheetFormat& format : formats)
+        fonts.Add(format.font);
+    if (formats.size() > kMaxFormats || fonts.Count() > kMaxFonts)
+        throw Error(u"单元格格式过多，超出了 .xls 文件的容量。"_s);
+
+    for (int copy = 1; copy < kDefaultFonts; ++copy)
+        stream.Add(BiffRecord::Font, FontRecord({}));
+    for (const SheetFont& font : fonts.Values())
+        stream.Add(BiffRecord::Font, FontRecord(font));
+
+    for (int style = 0; style < kFirstCellFormat; ++style)
+        stream.Add(BiffRecord::Format, FormatRecord({}, 0, FormatRole::Style));
+    for (const SheetFormat& format : formats) {
+        const int font = fonts.Add(format.font);
+        stream.Add(BiffRecord::Format, FormatRecord(format, font == 0 ? 0 : kDefaultFonts + font, FormatRole::Cell));
+    }
+    stream.Add(BiffRecord::Style, PackedBytes().U16(0x8000).U8(0).U8(0xFF)); // the built-in normal style
+}
+
+void AddPageSetup(BiffStream& stream, const Worksheet& sheet)
+{
+    if (!sheet.RowBreaks().empty()) {
+        PackedBytes breaks;
+        breaks.U16(static_cast<int>(sheet.RowBreaks().size()));
+        for (const int row : sheet.RowBreaks())
+            breaks.U16(row).U16(0).U16(kMaxColumns - 1);
+        stream.Add(BiffRecord::HorizontalPageBreaks, breaks);
+    }
+
+    constexpr int kPortrait = 0x2, kResolution = 300;
+    const SheetPageSetup& setup = sheet.PageSetup();
+    stream.Add(BiffRecord::LeftMargin, PackedBytes().Real(setup.left));
+    stream.Add(BiffRecord::RightMargin, PackedBytes().Real(setup.right));
+    stream.Add(BiffRecord::TopMargin, PackedBytes().Real(setup.top));
+    stream.Add(BiffRecord::BottomMargin, PackedBytes().Real(setup.bottom));
+    PackedBytes record;
+    record.U16(setup.paperCode).U16(100).U16(1).U16(0).U16(0); // full scale, from page 1, not fitted to pages
+    record.U16(setup.landscape ? 0 : kPortrait).U16(kResolution).U16(kResolution).Real(0).Real(0).U16(1);
+    stream.Add(BiffRecord::PageSetup, record);
+}
+
+void AddColumns(BiffStream& stream, const Worksheet& sheet)
+{
+    stream.Add(BiffRecord::DefaultColumnWidth, PackedBytes().U16(8));
+    for (const auto& [column, width] : sheet.ColumnWidths()) {
+        if (column >= kMaxColumns)
+            break;
+        PackedBytes record;
+        record.U16(column).U16(column).U16(Nearest(width * kUnitsPerDigit)).U16(kFirstCellFormat);
+        stream.Add(BiffRecord::ColumnInfo, record.U16(width == 0 ? 1 : 0).U16(0));
+    }
+}
+
+PackedBytes RowRecord(int index, const SheetRow& row)
+{
+    constexpr int kHidden = 0x20, kOwnHeight = 0x40, kAlways = 0x100;
+    const bool hidden = row.height == 0.0;
+    PackedBytes record;
+    record.U16(index).U16(0).U16(static_cast<int>(row.cells.size()));
+    record.U16(row.height && !hidden ? Nearest(*row.height * kTwipsPerPoint) : kDefaultRowTwips).U32(0);
+    record.U16(kAlways | (row.height ? kOwnHeight : 0) | (hidden ? kHidden : 0)).U16(kFirstCellFormat);
+    return record;
+}
+
+void AddCells(BiffStream& stream, int row, const std::vector<SheetCell>& cells, SharedTexts& texts)
+{
+    for (int column = 0; column < std::ssize(cells); ++column) {
+        const SheetCell& cell = cells[column];
+        PackedBytes record;
+        record.U16(row).U16(column).U16(kFirstCellFormat + cell.format);
+        if (const auto* text = std::get_if<QString>(&cell.value)) {
+            stream.Add(BiffRecord::SharedStringCell, record.U32(texts.Use(*text)));
+        } else if (const auto* number = std::get_if<double>(&cell.value)) {
+            stream.Add(BiffRecord::NumberCell, record.Real(*number));
+        } else if (cell.format != 0) {
+            stream.Add(BiffRecord::BlankCell, record);
+        }
+    }
+}
+
+void AddMerges(BiffStream& stream, const std::vector<SheetRange>& merges)
+{
+    for (size_t first = 0; first < merges.size(); first += kMergesPerRecord) {
+        const size_t count = std::min(kMergesPerRecord, merges.size() - first);
+        PackedBytes record;
+        record.U16(static_cast<int>(count));
+        for (const SheetRange& range : std::span(merges).subspan(first, count))
+            record.U16(range.firstRow).U16(range.lastRow).U16(range.firstColumn).U16(range.lastColumn);
+        stream.Add(BiffRecord::MergedCells, record);
+    }
+}
+
+QByteArray SheetSubstream(const Worksheet& sheet, bool selected, SharedTexts& texts)
+{
+    constexpr int kUsualOptions = 0x04C1, kUsualView = 0x00B6, kSelectedAndShown = 0x0600, kAutomaticGridColour = 64;
+
+    BiffStream stream;
+    AddBeginning(stream, Substream::Sheet);
+    stream.Add(BiffRecord::DefaultRowHeight, PackedBytes().U16(0).U16(kDefaultRowTwips));
+    stream.Add(BiffRecord::SheetOptions, PackedBytes().U16(kUsualOptions));
+    AddPageSetup(stream, sheet);
+    AddColumns(stream, sheet);
+    stream.Add(BiffRecord::Dimensions,
+               PackedBytes().U32(0).U32(sheet.RowCount()).U16(0).U16(sheet.ColumnCount()).U16(0));
+    for (int first = 0; first < sheet.RowCount(); first += kRowsPerBlock) {
+        const int end = std::min(first + kRowsPerBlock, sheet.RowCount());
+        for (int row = first; row < end; ++row)
+            stream.Add(BiffRecord::Row, RowRecord(row, sheet.Rows()[row]));
+        for (int row = first; row < end; ++row)
+            AddCells(stream, row, sheet.Rows()[row].cells, texts);
+    }
+    PackedBytes window;
+    window.U16(kUsualView | (selected ? kSelectedAndShown : 0)).U32(0).U32(kAutomaticGridColour).Zeros(8);
+    stream.Add(BiffRecord::SheetWindow, window);
+    AddMerges(stream, sheet.Merges());
+    stream.Add(BiffRecord::EndOfFile);
+    return stream.Bytes();
+}
+
+QByteArray OpeningRecords(const Workbook& workbook)
+{
+    constexpr int kUtf16 = 1200, kScrollBarsAndTabs = 0x38;
+    BiffStream stream;
+    AddBeginning(stream, Substream::Globals);
+    stream.Add(BiffRecord::CodePage, PackedBytes().U16(kUtf16));
+    PackedBytes window;
+    window.U16(360).U16(345).U16(14655).U16(8190).U16(kScrollBarsAndTabs).U16(0).U16(0).U16(1).U16(600);
+    stream.Add(BiffRecord::WorkbookWindow, window);
+    stream.Add(BiffRecord::DateMode, PackedBytes().U16(0));
+    AddFormats(stream, workbook.Formats());
+    return stream.Bytes();
+}
+
+QByteArray SheetList(const Workbook& workbook, const std::vector<QByteArray>& substreams, qint64 position)
+{
+    BiffStream stream;
+    for (size_t index = 0; index < substreams.size(); ++index) {
+        const QByteArray name = BiffShortText(workbook.Sheets()[index].Name());
+        stream.Add(BiffRecord::BoundSheet, PackedBytes().U32(position).U16(0).Raw(name));
+        position += substreams[index].size();
+    }
+    return stream.Bytes();
+}
+
+} // namespace
+
+QByteArray WriteXls(const Workbook& workbook)
+{
+    CheckWorkbookSize(workbook, kMaxRows, kMaxColumns, u".xls");
+
+    SharedTexts texts;
+    std::vector<QByteArray> substreams;
+    for (const Worksheet& sheet : workbook.Sheets())
+        substreams.push_back(SheetSubstream(sheet, substreams.empty(), texts));
+
+    BiffStream closing;
+    closing.AddSharedStrings(texts.Texts(), texts.UseCount());
+    closing.Add(BiffRecord::EndOfFile);
+
+    // The list says where each sheet starts, which depends on the list's own length.
+    QByteArray content = OpeningRecords(workbook);
+    const qint64 firstSheet = content.size() + SheetList(workbook, substreams, 0).size() + closing.Bytes().size();
+    content += SheetList(workbook, substreams, firstSheet) + closing.Bytes();
+    for (const QByteArray& substream : substreams)
+        content += substream;
+    return MakeCompoundFile(u"Workbook", std::move(content));
+}
+
+} // namespace kovalt

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace kovalt {
+
+class Workbook;
+
+/// The content of an Excel 97-2003 file. Throws when the workbook exceeds that format's limits.
+QByteArray WriteXls(const Workbook& workbook);
+
+} // namespace kovalt

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace kovalt {
+
+class Workbook;
+
+/// The content of an Office Open XML file. Throws when the workbook exceeds that format's limits.
+QByteArray WriteXlsx(const Workbook& workbook);
+
+} // namespace kovalt
