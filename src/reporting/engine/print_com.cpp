@@ -105,20 +105,20 @@ void TPrintCom::SetPreviewGrid(int rows, int columns)
 
 TPrintComOutputData TPrintCom::BuildOutputPages(int fromPage, int toPage, const Frame& frame) const
 {
-    fromPage = std::max(fromPage, 1);
-    toPage = std::min(toPage, GetPageCount());
+    return BuildPages(fromPage, toPage, OptionsWith(frame));
+}
 
-    TPrintComOutputData::PageSource source;
-    if (fromPage <= toPage && m_layoutHooks.OnFlowDataPrintEvent)
-        source = LaidOutInOrder(*Freeze(frame), fromPage, toPage);
-    else if (fromPage <= toPage)
-        source = [layout = Freeze(frame)](int number) { return layout->LayoutPage(number); };
-    return {Model().Name, PaperOf(Model()), fromPage, toPage, std::move(source)};
+TPrintComOutputData TPrintCom::BuildPrintedPages(int fromPage, int toPage) const
+{
+    LayoutOptions options = OptionsWith({});
+    options.IsPrinting = true;
+    return BuildPages(fromPage, toPage, std::move(options));
 }
 
 TPrintComOutputData TPrintCom::BuildOutline() const
 {
-    return {Model().Name, PaperOf(Model()), 1, 1, [layout = Freeze({})](int) { return layout->LayoutOutline(); }};
+    const auto layout = std::make_shared<ReportLayout>(Model(), m_plan, OptionsWith({}), m_measure);
+    return {Model().Name, PaperOf(Model()), 1, 1, [layout](int) { return layout->LayoutOutline(); }};
 }
 
 TPrintCom::Output TPrintCom::CreateOutputPages(int fromPage, int toPage, EarlierOutput earlier, const Frame& frame)
@@ -159,10 +159,25 @@ NarrowFontHook TPrintCom::ReadingHook() const
     };
 }
 
-std::shared_ptr<const ReportLayout> TPrintCom::Freeze(const Frame& frame) const
+LayoutOptions TPrintCom::OptionsWith(const Frame& frame) const
 {
-    return std::make_shared<ReportLayout>(Model(), m_plan,
-                                          LayoutOptions{m_layoutHooks, frame, m_backgroundText, m_printing}, m_measure);
+    return {m_layoutHooks, frame, m_backgroundText, m_printing};
+}
+
+TPrintComOutputData TPrintCom::BuildPages(int fromPage, int toPage, LayoutOptions options) const
+{
+    fromPage = std::max(fromPage, 1);
+    toPage = std::min(toPage, GetPageCount());
+
+    TPrintComOutputData::PageSource source;
+    if (fromPage <= toPage) {
+        const auto layout = std::make_shared<ReportLayout>(Model(), m_plan, std::move(options), m_measure);
+        if (m_layoutHooks.OnFlowDataPrintEvent)
+            source = LaidOutInOrder(*layout, fromPage, toPage);
+        else
+            source = [layout](int number) { return layout->LayoutPage(number); };
+    }
+    return {Model().Name, PaperOf(Model()), fromPage, toPage, std::move(source)};
 }
 
 std::vector<TPrintCom::Output>::const_iterator TPrintCom::FindOutput(const QString& name) const

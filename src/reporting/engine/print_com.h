@@ -8,7 +8,7 @@
 
 namespace kovalt {
 
-class ReportLayout;
+struct LayoutOptions;
 
 /// The report engine. It holds one template at a time and turns it, with the host's data, into laid-out outputs, which
 /// it keeps by name. Use it in this order: load, OpenData, PrepareData, CreateOutputPages. The functions of
@@ -60,6 +60,8 @@ public:
     /// The pages of the range that the prepared report has, as an output that is not kept.
     TPrintComOutputData BuildOutputPages(int fromPage, int toPage, const Frame& frame = {}) const;
     TPrintComOutputData BuildAllPages(const Frame& frame = {}) const { return BuildOutputPages(1, GetPageCount(), frame); }
+    /// The same for the printer, whatever SetPrinting has said.
+    TPrintComOutputData BuildPrintedPages(int fromPage, int toPage) const;
     /// One page with the template's items in dotted boxes: what there is to show of a report without data.
     TPrintComOutputData BuildOutline() const;
 
@@ -78,7 +80,8 @@ public:
 private:
     void ForgetPlan();
     NarrowFontHook ReadingHook() const;
-    std::shared_ptr<const ReportLayout> Freeze(const Frame& frame) const;
+    LayoutOptions OptionsWith(const Frame& frame) const;
+    TPrintComOutputData BuildPages(int fromPage, int toPage, LayoutOptions options) const;
     std::vector<Output>::const_iterator FindOutput(const QString& name) const;
 
     const TextMeasure& m_measure;

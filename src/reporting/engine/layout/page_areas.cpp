@@ -46,8 +46,6 @@ PageAreas::PageAreas(const ReportTemplate& report, PageRole role)
     } else {
         m_flow = {report.Page.Content.Left, top, report.Page.Content.Right, bottom};
         m_roomBottom = bottom;
-        // Rows are counted by whole pixels, which may promise more of them than the template's own area holds.
-        m_rows = std::min(m_rows, std::max(report.Flow.Rows, static_cast<int>((bottom - top) / report.Flow.RowHeight)));
     }
     m_flow.Bottom = SlotTop(m_rows);
 }

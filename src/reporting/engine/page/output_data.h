@@ -51,6 +51,8 @@ public:
     const OutputPaper& Paper() const { return m_paper; }
 
     int PageCount() const { return m_pageCount; }
+    /// The number, in the whole report, of the first page of this output.
+    int FirstPageNumber() const { return m_firstPage; }
     /// Counts from 1 within this output; null for a page that it does not have.
     std::shared_ptr<const TPageItem> Page(int position) const;
     /// The same report with only those of the pages that lie in the range.

@@ -1,0 +1,86 @@
+#include "reporting/output/excel_output.h"
+
+#include "reporting/output/sheet_builder.h"
+#include "reporting/workbook/workbook_file.h"
+
+namespace kovalt {
+
+namespace {
+
+QString PageSheetName(int page)
+{
+    return u"第%1页"_s.arg(page);
+}
+
+bool HasPages(const TPrintCom& engine, int fromPage, int toPage)
+{
+    return fromPage > 0 && fromPage <= toPage && toPage <= engine.GetPageCount();
+}
+
+void Save(const TPrintComOutputData& data, SheetMode mode, SheetRules rules, const QString& fileName, WorkbookKind kind)
+{
+    Workbook workbook;
+    AddOutputSheets(workbook, data, mode, rules);
+    SaveWorkbook(workbook, fileName, kind);
+}
+
+} // namespace
+
+void AddOutputSheets(Workbook& workbook, const TPrintComOutputData& data, SheetMode mode, SheetRules rules)
+{
+    if (mode == SheetMode::Single) {
+        Worksheet& sheet = workbook.AddSheet(rules == SheetRules::XlsPages ? PageSheetName(1) : u"全部页"_s);
+        FillSheet(workbook, sheet, data, rules, rules == SheetRules::Report ? PageGaps::Keep : PageGaps::Drop);
+        return;
+    }
+    for (int position = 1; position <= data.PageCount(); ++position) {
+        const TPrintComOutputData page = data.Range(position, position);
+        FillSheet(workbook, workbook.AddSheet(PageSheetName(page.FirstPageNumber())), page, rules, PageGaps::Drop);
+    }
+}
+
+void SaveOutputToXlsx(const TPrintComOutputData& data, SheetMode mode, const QString& fileName)
+{
+    Save(data, mode, SheetRules::Report, fileName, WorkbookKind::Xlsx);
+}
+
+void SaveOutputsToXlsxBook(std::span<const TPrintCom::Output> outputs, const QString& fileName)
+{
+    Workbook workbook;
+    for (const TPrintCom::Output& output : outputs) {
+        if (output->PageCount() > 0)
+            FillSheet(workbook, workbook.AddSheet(output->SheetName()), *output, SheetRules::Report, PageGaps::Keep);
+    }
+    SaveWorkbook(workbook, fileName, WorkbookKind::Xlsx);
+}
+
+bool ExportPagesToXls(const TPrintCom& engine, int fromPage, int toPage, SheetMode mode, const QString& fileName,
+                      const TPrintCom::Frame& frame)
+{
+    if (!HasPages(engine, fromPage, toPage))
+        return false;
+    Save(engine.BuildOutputPages(fromPage, toPage, frame), mode, SheetRules::XlsPages, fileName, WorkbookKind::Xls);
+    return true;
+}
+
+bool ExportPagesToXlsx(const TPrintCom& engine, int fromPage, int toPage, SheetMode mode, const QString& fileName,
+                       const TPrintCom::Frame& frame)
+{
+    if (!HasPages(engine, fromPage, toPage))
+        return false;
+    Save(engine.BuildOutputPages(fromPage, toPage, frame), mode, SheetRules::XlsxPages, fileName,
+         WorkbookKindOf(fileName));
+    return true;
+}
+
+bool ExportPagesToXlsx(const TPrintCom& engine, int fromPage, int toPage, Workbook& workbook,
+                       const TPrintCom::Frame& frame)
+{
+    if (!HasPages(engine, fromPage, toPage))
+        return false;
+    const TPrintComOutputData data = engine.BuildOutputPages(fromPage, toPage, frame);
+    FillSheet(workbook, workbook.AddSheet(data.ReportName()), data, SheetRules::XlsxPages, PageGaps::Drop);
+    return true;
+}
+
+} // namespace kovalt
