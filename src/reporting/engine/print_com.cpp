@@ -12,22 +12,21 @@ namespace {
 
 OutputPaper PaperOf(const ReportTemplate& report)
 {
-    constexpr int kSheetsInRoll = 100;
     const ReportPageSetup& page = report.Page;
     const auto margin = [&](MarginSide side) {
         return page.Margin(side) * (page.PixelsPerUnit / kReportPixelsPerCentimetre);
     };
-    const bool continuous = report.Display.Continuous;
+    const bool roll = page.Height > NearestPixel(page.HeightCm * kReportPixelsPerCentimetre);
     return {.Name = page.PaperName,
             .Code = page.PaperCode,
             .Width = page.WidthCm,
-            .Height = page.HeightCm,
+            .Height = roll ? page.Height / kReportPixelsPerCentimetre : page.HeightCm,
             .LeftMargin = margin(MarginSide::Left),
             .RightMargin = margin(MarginSide::Right),
             .TopMargin = margin(MarginSide::Top),
             .BottomMargin = margin(MarginSide::Bottom),
-            .Landscape = page.Width > page.Height / (continuous ? kSheetsInRoll : 1),
-            .Continuous = continuous};
+            .Landscape = page.WidthCm > page.HeightCm,
+            .Continuous = roll};
 }
 
 TPrintComOutputData::PageSource LaidOutInOrder(const ReportLayout& layout, int fromPage, int toPage)

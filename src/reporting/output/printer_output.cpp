@@ -27,7 +27,9 @@ std::vector<int> PagesOf(const TPrintComOutputData& data, int fromPage, int toPa
 
 void SetUp(QPrinter& printer, const OutputPaper& paper, const PrintJob& job)
 {
-    const bool landscape = paper.Width > paper.Height;
+    if (paper.Continuous)
+        throw Error(u"“%1”是连续显示的报表，没有分页，无法打印。"_s.arg(job.Title));
+    const bool landscape = paper.Landscape;
     const QSizeF millimetres = QSizeF(paper.Width, paper.Height) * 10;
     printer.setDocName(job.Title);
     printer.setPageSize(QPageSize(landscape ? millimetres.transposed() : millimetres, QPageSize::Millimeter));
