@@ -1,0 +1,170 @@
+#include "reporting/layout/sample_report.h"
+
+namespace kovalt {
+
+namespace {
+
+class FlowReport : public SampleReport
+{
+protected:
+    /// What follows the prefix on each page.
+    QString OnEachPage(QStringView prefix) const
+    {
+        QStringList texts;
+        for (int page = 1; page <= engine.GetPageCount(); ++page)
+            texts.append(After(Page(page), prefix));
+        return texts.join(u' ');
+    }
+
+    QString Amounts(int page, int left = 400) const { return ColumnTexts(Page(page), left).join(u','); }
+};
+
+const QString kWrapping = uR"(行高自动调整="T" 调整判断指标="5")"_s;
+// Seventeen characters of 12 pixels fit in the name column, so this takes three lines.
+const QString kLongName = u"甲"_s.repeated(17) + u"乙"_s.repeated(17) + u"丙"_s;
+
+TEST_F(FlowReport, SubtotalsOnEveryPageAndTheTotalOnTheLast)
+{
+    Prepare({.rows = 23}, CountingRows(50));
+    EXPECT_EQ(OnEachPage(u"本页"), u"276 805 194");
+    EXPECT_EQ(OnEachPage(u"总计"), u"- - 1275");
+    EXPECT_EQ(After(Page(2), u"第"), u" 2 页");
+    EXPECT_EQ(After(Page(2), u"共"), u" 3 页");
+
+    // The tail closes up over the totals that a page does not show.
+    EXPECT_EQ(RectOf(Page(1), u"编制：").Top, 620);
+    EXPECT_EQ(RectOf(Page(3), u"总计1275"), (ReportRect{50, 620, 750, 640}));
+    EXPECT_EQ(RectOf(Page(3), u"编制：").Top, 640);
+}
+
+TEST_F(FlowReport, UnusedRowsAreRuledLeftOutOrClosedUp)
+{
+    const struct
+    {
+        QString display;
+        QString amounts;
+        int totalTop;
+    } cases[] = {
+        {{}, u"11,12,13,,,,,,,"_s, 340},
+        {u"[空行显示^F]"_s, u"11,12,13"_s, 340},
+        {u"[空行提上^T]"_s, u"11,12,13"_s, 200},
+    };
+    for (const auto& [display, amounts, totalTop] : cases) {
+        Prepare({.display = display}, CountingRows(13));
+        EXPECT_EQ(Amounts(2), amounts);
+        EXPECT_EQ(RectOf(Page(2), u"本页36").Top, totalTop);
+    }
+}
+
+TEST_F(FlowReport, PageColumnsFillLeftThenRightAndAreSummedTogether)
+{
+    Prepare({.display = u"[分栏数量^2]"_s}, CountingRows(45));
+    EXPECT_EQ(Amounts(2, 225), u"21,22,23,24,25,26,27,28,29,30");
+    EXPECT_EQ(Amounts(2, 575), u"31,32,33,34,35,36,37,38,39,40");
+    EXPECT_EQ(Texts(Page(1)).count(u"工程名称"_s), 2);
+    EXPECT_EQ(OnEachPage(u"本页"), u"210 610 215");
+    EXPECT_EQ(OnEachPage(u"总计"), u"- - 1035");
+}
+
+TEST_F(FlowReport, WrappedRowContinuesOverleafAndIsCountedOnce)
+{
+    auto rows = CountingRows(12);
+    rows[1].name = rows[6].name = kLongName;
+    Prepare({.flowAttributes = kWrapping}, rows);
+
+    EXPECT_EQ(RectOf(Page(1), u"2"), (ReportRect{400, 160, 750, 220}));
+    EXPECT_EQ(ColumnTexts(Page(1), 190).back(), u"甲"_s.repeated(17) + u'|' + u"乙"_s.repeated(17));
+    EXPECT_EQ(ColumnTexts(Page(2), 190).front(), u"丙");
+    EXPECT_EQ(Amounts(1), u"1,2,3,4,5,6,7");
+    EXPECT_EQ(Amounts(2), u",8,9,10,11,12,,,,");
+    EXPECT_EQ(OnEachPage(u"本页"), u"28 50");
+}
+
+TEST_F(FlowReport, MergedCellsEndAtPagesAndGroupTotals)
+{
+    auto rows = CountingRows(14);
+    rows[12].kind = rows[13].kind = u"路面"_s;
+    const QString group = ItemXml(
+        u"分组汇总对象", u"[判断指标ID^4][汇总指标ID^6][分组内容^小计][分组左右位置^0|50][左右位置^50|100][边框^1,0,0|1,0,0|1,0,0|1,0,0]"_s);
+    Prepare({.display = u"[空行显示^F]"_s, .kindKeys = u"[合并^T]"_s, .flowExtra = group}, rows);
+
+    EXPECT_EQ(RectOf(Page(1), u"路基"), (ReportRect{50, 140, 190, 340}));
+    EXPECT_EQ(RectOf(Page(2), u"路基"), (ReportRect{50, 140, 190, 180}));
+    EXPECT_EQ(RectOf(Page(2), u"路面"), (ReportRect{50, 200, 190, 240}));
+    EXPECT_EQ(Amounts(2), u"11,12,78,13,14,27");
+    EXPECT_EQ(OnEachPage(u"本页"), u"55 50");
+}
+
+TEST_F(FlowReport, EachMasterHasItsOwnPagesHeadingAndTotal)
+{
+    // Out of order, with an orphan, and with a master that has no rows.
+    std::vector<SampleRow> rows{{2, {}, u"涵洞"_s, 500}, {9, {}, u"无主"_s, 7000}};
+    for (const SampleRow& row : CountingRows(23))
+        rows.push_back(row);
+    Prepare({.masters = true, .masterNameType = 97}, rows, {u"甲"_s, u"乙"_s, u"丙"_s});
+
+    EXPECT_EQ(OnEachPage(u"范围："), u"甲 甲(1) 甲(2) 乙 丙");
+    EXPECT_EQ(OnEachPage(u"本页"), u"55 155 66 0 500");
+    EXPECT_EQ(OnEachPage(u"本项"), u"- - 276 0 500");
+    EXPECT_EQ(OnEachPage(u"总计"), u"- - - - 776");
+
+    Prepare({.masters = true, .masterNameType = 98}, CountingRows(23), {u"上段`下段"_s});
+    EXPECT_EQ(OnEachPage(u"范围："), u"上段 下段 ");
+}
+
+TEST_F(FlowReport, ClosingAreaThatDoesNotFitGetsAPageOfItsOwn)
+{
+    const SampleTemplate sample{.sections = AreaXml(ActiveAreaKind::LastPage, 120, u"说明：完"_s)};
+    Prepare(sample, CountingRows(14));
+    EXPECT_EQ(OnEachPage(u"说明："), u"- 完");
+    EXPECT_EQ(Amounts(2), u"11,12,13,14");
+    EXPECT_EQ(RectOf(Page(2), u"说明：完"), (ReportRect{50, 220, 750, 340}));
+
+    Prepare(sample, CountingRows(15));
+    EXPECT_EQ(OnEachPage(u"说明："), u"- - 完");
+    EXPECT_EQ(OnEachPage(u"总计"), u"- - 120");
+    EXPECT_EQ(Amounts(3), u",,,");
+}
+
+TEST_F(FlowReport, OpeningAreaPushesRowsToTheNextPage)
+{
+    Prepare({.sections = AreaXml(ActiveAreaKind::FirstPage, 60, u"说明"_s)}, CountingRows(10));
+    EXPECT_EQ(RectOf(Page(1), u"项目1").Top, 200);
+    EXPECT_EQ(Amounts(1), u"1,2,3,4,5,6,7");
+    EXPECT_EQ(Amounts(2), u"8,9,10,,,,,,,");
+}
+
+TEST_F(FlowReport, ContinuousReportIsOnePageThatEndsWithItsRows)
+{
+    Prepare({.display = u"[连续显示^T]"_s}, CountingRows(100));
+    ASSERT_EQ(engine.GetPageCount(), 1);
+    EXPECT_EQ(RectOf(Page(1), u"本页5050").Top, 2140);
+    EXPECT_GT(engine.BuildAllPages().Paper().PixelHeight(), 2200);
+}
+
+TEST_F(FlowReport, BillReportHasAPageForEachRecord)
+{
+    Load({}, {}, {u"甲"_s, u"乙"_s, u"丙"_s});
+    engine.Model().FlowData.Fields.clear();
+    engine.PrepareData();
+    EXPECT_EQ(engine.Kind(), ReportKind::Bill);
+    EXPECT_EQ(OnEachPage(u"范围："), u"甲 乙 丙");
+}
+
+TEST_F(FlowReport, LineAroundTheFlowFollowsItsLastRow)
+{
+    const QString line = u"<图形信息>"_s + ItemXml(u"图形对象", u"[所属区域^流水|T|0,0,0,100][类型^1]"_s) + u"</图形信息>"_s;
+    Prepare({.display = u"[空行提上^T]"_s, .sections = line}, CountingRows(3));
+    EXPECT_EQ(Page(1).Graphics.at(0).Rect, (ReportRect{50, 140, 50, 200}));
+}
+
+TEST_F(FlowReport, PageWithoutRoomForARowIsAnError)
+{
+    Load({.sections = AreaXml(ActiveAreaKind::EveryPage, 190, {})}, CountingRows(3));
+    EXPECT_THROW(engine.PrepareData(), Error);
+    EXPECT_EQ(engine.GetPageCount(), 0);
+}
+
+} // namespace
+
+} // namespace kovalt

@@ -1,0 +1,119 @@
+#include "reporting/layout/sample_report.h"
+
+namespace kovalt {
+
+namespace {
+
+using ReportEngine = SampleReport;
+
+const TOutputCellRecord& CellWith(const TPageItem& page, QStringView text)
+{
+    return *std::ranges::find(page.Cells, text, &TOutputCellRecord::Text);
+}
+
+TEST_F(ReportEngine, OutputOutlivesItsTemplateAndData)
+{
+    Prepare({.sections = AreaXml(ActiveAreaKind::LastPage, 20, u"附注"_s)}, CountingRows(25));
+    const auto first = engine.CreateOutputPages(1, 3);
+    engine.Model().Titles.front().Content = u"改过"_s;
+    Prepare({}, CountingRows(2));
+    engine.Model().Name = u"另一张"_s;
+    engine.CreateOutputPages(1, 1);
+
+    engine.SelectOutputPages(u"示例表"_s);
+    engine.SelectOutputPages(u"没有"_s);
+    ASSERT_EQ(engine.CurrentOutput(), first);
+    EXPECT_EQ(After(*first->Page(3), u"总计"), u"325");
+    EXPECT_EQ(Texts(*first->Page(1)).front(), u"示例工程量清单");
+    EXPECT_EQ(first->Page(4), nullptr);
+    EXPECT_EQ(After(*first->Range(2, 9).Page(1), u"第"), u" 2 页");
+
+    engine.CreateOutputPages(1, 1);
+    EXPECT_EQ(engine.Outputs().size(), 2u);
+    engine.CreateOutputPages(1, 1, TPrintCom::EarlierOutput::Keep);
+    EXPECT_EQ(engine.Outputs().size(), 3u);
+    engine.ClearOutputPages();
+    EXPECT_FALSE(engine.HasOutputPages(u"示例表"_s));
+}
+
+TEST_F(ReportEngine, LaysOutOnlyThePagesAskedFor)
+{
+    std::vector<int> pages;
+    engine.LayoutHooks().OnProgress = [&](const QString&, int, int page) { pages.push_back(page); };
+    Prepare({}, CountingRows(100));
+    const auto output = engine.CreateOutputPages(1, 10);
+    for (const int page : {7, 2, 7})
+        output->Page(page);
+    EXPECT_EQ(pages, (std::vector{7, 2}));
+}
+
+TEST_F(ReportEngine, CellHookSeesEveryCellOnceAndInOrder)
+{
+    int count = 0;
+    engine.LayoutHooks().OnFlowDataPrintEvent = [&](QString& text, TFontRec&, int field, const ReportRect&) {
+        if (field == SampleTemplate::Name)
+            text = u"行%1"_s.arg(++count);
+    };
+    engine.LayoutHooks().OnReplaceString = [](QString& text) { text.replace(u'行', u'列'); };
+    Prepare({}, CountingRows(25));
+    const auto output = engine.CreateOutputPages(1, 3);
+    EXPECT_EQ(After(*output->Page(3), u"列"), u"21");
+    EXPECT_EQ(After(*output->Page(1), u"列"), u"1");
+    EXPECT_EQ(count, 25);
+}
+
+TEST_F(ReportEngine, FrameGoesAroundTheTableAfterTheMergeHook)
+{
+    engine.LayoutHooks().OnMergeCellsEvent = [](TPageItem& page, const QString&) {
+        std::ranges::find(page.Cells, u"项目1"_s, &TOutputCellRecord::Text)->Rect.Right = 750;
+    };
+    Prepare({}, CountingRows(2));
+    const auto output = engine.CreateOutputPages(1, 1, TPrintCom::EarlierOutput::Replace, ItemBorder{.Top = {0.5}});
+    EXPECT_EQ(CellWith(*output->Page(1), u"类别").Border, (ItemBorder{{0}, {1}, {0.5}, {1}}));
+
+    output->SetFrameLines({.Horizontal = true, .Vertical = true, .Width = 2});
+    const TPageItem page = *output->Page(1);
+    EXPECT_EQ(CellWith(page, u"类别").Border, (ItemBorder{{2}, {1}, {2}, {1}}));
+    EXPECT_EQ(CellWith(page, u"项目1").Border, (ItemBorder{{1}, {2}, {1}, {1}}));
+    EXPECT_EQ(CellWith(page, u"总计3").Border.Bottom.Width, 2);
+    EXPECT_EQ(CellWith(page, u"示例工程量清单").Border, ItemBorder{});
+}
+
+TEST_F(ReportEngine, BadDataFailsBeforeAnyPageIsDrawn)
+{
+    Load({}, CountingRows(30));
+    auto& amounts = engine.Model().FindFieldByID(SampleTemplate::Amount)->Values;
+    amounts.back() = u"若干"_s;
+    engine.PrepareData();
+    EXPECT_THROW(engine.CreateOutputPages(1, 3), Error);
+
+    amounts.pop_back();
+    EXPECT_THROW(engine.PrepareData(), Error);
+}
+
+TEST_F(ReportEngine, ReportWithoutDataHasOnlyItsOutline)
+{
+    Prepare({}, {});
+    EXPECT_EQ(engine.CreateOutputPages(1, engine.GetPageCount())->PageCount(), 0);
+    EXPECT_EQ(CellWith(*engine.BuildOutline().Page(1), u"类别").Border.Left.Color, 0xC0C0C0);
+}
+
+TEST_F(ReportEngine, PictureKeepsItsProportionsAndABadOneIsReportedOnce)
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(HomePath(u"logo.png"_s)));
+    QString pictures;
+    for (const QString& path : {HomePath(u"logo.png"_s), WriteHomeFile(u"bad.png"_s, "no picture")})
+        pictures += ItemXml(u"图形对象", u"[所属区域^表题|T|0,20,0,100][类型^0][图形^%1]"_s.arg(path));
+    Prepare({.sections = u"<图形信息>"_s + pictures + u"</图形信息>"_s}, CountingRows(15));
+
+    ExpectWarning(u"请检测文件是否正确!"_s);
+    const TPrintComOutputData output = engine.BuildAllPages();
+    EXPECT_EQ(output.Page(1)->Graphics.at(0).Rect, (ReportRect{80, 50, 160, 90}));
+    EXPECT_TRUE(std::get<PagePicture>(output.Page(2)->Graphics.at(1).Content).Image.isNull());
+}
+
+} // namespace
+
+} // namespace kovalt
