@@ -26,9 +26,12 @@ QString PdfText(const QString& path)
     return RunTool(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s});
 }
 
+/// Numbers and the texts between them, sorted.
 QStringList Words(const QString& text)
 {
-    QStringList words = text.split(QRegularExpression(uR"([\s|]+)"_s), Qt::SkipEmptyParts);
+    QStringList words;
+    for (const auto& match : QRegularExpression(uR"(\d+|[^\d\s|]+)"_s).globalMatch(text))
+        words.append(match.captured());
     words.sort();
     return words;
 }
@@ -88,7 +91,7 @@ TEST_F(EveryOutput, ChartPlotsTheRowsOfItsPageAndStaysOutOfWorkbooks)
     EXPECT_EQ(plotted.Values, (std::vector<std::vector<double>>{{11, 12, 13}}));
     const QStringList words = WordsInPdf();
     EXPECT_EQ(words.count(u"造价构成"_s), 2);
-    EXPECT_EQ(words.count(u"13"_s), 2);
+    EXPECT_EQ(words.count(u"13"_s), 3); // in its name, its amount and over its bar
     ExpectWorkbooksMatchThePages();
 }
 

@@ -102,13 +102,15 @@ struct NamedArea
 
 enum class BandEnd { Head = 0, Foot = 1 };
 
-// A loaded report template and, once opened, the data in its fields. Items point at each other, so it can be moved but
-// not copied; adding or removing an item leaves the others where they are.
+// A loaded report template and, once opened, the data in its fields. Items point at each other, so it is copied only
+// by Clone; adding or removing an item leaves the others where they are.
 struct ReportTemplate
 {
     ReportTemplate() = default;
     ReportTemplate(ReportTemplate&&) = default;
     ReportTemplate& operator=(ReportTemplate&&) = default;
+    // A copy whose items point at its own fields, parameters and columns.
+    ReportTemplate Clone() const;
 
     QString Name;
     std::array<int, 2> Version{1, 0};
@@ -183,6 +185,9 @@ struct ReportTemplate
     NamedArea GetAreaRect(QStringView name) const;
     // Minus the height that the totals of a kind take together; none without such totals.
     std::optional<int> MeasureSumOffset(TotalKind kind) const;
+
+private:
+    ReportTemplate(const ReportTemplate&) = default;
 };
 
 // 左右位置: sets Left and Right of rect from the percentages.
