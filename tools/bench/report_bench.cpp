@@ -31,7 +31,8 @@ QString Body(Shape shape)
         return uR"(<交叉字段信息 层高="24" 最小宽度="60" 横向统计="T">)"_s +
                Item(u"显示对象"_s, u"[类型^0][指标ID^4][表栏ID^1]"_s + kLines) +
                Item(u"显示对象"_s, u"[类型^1][指标ID^3][表栏ID^2][行值^合计]"_s + kLines) +
-               Item(u"显示对象"_s, u"[类型^2][指标ID^6][表栏ID^2][统计类型^1][精度^2]"_s + kLines) + u"</交叉字段信息>"_s;
+               Item(u"显示对象"_s, u"[类型^2][指标ID^6][表栏ID^2][统计类型^1][精度^2]"_s + kLines) +
+               u"</交叉字段信息>"_s;
     }
     return uR"(<流水显示对象信息 层高="24" 行高自动调整="T" 调整判断指标="4">)"_s +
            Item(u"显示对象"_s, u"[指标ID^4][表栏ID^1][对齐^左]"_s + kLines) +
@@ -49,7 +50,8 @@ QByteArray Template(Shape shape)
     xml += u"</帐单查询对象><流水查询对象>"_s + Item(u"指标对象"_s, u"[ID^2][数据类型^3][ID字段^%1]"_s.arg(key));
     for (const int field : {Code, Name, Quantity, Amount})
         xml += Item(u"指标对象"_s, u"[ID^%1][数据类型^%2]"_s.arg(field).arg(field < Quantity ? 7 : 5));
-    xml += uR"(</流水查询对象></查询语句><表题信息 高度="50" 层数="1">)"_s + Item(u"表题"_s, u"[内容^示例清单][上下层^1|1][左右位置^0|100]"_s);
+    xml += uR"(</流水查询对象></查询语句><表题信息 高度="50" 层数="1">)"_s +
+           Item(u"表题"_s, u"[内容^示例清单][上下层^1|1][左右位置^0|100]"_s);
     xml += uR"(</表题信息><栏头信息 高度="30" 层数="1">)"_s;
     const QStringList spans = shape == Shape::CrossTab ? QStringList{u"0|30"_s, u"30|100"_s}
                                                        : QStringList{u"0|40"_s, u"40|60"_s, u"60|80"_s, u"80|100"_s};
@@ -57,7 +59,8 @@ QByteArray Template(Shape shape)
         xml += Item(u"栏头信息"_s, u"[ID^%1][上下层^1|1][左右位置^%2]"_s.arg(column + 1).arg(spans[column]) + kLines);
     xml += uR"(</栏头信息><合计信息 高度="48" 层数="2">)"_s;
     for (const int kind : {0, 1})
-        xml += Item(u"合计"_s, u"[指标ID^6][类型^%1][上下层^%2|1][左右位置^0|100][精度^2]"_s.arg(kind).arg(kind + 1) + kLines);
+        xml += Item(u"合计"_s,
+                    u"[指标ID^6][类型^%1][上下层^%2|1][左右位置^0|100][精度^2]"_s.arg(kind).arg(kind + 1) + kLines);
     return (xml + u"</合计信息>"_s + Body(shape) + u"</报表>"_s).toUtf8();
 }
 

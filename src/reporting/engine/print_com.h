@@ -59,7 +59,10 @@ public:
 
     /// The pages of the range that the prepared report has, as an output that is not kept.
     TPrintComOutputData BuildOutputPages(int fromPage, int toPage, const Frame& frame = {}) const;
-    TPrintComOutputData BuildAllPages(const Frame& frame = {}) const { return BuildOutputPages(1, GetPageCount(), frame); }
+    TPrintComOutputData BuildAllPages(const Frame& frame = {}) const
+    {
+        return BuildOutputPages(1, GetPageCount(), frame);
+    }
     /// The same for the printer, whatever SetPrinting has said.
     TPrintComOutputData BuildPrintedPages(int fromPage, int toPage) const;
     /// One page with the template's items in dotted boxes: what there is to show of a report without data.

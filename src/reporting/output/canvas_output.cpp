@@ -121,7 +121,8 @@ void ClearBackground(QPainter& painter, const QRect& area)
 void DrawPaper(QPainter& painter, const OutputPaper& paper, QPoint origin, double scale)
 {
     const int shadow = NearestPixel(10 * scale);
-    const QRect sheet(origin, QSize(NearestPixel(paper.PixelWidth() * scale), NearestPixel(paper.PixelHeight() * scale)));
+    const QRect sheet(origin,
+                      QSize(NearestPixel(paper.PixelWidth() * scale), NearestPixel(paper.PixelHeight() * scale)));
     painter.fillRect(sheet.translated(shadow, shadow), Qt::black);
     painter.fillRect(sheet, Qt::black);
     painter.fillRect(sheet.adjusted(1, 1, -1, -1), Qt::white);
@@ -129,7 +130,8 @@ void DrawPaper(QPainter& painter, const OutputPaper& paper, QPoint origin, doubl
 
 void PaintPage(QPainter& painter, const TPrintCom& engine, int page, QPointF origin)
 {
-    const TPrintComOutputData data = engine.GetPageCount() > 0 ? engine.BuildOutputPages(page, page) : engine.BuildOutline();
+    const TPrintComOutputData data =
+        engine.GetPageCount() > 0 ? engine.BuildOutputPages(page, page) : engine.BuildOutline();
     DrawOutputPage(painter, data, 1, origin, engine.Model().Display.Scaling);
 }
 
@@ -146,11 +148,12 @@ void DrawPreview(QPainter& painter, const QRect& area, const TPrintComOutputData
     constexpr double kRoomAround = 40;
     FillPreview(painter, area, style);
 
-    const QSizeF share(static_cast<double>(area.width()) / grid.Columns, static_cast<double>(area.height()) / grid.Rows);
+    const QSizeF share(static_cast<double>(area.width()) / grid.Columns,
+                       static_cast<double>(area.height()) / grid.Rows);
     const QSizeF paper(data.Paper().PixelWidth(), data.Paper().PixelHeight());
     const bool widthLimits = paper.width() / share.width() > paper.height() / share.height();
-    const double scale = widthLimits ? (share.width() - kRoomAround) / paper.width()
-                                     : (share.height() - kRoomAround) / paper.height();
+    const double scale =
+        widthLimits ? (share.width() - kRoomAround) / paper.width() : (share.height() - kRoomAround) / paper.height();
     if (grid.Group < 1 || paper.isEmpty() || scale <= 0)
         return;
 
@@ -158,7 +161,8 @@ void DrawPreview(QPainter& painter, const QRect& area, const TPrintComOutputData
     const int perScreen = grid.Rows * grid.Columns;
     for (int cell = 0, page = (grid.Group - 1) * perScreen + 1; cell < perScreen && page <= data.PageCount(); ++cell) {
         const int row = cell / grid.Columns;
-        const QPointF corner(cell % grid.Columns * share.width() + inset.width(), row * share.height() + inset.height());
+        const QPointF corner(cell % grid.Columns * share.width() + inset.width(),
+                             row * share.height() + inset.height());
         DrawSheet(painter, data, page++, area.topLeft() + corner.toPoint(), scale, style);
     }
 }

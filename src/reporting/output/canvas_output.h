@@ -17,7 +17,8 @@ class TPrintCom;
 /// Draws a page with the corner of its paper at the origin.
 void DrawPage(QPainter& painter, const TPageItem& page, QPointF origin = {}, double scale = 1);
 /// Nothing for a page that the output does not have.
-void DrawOutputPage(QPainter& painter, const TPrintComOutputData& data, int page, QPointF origin = {}, double scale = 1);
+void DrawOutputPage(QPainter& painter, const TPrintComOutputData& data, int page, QPointF origin = {},
+                    double scale = 1);
 
 /// The grey around the paper.
 void ClearBackground(QPainter& painter, const QRect& area);

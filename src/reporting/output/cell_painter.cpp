@@ -3,7 +3,9 @@
 #include "reporting/engine/page/report_fonts.h"
 #include "reporting/engine/page/text_lines.h"
 
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,36 @@ namespace {
 
 // The baseline of Chinese characters, in font heights below the middle of their square.
 constexpr double kBaselineBelowMiddle = 0.38;
+
+/// Centres each glyph in the width it was measured at, since the digits of the fonts themselves differ in width. None
+/// for a text without digits, or with a character that needs another font.
+std::optional<QGlyphRun> WithEvenDigits(const QString& text, const TFontRec& font, const QFont& qfont, double widening)
+{
+    if (std::ranges::none_of(text, [](QChar character) { return character.isDigit(); }))
+        return std::nullopt;
+    const QRawFont raw = QRawFont::fromFont(qfont);
+    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+    if (glyphs.size() != text.size() || glyphs.contains(0))
+        return std::nullopt;
+
+    const QList<QPointF> own = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+    const std::vector<double> measured = ReportTextMeasure().Advances(text, font);
+    QList<QPointF> positions;
+    double x = 0;
+    for (qsizetype at = 0; at < glyphs.size(); ++at) {
+        const double width = measured[at] * font.Height / widening;
+        positions.append({x + (width - own[at].x()) / 2, 0});
+        x += width;
+    }
+
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    run.setUnderline(qfont.underline());
+    run.setStrikeOut(qfont.strikeOut());
+    return run;
+}
 
 } // namespace
 
@@ -28,7 +60,8 @@ QPen ReportPen(const BorderSide& side)
                                         Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen};
     if (!side.IsDrawn())
         return Qt::NoPen;
-    const Qt::PenStyle style = side.Style >= 0 && side.Style < std::ssize(kStyles) ? kStyles[side.Style] : Qt::SolidLine;
+    const Qt::PenStyle style =
+        side.Style >= 0 && side.Style < std::ssize(kStyles) ? kStyles[side.Style] : Qt::SolidLine;
     return {ReportColor(side.Color), std::ceil(side.Width), style, Qt::SquareCap, Qt::MiterJoin};
 }
 
@@ -48,18 +81,23 @@ void DrawCellBorder(QPainter& painter, const ReportRect& rect, const ItemBorder&
 
 void DrawTextLine(QPainter& painter, QPointF topLeft, const QString& text, const TFontRec& font)
 {
-    painter.setFont(ReportQFont(font));
+    const QFont qfont = ReportQFont(font);
+    const ReportFace face = FaceFor(font.Name);
+    const double widening = face.Stretch * face.Enlargement;
+    const auto run = WithEvenDigits(text, font, qfont, widening);
+    const auto draw = [&](QPointF start) { run ? painter.drawGlyphRun(start, *run) : painter.drawText(start, text); };
+
+    painter.setFont(qfont);
     painter.setPen(ReportColor(font.Color));
     const QPointF start = topLeft + QPointF(0, font.Height * (0.5 + kBaselineBelowMiddle));
-    const ReportFace face = FaceFor(font.Name);
     if (face.Stretch == 1 && face.Enlargement == 1) {
-        painter.drawText(start, text);
+        draw(start);
         return;
     }
     const QTransform outer = painter.worldTransform();
     painter.translate(start);
-    painter.scale(face.Stretch * face.Enlargement, face.Enlargement);
-    painter.drawText(QPointF(), text);
+    painter.scale(widening, face.Enlargement);
+    draw({});
     painter.setWorldTransform(outer);
 }
 

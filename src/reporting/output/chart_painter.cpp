@@ -274,7 +274,10 @@ private:
         ForEachValue([&](int series, int category) {
             const QString value = FloatToStr(m_chart.GetValue(series, category));
             const QPointF lift(TextWidth(value, m_labelFont) / 2, m_labelFont.Height + 2 + (bars ? 0 : halfPoint.y()));
-            DrawTextLine(m_painter, Peak(series, category) - lift, value, m_labelFont);
+            const QRectF mark(Peak(series, category) - lift, QSizeF(2 * lift.x(), m_labelFont.Height));
+            if (mark.top() < m_room.top())
+                m_painter.fillRect(mark, QColor(kBackground)); // or the plot's frame would strike it out
+            DrawTextLine(m_painter, mark.topLeft(), value, m_labelFont);
         });
     }
 

@@ -20,7 +20,8 @@ namespace {
 QPageLayout PageLayoutOf(const OutputPaper& paper)
 {
     constexpr double kPointsPerPixel = 72.0 / kReportPixelsPerInch;
-    const QSizeF points(std::round(paper.PixelWidth() * kPointsPerPixel), std::round(paper.PixelHeight() * kPointsPerPixel));
+    const QSizeF points(std::round(paper.PixelWidth() * kPointsPerPixel),
+                        std::round(paper.PixelHeight() * kPointsPerPixel));
     return {QPageSize(points, QPageSize::Point, {}, QPageSize::ExactMatch), QPageLayout::Portrait, QMarginsF()};
 }
 
@@ -37,8 +38,8 @@ struct TReportPdfHelper::Document
 
     void StartPage(const OutputPaper& paper)
     {
-        const bool started =
-            writer.setPageLayout(PageLayoutOf(paper)) && (painter.isActive() ? writer.newPage() : painter.begin(&writer));
+        const bool started = writer.setPageLayout(PageLayoutOf(paper)) &&
+                             (painter.isActive() ? writer.newPage() : painter.begin(&writer));
         if (!started)
             throw Error(u"无法生成 PDF 页面，请检查报表的纸张大小。"_s);
     }

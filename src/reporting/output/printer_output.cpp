@@ -85,7 +85,8 @@ bool PrintAllCopies(const TPrintCom& engine, int copies)
 bool PrintPageCopies(const TPrintCom& engine, int page, int copies)
 {
     const ReportTemplate& report = engine.Model();
-    const QString title = (report.Titles.empty() ? QString() : report.Titles.front().Name + u" : "_s) + u"第%1页"_s.arg(page);
+    const QString title =
+        (report.Titles.empty() ? QString() : report.Titles.front().Name + u" : "_s) + u"第%1页"_s.arg(page);
     const TPrintComOutputData data = engine.BuildPrintedPages(page, page);
     return PrintOnDefaultPrinter(
         data, {title, std::vector<int>(data.PageCount() * std::max(0, copies), 1), report.Display.Scaling});

@@ -12,7 +12,8 @@ constexpr int kIgnoredGap = 10;
 // Spreadsheets have no rows much higher than this, in pixels.
 constexpr int kHighestRow = 540;
 
-/// All that a sheet needs of a cell. A sheet's columns are only known after its last page, so these are kept until then.
+/// All that a sheet needs of a cell. A sheet's columns are only known after its last page, so these are kept until
+/// then.
 struct GridCell
 {
     ReportRect Rect;
@@ -94,7 +95,11 @@ public:
             WritePage(page, columnEdges);
             page = {};
         }
-        m_sheet.SetPageSetup(SheetPageSetupOf(m_paper, m_lowestEdge, m_rules));
+        // Columns are measured in digits of 宋体. Where a wider font stands in, the last ones would spill onto more
+        // pages.
+        SheetPageSetup setup = SheetPageSetupOf(m_paper, m_lowestEdge, m_rules);
+        setup.fitToWidth = true;
+        m_sheet.SetPageSetup(setup);
     }
 
 private:

@@ -66,8 +66,12 @@ int PaperCodeOf(const QString& name)
 SheetPageSetup ReportSetup(const OutputPaper& paper)
 {
     const auto inches = [](double centimetres) { return RoundHalfEven(centimetres * 0.39375, 2); };
-    return {PaperCodeOf(paper.Name), paper.Landscape, inches(paper.LeftMargin), inches(std::min(0.3, paper.RightMargin)),
-            0.315, 0.315};
+    return {PaperCodeOf(paper.Name),
+            paper.Landscape,
+            inches(paper.LeftMargin),
+            inches(std::min(0.3, paper.RightMargin)),
+            0.315,
+            0.315};
 }
 
 SheetPageSetup XlsxPagesSetup(const OutputPaper& paper, int code)
@@ -128,15 +132,15 @@ SheetFormat SheetFormatOf(const TOutputCellRecord& cell, SheetRules rules)
 
     SheetFormat format;
     // A spreadsheet only shrinks a single line, so a text that the page shows on several wraps here too.
-    format.wrap = cell.Wrap || fitted.Lines.size() > 1 || hasBreak ||
-                  (rules != SheetRules::Report && !cell.Shrink);
+    format.wrap = cell.Wrap || fitted.Lines.size() > 1 || hasBreak || (rules != SheetRules::Report && !cell.Shrink);
     format.shrink = cell.Shrink && !format.wrap;
-    format.font = {.name = font.Name,
-                   .size = std::clamp(NearestPixel((format.wrap ? fitted.FontHeight : font.Height) * kPointsPerPixel), 1, 409),
-                   .bold = font.IsBold(),
-                   .italic = font.Italic > 0,
-                   .underline = font.Underline > 0,
-                   .strikeOut = font.StrikeOut > 0};
+    format.font = {
+        .name = font.Name,
+        .size = std::clamp(NearestPixel((format.wrap ? fitted.FontHeight : font.Height) * kPointsPerPixel), 1, 409),
+        .bold = font.IsBold(),
+        .italic = font.Italic > 0,
+        .underline = font.Underline > 0,
+        .strikeOut = font.StrikeOut > 0};
     format.border = {LineOf(cell.Border.Left, rules), LineOf(cell.Border.Right, rules), LineOf(cell.Border.Top, rules),
                      LineOf(cell.Border.Bottom, rules)};
     if (font.IsTurned()) {

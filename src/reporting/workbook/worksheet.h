@@ -45,6 +45,7 @@ struct SheetPageSetup
     double right = 0.75;
     double top = 1;
     double bottom = 1;
+    bool fitToWidth = false; // shrinks the sheet where it would not fit across one page
 };
 
 /// One sheet of a workbook. It grows to hold whatever is set; rows and columns count from 0.

@@ -124,7 +124,8 @@ void AddPageSetup(BiffStream& stream, const Worksheet& sheet)
     stream.Add(BiffRecord::TopMargin, PackedBytes().Real(setup.top));
     stream.Add(BiffRecord::BottomMargin, PackedBytes().Real(setup.bottom));
     PackedBytes record;
-    record.U16(setup.paperCode).U16(100).U16(1).U16(0).U16(0); // full scale, from page 1, not fitted to pages
+    record.U16(setup.paperCode).U16(100).U16(1).U16(setup.fitToWidth).U16(0); // scale, first page, pages across and
+                                                                              // down
     record.U16(setup.landscape ? 0 : kPortrait).U16(kResolution).U16(kResolution).Real(0).Real(0).U16(1);
     stream.Add(BiffRecord::PageSetup, record);
 }
@@ -182,12 +183,14 @@ void AddMerges(BiffStream& stream, const std::vector<SheetRange>& merges)
 
 QByteArray SheetSubstream(const Worksheet& sheet, bool selected, SharedTexts& texts)
 {
-    constexpr int kUsualOptions = 0x04C1, kUsualView = 0x00B6, kSelectedAndShown = 0x0600, kAutomaticGridColour = 64;
+    constexpr int kUsualOptions = 0x04C1, kFitToPages = 0x0100;
+    constexpr int kUsualView = 0x00B6, kSelectedAndShown = 0x0600, kAutomaticGridColour = 64;
 
     BiffStream stream;
     AddBeginning(stream, Substream::Sheet);
     stream.Add(BiffRecord::DefaultRowHeight, PackedBytes().U16(0).U16(kDefaultRowTwips));
-    stream.Add(BiffRecord::SheetOptions, PackedBytes().U16(kUsualOptions));
+    stream.Add(BiffRecord::SheetOptions,
+               PackedBytes().U16(kUsualOptions | (sheet.PageSetup().fitToWidth ? kFitToPages : 0)));
     AddPageSetup(stream, sheet);
     AddColumns(stream, sheet);
     stream.Add(BiffRecord::Dimensions,

@@ -88,7 +88,7 @@ void AddPageSetup(QByteArray& xml, const SheetPageSetup& setup)
            Real(setup.top) + R"(" bottom=")" + Real(setup.bottom) + R"(" header="0" footer="0"/><pageSetup)";
     if (setup.paperCode != 0)
         xml += R"( paperSize=")" + QByteArray::number(setup.paperCode) + '"';
-    xml += R"( fitToWidth="0" fitToHeight="0" orientation=")";
+    xml += R"( fitToWidth=")" + QByteArray::number(setup.fitToWidth) + R"(" fitToHeight="0" orientation=")";
     xml += setup.landscape ? "landscape" : "portrait";
     xml += R"("/><headerFooter alignWithMargins="0"/>)";
 }
@@ -109,6 +109,8 @@ void AddRowBreaks(QByteArray& xml, const std::vector<int>& rows)
 QByteArray SheetPart(const Worksheet& sheet, bool selected, SharedTexts& texts)
 {
     QByteArray xml = SpreadsheetPartStart("worksheet");
+    if (sheet.PageSetup().fitToWidth)
+        xml += R"(<sheetPr><pageSetUpPr fitToPage="1"/></sheetPr>)";
     xml += R"(<dimension ref="A1:)" +
            Reference(std::max(0, sheet.RowCount() - 1), std::max(0, sheet.ColumnCount() - 1)) + R"("/><sheetViews>)";
     xml += selected ? R"(<sheetView tabSelected="1" workbookViewId="0">)" : R"(<sheetView workbookViewId="0">)";

@@ -1,3 +1,4 @@
+#include "platform/sqlite.h"
 #include "reporting/layout/sample_report.h"
 
 namespace kovalt {
@@ -25,7 +26,15 @@ const QString kLongName = u"甲"_s.repeated(17) + u"乙"_s.repeated(17) + u"丙"
 
 TEST_F(FlowReport, SubtotalsOnEveryPageAndTheTotalOnTheLast)
 {
-    Prepare({.rows = 23}, CountingRows(50));
+    SqlDatabase database;
+    engine.DataHooks().OnGetDataConnection = [&] { return &database; };
+    Load({.rows = 23}, {});
+    engine.Model().Database.Driver = ReportDriver::Sql;
+    engine.Model().BillData.Queries.clear();
+    engine.Model().FlowData.Queries.front().SQL =
+        u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) SELECT 0, '', '', i FROM n"_s;
+    engine.OpenData();
+    engine.PrepareData();
     EXPECT_EQ(OnEachPage(u"本页"), u"276 805 194");
     EXPECT_EQ(OnEachPage(u"总计"), u"- - 1275");
     EXPECT_EQ(After(Page(2), u"第"), u" 2 页");
@@ -85,7 +94,8 @@ TEST_F(FlowReport, MergedCellsEndAtPagesAndGroupTotals)
     auto rows = CountingRows(14);
     rows[12].kind = rows[13].kind = u"路面"_s;
     const QString group = ItemXml(
-        u"分组汇总对象", u"[判断指标ID^4][汇总指标ID^6][分组内容^小计][分组左右位置^0|50][左右位置^50|100][边框^1,0,0|1,0,0|1,0,0|1,0,0]"_s);
+        u"分组汇总对象",
+        u"[判断指标ID^4][汇总指标ID^6][分组内容^小计][分组左右位置^0|50][左右位置^50|100][边框^1,0,0|1,0,0|1,0,0|1,0,0]"_s);
     Prepare({.display = u"[空行显示^F]"_s, .kindKeys = u"[合并^T]"_s, .flowExtra = group}, rows);
 
     EXPECT_EQ(RectOf(Page(1), u"路基"), (ReportRect{50, 140, 190, 340}));
@@ -126,6 +136,21 @@ TEST_F(FlowReport, ClosingAreaThatDoesNotFitGetsAPageOfItsOwn)
     EXPECT_EQ(Amounts(3), u",,,");
 }
 
+TEST_F(FlowReport, AreaAtTheEndOfEachMasterShowsItsSumAndItsBillObjects)
+{
+    const QString sections = uR"(<活动区域信息><区域 名称="小结" 类型="1" 高度="40" 层数="2" 下接壤区域="合计">)"_s +
+                             ItemXml(u"合计", u"[指标ID^6][类型^2][前缀^小结][上下层^1|1][左右位置^0|100]"_s) +
+                             ItemXml(u"表栏", u"[ID^9][上下层^2|1][左右位置^50|100]"_s) +
+                             u"</区域></活动区域信息><帐单显示对象信息>"_s +
+                             ItemXml(u"显示对象", u"[指标ID^2][表栏ID^9][前缀^签：]"_s) + u"</帐单显示对象信息>"_s;
+    auto rows = CountingRows(12);
+    rows.push_back({1, {}, {}, 400});
+    Prepare({.masters = true, .sections = sections}, rows, {u"甲"_s, u"乙"_s});
+    EXPECT_EQ(OnEachPage(u"小结"), u"- 78 400");
+    EXPECT_EQ(OnEachPage(u"签："), u"- 甲 乙");
+    EXPECT_EQ(RectOf(Page(2), u"签：甲"), (ReportRect{400, 320, 750, 340}));
+}
+
 TEST_F(FlowReport, OpeningAreaPushesRowsToTheNextPage)
 {
     Prepare({.sections = AreaXml(ActiveAreaKind::FirstPage, 60, u"说明"_s)}, CountingRows(10));
@@ -153,7 +178,8 @@ TEST_F(FlowReport, BillReportHasAPageForEachRecord)
 
 TEST_F(FlowReport, LineAroundTheFlowFollowsItsLastRow)
 {
-    const QString line = u"<图形信息>"_s + ItemXml(u"图形对象", u"[所属区域^流水|T|0,0,0,100][类型^1]"_s) + u"</图形信息>"_s;
+    const QString line =
+        u"<图形信息>"_s + ItemXml(u"图形对象", u"[所属区域^流水|T|0,0,0,100][类型^1]"_s) + u"</图形信息>"_s;
     Prepare({.display = u"[空行提上^T]"_s, .sections = line}, CountingRows(3));
     EXPECT_EQ(Page(1).Graphics.at(0).Rect, (ReportRect{50, 140, 50, 200}));
 }

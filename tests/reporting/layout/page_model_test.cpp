@@ -46,7 +46,7 @@ TEST(CellText, IsAlignedInsideThePadding)
 {
     EXPECT_EQ(Fit(u"路基"_s, 100, 40, ReportAlign::TopLeft).Lines.at(0).TopLeft, QPointF(2, 2));
     EXPECT_EQ(Fit(u"路基"_s, 100, 40).Lines.at(0).TopLeft, QPointF(38, 14));
-    EXPECT_EQ(Fit(u"路基"_s, 100, 40, ReportAlign::BottomRight).Lines.at(0).TopLeft, QPointF(75, 27));
+    EXPECT_EQ(Fit(u"路基"_s, 100, 40, ReportAlign::BottomRight).Lines.at(0).TopLeft, QPointF(74, 27));
     EXPECT_EQ(Fit(u"路基|路面"_s, 600, 200, ReportAlign::TopLeft).Lines.at(1).TopLeft, QPointF(2, 20));
     EXPECT_TRUE(Fit(u"路基"_s, 0, 40).Lines.empty());
     EXPECT_EQ(AlignRect(ReportAlign::Centre, {0, 0, 25, 25}, {0, 0, 10, 10}), (ReportRect{8, 8, 18, 18}));

@@ -79,6 +79,27 @@ TEST_F(ReportEngine, FrameGoesAroundTheTableAfterTheMergeHook)
     EXPECT_EQ(CellWith(page, u"示例工程量清单").Border, ItemBorder{});
 }
 
+TEST_F(ReportEngine, NarrowFontIsChosenByWhatTheCellShows)
+{
+    engine.LayoutHooks().OnContentDisplay = [](TFontRec& font, ReportDataType type, ReportDrawType, bool isPrinting) {
+        font.Height = (type == ReportDataType::Double ? 8 : 14) + isPrinting;
+    };
+    Prepare({.kindKeys = u"[窄行输出^T]"_s}, {{0, u"5%"_s}, {0, u"12-5"_s}});
+    EXPECT_EQ(CellWith(Page(1), u"5%").Font.Height, 8);
+    EXPECT_EQ(CellWith(Page(1), u"12-5").Font.Height, 14);
+    EXPECT_EQ(CellWith(*engine.BuildPrintedPages(1, 1).Page(1), u"5%").Font.Height, 9);
+}
+
+TEST_F(ReportEngine, ReloadAppliesEditsAndKeepsTheNumberSwitches)
+{
+    Load({}, {});
+    engine.Model().Numbers.ThousandsSeparator = true;
+    engine.Document().SetPaperName(u"A3"_s);
+    engine.Reload();
+    EXPECT_EQ(engine.BuildOutline().Paper().PixelWidth(), 1123);
+    EXPECT_TRUE(engine.Model().Numbers.ThousandsSeparator);
+}
+
 TEST_F(ReportEngine, BadDataFailsBeforeAnyPageIsDrawn)
 {
     Load({}, CountingRows(30));

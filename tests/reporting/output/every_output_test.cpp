@@ -73,7 +73,8 @@ TEST_F(EveryOutput, ShowsTheSameTextsAndFigures)
         rows[row].master = row / 20;
         rows[row].kind = QStringList{u"人工"_s, u"水泥"_s, u"车辆"_s, u"石方"_s}[row % 4];
     }
-    const SampleTemplate samples[] = {{.rows = 23}, {.masters = true}, {.masters = true, .cross = uR"(横向统计="T")"_s}};
+    const SampleTemplate samples[] = {
+        {.rows = 23}, {.masters = true}, {.masters = true, .cross = uR"(横向统计="T")"_s}};
     for (const SampleTemplate& sample : samples) {
         Prepare(sample, rows, {u"长大桥"_s, u"西门隧道"_s});
         EXPECT_EQ(WordsInPdf(), WordsOnPages());
@@ -83,7 +84,8 @@ TEST_F(EveryOutput, ShowsTheSameTextsAndFigures)
 
 TEST_F(EveryOutput, ChartPlotsTheRowsOfItsPageAndStaysOutOfWorkbooks)
 {
-    const QString chart = ItemXml(u"图", u"[类型^0][所属区域^报表|T|0,100,110,200][数据字段^6][主标题^造价构成][数据标记^1]"_s);
+    const QString chart =
+        ItemXml(u"图", u"[类型^0][所属区域^报表|T|0,100,110,200][数据字段^6][主标题^造价构成][数据标记^1]"_s);
     Prepare({.sections = u"<参数图形信息>"_s + chart + u"</参数图形信息>"_s}, CountingRows(13));
 
     const auto plotted = std::get<TStatisticGraphic>(Page(2).Graphics.at(0).Content);
@@ -104,7 +106,8 @@ TEST_F(EveryOutput, PdfJoinsReportsOnTheirOwnPapers)
     pdf.Save(HomePath(u"both.pdf"_s));
 
     const QString info = RunTool(u"pdfinfo"_s, {u"-l"_s, u"9"_s, HomePath(u"both.pdf"_s)}).simplified();
-    EXPECT_TRUE(info.contains(u"Pages: 2 ") && info.contains(u"1 size: 596 x 842") && info.contains(u"2 size: 1190 x 842"))
+    EXPECT_TRUE(info.contains(u"Pages: 2 ") && info.contains(u"1 size: 596 x 842") &&
+                info.contains(u"2 size: 1190 x 842"))
         << qPrintable(info);
     EXPECT_THROW(pdf.Save(HomePath(u"both.pdf/inside.pdf"_s)), FileError);
 }

@@ -15,8 +15,8 @@ Workbook SheetsOf(const std::vector<TOutputCellRecord>& cells, SheetMode mode = 
 {
     const OutputPaper paper{.Name = u"A3"_s, .LeftMargin = 2, .RightMargin = 2, .Landscape = true};
     Workbook workbook;
-    AddOutputSheets(workbook, {{}, paper, 4, 3 + pages, [&](int) { return TPageItem{.Cells = cells, .BottomGap = 34}; }},
-                    mode);
+    AddOutputSheets(workbook,
+                    {{}, paper, 4, 3 + pages, [&](int) { return TPageItem{.Cells = cells, .BottomGap = 34}; }}, mode);
     return workbook;
 }
 

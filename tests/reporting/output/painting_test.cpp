@@ -39,7 +39,8 @@ TEST_F(ReportPainting, TextStaysInItsCellAtAnyZoom)
     };
     for (const TOutputCellRecord& cell : cells) {
         for (const int zoom : {1, 2}) {
-            const QRect ink = InkOf(Painted([&](QPainter& painter) { DrawPage(painter, {.Cells = {cell}}, {}, zoom); }));
+            const QRect ink =
+                InkOf(Painted([&](QPainter& painter) { DrawPage(painter, {.Cells = {cell}}, {}, zoom); }));
             const QRect box(20 * zoom, 20 * zoom, cell.Rect.Width() * zoom, cell.Rect.Height() * zoom);
             EXPECT_TRUE(box.contains(ink)) << qPrintable(cell.Text) << zoom;
             EXPECT_GT(ink.width() * ink.height(), box.width() * box.height() / 4) << qPrintable(cell.Text);

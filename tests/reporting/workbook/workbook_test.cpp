@@ -16,9 +16,12 @@ TEST(Workbook, SheetNamesAreLegalAndDistinct)
 {
     const QString longName = u"表"_s.repeated(40);
     const std::pair<QString, QString> names[] = {
-        {u"[01]甲/乙:丙?"_s, u"_01_甲_乙_丙_"_s}, {u"Total"_s, u"Total"_s},
-        {u"TOTAL"_s, u"TOTAL(2)"_s},              {longName, longName.left(31)},
-        {longName, longName.left(28) + u"(2)"_s}, {{}, u"Sheet6"_s},
+        {u"[01]甲/乙:丙?"_s, u"_01_甲_乙_丙_"_s},
+        {u"Total"_s, u"Total"_s},
+        {u"TOTAL"_s, u"TOTAL(2)"_s},
+        {longName, longName.left(31)},
+        {longName, longName.left(28) + u"(2)"_s},
+        {{}, u"Sheet6"_s},
         {u"'甲'"_s, u"_甲_"_s},
     };
     Workbook workbook;

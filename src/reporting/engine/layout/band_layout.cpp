@@ -56,8 +56,8 @@ void AddAreaObject(PageBuilder& page, const TSumRec& item, const NamedArea& area
 {
     if (!item.Visible)
         return;
-    const QString text =
-        ItemValueText(ReportDataType::Double, FloatToStr(TotalAmount(page, item)), item.ShowInfo, page.Report().Numbers);
+    const QString text = ItemValueText(ReportDataType::Double, FloatToStr(TotalAmount(page, item)), item.ShowInfo,
+                                       page.Report().Numbers);
     TOutputCellRecord cell = ItemCell(item, text, PlaceAreaObject(area, item.Position), item.ShowInfo, item.Border);
     if (item.Field)
         page.AskForFont(cell, item, item.ShowInfo);

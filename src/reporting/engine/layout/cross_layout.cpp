@@ -165,7 +165,8 @@ private:
     QString RecordText(const CrossItem& item, int record) const
     {
         const TFieldRec* field = item.Content.Field;
-        return field && record >= 0 ? FieldValueText(*field, record, item.Content.ShowInfo, m_report.Numbers) : QString();
+        return field && record >= 0 ? FieldValueText(*field, record, item.Content.ShowInfo, m_report.Numbers)
+                                    : QString();
     }
 
     QString AsValueText(const CrossItem& item, const QString& text) const

@@ -49,7 +49,9 @@ public:
         for (int slot = rowSlots.First; slot < rowSlots.End; ++slot) {
             for (size_t index = 0; index < m_rects.size(); ++index) {
                 const TContentRec& item = m_report.FlowContents[index];
-                Add({.Rect = m_page.InSlots(m_rects[index], {slot, slot + 1}), .Font = item.Font, .Border = item.Border});
+                Add({.Rect = m_page.InSlots(m_rects[index], {slot, slot + 1}),
+                     .Font = item.Font,
+                     .Border = item.Border});
             }
         }
     }

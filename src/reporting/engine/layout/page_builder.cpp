@@ -25,7 +25,8 @@ PageBuilder::PageBuilder(const ReportLayout& layout, int number, const PlannedPa
     , m_areas(layout.Report(), planned.Role)
 {
     m_page.Number = number;
-    m_flowShift = m_areas.FlowShift(LiftsEmptyRows() ? std::min(planned.Lines.Count(), m_areas.Rows()) : m_areas.Rows());
+    m_flowShift =
+        m_areas.FlowShift(LiftsEmptyRows() ? std::min(planned.Lines.Count(), m_areas.Rows()) : m_areas.Rows());
     m_totalsShift = TotalShift(TotalKind::Grand) + TotalShift(TotalKind::Master);
 }
 

@@ -25,7 +25,9 @@ public:
     {
         const int count = static_cast<int>(m_plan.Rows.Rows.size());
         for (int bill = 0; bill < count; ++bill)
-            Add({.Role = {bill + 1 == count ? PageKind::Last : PageKind::Plain}, .Lines = {bill, bill + 1}, .Master = bill});
+            Add({.Role = {bill + 1 == count ? PageKind::Last : PageKind::Plain},
+                 .Lines = {bill, bill + 1},
+                 .Master = bill});
     }
 
     void AddFlowPages()

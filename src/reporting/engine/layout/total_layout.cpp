@@ -60,7 +60,8 @@ void LayOutTotals(PageBuilder& page)
         if (!total.Visible || !page.ShowsTotals(total.Kind))
             continue;
         const int shift = page.FlowShift() + (total.Kind == TotalKind::Grand ? page.TotalShift(TotalKind::Master) : 0);
-        const QString text = total.Field ? TotalText(TotalAmount(page, total), total, report.Numbers) : LabelText(total);
+        const QString text =
+            total.Field ? TotalText(TotalAmount(page, total), total, report.Numbers) : LabelText(total);
         TOutputCellRecord cell = ItemCell(total, text, MovedDown(total.Rect, shift), total.ShowInfo, total.Border);
         if (total.Field)
             page.AskForFont(cell, total, total.ShowInfo);

@@ -10,11 +10,11 @@ namespace {
 const QString kSerif = u"Noto Serif CJK SC"_s;
 const QString kSans = u"Noto Sans CJK SC"_s;
 
-constexpr QStringView kSerifNames[] = {u"宋体",   u"新宋体",     u"仿宋",     u"仿宋_GB2312", u"楷体",    u"楷体_GB2312",
-                                       u"隶书",   u"华文宋体",   u"华文中宋", u"华文仿宋",    u"华文楷体", u"SimSun",
-                                       u"NSimSun", u"FangSong", u"KaiTi"};
-constexpr QStringView kSansNames[] = {u"黑体",    u"微软雅黑", u"等线",           u"幼圆",
-                                      u"华文细黑", u"SimHei",   u"Microsoft YaHei", u"MS Sans Serif"};
+constexpr QStringView kSerifNames[] = {u"宋体",        u"新宋体", u"仿宋",     u"仿宋_GB2312", u"楷体",
+                                       u"楷体_GB2312", u"隶书",   u"华文宋体", u"华文中宋",    u"华文仿宋",
+                                       u"华文楷体",    u"SimSun", u"NSimSun",  u"FangSong",    u"KaiTi"};
+constexpr QStringView kSansNames[] = {u"黑体",   u"微软雅黑",        u"等线",         u"幼圆", u"华文细黑",
+                                      u"SimHei", u"Microsoft YaHei", u"MS Sans Serif"};
 
 bool IsOneOf(const QString& name, std::span<const QStringView> names)
 {

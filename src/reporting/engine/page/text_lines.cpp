@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kSmallestFont = 4;
 constexpr int kLineGap = 2;
+// The line on the right takes a pixel of the cell, which amounts would otherwise touch.
+constexpr int kLineAllowance = 1;
 constexpr int kParagraphWidth = 500;
 
 int TextRoom(int cellWidth)
@@ -98,7 +100,7 @@ FittedText FitCellText(const TOutputCellRecord& cell, const TextMeasure& measure
     FittedText fitted{font.Height, {}};
     for (const QString& line : lines) {
         const double spare = box.width() - measure.Width(line, font);
-        const double across[] = {kCellPadding.Left, spare / 2, spare - kCellPadding.Right};
+        const double across[] = {kCellPadding.Left, spare / 2, spare - kCellPadding.Right - kLineAllowance};
         const double down = std::ssize(fitted.Lines) * pitch + downInSlot[VerticalStep(cell.Align)];
         fitted.Lines.push_back({line, QPointF(across[HorizontalStep(cell.Align)], NearestPixel(down))});
     }

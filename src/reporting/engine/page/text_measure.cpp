@@ -36,9 +36,12 @@ private:
     static double Measure(QStringView character, const TFontRec& font)
     {
         constexpr int kReferenceHeight = 1000;
-        const QFontMetricsF metrics(ReportQFont({.Name = font.Name, .Height = kReferenceHeight, .Weight = font.Weight}));
+        const QFontMetricsF metrics(
+            ReportQFont({.Name = font.Name, .Height = kReferenceHeight, .Weight = font.Weight}));
         const ReportFace face = FaceFor(font.Name);
-        return metrics.horizontalAdvance(character.toString()) / kReferenceHeight * face.Stretch * face.Enlargement;
+        const bool isDigit = character.front() >= u'0' && character.front() <= u'9';
+        return metrics.horizontalAdvance(isDigit ? u"0"_s : character.toString()) / kReferenceHeight * face.Stretch *
+               face.Enlargement;
     }
 
     mutable std::map<std::pair<QString, bool>, std::unordered_map<char32_t, double>> m_advances;

@@ -12,7 +12,8 @@ class TextMeasure
 public:
     virtual ~TextMeasure() = default;
 
-    /// For each UTF-16 unit, its width in font heights; 0 for the second half of a pair.
+    /// For each UTF-16 unit, its width in font heights; 0 for the second half of a pair. All digits are equally wide,
+    /// so that amounts line up in their columns.
     virtual std::vector<double> Advances(QStringView text, const TFontRec& font) const = 0;
 
     /// In page pixels.
