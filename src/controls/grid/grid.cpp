@@ -63,7 +63,11 @@ TWQGrid::TWQGrid(QWidget* parent)
     FitRowsToFont();
     m_colors.SetDefaultValue(Color());
     m_colors.OnChange = m_aligns.OnChange = [this](int col, int row) { CellInfoChanged(col, row); };
-    connect(qApp, &QApplication::focusChanged, this, [this] { RunGuarded([this] { FocusMoved(); }); });
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        // A control that is being deleted drops the focus first, and must not be asked for its text then.
+        const auto when = window()->focusWidget() ? Qt::DirectConnection : Qt::QueuedConnection;
+        QMetaObject::invokeMethod(this, [this] { RunGuarded([this] { FocusMoved(); }); }, when);
+    });
     resize(TWQGrid::sizeHint());
 }
 

@@ -20,7 +20,6 @@ void ShiftItems(std::vector<Pointer>& items, int index, int delta)
 template <class Pointer>
 Pointer& ItemToWrite(std::vector<Pointer>& items, int index)
 {
-    Q_ASSERT(index >= 0);
     if (index >= std::ssize(items))
         items.resize(index + 1);
     return items[index];
@@ -36,7 +35,9 @@ auto* FindItem(const std::vector<Pointer>& items, int index)
 
 TWqGridRow& TCells::GetRowCells(int row)
 {
-    auto& item = ItemToWrite(m_rows, row);
+    if (row < 0)
+        m_strayRow.reset();
+    auto& item = row < 0 ? m_strayRow : ItemToWrite(m_rows, row);
     if (!item) {
         item = std::make_unique<TWqGridRow>();
         *item->m_index = row;
@@ -66,7 +67,7 @@ std::vector<std::shared_ptr<TwqCell>> TCells::ExistingCells(const CellRect& cell
 TwqCell& TCells::CreateCell(TWQGrid& grid, CellClass cellClass, int col, int row)
 {
     TWqGridRow& cells = GetRowCells(row);
-    auto& cell = ItemToWrite(cells.m_cells, col);
+    auto& cell = col < 0 || row < 0 ? m_strayCell : ItemToWrite(cells.m_cells, col);
     cell = cellClass();
     cell->m_grid = &grid;
     cell->m_class = cellClass;

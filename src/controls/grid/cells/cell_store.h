@@ -45,6 +45,9 @@ public:
 
 private:
     std::vector<std::unique_ptr<TWqGridRow>> m_rows;
+    // What was last asked for at a negative index, such as the -1 of a column that was not found.
+    std::unique_ptr<TWqGridRow> m_strayRow;
+    std::shared_ptr<TwqCell> m_strayCell;
 };
 
 } // namespace kovalt

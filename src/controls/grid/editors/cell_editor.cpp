@@ -19,6 +19,14 @@ namespace {
 // Out of sight, but not hidden: a hidden editor would lose the focus.
 constexpr QPoint kParkingPlace{-10000, -10000};
 
+void SettleComposition(EditResult result)
+{
+    if (result == EditResult::Save)
+        QGuiApplication::inputMethod()->commit();
+    else
+        QGuiApplication::inputMethod()->reset();
+}
+
 } // namespace
 
 TWqEditor::TWqEditor(TWQGrid& grid)
@@ -102,7 +110,7 @@ void TWqEditor::Close(EditResult result, EditFocus focus)
         return;
     const QScopedValueRollback closing(m_closing, true);
     if (m_grid.HasFocusWithin() && m_grid.isActiveWindow())
-        result == EditResult::Save ? QGuiApplication::inputMethod()->commit() : QGuiApplication::inputMethod()->reset();
+        SettleComposition(result);
     m_grid.m_keyboard->EndComposition();
     m_grid.m_editing = false;
     m_saveFailed = result == EditResult::Save && !RunGuarded([this] { SaveCell(); });

@@ -47,7 +47,7 @@ void DrawCellText(QPainter& painter, const QRect& rect, int leftMargin, int topM
     if (wrap == TextWrap::SingleLine)
         DrawLine(painter, rect.adjusted(leftMargin, topMargin / 2, -kRightMargin, -topMargin / 2), text, horizontal);
     else
-        DrawWrapped(painter, rect.adjusted(leftMargin, 0, 0, 0), text, horizontal);
+        DrawWrapped(painter, rect.adjusted(leftMargin, 0, -kRightMargin, 0), text, horizontal);
 }
 
 void DrawCellText(QPainter& painter, const QRect& rect, int leftMargin, int topMargin, const QString& text,
@@ -63,7 +63,7 @@ int TextWidthIn(int cellWidth)
 
 int WrappedTextHeight(const QFontMetrics& metrics, int cellWidth, const QString& text)
 {
-    const int width = cellWidth - 1 - kCellTextMargin;
+    const int width = TextWidthIn(cellWidth);
     return metrics.boundingRect(0, 0, width, 0, WrapFlagsFor(metrics, width, text), text).height();
 }
 

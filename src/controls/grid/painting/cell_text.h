@@ -14,7 +14,7 @@ void DrawCellText(QPainter& painter, const QRect& rect, int leftMargin, int topM
 void DrawCellText(QPainter& painter, const QRect& rect, int leftMargin, int topMargin, const QString& text,
                   TextAlign code, TextWrap wrap);
 
-/// The width that is left for one line of text in a cell this wide, grid line included.
+/// The width that is left for text in a cell this wide, grid line included.
 int TextWidthIn(int cellWidth);
 
 /// The height of a text wrapped in a cell this wide.
