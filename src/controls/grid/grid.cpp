@@ -66,7 +66,8 @@ TWQGrid::TWQGrid(QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, [this] {
         // A control that is being deleted drops the focus first, and must not be asked for its text then.
         const auto when = window()->focusWidget() ? Qt::DirectConnection : Qt::QueuedConnection;
-        QMetaObject::invokeMethod(this, [this] { RunGuarded([this] { FocusMoved(); }); }, when);
+        QMetaObject::invokeMethod(
+            this, [this] { RunGuarded([this] { FocusMoved(); }); }, when);
     });
     resize(TWQGrid::sizeHint());
 }

@@ -16,7 +16,10 @@ using testing::ElementsAre;
 class GridCellKinds : public GridFixture
 {
 protected:
-    QPoint Button(int col, int row) { return dynamic_cast<TWqCustomComboCell&>(grid.GetCell(col, row)).GetButtonRect().center(); }
+    QPoint Button(int col, int row)
+    {
+        return dynamic_cast<TWqCustomComboCell&>(grid.GetCell(col, row)).GetButtonRect().center();
+    }
 
     template <class Combo>
     Combo& UseCombo()

@@ -54,8 +54,13 @@ TEST(GridUnions, AbsorbWhatTheyTouchAndFollowInsertionsAndDeletions)
         std::vector<CellRect> expected;
     };
     const Case cases[] = {
-        {1, 2, {{3, 1, 6, 4}}},  {2, 1, {{1, 1, 5, 4}}},  {4, 1, {{1, 1, 4, 4}}}, {0, -1, {{0, 1, 3, 4}}},
-        {0, -2, {{0, 1, 2, 4}}}, {3, -5, {{1, 1, 3, 4}}}, {1, -3, {}},
+        {1, 2, {{3, 1, 6, 4}}},
+        {2, 1, {{1, 1, 5, 4}}},
+        {4, 1, {{1, 1, 4, 4}}},
+        {0, -1, {{0, 1, 3, 4}}},
+        {0, -2, {{0, 1, 2, 4}}},
+        {3, -5, {{1, 1, 3, 4}}},
+        {1, -3, {}},
     };
     for (const Case& c : cases) {
         TUnions shifted = unions;

@@ -168,7 +168,8 @@ TEST_F(GridEditing, TypedTextSurvivesClicksScrollingAndLeavingTheGrid)
 
 TEST_F(GridEditing, WindowShortcutsDoNotTakeKeysFromAnOpenEditor)
 {
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_V)}) {
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_V)}) {
         auto* action = new QAction(&window);
         action->setShortcut(keys);
         QObject::connect(action, &QAction::triggered, [&] { log << u"action"_s; });

@@ -33,9 +33,9 @@ TEST_F(GridSelection, KeysSkipHiddenLinesAndWrapAtTheLastColumn)
         QPoint expected;
     };
     const Step steps[] = {
-        {Qt::Key_Down, {}, {1, 4}},  {Qt::Key_Up, {}, {1, 1}},   {Qt::Key_Up, {}, {1, 1}},
-        {Qt::Key_Tab, {}, {3, 1}},   {Qt::Key_Tab, {}, {1, 4}},  {Qt::Key_End, Qt::ControlModifier, {3, 9}},
-        {Qt::Key_Right, {}, {3, 9}}, {Qt::Key_Home, {}, {1, 9}}, {Qt::Key_Return, Qt::ShiftModifier, {1, 8}},
+        {Qt::Key_Down, {}, {1, 4}},   {Qt::Key_Up, {}, {1, 1}},   {Qt::Key_Up, {}, {1, 1}},
+        {Qt::Key_Tab, {}, {3, 1}},    {Qt::Key_Tab, {}, {1, 4}},  {Qt::Key_End, Qt::ControlModifier, {3, 9}},
+        {Qt::Key_Right, {}, {3, 9}},  {Qt::Key_Home, {}, {1, 9}}, {Qt::Key_Return, Qt::ShiftModifier, {1, 8}},
         {Qt::Key_PageUp, {}, {1, 8}},
     };
     for (const Step& step : steps) {
@@ -115,7 +115,8 @@ TEST_F(GridSelection, BordersInTheHeadersSizeTheirLines)
     EXPECT_EQ(grid.GetColWidth(2), 50);
 
     Drag({10, 38}, {10, 44});
-    EXPECT_THAT((std::array{grid.GetRowHeight(0), grid.GetRowHeight(1), grid.GetRowHeight(7)}), ElementsAre(19, 25, 25));
+    EXPECT_THAT((std::array{grid.GetRowHeight(0), grid.GetRowHeight(1), grid.GetRowHeight(7)}),
+                ElementsAre(19, 25, 25));
 
     Drag(At(1, 0), At(2, 0));
     Drag({133, 8}, {100, 8});

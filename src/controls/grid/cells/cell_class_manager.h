@@ -8,7 +8,8 @@
 
 namespace kovalt {
 
-/// Decides which kind of cell a position gets: its own, else the header kind, else its column's, its row's, the default.
+/// Decides which kind of cell a position gets: its own, else the header kind, else its column's, its row's, the
+/// default.
 class TCellClassManager
 {
 public:

@@ -109,7 +109,9 @@ void TWqPopupListBox::mouseMoveEvent(QMouseEvent* event)
     if (m_dragging) {
         const QPoint position = event->globalPosition().toPoint();
         const QPoint by = position - std::exchange(m_lastDragPosition, position);
-        const auto shift = [&](Qt::Edge edge, int distance) { return !m_sizedEdge || m_sizedEdge == edge ? distance : 0; };
+        const auto shift = [&](Qt::Edge edge, int distance) {
+            return !m_sizedEdge || m_sizedEdge == edge ? distance : 0;
+        };
         setGeometry(geometry().adjusted(shift(Qt::LeftEdge, by.x()), shift(Qt::TopEdge, by.y()),
                                         shift(Qt::RightEdge, by.x()), shift(Qt::BottomEdge, by.y())));
         return;

@@ -56,7 +56,7 @@ void MoveCells(TWQGrid& grid, CellRect source, CellRect target)
         return target.Contains(move.from) || (now != move.text && now == move.replaced);
     });
     for (const MovedText& move : moves) {
-        if (IsWritable(grid, move.from))
+        if (IsWritable(grid, move.to) && IsWritable(grid, move.from))
             grid.ClearCells(CellRect::Of(move.from));
     }
 }

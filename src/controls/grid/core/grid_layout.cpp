@@ -58,7 +58,8 @@ CellArea GridLayout::AreaOf(QPoint cell) const
 
 QRect GridLayout::CellsRect(const CellRect& cells) const
 {
-    return {cols.Start(cells.left), rows.Start(cells.top), cols.sizes.Offset(cells.right) - cols.sizes.Offset(cells.left),
+    return {cols.Start(cells.left), rows.Start(cells.top),
+            cols.sizes.Offset(cells.right) - cols.sizes.Offset(cells.left),
             rows.sizes.Offset(cells.bottom) - rows.sizes.Offset(cells.top)};
 }
 

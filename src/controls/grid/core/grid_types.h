@@ -11,14 +11,14 @@ enum TGridOption {
     goColSelect = 1 << 2,
     goRowMoving = 1 << 3,
     goColMoving = 1 << 4,
-    goRowSizing = 1 << 5,           // row borders can be dragged in the fixed columns
-    goColSizing = 1 << 6,           // column borders can be dragged in the fixed rows
-    goAlwaysShowEditor = 1 << 7,    // a text cell opens its editor as soon as it becomes current
-    goUnequalRowHeight = 1 << 8,    // without it, sizing one row sizes them all
-    goAutoRowHeight = 1 << 9,       // with goUnequalRowHeight and goWarpText, rows fit their text
+    goRowSizing = 1 << 5,            // row borders can be dragged in the fixed columns
+    goColSizing = 1 << 6,            // column borders can be dragged in the fixed rows
+    goAlwaysShowEditor = 1 << 7,     // a text cell opens its editor as soon as it becomes current
+    goUnequalRowHeight = 1 << 8,     // without it, sizing one row sizes them all
+    goAutoRowHeight = 1 << 9,        // with goUnequalRowHeight and goWarpText, rows fit their text
     goCellNotMaintainData = 1 << 10, // data cells keep no text; it comes from the events and hooks
-    goFixedRowShowNo = 1 << 11,     // empty column headers show running numbers
-    goFixedColShowNo = 1 << 12,     // empty row headers show running numbers
+    goFixedRowShowNo = 1 << 11,      // empty column headers show running numbers
+    goFixedColShowNo = 1 << 12,      // empty row headers show running numbers
     goAlwaysShowSelection = 1 << 13,
     goShowTreeLine = 1 << 14, // tree cells draw connecting lines
     goWarpText = 1 << 15,     // cell texts wrap
@@ -50,9 +50,15 @@ enum class CellText { Value, Display };
 
 /// Three rows of three. Only the horizontal part affects drawing.
 enum class TextAlign {
-    TopLeft, TopCenter, TopRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    BottomLeft, BottomCenter, BottomRight,
+    TopLeft,
+    TopCenter,
+    TopRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight,
 };
 
 /// The horizontal part of the code.

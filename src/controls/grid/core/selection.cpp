@@ -178,7 +178,8 @@ RangeHit TSelection::HitTest(QPoint position) const
     const QRect outline = m_layout.CellsRect(m_range).adjusted(0, 0, 1, 1);
     if (QRect(outline.right() - 3, outline.bottom() - 3, 7, 7).contains(position))
         return RangeHit::FillHandle;
-    const bool onBand = outline.adjusted(-2, -2, 2, 2).contains(position) && !outline.adjusted(3, 3, -3, -3).contains(position);
+    const bool onBand =
+        outline.adjusted(-2, -2, 2, 2).contains(position) && !outline.adjusted(3, 3, -3, -3).contains(position);
     return onBand ? RangeHit::Border : RangeHit::None;
 }
 

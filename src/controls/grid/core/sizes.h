@@ -61,7 +61,7 @@ private:
     Sums SumsAt(int index) const;
     int LastWithAtMost(int Sums::*sum, int value) const;
 
-    std::vector<Line> m_lines;                  // as long as the last line that was ever changed
+    std::vector<Line> m_lines;                   // as long as the last line that was ever changed
     mutable std::vector<Sums> m_sums = {Sums{}}; // [i] sums the lines before i
     int m_count;
     int m_default;

@@ -179,7 +179,8 @@ void TWqEditor::LoadCell()
         return;
     if (CellEditor* contract = Contract())
         contract->LoadCell(*cell);
-    Fire(m_grid.OnEditorLoadCell ? m_grid.OnEditorLoadCell : m_grid.Hooks().editorLoad, cell->Coord(), m_control.data());
+    Fire(m_grid.OnEditorLoadCell ? m_grid.OnEditorLoadCell : m_grid.Hooks().editorLoad, cell->Coord(),
+         m_control.data());
 }
 
 void TWqEditor::SaveCell()
@@ -193,7 +194,8 @@ void TWqEditor::SaveCell()
     if (CellEditor* contract = Contract())
         contract->SaveCell(*cell);
     if (control)
-        Fire(m_grid.OnEditorSaveCell ? m_grid.OnEditorSaveCell : m_grid.Hooks().editorSave, cell->Coord(), control.data());
+        Fire(m_grid.OnEditorSaveCell ? m_grid.OnEditorSaveCell : m_grid.Hooks().editorSave, cell->Coord(),
+             control.data());
 }
 
 void TWqEditor::SaveNow()

@@ -20,7 +20,8 @@ QString AsMarkup(const GridHint& hint)
     const int width = QFontMetrics(QToolTip::font()).size(Qt::TextExpandTabs, hint.text).width();
     if (hint.maxWidth <= 0 || width <= hint.maxWidth)
         return u"<p style='white-space:pre'>%1</p>"_s.arg(text);
-    return u"<table width='%1'><tr><td style='white-space:pre-wrap'>%2</td></tr></table>"_s.arg(hint.maxWidth).arg(text);
+    return u"<table width='%1'><tr><td style='white-space:pre-wrap'>%2</td></tr></table>"_s.arg(hint.maxWidth)
+        .arg(text);
 }
 
 } // namespace

@@ -185,11 +185,13 @@ bool GridKeyboard::RunKey(int key, Qt::KeyboardModifiers modifiers)
         Page(key == Qt::Key_PageUp ? -1 : 1, modifiers);
         return true;
     case Qt::Key_Home:
-        Jump({layout.cols.sizes.VisibleAtOrAfter(layout.cols.fixed), layout.rows.sizes.VisibleAtOrAfter(layout.rows.fixed)},
+        Jump({layout.cols.sizes.VisibleAtOrAfter(layout.cols.fixed),
+              layout.rows.sizes.VisibleAtOrAfter(layout.rows.fixed)},
              modifiers);
         return true;
     case Qt::Key_End:
-        Jump({layout.cols.sizes.VisibleAtOrBefore(layout.cols.Count()), layout.rows.sizes.VisibleAtOrBefore(layout.rows.Count())},
+        Jump({layout.cols.sizes.VisibleAtOrBefore(layout.cols.Count()),
+              layout.rows.sizes.VisibleAtOrBefore(layout.rows.Count())},
              modifiers);
         return true;
     case Qt::Key_Escape:

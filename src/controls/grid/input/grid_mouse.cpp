@@ -275,7 +275,8 @@ void GridMouse::UpdateCursor(const QMouseEvent& event)
         viewport.setCursor(border->along == Qt::Horizontal ? Qt::SplitHCursor : Qt::SplitVCursor);
     } else if (hit != RangeHit::None) {
         viewport.setCursor(hit == RangeHit::Border ? Qt::SizeAllCursor : Qt::CrossCursor);
-    } else if (m_hovered && m_grid.CellClasses().GetCellClass(m_hovered->x(), m_hovered->y()) == kCellClass<TWqProEditCell>) {
+    } else if (m_hovered &&
+               m_grid.CellClasses().GetCellClass(m_hovered->x(), m_hovered->y()) == kCellClass<TWqProEditCell>) {
         if (!m_cellCursor)
             m_cellCursor = MakeCellCursor(viewport.devicePixelRatio());
         viewport.setCursor(*m_cellCursor);

@@ -40,7 +40,8 @@ int GridScroller::LastPosition(Qt::Orientation along) const
 void GridScroller::ScheduleUpdate()
 {
     if (!std::exchange(m_scheduled, true))
-        QMetaObject::invokeMethod(&m_grid, [this] { UpdateBars(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_grid, [this] { UpdateBars(); }, Qt::QueuedConnection);
 }
 
 void GridScroller::UpdateBars()
@@ -84,7 +85,8 @@ void GridScroller::Turn(Qt::Orientation along, int angle, int linesPerNotch)
 void GridScroller::Wheel(QWheelEvent& event)
 {
     const int lines = QApplication::wheelScrollLines() > 0 ? QApplication::wheelScrollLines() : kUsualWheelLines;
-    Turn(event.modifiers().testFlag(Qt::ControlModifier) ? Qt::Horizontal : Qt::Vertical, event.angleDelta().y(), lines);
+    Turn(event.modifiers().testFlag(Qt::ControlModifier) ? Qt::Horizontal : Qt::Vertical, event.angleDelta().y(),
+         lines);
     Turn(Qt::Horizontal, event.angleDelta().x(), 1);
     event.accept();
 }

@@ -140,7 +140,8 @@ void RangeDrag::Follow(QPoint position)
     const QPoint cell = m_grid.MouseToCell(position);
     if (m_state == State::AboutToMove) {
         const QPoint travel = m_position - m_pressPosition;
-        if (std::max(std::abs(travel.x()), std::abs(travel.y())) > QApplication::startDragDistance() && cell != m_reference)
+        if (std::max(std::abs(travel.x()), std::abs(travel.y())) > QApplication::startDragDistance() &&
+            cell != m_reference)
             m_state = State::Moving;
     }
     if (m_state == State::Selecting)

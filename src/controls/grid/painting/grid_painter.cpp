@@ -126,7 +126,8 @@ private:
 
         const SelectionTint& tint = m_grid.Selection().Tint();
         const bool blended = tint.AlphaBlend || tint.TransparentColor;
-        QColor color = tint.TransparentColor ? tint.TransparentColorValue : LightenColor(m_grid.SelectColor(), kTintLightness);
+        QColor color =
+            tint.TransparentColor ? tint.TransparentColorValue : LightenColor(m_grid.SelectColor(), kTintLightness);
         if (!blended)
             PaintTint(color, QPainter::CompositionMode_Multiply);
         for (const Tile& tile : tiles)
