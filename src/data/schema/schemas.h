@@ -30,6 +30,10 @@ const DatabaseSchema& FeeStdLibSchema();
 const DatabaseSchema& CommonFeesSchema();
 // The tree of resource types.
 const DatabaseSchema& GLJTypesSchema();
+// The freight grades of materials.
+const DatabaseSchema& GLJExtendSchema();
+// The compositions of mortars and concretes.
+const DatabaseSchema& ConcreteDataSchema();
 // Material supply prices (.zdat).
 const DatabaseSchema& MtOrgPriceSchema();
 // A road-fee and vehicle-tax standard (.zdat).
