@@ -12,33 +12,33 @@ inline constexpr int FromAdjustment = 1;
 inline constexpr int ChangedByMix = 2;
 } // namespace LineFlag
 
-#define KOVALT_GLJ_LINE_COLUMNS(COLUMN, TWINS) \
-    COLUMN(BillsItemID, Integer) \
-    COLUMN(RationID, Integer, .key = true) \
-    COLUMN(RGLJID, Integer, .key = true) \
-    COLUMN(GLJID, Integer) \
-    COLUMN(Type, Integer) \
-    COLUMN(CalculateType, Integer) \
-    TWINS(Quantity, TenderQuantity, Float) \
-    TWINS(BudgetPrice, TenderPrice, Currency) \
-    COLUMN(RationPrice, Currency) \
-    COLUMN(RationItemQuantity, Float) \
-    COLUMN(OrgRQuantity, Float) \
-    COLUMN(RQuantity, Float) \
-    COLUMN(CustomQuantity, Float) \
-    COLUMN(MinorRQ1, Float) \
-    COLUMN(MinorRQ2, Float) \
-    COLUMN(MinorRQ3, Float) \
-    COLUMN(Flag, Integer) \
-    COLUMN(LibID, Integer) \
-    COLUMN(SortParam, Integer) \
-    COLUMN(RCode, WideString) \
-    COLUMN(Code, WideString) \
-    COLUMN(RName, WideString) \
-    COLUMN(Name, WideString) \
-    COLUMN(RSpecs, WideString) \
-    COLUMN(Specs, WideString) \
-    COLUMN(RUnit, WideString) \
+#define KOVALT_GLJ_LINE_COLUMNS(COLUMN, TWINS)                                                                         \
+    COLUMN(BillsItemID, Integer)                                                                                       \
+    COLUMN(RationID, Integer, .key = true)                                                                             \
+    COLUMN(RGLJID, Integer, .key = true)                                                                               \
+    COLUMN(GLJID, Integer)                                                                                             \
+    COLUMN(Type, Integer)                                                                                              \
+    COLUMN(CalculateType, Integer)                                                                                     \
+    TWINS(Quantity, TenderQuantity, Float)                                                                             \
+    TWINS(BudgetPrice, TenderPrice, Currency)                                                                          \
+    COLUMN(RationPrice, Currency)                                                                                      \
+    COLUMN(RationItemQuantity, Float)                                                                                  \
+    COLUMN(OrgRQuantity, Float)                                                                                        \
+    COLUMN(RQuantity, Float)                                                                                           \
+    COLUMN(CustomQuantity, Float)                                                                                      \
+    COLUMN(MinorRQ1, Float)                                                                                            \
+    COLUMN(MinorRQ2, Float)                                                                                            \
+    COLUMN(MinorRQ3, Float)                                                                                            \
+    COLUMN(Flag, Integer)                                                                                              \
+    COLUMN(LibID, Integer)                                                                                             \
+    COLUMN(SortParam, Integer)                                                                                         \
+    COLUMN(RCode, WideString)                                                                                          \
+    COLUMN(Code, WideString)                                                                                           \
+    COLUMN(RName, WideString)                                                                                          \
+    COLUMN(Name, WideString)                                                                                           \
+    COLUMN(RSpecs, WideString)                                                                                         \
+    COLUMN(Specs, WideString)                                                                                          \
+    COLUMN(RUnit, WideString)                                                                                          \
     COLUMN(Unit, WideString)
 
 /// What one unit of a ration consumes of one resource (table GLJList).
