@@ -17,6 +17,8 @@ const DatabaseSchema& MachineCalcDataSchema()
         Table(u"MMPrice", {
             {Text(255), u"Code Name Specs Unit"},
             {kCurrency, u"Price"},
+            {kInteger, u"Type DetailType"},
+            {Text(255), u"Name2 Unit2"},
         }),
     }};
     return definition;
