@@ -37,6 +37,15 @@ const DatabaseSchema& ProjectsDatabaseSchema()
             {kInteger, u"ID", Key},
             {kInteger, u"DBVersion"},
         }),
+        Table(u"Tenders", {
+            {kInteger, u"ID", Key},
+            {kInteger, u"BPID SerialNo"},
+            {Text(255), u"Name FileName"},
+            {kDateTime, u"EditDate"},
+            {Text(20), u"Author Auditor Principal"},
+            {kBit, u"Selected"},
+            {kSmallint, u"ProjectType"},
+        }),
         Table(u"BidGrade", {
             {kInteger, u"BPID BidID", Key},
             {kCurrency, u"BidPriceScore CreditScore"},

@@ -1,0 +1,73 @@
+#include "projects/catalogue/background_section.h"
+
+#include "model/project/project.h"
+#include "model/project/project_base_data.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/strings.h"
+#include "projects/catalogue/catalogue_records.h"
+
+#include <utility>
+
+namespace kovalt {
+
+BackgroundSection::BackgroundSection(const QString& fileName, int buildProjectId, const QString& title)
+    : m_file(GetProjList().FindByFileName(fileName))
+{
+    if (!m_file) {
+        MakeWritable(fileName);
+        m_file = &GetProjList().OpenProject(fileName);
+    }
+    m_wasOpen = m_file->Project() != nullptr;
+    m_wasBackground = m_file->IsBackgroundOpen();
+    m_file->SetBackgroundOpen(true);
+    if (!m_wasOpen && !Load(buildProjectId)) {
+        Release();
+        throw EManageProjects(u"无法打开文件[%1]！"_s.arg(title));
+    }
+}
+
+BackgroundSection::BackgroundSection(BackgroundSection&& other) noexcept
+    : m_file(std::exchange(other.m_file, nullptr))
+    , m_wasOpen(other.m_wasOpen)
+    , m_wasBackground(other.m_wasBackground)
+{
+}
+
+BackgroundSection::~BackgroundSection()
+{
+    if (m_file)
+        Release();
+}
+
+TKvProject& BackgroundSection::Project() const
+{
+    return *m_file->Project();
+}
+
+bool BackgroundSection::Load(int buildProjectId)
+{
+    try {
+        if (!m_file->IsOpen() && !m_file->OpenFile(buildProjectId))
+            return false;
+        m_file->OpenProject(OpenMode::Existing).UpgradeProjectGLJ();
+        return true;
+    } catch (const std::exception& error) {
+        LogError(MessageOf(error));
+        return false;
+    }
+}
+
+void BackgroundSection::Release() noexcept
+{
+    try {
+        if (m_wasOpen)
+            m_file->SetBackgroundOpen(m_wasBackground);
+        else
+            GetProjList().Remove(*m_file);
+    } catch (const std::exception& error) {
+        LogError(MessageOf(error));
+    }
+}
+
+} // namespace kovalt

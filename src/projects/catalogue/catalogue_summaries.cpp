@@ -1,0 +1,169 @@
+#include "projects/catalogue/manage_projects.h"
+
+#include "foundation/constants.h"
+#include "platform/text_encoding.h"
+#include "projects/catalogue/property_map.h"
+#include "projects/catalogue/summary_reader.h"
+
+#include <algorithm>
+
+namespace kovalt {
+namespace {
+
+struct SummedColumn
+{
+    SummaryColumn column;
+    bool selectedOnly; // the bases of the progressive fees leave out the sections that are not gathered
+};
+
+constexpr SummedColumn kSummedColumns[] = {
+    {SummaryColumn::Total, false},           {SummaryColumn::TenderTotal, false},
+    {SummaryColumn::BuildingFee, false},     {SummaryColumn::RationBuildingFee, false},
+    {SummaryColumn::ProgressiveBase2, true}, {SummaryColumn::ProgressiveBase1, true},
+};
+
+/// The type and the two totals lead the captions.
+constexpr int kCalculatedCaptions = 3;
+
+} // namespace
+
+ProjectPropertiesRecord& TManageProjects::PropertiesOf(int id)
+{
+    if (ProjectPropertiesRecord* row = FindPropertiesByID(id))
+        return *row;
+    return *m_properties.AddRecord([id](ProjectPropertiesRecord& row) {
+        row.SetID(id);
+        row.SetChanged(false);
+    });
+}
+
+QString TManageProjects::GetValue(int id, SummaryColumn column) const
+{
+    const ProjectPropertiesRecord* row = FindPropertiesByID(id);
+    return row ? row->Value(column) : QString();
+}
+
+void TManageProjects::SetValue(int id, SummaryColumn column, const QString& text)
+{
+    PropertiesOf(id).SetValue(column, text);
+}
+
+void TManageProjects::SetPropertyValue(int id, SummaryColumn column, const QString& text)
+{
+    if (ProjectPropertiesRecord* row = FindPropertiesByID(id)) {
+        const RecordEdit edit(*row);
+        row->SetValue(column, text);
+        row->SetChanged(true);
+    }
+}
+
+void TManageProjects::DeleteProperties(int id)
+{
+    if (ProjectPropertiesRecord* row = FindPropertiesByID(id))
+        row->Delete();
+}
+
+void TManageProjects::StoreSummary(int id, std::span<const SummaryValue> values)
+{
+    if (!FindNode(id) || values.empty())
+        return;
+    {
+        ProjectPropertiesRecord& row = PropertiesOf(id);
+        const RecordEdit edit(row);
+        for (const SummaryValue& value : values)
+            row.SetValue(value.column, value.text);
+    }
+    RecalcSumsOfID(id);
+}
+
+bool TManageProjects::IsSummaryChanged(int id) const
+{
+    const ProjectPropertiesRecord* row = FindPropertiesByID(id);
+    return row && row->Changed();
+}
+
+void TManageProjects::ClearSummaryChanged(int id)
+{
+    if (IsSummaryChanged(id))
+        FindPropertiesByID(id)->SetChanged(false);
+}
+
+void TManageProjects::ReadFileSummary(int id, const QString& fileName)
+{
+    StoreSummary(id, ParseFileSummary(fileName));
+}
+
+void TManageProjects::CopySummary(int fromId, int toId)
+{
+    const ProjectPropertiesRecord* from = FindPropertiesByID(fromId);
+    ProjectPropertiesRecord* to = FindPropertiesByID(toId);
+    if (!from || !to)
+        return;
+    const RecordEdit edit(*to);
+    for (const SummaryCaption& entry : SectionSummaryCaptions().subspan(kCalculatedCaptions))
+        to->SetValue(entry.column, from->Value(entry.column));
+}
+
+void TManageProjects::UpdateProjectType(int id)
+{
+    TKvProjManagerRecord* record = FindProjectByID(id);
+    if (!record)
+        return;
+    const QString word = GetValue(id, SummaryColumn::ProjectType);
+    const auto found = std::ranges::find_if(ProjectTypeNames, [&](const QString& name) { return SameText(name, word); });
+    record->SetProjectType(found != ProjectTypeNames.end() ? static_cast<int>(found - ProjectTypeNames.begin()) : 0);
+    RecalcSumsOfID(id);
+}
+
+void TManageProjects::MarkThreeLevelBills(const QString& fileName)
+{
+    const int id = GetProjectID(fileName);
+    if (id == kNoNode)
+        return;
+    SetValue(id, SummaryColumn::ProjectType, ProjectTypeNames[static_cast<int>(ProjectType::BillsBudget)]);
+    SetSectionProjectType(id, ProjectType::BillsBudget);
+    Save();
+}
+
+void TManageProjects::SumChildren(const Node& node)
+{
+    for (const auto& [column, selectedOnly] : kSummedColumns) {
+        Currency sum;
+        for (const Node* child : node.Children()) {
+            if (!selectedOnly || !child->IsProjectFile() || child->GetRecord()->Selected())
+                sum += Currency::TryParse(GetValue(child->ID(), column)).value_or(Currency{});
+        }
+        SetValue(node.ID(), column, sum.ToString());
+    }
+}
+
+void TManageProjects::RecalcAllSums()
+{
+    for (Node* node : m_tree.TopLevelNodes())
+        RecalcSubtreeSums(*node);
+}
+
+void TManageProjects::RecalcSubtreeSums(Node& node)
+{
+    // Backwards, every node comes after its children.
+    for (const auto branch = node.Branch(); const Node* summed : branch | std::views::reverse) {
+        if (!summed->IsProjectFile())
+            SumChildren(*summed);
+    }
+}
+
+void TManageProjects::RecalcAncestorSums(Node& node)
+{
+    for (const Node* summed = &node; summed; summed = summed->Parent()) {
+        if (summed->HasChildren())
+            SumChildren(*summed);
+    }
+}
+
+void TManageProjects::RecalcSumsOfID(int id)
+{
+    if (Node* node = FindNode(id))
+        RecalcAncestorSums(*node);
+}
+
+} // namespace kovalt
