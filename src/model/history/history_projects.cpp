@@ -104,7 +104,7 @@ void TDMHistoryProjects::RenumberOldDailyBackups()
     }
 }
 
-/// A file is copied after it was written, so its own list lacks the restore points of its last save.
+/// A file is copied after it was written, so its own list may lack the restore points of its last save.
 void TDMHistoryProjects::AdoptFromInfoPack()
 {
     const BackedUpSection section = m_section();

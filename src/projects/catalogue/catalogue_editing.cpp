@@ -153,7 +153,8 @@ void TManageProjects::PropagateName(Node& node)
 void TManageProjects::DescribeBackups(const QString& folder, const Node& section)
 {
     const Node* parent = section.Parent();
-    WriteBackupDescription(folder, parent && parent->IsBuildProject() ? GetNodePath(parent) : QString(), section.Name());
+    WriteBackupDescription(folder, parent && parent->IsBuildProject() ? GetNodePath(parent) : QString(),
+                           section.Name());
 }
 
 } // namespace kovalt

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kSectionsAddedUp = 0;
 constexpr int kNotGathered = 2;
-constexpr int kNoScale = -1;
 
 /// Some keyed properties are also kept in every section.
 void HandDown(TKvProjProperty& property, QStringView key, const QString& value)
@@ -91,8 +90,8 @@ double TManageProjects::GetGatherCoe(int buildProjectId) const
 int TManageProjects::GetProgressiveFileID(int buildProjectId) const
 {
     if (!FindBuildProject(buildProjectId))
-        return kNoScale;
-    return StrToIntDef(GetValue(buildProjectId, SummaryColumn::ProgressiveFileID), kNoScale);
+        return kNoFeeScale;
+    return StrToIntDef(GetValue(buildProjectId, SummaryColumn::ProgressiveFileID), kNoFeeScale);
 }
 
 QString TManageProjects::GetProgressiveFileName(int buildProjectId) const

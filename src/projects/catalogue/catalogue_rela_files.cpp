@@ -243,7 +243,8 @@ void TManageProjects::RenameRelaFile(int buildProjectId, const QString& newName,
             row.SetName(newName);
     }
     if (type != RelatedFileType::RationLib) {
-        const auto column = type == RelatedFileType::FeeRate ? SummaryColumn::FeeRateFile : SummaryColumn::UnitPriceFile;
+        const auto column =
+            type == RelatedFileType::FeeRate ? SummaryColumn::FeeRateFile : SummaryColumn::UnitPriceFile;
         for (const TKvProjManagerRecord* section : ListBuildProjectFiles(buildProjectId)) {
             if (SameText(GetValue(section->ID(), column), oldName))
                 SetValue(section->ID(), column, newName);

@@ -110,7 +110,8 @@ void TManageProjects::UpdateProjectType(int id)
     if (!record)
         return;
     const QString word = GetValue(id, SummaryColumn::ProjectType);
-    const auto found = std::ranges::find_if(ProjectTypeNames, [&](const QString& name) { return SameText(name, word); });
+    const auto found =
+        std::ranges::find_if(ProjectTypeNames, [&](const QString& name) { return SameText(name, word); });
     record->SetProjectType(found != ProjectTypeNames.end() ? static_cast<int>(found - ProjectTypeNames.begin()) : 0);
     RecalcSumsOfID(id);
 }

@@ -81,7 +81,8 @@ std::span<const TKvPropertyFieldNameMap> BuildProjectPropertyMap()
 
 const TKvPropertyFieldNameMap* FindBuildProjectProperty(QStringView key)
 {
-    const auto found = std::ranges::find_if(kPropertyMap, [key](const auto& entry) { return SameText(entry.key, key); });
+    const auto found =
+        std::ranges::find_if(kPropertyMap, [key](const auto& entry) { return SameText(entry.key, key); });
     return found != std::end(kPropertyMap) ? found : nullptr;
 }
 

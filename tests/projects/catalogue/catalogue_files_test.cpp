@@ -28,8 +28,8 @@ TEST_F(CatalogueFiles, ImportReadsTheSummary)
     ASSERT_TRUE(section);
 
     const std::pair<int, const char*> expected[] = {
-        {1, "预算"}, {2, "80"}, {25, "72"}, {35, "10"}, {3, "费率甲"}, {4, ""},  {8, "2024-03-05"}, {9, "张三"},
-        {20, "7.42"}, {21, "9"}, {23, "7"},  {27, "7.5"}, {36, "7.5"},  {34, "0"}, {30, "4"},        {31, "0"},
+        {1, "预算"},  {2, "80"}, {25, "72"}, {35, "10"},  {3, "费率甲"}, {4, ""},   {8, "2024-03-05"}, {9, "张三"},
+        {20, "7.42"}, {21, "9"}, {23, "7"},  {27, "7.5"}, {36, "7.5"},   {34, "0"}, {30, "4"},         {31, "0"},
     };
     for (const auto& [number, text] : expected)
         EXPECT_EQ(catalogue.GetValue(section->ID(), Column{number}), QString::fromUtf8(text)) << number;
@@ -125,7 +125,8 @@ TEST_F(CatalogueFiles, DeletingKeepsACopyAndSparesWhatOthersUse)
     EXPECT_EQ(Outline(), u"乙 乙\\B"_s);
     EXPECT_FALSE(catalogue.FindPropertiesByID(doomed));
     EXPECT_EQ(ReadFile(HomePath(u"Pro_BackUp/BackUpFiles/Del/A.zvp/A.zvp"_s)), content);
-    EXPECT_EQ(ReadTextFile(HomePath(u"Pro_BackUp/BackUpFiles/Del/A.zvp/说明.txt"_s)), u"建设项目：F\\甲\r\n标段：A\r\n"_s);
+    EXPECT_EQ(ReadTextFile(HomePath(u"Pro_BackUp/BackUpFiles/Del/A.zvp/说明.txt"_s)),
+              u"建设项目：F\\甲\r\n标段：A\r\n"_s);
     for (const QString& gone : {own, ownRates, RestorePointFolder(own)})
         EXPECT_FALSE(QFile::exists(gone)) << gone.toStdString();
     for (const QString& kept : spared + QStringList{twice})

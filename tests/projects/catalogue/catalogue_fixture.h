@@ -24,10 +24,10 @@ protected:
                         std::map<QString, QString> tables = {}) const
     {
         tables.insert({u"Bills.csv"_s, u"ID,TotalPrice,TenderTotalPrice\n1,10,9\n8,80,72\n9,%1,90"_s.arg(total)});
-        tables.insert({u"ProjProperty.csv"_s,
-                       u"ID,Name,ItemValue\n1,PROJTYPE,%1\n2,CacheProgressiveBase2,7.5"_s.arg(type)});
+        tables.insert(
+            {u"ProjProperty.csv"_s, u"ID,Name,ItemValue\n1,PROJTYPE,%1\n2,CacheProgressiveBase2,7.5"_s.arg(type)});
         const QString path = HomePath(u"files/%1.zvp"_s.arg(name));
-        datatool::BuildDataFileFromText(u"container = Project\nschema = Project\nsubkind = Bills\ntitle = "_s + name,
+        datatool::BuildDataFileFromText(u"container = Project\nschema = Project\nsub_kind = 0\ntitle = "_s + name,
                                         tables, path);
         return path;
     }

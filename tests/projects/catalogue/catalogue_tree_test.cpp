@@ -51,9 +51,8 @@ TEST_F(CatalogueTree, DamagedDatabaseIsRefusedAndLeftAlone)
 TEST_F(CatalogueTree, NewBuildProjectStandsBesideTheSelection)
 {
     QString lastTold;
-    QObject::connect(&catalogue, &TManageProjects::OnChange, [&] {
-        lastTold = TManageProjects::GetNodePath(catalogue.Tree().GetSelectedNode());
-    });
+    QObject::connect(&catalogue, &TManageProjects::OnChange,
+                     [&] { lastTold = TManageProjects::GetNodePath(catalogue.Tree().GetSelectedNode()); });
     Node& folder = catalogue.AddFolder(nullptr, u"F"_s);
     EXPECT_EQ(lastTold, u"F"_s);
     Node& first = catalogue.NewBuildProject(u"甲"_s);

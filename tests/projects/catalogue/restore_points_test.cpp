@@ -59,7 +59,8 @@ TEST_F(RestorePoints, BothSeriesRotate)
         SaveOnDay(day);
     EXPECT_EQ(Listed(history.DailyBackups()), u"7=8 8=9 9=10 10=11 6=12"_s);
     EXPECT_FALSE(history.IsModified());
-    EXPECT_EQ(ReadTextFile(HomePath(u"Pro_BackUp/BackUpFiles/a.zvp/说明.txt"_s)), u"建设项目：F\\甲\r\n标段：../A标\r\n"_s);
+    EXPECT_EQ(ReadTextFile(HomePath(u"Pro_BackUp/BackUpFiles/a.zvp/说明.txt"_s)),
+              u"建设项目：F\\甲\r\n标段：../A标\r\n"_s);
     EXPECT_EQ(ReadInfoPack(HomePath(u"Pro_BackUp/FilesInfoPack/甲/..／A标.fip"_s)).size(), 10u);
 }
 
