@@ -40,13 +40,6 @@ BackupEntry EntryOf(const BackupRecord& backup)
             backup.FileDir(), backup.FileState(), backup.SaveType(),    backup.Flag()};
 }
 
-void ReportFailure(const Error& error)
-{
-    const QString message = u"未能保存项目的备份：%1"_s.arg(error.Message());
-    LogError(message);
-    ShowWarningMessage(message);
-}
-
 } // namespace
 
 TDMHistoryProjects::TDMHistoryProjects(TKvProject& project)
@@ -124,22 +117,14 @@ void TDMHistoryProjects::AdoptFromInfoPack()
     }
 }
 
-bool TDMHistoryProjects::TakeBackups(DateTime now)
+void TDMHistoryProjects::TakeBackups(DateTime now)
 {
     SetActive(true);
     const BackedUpSection section = m_section();
-    bool taken = true;
-    try {
-        TakeBackup(Series::Save, section, now);
-        const BackupRecord* newestDaily = m_dailyBackups.GetRecord(m_dailyBackups.RecordCount() - 1);
-        if (!newestDaily || newestDaily->ModifiedTime().Date() != now.Date())
-            TakeBackup(Series::Daily, section, now);
-    } catch (const FileError& error) {
-        ReportFailure(error);
-        taken = false;
-    }
-    Flush();
-    return taken;
+    TakeBackup(Series::Save, section, now);
+    const BackupRecord* newestDaily = m_dailyBackups.GetRecord(m_dailyBackups.RecordCount() - 1);
+    if (!newestDaily || newestDaily->ModifiedTime().Date() != now.Date())
+        TakeBackup(Series::Daily, section, now);
 }
 
 void TDMHistoryProjects::TakeBackup(Series series, const BackedUpSection& section, DateTime now)
@@ -160,6 +145,8 @@ void TDMHistoryProjects::TakeBackup(Series series, const BackedUpSection& sectio
         WriteBackupDescription(entry.fileDir, section.buildProjectPath, section.name);
     CopyFileSafely(section.fileName, entry.fileDir + entry.name);
     Store(entry);
+    ApplyUpdates();
+    SaveInfoPack();
 }
 
 int TDMHistoryProjects::FreeNumber(Series series) const
@@ -196,7 +183,11 @@ void TDMHistoryProjects::Flush()
     if (!m_table.Active())
         return;
     ApplyUpdates();
-    SaveInfoPack();
+    try {
+        SaveInfoPack();
+    } catch (const FileError& error) {
+        ShowWarningMessage(u"未能保存备份列表：%1"_s.arg(error.Message())); // the project itself can still be saved
+    }
 }
 
 void TDMHistoryProjects::ApplyUpdates()
@@ -220,11 +211,7 @@ void TDMHistoryProjects::SaveInfoPack()
         return;
     m_packed = std::move(entries); // a failure is reported once, not at every flush
     const BackedUpSection section = m_section();
-    try {
-        WriteInfoPack(InfoPackFileName(section.buildProjectName, section.name), m_packed);
-    } catch (const FileError& error) {
-        ReportFailure(error);
-    }
+    WriteInfoPack(InfoPackFileName(section.buildProjectName, section.name), m_packed);
 }
 
 QString TDMHistoryProjects::GetBackupFileName(const BackupRecord& backup)

@@ -50,8 +50,8 @@ public:
     void SetActive(bool active);
     bool IsModified() const { return m_table.HasChanges(); }
 
-    /// Copies the section file as it is on disk. A failure is told to the user and gives false; it is no failed save.
-    bool TakeBackups(DateTime now = DateTime::Now());
+    /// Copies the section file as it is on disk. Throws FileError; a copy that failed is not listed.
+    void TakeBackups(DateTime now = DateTime::Now());
     /// Writes the list to the working database and to the info pack.
     void Flush();
     void ApplyUpdates();

@@ -1,6 +1,5 @@
 #include "projects/catalogue/background_section.h"
 
-#include "model/project/project.h"
 #include "model/project/project_base_data.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -50,7 +49,7 @@ bool BackgroundSection::Load(int buildProjectId)
     try {
         if (!m_file->IsOpen() && !m_file->OpenFile(buildProjectId))
             return false;
-        m_file->OpenProject(OpenMode::Existing).UpgradeProjectGLJ();
+        m_file->OpenProject(OpenMode::Existing);
         return true;
     } catch (const std::exception& error) {
         LogError(MessageOf(error));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "libraries/fees/common_fees.h"
+#include "libraries/libraries.h"
 #include "model/project/project_list.h"
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
@@ -71,6 +71,7 @@ protected:
         view.SetCellText(view.IndexOf(catalogue.FindProjectByID(id)), view.FindColumn(column)->Index(), text);
     }
 
+    Libraries libraries;
     TManageProjects catalogue;
     TKvProjList openProjects{catalogue};
 };

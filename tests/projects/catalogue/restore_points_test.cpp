@@ -20,10 +20,10 @@ protected:
     }
 
     /// Each save writes its own number into the file.
-    bool SaveOnDay(int day)
+    void SaveOnDay(int day)
     {
         WriteHomeFile(u"a.zvp"_s, QByteArray::number(++saves));
-        return history.TakeBackups(DateTime(45000 + day + saves / 100.0));
+        history.TakeBackups(DateTime(45000 + day + saves / 100.0));
     }
 
     /// "number=content", oldest first.
@@ -109,8 +109,7 @@ TEST_F(RestorePoints, AFailedCopyIsReportedAndNotListed)
 {
     SaveOnDay(0);
     const ReplaceObserver fullDisk([](ReplaceStep, const QString&, const QString&) { throw FileError(u"磁盘已满"_s); });
-    ExpectWarning(u"未能保存项目的备份"_s);
-    EXPECT_FALSE(SaveOnDay(0));
+    EXPECT_THROW(SaveOnDay(0), FileError);
     EXPECT_EQ(Listed(history.SaveBackups()), u"1=1"_s);
 }
 
