@@ -94,6 +94,7 @@ TEST_F(OpenSections, BatchCalculationStopsAtALostFile)
     GetWorkspace().Close(NewSection(u"A标"_s));
     Catalogue().RegisterSection(BuildProjectID(), u"B标"_s, HomePath(u"lost.zvp"_s));
     ExpectWarning(u"lost.zvp"_s);
+    ExpectWarning(u"打开文件错误！"_s);
     EXPECT_THROW(CalculateAll(), EManageProjects);
     EXPECT_EQ(GetWorkspace().Projects().Count(), 0);
 }
