@@ -17,7 +17,7 @@ struct MaterialFactors
     bool operator==(const MaterialFactors&) const = default;
 };
 
-struct ParsedFactors
+struct ParsedMaterialFactors
 {
     /// 1 for what could not be read.
     MaterialFactors factors;
@@ -26,7 +26,7 @@ struct ParsedFactors
 
 /// "定额×1;人工×1.1;材料×1;机械×1".
 QString FormatCoefText(const MaterialFactors& factors);
-ParsedFactors ParseCoefText(const QString& text);
+ParsedMaterialFactors ParseCoefText(const QString& text);
 /// What the adjust text says about them.
 QStringList DescribeFactors(const MaterialFactors& factors);
 
