@@ -15,12 +15,17 @@
 namespace kovalt {
 namespace {
 
-void KeepCopy(const QString& fileName, const QString& folder)
+/// Gives the folder of the copy. That of another deleted file of the same name is not overwritten.
+QString KeepCopy(const QString& fileName)
 {
-    const QString copy = folder + ExtractFileName(fileName);
-    CopyFileSafely(fileName, copy);
-    if (!SameFileContents(fileName, copy))
+    const QString name = ExtractFileName(fileName);
+    QString folder = DeletedSectionFolder(fileName);
+    for (int number = 2; QFile::exists(folder + name) && !SameFileContents(fileName, folder + name); ++number)
+        folder = DeletedSectionFolder(u"%1-%2"_s.arg(QString::number(number), name));
+    CopyFileSafely(fileName, folder + name);
+    if (!SameFileContents(fileName, folder + name))
         throw EManageProjects(u"无法备份文件[%1]，未作删除。"_s.arg(fileName));
+    return folder;
 }
 
 void DeleteSectionFile(const QString& fileName)
@@ -51,8 +56,7 @@ void TManageProjects::DeleteNode(Node& node)
         const QString fileName = doomed->FileName();
         if (!doomed->IsProjectFile() || !QFileInfo(fileName).isFile() || IsUsedOutside(fileName, node))
             continue;
-        KeepCopy(fileName, DeletedSectionFolder(fileName));
-        DescribeBackups(DeletedSectionFolder(fileName), *doomed);
+        DescribeBackups(KeepCopy(fileName), *doomed);
         files.append(fileName);
     }
     files.removeDuplicates();

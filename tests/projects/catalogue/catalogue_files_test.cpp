@@ -133,6 +133,14 @@ TEST_F(CatalogueFiles, DeletingKeepsACopyAndSparesWhatOthersUse)
         EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
 }
 
+TEST_F(CatalogueFiles, DeletedFilesOfOneNameAreBothKept)
+{
+    for (const QString& total : {u"1"_s, u"2"_s})
+        catalogue.DeleteNode(*catalogue.FindNode(Import(BuildProject(u"甲"_s), u"A"_s, total)));
+    EXPECT_TRUE(QFile::exists(DeletedSectionsFolder() + u"A.zvp/A.zvp"_s));
+    EXPECT_TRUE(QFile::exists(DeletedSectionsFolder() + u"2-A.zvp/A.zvp"_s));
+}
+
 TEST_F(CatalogueFiles, NothingIsDeletedWhenACopyFails)
 {
     const int road = BuildProject(u"甲"_s);
