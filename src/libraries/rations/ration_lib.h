@@ -93,7 +93,8 @@ public:
 private:
     void Load();
     void ReadLibInfo();
-    void ApplyGLJCorrections();
+    bool ApplyGLJCorrections();
+    void StoreCorrections();
     void MergeIntoUserGLJLib();
 
     TKvRationLibArchiver m_archiver;

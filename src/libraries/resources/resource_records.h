@@ -2,6 +2,7 @@
 
 #include "data/dataset/record_table.h"
 #include "foundation/resources/resource_key.h"
+#include "libraries/resource_lookup.h"
 
 #include <array>
 
@@ -38,6 +39,18 @@ namespace kovalt {
     COLUMN(GLJCode, WideString) COLUMN(GLJName, WideString) COLUMN(GLJSpecs, WideString) COLUMN(GLJUnit, WideString) \
     COLUMN(AMount, Float) COLUMN(New, Boolean)
 // clang-format on
+
+inline constexpr QStringView kResourceKeyFields = u"Code;Name;Specs;Unit";
+
+/// The key with one spelling for every m³, for hashes.
+QString ComparableKey(const ResourceKey& key);
+
+/// The record with that key, or null; also null while the table is closed.
+template <typename Record>
+Record* FindByResourceKey(const RecordTable<Record>& table, QStringView key)
+{
+    return static_cast<Record*>(LocateGLJByKey(table, key));
+}
 
 /// A row that names a resource.
 class ResourceKeyRecord : public TlmDataRecord

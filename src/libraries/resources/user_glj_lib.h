@@ -71,6 +71,7 @@ public:
 
 private:
     void LoadTables();
+    std::array<TlmDataSet*, 4> SavedTables();
     bool CheckCodesAndNames();
     void InstallRules();
     void CalculateShiftPrice(UserMachineRecord& machine);

@@ -110,13 +110,18 @@ public:
 
 private:
     void AddIndexes();
+    bool OpenArchive(const QString& fileName);
     void Load();
+    void Repair(bool mayWrite);
+    void SaveDataSets();
+    bool HasChangedTables() const;
     SaveResult Store(const std::function<bool()>& pack);
     void CheckUnique(const TlmDataSet& table, const ResourceKeyRecord& record, QStringView message) const;
 
-    void ApplyGLJCorrections();
+    bool ApplyGLJCorrections();
     void RenameResource(int id, const ResourceKey& key);
     void CorrectMaterialPrices(const GLJCorrection& correction);
+    void MoveMaterialPrice(UnitPriceMaterialRecord& material, int id);
     void RemoveDuplicateResources();
     void RedirectRationLines(const QHash<int, int>& survivors);
     void RemoveDuplicateMaterials();
@@ -139,6 +144,7 @@ private:
                                                &m_materials,   &m_freights, &m_supplies,       &m_rations,
                                                &m_rationLines, &m_minors,   &m_coefficients,   &m_rationLibs};
     std::vector<IKvSharedUnitPriceListener*> m_listeners;
+    int m_lowestUnusedId = 0; // the indexes lag during a bulk update
     bool m_isNew = false;
     bool m_repairing = false;
     bool m_replaying = false;
