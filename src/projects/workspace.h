@@ -56,7 +56,7 @@ public:
     bool Save(TKvProject& project);
     bool SaveAs(TKvProject& project, const QString& fileName);
 
-    /// Asks whether to save a changed project, and does. False when it has to stay open.
+    /// Asks whether to save the project, and does. False when it has to stay open.
     bool QueryClose(TKvProject& project);
     /// Without saving. The project is gone afterwards.
     void Close(TKvProject& project);

@@ -41,7 +41,7 @@ protected:
     /// Both make their result the current project.
     TKvProject& NewProject(ProjectType type = ProjectType::Bills, const QString& title = QStringLiteral("A标"));
     TKvProject& OpenProject(const QString& fileName);
-    TKvProject& Project() const { return *m_project; }
+    TKvProject& Project() const;
     void SetCurrentProject(TKvProject& project) { m_project = &project; }
 
     void Calculate();

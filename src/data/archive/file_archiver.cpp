@@ -174,8 +174,12 @@ bool TKvFileArchiver::SaveChecked()
 
 bool TKvFileArchiver::SaveAs(const QString& fileName)
 {
+    auto keepOldName = qScopeGuard([this, oldName = m_fileName] { m_fileName = oldName; });
     m_fileName = NormalizePath(fileName);
-    return SaveChecked();
+    if (!SaveChecked())
+        return false;
+    keepOldName.dismiss();
+    return true;
 }
 
 TKvFileHeader TKvFileArchiver::HeaderToSave() const

@@ -39,7 +39,7 @@ public:
     bool Save();
     // Tries once more when the reading back fails.
     bool SaveChecked();
-    // The archiver keeps the new name even if the save fails.
+    // When the save fails, the archiver keeps its old name.
     bool SaveAs(const QString& fileName);
     // For a file made from a template: the next save draws a salt of its own.
     void MarkFirstSave() { m_firstSave = true; }

@@ -107,10 +107,10 @@ bool TKvFileProvider::SaveFile(int handle)
 bool TKvFileProvider::SaveFileAs(int handle, const QString& fileName)
 {
     TKvConnection* entry = FindConnection(handle);
-    if (!entry)
+    if (!entry || !entry->m_archiver.SaveAs(fileName))
         return false;
     entry->m_isTemplate = false;
-    return entry->m_archiver.SaveAs(fileName);
+    return true;
 }
 
 TKvFileProvider& GetFileProvider()

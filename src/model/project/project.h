@@ -64,6 +64,8 @@ public:
     bool IsFullyOpen() const { return m_fullyOpen; }
     /// Whether anything differs from the file, also what SaveData has written to the working database since.
     bool IsModified() const;
+    /// The last SaveData could not write the fee-rate or the unit-price file, and has said so.
+    bool LinkedFilesUnsaved() const { return m_linkedFilesUnsaved; }
 
     /// Prices the resources, then the rations and bills, then the apportionment.
     void Calculate();
@@ -158,11 +160,13 @@ private:
     void CreateDataModules();
     void RouteUndo();
     void LoadData(OpenMode mode);
+    void TakeOverManagerEdits();
     void LoadTables();
 
     TKvProjBaseData& m_baseData;
     bool m_isOpen = false;
     bool m_fullyOpen = false;
+    bool m_linkedFilesUnsaved = false;
     ProjectPage m_activeView = ProjectPage::Bills;
 
     std::unique_ptr<TlmOperationManager> m_opManager;

@@ -50,9 +50,10 @@ public:
     TKvProject& OpenProject(OpenMode mode);
     void CloseFile();
 
-    // False when the file could not be written; the project then stays modified and keeps its name.
+    // False when the file, or one that is linked to it, could not be written. The project then stays modified.
     /// Also takes the restore points.
     bool Save();
+    bool SaveWithoutRestorePoint();
     /// The section moves to that file.
     bool SaveAs(const QString& fileName);
     /// The way out when the file cannot be written where it is: the catalogue keeps the old file.
@@ -131,7 +132,8 @@ private:
     void UpdateManagerRecord();
     void PropertyChanged(TKvProjProperty::Watched key);
     bool WriteAs(const QString& fileName);
-    void Written();
+    void RegisterFile();
+    bool Written();
     void TakeRestorePoints();
 
     ProjectCatalogue& m_catalogue;

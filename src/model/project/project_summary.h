@@ -19,6 +19,7 @@ public:
     void UpdateManagerSummary();
     void UpdateManagerTotals();
 
+    bool HasManagerEdits() const;
     /// Takes over what the user has edited in the manager. True when a rate has changed, so that totals are stale.
     bool SyncFromManager(Libraries libraries);
     /// The same for one column.
@@ -30,7 +31,6 @@ public:
 private:
     std::vector<SummaryValue> Totals() const;
     bool ApplyMachineBBFeeRate(double rate);
-    void ApplyLinkedFile(RelatedFileType type, const QString& title);
 
     TKvProject& m_project;
 };

@@ -22,6 +22,9 @@ constexpr bool IsBudgetType(ProjectType type)
     return type >= ProjectType::Budget && type <= ProjectType::ProposalEstimate;
 }
 
+/// The one project area that has defaults of its own.
+inline constexpr int kInnerMongoliaArea = 1;
+
 /// The page of the project window that is in front. Some pages put off recalculating until they are left.
 enum class ProjectPage : std::uint8_t {
     Bills = 0,

@@ -1,0 +1,175 @@
+#include "model/project/linked_files.h"
+
+#include "foundation/messages/message_boxes.h"
+#include "foundation/settings/config_info.h"
+#include "model/fees/fee_rates.h"
+#include "model/fees/project_fee_rate_lib.h"
+#include "model/machines/machine_data.h"
+#include "model/materials/material_data.h"
+#include "model/materials/standard_files.h"
+#include "model/project/project.h"
+#include "model/project/project_base_data.h"
+#include "model/project/project_catalogue.h"
+#include "model/rations/project_ration_libs.h"
+#include "model/resources/project_glj.h"
+#include "model/unit_prices/project_unit_price_lib.h"
+#include "platform/strings.h"
+
+#include <QFile>
+
+namespace kovalt {
+namespace {
+
+constexpr int kRationLibsProgressShare = 20;
+
+/// The fee-rate file and the unit-price file are found by the same rules.
+struct Link
+{
+    RelatedFileType type;
+    SummaryColumn titleColumn;
+    QString requestedFile;
+    QString noDefaultFileHint;
+    std::function<bool(const QString& fileName)> open; // an empty name is the default file
+    std::function<bool()> reopen;
+    std::function<bool(const QString& title)> create;
+    std::function<bool(const QString& title, const QString& fileName)> isLinkedTo;
+};
+
+Link FeeRateLink(TKvProject& project)
+{
+    auto& lib = project.FeeRateLib();
+    return {.type = RelatedFileType::FeeRate,
+            .titleColumn = SummaryColumn::FeeRateFile,
+            .requestedFile = project.BaseData().RequestedFiles().feeRate,
+            .noDefaultFileHint = u"找不到默认费率文件，请手工选择费率文件！"_s,
+            .open = [&lib](const QString& fileName) { return lib.OpenFeeRateFile(fileName); },
+            .reopen = [&lib] { return lib.ReopenLinkedFile(); },
+            .create = [&lib](const QString& title) { return lib.NewFeeRateFile(title); },
+            .isLinkedTo = std::bind_front(&TKvProjectFeeRateLib::IsLinkedFile, &lib)};
+}
+
+Link UnitPriceLink(TKvProject& project)
+{
+    auto& lib = project.UnitPriceLib();
+    return {.type = RelatedFileType::UnitPrice,
+            .titleColumn = SummaryColumn::UnitPriceFile,
+            .requestedFile = project.BaseData().RequestedFiles().unitPrice,
+            .noDefaultFileHint = u"找不到默认单价文件，请手工选择单价文件！"_s,
+            .open = [&lib](const QString& fileName) { return lib.OpenFile(fileName); },
+            .reopen = [&lib] { return lib.LoadLink(); },
+            .create = [&lib](const QString& title) { return lib.NewFile(title); },
+            .isLinkedTo = std::bind_front(&TKvProjectUnitPriceLib::IsLinkedTo, &lib)};
+}
+
+QString AttachedFile(const TKvProjBaseData& file, RelatedFileType type, const QString& title)
+{
+    return title.isEmpty() ? QString() : file.Catalogue().FindRelaFileName(file.BuildProjectID(), title, type);
+}
+
+void OpenLink(TKvProject& project, const Link& link, OpenMode mode)
+{
+    const TKvProjBaseData& file = project.BaseData();
+    if (file.IsKeepValuesFile() && !link.open({}))
+        ShowHintMessage(link.noDefaultFileHint);
+
+    // The user may have chosen another file in the manager while the project was closed.
+    const QString title = file.Catalogue().GetValue(file.GetManagerRecordID(), link.titleColumn);
+    const QString chosen = AttachedFile(file, link.type, title);
+    if (QFile::exists(chosen) && !link.isLinkedTo(title, chosen)) {
+        link.open(chosen);
+        return;
+    }
+
+    const bool takesDefault = mode != OpenMode::Existing && mode != OpenMode::NewFromFile;
+    if (link.reopen() || !takesDefault || project.RelaFiles().FirstFile(link.type))
+        return;
+    if (link.requestedFile != kNewLinkedFile)
+        link.open(link.requestedFile);
+    else if (const QString namesake = AttachedFile(file, link.type, file.GetProjectName()); QFile::exists(namesake))
+        link.open(namesake);
+    else
+        link.create(file.GetProjectName());
+}
+
+QStringList DefaultRationLibs(const TKvProject& project)
+{
+    TKvConfigInfo& config = GetConfigInfo();
+    switch (project.GetProjType()) {
+    case ProjectType::Bills:
+        return config.GetRationLibs();
+    case ProjectType::BudgetEstimate:
+        return config.GetRationLibs2();
+    case ProjectType::FeasibilityEstimate:
+    case ProjectType::ProposalEstimate:
+        return config.GetRationLibs3();
+    case ProjectType::Budget:
+    case ProjectType::BillsBudget:
+    case ProjectType::Final:
+        return config.GetRationLibs1();
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+void OpenRationLibs(TKvProject& project, OpenMode mode)
+{
+    TKvProjectRationLibs& libs = project.RationLibs();
+    libs.Load();
+    if (libs.Count() == 0 && (mode != OpenMode::Existing || project.BaseData().IsKeepValuesFile())) {
+        QStringList defaults = DefaultRationLibs(project);
+        if (project.GetProjArea() == kInnerMongoliaArea)
+            defaults += GetConfigInfo().GetAddRationLibs();
+        libs.AddLibs(defaults, 0);
+    }
+    libs.OpenAll(kRationLibsProgressShare);
+}
+
+void OpenFeeRates(TKvProject& project, OpenMode mode)
+{
+    OpenLink(project, FeeRateLink(project), mode);
+    TKvFeeRates& rates = project.FeeRates();
+    rates.SetActive(true);
+    if (project.BaseData().IsNew()) {
+        rates.SetDefaultProfitAndTax();
+        rates.SetNewProjectStandard();
+    }
+    rates.LoadAllRateArrays();
+}
+
+void OpenUnitPrices(TKvProject& project, OpenMode mode)
+{
+    OpenLink(project, UnitPriceLink(project), mode);
+    TProjectGLJ& resources = project.ProjectGLJ();
+    resources.SetViewsActive(true);
+    resources.AddLineResources();
+    resources.MaterialData().LoadOrgPriceFile(project.Property().GetMtOrgPriceFile(), FileSearch::ExactPath);
+    resources.MachineData().LoadFeeTaxFile(project.Property().GetFeeTaxFile(), FileSearch::AlsoStandardsFolder);
+    resources.MaterialData().FillMissingNames();
+}
+
+QString LinkedFileTitle(const TKvProject& project, RelatedFileType type)
+{
+    return type == RelatedFileType::FeeRate ? project.FeeRateLib().GetFeeFileTitle()
+                                            : project.UnitPriceLib().GetFileTitle();
+}
+
+void SwitchLinkedFile(TKvProject& project, RelatedFileType type, const QString& title)
+{
+    if (title.compare(LinkedFileTitle(project, type), Qt::CaseInsensitive) == 0)
+        return;
+    const bool isFeeRate = type == RelatedFileType::FeeRate;
+    const Link link = isFeeRate ? FeeRateLink(project) : UnitPriceLink(project);
+    if (const QString fileName = AttachedFile(project.BaseData(), type, title);
+        fileName.isEmpty() || !link.open(fileName))
+        return;
+
+    if (isFeeRate && project.ActiveView() != ProjectPage::FeeRates)
+        project.FeeRates().ReloadRates();
+    else if (!isFeeRate && project.ActiveView() != ProjectPage::Resources)
+        project.ProjectGLJ().RecalcBillsIfChanged();
+    emit project.LinkedFilesChanged();
+}
+
+} // namespace kovalt

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "model/project/project_type.h"
+#include "model/project/related_files.h"
+
+// Finding and attaching the library files of a project that is being opened.
+namespace kovalt {
+
+class TKvProject;
+
+void OpenRationLibs(TKvProject& project, OpenMode mode);
+void OpenFeeRates(TKvProject& project, OpenMode mode);
+void OpenUnitPrices(TKvProject& project, OpenMode mode);
+
+// These two are for the fee-rate and the unit-price file.
+
+/// Empty when the project has no such file.
+QString LinkedFileTitle(const TKvProject& project, RelatedFileType type);
+/// Links the project to its construction project's file of that title.
+void SwitchLinkedFile(TKvProject& project, RelatedFileType type, const QString& title);
+
+} // namespace kovalt

@@ -1,0 +1,137 @@
+// How an open project reaches its file.
+
+#include "model/project/project_base_data.h"
+
+#include "data/archive/file_pool.h"
+#include "foundation/messages/message_boxes.h"
+#include "foundation/messages/progress.h"
+#include "foundation/settings/version.h"
+#include "model/history/history_projects.h"
+#include "model/project/legacy_summary.h"
+#include "model/project/project.h"
+#include "model/project/project_catalogue.h"
+#include "platform/log.h"
+#include "platform/strings.h"
+
+#include <QScopeGuard>
+
+namespace kovalt {
+namespace {
+
+auto ShowSavingStatus()
+{
+    SetMainStatusProgress(10, u"正在保存"_s);
+    return qScopeGuard([] { SetMainStatusProgress(100); });
+}
+
+} // namespace
+
+void TKvProjBaseData::SaveData()
+{
+    if (!m_project)
+        return;
+    m_hasUnwrittenData |= m_project->IsModified();
+    Archiver().SetProjectVariantMark(GetProjType() == ProjectType::BillsBudget);
+    if (m_property->GetIsNewProgressiveFee())
+        m_property->SetBuildManageFeeFileID(m_project->GetBuildProjectFeeFileID());
+    m_project->SaveData();
+    WriteProjData(GetConnection(), *m_property);
+}
+
+bool TKvProjBaseData::SaveArchive()
+{
+    return m_fileHandle != kNoFileHandle && GetFileProvider().SaveFile(m_fileHandle);
+}
+
+bool TKvProjBaseData::SaveWithoutRestorePoint()
+{
+    if (m_fileHandle == kNoFileHandle)
+        return false;
+    const auto status = ShowSavingStatus();
+    SaveData();
+    m_hasUnwrittenData = true;
+    Archiver().SetDataVersion(GetAppVersion());
+    if (!SaveArchive())
+        return false;
+    RegisterFile();
+    return Written();
+}
+
+bool TKvProjBaseData::Save()
+{
+    const bool saved = SaveWithoutRestorePoint();
+    if (m_project && !m_hasUnwrittenData)
+        TakeRestorePoints();
+    return saved;
+}
+
+void TKvProjBaseData::TakeRestorePoints()
+{
+    try {
+        m_project->History().TakeBackups();
+        // The list of restore points is kept in the file itself.
+        if (SaveArchive())
+            return;
+    } catch (const Error& error) {
+        LogError(MessageOf(error));
+    }
+    ShowErrorMessage(u"保存还原点失败！"_s);
+}
+
+bool TKvProjBaseData::SaveAs(const QString& fileName)
+{
+    const int sectionId = GetManagerRecordID();
+    if (!WriteAs(fileName))
+        return false;
+    m_isNew = false;
+    if (sectionId >= 0)
+        m_catalogue.SetSectionFileName(sectionId, m_fileName);
+    else
+        RegisterFile();
+    return Written();
+}
+
+bool TKvProjBaseData::SaveToNewName(const QString& fileName)
+{
+    return WriteAs(fileName) && Written();
+}
+
+bool TKvProjBaseData::WriteAs(const QString& fileName)
+{
+    if (m_fileHandle == kNoFileHandle)
+        return false;
+    const auto status = ShowSavingStatus();
+    SaveData();
+    m_hasUnwrittenData = true;
+
+    const int keepValues = Archiver().GetNewFileFlag();
+    Archiver().SetNewFileFlag(0);
+    if (!GetFileProvider().SaveFileAs(m_fileHandle, fileName)) {
+        Archiver().SetNewFileFlag(keepValues);
+        return false;
+    }
+    m_fileName = fileName;
+    return true;
+}
+
+void TKvProjBaseData::RegisterFile()
+{
+    if (m_buildProjectId < 0 || m_registration == Registration::None || GetManagerRecordID() >= 0)
+        return;
+    if (const int id = m_catalogue.FindChildID(m_buildProjectId, GetProjectName()); id >= 0)
+        m_catalogue.SetSectionFileName(id, m_fileName);
+    else
+        m_catalogue.RegisterSection(m_buildProjectId, GetProjectName(), m_fileName);
+}
+
+bool TKvProjBaseData::Written()
+{
+    m_hasUnwrittenData = false;
+    if (m_project)
+        m_project->AfterFileWritten();
+    UpdateManagerRecord();
+    m_catalogue.Save();
+    return !m_project || !m_project->LinkedFilesUnsaved();
+}
+
+} // namespace kovalt

@@ -1,0 +1,261 @@
+#include "projects/workspace.h"
+
+#include "data/archive/file_pool.h"
+#include "data/archive/file_probes.h"
+#include "data/history/operation_manager.h"
+#include "foundation/files/file_names.h"
+#include "foundation/messages/file_dialogs.h"
+#include "foundation/messages/guarded.h"
+#include "foundation/messages/message_boxes.h"
+#include "foundation/messages/progress.h"
+#include "foundation/settings/config_info.h"
+#include "libraries/libraries.h"
+#include "model/bills/bills_data.h"
+#include "model/project/project.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/strings.h"
+#include "projects/catalogue/manage_projects.h"
+
+#include <QFile>
+#include <QScopeGuard>
+
+namespace kovalt {
+namespace {
+
+// The gathering options that make a section's fees depend on the whole construction project.
+constexpr int kByBuildProject = 1;
+
+auto ShowOpeningStatus()
+{
+    SetMainStatusProgress(20, u"打开项目..."_s);
+    return qScopeGuard([] { SetMainStatusProgress(0, u"就绪"_s); });
+}
+
+bool IsOpenableProject(const QString& fileName)
+{
+    if (!QFile::exists(fileName)) {
+        ShowErrorMessage(u"文件[%1]不存在！"_s.arg(fileName));
+        return false;
+    }
+    if (!IsProjectFile(fileName) && !IsFixedBillsFile(fileName)) {
+        ShowErrorMessage(u"无法识别文件格式[%1]！"_s.arg(ExtractFileTitle(fileName)));
+        return false;
+    }
+    return CheckDataFilePassword(fileName);
+}
+
+std::optional<QString> AskProjectFileName(const TKvProjBaseData& file)
+{
+    const auto kind = file.IsBillsProject() ? FileDialogKind::TenderProject : FileDialogKind::BudgetProject;
+    const auto choice = ChooseFileToSave({.folder = GetConfigInfo().GetProjectsPath(),
+                                          .fileName = SanitizeFileName(file.GetProjectName()),
+                                          .filter = GetFileDialogFilter(kind),
+                                          .defaultExt = file.GetProjectExtension()});
+    if (!choice)
+        return {};
+    QString fileName = choice->Path();
+    EnsureFileExt(fileName, file.GetProjectExtension());
+    return ConfirmReplaceFile(fileName) ? std::optional(fileName) : std::nullopt;
+}
+
+// Without real-time calculation the totals wait for this moment.
+void CalculateIfStale(TKvProject& project)
+{
+    if (!project.IsRealTimeCalc() && project.IsModified() && !project.BaseData().IsKeepValuesFile())
+        project.Calculate();
+}
+
+} // namespace
+
+// In the order in which each needs the ones before it.
+struct Workspace::Services
+{
+    TKvFileProvider pool;
+    Libraries libraries;
+    TManageProjects catalogue;
+    TKvProjList projects{catalogue};
+};
+
+Workspace::Workspace()
+    : m_services(std::make_unique<Services>())
+{
+    Catalogue().SetActive(true);
+}
+
+Workspace::~Workspace()
+{
+    Projects().Clear();
+    try {
+        Catalogue().Save();
+    } catch (const std::exception& error) {
+        LogError(MessageOf(error));
+    }
+}
+
+TManageProjects& Workspace::Catalogue() const
+{
+    return m_services->catalogue;
+}
+
+TKvProjList& Workspace::Projects() const
+{
+    return m_services->projects;
+}
+
+TKvProject* Workspace::NewProject(const NewProjectRequest& request)
+{
+    const auto status = ShowOpeningStatus();
+    const TKvWaitCursor wait;
+    TKvProjBaseData& file = Projects().NewProject(request.title, request.files);
+    file.SetNewFileSetup({.type = request.type,
+                          .minorType = request.minorType.value_or(request.type == ProjectType::Bills ? 0 : -1),
+                          .area = request.area});
+
+    TKvProject* project = Load(file, request.buildProjectId, OpenMode::New);
+    // When this fails the project stays open as a new file, and saving it asks for a name.
+    if (project)
+        RunGuarded([&] { file.SaveAs(GetConfigInfo().GetUniqueProjectFileName() + file.GetProjectExtension()); });
+    return project;
+}
+
+TKvProject* Workspace::OpenProject(const QString& path, int buildProjectId, Presence presence)
+{
+    const QString fileName = ExpandPathMacros(path);
+    if (TKvProjBaseData* file = Projects().FindByFileName(fileName); file && file->Project()) {
+        if (presence == Presence::Window)
+            file->SetBackgroundOpen(false);
+        return file->Project();
+    }
+
+    const auto status = ShowOpeningStatus();
+    TKvProject* project = nullptr;
+    RunGuarded([&] {
+        if (!IsOpenableProject(fileName))
+            return;
+        const TKvWaitCursor wait;
+        if (buildProjectId < 0 && Catalogue().GetProjectID(fileName) < 0)
+            buildProjectId = Catalogue().FindOrCreateBuildProject(DefaultBuildProjectName()).ID();
+        TKvProjBaseData& file = Projects().OpenProject(fileName);
+        file.SetBackgroundOpen(presence == Presence::Background);
+        project = Load(file, buildProjectId, OpenMode::Existing);
+        Catalogue().Save();
+    });
+    return project;
+}
+
+TKvProject* Workspace::Load(TKvProjBaseData& file, int buildProjectId, OpenMode mode)
+{
+    if (file.OpenFile(buildProjectId)) {
+        const QString title = file.GetProjectName();
+        try {
+            return &file.OpenProject(mode);
+        } catch (const std::exception& error) {
+            LogError(MessageOf(error));
+            ShowErrorMessage(u"无法打开文件[%1]！\n%2"_s.arg(title, MessageOf(error)));
+        }
+    }
+    Projects().Remove(file);
+    return nullptr;
+}
+
+void Workspace::Calculate(TKvProject& project)
+{
+    RunGuarded([&] {
+        const TKvWaitCursor wait;
+        const ProgressScope progress(100, u"造价计算，请稍候>>>"_s);
+        SetProgressTimeEstimate(project.BillsData().GetBillsRecordCount());
+        const UndoStep step(project.OpManager(), u"造价计算"_s);
+        if (project.ActiveView() == ProjectPage::FeeRates)
+            project.SettleActiveView();
+        project.Calculate();
+    });
+}
+
+void Workspace::OfferBatchCalculation(TKvProject& project)
+{
+    if (project.IsRealTimeCalc() || !AskYesNo(u"实时计算未开启，是否进行批量造价计算？"_s))
+        return;
+    RunGuarded([&] {
+        const TKvWaitCursor wait;
+        const int id = project.BaseData().BuildProjectID();
+        if (Catalogue().GetGatherOtherFeeMode(id) == kByBuildProject ||
+            Catalogue().GetSiteConstructType(id) == kByBuildProject) {
+            Catalogue().CalculateBuildProject(*Catalogue().FindNode(id));
+        } else {
+            project.Calculate();
+            project.BaseData().Save();
+        }
+    });
+}
+
+bool Workspace::Save(TKvProject& project)
+{
+    bool saved = false;
+    RunGuarded([&] {
+        const ProgressScope progress(200, u"正在保存，请稍候>>>"_s);
+        SetProgress(0, u"保存项目..."_s);
+        SetProgressTimeEstimate(project.BillsData().GetBillsRecordCount() / 3);
+        CalculateIfStale(project);
+        saved = SaveCalculated(project);
+    });
+    return saved;
+}
+
+bool Workspace::SaveCalculated(TKvProject& project)
+{
+    TKvProjBaseData& file = project.BaseData();
+    if (file.IsNew()) {
+        const auto fileName = AskProjectFileName(file);
+        return fileName && file.SaveAs(*fileName);
+    }
+
+    bool saved = file.Save();
+    while (file.HasUnwrittenData()) {
+        ShowErrorMessage(u"保存失败！请选择其它目录另存文件。"_s);
+        const auto fileName = AskProjectFileName(file);
+        if (!fileName)
+            return false;
+        saved = file.SaveToNewName(*fileName);
+    }
+    return saved;
+}
+
+bool Workspace::SaveAs(TKvProject& project, const QString& fileName)
+{
+    QString target = fileName;
+    EnsureFileExt(target, project.BaseData().GetProjectExtension());
+    bool saved = false;
+    RunGuarded([&] {
+        const TKvWaitCursor wait;
+        CalculateIfStale(project);
+        saved = project.BaseData().SaveAs(target);
+    });
+    return saved;
+}
+
+bool Workspace::QueryClose(TKvProject& project)
+{
+    const TKvProjBaseData& file = project.BaseData();
+    const Answer answer = QuestionMessageBox(u"您没有保存文件[%1]，是否保存？"_s.arg(file.GetProjectName()), u"询问"_s,
+                                             Buttons::YesNoCancel);
+    if (answer != Answer::Yes)
+        return answer == Answer::No;
+
+    bool saved = false;
+    RunGuarded([&] {
+        const TKvWaitCursor wait;
+        if (!file.IsKeepValuesFile())
+            project.Calculate();
+        saved = SaveCalculated(project);
+    });
+    return saved;
+}
+
+void Workspace::Close(TKvProject& project)
+{
+    Projects().Remove(project.BaseData());
+    RunGuarded([this] { Catalogue().Save(); });
+}
+
+} // namespace kovalt
