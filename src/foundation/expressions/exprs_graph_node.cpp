@@ -57,7 +57,7 @@ bool TExprsGraphNode::ReferencesID(int id) const
 }
 
 // A chain of formulas can be thousands long, so the walk keeps its own stack.
-double TExprsGraphNode::Calculate(FormulaContext context, FormulaPath path)
+double TExprsGraphNode::Calculate(FormulaContext context, FormulaPath path, FormulaMemo* memo)
 {
     struct Visit
     {
@@ -74,9 +74,15 @@ double TExprsGraphNode::Calculate(FormulaContext context, FormulaPath path)
             values.push_back(*node.m_cachedValue);
             return;
         }
-        visits.push_back({&node, values.size(), fullPath.size()});
+        const size_t pathLength = fullPath.size();
         if (std::ranges::find(path, node.m_id) == path.end())
             fullPath.push_back(node.m_id);
+        if (const auto known = memo ? memo->Recall(node.m_id, context, fullPath) : std::nullopt) {
+            values.push_back(*known);
+            fullPath.resize(pathLength);
+            return;
+        }
+        visits.push_back({&node, values.size(), pathLength});
     };
 
     for (enter(*this); !visits.empty();) {
@@ -87,6 +93,8 @@ double TExprsGraphNode::Calculate(FormulaContext context, FormulaPath path)
             continue;
         }
         const double value = visit.node->Finish(known, context, fullPath);
+        if (memo)
+            memo->Keep(visit.node->m_id, context, fullPath, value);
         values.resize(visit.firstValue);
         values.push_back(value);
         fullPath.resize(visit.pathLength);

@@ -20,6 +20,17 @@ struct FormulaContext
 /// The IDs of the nodes being evaluated, outermost first.
 using FormulaPath = std::span<const int>;
 
+/// Remembers values for the length of one evaluation, for a graph whose values depend on the path to them.
+/// Each path ends with the node in question.
+class FormulaMemo
+{
+public:
+    virtual ~FormulaMemo() = default;
+
+    virtual std::optional<double> Recall(int id, FormulaContext context, FormulaPath path) = 0;
+    virtual void Keep(int id, FormulaContext context, FormulaPath path, double value) = 0;
+};
+
 /// One cell of a formula graph: a formula, or a plain value that formulas refer to.
 class TExprsGraphNode
 {
@@ -40,7 +51,7 @@ public:
     bool IsReferenced() const { return m_referrerCount > 0; }
 
     /// Evaluates the referenced nodes, then the formula. A formula that cannot be worked out is 0.
-    double Calculate(FormulaContext context, FormulaPath path = {});
+    double Calculate(FormulaContext context, FormulaPath path = {}, FormulaMemo* memo = nullptr);
     /// Calculate on its own behalf, for side 0.
     double GetValue() { return Calculate({.ownerId = m_id}); }
     /// The formula with the referenced values written in, as last evaluated.
