@@ -1,0 +1,36 @@
+#pragma once
+
+#include "foundation/numbers/rounding.h"
+#include "platform/number_format.h"
+
+// Money with quantities. A product or quotient is first taken to four decimals, with ties to even, and only then
+// rounded to the digits of its column.
+
+namespace kovalt {
+
+inline Currency Times(Currency amount, Extended factor)
+{
+    return Currency::FromRaw(Round(static_cast<Extended>(amount.Raw()) * factor));
+}
+
+inline Currency Over(Currency amount, Extended divisor)
+{
+    return Currency::FromRaw(Round(static_cast<Extended>(amount.Raw()) / divisor));
+}
+
+inline Currency RoundMoney(double yuan, int digits)
+{
+    return Currency::FromFloat(RoundDoubleTo(-digits, RoundMode::Nearest, yuan));
+}
+
+inline Currency RoundMoney(Currency amount, int digits)
+{
+    return RoundMoney(amount.ToDouble(), digits);
+}
+
+inline Currency RoundMoneyExtended(Extended yuan, int digits)
+{
+    return Currency::FromFloat(RoundExtendedTo(-digits, RoundMode::Nearest, yuan));
+}
+
+} // namespace kovalt

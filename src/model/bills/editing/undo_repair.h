@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/bills/bills_tree.h"
+
+#include <set>
+
+namespace kovalt {
+
+/// Undo and redo restore the records; this makes the tree follow them, and checks the outcome.
+class BillsUndoRepair
+{
+public:
+    enum class Direction { Undo, Redo };
+
+    explicit BillsUndoRepair(TKvBillsTree& tree);
+
+    void Begin();
+    void Follow(const HistoryStep& step, Direction direction);
+    /// Whether any bill has come, gone or moved. What is wrong with their links is reported.
+    bool Finish(const QString& operationName);
+
+private:
+    void Link(TKvBillsRecord& record);
+    void Unlink(const TKvBillsRecord& record);
+    void Move(int id, int parentId, int nextSiblingId);
+    void Touch(int id);
+    void TouchNeighbour(const TKvBillsItem& item);
+    bool TreeMatchesRecords() const;
+    void RebuildTree();
+
+    TKvBillsTree& m_tree;
+    std::set<int> m_touchedIds;
+    RecordPtr m_pendingRedo; // added again, but not yet given its place
+    bool m_structureChanged = false;
+};
+
+/// What is wrong with the stored links around a bill; empty when they are sound.
+QString DescribeLinkFaults(const TKvBillsTree& tree, int id);
+
+} // namespace kovalt
