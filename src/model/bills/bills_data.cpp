@@ -84,7 +84,7 @@ void TKvBillsData::SetActive(bool active)
     m_buildLoan->SetActive(active);
     m_drawingQuantities->SetActive(active);
     if (active)
-        m_drawingQuantities->FilterByBill(GetCurrentBillID());
+        CurrentBillChanged(GetCurrentBillID());
 }
 
 bool TKvBillsData::IsActive() const

@@ -89,6 +89,8 @@ public:
     /// Around an import that writes records with their links itself.
     void DetachTree();
     void AttachTree();
+    /// After undo or redo: what is not held in records follows them.
+    void FollowHistory();
     void NotifyGradeListeners(BillsUpdate update) { emit Updating(update); }
 
     int GetBillsRecordCount() const;
@@ -193,9 +195,11 @@ public:
 signals:
     void CurrentChanged(int id);
     void TotalChanged(kovalt::Currency grandTotal);
-    /// Follows TotalChanged.
+    /// Follows TotalChanged, except after undo and redo.
     void Calculated();
     void Updating(kovalt::BillsUpdate update);
+    /// The tree has been built anew, and is no longer linked to any other.
+    void TreeAttached();
 
 private:
     TKvProject& m_project;
@@ -207,6 +211,7 @@ private:
     std::unique_ptr<TKvGLJPriceLibs> m_priceLibs;
     std::unique_ptr<ExpandState> m_expandState;
     std::vector<OrphanBill> m_orphans;
+    bool m_active = false;
     int m_currentChangeLock = 0;
     int m_markedItemId = kNoNode;
     int m_markedNodeId = kNoNode;

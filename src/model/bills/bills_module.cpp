@@ -80,12 +80,14 @@ TKvBillsModule::TKvBillsModule(TKvProjBaseData& baseData)
         if (IsProjectOpen())
             Project().BillsData().DeleteBillData(bill.ID());
     });
+    m_view.AfterClose = [this] { m_tree.SetDataView(nullptr); };
     m_view.OnCurrentChanged = [this](TlmDataRecord*) { FollowCurrentRecord(); };
 }
 
 TKvBillsModule::~TKvBillsModule()
 {
     m_view.OnCurrentChanged = nullptr;
+    m_view.AfterClose = nullptr;
 }
 
 TKvProject& TKvBillsModule::Project() const
@@ -101,7 +103,6 @@ bool TKvBillsModule::IsProjectOpen() const
 void TKvBillsModule::SetActive(bool active)
 {
     if (!active) {
-        m_tree.SetDataView(nullptr);
         m_view.Close();
         m_bills.Close();
         return;

@@ -112,11 +112,12 @@ private:
     TKvBillsTree m_tree;
     TlmDataSet m_summary;
     TlmDataView m_summaryView;
-    std::unique_ptr<BillTextRules> m_textRules;
     std::unique_ptr<BillChangeRules> m_changeRules;
+    std::unique_ptr<BillTextRules> m_textRules;
     std::unique_ptr<BillsUndoRepair> m_undoRepair;
     int m_eventsLockCount = 0;
     int m_highestUnindexedId = 0;
+    int m_currentBeforeReplay = kNoNode;
 };
 
 } // namespace kovalt

@@ -261,10 +261,10 @@ void TDrawingQuantityDM::CopyNameToCurrentRation()
         ration->SetName(line->Name());
 }
 
-void TDrawingQuantityDM::ImportDrawings(const TKvBillsItem& bill, std::span<const XmlElement> nodes)
+void TDrawingQuantityDM::ImportDrawings(const TKvBillsItem& bill, const XmlElement& list)
 {
     int serialNo = 0;
-    for (const XmlElement& node : nodes) {
+    for (const XmlElement& node : list.Children()) {
         StepDrawingProgress(u"导入"_s, node, bill);
         AddLine({.id = GetNextID(),
                  .billsId = bill.ID(),
@@ -276,10 +276,10 @@ void TDrawingQuantityDM::ImportDrawings(const TKvBillsItem& bill, std::span<cons
     }
 }
 
-void TDrawingQuantityDM::UpdateDrawings(const TKvBillsItem& bill, std::span<const XmlElement> nodes)
+void TDrawingQuantityDM::UpdateDrawings(const TKvBillsItem& bill, const XmlElement& list)
 {
     for (Line& line : LinesOfBill(bill.ID())) {
-        for (const XmlElement& node : nodes) {
+        for (const XmlElement& node : list.Children()) {
             StepDrawingProgress(u"更新"_s, node, bill);
             if (!SameText(node.Attribute(u"Name"), line.Name()))
                 continue;

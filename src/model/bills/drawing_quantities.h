@@ -80,8 +80,9 @@ public:
     void FillRationQuantity(Fill fill);
     void CopyNameToCurrentRation();
 
-    void ImportDrawings(const TKvBillsItem& bill, std::span<const XmlElement> nodes);
-    void UpdateDrawings(const TKvBillsItem& bill, std::span<const XmlElement> nodes);
+    // The children of the list are the drawings.
+    void ImportDrawings(const TKvBillsItem& bill, const XmlElement& list);
+    void UpdateDrawings(const TKvBillsItem& bill, const XmlElement& list);
 
     /// The cells as text for the clipboard, with a quantity as the expression that was typed.
     QString CellsAsText(int firstRow, int lastRow, const QStringList& fieldNames) const;

@@ -54,6 +54,9 @@ void Fill(TKvBillsRecord& record, const InitialBill& bill, int nextSiblingId)
     record.SetB_Code(bill.bCode);
     record.SetIsQDYS(bill.isQDYS);
     record.SetIsCreatePriceAnalysis(true);
+    record.SetIsTender_Labour(true);
+    record.SetIsTender_Material(true);
+    record.SetIsTender_Machine(true);
     if (bill.formula.contains(u"@582"))
         record.Set(TKvBillsRecord::Col::Type, kManagementFeeBillType);
     if (bill.formula.contains(u"@510"))
