@@ -155,7 +155,7 @@ int TKvBillsData::GetBillsRecordCount() const
 
 int TKvBillsData::GetHighestBillID() const
 {
-    return std::max({FixedBill::HighestID, Module().HighestID(), m_project.FTBillsData().GetHighestID() + 1,
+    return std::max({FixedBill::HighestID, Module().HighestID(), m_project.FTBillsData().HighestFTBillID() + 1,
                      m_project.GetMaxBillID()});
 }
 
@@ -332,7 +332,7 @@ void TKvBillsData::DeleteBillData(int id)
     DeleteBillFormulas(id);
     m_priceLibs->Release(id);
     m_drawingQuantities->DeleteLinesOfBill(id);
-    m_project.FTBillsData().DeleteDetailsOfBill(id);
+    m_project.FTBillsData().DeleteReceiverRows(id);
 }
 
 void TKvBillsData::SetBillPriceLib(int id, const QString& fileName)

@@ -218,7 +218,8 @@ Currency TKvBillsModule::GetGrandTotal(Side side) const
 
 void TKvBillsModule::SetRecordValues(int id, TlmValue value)
 {
-    const int column = m_bills.FindField(value.GetFieldName()) ? m_bills.FindField(value.GetFieldName())->GetIndex() : -1;
+    const int column =
+        m_bills.FindField(value.GetFieldName()) ? m_bills.FindField(value.GetFieldName())->GetIndex() : -1;
     if (column != Col::Name && column != Col::Units && column != Col::Quantity)
         ShowWarningMessage(u"SetRecordValues do not support field '%1'"_s.arg(value.GetFieldName()));
     else if (const TKvBillsRecord* bill = FindRecordByID(id); bill && !value.GetIsNull())

@@ -158,10 +158,10 @@ TKvBillsItem* TKvBillsTree::InsertBill(BillPlace place, const StandardBillSource
     UndoStep step(m_module.Project().OpManager(), place == BillPlace::After    ? u"插入后项"_s
                                                   : place == BillPlace::Before ? u"插入前项"_s
                                                                                : u"插入子项"_s);
-    TKvBillsItem* item = place == BillPlace::Child
-                             ? AddItem(current->ID())
-                             : AddItem(current->ParentID(),
-                                       place == BillPlace::After ? current->NextSiblingID() : current->ID());
+    TKvBillsItem* item =
+        place == BillPlace::Child
+            ? AddItem(current->ID())
+            : AddItem(current->ParentID(), place == BillPlace::After ? current->NextSiblingID() : current->ID());
     if (!item) {
         step.Cancel();
     } else if (isStandardItem) {

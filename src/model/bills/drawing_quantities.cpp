@@ -72,7 +72,8 @@ TDrawingQuantityDM::TDrawingQuantityDM(TKvProject& project)
     project.OpManager().AddDataSet(m_lines);
     m_lines.Fields().GetField(Col::DQuantity1)->AddValidChars(kExpressionCharacters);
 
-    m_lines.AfterDeleteRecord = ForRecord<Line>([this](Line& line) { m_project.ExprsData().DeleteExpr(ExprKeyOf(line)); });
+    m_lines.AfterDeleteRecord =
+        ForRecord<Line>([this](Line& line) { m_project.ExprsData().DeleteExpr(ExprKeyOf(line)); });
     m_view.AfterAddRecord = ForRecord<Line>([this](Line& line) {
         line.SetID(GetNextID());
         line.SetBillsID(m_project.BillsData().GetCurrentBillID());
@@ -82,7 +83,8 @@ TDrawingQuantityDM::TDrawingQuantityDM(TKvProject& project)
         if (value.GetFieldIndex() == Col::IsGatherQ)
             FollowGatherMark(RecordOf<Line>(value));
     };
-    m_view.OnGetText = [this](QString& text, TlmDataRecord& line, TlmValue value, const TlmViewColumn&, TextPurpose purpose) {
+    m_view.OnGetText = [this](QString& text, TlmDataRecord& line, TlmValue value, const TlmViewColumn&,
+                              TextPurpose purpose) {
         if (purpose == TextPurpose::Edit && value.GetFieldIndex() == Col::DQuantity1)
             text = QuantityEditText(static_cast<Line&>(line));
     };
@@ -227,11 +229,13 @@ void TDrawingQuantityDM::FillBillQuantity(Fill fill)
     TKvBillsRecord& bill = item.Record();
     const bool isBudget = m_project.IsBudgetType();
     const DecimalColumn column = isBudget ? TKvBillsRecord::Col::DesignQuantity : TKvBillsRecord::Col::Quantity;
-    bill.Set(column, QuantityInUnitsOf(*m_view.CurrentRecord(), bill.Units()) + (fill == Fill::Add ? bill.Get(column) : 0));
+    bill.Set(column,
+             QuantityInUnitsOf(*m_view.CurrentRecord(), bill.Units()) + (fill == Fill::Add ? bill.Get(column) : 0));
 
     m_project.RationData().FollowBillQuantity(item);
     m_project.BillsData().RecalcBill(item.ID());
-    m_project.ExprsData().DeleteExpr({ExprOwner::Bill, isBudget ? ExprKind::DesignQuantity : ExprKind::Quantity, item.ID()});
+    m_project.ExprsData().DeleteExpr(
+        {ExprOwner::Bill, isBudget ? ExprKind::DesignQuantity : ExprKind::Quantity, item.ID()});
 }
 
 void TDrawingQuantityDM::FillRationQuantity(Fill fill)
@@ -302,8 +306,8 @@ QString TDrawingQuantityDM::CellsAsText(int firstRow, int lastRow, const QString
         for (const QString& name : fieldNames) {
             const TlmViewColumn* column = m_view.FindColumn(name);
             const bool showsExpression = SameText(name, u"DQuantity1") && !expression.isEmpty();
-            cells << QuotedForClipboard(showsExpression ? expression
-                                                        : m_view.GetCellDisplayText(row, column ? column->Index() : -1));
+            cells << QuotedForClipboard(
+                showsExpression ? expression : m_view.GetCellDisplayText(row, column ? column->Index() : -1));
         }
         text += cells.join(u'\t') + u"\r\n"_s;
     }

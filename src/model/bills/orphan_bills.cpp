@@ -9,7 +9,7 @@ namespace {
 OrphanBill Describe(const TKvBillsRecord& bill, int depth)
 {
     using Col = TKvBillsRecord::Col;
-    return {depth,       bill.GetValue(Col::SerialNo).GetAsString(), bill.Code(), bill.Name(),
+    return {depth,        bill.GetValue(Col::SerialNo).GetAsString(), bill.Code(), bill.Name(),
             bill.Units(), bill.GetValue(Col::Quantity).GetAsString()};
 }
 

@@ -133,7 +133,8 @@ void BillFormulas::StoreFormulaDescriptions()
     for (int index = 0; index < m_graph.Count(); ++index) {
         const TExprsGraphNode& node = m_graph.NodeAt(index);
         if (node.HasExpression() && node.ID() != FixedBill::FourParts)
-            m_project.ExprsData().SetExpr(AmountFormulaKey(node.ID()), node.GetDisplayExpression(), 0, ExprText::Exprs1);
+            m_project.ExprsData().SetExpr(AmountFormulaKey(node.ID()), node.GetDisplayExpression(), 0,
+                                          ExprText::Exprs1);
     }
 }
 

@@ -66,7 +66,8 @@ LeafPricing::Figures LeafPricing::BudgetFigures(const TKvBillsRecord& bill, cons
         break;
     case BillPricing::UnitPrice:
         figures.unitPrice = RoundMoney(bill.UnitPrice(), m_priceDigits);
-        figures.total = figures.building = figures.rationBuilding = AmountOf(figures.unitPrice, Rounded(bill.Quantity()));
+        figures.total = figures.building = figures.rationBuilding =
+            AmountOf(figures.unitPrice, Rounded(bill.Quantity()));
         break;
     case BillPricing::DesignPrice:
         figures.designPrice = RoundMoney(bill.DesignPrice(), m_priceDigits);

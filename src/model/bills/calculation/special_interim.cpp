@@ -37,7 +37,7 @@ Currency CalcSpecialInterimAmount(TKvProject& project, Side side)
         }
     }
 
-    for (const TProjectGLJRecord& resource : project.ProjectGLJ().lmsProjectGLJ().Records()) {
+    for (const TKvProjectGLJRecord& resource : project.ProjectGLJ().lmsProjectGLJ().Records()) {
         if (!resource.IsEvaluate())
             continue;
         for (const TKvRationRecord& row : project.RationData().ListRowsByGLJ(resource.ID())) {

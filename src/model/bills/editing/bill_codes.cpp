@@ -30,7 +30,8 @@ bool IsChapterOrAbove(const TKvBillsItem& item)
 }
 
 /// The bill behind which a pasted row goes; null when it goes below the current bill.
-const TKvBillsItem* PredecessorOf(const QString& code, int level, const TKvBillsItem& current, const TKvBillsItem* anchor)
+const TKvBillsItem* PredecessorOf(const QString& code, int level, const TKvBillsItem& current,
+                                  const TKvBillsItem* anchor)
 {
     if (current.LevelBand() < level || (level == kItemLevel && ContinuesCodeOf(code, current)))
         return nullptr;
@@ -106,8 +107,8 @@ TKvBillsItem* TKvBillsData::InsertBillByCode(const TKvBillsItem* anchor, const Q
         return nullptr;
     const int level = GetCodeLevel(code);
     const TKvBillsItem* before = PredecessorOf(code, level, *current, anchor);
-    TKvBillsItem* item =
-        before ? GetBillsTree().AddItem(before->ParentID(), before->NextSiblingID()) : GetBillsTree().AddItem(current->ID());
+    TKvBillsItem* item = before ? GetBillsTree().AddItem(before->ParentID(), before->NextSiblingID())
+                                : GetBillsTree().AddItem(current->ID());
     if (item)
         item->SetLevelBand(level);
     return item;
@@ -117,7 +118,8 @@ void TKvBillsData::RenumberSubtreeCodes(TKvBillsItem* item)
 {
     const bool isBillsProject = m_project.IsBillsProject();
     const BulkUpdate bulk(Module().lmsBills());
-    for (const TKvBillsItem* row : NodesAs<TKvBillsItem>(item ? item->TlmIDTreeNode::Descendants() : GetBillsTree().TlmIDTree::Nodes())) {
+    for (const TKvBillsItem* row :
+         NodesAs<TKvBillsItem>(item ? item->TlmIDTreeNode::Descendants() : GetBillsTree().TlmIDTree::Nodes())) {
         if (row->Level() >= (isBillsProject ? kSubItemLevel : kItemLevel))
             row->Record().SetCode(isBillsProject ? u'-' + Letters(row->Index()) : QString::number(row->Index() + 1));
     }

@@ -44,7 +44,8 @@ void TKvBillsData::ClearSourceColumns(const std::function<void(int row)>& progre
     const BulkUpdate bulk(Module().lmsBills());
     int row = 0;
     for (TKvBillsRecord& bill : Module().lmsBills().Records()) {
-        for (const auto column : {Col::SourceQuantity, Col::SourceUnitPrice, Col::QuantityPercent, Col::UnitPricePercent})
+        for (const auto column :
+             {Col::SourceQuantity, Col::SourceUnitPrice, Col::QuantityPercent, Col::UnitPricePercent})
             bill.Clear(column);
         if (progress)
             progress(row++);

@@ -30,7 +30,8 @@ bool IsOddCodeCount(const QString& code)
 TKvBillsItem* RelatedBillOf(const TKvBillsItem& item)
 {
     const int id = item.Record().RelateBillID();
-    TKvBillsItem* related = id > 0 && item.IsUnderBill(FixedBill::BuildingWorks) ? item.BillsTree().FindItem(id) : nullptr;
+    TKvBillsItem* related =
+        id > 0 && item.IsUnderBill(FixedBill::BuildingWorks) ? item.BillsTree().FindItem(id) : nullptr;
     // Links in both directions within the works would be followed for ever.
     return related && !related->IsUnderBill(FixedBill::BuildingWorks) ? related : nullptr;
 }

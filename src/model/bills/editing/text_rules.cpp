@@ -82,7 +82,8 @@ QString BillTextRules::DisplayText(const QString& text, const TKvBillsRecord& bi
         return bill.DeductGrade() == 0 ? QString() : bill.DeductGrade() > 0 ? u'+' + text : text;
     case Col::UnitPrice:
         if (const TKvBillsItem* item = bill.GetBillsItem(); item && item->HasChildren() &&
-            item->Project().IsBillsProject() && !item->Project().Property().GetAllowEditParent())
+                                                            item->Project().IsBillsProject() &&
+                                                            !item->Project().Property().GetAllowEditParent())
             return {};
         [[fallthrough]];
     case Col::Quantity:
@@ -101,7 +102,8 @@ QString BillTextRules::EditText(const QString& text, const TKvBillsRecord& bill,
     if (value.GetFieldIndex() == Col::InterimType)
         return DisplayText(text, bill, value);
     const auto kind = ExprKindOf(value.GetFieldIndex());
-    const QString typed = kind ? m_module.Project().ExprsData().GetExpr({ExprOwner::Bill, *kind, bill.ID()}) : QString();
+    const QString typed =
+        kind ? m_module.Project().ExprsData().GetExpr({ExprOwner::Bill, *kind, bill.ID()}) : QString();
     if (typed.isEmpty())
         return text;
     return kind == ExprKind::Amount ? m_module.Project().BillsData().Graph().StoredToDisplay(typed) : typed;
