@@ -80,7 +80,11 @@ public:
 
     void Load();
     void Save();
+    /// Of the working copy.
     void CalcCompositePrice();
+    /// Of the saved sources, at the present shift prices.
+    void CalcSavedPrice();
+    /// As one of those two last worked it out.
     Currency CompositePrice() const { return m_compositePrice; }
 
 signals:
@@ -97,7 +101,6 @@ private:
     RecordIndex<ElectricityRowRecord> m_rowsById;
     RecordView<ElectricityRowRecord> m_view;
     Currency m_compositePrice;
-    bool m_busy = false; // a generator set is being added to the project, whose price must not reload the rows
 };
 
 } // namespace kovalt

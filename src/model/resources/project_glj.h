@@ -31,6 +31,13 @@ public:
 inline constexpr int kActiveLibID = -1;
 inline constexpr int kUserLibID = -10000;
 
+// The project properties that remember what was typed as the price of labour and of operators.
+inline constexpr QStringView kLabourPriceProperty = u"LabourPrice";
+inline constexpr QStringView kMachineLabourPriceProperty = u"MachineLabourPrice";
+
+/// Stands for the part of the filter that is set already.
+inline const QString kKeepFilterPart = u"Default"_s;
+
 /// Whether a resource that the given library lacks is also sought in the national norm books and the user's library.
 enum class ResourceSearch { GivenLibrary, Everywhere };
 
@@ -219,7 +226,7 @@ public:
     int RelatedBillCount() const;
     void ShowBillRations(int billId);
     enum class Position { Keep, First };
-    /// Two filter texts, both of which a resource must meet. "Default" keeps the one that is set.
+    /// Two filter texts, both of which a resource must meet. See kKeepFilterPart.
     void SetFilter(const QString& part1, const QString& part2, Position position);
     void RefreshFilter(Position position);
     bool HideUnused() const;
@@ -237,6 +244,7 @@ public:
     bool WriteToUnitPriceFile(FileResources resources);
     /// Reports a change whose record is the project's row; the sender need not be filled in.
     void ForwardChange(const SharedPriceChange& change);
+    void ReportMachineBBFeeRate(double rate);
     /// Applies one whose record is the file's row.
     void ApplyUnitPriceChange(const SharedPriceChange& change);
     /// While a step of this project's history, or of a project that shares its file, is being passed on.
@@ -255,6 +263,10 @@ private:
     void MergeIntoUserLib();
     void CollectGathered();
     void RationLibOpened(int rawLibId);
+    Record* AppendRecord(const std::function<void(Record&)>& fill);
+    Record* AddFromUserLib(const QString& key, Record* existing);
+    void TakeBudgetPrice(Record* resource, Currency price);
+    void AddPriceRows(const Record* resource);
 
     TKvProject& m_project;
     RecordTable<Record> m_table;

@@ -2,7 +2,6 @@
 
 #include "libraries/unit_prices/unit_price_listener.h"
 
-#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -55,7 +54,7 @@ public:
     QString GetFileTitle() const;
     bool IsLinkedTo(const QString& title, const QString& fileName) const;
     /// The project's ID for a ration library that the file lists; -1 when it has none.
-    int FindProjectLib(int fileLibId) const { return m_libraryIds.value(fileLibId, -1); }
+    int FindProjectLib(int fileLibId) const;
 
     /// Writes one change of the project into the file, which passes it on.
     void ReportChange(const SharedPriceChange& change);
@@ -64,8 +63,9 @@ private:
     void TitleChanged() override;
     void DataChanged(const SharedPriceChange& change) override;
 
-    void SetLib(TKvUnitPriceLib* lib);
-    void MapLibrary(int fileLibId, const QString& fileName);
+    void SetLib(TKvUnitPriceLib& lib);
+    void AttachLibrary(const QString& fileName);
+    void AnnounceLink(const QString& fileName);
     void RecordLink(const QString& fileName);
     QString LocateRecordedFile(const QString& title, const QString& recordedName) const;
     bool ExportUnlinked(const QString& fileName);
@@ -73,7 +73,6 @@ private:
     TKvProject& m_project;
     TKvUnitPriceLib* m_lib = nullptr; // holds one reference in the pool
     QString m_fileName;
-    QHash<int, int> m_libraryIds;
     bool m_hasLinkRecord = false;
 };
 
