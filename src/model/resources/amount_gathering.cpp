@@ -1,7 +1,7 @@
 // How much of each resource a project consumes.
 
 #include "foundation/messages/progress.h"
-#include "foundation/numbers/rounding.h"
+#include "foundation/numbers/money.h"
 #include "foundation/settings/config_info.h"
 #include "model/fees/fee_rates.h"
 #include "model/machines/machine_data.h"
@@ -27,7 +27,6 @@ using Resource = TKvProjectGLJRecord;
 enum class MainChoice { ByHand = 0, All = 1, ByCost = 2 };
 
 constexpr std::array kSides = {Side::Budget, Side::Tender};
-constexpr int kTransportRation = 0;
 
 template <typename Number>
 struct BothSides
@@ -224,7 +223,7 @@ void Gathering::GatherMachineConsumption()
             continue;
         const Amounts shifts = Find(resource.ID())->amounts;
         std::array<bool, std::tuple_size_v<FuelAmounts>> inComposition{};
-        for (const auto& part : m_machines.Composition(resource.ID())) {
+        for (const auto& part : m_machines.CompositionOf(resource.ID())) {
             further[part.ID()] += {part.Quantity() * shifts.budget.ToDouble(), part.Quantity() * shifts.tender.ToDouble()};
             if (const auto slot = GasSlotOf(part.Name()))
                 inComposition[*slot] = true;
@@ -276,7 +275,7 @@ void Gathering::GatherMaterialLoss()
         // As in the price, no handling counts as one.
         const Extended percent =
             material ? (material->SHRate() + material->ZXRate() * (std::max(material->ZXCount(), 1) - 1)).ToExtended()
-                     : m_materials.DefaultSHRate(resource.Key()).ToExtended();
+                     : m_materials.DefaultRates(resource.Key()).loss.ToExtended();
         Tally& tally = *Find(resource.ID());
         tally.lossRate = static_cast<double>(percent);
         tally.loss = Rounded(percent * tally.amounts.budget.ToExtended() / 100);
@@ -289,8 +288,9 @@ void Gathering::GatherMaterialLoss()
 Currency Gathering::ShareOf(const TKvMaterialGLJListRecord& line) const
 {
     const auto weight = [](const auto* row) { return row ? row->SumRate() : Currency{}; };
-    return line.MPType() == kTransportRation ? weight(m_materials.lmsMtTransPrice().Locate(u"ID", line.BillsID()))
-                                             : weight(m_materials.lmsMtOrgPrice().Locate(u"ID", line.BillsID()));
+    const MaterialTables& tables = m_materials.Tables();
+    return line.MPType() == static_cast<int>(MaterialSide::Transport) ? weight(tables.FindTransRow(line.BillsID()))
+                                                                      : weight(tables.FindOrgRow(line.BillsID()));
 }
 
 /// Adds what it takes to quarry and haul so much of each material, and gives it.

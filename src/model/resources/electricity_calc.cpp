@@ -3,7 +3,7 @@
 #include "data/provider/table_provider.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
-#include "foundation/numbers/rounding.h"
+#include "foundation/numbers/money.h"
 #include "model/machines/machine_data.h"
 #include "model/materials/material_data.h"
 #include "model/project/project.h"

@@ -81,8 +81,11 @@ void PricePropagation::CarryBudgetPrice(const TKvProjectGLJRecord& resource, Pri
         if (change.queued)
             return;
         const Currency price = resource.BudgetPrice();
-        m_resources.MaterialData().PropagateResourcePrice(resource.ID(), change.updateDependants, price);
-        if (m_resources.MachineData().ResourcePriceChanged(resource.Key(), change.updateDependants, price))
+        const auto owners = change.updateDependants ? TMaterialData::Owners::Recalculate : TMaterialData::Owners::Leave;
+        m_resources.MaterialData().PropagateResourcePrice(resource.ID(), owners, price);
+        const auto machines =
+            change.updateDependants ? TMachineData::Machines::Recalculate : TMachineData::Machines::Leave;
+        if (m_resources.MachineData().ResourcePriceChanged(resource.Key(), machines, price))
             m_machinesDirty = false;
     });
 }

@@ -2,7 +2,7 @@
 
 #include "data/provider/table_provider.h"
 #include "foundation/messages/progress.h"
-#include "foundation/numbers/rounding.h"
+#include "foundation/numbers/money.h"
 #include "foundation/settings/config_info.h"
 #include "libraries/resource_lookup.h"
 #include "libraries/resources/glj_extend.h"

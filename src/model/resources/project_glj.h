@@ -244,7 +244,6 @@ public:
     bool WriteToUnitPriceFile(FileResources resources);
     /// Reports a change whose record is the project's row; the sender need not be filled in.
     void ForwardChange(const SharedPriceChange& change);
-    void ReportMachineBBFeeRate(double rate);
     /// Applies one whose record is the file's row.
     void ApplyUnitPriceChange(const SharedPriceChange& change);
     /// While a step of this project's history, or of a project that shares its file, is being passed on.

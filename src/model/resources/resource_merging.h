@@ -30,7 +30,7 @@ void SetLibraryKeyOf(TKvGLJRecord& line, const ResourceKey& key);
 void MergeResource(TProjectGLJ& resources, TKvProjectGLJRecord& duplicate, const TKvProjectGLJRecord& survivor);
 /// Gives a material's price calculation to another resource, or deletes it when that has one of its own.
 void HandOverMaterial(TMaterialData& materials, int id, const TKvProjectGLJRecord& heir);
-/// The list itself, and every table that merging may change.
+/// The open tables with a column GLJID.
 std::vector<TlmDataSet*> TablesThatNameResources(TProjectGLJ& resources);
 
 } // namespace kovalt

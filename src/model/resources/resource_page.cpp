@@ -50,6 +50,8 @@ void TProjectGLJ::ApplyDisplayFormats()
     format(u"Amount", Digit::GLJQuantity);
     format(u"BasePrice", Digit::BudgetPrice);
     format(u"BudgetPrice", Digit::BudgetPrice);
+    TlmViewColumn& price = *lmvProjectGLJ().FindColumn(u"BudgetPrice");
+    price.SetEditFormat(price.DisplayFormat());
     m_materials->ApplyDisplayFormats();
     m_machines->ApplyDisplayFormats();
 }

@@ -2,7 +2,7 @@
 
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
-#include "foundation/numbers/rounding.h"
+#include "foundation/numbers/money.h"
 #include "model/bills/bills_data.h"
 #include "model/machines/machine_data.h"
 #include "model/materials/material_data.h"

@@ -203,10 +203,11 @@ void TProjectGLJ::ApplyLineCorrections()
 
     if (!m_table.HasChanges())
         return;
-    for (TlmDataSet* table : TablesThatNameResources(*this)) {
-        if (table->Active())
-            table->Save();
-    }
+    m_table.Save();
+    m_materials->SaveData();
+    m_machines->SaveMachines();
+    for (TlmDataSet* table : TablesThatNameResources(*this))
+        table->Save();
     m_project.BaseData().SaveArchive();
 }
 

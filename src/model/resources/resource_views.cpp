@@ -1,7 +1,7 @@
 #include "model/resources/resource_views.h"
 
 #include "foundation/messages/message_boxes.h"
-#include "foundation/numbers/rounding.h"
+#include "foundation/numbers/money.h"
 #include "foundation/text/text_helpers.h"
 #include "model/bills/bills_module.h"
 #include "model/machines/machine_data.h"

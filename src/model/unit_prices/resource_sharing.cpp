@@ -189,25 +189,13 @@ void ResourceSharing::ApplyResource(const SharedPriceChange& change)
 
 std::optional<SharedPriceTable> ResourceSharing::SharedTableOf(const TlmDataSet& dataSet) const
 {
-    TMaterialData& materials = m_resources.MaterialData();
-    TMachineData& machines = m_resources.MachineData();
-    const std::pair<const TlmDataSet*, SharedPriceTable> tables[] = {
-        {&m_resources.lmsProjectGLJ(), SharedPriceTable::ProjectGLJ},
-        {&machines.lmsMachinePrice(), SharedPriceTable::MachinePrice},
-        {&machines.lmsMachineLabours(), SharedPriceTable::MachineLabours},
-        {&materials.lmsMtPrice(), SharedPriceTable::MaterialPrice},
-        {&materials.lmsMtTransPrice(), SharedPriceTable::MaterialTransPrice},
-        {&materials.lmsMtOrgPrice(), SharedPriceTable::MaterialOrgPrice},
-        {&materials.lmsMtRations(), SharedPriceTable::MaterialRations},
-        {&materials.lmsMtGLJList(), SharedPriceTable::MaterialGLJList},
-        {&materials.lmsMtMinorRation(), SharedPriceTable::MaterialMinorRation},
-        {&materials.lmsMtXSAdjust(), SharedPriceTable::MaterialXSAdjust},
-    };
-    for (const auto& [table, name] : tables) {
-        if (table == &dataSet)
-            return name;
-    }
-    return {};
+    if (&dataSet == &m_resources.lmsProjectGLJ())
+        return SharedPriceTable::ProjectGLJ;
+    if (&dataSet == &m_resources.MachineData().lmsMachinePrice())
+        return SharedPriceTable::MachinePrice;
+    if (&dataSet == &m_resources.MachineData().lmsMachineLabours())
+        return SharedPriceTable::MachineLabours;
+    return m_resources.MaterialData().SharedTableOf(&dataSet);
 }
 
 bool ResourceSharing::AllowsUndoRedo(const HistoryStep& step) const
@@ -256,12 +244,6 @@ void TProjectGLJ::ForwardChange(const SharedPriceChange& change)
 {
     if (!m_gathering)
         m_sharing->Forward(change);
-}
-
-void TProjectGLJ::ReportMachineBBFeeRate(double rate)
-{
-    ForwardChange(
-        {.table = SharedPriceTable::Property, .propertyName = kMachineBBFeeRateProperty, .key = FloatToStr(rate)});
 }
 
 void TProjectGLJ::ApplyUnitPriceChange(const SharedPriceChange& change)
