@@ -112,6 +112,8 @@ public:
     virtual QString GetProgressiveFileName(int buildProjectId) const = 0;
 
     virtual QString FindRelaFileName(int buildProjectId, const QString& title, RelatedFileType type) const = 0;
+    /// The construction project to which the file is attached.
+    virtual int GetRelaFileBuildProjectID(const QString& fileName) const = 0;
     /// Makes these the section's files of that type. A fee-rate or unit-price file is also attached to the
     /// construction project as a whole, unless it is already.
     virtual void SetSectionRelaFiles(int sectionId, RelatedFileType type, std::span<const LibraryFile> files) = 0;

@@ -14,7 +14,7 @@ namespace {
 using Resource = TKvProjectGLJRecord;
 
 constexpr QStringView kQuantityColumns[] = {u"CustomQuantity", u"Quantity", u"TenderQuantity", u"RQuantity",
-                                            u"OrgRQuantity",   u"MinorRQ1", u"MinorRQ2",       u"MinorRQ3"};
+                                            u"OrgRQuantity",   u"MinorRQ1", u"MinorRQ2",       u"MinorRQ3", u"MRQ1", u"MRQ2", u"MRQ3"};
 
 /// The row that has the key which `row` would get with that ID in the field.
 TlmDataRecord* FindTwin(const TlmDataRecord& row, const TlmField& field, int id)

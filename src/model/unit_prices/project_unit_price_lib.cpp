@@ -176,7 +176,7 @@ QString TKvProjectUnitPriceLib::LocateRecordedFile(const QString& title, const Q
 {
     const TKvProjBaseData& file = m_project.BaseData();
     const QString recorded = ExpandPathMacros(recordedName);
-    if (FileExists(recorded) && file.Catalogue().IsRelaFile(file.BuildProjectID(), recorded))
+    if (FileExists(recorded) && file.Catalogue().GetRelaFileBuildProjectID(recorded) == file.BuildProjectID())
         return recorded;
     const QString listed = file.Catalogue().FindRelaFileName(file.BuildProjectID(), title, kFileType);
     return FileExists(listed) ? listed : recorded;
@@ -194,7 +194,7 @@ bool TKvProjectUnitPriceLib::LoadLink()
         return false;
     }
     // Opening the file upgrades it.
-    const bool fileIsOld = IsUnitPriceFile(fileName) && PredatesSharing(ReadDataFileHeader(fileName).fileVersion);
+    const bool fileIsOld = IsUnitPriceFile(fileName) && PredatesSharing(ReadDataFileHeader(fileName).FileVersion());
     TKvUnitPriceLib* lib = OpenInPool(fileName);
     if (!lib)
         return false;
