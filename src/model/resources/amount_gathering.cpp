@@ -252,7 +252,7 @@ void Gathering::GatherExtraLabour()
     };
     const TKvProjProperty& properties = m_project.Property();
     std::array<Hardship, 3> hardships{{{RateType::Winter, properties.GetWinterIncFeeRate(), {}},
-                                       {RateType::RainySeason, properties.GetRainySeasonIncFeeRate(), {}},
+                                       {RateType::Rain, properties.GetRainySeasonIncFeeRate(), {}},
                                        {RateType::Night, properties.GetNightIncFeeRate(), {}}}};
     for (const TKvGLJRecord* line : m_labourLines) {
         const TKvRationRecord* ration = m_project.RationData().FindRation(line->RationID());
@@ -371,11 +371,11 @@ void TProjectGLJ::GatherAmounts()
     const QString title = u"正在汇总工料机"_s;
     std::optional<ProgressScope> progress;
     if (!m_project.IsBackgroundOpen())
-        progress.emplace(100, title + u"...");
+        progress.emplace(100, title + u"..."_s);
     const auto advanceTo = [&](int percent) {
         SetMainStatusProgress(percent, title);
         if (progress)
-            SetProgress(percent, title + u"...");
+            SetProgress(percent, title + u"..."_s);
     };
 
     advanceTo(2);

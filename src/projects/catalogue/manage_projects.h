@@ -175,7 +175,7 @@ public:
     RecordRange<RelaFileRecord> RelaFilesOf(int buildProjectId) const;
     QString FindRelaFileName(int buildProjectId, const QString& title, RelatedFileType type) const override;
     bool HasRelaFileName(int buildProjectId, const QString& title, RelatedFileType type) const;
-    int GetRelaFileBuildProjectID(const QString& fileName) const;
+    int GetRelaFileBuildProjectID(const QString& fileName) const override;
     Node* FindRelaFileOwner(const QString& fileName) const { return FindNode(GetRelaFileBuildProjectID(fileName)); }
     QString GetRelaFileNameByProject(int sectionId, RelatedFileType type) const;
     QString GetRelaFilePathByProject(int sectionId, RelatedFileType type) const;
