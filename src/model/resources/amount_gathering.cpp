@@ -224,7 +224,8 @@ void Gathering::GatherMachineConsumption()
         const Amounts shifts = Find(resource.ID())->amounts;
         std::array<bool, std::tuple_size_v<FuelAmounts>> inComposition{};
         for (const auto& part : m_machines.CompositionOf(resource.ID())) {
-            further[part.ID()] += {part.Quantity() * shifts.budget.ToDouble(), part.Quantity() * shifts.tender.ToDouble()};
+            further[part.ID()] +=
+                {part.Quantity() * shifts.budget.ToDouble(), part.Quantity() * shifts.tender.ToDouble()};
             if (const auto slot = GasSlotOf(part.Name()))
                 inComposition[*slot] = true;
         }

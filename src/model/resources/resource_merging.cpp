@@ -3,7 +3,6 @@
 #include "model/adjustments/adjust_data.h"
 #include "model/machines/machine_data.h"
 #include "model/materials/material_data.h"
-#include "model/price_differences/price_diff_data.h"
 #include "model/project/project.h"
 #include "model/rations/ration_data.h"
 #include "model/resources/electricity_calc.h"
@@ -13,8 +12,9 @@ namespace {
 
 using Resource = TKvProjectGLJRecord;
 
-constexpr QStringView kQuantityColumns[] = {u"CustomQuantity", u"Quantity", u"TenderQuantity", u"RQuantity",
-                                            u"OrgRQuantity",   u"MinorRQ1", u"MinorRQ2",       u"MinorRQ3", u"MRQ1", u"MRQ2", u"MRQ3"};
+constexpr QStringView kQuantityColumns[] = {
+    u"CustomQuantity", u"Quantity", u"TenderQuantity", u"RQuantity", u"OrgRQuantity", u"MinorRQ1",
+    u"MinorRQ2",       u"MinorRQ3", u"MRQ1",           u"MRQ2",      u"MRQ3"};
 
 /// The row that has the key which `row` would get with that ID in the field.
 TlmDataRecord* FindTwin(const TlmDataRecord& row, const TlmField& field, int id)
@@ -131,7 +131,6 @@ std::vector<TlmDataSet*> TablesThatNameResources(TProjectGLJ& resources)
                                        &project.RationData().lmsRations(),
                                        &project.AdjustData().lmsPBAdjust(),
                                        &project.AdjustData().lmsMultiMinorGLJ(),
-                                       &project.PriceDiff().lmsRemote(),
                                        &resources.MaterialData().lmsMtGLJList(),
                                        &resources.ElectricityCalc().lmsSources()};
     std::erase_if(tables, [](const TlmDataSet* table) { return !table->Active(); });

@@ -135,7 +135,8 @@ bool LooksTheSame(const Resource& a, const Resource& b)
 }
 
 /// Each run of neighbours in the order of their keys that has more than one resource.
-std::vector<std::vector<Resource*>> RunsOf(const TProjectGLJ& resources, bool (*alike)(const Resource&, const Resource&))
+std::vector<std::vector<Resource*>> RunsOf(const TProjectGLJ& resources,
+                                           bool (*alike)(const Resource&, const Resource&))
 {
     std::vector<std::vector<Resource*>> runs;
     Resource* first = nullptr;
@@ -169,9 +170,8 @@ void TProjectGLJ::ApplyCorrections()
 
 void TProjectGLJ::MergeDuplicates()
 {
-    const auto runs = RunsOf(*this, [](const Record& a, const Record& b) {
-        return a.Code() == b.Code() && a.KeyParts() == b.KeyParts();
-    });
+    const auto runs = RunsOf(
+        *this, [](const Record& a, const Record& b) { return a.Code() == b.Code() && a.KeyParts() == b.KeyParts(); });
     for (const auto& run : runs) {
         for (Record* duplicate : std::span(run).subspan(1))
             MergeResource(*this, *duplicate, *run.front());

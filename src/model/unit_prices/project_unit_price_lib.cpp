@@ -332,7 +332,8 @@ TKvBillsUnitPriceLib* TKvBillsUnitPriceLibList::Acquire(const QString& fileName)
 {
     if (!FileExists(fileName))
         return nullptr;
-    auto entry = std::ranges::find_if(m_entries, [&](const auto& each) { return SamePath(each->FileName(), fileName); });
+    auto entry =
+        std::ranges::find_if(m_entries, [&](const auto& each) { return SamePath(each->FileName(), fileName); });
     if (entry == m_entries.end()) {
         TKvUnitPriceLib* lib = OpenOrExplain(fileName);
         if (!lib)
