@@ -158,7 +158,7 @@ public:
     void PropagateResourcePrice(int resourceId, Owners owners, Currency price);
 
     // Origin rows. Pricing a row does not price its material.
-    /// Gives a new row its ID, its owner and the next SerialNo.
+    /// Gives a new row its ID, its owner, the next SerialNo, the weight 1 and no costs.
     void InitOrgRow(OrgRow& row, int materialId) const;
     void CalcOrgRow(OrgRow* row, WithoutSources withoutRations = WithoutSources::Keep);
     void CalcOrgRowByID(int id) { CalcOrgRow(m_tables.FindOrgRow(id)); }

@@ -1,19 +1,16 @@
 #pragma once
 
-#include <QString>
+#include "model/adjustments/glj_factors.h"
 
 namespace kovalt {
 
 /// The factors of a material ration's coefficient row.
 struct MaterialFactors
 {
-    /// Only shown in the adjust text; the other three scale the lines.
+    /// Only shown in the adjust text.
     double ration = 1;
-    double labour = 1;
-    double material = 1;
-    double machine = 1;
+    GLJFactors lines;
 
-    double ForResourceType(int type) const;
     bool operator==(const MaterialFactors&) const = default;
 };
 

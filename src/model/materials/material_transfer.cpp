@@ -1,0 +1,190 @@
+#include "data/dataset/record_copy.h"
+#include "libraries/unit_prices/unit_price_lib.h"
+#include "model/materials/material_data.h"
+#include "model/materials/material_sharing.h"
+#include "model/project/project.h"
+#include "model/rations/project_ration_libs.h"
+#include "model/resources/project_glj.h"
+#include "platform/paths.h"
+
+#include <tuple>
+
+// The whole material calculation, from the unit-price file into the project and back.
+
+namespace kovalt {
+
+namespace {
+
+auto TablesOf(MaterialTables& tables)
+{
+    return std::tie(tables.materials, tables.transRows, tables.orgRows, tables.rations, tables.lines, tables.params,
+                    tables.coefs);
+}
+
+auto TablesOf(TKvUnitPriceLib& file)
+{
+    return std::tie(file.lmsMtPrice(), file.lmsMtTransPrice(), file.lmsMtOrgPrice(), file.lmsMtRations(),
+                    file.lmsMtGLJList(), file.lmsMtMinorRation(), file.lmsMtXSAdjust());
+}
+
+/// What a resource or a library is called on the other side.
+struct Translation
+{
+    /// Null leaves the material out.
+    std::function<const LibraryResourceRecord*(const UnitPriceMaterialRecord&)> material;
+    /// -1 leaves the line out.
+    std::function<int(int resourceId, int targetLibId)> resource;
+    std::function<int(int libId)> library;
+};
+
+/// Copies what belongs to the materials that can be placed, and nothing else. Rows and rations keep their IDs.
+template <typename Source, typename Target>
+void CopyCalculation(Source source, Target target, const Translation& translate)
+{
+    const auto& [materials, transRows, orgRows, rations, lines, params, coefs] = source;
+    const auto& [newMaterials, newTransRows, newOrgRows, newRations, newLines, newParams, newCoefs] = target;
+    const auto copy = [](const TlmDataRecord& from, auto& table, auto finish) {
+        table.AddRecord([&](auto& to) {
+            CopyValues(from, to);
+            finish(to);
+        });
+    };
+
+    QHash<int, int> owners;
+    for (const auto& material : materials.Records()) {
+        const LibraryResourceRecord* resource = translate.material(material);
+        if (!resource || newMaterials.Locate(u"ID", resource->ID()))
+            continue;
+        owners.insert(material.ID(), resource->ID());
+        copy(material, newMaterials, [&](auto& to) {
+            to.SetID(resource->ID());
+            to.SetKeyParts(resource->KeyParts());
+            to.SetLibID(0);
+            to.SetDeleted(false);
+        });
+    }
+
+    const auto copyRows = [&](const auto& from, auto& table) {
+        for (const auto& row : from.Records()) {
+            if (owners.contains(row.OwnerID()))
+                copy(row, table, [&](auto& to) { to.SetOwnerID(owners.value(row.OwnerID())); });
+        }
+    };
+    copyRows(transRows, newTransRows);
+    copyRows(orgRows, newOrgRows);
+
+    QSet<int> rationIds;
+    for (const auto& ration : rations.Records()) {
+        if (!owners.contains(ration.OwnerID()))
+            continue;
+        rationIds.insert(ration.ID());
+        copy(ration, newRations, [&](auto& to) {
+            to.SetOwnerID(owners.value(ration.OwnerID()));
+            to.SetLibID(translate.library(ration.LibID()));
+        });
+    }
+
+    for (const auto& line : lines.Records()) {
+        if (!owners.contains(line.OwnerID()) || !rationIds.contains(line.RationID()))
+            continue;
+        const int libId = translate.library(line.LibID());
+        const int usedId = translate.resource(line.GLJID(), libId);
+        const int namedId = line.RGLJID() == line.GLJID() ? usedId : translate.resource(line.RGLJID(), libId);
+        if (usedId < 0 || namedId < 0)
+            continue;
+        copy(line, newLines, [&](auto& to) {
+            to.SetOwnerID(owners.value(line.OwnerID()));
+            to.SetLibID(libId);
+            to.SetGLJID(usedId);
+            to.SetRGLJID(namedId);
+        });
+    }
+
+    const auto copyAdjustments = [&](const auto& from, auto& table) {
+        for (const auto& row : from.Records()) {
+            if (rationIds.contains(row.RationID()))
+                copy(row, table, [](auto&) {});
+        }
+    };
+    copyAdjustments(params, newParams);
+    copyAdjustments(coefs, newCoefs);
+}
+
+/// Gives the project's IDs for those of the file.
+QHash<int, int> AttachLibraries(TKvUnitPriceLib& file, TKvProjectRationLibs& libraries)
+{
+    QHash<int, int> ids;
+    for (const UnitPriceRationLibRecord& row : file.lmsMtRationLibs().Records()) {
+        if (row.FileName().isEmpty())
+            continue;
+        // The file may come from anywhere, so its paths lead only into the library folders.
+        const QString bareName = SanitizeFileName(ExtractFileName(row.FileName()));
+        ids.insert(row.ID(), libraries.AddLib(libraries.ResolveFileName(row.FileName()).value_or(bareName)));
+    }
+    if (!ids.isEmpty())
+        libraries.OpenAll();
+    return ids;
+}
+
+void ListLibraries(TKvUnitPriceLib& file, const TKvProjectRationLibs& libraries)
+{
+    for (const UnitPriceRationRecord& ration : file.lmsMtRations().Records()) {
+        if (file.lmsMtRationLibs().Locate(u"ID", ration.LibID()))
+            continue;
+        const TKvProjectRationLib* library = libraries.LibByID(ration.LibID());
+        file.lmsMtRationLibs().AddRecord([&](UnitPriceRationLibRecord& row) {
+            row.SetID(ration.LibID());
+            row.SetFileName(library ? library->GetFileName() : QString());
+            row.SetIsExist(library && library->IsOpened());
+        });
+    }
+}
+
+} // namespace
+
+bool MaterialSharing::Load()
+{
+    TKvUnitPriceLib* file = m_resources.UnitPriceFile();
+    if (!file || !m_data.IsActive())
+        return false;
+    const auto quiet = Suppress();
+    // What is cleared cannot be brought back, so undo must not take away what replaces it.
+    const HistoryPause unrecorded(m_data.Project().OpManager());
+    m_data.ClearAll();
+
+    const QHash<int, int> libraryIds = AttachLibraries(*file, m_data.Project().RationLibs());
+    const auto resourceFor = [&](int fileId, int libId) {
+        const QString key = file->GetGLJKeyByID(fileId);
+        const int id = m_resources.IDByKey(key);
+        return id >= 0 ? id : m_resources.AddGLJGetID(libId, key, ResourceSearch::Everywhere);
+    };
+    CopyCalculation(TablesOf(*file), TablesOf(m_tables),
+                    {.material =
+                         [&](const UnitPriceMaterialRecord& material) {
+                             const UnitPriceGLJRecord* resource = file->FindGLJByID(material.ID());
+                             return m_resources.FindByKey(resource ? resource->Key() : material.Key());
+                         },
+                     .resource = resourceFor,
+                     .library = [&](int fileId) { return libraryIds.value(fileId, -1); }});
+
+    m_data.UpdateDeletedFlags();
+    m_data.NotifyCurrentMaterial();
+    return true;
+}
+
+bool MaterialSharing::Save()
+{
+    TKvUnitPriceLib* file = m_resources.UnitPriceFile();
+    if (!file || !m_data.IsActive())
+        return false;
+    file->ClearMaterialData();
+    CopyCalculation(
+        TablesOf(m_tables), TablesOf(*file),
+        {.material = [&](const UnitPriceMaterialRecord& row) { return file->FindGLJ(m_data.GetResourceKey(row.ID())); },
+         .resource = [&](int id, int) { return file->FindGLJID(m_data.GetResourceKey(id)); },
+         .library = std::identity()});
+    ListLibraries(*file, m_data.Project().RationLibs());
+    return true;
+}
+
+} // namespace kovalt
