@@ -22,7 +22,8 @@ inline constexpr std::array<MachineGas, 3> kMachineGases = {{
 }};
 
 inline constexpr std::array<MoneyColumn, 4> kFixedCostColumns = {
-    MachineCostRecord::Col::ZJ, MachineCostRecord::Col::DXL, MachineCostRecord::Col::JCXL, MachineCostRecord::Col::AZFZ};
+    MachineCostRecord::Col::ZJ, MachineCostRecord::Col::DXL, MachineCostRecord::Col::JCXL,
+    MachineCostRecord::Col::AZFZ};
 
 void SetMachineKey(UnitPriceMachineRecord& machine, const ResourceKey& key);
 /// The fixed costs, the operators and the fuels; all 0 without a source.

@@ -1,7 +1,7 @@
 #include "model/machines/machine_data.h"
 
-#include "data/dataset/record_copy.h"
 #include "data/archive/database_archivers.h"
+#include "data/dataset/record_copy.h"
 #include "data/provider/table_provider.h"
 #include "libraries/prices/fee_tax_file.h"
 #include "libraries/rations/ration_lib.h"

@@ -101,7 +101,8 @@ bool TMachineData::WriteToUnitPriceFile()
     TKvUnitPriceLib* file = m_resources.UnitPriceFile();
     if (!file)
         return false;
-    if (const double rate = m_project.Property().GetMachineBBFeeRate(); file->Properties().GetMachineBBFeeRate() != rate)
+    if (const double rate = m_project.Property().GetMachineBBFeeRate();
+        file->Properties().GetMachineBBFeeRate() != rate)
         file->Properties().SetMachineBBFeeRate(rate);
 
     for (const MachineLabourRecord& labour : m_labours.Records()) {

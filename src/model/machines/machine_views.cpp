@@ -138,7 +138,8 @@ void TMachineData::RefreshFuelColumns()
         const QString& name = detail.Name();
         if (!FindFuel(all, &FuelColumn::name, name)) {
             const auto gas = std::ranges::find(kMachineGases, name, &MachineGas::name);
-            all.push_back(gas != kMachineGases.end() ? ColumnOf(*gas) : FuelColumn{name, u"Fuel%1"_s.arg(++furtherFuels)});
+            all.push_back(gas != kMachineGases.end() ? ColumnOf(*gas)
+                                                     : FuelColumn{name, u"Fuel%1"_s.arg(++furtherFuels)});
         }
         const Machine* owner = FindMachine(detail.OwnerID());
         if (owner && m_machineView.IndexOf(owner) >= 0 && !FindFuel(shown, &FuelColumn::name, name))

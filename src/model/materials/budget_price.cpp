@@ -47,8 +47,8 @@ Currency TMaterialData::GetBudgetPrice(int id) const
     const Material* material = FindMaterialPrice(id);
     if (!material)
         return {};
-    const Currency price = material->TransPrice() + material->OrgPrice() + material->SHValue() + material->BGValue() -
-                           material->HSValue();
+    const Currency price =
+        material->TransPrice() + material->OrgPrice() + material->SHValue() + material->BGValue() - material->HSValue();
     return RoundedAmount(price, m_project.Digits().GetBudgetPriceDigit());
 }
 

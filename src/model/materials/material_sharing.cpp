@@ -97,7 +97,8 @@ int MaterialSharing::LibraryFor(int fileLibId) const
     const TKvProject& project = m_data.Project();
     TKvUnitPriceLib* file = m_resources.UnitPriceFile();
     const UnitPriceRationLibRecord* row = file ? file->lmsMtRationLibs().Locate(u"ID", fileLibId) : nullptr;
-    const TKvProjectRationLib* library = row ? project.RationLibs().FindLib(row->FileName(), LibMatch::ByTitle) : nullptr;
+    const TKvProjectRationLib* library =
+        row ? project.RationLibs().FindLib(row->FileName(), LibMatch::ByTitle) : nullptr;
     return library ? library->ID() : project.UnitPriceLib().FindProjectLib(fileLibId);
 }
 

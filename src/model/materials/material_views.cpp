@@ -155,7 +155,9 @@ void MaterialViews::SetUpMaterials()
 void MaterialViews::SetUpOrgRows()
 {
     MakeDetail(orgRows, materials, u"OwnerID"_s);
-    orgRows.BeforeAddRecord = [this](TlmDataRecord&) { return AllowsNewRow(u"请先添加计算材料，再添加原价计算项。"_s); };
+    orgRows.BeforeAddRecord = [this](TlmDataRecord&) {
+        return AllowsNewRow(u"请先添加计算材料，再添加原价计算项。"_s);
+    };
     orgRows.AfterAddRecord =
         ForRecord<OrgRow>([this](OrgRow& row) { m_data.InitOrgRow(row, m_data.CurrentMaterialID()); });
     orgRows.AfterValueChanged = [this](TlmValue value) {
@@ -313,8 +315,7 @@ bool MaterialViews::AllowsNewRation(MaterialSide side)
 
 void MaterialViews::InitRation(Ration& ration, MaterialSide side)
 {
-    const int rowId =
-        side == MaterialSide::Transport ? transRows.CurrentRecord()->ID() : orgRows.CurrentRecord()->ID();
+    const int rowId = side == MaterialSide::Transport ? transRows.CurrentRecord()->ID() : orgRows.CurrentRecord()->ID();
     const auto others = m_data.Tables().RationsOfRow(rowId, side);
     ration.SetID(m_data.Tables().NewRationID());
     ration.SetOwnerID(m_data.CurrentMaterialID());

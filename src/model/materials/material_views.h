@@ -19,7 +19,10 @@ public:
     explicit MaterialViews(TMaterialData& data);
 
     void SetActive(bool active);
-    RecordView<Ration>& Rations(MaterialSide side) { return side == MaterialSide::Transport ? transRations : orgRations; }
+    RecordView<Ration>& Rations(MaterialSide side)
+    {
+        return side == MaterialSide::Transport ? transRations : orgRations;
+    }
 
     RecordView<Material> materials;
     RecordView<TransRow> transRows;

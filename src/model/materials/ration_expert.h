@@ -20,7 +20,8 @@ public:
     /// Whether the code can be applied; a warning says why not. The resources that it needs are added to the project,
     /// so that nothing is left to fail halfway.
     bool PrepareRation(const TKvMaterialRationsRecord& ration, const QString& code, int libId);
-    /// Replaces the ration's names, parameters, coefficients and lines. False, and nothing has changed, after a warning.
+    /// Replaces the ration's names, parameters, coefficients and lines. False, and nothing has changed, after a
+    /// warning.
     bool ApplyRation(TKvMaterialRationsRecord& ration, const QString& code, int libId);
 
 private:

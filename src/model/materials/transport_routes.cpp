@@ -29,18 +29,12 @@ struct RouteAttribute
 };
 
 constexpr RouteAttribute kAttributes[] = {
-    {u"建设项目", Col::FileName},
-    {u"起讫地点名称", Col::Locations},
-    {u"运输方式代码", Col::ConveyanceCode},
-    {u"运输方式名称", Col::ConveyanceName},
-    {u"t·km运价", Col::UnitPrice},
-    {u"km运距", Col::Length},
-    {u"装卸费单价", Col::ZXPrice},
-    {u"装卸次数", Col::ZXCount},
-    {u"其他费用", Col::OtherPrice},
-    {u"运费增加", Col::AddRate},
-    {u"计算方式", Col::CalculateType},
-    {u"材料类型", Col::MaterialType},
+    {u"建设项目", Col::FileName},           {u"起讫地点名称", Col::Locations},
+    {u"运输方式代码", Col::ConveyanceCode}, {u"运输方式名称", Col::ConveyanceName},
+    {u"t·km运价", Col::UnitPrice},          {u"km运距", Col::Length},
+    {u"装卸费单价", Col::ZXPrice},          {u"装卸次数", Col::ZXCount},
+    {u"其他费用", Col::OtherPrice},         {u"运费增加", Col::AddRate},
+    {u"计算方式", Col::CalculateType},      {u"材料类型", Col::MaterialType},
 };
 
 /// The columns that a route and a transport row have in common.

@@ -144,8 +144,11 @@ void OpenUnitPrices(TKvProject& project, OpenMode mode)
     TProjectGLJ& resources = project.ProjectGLJ();
     resources.SetViewsActive(true);
     resources.AddLineResources();
-    resources.MaterialData().LoadOrgPriceFile(project.Property().GetMtOrgPriceFile(), FileSearch::ExactPath);
-    resources.MachineData().LoadFeeTaxFile(project.Property().GetFeeTaxFile(), FileSearch::AlsoStandardsFolder);
+    resources.MaterialData().LoadOrgPriceFile(project.Property().GetMtOrgPriceFile(), FileSearch::AlsoStandardsFolder);
+    const QString taxFile = project.Property().GetFeeTaxFile();
+    const QString installed = WithTrailingSlash(GetConfigInfo().GetFeeTaxFilePath()) + ExtractFileName(taxFile);
+    resources.MachineData().LoadFeeTaxFile(FindStandardFile(installed, FileSearch::ExactPath).value_or(taxFile),
+                                           FileSearch::AlsoStandardsFolder);
     resources.MaterialData().FillMissingNames();
 }
 
