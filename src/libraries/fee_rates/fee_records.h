@@ -76,7 +76,7 @@ public:
     KOVALT_RECORD_COLUMNS(KOVALT_CROSS_BLOCK_COLUMNS)
 };
 
-/// For records of one class.
+/// The source is of the target's class, or of one derived from it.
 void CopyFeeRow(TlmDataRecord& target, const TlmDataRecord& source);
 
 /// Deletes the target's rows and gives it copies of the source's.

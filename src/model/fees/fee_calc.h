@@ -2,6 +2,7 @@
 
 #include "libraries/fee_rates/fee_defaults.h"
 #include "libraries/fees/fee_std_lib.h"
+#include "model/fees/standard_rates.h"
 
 #include <QStringList>
 
@@ -28,18 +29,10 @@ struct FeeItem
     bool IsDistance() const { return id == FeeItemID::SiteTransfer || id == FeeItemID::Mileage; }
     /// Typed, and not chosen from a list.
     bool IsNumber() const { return IsInsurance() || IsDistance(); }
+    bool VariesByZone() const;
     int Option() const;
     /// What its cell shows.
     QString Text() const;
-};
-
-/// The kilometres of road in one zone of a fee item.
-struct CrossBlock
-{
-    int paramId = 0;
-    int blockId = 0;
-    QString name;
-    double length = 0;
 };
 
 /// The items that may vary along the route, in the order of their tabs.
@@ -104,13 +97,14 @@ private:
     std::vector<FeeStandard> OfferedStandards() const;
     void StoreParam(const FeeItem& item);
     void CalcItem(const FeeItem& item);
-    void UpdateAltitudeFlag();
+    std::optional<KindRates> RatesOf(const FeeItem& item) const;
+    bool HasHighBlocks() const;
     void RematchOptions();
 
-    bool ChooseRegion(FeeItem item, const QString& name);
-    bool ChooseStandard(FeeItem item, const QString& name);
-    bool ChooseOption(FeeItem item, const QString& name);
-    bool EnterNumber(FeeItem item, const QString& text);
+    bool ChooseRegion(const FeeItem& item, const QString& name);
+    bool ChooseStandard(const FeeItem& item, const QString& name);
+    bool ChooseOption(const FeeItem& item, const QString& name);
+    bool EnterNumber(const FeeItem& item, const QString& text);
     double CompositeMileage() const;
 
     TKvProject& m_project;

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QScopedValueRollback>
 
+#include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -37,6 +39,8 @@ public:
     bool IsActive() const { return m_fees.Active(); }
     bool HasPendingChanges() const;
     void Save();
+    /// Something that belongs to the rates was written straight to the working database.
+    void MarkDatabaseChanged() { m_databaseChanged = true; }
 
     // For the calculation.
 
@@ -95,7 +99,9 @@ public:
     bool AboveAltitude3000() const;
     void SetAboveAltitude3000(bool above);
     /// By the first number in the text.
-    void SetAltitudeFromText(QStringView text);
+    static bool NamesHighAltitude(const QString& text);
+    /// The factor for a cost of which that share follows the composite rate; 1 without a cold and high-altitude result.
+    Extended ColdHighFactor(Extended share) const;
 
     // The fee page.
 
@@ -168,6 +174,7 @@ private:
     bool m_ratesChanged = false;      // totals may not follow the loaded rates
     bool m_ratesWaiting = false;
     bool m_sharedUpdate = false;
+    bool m_databaseChanged = false;
 };
 
 } // namespace kovalt

@@ -48,7 +48,6 @@ private:
     void SharedValueChanged(const SharedFeeChange& change) override;
 
     TKvFeeRates& Rates() const;
-    bool UsesDefaultFile() const;
     void Link(int handle);
     void AdoptFile();
     void RecordLink();
@@ -65,6 +64,7 @@ private:
 
     TKvProject& m_project;
     TKvFeeRateLib* m_file = nullptr;
+    bool m_readOnly = false; // it is the default file
 };
 
 } // namespace kovalt
