@@ -44,7 +44,8 @@ bool TKvFeeData::Load(const RecordTable<ProjectFeeRecord>& fees, const FeeOthers
             byCode.resize(kind.Code() + 1, withoutKind);
         for (const auto& [type, column] : kKindRates) {
             const auto percent = static_cast<float>(kind.Get(ProjectFeeRecord::OnSide(column, side)));
-            at(byCode[kind.Code()], type) = RoundedFraction(RoundSingleTo(-digits, RoundMode::Nearest, percent), digits);
+            at(byCode[kind.Code()], type) =
+                RoundedFraction(RoundSingleTo(-digits, RoundMode::Nearest, percent), digits);
         }
     }
 

@@ -78,7 +78,8 @@ QString TKvProjectFeeRateLib::GetDefaultFeeRateFile()
 bool TKvProjectFeeRateLib::IsLinkedFile(const QString& title, const QString& fileName) const
 {
     const std::optional<RelatedFile> recorded = m_project.RelaFiles().FirstFile(kFileType);
-    return recorded && (SamePath(ExpandAppRelativePath(recorded->fileName), fileName) || SameText(recorded->name, title));
+    return recorded &&
+           (SamePath(ExpandAppRelativePath(recorded->fileName), fileName) || SameText(recorded->name, title));
 }
 
 bool TKvProjectFeeRateLib::OpenFeeRateFile(const QString& fileName)

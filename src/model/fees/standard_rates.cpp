@@ -46,7 +46,8 @@ std::optional<KindRates> StandardRates::OfOption(int option, Extended factor) co
     const FeeStandardRow* row = Find(option);
     if (!row)
         return {};
-    return ForEachKind([&](int kind) { return RoundExtendedTo(-m_digits, RoundMode::Nearest, RateOf(*row, kind) * factor); });
+    return ForEachKind(
+        [&](int kind) { return RoundExtendedTo(-m_digits, RoundMode::Nearest, RateOf(*row, kind) * factor); });
 }
 
 KindRates StandardRates::OfBlocks(std::span<const CrossBlock> blocks, Extended factor) const

@@ -113,6 +113,7 @@ void TKvProject::Calculate()
             StepProgress(step, text + u"..."_s);
     };
     announce(10, u"正在计算项目工料机"_s);
+    m_feeRates->TakeUpRates();
     m_projectGLJ->FlushPriceChanges();
     m_projectGLJ->GatherAndRecalc();
     announce(20, u"正在计算清单"_s);
@@ -124,9 +125,9 @@ void TKvProject::Calculate()
 
 void TKvProject::SettleActiveView()
 {
-    if (m_activeView == ProjectPage::FeeRates)
+    if (m_activeView == ProjectPage::FeeRates || m_feeRates->HasWaitingRates())
         m_feeRates->ReloadRates();
-    else if (m_activeView == ProjectPage::Resources)
+    if (m_activeView == ProjectPage::Resources)
         m_projectGLJ->RecalcBillsIfChanged();
 }
 

@@ -77,6 +77,7 @@ void TKvProject::OpenData(OpenMode mode)
         if (mode == OpenMode::New) {
             Property().SetString(u"GCFile", u"2019"_s);
             m_feeCalc->Calculate();
+            m_feeRates->TakeUpRates();
         }
         if (mode == OpenMode::NewFromTenderFile)
             Property().SetIsTBFile(true);
@@ -192,7 +193,7 @@ void TKvProject::SaveData()
     StepMainStatusProgress(10);
     m_feeRates->Save();
     StepMainStatusProgress(10);
-    m_linkedFilesUnsaved |= !m_feeRateLib->SaveFeeRateFile();
+    m_linkedFilesUnsaved |= m_feeRateLib->IsLinked() && !m_feeRateLib->SaveFeeRateFile();
     StepMainStatusProgress(5);
     m_leafTrees->Save();
     m_priceDiff->Save();
