@@ -1,0 +1,321 @@
+#include "model/loans/build_loan.h"
+
+#include "data/cursor/table_snapshot.h"
+#include "data/history/operation_manager.h"
+#include "data/provider/table_provider.h"
+#include "foundation/expressions/evaluator.h"
+#include "foundation/numbers/rounding.h"
+#include "model/project/project.h"
+#include "model/project/project_properties.h"
+#include "platform/number_format.h"
+#include "platform/strings.h"
+
+namespace kovalt {
+
+namespace {
+
+using BankCol = LoanBankRecord::Col;
+using YearCol = LoanYearRecord::Col;
+
+constexpr QStringView kDeductExpr = u"DeductExpr";
+constexpr QStringView kDynamicInterest = u"IsDynamicIntrerest";
+constexpr QStringView kDialogProperties[] = {
+    u"BuildLoanCalcMode", u"BuildLoanExpMode", u"BuildLoanBaseCalcMode", u"BuildLoanTotalProportion",
+    kDeductExpr,          kDynamicInterest};
+constexpr int kRateDigits = 2;
+
+bool TakeMark(DataCursor& cursor, int column)
+{
+    const bool marked = cursor.IsMarked(column);
+    cursor.SetMarked(column, false);
+    return marked;
+}
+
+// Unrounded, because the typed amount is worked out from it again.
+double PercentOf(Extended part, Currency whole)
+{
+    return whole == Currency{} ? 0 : static_cast<double>(part * 100 / whole.ToExtended());
+}
+
+bool RoundTypedRate(QString& text, TlmDataRecord&, TlmValue value, const TlmViewColumn&)
+{
+    if (value.GetFieldIndex() != YearCol::InterestRate)
+        return true;
+    if (text.isEmpty())
+        return false;
+    text = FloatToStr(RoundExtendedTo(-kRateDigits, RoundMode::Nearest, StrToFloat(text)));
+    return true;
+}
+
+} // namespace
+
+struct TBuildLoanDM::SavedState
+{
+    TableSnapshot banks;
+    TableSnapshot years;
+    std::vector<std::pair<QStringView, Variant>> properties;
+};
+
+TBuildLoanDM::TBuildLoanDM(TKvProject& project)
+    : m_project(project)
+    , m_banks(u"cdsProjInfoOrg"_s)
+    , m_years(u"cdsYearLoanOrg"_s)
+    , m_banksById(m_banks.AddIndex(u"idxProjID", u"ProjID"))
+    , m_yearsByBank(m_years.AddIndex(u"idxYear", u"ProjID;YearNo"))
+    , m_bankCursor(&m_banks, u"ProjID"_s)
+    , m_yearCursor(&m_years, u"ProjID;YearNo"_s)
+{
+    BindTable(m_banks, project.GetConnection(), u"ProjInfo"_s);
+    BindTable(m_years, project.GetConnection(), u"YearLoan"_s);
+    m_yearCursor.SetMaster(&m_bankCursor, u"ProjID"_s);
+    SetUpRules();
+}
+
+TBuildLoanDM::~TBuildLoanDM() = default;
+
+void TBuildLoanDM::SetUpRules()
+{
+    m_bankCursor.AfterScroll = [this] { RefreshTotal(); };
+    m_bankCursor.AfterInsert = ForRecord<LoanBankRecord>([this](LoanBankRecord& bank) {
+        bank.SetProjID(NextBankID());
+        bank.SetYears(0);
+        m_bankCursor.SetMarked(BankCol::Years, false);
+    });
+    m_bankCursor.BeforePost = ForRecord<LoanBankRecord>([this](LoanBankRecord& bank) { BeforeBankPost(bank); });
+    m_bankCursor.AfterPost = ForRecord<LoanBankRecord>([this](LoanBankRecord& bank) { AfterBankPost(bank); });
+
+    m_yearCursor.View().OnSetText = RoundTypedRate;
+    m_yearCursor.BeforePost = ForRecord<LoanYearRecord>([this](LoanYearRecord& year) { BeforeYearPost(year); });
+    m_yearCursor.AfterPost = ForRecord<LoanYearRecord>([this](LoanYearRecord& year) {
+        CalcBank(year.ProjID());
+        RefreshTotal();
+    });
+}
+
+void TBuildLoanDM::SetActive(bool active)
+{
+    m_years.SetActive(active);
+    m_banks.SetActive(active);
+    if (!active)
+        return;
+    EnsureDefaultBank();
+    SaveLoans(); // the default bank is nothing that the user would miss
+    m_bankCursor.Open();
+    m_yearCursor.Open();
+}
+
+void TBuildLoanDM::SaveLoans()
+{
+    m_yearCursor.Post();
+    m_bankCursor.Post();
+    m_years.Save();
+    m_banks.Save();
+}
+
+void TBuildLoanDM::Snapshot()
+{
+    m_snapshot.reset(new SavedState{TableSnapshot(m_banks), TableSnapshot(m_years), {}});
+    for (const QStringView key : kDialogProperties)
+        m_snapshot->properties.emplace_back(key, m_project.Property().GetValue(key));
+    m_billsOfDeletedBanks.clear();
+}
+
+void TBuildLoanDM::RestoreSnapshot()
+{
+    const std::unique_ptr<SavedState> state = std::move(m_snapshot);
+    if (!state)
+        return;
+    m_yearCursor.Cancel();
+    m_bankCursor.Cancel();
+    state->banks.Restore();
+    state->years.Restore();
+    for (const auto& [key, value] : state->properties)
+        m_project.Property().SetValue(key, value);
+    m_billsOfDeletedBanks.clear();
+}
+
+bool TBuildLoanDM::Confirm()
+{
+    m_yearCursor.Post();
+    m_bankCursor.Post();
+    if (GetCalcMode() == LoanMode::BaseProportion && !Validate())
+        return false;
+    const UndoStep step(m_project.OpManager(), u"设置建设期贷款利息"_s);
+    DeleteBills(m_billsOfDeletedBanks);
+    GenerateBills();
+    m_billsOfDeletedBanks.clear();
+    m_snapshot.reset();
+    return true;
+}
+
+int TBuildLoanDM::NextBankID() const
+{
+    int highest = 0;
+    for (const LoanBankRecord& bank : m_banks.Records())
+        highest = std::max(highest, bank.ProjID());
+    return highest + 1;
+}
+
+void TBuildLoanDM::AddBank()
+{
+    m_bankCursor.Append([](LoanBankRecord&) {});
+}
+
+void TBuildLoanDM::DeleteBank(int bankId)
+{
+    m_yearCursor.Post();
+    m_bankCursor.Post();
+    LoanBankRecord* bank = m_banksById.FindRecord(bankId);
+    if (!bank)
+        return;
+    if (!bank->IsNull(BankCol::BillsID))
+        m_billsOfDeletedBanks.push_back(bank->BillsID());
+    DeleteYearsOf(bankId);
+    bank->Delete();
+    EnsureDefaultBank();
+    RefreshTotal();
+}
+
+void TBuildLoanDM::EnsureDefaultBank()
+{
+    if (m_banks.RecordCount() > 0)
+        return;
+    for (LoanYearRecord& year : m_years.Records())
+        year.Delete();
+    if (GetCalcMode() != LoanMode::BaseProportion)
+        SetCalcMode(LoanMode::BaseProportion);
+    if (GetExpMode() != 0)
+        SetExpMode(0);
+    m_banks.AddRecord([](LoanBankRecord& bank) {
+        bank.SetProjID(1);
+        bank.SetProjName(u"XXX银行"_s);
+        bank.SetYears(0);
+        bank.SetBankProportion(100);
+        bank.SetBankMoney({});
+    });
+}
+
+void TBuildLoanDM::DeleteYearsOf(int bankId)
+{
+    for (LoanYearRecord& year : YearsOf(bankId))
+        year.Delete();
+}
+
+void TBuildLoanDM::RebuildYears(const LoanBankRecord& bank)
+{
+    m_yearCursor.Cancel();
+    DeleteYearsOf(bank.ProjID());
+    for (int number = 1; number <= bank.Years(); ++number) {
+        m_years.AddRecord([&](LoanYearRecord& year) {
+            year.SetProjID(bank.ProjID());
+            year.SetYearNo(number);
+            year.SetYearName(u"第%1年"_s.arg(number));
+        });
+    }
+    m_yearCursor.First();
+    emit YearsRebuilt();
+}
+
+void TBuildLoanDM::BeforeBankPost(LoanBankRecord& bank)
+{
+    if (m_bankCursor.IsMarked(BankCol::BankProportion))
+        bank.SetBankMoney(ShareOfLoan(bank, LoanTotal()));
+    else if (m_bankCursor.IsMarked(BankCol::BankMoney))
+        bank.SetBankProportion(PercentOf(bank.BankMoney().ToExtended(), LoanTotal()));
+}
+
+void TBuildLoanDM::AfterBankPost(const LoanBankRecord& bank)
+{
+    const bool yearsChanged = TakeMark(m_bankCursor, BankCol::Years);
+    const bool proportionChanged = TakeMark(m_bankCursor, BankCol::BankProportion);
+    const bool moneyChanged = TakeMark(m_bankCursor, BankCol::BankMoney);
+    if (yearsChanged)
+        RebuildYears(bank);
+    if (proportionChanged || moneyChanged)
+        CalcBank(bank.ProjID());
+    RefreshTotal();
+}
+
+void TBuildLoanDM::BeforeYearPost(LoanYearRecord& year)
+{
+    const LoanBankRecord* bank = m_banksById.FindRecord(year.ProjID());
+    const Currency bankMoney = bank ? bank->BankMoney() : Currency{};
+    if (m_yearCursor.IsMarked(YearCol::YearProportion))
+        year.SetPrincipal(Drawing(year, bankMoney));
+    else if (m_yearCursor.IsMarked(YearCol::Principal))
+        year.SetYearProportion(PercentOf(year.Principal(), bankMoney));
+    m_yearCursor.SetMarked(YearCol::YearProportion, false);
+    m_yearCursor.SetMarked(YearCol::Principal, false);
+}
+
+LoanMode TBuildLoanDM::GetCalcMode() const
+{
+    return static_cast<LoanMode>(m_project.Property().GetBuildLoanCalcMode());
+}
+
+void TBuildLoanDM::SetCalcMode(LoanMode mode)
+{
+    m_project.Property().SetBuildLoanCalcMode(static_cast<int>(mode));
+}
+
+QString TBuildLoanDM::GetTotalProportion() const
+{
+    return m_project.Property().GetBuildLoanTotalProportion();
+}
+
+void TBuildLoanDM::SetTotalProportion(const QString& percent)
+{
+    m_project.Property().SetBuildLoanTotalProportion(percent);
+}
+
+int TBuildLoanDM::GetExpMode() const
+{
+    return m_project.Property().GetBuildLoanExpMode();
+}
+
+void TBuildLoanDM::SetExpMode(int mode)
+{
+    m_project.Property().SetBuildLoanExpMode(mode);
+}
+
+int TBuildLoanDM::GetBaseCalcMode() const
+{
+    return m_project.Property().GetBuildLoanBaseCalcMode();
+}
+
+void TBuildLoanDM::SetBaseCalcMode(int mode)
+{
+    m_project.Property().SetBuildLoanBaseCalcMode(mode);
+}
+
+QString TBuildLoanDM::GetDeductExpr() const
+{
+    return m_project.Property().GetString(kDeductExpr);
+}
+
+void TBuildLoanDM::SetDeductExpr(const QString& expression)
+{
+    m_project.Property().SetString(kDeductExpr, expression);
+}
+
+Currency TBuildLoanDM::GetDeductValue() const
+{
+    try {
+        return Currency::FromFloat(CalcExpression(GetDeductExpr()));
+    } catch (const Error&) {
+        return {};
+    }
+}
+
+bool TBuildLoanDM::IsDynamicInterest() const
+{
+    const QString text = m_project.Property().GetString(kDynamicInterest);
+    return !text.isEmpty() && Variant(text).ToBool();
+}
+
+void TBuildLoanDM::SetDynamicInterest(bool dynamic)
+{
+    m_project.Property().SetString(kDynamicInterest, dynamic ? u"-1"_s : u"0"_s);
+}
+
+} // namespace kovalt

@@ -1,0 +1,180 @@
+#include "foundation/messages/message_boxes.h"
+#include "foundation/numbers/rounding.h"
+#include "model/bills/bills_data.h"
+#include "model/loans/build_loan.h"
+#include "model/project/digit_manager.h"
+#include "model/project/fixed_bill.h"
+#include "model/project/project.h"
+#include "platform/number_format.h"
+#include "platform/strings.h"
+
+#include <cmath>
+
+namespace kovalt {
+
+namespace {
+
+constexpr int kShareDigits = 10;
+
+double Rounded(Extended x, int digits)
+{
+    return static_cast<double>(RoundExtendedTo(-digits, RoundMode::Nearest, x));
+}
+
+Extended FourDecimals(double amount)
+{
+    return Currency::FromFloat(amount).ToExtended();
+}
+
+// Nothing entered yet passes too.
+bool AddsUp(double percentages)
+{
+    constexpr double kTolerance = 1e-9;
+    return std::abs(percentages) < kTolerance || std::abs(percentages - 100) < kTolerance;
+}
+
+} // namespace
+
+double TBuildLoanDM::Amount(Extended x) const
+{
+    return Rounded(x, m_project.Digits().GetTotalPriceDigit());
+}
+
+Currency TBuildLoanDM::ShareOfLoan(const LoanBankRecord& bank, Currency loanTotal) const
+{
+    return Currency::FromFloat(Amount(bank.BankProportion() * loanTotal.ToExtended() / 100));
+}
+
+double TBuildLoanDM::Drawing(const LoanYearRecord& year, Currency bankMoney) const
+{
+    return Amount(year.YearProportion() * bankMoney.ToExtended() / 100);
+}
+
+Currency TBuildLoanDM::LoanTotal() const
+{
+    if (GetCalcMode() != LoanMode::BaseProportion)
+        return {};
+    // An emptied percentage borrows nothing; it must not stop every calculation of the project.
+    const QString percentText = GetTotalProportion();
+    const Extended percent = percentText.isEmpty() ? 0 : StrToFloat(percentText);
+    const Currency base = m_project.BillsData().GetBuildLoanBase();
+    const Currency total = Currency::FromFloat(percent / 100 * base.ToExtended() - GetDeductValue().ToExtended());
+    return Currency::FromFloat(RoundToDigits(total.ToDouble(), m_project.Digits().GetTotalPriceDigit()));
+}
+
+void TBuildLoanDM::CalcBank(int bankId)
+{
+    const LoanBankRecord* bank = m_banksById.FindRecord(bankId);
+    if (!bank)
+        return;
+    const bool dynamic = IsDynamicInterest();
+    const Extended base = dynamic ? m_project.BillsData().GetBuildLoanBase().ToExtended() : 0;
+    const RecordRange<LoanYearRecord> years = YearsOf(bankId);
+
+    // Half a year's interest on what the year draws, a whole year's on everything before it.
+    double broughtForward = 0;
+    double shareOfBase = 0;
+    for (LoanYearRecord& year : years) {
+        year.SetPrincipal(Drawing(year, bank->BankMoney()));
+        year.SetLastYearsPI(broughtForward);
+        const Extended owed = FourDecimals(year.Principal()) / 2 + FourDecimals(broughtForward);
+        year.SetStaticInterest(Amount(owed * (year.InterestRate() / 100.0L)));
+        year.SetDynamicA(base != 0 ? Rounded(year.StaticInterest() / base, kShareDigits) : 0);
+        shareOfBase += year.DynamicA();
+        broughtForward = Amount(Extended(broughtForward) + year.Principal() + year.StaticInterest());
+    }
+
+    // Interest as large as the whole base cannot be financed out of it.
+    const bool financed = dynamic && Rounded(shareOfBase, kShareDigits) < 1;
+    const double financedBase = financed ? Rounded(base / (1 - shareOfBase), 0) : 0;
+    for (LoanYearRecord& year : years)
+        year.SetInterest(financed ? Rounded(Extended(year.DynamicA()) * financedBase, 0) : year.StaticInterest());
+}
+
+// Gives the loan total.
+Currency TBuildLoanDM::CalcBanks()
+{
+    const Currency loanTotal = LoanTotal();
+    for (LoanBankRecord& bank : m_banksById.Records()) {
+        if (GetCalcMode() == LoanMode::BaseProportion)
+            bank.SetBankMoney(ShareOfLoan(bank, loanTotal));
+        CalcBank(bank.ProjID());
+    }
+    RefreshTotal();
+    return loanTotal;
+}
+
+void TBuildLoanDM::CalcAll()
+{
+    m_yearCursor.Post();
+    m_bankCursor.Post();
+    CalcBanks();
+}
+
+double TBuildLoanDM::BankInterestTotal(int bankId) const
+{
+    double sum = 0;
+    for (const LoanYearRecord& year : YearsOf(bankId))
+        sum += year.Interest();
+    return RoundToDigits(sum, m_project.Digits().GetTotalPriceDigit());
+}
+
+void TBuildLoanDM::RefreshTotal()
+{
+    if (const LoanBankRecord* bank = m_bankCursor.Current())
+        emit BankInterestChanged(BankInterestTotal(bank->ProjID()));
+}
+
+Currency TBuildLoanDM::CalcTotalInterest()
+{
+    const Currency loanTotal = CalcBanks();
+    Currency sum;
+    for (const LoanYearRecord& year : m_years.Records())
+        sum += Currency::FromFloat(year.Interest());
+    if (GetCalcMode() == LoanMode::BaseProportion)
+        m_project.BillsData().SetBillMemo(FixedBill::LoanInterest, Describe(loanTotal));
+    return sum;
+}
+
+QString TBuildLoanDM::Description() const
+{
+    return Describe(LoanTotal());
+}
+
+QString TBuildLoanDM::Describe(Currency loanTotal) const
+{
+    QString text = u"贷款总额：%1元。"_s.arg(FloatToStr(loanTotal.ToDouble()));
+    for (const LoanBankRecord& bank : m_banksById.Records()) {
+        text += u"其中%1贷款额%2元，计息年%3年，"_s.arg(bank.ProjName(), FloatToStr(bank.BankMoney().ToDouble()),
+                                                        QString::number(bank.Years()));
+        for (const LoanYearRecord& year : YearsOf(bank.ProjID())) {
+            text += u"%1贷款额%2元，利率%3%，利息%4元。"_s.arg(year.YearName(), FloatToStr(year.Principal()),
+                                                               FloatToStr(year.InterestRate()),
+                                                               FloatToStr(year.Interest()));
+        }
+    }
+    return text;
+}
+
+bool TBuildLoanDM::Validate() const
+{
+    double bankShares = 0;
+    for (const LoanBankRecord& bank : m_banksById.Records())
+        bankShares += bank.BankProportion();
+    if (GetCalcMode() == LoanMode::BaseProportion && !AddsUp(bankShares)) {
+        ShowHintMessage(u"银行比例之和不等于100%！"_s);
+        return false;
+    }
+    for (const LoanBankRecord& bank : m_banksById.Records()) {
+        double yearShares = 0;
+        for (const LoanYearRecord& year : YearsOf(bank.ProjID()))
+            yearShares += year.YearProportion();
+        if (!AddsUp(yearShares)) {
+            ShowHintMessage(bank.ProjName() + u"：年比例之和不等于100%！"_s);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace kovalt

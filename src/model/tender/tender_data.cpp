@@ -1,0 +1,181 @@
+#include "model/tender/tender_data.h"
+
+#include "foundation/messages/message_boxes.h"
+#include "foundation/numbers/rounding.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_module.h"
+#include "model/project/digit_manager.h"
+#include "model/project/project.h"
+#include "model/project/project_properties.h"
+#include "platform/number_format.h"
+#include "platform/strings.h"
+
+namespace kovalt {
+
+namespace {
+
+using Col = TKvBillsRecord::Col;
+
+const QString kCapsPrice = u"CapsPrice"_s;
+const QString kLowerPrice = u"LowerPrice"_s;
+
+const TKvBillsItem* ItemOf(const TlmDataRecord& record)
+{
+    return static_cast<const TKvBillsRecord&>(record).GetBillsItem();
+}
+
+double Rounded(Extended x, int digits)
+{
+    return static_cast<double>(RoundExtendedTo(-digits, RoundMode::Nearest, x));
+}
+
+// A target equal to the total means that nothing below it is to be adjusted.
+bool LiesUnderPinnedBill(const TKvBillsItem& item)
+{
+    for (const TKvBillsItem* above = item.Parent(); above; above = above->Parent()) {
+        const TKvBillsRecord& bill = above->Record();
+        if (!bill.IsNull(Col::TenderTargetPrice) && bill.TotalPrice() == Currency::FromFloat(bill.TenderTargetPrice()))
+            return true;
+    }
+    return false;
+}
+
+bool AcceptsText(QString& text, TlmDataRecord& record, TlmValue value, const TlmViewColumn&)
+{
+    if (value.GetFieldIndex() != Col::TenderTargetPrice && value.GetFieldIndex() != Col::TenderTargetUnitPrice)
+        return true;
+    if (const TKvBillsItem* item = ItemOf(record); item && LiesUnderPinnedBill(*item)) {
+        ShowWarningMessage(u"父项已设置反向调价目标金额为调价前总金额，不可设置反向调价目标金额"_s);
+        return false;
+    }
+    return text.isEmpty() || TryStrToFloat(text).has_value();
+}
+
+} // namespace
+
+TKvTenderData::TKvTenderData(TKvProject& project)
+    : m_project(project)
+    , m_view(project.BillsModule().lmsBills(), u"idxID"_s)
+{
+    m_view.ResetColumns();
+    m_view.AddColumn(kCapsPrice);
+    m_view.AddColumn(kLowerPrice);
+    m_view.OnSetText = AcceptsText;
+    m_view.AfterValueChanged = [this](TlmValue value) { FollowChange(value); };
+    m_view.OnGetText = [this](QString& text, TlmDataRecord& record, TlmValue value, const TlmViewColumn& column,
+                              TextPurpose purpose) {
+        if (const TKvBillsItem* item = ItemOf(record); item && purpose == TextPurpose::Display)
+            text = DisplayText(text, *item, value, column);
+    };
+
+    m_tree.SetFieldNames(u"ID"_s, u"ParentID"_s, u"NextSiblingID"_s);
+    m_tree.SetExpandNewNodes(true);
+    m_tree.SetDataView(&m_view);
+}
+
+void TKvTenderData::SetActive(bool active)
+{
+    disconnect(m_followingBills);
+    if (!active) {
+        m_tree.SetActive(false);
+        m_view.Close();
+        return;
+    }
+    LinkToBills();
+    m_followingBills = connect(&m_project.BillsData(), &TKvBillsData::TreeAttached, this, &TKvTenderData::LinkToBills);
+}
+
+void TKvTenderData::LinkToBills()
+{
+    m_tree.SetActive(false);
+    m_tree.SetActive(true);
+    m_tree.LinkTree(m_project.BillsTree(), TlmIDTree::Structure::Copy);
+}
+
+void TKvTenderData::ApplyDisplayFormats()
+{
+    const TKvDigitManager& digits = m_project.Digits();
+    m_view.GetColumn(Col::Quantity)->SetDisplayFormat(digits.GetDisplayFormat(Digit::BillQuantity));
+    for (const int column : std::initializer_list<int>{Col::UnitPrice, Col::TenderTargetUnitPrice, Col::TenderUnitPrice})
+        m_view.GetColumn(column)->SetDisplayFormat(digits.GetDisplayFormat(Digit::UnitPrice));
+    for (const int column : std::initializer_list<int>{Col::TotalPrice, Col::TenderTargetPrice, Col::TenderTotalPrice}) {
+        m_view.GetColumn(column)->SetDisplayFormat(digits.GetDisplayFormat(Digit::TotalPrice, NumberStyle::Thousands));
+        m_view.GetColumn(column)->SetEditFormat(digits.GetDisplayFormat(Digit::TotalPrice));
+    }
+}
+
+void TKvTenderData::ClearCoefficients()
+{
+    const BulkUpdate bulk(*m_view.DataSet());
+    for (TKvBillsRecord& bill : m_view.Records()) {
+        for (const DecimalColumn column : {Col::XS_Labour, Col::XS_Material, Col::XS_Machine})
+            bill.Clear(column);
+    }
+}
+
+QString TKvTenderData::DisplayText(const QString& text, const TKvBillsItem& item, TlmValue value,
+                                   const TlmViewColumn& column) const
+{
+    const TKvProjProperty& property = m_project.Property();
+    switch (value.GetFieldIndex()) {
+    case Col::Quantity:
+    case Col::UnitPrice:
+    case Col::TenderUnitPrice:
+        if (item.HasChildren() && !property.GetAllowEditParent())
+            return {};
+        [[fallthrough]];
+    case Col::TenderTargetPrice:
+    case Col::TenderTargetUnitPrice:
+    case Col::DesignQuantity:
+    case Col::DesignQuantity2:
+    case Col::DesignPrice:
+    case Col::TenderDesignPrice:
+        return value.GetAsFloat() == 0 ? QString() : text;
+    }
+    if (value || item.HasChildren() || item.Record().StandardPrice() == 0)
+        return text;
+    if (column.FieldName() == kCapsPrice)
+        return FloatToStr(item.GetUpperLimitPrice(property.GetLimitCaps()));
+    if (column.FieldName() == kLowerPrice)
+        return FloatToStr(item.GetLowerLimitPrice(property.GetLimitLower()));
+    return text;
+}
+
+void TKvTenderData::FollowChange(TlmValue value) const
+{
+    const TKvBillsItem* item = ItemOf(value.GetRecord());
+    if (!item)
+        return;
+    TKvBillsRecord& bill = item->Record();
+    switch (value.GetFieldIndex()) {
+    case Col::XS_Labour:
+    case Col::XS_Material:
+    case Col::XS_Machine:
+    case Col::IsTender_Labour:
+    case Col::IsTender_Material:
+    case Col::IsTender_Machine:
+        for (const TKvBillsItem* below : item->Descendants())
+            below->Record().GetValue(value.GetFieldIndex()).Assign(value);
+        break;
+    case Col::TenderTargetPrice:
+        if (value.GetIsNull() || bill.TenderTargetPrice() != 0)
+            bill.Clear(Col::TenderTargetUnitPrice);
+        else
+            DeriveTarget(*item);
+        break;
+    case Col::TenderTargetUnitPrice:
+        if (bill.TenderTargetUnitPrice() != 0) {
+            bill.SetTenderTargetUnitPrice(Rounded(value.GetAsFloat(), m_project.Digits().GetUnitPriceDigit()));
+            DeriveTarget(*item);
+        }
+        break;
+    }
+}
+
+void TKvTenderData::DeriveTarget(const TKvBillsItem& item) const
+{
+    const Extended target = Extended(item.Record().TenderTargetUnitPrice()) * item.GetCalcQuantity();
+    item.Record().SetTenderTargetPrice(Rounded(target, m_project.Digits().GetTotalPriceDigit()));
+}
+
+} // namespace kovalt
