@@ -73,9 +73,9 @@ private:
             Set(Col::GroundCompFee, Currency::FromFloat(fees.compensation));
             Set(Col::Resettle, Currency::FromFloat(fees.resettlement));
         }
-        m_managedFeesChanged |=
-            SumIfChanged(Col::GroundCompSubtotal, m_unitDigits,
-                         {Col::GroundCompFee, Col::Resettle, Col::NewAddFee_GC_1, Col::NewAddFee_GC_2, Col::NewAddFee_GC_3});
+        m_managedFeesChanged |= SumIfChanged(
+            Col::GroundCompSubtotal, m_unitDigits,
+            {Col::GroundCompFee, Col::Resettle, Col::NewAddFee_GC_1, Col::NewAddFee_GC_2, Col::NewAddFee_GC_3});
         m_managedFeesChanged |=
             SumIfChanged(Col::SeedlingCompSubtotal, m_unitDigits,
                          {Col::SeedlingCompFee, Col::NewAddFee_SC_1, Col::NewAddFee_SC_2, Col::NewAddFee_SC_3});
@@ -101,7 +101,8 @@ private:
         if (Changed(Col::Age16Rate, Col::InsurePeopleCount))
             SetPerUnit(Col::PensionCount, Of(Col::InsurePeopleCount) * Of(Col::Age16Rate) * 0.01L);
         if (Changed(Col::PensionCount, Col::AreaStandard, Col::Quantity))
-            SetPerUnit(Col::Year15Insur, Quotient(Of(Col::PensionCount) * Of(Col::AreaStandard) * kPensionMonths, Area()));
+            SetPerUnit(Col::Year15Insur,
+                       Quotient(Of(Col::PensionCount) * Of(Col::AreaStandard) * kPensionMonths, Area()));
     }
 
     void TaxesAndFees()

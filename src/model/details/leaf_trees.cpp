@@ -23,7 +23,8 @@ constexpr int kGroupPriceDigits = 2;
 
 void ReadAmount(DetailRecord& row, MoneyColumn column, const QString& text)
 {
-    if (const Currency amount = text.isEmpty() ? Currency{} : Currency::FromFloat(StrToFloat(text)); amount != Currency{})
+    if (const Currency amount = text.isEmpty() ? Currency{} : Currency::FromFloat(StrToFloat(text));
+        amount != Currency{})
         row.Set(column, amount);
 }
 

@@ -158,7 +158,7 @@ void TKvExprsData::DeleteBillPriceFormulas(int billId)
 
 void TKvExprsData::Recycle(TKvExprsRecord& record)
 {
-    m_project.RecycleBin().AddExprs(record);
+    m_project.RecycleBin().AddFormula(record);
     record.Delete();
 }
 

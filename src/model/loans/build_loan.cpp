@@ -19,9 +19,8 @@ using YearCol = LoanYearRecord::Col;
 
 constexpr QStringView kDeductExpr = u"DeductExpr";
 constexpr QStringView kDynamicInterest = u"IsDynamicIntrerest";
-constexpr QStringView kDialogProperties[] = {
-    u"BuildLoanCalcMode", u"BuildLoanExpMode", u"BuildLoanBaseCalcMode", u"BuildLoanTotalProportion",
-    kDeductExpr,          kDynamicInterest};
+constexpr QStringView kDialogProperties[] = {u"BuildLoanCalcMode",        u"BuildLoanExpMode", u"BuildLoanBaseCalcMode",
+                                             u"BuildLoanTotalProportion", kDeductExpr,         kDynamicInterest};
 constexpr int kRateDigits = 2;
 
 bool TakeMark(DataCursor& cursor, int column)

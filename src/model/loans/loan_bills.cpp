@@ -160,7 +160,8 @@ void TBuildLoanDM::DeleteBills(std::span<const int> ids)
     tree.SetShowWarnings(false);
     for (const int id : ids) {
         // Anywhere else the ID has passed to a bill that has nothing to do with loans.
-        if (TKvBillsItem* bill = tree.FindItem(id); bill && bill->Parent() && bill->IsUnderBill(FixedBill::LoanInterest))
+        if (TKvBillsItem* bill = tree.FindItem(id);
+            bill && bill->Parent() && bill->IsUnderBill(FixedBill::LoanInterest))
             tree.DeleteNode(bill);
     }
     if (TKvBillsItem* current = tree.FindItem(currentId))

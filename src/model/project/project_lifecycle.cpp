@@ -195,7 +195,7 @@ void TKvProject::SaveData()
     StepMainStatusProgress(10);
     m_linkedFilesUnsaved |= m_feeRateLib->IsLinked() && !m_feeRateLib->SaveFeeRateFile();
     StepMainStatusProgress(5);
-    m_leafTrees->Save();
+    m_leafTrees->SaveTrees();
     m_priceDiff->Save();
     StepMainStatusProgress(5);
     m_history->Flush();
@@ -209,7 +209,7 @@ void TKvProject::SaveData()
 
 void TKvProject::AfterFileWritten()
 {
-    m_recycleBin->Save();
+    m_recycleBin->ProjectSaved();
     RegisterRelatedFiles();
     m_summary->UpdateManagerSummary();
 }

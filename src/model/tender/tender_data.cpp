@@ -96,9 +96,11 @@ void TKvTenderData::ApplyDisplayFormats()
 {
     const TKvDigitManager& digits = m_project.Digits();
     m_view.GetColumn(Col::Quantity)->SetDisplayFormat(digits.GetDisplayFormat(Digit::BillQuantity));
-    for (const int column : std::initializer_list<int>{Col::UnitPrice, Col::TenderTargetUnitPrice, Col::TenderUnitPrice})
+    for (const int column :
+         std::initializer_list<int>{Col::UnitPrice, Col::TenderTargetUnitPrice, Col::TenderUnitPrice})
         m_view.GetColumn(column)->SetDisplayFormat(digits.GetDisplayFormat(Digit::UnitPrice));
-    for (const int column : std::initializer_list<int>{Col::TotalPrice, Col::TenderTargetPrice, Col::TenderTotalPrice}) {
+    for (const int column :
+         std::initializer_list<int>{Col::TotalPrice, Col::TenderTargetPrice, Col::TenderTotalPrice}) {
         m_view.GetColumn(column)->SetDisplayFormat(digits.GetDisplayFormat(Digit::TotalPrice, NumberStyle::Thousands));
         m_view.GetColumn(column)->SetEditFormat(digits.GetDisplayFormat(Digit::TotalPrice));
     }
