@@ -1,0 +1,51 @@
+#include "data/archive/file_probes.h"
+#include "bills_fixture.h"
+#include "model/project/project_base_data.h"
+
+namespace kovalt {
+namespace {
+
+TEST_F(Budget, AnOldFileGetsDesignFiguresAndItsPricing)
+{
+    const int id = AddBill({.quantity = u"20"_s, .unitPrice = u"3"_s}).ID();
+    Save();
+    for (const ColumnId column : {ColumnId(TKvBillsRecord::Col::DesignQuantity), ColumnId(TKvBillsRecord::Col::CalcFlag)})
+        Bill(id).Record().Clear(column);
+    Project().BillsModule().lmsBills().Save();
+    ASSERT_TRUE(Project().BaseData().SaveArchive());
+    UpdateDataFileHeader(Project().BaseData().FileName(), [](TKvFileHeader& header) { header.SetProgramVersion(u"9.0.7.0"_s); });
+
+    Reopen();
+    Calculate();
+    EXPECT_EQ(Total(id), 60_yuan);
+}
+
+TEST_F(Budget, OldLoanBasesAreRenumberedOrDropped)
+{
+    for (const bool hasSuccessor : {false, true}) {
+        Project().ExprsData().SetExpr(AmountFormulaKey(83), hasSuccessor ? u"=@2"_s : u"=@1"_s);
+        if (hasSuccessor)
+            Project().ExprsData().SetExpr(AmountFormulaKey(90), u"=@3"_s);
+        SaveAndReopen();
+        EXPECT_FALSE(Project().ExprsData().HasExpr(AmountFormulaKey(83)));
+        EXPECT_EQ(Project().ExprsData().GetExpr(AmountFormulaKey(513)), u"=@1"_s);
+    }
+}
+
+TEST_F(ModelFixture, EveryKindOfProjectStartsCalculatedAndStaysUnchanged)
+{
+    for (int type = 0; type <= 5; ++type) {
+        NewProject(static_cast<ProjectType>(type), u"标段%1"_s.arg(type));
+        AddBill({.amount = u"1000000"_s});
+        Calculate();
+        const Currency total = GrandTotal();
+        EXPECT_GE(total, 1000000_yuan) << type;
+        SaveAndReopen();
+        EXPECT_FALSE(Project().IsModified()) << type;
+        Calculate();
+        EXPECT_EQ(GrandTotal(), total) << type;
+    }
+}
+
+} // namespace
+} // namespace kovalt
