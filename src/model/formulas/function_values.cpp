@@ -184,11 +184,11 @@ Currency FunctionValues::FeeByRate(int number) const
 {
     const bool isReduced = number == Function::EquipmentFee && m_project.Property().GetIs10_1_3_955();
     const Currency base = isReduced ? ReducedRationCost(SpecialFees::Excluded) : GetRationBuildingCost();
-    const QStringView field = number == Function::EquipmentFee    ? QStringView(u"EquipmentFeeRate")
-                              : number == Function::DemolitionFee ? QStringView(u"RemoveFeeRate")
-                                                                  : QStringView(u"SpecialAssessFeeRate");
-    const TlmDataRecord* rates = m_project.FeeRates().cdsEstimateFeeRate().GetRecord(0);
-    return rates ? Rounded(Times(base, rates->ValueByName(field).GetAsExtended() / 100)) : Currency{};
+    const EstimateRates rates = m_project.FeeRates().GetEstimateRates();
+    const Extended percent = number == Function::EquipmentFee    ? rates.equipmentFeeRate
+                             : number == Function::DemolitionFee ? rates.removeFeeRate
+                                                                 : rates.specialAssessFeeRate;
+    return Rounded(Times(base, percent / 100));
 }
 
 Currency FunctionValues::ProgressiveFee(int number) const
