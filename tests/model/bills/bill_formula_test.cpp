@@ -1,6 +1,7 @@
 #include "bills_fixture.h"
 #include "model/formulas/bills_exprs_graph.h"
-#include "model/formulas/formula_values.h"
+
+#include <QRegularExpression>
 
 namespace kovalt {
 namespace {
