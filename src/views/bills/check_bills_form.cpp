@@ -26,8 +26,9 @@ struct OrphanColumn
 };
 
 constexpr OrphanColumn kColumns[] = {
-    {u"行号", 50, TextAlign::MiddleRight}, {u"编号", 200, TextAlign::MiddleLeft},  {u"名称", 200, TextAlign::MiddleLeft},
-    {u"单位", 60, TextAlign::MiddleLeft},  {u"数量", 100, TextAlign::MiddleRight},
+    {u"行号", 50, TextAlign::MiddleRight},  {u"编号", 200, TextAlign::MiddleLeft},
+    {u"名称", 200, TextAlign::MiddleLeft},  {u"单位", 60, TextAlign::MiddleLeft},
+    {u"数量", 100, TextAlign::MiddleRight},
 };
 constexpr int kColumnCount = std::size(kColumns);
 

@@ -1,5 +1,5 @@
-#include "foundation/settings/config_info.h"
 #include "bills_fixture.h"
+#include "foundation/settings/config_info.h"
 
 namespace kovalt {
 namespace {

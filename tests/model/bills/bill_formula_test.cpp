@@ -107,8 +107,8 @@ TEST_F(Budget, TheFeesOfANewBudgetBuildOnTheWorks)
 
     EXPECT_EQ(Total(FixedBill::SafetyFee), 15750_yuan); // of 1050000
     EXPECT_EQ(Total(FixedBill::BuildingWorks), 1065750_yuan);
-    EXPECT_EQ(Total(FixedBill::OtherCosts), 426_yuan + 4263_yuan); // trial run and insurance
-    EXPECT_EQ(Total(FixedBill::BasicReserve), 32113_yuan);         // 3 % of 1070439
+    EXPECT_EQ(Total(FixedBill::OtherCosts), 426_yuan + 4263_yuan);  // trial run and insurance
+    EXPECT_EQ(Total(FixedBill::BasicReserve), 32113_yuan);          // 3 % of 1070439
     EXPECT_EQ(Total(FixedBill::Reserve), 32113_yuan + 223808_yuan); // 21 % of the works, 223807.5
     EXPECT_EQ(GrandTotal(), 1326360_yuan);
     EXPECT_EQ(Project().Property().GetCacheProgressiveBase1(), 1000000_yuan);

@@ -1,5 +1,5 @@
-#include "data/archive/file_probes.h"
 #include "bills_fixture.h"
+#include "data/archive/file_probes.h"
 #include "model/project/project_base_data.h"
 
 namespace kovalt {
@@ -9,11 +9,13 @@ TEST_F(Budget, AnOldFileGetsDesignFiguresAndItsPricing)
 {
     const int id = AddBill({.quantity = u"20"_s, .unitPrice = u"3"_s}).ID();
     Save();
-    for (const ColumnId column : {ColumnId(TKvBillsRecord::Col::DesignQuantity), ColumnId(TKvBillsRecord::Col::CalcFlag)})
+    for (const ColumnId column :
+         {ColumnId(TKvBillsRecord::Col::DesignQuantity), ColumnId(TKvBillsRecord::Col::CalcFlag)})
         Bill(id).Record().Clear(column);
     Project().BillsModule().lmsBills().Save();
     ASSERT_TRUE(Project().BaseData().SaveArchive());
-    UpdateDataFileHeader(Project().BaseData().FileName(), [](TKvFileHeader& header) { header.SetProgramVersion(u"9.0.7.0"_s); });
+    UpdateDataFileHeader(Project().BaseData().FileName(),
+                         [](TKvFileHeader& header) { header.SetProgramVersion(u"9.0.7.0"_s); });
 
     Reopen();
     Calculate();

@@ -192,7 +192,8 @@ TEST_F(Bid, BrokenLinksAreDescribed)
     Bill(second).Record().SetNextSiblingID(second);
     EXPECT_EQ(DescribeLinkFaults(Tree(), first),
               u"项目节/清单项[%1, %2]后兄弟[%2]重复。\r\n项目节/清单项[%2, %1]后兄弟[%2]重复。\r\n"
-              u"项目节/清单项[%1]后兄弟死循环。"_s.arg(first).arg(second));
+              u"项目节/清单项[%1]后兄弟死循环。"_s.arg(first)
+                  .arg(second));
 }
 
 TEST_F(Bid, CollapsedRowsSurviveAnInsertion)
@@ -211,8 +212,12 @@ TEST_F(Bid, CollapsedRowsSurviveAnInsertion)
 
 TEST_F(Budget, InsertedBillsComeFromTheItemList)
 {
-    const StandardBillSource list{[](const QString& code) { return StandardBillItem{code, u"后项"_s, u"m"_s}; },
-                                  [](const QString& code) { return StandardBillItem{code + u"01"_s, u"首项"_s, {}}; }};
+    const StandardBillSource list{[](const QString& code) {
+                                      return StandardBillItem{code, u"后项"_s, u"m"_s};
+                                  },
+                                  [](const QString& code) {
+                                      return StandardBillItem{code + u"01"_s, u"首项"_s, {}};
+                                  }};
     Bill(FixedBill::BuildingWorks).FirstChild()->MakeCurrent();
     ExpectHint(u"请先点击右上角“项目表”"_s);
     EXPECT_FALSE(Tree().InsertBill(BillPlace::Child));
@@ -225,7 +230,8 @@ TEST_F(Budget, InsertedBillsComeFromTheItemList)
 TEST_F(Budget, TheRelatedBillMirrorsItsSource)
 {
     const int parent = AddBill({.code = u"111"_s, .name = u"机电"_s}).ID();
-    TKvBillsItem& source = AddBill({.code = u"1"_s, .name = u"风机"_s, .units = u"台"_s, .quantity = u"4"_s, .parentId = parent});
+    TKvBillsItem& source =
+        AddBill({.code = u"1"_s, .name = u"风机"_s, .units = u"台"_s, .quantity = u"4"_s, .parentId = parent});
     Type(source, u"B_Code", u"801A"_s);
     for (int time = 0; time < 2; ++time)
         Command([&] { Tree().CreateRelatedBill(source); });
@@ -259,7 +265,8 @@ TEST_F(Budget, BridgesAreSummarisedSideBySide)
 
     ASSERT_EQ(module.lmvXX().RecordCount(), 1);
     QStringList cells;
-    for (const Variant& value : module.lmvXX().GetRecord(0)->GetValues(u"XXCode;SumQuantity;SumTotalPrice;TotalPrice_2"))
+    for (const Variant& value :
+         module.lmvXX().GetRecord(0)->GetValues(u"XXCode;SumQuantity;SumTotalPrice;TotalPrice_2"))
         cells << value.ToString();
     EXPECT_EQ(cells.join(u' '), u"1-10404-10404XX-10404XX01 15 45 15"_s);
 }
