@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -131,6 +132,8 @@ public:
     /// Works out the ration's quantities, adjust text and name afresh, and recalculates it with its bill.
     void AdjustRation(TKvRationRecord& ration);
     void AdjustCurrentRation();
+    /// The same for many, with each of their bills recalculated once, at the end.
+    void AdjustRations(std::span<TKvRationRecord* const> rations);
 
     // Auxiliary rations. Only the last two adjust the ration.
     /// -1 when the variants are not chosen by the parameter's value.
@@ -227,10 +230,10 @@ signals:
 private:
     /// Without recalculating. False for a ration without lines or without its library.
     bool RunAdjustments(TKvRationRecord& ration);
-    void FinishAdjusting();
+    void WithAdjustedNotice(const std::function<void()>& work);
     TKvGLJRecord* MoveQuantityToProduct(TKvRationRecord& ration, TKvGLJRecord& oldLine, const QString& key, int libId);
     void OfferFeeKind(TKvRationRecord& ration, const FeeKindQuestion& askFeeKind);
-    std::vector<int> ChangeLinesUnderBills(std::span<const int> billIds, int gljId,
+    std::vector<TKvRationRecord*> ChangeLinesUnderBills(std::span<const int> billIds, int gljId,
                                            const std::function<bool(TKvRationRecord&, TKvGLJRecord&)>& change);
 
     TKvProject& m_project;

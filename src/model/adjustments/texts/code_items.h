@@ -1,0 +1,68 @@
+#pragma once
+
+#include "model/adjustments/adjust_data.h"
+
+namespace kovalt {
+
+class TProjectGLJ;
+
+/// Applies the adjustments that an import gives as text straight to a ration's lines, so that its figures are the
+/// other program's. Each item gives its piece of the adjust text; one that finds nothing to act on gives none.
+class CodeItemApplier
+{
+public:
+    CodeItemApplier(TKvRAdjustData& adjust, TKvRationRecord& ration, const CodeItemOptions& options);
+
+    QString Apply(const TResiveInfo& item);
+    void UpdateBasePriceLine();
+
+private:
+    struct MinorSteps
+    {
+        QString code; // the last part
+        double exact = 0;
+        double count = 0;
+    };
+
+    QString ApplyCodeQuantity(const TResiveInfo& item);
+    QString ApplyCodeAddGLJ(const TResiveInfo& item);
+    QString ApplyCodeFactor(const TResiveInfo& item);
+    QString ApplyCodeProportions(const TResiveInfo& item);
+    QString ApplyCodeProportionsSorted(const TResiveInfo& item);
+    QString ApplyCodePrice(const TResiveInfo& item);
+    QString ApplyCodeCoef(const TResiveInfo& item);
+    QString ApplyCodeRate(const TResiveInfo& item);
+    void SetProportion(TKvPBAdjustRecord& share, double proportion);
+    void ReportUnresolved(const QString& name, const QString& note);
+
+    // Replacements and mixes.
+    QString ApplyCodeReplace(const TResiveInfo& item);
+    QString ApplyCodeReplaceByCode(const TResiveInfo& item);
+    QString BuyInsteadOfMixing(TKvGLJRecord& mix, const TKvProjectGLJRecord& product);
+    TKvProjectGLJRecord* ProvideByName(const QString& name);
+    void TakeOffComponents(const TKvGLJRecord& mix, double smallest);
+    void PutOnComponents(const TKvGLJRecord& mix);
+    void ApplyMixChange(const QString& mixCode, double change, double smallest);
+    TKvGLJRecord& ProvideComponentLine(const TKvProjectGLJRecord& resource, int libId);
+
+    // Auxiliary rations.
+    QString ApplyCodeMinorRation(const TResiveInfo& item);
+    std::optional<MinorSteps> StepsOf(const TResiveInfo& item) const;
+    void TakeVariantByCode(const QString& fullCode);
+    void AddMinorQuantities(const TResiveInfo& item, double steps, bool cross);
+    void NameByParameters();
+
+    TKvGLJData::Lines Lines() const;
+    double Rounded(double quantity) const;
+
+    TKvRAdjustData& m_adjust;
+    TKvGLJData& m_lines;
+    TProjectGLJ& m_resources;
+    TKvRationRecord& m_ration;
+    const CodeItemOptions& m_options;
+    int m_digits;
+    std::optional<double> m_firstSteps; // of the auxiliary item before
+    bool m_crossApplied = false;
+};
+
+} // namespace kovalt
