@@ -5,6 +5,7 @@
 #include "model/adjustments/batch_recording.h"
 #include "model/project/project.h"
 #include "model/rations/ration_data.h"
+#include "platform/strings.h"
 
 namespace kovalt {
 

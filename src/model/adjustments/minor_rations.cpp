@@ -4,6 +4,7 @@
 #include "model/adjustments/adjust_data.h"
 #include "model/project/project.h"
 #include "model/rations/ration_data.h"
+#include "platform/strings.h"
 
 #include <algorithm>
 

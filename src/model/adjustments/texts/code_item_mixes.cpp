@@ -73,6 +73,7 @@ QString CodeItemApplier::ApplyCodeReplace(const TResiveInfo& item)
         return {};
     TakeOffComponents(line, 0);
     PutOnComponents(line);
+    RepriceBaseLine();
     const QString newName = FirstGiven(item.Text, FirstGiven(replacement->ShortName(), replacement->Name()));
     return FirstGiven(item.OldText, item.Name) + u'换' + FirstGiven(item.NewText, newName);
 }
@@ -85,6 +86,7 @@ QString CodeItemApplier::BuyInsteadOfMixing(TKvGLJRecord& mix, const TKvProjectG
     SetOwnQuantity(*line, Rounded(line->Quantity() + mix.Quantity()));
     TakeOffComponents(mix, kSmallestComponent);
     SetOwnQuantity(mix, 0);
+    RepriceBaseLine();
     return BoughtText(mix.RCode(), line->Code(), line->Quantity());
 }
 
@@ -114,6 +116,20 @@ void CodeItemApplier::PutOnComponents(const TKvGLJRecord& mix)
             m_resources.FailedCodes() += component->GLJCode();
         }
     }
+}
+
+void CodeItemApplier::RepriceBaseLine()
+{
+    TKvGLJRecord* basePrice = nullptr;
+    double sum = 0;
+    for (TKvGLJRecord& line : Lines()) {
+        if (line.GetResourceType() == ResourceType::RationBasePrice)
+            basePrice = &line;
+        else
+            sum += line.Quantity() * line.RationPrice().ToDouble();
+    }
+    if (basePrice)
+        basePrice->SetQuantity(sum);
 }
 
 TKvGLJRecord& CodeItemApplier::ProvideComponentLine(const TKvProjectGLJRecord& resource, int libId)

@@ -218,12 +218,30 @@ QString CodeItemApplier::ApplyCodeCoef(const TResiveInfo& item)
     for (TKvXSAdjustRecord& row : m_adjust.CoefficientsOf(m_ration.ID())) {
         const auto* coefficient = lib && lib->IsOpened() ? lib->RationLib()->FindCoefficient(row.CoeID()) : nullptr;
         if (coefficient && matches(*coefficient)) {
+            ApplyCoefficient(*coefficient, *lib->RationLib());
             row.SetSelected(true);
             return coefficient->Content();
         }
     }
     ReportUnresolved(item.Name, item.Text);
     return {};
+}
+
+// The ration is adjusted afresh in the end, but the items that follow read these quantities.
+void CodeItemApplier::ApplyCoefficient(const TrlCoelistRecord& coefficient, const TKvRationLib& library)
+{
+    const GLJFactors figures{coefficient.G(), coefficient.L(), coefficient.J()};
+    const auto rules = coefficient.ResourceRules();
+    for (TKvGLJRecord& line : Lines()) {
+        if (const double figure = figures.For(line.GetResourceType(), 0); figure != 0)
+            Operate(line, coefficient.Type(), figure);
+        const auto own = std::ranges::find_if(rules, [&](const TrlCoelistRecord::ResourceRule& rule) {
+            const TrlGLJListRecord* resource = rule.glj > 0 ? library.FindGLJByID(rule.glj) : nullptr;
+            return resource && resource->Code() == line.Code();
+        });
+        if (own != rules.end())
+            Operate(line, own->type, own->count);
+    }
 }
 
 void CodeItemApplier::ReportUnresolved(const QString& name, const QString& note)

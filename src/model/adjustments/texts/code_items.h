@@ -4,7 +4,9 @@
 
 namespace kovalt {
 
+class TKvRationLib;
 class TProjectGLJ;
+class TrlCoelistRecord;
 
 /// Applies the adjustments that an import gives as text straight to a ration's lines, so that its figures are the
 /// other program's. Each item gives its piece of the adjust text; one that finds nothing to act on gives none.
@@ -32,6 +34,7 @@ private:
     QString ApplyCodePrice(const TResiveInfo& item);
     QString ApplyCodeCoef(const TResiveInfo& item);
     QString ApplyCodeRate(const TResiveInfo& item);
+    void ApplyCoefficient(const TrlCoelistRecord& coefficient, const TKvRationLib& library);
     void SetProportion(TKvPBAdjustRecord& share, double proportion);
     void ReportUnresolved(const QString& name, const QString& note);
 
@@ -42,6 +45,7 @@ private:
     TKvProjectGLJRecord* ProvideByName(const QString& name);
     void TakeOffComponents(const TKvGLJRecord& mix, double smallest);
     void PutOnComponents(const TKvGLJRecord& mix);
+    void RepriceBaseLine();
     void ApplyMixChange(const QString& mixCode, double change, double smallest);
     TKvGLJRecord& ProvideComponentLine(const TKvProjectGLJRecord& resource, int libId);
 
