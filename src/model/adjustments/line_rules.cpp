@@ -207,7 +207,7 @@ void LineRules::PriceChanged(const TKvGLJRecord& line)
     const Currency price = line.BudgetPrice();
     Resources().SetBudgetPrice(line.GLJID(), price);
     if (line.Code() == kLabourCode)
-        m_adjust.Project().Property().SetLabourPrice(price.ToDouble());
+        m_adjust.Project().Property().SetValue(kLabourPriceProperty, price);
 }
 
 void LineRules::CustomQuantityChanged(TKvGLJRecord& line)

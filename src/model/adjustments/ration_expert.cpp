@@ -6,7 +6,6 @@
 #include "foundation/text/text_helpers.h"
 #include "libraries/rations/ration_lib.h"
 #include "model/adjustments/adjust_data.h"
-#include "model/machines/machine_data.h"
 #include "model/project/project.h"
 #include "model/rations/project_ration_libs.h"
 #include "model/rations/ration_data.h"
@@ -130,20 +129,14 @@ private:
             return *known;
         }
 
-        // Other projects may come to share the resource, so undoing the ration leaves it in the list.
-        const HistorySuspension keep(resources.lmsProjectGLJ());
-        TKvProjectGLJRecord* added = FillNewRecord(resources.NewRecord(), [&](TKvProjectGLJRecord& resource) {
-            resource.SetLibID(0);
+        TKvProjectGLJRecord* added = resources.AppendRecord([&](TKvProjectGLJRecord& resource) {
             resource.SetCode(line.resource->Code());
             resource.SetName(line.resource->Name());
             CopyResource(line, resource);
-            resource.SetPeriodQtyCoe(1);
             resources.InitBudgetPrice(resource);
         });
         if (!added)
             throw EKvProjectGLJ(line.resource->Key());
-        if (added->Is(ResourceType::Machine))
-            resources.MachineData().AddMachine(added->ID());
         return *added;
     }
 

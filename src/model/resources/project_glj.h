@@ -129,6 +129,8 @@ public:
     int NextID() const;
     /// Has its ID and the defaults of a new row, and is inside an edit that the caller ends: see FillNewRecord.
     Record* NewRecord();
+    /// NewRecord, filled; a machine gets its shift price too.
+    Record* AppendRecord(const std::function<void(Record&)>& fill);
     /// The project's resource with that key, copied from a library if need be. "1001001;;;" is sought by code alone.
     ResolvedResource AddGLJ(int libId, const QString& key, ResourceSearch search);
     int AddGLJGetID(int libId, const QString& key, ResourceSearch search);
@@ -262,7 +264,6 @@ private:
     void MergeIntoUserLib();
     void CollectGathered();
     void RationLibOpened(int rawLibId);
-    Record* AppendRecord(const std::function<void(Record&)>& fill);
     Record* AddFromUserLib(const QString& key, Record* existing);
     void TakeBudgetPrice(Record* resource, Currency price);
     void AddPriceRows(const Record* resource);
