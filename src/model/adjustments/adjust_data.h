@@ -233,8 +233,9 @@ private:
     void WithAdjustedNotice(const std::function<void()>& work);
     TKvGLJRecord* MoveQuantityToProduct(TKvRationRecord& ration, TKvGLJRecord& oldLine, const QString& key, int libId);
     void OfferFeeKind(TKvRationRecord& ration, const FeeKindQuestion& askFeeKind);
-    std::vector<TKvRationRecord*> ChangeLinesUnderBills(std::span<const int> billIds, int gljId,
-                                           const std::function<bool(TKvRationRecord&, TKvGLJRecord&)>& change);
+    std::vector<TKvRationRecord*>
+    ChangeLinesUnderBills(std::span<const int> billIds, int gljId,
+                          const std::function<bool(TKvRationRecord&, TKvGLJRecord&)>& change);
 
     TKvProject& m_project;
     TKvRationData& m_rations;

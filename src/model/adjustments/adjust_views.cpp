@@ -160,8 +160,8 @@ void AdjustViews::SortLikeLines(RecordList& rows) const
     std::vector<int> resources;
     for (const TKvGLJRecord& line : m_rations.GLJData().GetLinesOfRation(share(rows.front())->RationID()))
         resources.push_back(line.GLJID());
-    std::ranges::stable_sort(rows, {},
-                             [&](const TlmDataRecord* row) { return std::ranges::find(resources, share(row)->GLJID()); });
+    std::ranges::stable_sort(
+        rows, {}, [&](const TlmDataRecord* row) { return std::ranges::find(resources, share(row)->GLJID()); });
 }
 
 void AdjustViews::SetUpRates()

@@ -119,7 +119,8 @@ bool LineRules::AllowsPrice(const TKvGLJRecord& line) const
 {
     if (!Resources().MaterialData().FindMaterialPrice(line.GLJID()))
         return true;
-    ShowHintMessage(u"当前材料已进行材料计算，不允许直接编辑预算价。\r\n如需修改，请在“工料机”-“材料计算”界面进行编辑。"_s);
+    ShowHintMessage(
+        u"当前材料已进行材料计算，不允许直接编辑预算价。\r\n如需修改，请在“工料机”-“材料计算”界面进行编辑。"_s);
     return false;
 }
 

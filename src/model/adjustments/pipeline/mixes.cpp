@@ -80,9 +80,10 @@ AdjustRun::Line* AdjustRun::ProvideComponentLine(const ResourceKey& key)
         return line;
 
     const auto spare = std::ranges::find_if(m_spareLines, [&](const auto* line) { return IsPrescribed(*line, key); });
-    TKvGLJRecord* record = spare != m_spareLines.end()
-                               ? *spare
-                               : m_adjust.AddGLJLineToRation(MakeGLJKey(key), m_ration, AdjustMessages::Silent, kActiveLibID);
+    TKvGLJRecord* record =
+        spare != m_spareLines.end()
+            ? *spare
+            : m_adjust.AddGLJLineToRation(MakeGLJKey(key), m_ration, AdjustMessages::Silent, kActiveLibID);
     if (!record)
         return nullptr;
     // The user may have put this very resource in the place of another.

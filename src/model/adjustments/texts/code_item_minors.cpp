@@ -45,8 +45,11 @@ QString CodeItemApplier::ApplyCodeMinorRation(const TResiveInfo& item)
     const bool cross = second && (m_firstSteps || NamesRation(second->RationCode(), fullCode));
     TKvFZAdjustRecord* parameter = cross ? second : first;
     if (HasThreeFigures(item)) {
-        for (TKvFZAdjustRecord& row : m_adjust.ParametersOf(m_ration.ID()))
-            row.SetNewValue(row.ParamIndex() == 1 ? item.Value2 : item.Value3);
+        // The figures are the first parameter's base and real value, and the steps of the second.
+        if (first)
+            first->SetNewValue(item.Value2);
+        if (second)
+            second->SetNewValue(ToDecimal(second->BaseValue() + second->IncStep() * (item.Value3 - item.Value)));
     } else if (parameter) {
         parameter->SetNewValue(ToDecimal(parameter->BaseValue() + parameter->IncStep() * steps->exact));
     }

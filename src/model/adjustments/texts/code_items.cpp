@@ -51,8 +51,8 @@ QString TKvRAdjustData::ApplyCodeItems(std::span<const TResiveInfo> items, TKvRa
 
 void TKvRAdjustData::AddUnresolvedMessage(const CodeItemOptions& source, const QString& rationCode, const QString& note)
 {
-    m_unresolved += u"【清单】第%1行　【定额】%2　【调整状态】%3　【未识别】%4"_s.arg(QString::number(source.billRow),
-                                                                                      rationCode, source.adjustText, note);
+    m_unresolved += u"【清单】第%1行　【定额】%2　【调整状态】%3　【未识别】%4"_s.arg(
+        QString::number(source.billRow), rationCode, source.adjustText, note);
 }
 
 CodeItemApplier::CodeItemApplier(TKvRAdjustData& adjust, TKvRationRecord& ration, const CodeItemOptions& options)
@@ -133,8 +133,8 @@ QString CodeItemApplier::ApplyCodeAddGLJ(const TResiveInfo& item)
 QString CodeItemApplier::ApplyCodeFactor(const TResiveInfo& item)
 {
     const bool wholeRation = item.Code == TResiveInfo::kWholeRation;
-    const GLJFactors factors =
-        wholeRation ? GLJFactors{item.Factor, item.Factor, item.Factor} : GLJFactors{item.Factor, item.Value, item.Value2};
+    const GLJFactors factors = wholeRation ? GLJFactors{item.Factor, item.Factor, item.Factor}
+                                           : GLJFactors{item.Factor, item.Value, item.Value2};
     for (TKvGLJRecord& line : Lines())
         Operate(line, u"*", factors.For(line.GetResourceType(), wholeRation ? item.Factor : 1));
     m_adjust.SetRationCoefFactors(m_ration.ID(), RationCoef::Custom, factors).SetSelected(true);
@@ -168,8 +168,9 @@ QString CodeItemApplier::ApplyCodeProportions(const TResiveInfo& item)
 QString CodeItemApplier::ApplyCodeProportionsSorted(const TResiveInfo& item)
 {
     std::vector<TKvPBAdjustRecord*> shares = m_adjust.ProportionsOf(m_ration.ID()).ToVector();
-    std::ranges::stable_sort(
-        shares, {}, [](const TKvPBAdjustRecord* share) { return StrToIntDef(share->GLJCode().section(u'-', 0, 0), 0); });
+    std::ranges::stable_sort(shares, {}, [](const TKvPBAdjustRecord* share) {
+        return StrToIntDef(share->GLJCode().section(u'-', 0, 0), 0);
+    });
     for (std::size_t position = 0; position < std::min(shares.size(), item.Proportions.size()); ++position)
         SetProportion(*shares[position], item.Proportions[position].Proportion);
     return ProportionsText(item);

@@ -74,7 +74,8 @@ TResiveInfo ReadQuantity(const QString& text)
 void ReadAddition(const QString& text, Items& items)
 {
     const bool hasQuantity = text.contains(u'量');
-    items.push_back({.Kind = ResiveKind::Addition, .Code = text.section(u'量', 0, 0), .Value = hasQuantity ? 0.0 : 1.0});
+    items.push_back(
+        {.Kind = ResiveKind::Addition, .Code = text.section(u'量', 0, 0), .Value = hasQuantity ? 0.0 : 1.0});
     if (hasQuantity)
         items.push_back(ReadQuantity(text));
 }

@@ -52,7 +52,8 @@ TResiveInfo ReadMinorRation(LineReader& line)
 {
     const QString code = line.ReadPast(u' ');
     line.Skip(2);
-    return {.Kind = ResiveKind::MinorRation, .Code = code.isEmpty() ? u"0"_s : code, .Factor = NumberOr(line.Rest(), 1)};
+    return {
+        .Kind = ResiveKind::MinorRation, .Code = code.isEmpty() ? u"0"_s : code, .Factor = NumberOr(line.Rest(), 1)};
 }
 
 // [1001001]人工 价 120, [1503033] 换 [1503034]普C30, [1001001] 量 2.5
@@ -79,7 +80,8 @@ TResiveInfo ReadResource(LineReader& line)
 TResiveInfo ReadRationFactor(LineReader& line)
 {
     line.Skip(1);
-    return {.Kind = ResiveKind::Factors, .Code = TResiveInfo::kWholeRation.toString(), .Factor = NumberOr(line.Rest(), 1)};
+    return {
+        .Kind = ResiveKind::Factors, .Code = TResiveInfo::kWholeRation.toString(), .Factor = NumberOr(line.Rest(), 1)};
 }
 
 // 增:[3005004]水, 增:M5混
