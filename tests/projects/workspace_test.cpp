@@ -1,0 +1,133 @@
+#include "model/bills/bills_data.h"
+#include "model/fees/fee_rates.h"
+#include "model/model_fixture.h"
+#include "model/rations/project_ration_libs.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/strings.h"
+#include "projects/catalogue/manage_projects.h"
+#include "support/printers.h"
+
+#include <QFile>
+
+namespace kovalt {
+namespace {
+
+ReplaceObserver FailingDiskFor(const QString& fileName)
+{
+    return ReplaceObserver([fileName](ReplaceStep step, const QString& path, const QString&) {
+        if (step == ReplaceStep::Sync && SamePath(path, fileName))
+            throw FileError(u"磁盘已满"_s);
+    });
+}
+
+class NewProjects : public ModelFixture, public testing::WithParamInterface<ProjectType>
+{};
+
+TEST_P(NewProjects, HaveTheirFileRatesAndLibrariesAtOnce)
+{
+    NewProject(GetParam());
+    Reopen();
+
+    EXPECT_EQ(Project().GetProjType(), GetParam());
+    EXPECT_EQ(Project().BaseData().GetProjectName(), u"A标"_s);
+    EXPECT_EQ(Project().GetBuildProjectName(), u"示范路"_s);
+    EXPECT_DOUBLE_EQ(Project().FeeRates().GetRate(RateType::Profit), 0.0742);
+    EXPECT_DOUBLE_EQ(Project().FeeRates().GetRate(RateType::Tax), 0.09);
+    EXPECT_GT(Project().RationLibs().Count(), 0);
+    for (const auto type : {RelatedFileType::FeeRate, RelatedFileType::UnitPrice})
+        EXPECT_EQ(Project().RelaFiles().FirstFile(type).value().name, u"A标"_s);
+    EXPECT_NO_THROW(Bill(Project().GrandTotalBillID()));
+}
+
+INSTANTIATE_TEST_SUITE_P(OfEachType, NewProjects,
+                         testing::Values(ProjectType::Bills, ProjectType::Budget, ProjectType::BudgetEstimate,
+                                         ProjectType::FeasibilityEstimate, ProjectType::ProposalEstimate,
+                                         ProjectType::BillsBudget));
+
+TEST_F(BillsProject, OpeningWritesNoDataFileAndLeavesNothingToSave)
+{
+    AddBill({.amount = "700"});
+    SaveAndReopen();
+
+    QStringList written;
+    const ReplaceObserver observer([&](ReplaceStep, const QString& path, const QString&) {
+        if (!ExtractFileName(path).contains(u"【S】"))
+            written << path;
+    });
+    Reopen();
+    EXPECT_EQ(written.join(u' '), QString());
+    EXPECT_FALSE(Project().IsModified());
+    EXPECT_EQ(GetWorkspace().OpenProject(Project().BaseData().FileName()), &Project());
+}
+
+TEST_F(BillsProject, AFailedSaveLeavesTheProjectModifiedAndTheOldFileWhole)
+{
+    const QString fileName = Project().BaseData().FileName();
+    const QByteArray before = ReadFile(fileName);
+    AddBill({.amount = "700"});
+    {
+        const auto failing = FailingDiskFor(fileName);
+        ExpectQuestion(u"是否保存"_s, Answer::Yes);
+        ExpectWarning(u"保存文件出错！"_s);
+        ExpectError(u"保存失败！请选择其它目录另存文件。"_s);
+        ExpectFileDialog({});
+        EXPECT_FALSE(GetWorkspace().QueryClose(Project()));
+    }
+    EXPECT_TRUE(Project().IsModified());
+    EXPECT_EQ(ReadFile(fileName), before);
+
+    Save();
+    EXPECT_FALSE(Project().IsModified());
+    Reopen();
+    EXPECT_EQ(GrandTotal(), 700_yuan);
+}
+
+TEST_F(BillsProject, SaveAsMovesTheSectionOnlyOnceTheFileIsWritten)
+{
+    const QString oldName = Project().BaseData().FileName();
+    const QString newName = HomePath(u"别处.zvp"_s);
+    const int id = Project().BaseData().GetManagerRecordID();
+    AddBill({.amount = "700"});
+    {
+        const auto failing = FailingDiskFor(newName);
+        ExpectWarning(u"保存文件出错！"_s);
+        EXPECT_FALSE(GetWorkspace().SaveAs(Project(), newName));
+    }
+    EXPECT_EQ(Project().BaseData().FileName(), oldName);
+    Save();
+    EXPECT_FALSE(QFile::exists(newName));
+
+    EXPECT_TRUE(GetWorkspace().SaveAs(Project(), HomePath(u"别处"_s)));
+    EXPECT_EQ(GetWorkspace().Catalogue().GetProjectID(newName), id);
+    Reopen();
+    EXPECT_EQ(GrandTotal(), 700_yuan);
+}
+
+TEST_F(BudgetProject, SavingCalculatesWhatRealTimeCalculationHasNot)
+{
+    AddBill({.quantity = "3", .unitPrice = "100"});
+    SaveAndReopen();
+    EXPECT_EQ(Project().BillsData().GetBill1Total(), 300_yuan);
+}
+
+TEST_F(BillsProject, WhatCannotBeOpenedIsReportedAndLeavesNoEntry)
+{
+    const QByteArray whole = ReadFile(Project().BaseData().FileName());
+
+    ExpectError(u"不存在"_s);
+    EXPECT_FALSE(GetWorkspace().OpenProject(HomePath(u"无.zvp"_s)));
+    ExpectError(u"无法识别文件格式"_s);
+    EXPECT_FALSE(GetWorkspace().OpenProject(WriteHomeFile(u"文本.zvp"_s, "text")));
+    ExpectWarning({});
+    ExpectWarning(u"打开文件错误！"_s);
+    EXPECT_FALSE(GetWorkspace().OpenProject(WriteHomeFile(u"半个.zvp"_s, whole.first(whole.size() / 2))));
+    EXPECT_EQ(GetWorkspace().Projects().Count(), 1);
+
+    const TKvProject* copy = GetWorkspace().OpenProject(WriteHomeFile(u"副本.zvp"_s, whole));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetBuildProjectName(), u"未分类概预算项目"_s);
+}
+
+} // namespace
+} // namespace kovalt
