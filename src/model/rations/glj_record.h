@@ -56,10 +56,14 @@ public:
     bool IsReplaced() const { return GLJID() != RGLJID(); }
     bool HasCustomQuantity() const { return !IsNull(Col::CustomQuantity); }
 
+protected:
+    void ValueChanged(TlmValue value) override;
+
 private:
     friend class TKvGLJData;
 
     mutable RecordPtr m_resource; // as TKvGLJData::ResourceOf last found it
+    bool m_keyChanged = false;
 };
 
 } // namespace kovalt

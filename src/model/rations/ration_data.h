@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -19,6 +20,7 @@ class TKvBillsItem;
 class TKvProject;
 class TKvRAdjustData;
 class TKvRationSQLExpert;
+struct ExprKey;
 
 /// Which rows the rations view lists.
 enum class RationFilter { AllButEquipment = 0, Rations = 1, QuantityPriceItems = 3, Equipment = 7 };
@@ -60,13 +62,6 @@ struct BillRowSums
     Currency rationBuildingFee;
     Currency buildingFee;
     bool hasRows = false;
-};
-
-/// Where the formula store keeps an expression of a row.
-struct ExprSlot
-{
-    int majorId = 0;
-    int minorId = 0;
 };
 
 struct QuantityExpr
@@ -142,6 +137,7 @@ public:
     // What the views show.
     void FilterByBill(int billId);
     void ShowSubtreeRations(const TKvBillsItem& parent);
+    bool ShowsSubtree() const { return !m_shownSubtree.isEmpty(); }
     RationFilter FilterMode() const { return m_filterMode; }
     void SetFilterMode(RationFilter mode);
     /// In this mode the views show, and add to, the current apportionment bill.
@@ -183,6 +179,8 @@ public:
     // Fees. A row is written only where a result differs.
     void CalculateRation(TKvRationRecord& row, WithBill withBill);
     void CalculateRationByID(int id, WithBill withBill = WithBill::Yes);
+    /// The row's bill or apportionment bill, if the project calculates in real time.
+    void RecalcOwnerOf(const TKvRationRecord& row);
     /// Many rows with one reading of the digits and rates, without their bills.
     void CalculateRations(std::span<TKvRationRecord* const> rows, Side side = Side::Budget);
     /// The rows of every leaf of the subtree, without their bills.
@@ -235,7 +233,7 @@ public:
     void ZeroAllQuantities();
 
     // Quantities. "QDL" in an expression stands for the quantity of the bill.
-    static ExprSlot GetQuantityExprSlot(const TKvRationRecord& row);
+    static ExprKey GetQuantityExprSlot(const TKvRationRecord& row);
     QuantityExpr GetQuantityExpr(const TKvRationRecord& row) const;
     void ClearQuantityFormula(const TKvRationRecord& row);
     void DeleteRowExprs(const TKvRationRecord& row);
@@ -289,10 +287,10 @@ signals:
 private:
     void SetUpViews();
     void SetViewsActive(bool active);
-    bool IsShown(const TKvRationRecord& row) const;
+    bool PassesFilterMode(const TKvRationRecord& row) const;
     void ShowCurrentOwner();
+    std::array<View*, 4> Views();
     void UpgradeLoadedRows();
-    void RecalcOwnerOf(const TKvRationRecord& row);
 
     TKvProject& m_project;
     RecordTable<TKvRationRecord> m_rows;
