@@ -11,7 +11,7 @@
 namespace kovalt {
 
 class TKvProject;
-class TProjectGLJRecord;
+class TKvProjectGLJRecord;
 
 /// A ration holds two lines for one library resource.
 class EKvGLJData : public Error
@@ -73,8 +73,8 @@ public:
     Lines GetLinesOfRation(int rationId) const { return m_byRation.Range(rationId); }
     Lines GetLinesOfGLJ(int gljId) const { return m_byResource.Range(gljId); }
     Lines GetLinesOfBill(int billId) const { return m_byBill.Range(billId); }
-    /// The project resource that the line uses now, or null. The line remembers it, so this is quick.
-    TProjectGLJRecord* ResourceOf(const TKvGLJRecord& line) const;
+    /// The project resource that the line uses now, or null.
+    TKvProjectGLJRecord* ResourceOf(const TKvGLJRecord& line) const;
 
     // The first matching line of a ration, or null. Codes and names are those of the project resources.
     TKvGLJRecord* FindLineByGLJ(int rationId, int gljId) const;

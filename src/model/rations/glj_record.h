@@ -62,7 +62,6 @@ protected:
 private:
     friend class TKvGLJData;
 
-    mutable RecordPtr m_resource; // as TKvGLJData::ResourceOf last found it
     bool m_keyChanged = false;
 };
 

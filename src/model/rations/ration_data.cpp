@@ -286,7 +286,10 @@ std::vector<TKvRationRecord*> TKvRationData::RationsWithoutResources() const
 int TKvRationData::NewRationID()
 {
     const TKvRationRecord* last = m_byId.LastRecord();
-    const int id = last ? last->ID() + 1 : 0;
+    int id = last ? last->ID() + 1 : 0;
+    // The index has yet to hear of rows added during a bulk update.
+    if (const TKvRationRecord* newest = m_rows.GetRecord(m_rows.RecordCount() - 1); newest && m_rows.IsUpdating())
+        id = std::max(id, newest->ID() + 1);
     m_project.SetMaxRationID(id);
     return id;
 }

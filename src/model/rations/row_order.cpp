@@ -20,7 +20,7 @@ constexpr QStringView kLastWithoutItemBasePrices = u"10.1.3.958";
 
 void FillBasePrice(TKvRationRecord& item, TProjectGLJ& resources)
 {
-    if (const TProjectGLJRecord* resource = item.IsBound() ? resources.FindByID(item.GLJID()) : nullptr)
+    if (const TKvProjectGLJRecord* resource = item.IsBound() ? resources.FindByID(item.GLJID()) : nullptr)
         item.SetRationUnitDirectFee(resource->BasePrice());
     else if (item.IsNull(Col::RationUnitDirectFee))
         item.SetRationUnitDirectFee(item.UnitDirectFee());
