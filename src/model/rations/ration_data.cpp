@@ -126,7 +126,7 @@ bool TKvRationData::IsModified() const
 
 void TKvRationData::SaveData()
 {
-    m_adjustData->Save();
+    m_adjustData->SaveData();
     m_gljData->Save();
     m_rows.Save();
 }

@@ -79,7 +79,7 @@ struct AutoQuantity
 /// What is not given follows from the code and the editing rules.
 struct RationOptions
 {
-    std::optional<int> feeKind;
+    std::optional<int> feeKind; // gives way to one that the library names, except in ReplaceRationFromLib
     std::optional<int> libId;
     std::optional<double> quantity;
     // For AddRation only.

@@ -184,8 +184,14 @@ void TlmDataView::UpdateRecordPosition(TlmDataRecord& record)
         return;
 
     const bool placed = !m_rows.Contains(record.m_slot);
-    if (placed)
-        m_rows.Insert(m_index ? SortedRowOf(record) : RecordCount(), record.m_slot);
+    if (placed) {
+        int row = m_index ? SortedRowOf(record) : RecordCount();
+        // A record that is being inserted is not in the index yet, but must keep its row.
+        const TlmDataRecord* there = GetRecord(row);
+        if (there && there->IsInserting() && m_index->CompareRecords(*there, record) < 0)
+            ++row;
+        m_rows.Insert(row, record.m_slot);
+    }
     if (m_index)
         SortCustom();
     if (RecordCount() == 1 && m_current < 0 && record.IsInserting())

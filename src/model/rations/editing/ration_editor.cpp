@@ -26,23 +26,6 @@ namespace {
 using Col = TKvRationRecord::Col;
 using Row = TKvRationRecord;
 
-QString RefusalOf(RationCodeCheck check, const QString& code)
-{
-    switch (check) {
-    case RationCodeCheck::Valid:
-        break;
-    case RationCodeCheck::Empty:
-        return u"定额编号不能为空。如果要删除定额，请按[Ctrl+Del]"_s;
-    case RationCodeCheck::Malformed:
-        return u"定额编号有错误，请检查"_s;
-    case RationCodeCheck::NoLibrary:
-        return u"没有选择定额库，无法套用指定定额！"_s;
-    case RationCodeCheck::NotFound:
-        return u"找不到指定的定额%1!"_s.arg(code);
-    }
-    return {};
-}
-
 void ClearMarks(Row& row)
 {
     for (int index = 0; index < row.ValueCount(); ++index)
@@ -76,11 +59,11 @@ bool RationEditor::AllowsValue(TlmValue value, const Variant& newValue)
 
 bool RationEditor::AcceptsCode(const QString& code) const
 {
-    const QString refusal = RefusalOf(m_rations.RationExpert().CheckRationCode(code, m_rations.ChooseLibForCode(code)), code);
-    if (refusal.isEmpty())
+    const RationCodeCheck check = m_rations.RationExpert().CheckRationCode(code, m_rations.ChooseLibForCode(code));
+    if (check == RationCodeCheck::Found)
         return true;
     m_project.OpManager().CancelOperation();
-    ShowWarningMessage(refusal);
+    ShowWarningMessage(TKvRationSQLExpert::RefusalText(check, code));
     return false;
 }
 
@@ -145,12 +128,9 @@ bool RationEditor::LoadTypedCode(Row& row, bool isNew) const
 {
     const double oldMultiple = UnitMultiple(row.Unit());
     const QString code = Trim(row.Code());
-    const std::optional<int> feeKind = IsEntered(row, Col::GetFeeKind) ? std::optional(row.GetFeeKind()) : std::nullopt;
     const int libId = command && command->libId ? *command->libId : m_rations.ChooseLibForCode(code);
     if (!LoadFromLibrary(m_project, row, code, libId))
         return false;
-    if (feeKind)
-        row.SetGetFeeKind(*feeKind);
     if (!command)
         NameUndoStep(code, isNew);
 
