@@ -107,6 +107,25 @@ void RationProject::PrepareProject()
 
 void RationProject::SetRates()
 {
+    TKvFeeRates& rates = Project().FeeRates();
+    for (ProjectFeeRecord& kind : rates.FeeKinds()) {
+        const RecordEdit edit(kind);
+        // Each sum with one item that makes it up.
+        const std::tuple<QStringView, QStringView, double> sums[] = {
+            {u"Sum1", u"Value105", 2}, {u"Sum2", u"Value110", 1}, {u"Sum3", u"Value201", 30}, {u"Sum4", u"Value301", 4}};
+        for (int field = 0; field < kind.ValueCount(); ++field) {
+            if (kind.GetValue(field).GetFieldName().startsWith(u"Value"))
+                kind.GetValue(field).SetAsFloat(0);
+        }
+        for (const auto& [sum, item, percent] : sums) {
+            kind.ValueByName(sum).SetAsFloat(percent);
+            kind.ValueByName(item).SetAsFloat(percent);
+        }
+    }
+    rates.SetOtherRate(RateType::Profit, 7.42_yuan);
+    rates.SetOtherRate(RateType::Tax, 9_yuan);
+    rates.ApplyTenderCoefficient();
+    rates.ReloadRates();
 }
 
 int RationProject::LibID() const

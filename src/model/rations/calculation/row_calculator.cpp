@@ -118,11 +118,11 @@ const RowRates& RowCalculator::RatesOf(int feeKind)
     if (const auto known = m_rates.constFind(feeKind); known != m_rates.cend())
         return *known;
     const auto rate = [&](RateType type) { return m_project.FeeRates().GetRate(type, feeKind, m_side); };
-    return *m_rates.insert(feeKind, {.otherFee1 = rate(RateType::OtherFee1),
-                                     .otherFee2 = rate(RateType::OtherFee2),
+    return *m_rates.insert(feeKind, {.otherFee1 = rate(RateType::Measures1),
+                                     .otherFee2 = rate(RateType::Measures2),
                                      .statutory = rate(RateType::Statutory),
                                      .management = rate(RateType::Management),
-                                     .fee109 = rate(RateType::Fee109),
+                                     .fee109 = rate(RateType::Item109),
                                      .profit = rate(RateType::Profit),
                                      .tax = rate(RateType::Tax)});
 }
