@@ -70,7 +70,8 @@ std::map<QString, QString> RationProject::LibraryTables() const
 QString RationProject::BuildRationLib(const QString& title, const std::map<QString, QString>& tables) const
 {
     const QString path = GetConfigInfo().GetRationLibPath() + title + u".zvr"_s;
-    datatool::BuildDataFileFromText(u"container = RationLib\nschema = RationLib\ntitle = %1\n"_s.arg(title), tables, path);
+    datatool::BuildDataFileFromText(u"container = RationLib\nschema = RationLib\ntitle = %1\n"_s.arg(title), tables,
+                                    path);
     return path;
 }
 
@@ -111,8 +112,10 @@ void RationProject::SetRates()
     for (ProjectFeeRecord& kind : rates.FeeKinds()) {
         const RecordEdit edit(kind);
         // Each sum with one item that makes it up.
-        const std::tuple<QStringView, QStringView, double> sums[] = {
-            {u"Sum1", u"Value105", 2}, {u"Sum2", u"Value110", 1}, {u"Sum3", u"Value201", 30}, {u"Sum4", u"Value301", 4}};
+        const std::tuple<QStringView, QStringView, double> sums[] = {{u"Sum1", u"Value105", 2},
+                                                                     {u"Sum2", u"Value110", 1},
+                                                                     {u"Sum3", u"Value201", 30},
+                                                                     {u"Sum4", u"Value301", 4}};
         for (int field = 0; field < kind.ValueCount(); ++field) {
             if (kind.GetValue(field).GetFieldName().startsWith(u"Value"))
                 kind.GetValue(field).SetAsFloat(0);
@@ -150,7 +153,8 @@ TKvRationRecord* RationProject::TypeNewRow(TKvRationData::View& view, QStringVie
     const int column = Required(view.FindColumn(field), field.toString()).Index();
     const int position = row < 0 ? view.RecordCount() : row;
     const UndoStep step(Project().OpManager(), u"新增%1"_s.arg(field));
-    TKvRationRecord* added = view.InsertRecord(position, [&](TKvRationRecord&) { view.SetCellText(position, column, text); });
+    TKvRationRecord* added =
+        view.InsertRecord(position, [&](TKvRationRecord&) { view.SetCellText(position, column, text); });
     if (added)
         view.GotoRecord(added);
     return added;

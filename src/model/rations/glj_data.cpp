@@ -161,7 +161,8 @@ double TKvGLJData::TotalLabourDays() const
         if (line.GetResourceType() == ResourceType::Labour)
             labour += line.RationItemQuantity() * summer.QuantityOf(line);
         else if (line.GetResourceType() == ResourceType::Machine)
-            operators += line.RationItemQuantity() * summer.QuantityOf(line) * summer.InputsOf(line.GLJID()).operatorDays;
+            operators +=
+                line.RationItemQuantity() * summer.QuantityOf(line) * summer.InputsOf(line.GLJID()).operatorDays;
     }
     return labour + operators;
 }

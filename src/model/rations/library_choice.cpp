@@ -15,7 +15,8 @@ bool IsNationalLibFor(const TKvProjectRationLib& lib, qsizetype codeLength)
 {
     constexpr std::pair<int, QStringView> kStageOfLength[] = {{5, u"估算"}, {7, u"概算"}, {8, u"预算"}};
     const QString& name = lib.GetLibName();
-    return name.contains(u"部颁") && name.contains(u"2018") && std::ranges::any_of(kStageOfLength, [&](const auto& stage) {
+    return name.contains(u"部颁") && name.contains(u"2018") &&
+           std::ranges::any_of(kStageOfLength, [&](const auto& stage) {
                return stage.first == codeLength && name.contains(stage.second);
            });
 }

@@ -87,7 +87,8 @@ void ParsedRowWriter::Add(const ParsedRationRow& parsed)
     });
     if (!row)
         return;
-    const bool loaded = isRation && m_rations.RationExpert().ApplyRationCode(*row, source.code, source.libId, Quiet::Yes);
+    const bool loaded =
+        isRation && m_rations.RationExpert().ApplyRationCode(*row, source.code, source.libId, Quiet::Yes);
     row->SetName(parsed.name);
     row->SetGetFeeKind(parsed.feeKind);
     if (isRation && !loaded)
@@ -117,8 +118,10 @@ void ParsedRowWriter::Adjust(TKvRationRecord& row, const ParsedRationRow& parsed
     const bool drawing = m_options.reader == Reader::DrawingQuantities;
     const std::vector<TResiveInfo> items =
         drawing ? TDrawingRationResolver().Resolve(parsed.adjustText) : TRationResolver().Resolve(parsed.adjustText);
-    const CodeItemOptions options{
-        .libId = row.LibID(), .exactCoefText = drawing, .billRow = bill.FlatIndex() + 1, .adjustText = parsed.adjustText};
+    const CodeItemOptions options{.libId = row.LibID(),
+                                  .exactCoefText = drawing,
+                                  .billRow = bill.FlatIndex() + 1,
+                                  .adjustText = parsed.adjustText};
     TKvRAdjustData::SetAdjustState(row, m_rations.AdjustData().ApplyCodeItems(items, row, options));
 }
 

@@ -108,7 +108,8 @@ bool TKvProjectRationLib::CanResolveFile() const
 bool TKvProjectRationLib::IsUsed() const
 {
     TKvProject& project = m_owner.Project();
-    return project.RationData().IsLibUsed(m_id) || project.ProjectGLJ().MaterialData().IsLibUsedByMaterialRations(m_id) ||
+    return project.RationData().IsLibUsed(m_id) ||
+           project.ProjectGLJ().MaterialData().IsLibUsedByMaterialRations(m_id) ||
            project.ProjectGLJ().MachineData().IsLibraryUsed(m_id);
 }
 

@@ -78,7 +78,8 @@ TKvProjectRationLib* TKvProjectRationLibs::LibByName(const QString& name) const
 
 TKvProjectRationLib* TKvProjectRationLibs::LibByPoolID(int poolId) const
 {
-    return FirstOf(m_libs, [poolId](const TKvProjectRationLib& lib) { return lib.IsOpened() && lib.PoolID() == poolId; });
+    return FirstOf(m_libs,
+                   [poolId](const TKvProjectRationLib& lib) { return lib.IsOpened() && lib.PoolID() == poolId; });
 }
 
 TKvProjectRationLib* TKvProjectRationLibs::FindLib(const QString& path, LibMatch match) const

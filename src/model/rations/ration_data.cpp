@@ -49,7 +49,7 @@ TKvRationData::TKvRationData(TKvProject& project)
     , m_itemsView(m_rows, kViewOrder)
     , m_equipmentView(m_rows, kViewOrder)
     , m_gljData(std::make_unique<TKvGLJData>(project))
-    , m_adjustData(std::make_unique<TKvRAdjustData>(project))
+    , m_adjustData(std::make_unique<TKvRAdjustData>(*this))
     , m_expert(std::make_unique<TKvRationSQLExpert>(project))
 {
     BindTable(m_rows, project.GetConnection(), kTableName);

@@ -40,7 +40,8 @@ TEST_F(AttachedLibraries, SecondEntryOfATitleStandsForTheFirst)
 {
     const int count = Libs().Count();
     EXPECT_EQ(Libs().AddLib(u"/other/试验定额.zvr"_s), LibID());
-    const int twin = Project().RelaFiles().Add({.fileName = u"E:\\试验定额.zvr"_s, .isSelected = true, .visible = true});
+    const int twin =
+        Project().RelaFiles().Add({.fileName = u"E:\\试验定额.zvr"_s, .isSelected = true, .visible = true});
     SaveAndReopen();
 
     EXPECT_EQ(Libs().Count(), count);

@@ -3,9 +3,9 @@
 #include "model/bills/bills_data.h"
 #include "model/project/digit_manager.h"
 #include "model/ration_fixture.h"
+#include "model/rations/calculation/fee_chain.h"
 #include "model/resources/project_glj.h"
 #include "support/printers.h"
-#include "model/rations/calculation/fee_chain.h"
 
 namespace kovalt {
 namespace {
@@ -13,13 +13,18 @@ namespace {
 using RationFees = RationProject;
 using Col = TKvRationRecord::Col;
 
-constexpr RowRates kRates{
-    .otherFee1 = 0.02, .otherFee2 = 0.01, .statutory = 0.3, .management = 0.04, .fee109 = 0.05, .profit = 0.1, .tax = 0.09};
+constexpr RowRates kRates{.otherFee1 = 0.02,
+                          .otherFee2 = 0.01,
+                          .statutory = 0.3,
+                          .management = 0.04,
+                          .fee109 = 0.05,
+                          .profit = 0.1,
+                          .tax = 0.09};
 
 TEST(FeeChain, BasePricesAreRoundedBeforeAndAfterTheCoefficient)
 {
-    const DirectCost cost =
-        FeeChain(0, 1.5).RationCost({.LabourBase = 10.5_yuan, .MaterialBase = 20.4_yuan, .PurchasedBase = 10.4_yuan}, 1);
+    const DirectCost cost = FeeChain(0, 1.5).RationCost(
+        {.LabourBase = 10.5_yuan, .MaterialBase = 20.4_yuan, .PurchasedBase = 10.4_yuan}, 1);
     EXPECT_EQ(cost.base.labour, 17_yuan);   // 11 × 1.5
     EXPECT_EQ(cost.base.material, 30_yuan); // 20 × 1.5
     EXPECT_EQ(cost.leviedBase, 31_yuan);    // 47 less 15.6
@@ -49,13 +54,20 @@ TEST_F(RationFees, TypedCodePricesTheBill)
     const TKvRationRecord& ration = ApplyRation();
     EXPECT_EQ(ration.Quantity(), 100);
     const std::pair<MoneyColumn, Currency> expected[] = {
-        {Col::LabourFee, 24000_yuan},        {Col::MaterialFee, 120000_yuan},
-        {Col::MachineFee, 41000_yuan},       {Col::RationDirectFee, 160000_yuan},
-        {Col::OtherFee1, 1100_yuan},         {Col::OtherFee2, 1600_yuan},
-        {Col::LocaleFee, 10500_yuan},        {Col::ManageFee, 6400_yuan},
-        {Col::Profit, 12547_yuan},           {Col::Tax, 19543_yuan},
-        {Col::BuildingFee, 236690_yuan},     {Col::RationBuildingFee, 211690_yuan},
-        {Col::BuildingUnitPrice, 2366.9_yuan}, {Col::UnitPrice, 236.69_yuan},
+        {Col::LabourFee, 24000_yuan},
+        {Col::MaterialFee, 120000_yuan},
+        {Col::MachineFee, 41000_yuan},
+        {Col::RationDirectFee, 160000_yuan},
+        {Col::OtherFee1, 1100_yuan},
+        {Col::OtherFee2, 1600_yuan},
+        {Col::LocaleFee, 10500_yuan},
+        {Col::ManageFee, 6400_yuan},
+        {Col::Profit, 12547_yuan},
+        {Col::Tax, 19543_yuan},
+        {Col::BuildingFee, 236690_yuan},
+        {Col::RationBuildingFee, 211690_yuan},
+        {Col::BuildingUnitPrice, 2366.9_yuan},
+        {Col::UnitPrice, 236.69_yuan},
     };
     for (const auto& [column, amount] : expected)
         EXPECT_EQ(ration.Get(column), amount) << ration.GetValue(column).GetFieldName().toStdString();

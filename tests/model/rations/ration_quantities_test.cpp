@@ -3,9 +3,9 @@
 #include "model/bills/bills_data.h"
 #include "model/project/digit_manager.h"
 #include "model/ration_fixture.h"
+#include "model/rations/quantities.h"
 #include "model/resources/project_glj.h"
 #include "support/printers.h"
-#include "model/rations/quantities.h"
 
 namespace kovalt {
 namespace {

@@ -1,11 +1,11 @@
 #include "data/history/operation_manager.h"
 #include "foundation/settings/config_info.h"
+#include "model/apportionment/ft_bills_data.h"
 #include "model/bills/bills_data.h"
 #include "model/project/digit_manager.h"
 #include "model/ration_fixture.h"
 #include "model/resources/project_glj.h"
 #include "support/printers.h"
-#include "model/apportionment/ft_bills_data.h"
 
 namespace kovalt {
 namespace {
@@ -185,12 +185,24 @@ TEST_F(RationRows, ParsedRowsAreAddedAndTheirFailuresListed)
 {
     const int bill = Earthwork().ID();
     const ParsedRationRow rows[] = {
-        {.id = 1, .billId = bill, .serialNo = 1, .feeKind = 1, .code = u"[08预]1-1-1-1"_s, .name = u"甲"_s, .quantity = 100},
+        {.id = 1,
+         .billId = bill,
+         .serialNo = 1,
+         .feeKind = 1,
+         .code = u"[08预]1-1-1-1"_s,
+         .name = u"甲"_s,
+         .quantity = 100},
         {.id = 2, .billId = bill, .serialNo = 2, .code = u"9-9-9-9"_s},
         {.id = 3, .billId = bill, .serialNo = 3, .code = u"补1"_s},
         {.id = 4, .billId = 1, .code = u"1-1-1-1"_s},
-        {.id = 5, .billId = bill, .serialNo = 4, .type = RowType::Item, .itemKind = ItemKind::Machine, .name = u"泵"_s,
-         .quantity = 2, .price = 500_yuan},
+        {.id = 5,
+         .billId = bill,
+         .serialNo = 4,
+         .type = RowType::Item,
+         .itemKind = ItemKind::Machine,
+         .name = u"泵"_s,
+         .quantity = 2,
+         .price = 500_yuan},
     };
     Rations().AddRationsFromList(rows);
     EXPECT_EQ(Listed(), u"1:1 2:9 4:泵"_s);

@@ -131,7 +131,9 @@ Currency TKvRationData::SumRationFee(int billId, RationFeeSum selector) const
     const bool withApportioned =
         scope == Scope::AllRows || scope == Scope::AnyRow || (scope == Scope::BillOrAllRows && !oneBill);
 
-    const Rows rows = oneBill ? ListBillRations(billId) : scope == Scope::Equipment ? ListEquipment() : m_rows.Records();
+    const Rows rows = oneBill                     ? ListBillRations(billId)
+                      : scope == Scope::Equipment ? ListEquipment()
+                                                  : m_rows.Records();
     Currency sum;
     for (const TKvRationRecord& row : rows) {
         if (row.IsApportioned() && !withApportioned)

@@ -139,7 +139,8 @@ bool CellTexts::Accept(QString& text, Row& row, int field, const TlmViewColumn& 
         break;
     case Col::SerialNo:
         // Typing a position moves the row there.
-        if (const Row* there = m_view.GetRecord(StrToIntDef(text, 0) - 1); there && !GetConfigInfo().GetShowRationRealSN())
+        if (const Row* there = m_view.GetRecord(StrToIntDef(text, 0) - 1);
+            there && !GetConfigInfo().GetShowRationRealSN())
             text = QString::number(there->SerialNo());
         break;
     case Col::BuildingUnitPrice:
@@ -160,7 +161,8 @@ bool CellTexts::AcceptNumber(QString& text, Row& row, int field, const TlmViewCo
     QString formula = WithBillQuantity(entry, bill ? bill->GetCalcQuantity() : 0);
     const bool wellFormed = NormalizeFormulaText(formula);
     const std::optional<Extended> number = TryStrToFloat(formula);
-    const ExpressionResult result = number ? ExpressionResult{static_cast<double>(*number)} : EvaluateExpression(formula);
+    const ExpressionResult result =
+        number ? ExpressionResult{static_cast<double>(*number)} : EvaluateExpression(formula);
     if (!wellFormed || !result.IsValid()) {
         ReportFaultyExpression(entry, row, column);
         return false;

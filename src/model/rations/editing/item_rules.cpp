@@ -63,7 +63,8 @@ void ItemRules::CurrentEquipmentChanged(const TlmDataRecord* row)
 
 TKvProjectGLJRecord* ItemRules::ResourceOf(const Row& row) const
 {
-    return row.IsBound() && row.GLJID() != kNoPriceBackResource ? m_project.ProjectGLJ().FindByID(row.GLJID()) : nullptr;
+    return row.IsBound() && row.GLJID() != kNoPriceBackResource ? m_project.ProjectGLJ().FindByID(row.GLJID())
+                                                                : nullptr;
 }
 
 bool ItemRules::HasUserResource(const Row& row) const

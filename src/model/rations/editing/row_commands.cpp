@@ -157,7 +157,8 @@ Row* TKvRationData::InsertEmptyRow(EmptyRowKind kind)
 Row* TKvRationData::InsertEmptyEquipment()
 {
     UndoStep step(m_project.OpManager(), u"插入空设备"_s);
-    Row* row = InsertAsStep(m_equipmentView, CurrentOrEnd(m_equipmentView) + 1, [](Row&) {}, step);
+    Row* row = InsertAsStep(
+        m_equipmentView, CurrentOrEnd(m_equipmentView) + 1, [](Row&) {}, step);
     if (row)
         m_equipmentView.GotoRecord(row);
     return row;

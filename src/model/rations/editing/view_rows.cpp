@@ -99,7 +99,8 @@ void RationEditor::PlaceNewRow(const View& view, Row& row) const
         row.SetGetFeeKind(above->GetFeeKind());
 
     std::vector<Row*> siblings = m_rations.ListBillRations(row.BillsItemID()).ToVector();
-    std::erase_if(siblings, [&](const Row* other) { return other == &row || other->IsEquipment() != row.IsEquipment(); });
+    std::erase_if(siblings,
+                  [&](const Row* other) { return other == &row || other->IsEquipment() != row.IsEquipment(); });
     auto next = below ? std::ranges::find(siblings, above ? above : below) : siblings.end();
     if (above && next != siblings.end())
         ++next;
