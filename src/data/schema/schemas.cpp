@@ -9,7 +9,7 @@ std::span<const DatabaseSchema* const> AllSchemas()
         &ProjectsDatabaseSchema(), &UserGLJLibSchema(), &MaterialDataSchema(), &MachineCalcDataSchema(),
         &FeeStdLibSchema(),        &CommonFeesSchema(), &GLJTypesSchema(),     &MtOrgPriceSchema(),
         &FeeTaxSchema(),           &BillsLibSchema(),   &CustomStepSchema(),   &GroundCompFeeSchema(),
-        &IndicatorsSchema(),       &GLJExtendSchema(),  &ConcreteDataSchema(),
+        &IndicatorsSchema(),       &GLJExtendSchema(),  &ConcreteDataSchema(), &ColdHighRatesSchema(),
     };
     return schemas;
 }

@@ -28,6 +28,7 @@ const DatabaseSchema& MachineCalcDataSchema();
 const DatabaseSchema& FeeStdLibSchema();
 // Progressive fee scales.
 const DatabaseSchema& CommonFeesSchema();
+const DatabaseSchema& ColdHighRatesSchema();
 // The tree of resource types.
 const DatabaseSchema& GLJTypesSchema();
 // The freight grades of materials.
