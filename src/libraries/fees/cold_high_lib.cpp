@@ -26,9 +26,11 @@ ColdHighLibrary::ColdHighLibrary()
     const auto database = ReadDatabaseFile(GetAppPath() + u"Data/ColdHighRates.dat"_s);
     ForEachRow(*database, u"SELECT Code, Name, Specs, Unit, Ratio FROM CompositeGLJ ORDER BY ID",
                [this](const SqlStatement& row) {
-                   m_basket.push_back({MakeGLJKey(row.TextAt(0), row.TextAt(1), row.TextAt(2), row.TextAt(3)), row.DoubleAt(4)});
+                   m_basket.push_back(
+                       {MakeGLJKey(row.TextAt(0), row.TextAt(1), row.TextAt(2), row.TextAt(3)), row.DoubleAt(4)});
                });
-    ForEachRow(*database, u"SELECT AltitudeFrom, AltitudeTo, Step, AddRate FROM HighAltitudeRate WHERE Step <> 0 ORDER BY ID",
+    ForEachRow(*database,
+               u"SELECT AltitudeFrom, AltitudeTo, Step, AddRate FROM HighAltitudeRate WHERE Step <> 0 ORDER BY ID",
                [this](const SqlStatement& row) {
                    m_bands.push_back({row.IntAt(0), row.IntAt(1), row.IntAt(2), row.DoubleAt(3)});
                });
@@ -60,14 +62,16 @@ ColdHighLibrary::Rates ColdHighLibrary::RatesAtAltitude(int altitude) const
     if (m_rates.size() < 3 || altitude < m_rates[1].param)
         return {};
     const auto rise = m_rates.end() - 1;
-    const auto upper = std::ranges::find_if(m_rates.begin() + 1, rise, [&](const auto& row) { return row.param > altitude; });
+    const auto upper =
+        std::ranges::find_if(m_rates.begin() + 1, rise, [&](const auto& row) { return row.param > altitude; });
     const FeeStandardRow& lower = *(upper - 1);
     const double above = ToHundreds(altitude - lower.param);
 
     Rates rates = lower.values;
     for (std::size_t kind = 0; kind < rates.size(); ++kind) {
-        rates[kind] += upper == rise ? above * rise->values[kind] / kMetresPerRise
-                                     : above * (upper->values[kind] - lower.values[kind]) / (upper->param - lower.param);
+        rates[kind] += upper == rise
+                           ? above * rise->values[kind] / kMetresPerRise
+                           : above * (upper->values[kind] - lower.values[kind]) / (upper->param - lower.param);
     }
     return rates;
 }

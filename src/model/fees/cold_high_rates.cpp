@@ -84,7 +84,8 @@ void TKvColdHighRatesData::LoadMaterials()
         return;
     }
     for (CompositeMaterialRecord& row : m_materials.Records()) {
-        if (const auto* resource = m_project.ProjectGLJ().FindByKey(MakeGLJKey(row.Code(), row.Name(), row.Specs(), row.Unit()))) {
+        if (const auto* resource =
+                m_project.ProjectGLJ().FindByKey(MakeGLJKey(row.Code(), row.Name(), row.Specs(), row.Unit()))) {
             row.SetBasePrice(resource->BasePrice());
             row.SetBudgetPrice(resource->BudgetPrice());
         }
@@ -193,7 +194,8 @@ void TKvColdHighRatesData::ApplyLabourPrices()
         if (m_labourFactor <= 0)
             return;
         const Currency wage = Currency::FromFloat(property.GetValue(key).ToCurrency().ToExtended() * m_labourFactor);
-        resource.SetBudgetPrice(Currency::FromFloat(Rounded(wage.ToExtended(), m_project.Digits().GetBudgetPriceDigit())));
+        resource.SetBudgetPrice(
+            Currency::FromFloat(Rounded(wage.ToExtended(), m_project.Digits().GetBudgetPriceDigit())));
         resources.ApplyPriceChange(&resource, {.updateDependants = false});
     };
 

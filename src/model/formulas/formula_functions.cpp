@@ -59,6 +59,13 @@ std::vector<NamedFunction> NamedFunctions(ProjectType type)
     return functions;
 }
 
+std::vector<NamedFunction> OfferedFunctions(ProjectType type)
+{
+    std::vector<NamedFunction> functions = NamedFunctions(type);
+    std::erase_if(functions, [](const NamedFunction& each) { return each.number == Function::TemporaryFacilities; });
+    return functions;
+}
+
 std::optional<int> FunctionNumberOf(ProjectType type, QStringView name)
 {
     for (const NamedFunction& function : NamedFunctions(type)) {

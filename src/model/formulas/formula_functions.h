@@ -69,6 +69,8 @@ struct NamedFunction
 
 /// Those that can be typed in braces in such a project, in the order in which they are offered.
 std::vector<NamedFunction> NamedFunctions(ProjectType type);
+/// Those of them that the formula editor lists.
+std::vector<NamedFunction> OfferedFunctions(ProjectType type);
 std::optional<int> FunctionNumberOf(ProjectType type, QStringView name);
 std::optional<QString> FunctionNameOf(ProjectType type, int number);
 
