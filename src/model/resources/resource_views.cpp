@@ -188,7 +188,7 @@ void ResourceViews::FollowCurrentBill()
 void ResourceViews::ShowBillRations(int billId)
 {
     if (m_rations.Active())
-        m_rations.SetRange(billId, {billId, std::numeric_limits<int>::max()});
+        m_rations.SetRange({billId, std::numeric_limits<int>::min()}, {billId, std::numeric_limits<int>::max()});
 }
 
 const ResourceViews::Relations& ResourceViews::CurrentRelations()
