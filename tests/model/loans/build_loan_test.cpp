@@ -1,0 +1,148 @@
+#include "model/bills/bills_data.h"
+#include "model/loans/build_loan.h"
+#include "model/model_fixture.h"
+#include "model/project/fixed_bill.h"
+#include "support/printers.h"
+
+namespace kovalt {
+namespace {
+
+class Loans : public BudgetProject
+{
+protected:
+    // A base of 10,000,000, of which a tenth is drawn over two years at 6 %.
+    void SetUp() override
+    {
+        BudgetProject::SetUp();
+        for (const int id : {FixedBill::OtherCosts, FixedBill::Reserve, FixedBill::SpecialFees})
+            Bill(id).DeleteChildren();
+        Type(Bill(FixedBill::AddedCosts), u"TotalPrice", u"10000000"_s);
+        Calculate();
+        ASSERT_EQ(Project().BillsData().GetBuildLoanBase(), 10000000_yuan);
+        Loan().SetTotalProportion(u"12"_s);
+        Loan().SetDeductExpr(u"100000*2"_s);
+        Loan().CalcAll();
+        SetBank(u"Years", u"2"_s);
+        for (const int year : {0, 1}) {
+            SetYear(year, u"YearProportion", u"50"_s);
+            SetYear(year, u"InterestRate", u"6.004"_s);
+        }
+    }
+
+    TBuildLoanDM& Loan() const { return Project().BillsData().BuildLoan(); }
+    const LoanYearRecord& Year(int row) const { return Loan().cdsYearLoan().Records()[row]; }
+    TKvBillsItem& InterestBill() const { return Bill(FixedBill::LoanInterest); }
+
+    static void Post(DataCursor& cursor, QStringView field, const QString& text)
+    {
+        TlmDataView& view = cursor.View();
+        cursor.Modify([&](TlmDataRecord&) { view.SetCellText(cursor.RecNo() - 1, view.FindColumn(field)->Index(), text); });
+    }
+    void SetBank(QStringView field, const QString& text) const { Post(Loan().cdsProjInfo(), field, text); }
+    void SetYear(int row, QStringView field, const QString& text) const
+    {
+        Loan().cdsYearLoan().GotoRecord(&Year(row));
+        Post(Loan().cdsYearLoan(), field, text);
+    }
+    bool Confirm() const { return InterestBill().MakeCurrent() && Loan().Confirm(); }
+};
+
+TEST_F(Loans, InterestIsStaticOrFinanced)
+{
+    EXPECT_EQ(Year(0).Interest(), 15000);
+    EXPECT_EQ(Year(1).LastYearsPI(), 515000);
+    EXPECT_EQ(Loan().BankInterestTotal(1), 60900);
+
+    Loan().SetDynamicInterest(true);
+    Loan().CalcAll();
+    EXPECT_EQ(Year(0).Interest(), 15092);
+    EXPECT_EQ(Year(1).Interest(), 46181);
+
+    // 500,000 / 2 at 4000 % is the whole base.
+    SetYear(1, u"InterestRate", u"0"_s);
+    SetYear(0, u"InterestRate", u"4000"_s);
+    EXPECT_EQ(Year(0).Interest(), 10000000);
+}
+
+TEST_F(Loans, TypedAmountsStayAsTyped)
+{
+    SetYear(0, u"Principal", u"333333"_s);
+    EXPECT_EQ(Year(0).Principal(), 333333);
+    ExpectHint(u"XXX银行：年比例之和不等于100%！"_s);
+    EXPECT_FALSE(Confirm());
+    SetYear(1, u"Principal", u"666667"_s);
+
+    SetBank(u"BankMoney", u"123457"_s);
+    ExpectHint(u"银行比例之和不等于100%！"_s);
+    EXPECT_FALSE(Loan().Validate());
+    Loan().AddBank();
+    SetBank(u"BankMoney", u"876543"_s);
+    Loan().CalcAll();
+    EXPECT_EQ(Loan().cdsProjInfo()->BankMoney(), 876543_yuan);
+    EXPECT_TRUE(Loan().Validate());
+}
+
+TEST_F(Loans, FormulaFollowsTheBase)
+{
+    Bill(FixedBill::AddedCosts).MakeCurrent();
+    ExpectHint(u"只能在“建设期贷款利息”清单下生成贷款信息！"_s);
+    Loan().GenerateBills();
+    ASSERT_TRUE(Confirm());
+    EXPECT_EQ(GrandTotal(), 10060900_yuan);
+    EXPECT_EQ(InterestBill().Record().MemoStr(),
+              u"贷款总额：1000000元。其中XXX银行贷款额1000000元，计息年2年，第1年贷款额500000元，利率6%，利息15000元。"
+              u"第2年贷款额500000元，利率6%，利息45900元。"_s);
+
+    SaveAndReopen();
+    EXPECT_FALSE(Project().IsModified());
+    Type(Bill(FixedBill::AddedCosts), u"TotalPrice", u"20000000"_s);
+    Calculate();
+    EXPECT_EQ(InterestBill().GetTotalPriceValue(), 133980_yuan); // 60900 × 2.2
+}
+
+TEST_F(Loans, FixedAmountsBecomeBills)
+{
+    ASSERT_TRUE(Confirm());
+    Loan().SetCalcMode(LoanMode::FixedAmount);
+    ASSERT_TRUE(Confirm());
+    ASSERT_EQ(InterestBill().Children().size(), 1u);
+    const int bankBillId = InterestBill().FirstChild()->ID();
+    EXPECT_EQ(GrandTotal(), 10060900_yuan);
+
+    SetBank(u"BankMoney", u"2000000"_s);
+    ASSERT_TRUE(Confirm());
+    EXPECT_EQ(GrandTotal(), 10121800_yuan);
+    Calculate();
+    EXPECT_EQ(GrandTotal(), 10121800_yuan);
+    ASSERT_EQ(Bill(bankBillId).Children().size(), 2u);
+    EXPECT_EQ(Bill(bankBillId).LastChild()->Record().MemoStr(), u"贷款额:1000000元,利率:6%"_s);
+    Undo();
+    EXPECT_EQ(GrandTotal(), 10060900_yuan);
+
+    Loan().AddBank();
+    Loan().DeleteBank(1);
+    ASSERT_TRUE(Confirm());
+    EXPECT_TRUE(InterestBill().IsLeaf());
+    EXPECT_EQ(GrandTotal(), 10000000_yuan);
+}
+
+TEST_F(Loans, CancellingBringsEverythingBack)
+{
+    Loan().Snapshot();
+    Loan().SetCalcMode(LoanMode::FixedAmount);
+    Loan().SetTotalProportion(u"50"_s);
+    SetBank(u"Years", u"3"_s);
+    EXPECT_EQ(Year(2).YearName(), u"第3年"_s);
+    Loan().DeleteBank(1);
+    EXPECT_EQ(Loan().cdsProjInfo()->ProjName(), u"XXX银行"_s);
+    EXPECT_EQ(Loan().GetCalcMode(), LoanMode::BaseProportion);
+    EXPECT_TRUE(Loan().cdsYearLoan().IsEmpty());
+
+    Loan().RestoreSnapshot();
+    EXPECT_EQ(Loan().cdsYearLoan().RecordCount(), 2);
+    SaveAndReopen();
+    EXPECT_EQ(Loan().CalcTotalInterest(), 60900_yuan);
+}
+
+} // namespace
+} // namespace kovalt

@@ -1,0 +1,199 @@
+#include "data/history/operation_manager.h"
+#include "model/adjustments/adjust_data.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/drawing_quantities.h"
+#include "model/model_fixture.h"
+#include "model/rations/ration_data.h"
+#include "model/recycle/recycle_bin.h"
+#include "model/recycle/recycle_browser.h"
+#include "model/recycle/recycled_rows.h"
+#include "model/resources/project_glj.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "support/printers.h"
+
+#include <QFile>
+
+namespace kovalt {
+namespace {
+
+class RecycleBin : public BillsProject
+{
+protected:
+    TPersistentData& Bin() const { return Project().RecycleBin(); }
+    TKvRationData& Rations() const { return Project().RationData(); }
+
+    /// Gives the new entry's file.
+    QString Delete(const TKvBillsItem& bill) const
+    {
+        const QStringList before = Bin().ListFiles();
+        const UndoStep step(Project().OpManager(), u"删除清单"_s);
+        Project().BillsData().DeleteNodeByID(bill.ID());
+        QStringList added = Bin().ListFiles();
+        added.removeIf([&](const QString& path) { return before.contains(path); });
+        return added.value(0);
+    }
+
+    std::vector<int> RowCounts() const
+    {
+        std::vector<int> counts;
+        for (const TlmDataSet* table : Project().AdjustData().DataSets())
+            counts.push_back(table->RecordCount());
+        counts.push_back(Project().GLJData().LineCount());
+        counts.push_back(Rations().lmsRations().RecordCount());
+        counts.push_back(Project().ExprsData().lmsExprs().RecordCount());
+        counts.push_back(Project().BillsData().DrawingQuantities().lmsDrawingQuantity().RecordCount());
+        return counts;
+    }
+
+    TKvBillsItem& AddBillWithRations()
+    {
+        TKvBillsItem& bill = AddBill({.code = u"203-1"_s, .units = u"m3"_s, .quantity = u"500*2"_s});
+        for (const QString& code : {u"1-1-11-3"_s, u"2-1-4-1"_s, u"2-2-11-1"_s}) {
+            TKvRationRecord* row = Rations().AddRation(code);
+            Type(Rations().lmvRations(), *row, u"Quantity", u"1+2"_s);
+        }
+        Project().BillsData().DrawingQuantities().AddLine({.billsId = bill.ID(), .name = u"K1"_s, .quantity1 = 7}, 1);
+        return bill;
+    }
+};
+
+TEST_F(RecycleBin, RestoredBranchIsWholeAndPricesTheSame)
+{
+    const TKvBillsItem& group = AddBill({.code = u"101"_s});
+    const TKvBillsItem& priced =
+        AddBill({.code = u"-a"_s, .quantity = u"12.5*8"_s, .unitPrice = u"12.35"_s, .parentId = group.ID()});
+    priced.Record().SetB_Code(u"101-1"_s);
+    AddBill({.code = u"-b"_s, .amount = u"=@%1*2"_s.arg(priced.ID()), .parentId = group.ID()});
+    const int targetId = AddBill({.code = u"102"_s, .amount = u"100"_s}).ID();
+    const int followerId = AddBill({.code = u"103"_s}).ID();
+    ASSERT_EQ(GrandTotal(), 3805_yuan);
+
+    const QString file = Delete(group);
+    EXPECT_EQ(GrandTotal(), 100_yuan);
+    SaveAndReopen();
+    ASSERT_TRUE(Bin().Restore(file, Bill(targetId)));
+    EXPECT_EQ(GrandTotal(), 3805_yuan);
+    SaveAndReopen();
+    Calculate();
+    EXPECT_EQ(GrandTotal(), 3805_yuan);
+
+    const TKvBillsItem& restored = *Bill(targetId).NextSibling();
+    EXPECT_EQ(restored.NextSiblingID(), followerId);
+    TKvBillsItem& leaf = *restored.FirstChild();
+    EXPECT_EQ(leaf.GetB_Code(), u"101-1"_s);
+    EXPECT_EQ(Project().ExprsData().GetExpr({ExprOwner::Bill, ExprKind::Quantity, leaf.ID()}), u"12.5*8"_s);
+    Type(leaf, u"Quantity", u"200"_s);
+    EXPECT_EQ(GrandTotal(), 7510_yuan); // 2470 + 2 × 2470 + 100
+}
+
+TEST_F(RecycleBin, RationsComeBackWithLinesAndAdjustments)
+{
+    TKvBillsItem& target = AddBill({.code = u"202"_s});
+    const TKvBillsItem& bill = AddBillWithRations();
+    const Currency total = GrandTotal();
+    const std::vector<int> counts = RowCounts();
+    ASSERT_GT(total, 0_yuan);
+
+    const QString file = Delete(bill);
+    const std::vector<int> countsWithout = RowCounts();
+    EXPECT_EQ(Project().GLJData().LineCount(), 0);
+    for (TKvProjectGLJRecord& resource : Project().ProjectGLJ().RecordsOfType(ResourceType::Material))
+        resource.Delete();
+
+    ASSERT_TRUE(Bin().Restore(file, target));
+    EXPECT_EQ(GrandTotal(), total);
+    EXPECT_EQ(RowCounts(), counts);
+    for (const TKvGLJRecord& line : Project().GLJData().lmsGLJ().Records()) {
+        ASSERT_NE(Project().GLJData().ResourceOf(line), nullptr);
+        EXPECT_EQ(Project().GLJData().ResourceOf(line)->Code(), line.Code());
+    }
+
+    Undo();
+    EXPECT_EQ(GrandTotal(), 0_yuan);
+    EXPECT_EQ(RowCounts(), countsWithout);
+    EXPECT_EQ(Bin().ListFiles(), QStringList{file});
+    Redo();
+    SaveAndReopen();
+    Calculate();
+    EXPECT_EQ(GrandTotal(), total);
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(RecycleBin, RestoresWithoutQuantities)
+{
+    TKvBillsItem& target = AddBill({.code = u"202"_s});
+    ASSERT_TRUE(Bin().Restore(Delete(AddBillWithRations()), target, {.noQuantities = true}));
+    EXPECT_EQ(target.NextSibling()->Record().Quantity(), 1);
+    EXPECT_EQ(Rations().ListBillRations(target.NextSiblingID()).size(), 3);
+    EXPECT_EQ(GrandTotal(), 0_yuan);
+}
+
+TEST_F(RecycleBin, ReplacedBillLeavesNothingBehind)
+{
+    const QString file = Delete(AddBill({.code = u"101"_s, .amount = u"70"_s}));
+    TKvBillsItem& empty = AddBill({});
+    const TKvBillsItem& chapter = *empty.Parent();
+    ASSERT_TRUE(Bin().Restore(file, empty, {.replace = true}));
+    EXPECT_EQ(chapter.Children().size(), 1u);
+    EXPECT_TRUE(Bin().ListFiles().isEmpty());
+
+    ASSERT_TRUE(Bin().Restore(file, AddBillWithRations(), {.replace = true}));
+    EXPECT_EQ(GrandTotal(), 140_yuan);
+    EXPECT_EQ(Rations().lmsRations().RecordCount(), 0);
+    EXPECT_EQ(Bin().ListFiles().size(), 1);
+}
+
+TEST_F(RecycleBin, FilesFollowWhatWasSaved)
+{
+    const int targetId = AddBill({.code = u"101"_s}).ID();
+    const QString saved = Delete(AddBill({.name = u"A*B"_s}));
+    Save();
+    const QString unsaved = Delete(AddBill({.name = u"A*B"_s}));
+    EXPECT_EQ(ExtractFileName(saved), u"A×B.pdn"_s);
+    EXPECT_EQ(ExtractFileName(unsaved), u"A×B_1.pdn"_s);
+    EXPECT_EQ(ExtractFileName(Delete(AddBill({}))), u"未命名.pdn"_s);
+    EXPECT_TRUE(ReadTextFile(Bin().GetFolder() + u"说明.txt"_s).contains(u"标段：A标"));
+
+    ASSERT_TRUE(Bin().Restore(saved, Bill(targetId)));
+    EXPECT_TRUE(Bin().IsRestored(saved));
+    Reopen();
+    EXPECT_EQ(Bin().ListFiles(), QStringList{saved});
+    EXPECT_FALSE(Bin().Restore(unsaved, Bill(targetId)));
+}
+
+TEST_F(RecycleBin, RowsDeletedEarlierStayOutOfAnEntry)
+{
+    const TKvBillsItem& bill = AddBillWithRations();
+    Rations().DeleteBillRations(bill.ID());
+    RecycledRows rows;
+    rows.Read(Delete(bill));
+    EXPECT_EQ(rows.bills.RecordCount(), 1);
+    EXPECT_EQ(rows.rations.RecordCount() + rows.lines.RecordCount(), 0);
+}
+
+TEST_F(RecycleBin, BrowserKeepsEntriesApartAndSkipsDamagedOnes)
+{
+    const QString first = Delete(AddBillWithRations());
+    const QString second = Delete(AddBill({.code = u"101"_s, .name = u"10×20"_s}));
+    const QString damaged = Bin().GetFolder() + u"坏.pdn"_s;
+    ReplaceFile(damaged, ReadFile(first).left(3000));
+    EXPECT_THROW(Bin().Restore(damaged, AddBill({})), FileError);
+
+    TNodeRecycleBinDM browser;
+    EXPECT_EQ(Bin().Browse(browser), QStringList{damaged});
+    EXPECT_EQ(browser.GetFullName(), first);
+    EXPECT_EQ(browser.cdsBills().RecordCount(), 1);
+    EXPECT_EQ(browser.cdsRations().RecordCount(), 3);
+
+    browser.DeleteEntry(TNodeRecycleBinDM::DeleteFile::No);
+    EXPECT_EQ(browser.cdsBills().GetRecord(0)->ValueByName(u"Name").GetAsString(), u"10*20"_s);
+    EXPECT_EQ(browser.cdsRations().RecordCount(), 0);
+    browser.DeleteEntry(TNodeRecycleBinDM::DeleteFile::Yes);
+    EXPECT_EQ(browser.cdsBills().RecordCount(), 0);
+    EXPECT_TRUE(QFile::exists(first));
+    EXPECT_FALSE(QFile::exists(second));
+}
+
+} // namespace
+} // namespace kovalt
