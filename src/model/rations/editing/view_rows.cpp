@@ -57,6 +57,8 @@ void RationEditor::Connect(View& view)
 
 bool RationEditor::MayAddRow(View& view) const
 {
+    if (!m_project.FTBillsData().PassesRationGuard())
+        return false;
     const bool hasOwner = m_rations.IsApportionMode() ? m_project.FTBillsData().GetCurrentFTBillID() >= 0
                                                       : m_project.BillsData().CanAddRation(m_rations.CurrentBillID());
     if (hasOwner && &view == &m_rations.lmvMachineElectron())
