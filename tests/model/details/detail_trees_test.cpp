@@ -1,5 +1,4 @@
 #include "model/bills/bills_item.h"
-#include "model/details/land_fee_lib.h"
 #include "model/details/land_tree.h"
 #include "model/details/leaf_trees.h"
 #include "model/model_fixture.h"
@@ -72,13 +71,25 @@ TEST_F(DetailTrees, PlainRowsAddUpAndAreSaved)
 
 TEST_F(DetailTrees, ParcelIsPricedByThe2011Standard)
 {
+    Project().Property().SetString(u"GCFile", u"2011"_s);
+    Project().Property().SetTilthCalcSta(0);
     Project().Property().SetGroundManageCoe(2);
     TBaseTree& tree = NewTree(kLandBill);
     DetailRecord& row = AddRow(tree);
     Post(tree, row,
-         {{u"Quantity", 10}, {u"GroundKindID", 1}, {u"AreaCategoryID", 1}, {u"AreaID", 3}, {u"IsProtectedArea", true},
-          {u"IsPaddyField", true}, {u"ForestRecoverID", 1}, {u"IsCityForest", true}, {u"SeedlingCompFee", 1000},
-          {u"ExtractBase", 5000}, {u"ExtractRatio", 10}, {u"TilthAmountPerPeople", 2}, {u"AreaStandard", 500}});
+         {{u"Quantity", 10},
+          {u"GroundKindID", 1},
+          {u"AreaCategoryID", 1},
+          {u"AreaID", 3},
+          {u"IsProtectedArea", true},
+          {u"IsPaddyField", true},
+          {u"ForestRecoverID", 1},
+          {u"IsCityForest", true},
+          {u"SeedlingCompFee", 1000},
+          {u"ExtractBase", 5000},
+          {u"ExtractRatio", 10},
+          {u"TilthAmountPerPeople", 2},
+          {u"AreaStandard", 500}});
     EXPECT_EQ(row.GroundCompSubtotal(), 90000_yuan);
     EXPECT_EQ(row.TilthAssartFee(), 46666.9_yuan);
     EXPECT_EQ(row.ForestRecoverFee(), 8000.04_yuan);
@@ -101,8 +112,14 @@ TEST_F(DetailTrees, ParcelIsPricedByThe2019Standard)
     const DetailRecord& group = AddRow(tree);
     DetailRecord& row = AddRow(tree, group.ID());
     Post(tree, row,
-         {{u"Quantity", 10}, {u"industryLandPrice", 300}, {u"LeftGroundRate", 10}, {u"TilthAmountPerPeople", 2},
-          {u"Age16Rate", 40}, {u"AreaStandard", 500}, {u"RewardFee", 30}, {u"PackageFee", 4}});
+         {{u"Quantity", 10},
+          {u"industryLandPrice", 300},
+          {u"LeftGroundRate", 10},
+          {u"TilthAmountPerPeople", 2},
+          {u"Age16Rate", 40},
+          {u"AreaStandard", 500},
+          {u"RewardFee", 30},
+          {u"PackageFee", 4}});
     EXPECT_EQ(row.LeftGroundFee2019(), 20000_yuan);
     EXPECT_EQ(row.Year15Insur(), 18000_yuan);
     EXPECT_EQ(row.UnitPrice(), 38034_yuan);
@@ -127,7 +144,7 @@ TEST_F(DetailTrees, GroundElementsAreImported)
     EXPECT_EQ(known.AreaName(), u"示例市青山县"_s);
     EXPECT_EQ(known.UnitPrice(), 900_yuan);
     EXPECT_EQ(known.GroundCompFee(), 48000_yuan);
-    EXPECT_EQ(known.TilthAssartFee(), 13333.4_yuan);
+    EXPECT_EQ(known.TilthAssartFee(), 16000.08_yuan); // a new project takes the 2010 amount, 24
     const DetailRecord& unknown = *tree.FirstNode()->NextSibling()->GetRecord();
     EXPECT_TRUE(unknown.IsNull(DetailRecord::Col::AreaID));
     EXPECT_EQ(unknown.GroundKindID(), -1);

@@ -36,7 +36,8 @@ protected:
     static void Post(DataCursor& cursor, QStringView field, const QString& text)
     {
         TlmDataView& view = cursor.View();
-        cursor.Modify([&](TlmDataRecord&) { view.SetCellText(cursor.RecNo() - 1, view.FindColumn(field)->Index(), text); });
+        cursor.Modify(
+            [&](TlmDataRecord&) { view.SetCellText(cursor.RecNo() - 1, view.FindColumn(field)->Index(), text); });
     }
     void SetBank(QStringView field, const QString& text) const { Post(Loan().cdsProjInfo(), field, text); }
     void SetYear(int row, QStringView field, const QString& text) const
@@ -116,6 +117,7 @@ TEST_F(Loans, FixedAmountsBecomeBills)
     EXPECT_EQ(GrandTotal(), 10121800_yuan);
     ASSERT_EQ(Bill(bankBillId).Children().size(), 2u);
     EXPECT_EQ(Bill(bankBillId).LastChild()->Record().MemoStr(), u"贷款额:1000000元,利率:6%"_s);
+    Undo(); // the calculation
     Undo();
     EXPECT_EQ(GrandTotal(), 10060900_yuan);
 

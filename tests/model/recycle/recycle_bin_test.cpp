@@ -91,6 +91,9 @@ TEST_F(RecycleBin, RationsComeBackWithLinesAndAdjustments)
 {
     TKvBillsItem& target = AddBill({.code = u"202"_s});
     const TKvBillsItem& bill = AddBillWithRations();
+    const int materialId =
+        Project().GLJData().GetLinesOfRation(Rations().ListBillRations(bill.ID())[1].ID())[1].GLJID();
+    Calculate();
     const Currency total = GrandTotal();
     const std::vector<int> counts = RowCounts();
     ASSERT_GT(total, 0_yuan);
@@ -98,8 +101,7 @@ TEST_F(RecycleBin, RationsComeBackWithLinesAndAdjustments)
     const QString file = Delete(bill);
     const std::vector<int> countsWithout = RowCounts();
     EXPECT_EQ(Project().GLJData().LineCount(), 0);
-    for (TKvProjectGLJRecord& resource : Project().ProjectGLJ().RecordsOfType(ResourceType::Material))
-        resource.Delete();
+    ASSERT_TRUE(Project().ProjectGLJ().FindByID(materialId)->Delete());
 
     ASSERT_TRUE(Bin().Restore(file, target));
     EXPECT_EQ(GrandTotal(), total);
