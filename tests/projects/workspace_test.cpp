@@ -106,9 +106,10 @@ TEST_F(BillsProject, SaveAsMovesTheSectionOnlyOnceTheFileIsWritten)
 
 TEST_F(BudgetProject, SavingCalculatesWhatRealTimeCalculationHasNot)
 {
-    AddBill({.quantity = "3", .unitPrice = "100"});
+    const int id = AddBill({.quantity = "3", .unitPrice = "100"}).ID();
+    EXPECT_EQ(Bill(id).GetRecord()->TotalPrice(), 0_yuan);
     SaveAndReopen();
-    EXPECT_EQ(Project().BillsData().GetBill1Total(), 300_yuan);
+    EXPECT_EQ(Bill(id).GetRecord()->TotalPrice(), 300_yuan);
 }
 
 TEST_F(BillsProject, WhatCannotBeOpenedIsReportedAndLeavesNoEntry)
@@ -124,6 +125,8 @@ TEST_F(BillsProject, WhatCannotBeOpenedIsReportedAndLeavesNoEntry)
     EXPECT_FALSE(GetWorkspace().OpenProject(WriteHomeFile(u"半个.zvp"_s, whole.first(whole.size() / 2))));
     EXPECT_EQ(GetWorkspace().Projects().Count(), 1);
 
+    // The linked files belong to the other construction project.
+    ExpectHint(u"找不到费率文件[A标]"_s);
     const TKvProject* copy = GetWorkspace().OpenProject(WriteHomeFile(u"副本.zvp"_s, whole));
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->GetBuildProjectName(), u"未分类概预算项目"_s);
