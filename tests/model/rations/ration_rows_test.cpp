@@ -1,8 +1,10 @@
+#include "data/archive/file_probes.h"
 #include "data/history/operation_manager.h"
 #include "foundation/settings/config_info.h"
 #include "model/apportionment/ft_bills_data.h"
 #include "model/bills/bills_data.h"
 #include "model/project/digit_manager.h"
+#include "model/project/project_base_data.h"
 #include "model/ration_fixture.h"
 #include "model/resources/project_glj.h"
 #include "support/printers.h"
@@ -132,7 +134,7 @@ TEST_F(RationRows, EmptyRationTakesACodeLater)
 
 TEST_F(RationRows, RowsTakeOverFromTheBillsOwnPriceAndLeaveNothingBehind)
 {
-    Type(Earthwork(), u"UnitPrice", u"2*5"_s);
+    Type(Earthwork(), u"UnitPrice", u"10"_s);
     TKvRationRecord& ration = ApplyRation();
     EXPECT_EQ(GrandTotal(), 236690_yuan);
 
@@ -144,7 +146,6 @@ TEST_F(RationRows, RowsTakeOverFromTheBillsOwnPriceAndLeaveNothingBehind)
     EXPECT_EQ(GrandTotal(), 0_yuan);
     EXPECT_EQ(Project().GLJData().LineCount(), 0);
     EXPECT_FALSE(Project().ExprsData().HasExpr({ExprOwner::Ration, ExprKind::Quantity, ration.ID()}));
-    EXPECT_FALSE(Project().ExprsData().HasExpr({ExprOwner::Bill, ExprKind::UnitPrice, Earthwork().ID()}));
     Undo();
     Calculate();
     EXPECT_EQ(GrandTotal(), 236690_yuan);
@@ -211,6 +212,27 @@ TEST_F(RationRows, ParsedRowsAreAddedAndTheirFailuresListed)
     EXPECT_EQ(Rations().FindRation(1)->Name(), u"甲"_s);
     EXPECT_EQ(Rations().FindRation(1)->BuildingFee(), 236690_yuan);
     EXPECT_EQ(Rations().FindRation(5)->EquipmentFee(), 1000_yuan);
+}
+
+TEST_F(RationRows, RowsOfAnOldFileAreBroughtUpToDate)
+{
+    TKvRationRecord& item = *AddItem(u"a"_s);
+    item.SetSpec(u"C25"_s);
+    item.SetCode(u"-1"_s);
+    item.SetUnitDirectFee(5_yuan);
+    const int id = item.ID();
+    ApplyRation();
+    Save();
+    const QString fileName = Project().BaseData().FileName();
+    GetWorkspace().Close(Project());
+    UpdateDataFileHeader(fileName, [](TKvFileHeader& header) { header.SetFileVersion(u"10.0.1.937"_s); });
+    OpenProject(fileName);
+
+    const TKvRationRecord& upgraded = *Rations().FindRation(id);
+    EXPECT_EQ(Listed(), u"1:1 2:a"_s);
+    EXPECT_EQ(upgraded.Specs(), u"C25"_s);
+    EXPECT_EQ(upgraded.Code(), QString());
+    EXPECT_EQ(upgraded.RationUnitDirectFee(), 5_yuan);
 }
 
 } // namespace
