@@ -1,3 +1,4 @@
+#include "platform/paths.h"
 #include "model/project/linked_files.h"
 
 #include "foundation/messages/message_boxes.h"

@@ -1,0 +1,95 @@
+#include "libraries/unit_prices/unit_price_lib.h"
+#include "model/materials/material_fixture.h"
+#include "model/rations/project_ration_libs.h"
+#include "model/unit_prices/project_unit_price_lib.h"
+
+namespace kovalt {
+namespace {
+
+class SharedMaterials : public MaterialProject
+{
+protected:
+    /// A new project on the current one's unit-price file, which numbers its resources differently.
+    void JoinWithNewProject()
+    {
+        const QString file = Project().UnitPriceLib().FileName();
+        NewProject(ProjectType::Bills, u"B标"_s);
+        Project().Property().SetFZFeeRate(0.05);
+        Project().Property().SetIsCalcGYFeeRate(false);
+        Project().ProjectGLJ().SetHideUnused(false);
+        FillNewRecord(Project().ProjectGLJ().NewRecord(), [](TKvProjectGLJRecord& pump) {
+            pump.SetKeyParts({u"7777777"_s, u"泵"_s, {}, u"台"_s});
+            pump.SetTypeAndSort(static_cast<int>(ResourceType::Equipment));
+        });
+        ASSERT_TRUE(Project().UnitPriceLib().OpenFile(file));
+    }
+    Currency Price(const QString& code) const
+    {
+        return Project().ProjectGLJ().GetBudgetPrice(Project().ProjectGLJ().IDByCode(code));
+    }
+};
+
+TEST_F(SharedMaterials, ALinkedProjectTakesTheWholeCalculation)
+{
+    AddRation(kStone, MaterialSide::Transport, u"9-1-1-1");
+    Materials().SetRationParam(1, MaterialSide::Transport, 2);
+    AddRation(kStone, MaterialSide::Origin, u"8-1-1-2");
+    Save();
+
+    JoinWithNewProject();
+    Calculate();
+    // 12 + 0.5 + 66, and 1.4 shifts of 490.
+    EXPECT_EQ(Price(kStone), 85.36_yuan);
+    ASSERT_EQ(Materials().lmsMtRations().RecordCount(), 2);
+    EXPECT_EQ(Materials().lmsMtRations().GetRecord(0)->LibID(), LibID());
+
+    Project().ProjectGLJ().SetBudgetPrice(Project().ProjectGLJ().IDByCode(kDiesel), 8_yuan);
+    EXPECT_EQ(Price(kLorry), 530_yuan);
+    EXPECT_EQ(Price(kStone), 85.92_yuan);
+}
+
+TEST_F(SharedMaterials, EditsAndTheirUndoReachTheOtherProject)
+{
+    TKvProject& first = Project();
+    JoinWithNewProject();
+    TKvProject& second = Project();
+    const MaterialTables& theirs = Materials().Tables();
+    const auto theirPrice = [&] { return second.ProjectGLJ().FindByCode(kStone)->BudgetPrice(); };
+
+    SetCurrentProject(first);
+    AddRation(kStone, MaterialSide::Transport, u"9-1-1-1");
+    EXPECT_EQ(theirPrice(), 4.9_yuan);
+    ASSERT_EQ(theirs.lines.RecordCount(), 1);
+    EXPECT_EQ(theirs.lines.GetRecord(0)->GLJID(), second.ProjectGLJ().IDByCode(kLorry));
+    EXPECT_EQ(theirs.rations.GetRecord(0)->LibID(), second.RationLibs().LibByName(u"试验定额"_s)->ID());
+
+    Type(Machines().lmvMachinePrice(), *Machines().FindMachine(Resource(kLorry).ID()), u"ZJ", u"110"_s);
+    EXPECT_EQ(second.ProjectGLJ().MachineData().FindMachine(theirs.lines.GetRecord(0)->GLJID())->ZJ(), 110_yuan);
+    EXPECT_EQ(theirPrice(), 5_yuan);
+
+    Material(kStone);
+    Delete(Materials().lmvMtPrice());
+    EXPECT_EQ(theirs.materials.RecordCount() + theirs.rations.RecordCount() + theirs.lines.RecordCount(), 0);
+    Undo();
+    EXPECT_EQ(theirs.materials.RecordCount() + theirs.rations.RecordCount() + theirs.lines.RecordCount(), 3);
+
+    SetCurrentProject(second);
+    Calculate();
+    EXPECT_EQ(theirPrice(), 5_yuan);
+}
+
+TEST_F(SharedMaterials, RowsWithoutAnOwnerStayOutOfTheFile)
+{
+    AddRation(kStone, MaterialSide::Transport, u"9-1-1-1");
+    AddRation(kRubble, MaterialSide::Origin, u"8-1-1-1");
+    TKvUnitPriceLib& file = *Project().ProjectGLJ().UnitPriceFile();
+    file.FindGLJ(Resource(kStone).Key())->Delete();
+
+    ASSERT_TRUE(Materials().SaveToUnitPriceFile());
+    EXPECT_EQ(file.lmsMtPrice().RecordCount(), 1);
+    EXPECT_EQ(file.lmsMtRations().RecordCount(), 1);
+    EXPECT_EQ(file.lmsMtTransPrice().RecordCount() + file.lmsMtMinorRation().RecordCount(), 0);
+}
+
+} // namespace
+} // namespace kovalt
