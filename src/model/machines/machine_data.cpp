@@ -48,10 +48,12 @@ TMachineData::~TMachineData() = default;
 void TMachineData::SetActive(bool active)
 {
     m_foundById.clear();
-    for (TlmDataView* view : std::initializer_list<TlmDataView*>{&m_labourView, &m_machineView, &m_detailView}) {
-        view->SetActive(active);
-        view->DataSet()->SetActive(active);
-    }
+    m_link.Rearrange([&] {
+        for (TlmDataView* view : std::initializer_list<TlmDataView*>{&m_labourView, &m_machineView, &m_detailView}) {
+            view->SetActive(active);
+            view->DataSet()->SetActive(active);
+        }
+    });
     if (!active)
         return;
     CreateDefaultLabours();
@@ -137,15 +139,16 @@ bool TMachineData::AddMachine(int id)
     m_resources.AddMachineFuelResources();
     if (source.library)
         CopyLibraryComposition(id, key, *source.library);
-    Machine* added = m_machines.AddRecord([&](Machine& machine) {
+    const auto fill = [&](Machine& machine) {
         machine.SetID(id);
         SetMachineKey(machine, key);
         CopyShiftComponents(source.costs, machine);
         machine.SetYLCC(GetRoadTax(MakeGLJKey(key)));
         if (source.costs)
             machine.SetLibID(source.library ? source.library->ID() : kNoLibrary);
-    });
-    CalcPrice(*added);
+    };
+    m_link.Rearrange([&] { m_machines.AddRecord(fill); });
+    CalcPrice(*FindMachine(id));
     RefreshFuelColumns();
     return true;
 }

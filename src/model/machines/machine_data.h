@@ -2,6 +2,7 @@
 
 #include "libraries/unit_prices/unit_price_listener.h"
 #include "model/machines/machine_records.h"
+#include "model/materials/cursor_link.h"
 #include "model/materials/standard_files.h"
 
 #include <QHash>
@@ -162,6 +163,7 @@ private:
     RecordView<Machine> m_machineView{m_machines};
     RecordView<Detail> m_detailView{m_details};
     RecordView<MachineLabourRecord> m_labourView{m_labours};
+    CursorLink m_link{m_machineView};
     // Every machine line of every ration asks for its row. Undo changes rows unannounced, so entries are checked.
     mutable QHash<int, RecordPtr> m_foundById;
 

@@ -59,8 +59,10 @@ void TMachineData::ApplyUnitPriceFile()
         if (const UnitPriceLabourRecord* shared = file->lmsMachineLabours().Locate(u"Code", labour.Code()))
             labour.SetPrice(shared->Price());
     }
-    for (const TKvProjectGLJRecord& resource : m_resources.RecordsOfType(ResourceType::Machine))
-        TakeMachine(resource.ID(), resource.KeyParts());
+    m_link.Rearrange([&] {
+        for (const TKvProjectGLJRecord& resource : m_resources.RecordsOfType(ResourceType::Machine))
+            TakeMachine(resource.ID(), resource.KeyParts());
+    });
 }
 
 void TMachineData::TakeFixedCostRate()
@@ -131,7 +133,8 @@ void TMachineData::ApplySharedChange(const SharedPriceChange& change)
         return;
     const QScopedValueRollback quiet(m_updating, true);
     if (change.table == SharedPriceTable::MachinePrice) {
-        ApplySharedMachinePrice(static_cast<const UnitPriceMachineRecord&>(*change.record), change.key);
+        m_link.Rearrange(
+            [&] { ApplySharedMachinePrice(static_cast<const UnitPriceMachineRecord&>(*change.record), change.key); });
     } else if (change.table == SharedPriceTable::MachineLabours) {
         const auto& shared = static_cast<const UnitPriceLabourRecord&>(*change.record);
         if (MachineLabourRecord* labour = FindLabour(shared.Code()))

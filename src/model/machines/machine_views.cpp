@@ -82,7 +82,7 @@ void TMachineData::InstallViewRules()
     };
     m_machineView.AfterRecordChanged = ForRecord<Machine>([this](Machine& machine) { CalcPrice(machine); });
     m_machineView.OnCurrentChanged = [this](TlmDataRecord* machine) {
-        if (machine)
+        if (machine && m_link.Follows())
             m_resources.LocateID(CurrentMachineID());
     };
 
@@ -106,7 +106,7 @@ void TMachineData::ApplyDisplayFormats()
 
 void TMachineData::GotoMachine(int id)
 {
-    if (const Machine* machine = FindMachine(id); machine && machine != m_machineView.CurrentRecord())
+    if (const Machine* machine = FindMachine(id); machine && m_machineView.IndexOf(machine) >= 0)
         m_machineView.GotoRecord(machine);
 }
 
@@ -125,7 +125,7 @@ void TMachineData::RefreshVisibility()
     m_machineView.SetFilterPredicate([hideUnused = m_resources.HideUnused()](const Machine& machine) {
         return (machine.Visible() || !hideUnused) && machine.Code() != kSmallToolsCode;
     });
-    m_machineView.SetFiltered(true);
+    m_link.Rearrange([this] { m_machineView.SetFiltered(true); });
     RefreshFuelColumns();
 }
 

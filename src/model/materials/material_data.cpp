@@ -105,7 +105,8 @@ int TMaterialData::CurrentMaterialID() const
 
 void TMaterialData::LocateMaterial(int id)
 {
-    if (const Material* material = FindMaterialPrice(id); material && id != CurrentMaterialID())
+    const Material* material = FindMaterialPrice(id);
+    if (m_views->link.Follows() && material && lmvMtPrice().IndexOf(material) >= 0)
         lmvMtPrice().GotoRecord(material);
 }
 
@@ -173,15 +174,17 @@ bool TMaterialData::DeleteMaterialOfResource(const TKvProjectGLJRecord& resource
 
 void TMaterialData::UpdateDeletedFlags()
 {
-    for (Material& material : m_tables.materials.Records()) {
-        const bool hidden = !m_resources.FindByID(material.ID()) ||
-                            (m_resources.HideUnused() && !m_resources.IsGathered(material.ID()));
-        if (material.Deleted() != hidden || material.IsNull(Material::Col::Deleted)) {
-            // Only an edit makes the view try its filter again.
-            const RecordEdit edit(material);
-            material.SetDeleted(hidden);
+    m_views->link.Rearrange([&] {
+        for (Material& material : m_tables.materials.Records()) {
+            const bool hidden = !m_resources.FindByID(material.ID()) ||
+                                (m_resources.HideUnused() && !m_resources.IsGathered(material.ID()));
+            if (material.Deleted() != hidden || material.IsNull(Material::Col::Deleted)) {
+                // Only an edit makes the view try its filter again.
+                const RecordEdit edit(material);
+                material.SetDeleted(hidden);
+            }
         }
-    }
+    });
 }
 
 bool TMaterialData::UndeleteMaterial(int id)
@@ -255,7 +258,9 @@ double TMaterialData::GetMZRate(int id) const
 
 bool TMaterialData::LoadFromUnitPriceFile()
 {
-    return m_sharing->Load();
+    bool loaded = false;
+    m_views->link.Rearrange([&] { loaded = m_sharing->Load(); });
+    return loaded;
 }
 
 bool TMaterialData::SaveToUnitPriceFile()
@@ -288,7 +293,7 @@ void TMaterialData::NotifySharedChange(SharedPriceTable table, TlmDataRecord& re
 
 void TMaterialData::ApplySharedChange(const SharedPriceChange& change)
 {
-    m_sharing->Receive(change);
+    m_views->link.Rearrange([&] { m_sharing->Receive(change); });
 }
 
 } // namespace kovalt

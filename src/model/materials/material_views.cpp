@@ -81,9 +81,11 @@ MaterialViews::MaterialViews(TMaterialData& data)
 
 void MaterialViews::SetActive(bool active)
 {
-    for (TlmDataView* view :
-         std::initializer_list<TlmDataView*>{&materials, &transRows, &orgRows, &transRations, &orgRations})
-        view->SetActive(active);
+    link.Rearrange([&] {
+        for (TlmDataView* view :
+             std::initializer_list<TlmDataView*>{&materials, &transRows, &orgRows, &transRations, &orgRations})
+            view->SetActive(active);
+    });
 }
 
 TlmDataView& MaterialViews::Rows(MaterialSide side)
@@ -147,7 +149,8 @@ void MaterialViews::SetUpMaterials()
         m_data.NotifyCurrentMaterial();
     });
     materials.OnCurrentChanged = [this](TlmDataRecord*) {
-        m_data.Resources().LocateID(m_data.CurrentMaterialID());
+        if (link.Follows())
+            m_data.Resources().LocateID(m_data.CurrentMaterialID());
         m_data.NotifyCurrentMaterial();
     };
 }
@@ -326,11 +329,23 @@ void MaterialViews::InitRation(Ration& ration, MaterialSide side)
         ration.GetValue(Ration::Col::GYFeeKind).Assign(others.back().GetValue(Ration::Col::GYFeeKind));
 }
 
+// The resources that it adds shift the rows of the resource view, which must not take the user to another material.
+bool MaterialViews::PrepareRation(const Ration& ration, const QString& code)
+{
+    bool prepared = false;
+    link.Rearrange([&] {
+        const int current = m_data.Resources().CurrentID();
+        prepared = m_expert.PrepareRation(ration, code, m_data.RationLibID());
+        m_data.Resources().LocateID(current);
+    });
+    return prepared;
+}
+
 void MaterialViews::CheckRationValue(TlmValue value, const Variant& newValue)
 {
     auto& ration = RecordOf<Ration>(value);
     if (value.GetFieldIndex() == Ration::Col::Code) {
-        if (!m_expert.PrepareRation(ration, newValue.ToString(), m_data.RationLibID()))
+        if (!PrepareRation(ration, newValue.ToString()))
             AbortEdit(ration);
     } else if (ration.IsInserting() && ration.Code().isEmpty()) {
         ShowWarningMessage(u"请先输入定额号套定额。"_s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/materials/cursor_link.h"
 #include "model/materials/material_records.h"
 #include "model/materials/ration_expert.h"
 
@@ -29,6 +30,7 @@ public:
     RecordView<OrgRow> orgRows;
     RecordView<Ration> transRations;
     RecordView<Ration> orgRations;
+    CursorLink link{materials};
 
 private:
     TlmDataView& Rows(MaterialSide side);
@@ -46,6 +48,7 @@ private:
     void SetUpRationTexts(RecordView<Ration>& view);
     bool AllowsNewRation(MaterialSide side);
     void InitRation(Ration& ration, MaterialSide side);
+    bool PrepareRation(const Ration& ration, const QString& code);
     void CheckRationValue(TlmValue value, const Variant& newValue);
     void RationValueChanged(TlmValue value);
 

@@ -1,5 +1,5 @@
-#include "platform/paths.h"
 #include "model/project/linked_files.h"
+#include "platform/paths.h"
 
 #include "foundation/messages/message_boxes.h"
 #include "foundation/settings/config_info.h"

@@ -1,6 +1,6 @@
+#include "data/archive/database_archivers.h"
 #include "model/materials/material_fixture.h"
 #include "model/project/project_base_data.h"
-#include "data/archive/database_archivers.h"
 #include "tools/data/data_builder.h"
 
 namespace kovalt {

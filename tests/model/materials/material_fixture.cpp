@@ -38,7 +38,8 @@ std::map<QString, QString> MaterialProject::LibraryTables() const
 23,90101001,9-1-1-1,汽车运输,汽车运%skm,100m3,450,1,1
 24,90101002,9-1-1-2,每增运0.5km,每增运0.5km,100m3,90,1,1
 )"_s;
-    tables[u"Ration_GLJ.csv"_s] += u"20,1,1,30,0\n21,1,1,10,0\n21,21,4,110,0\n22,20,4,5,0\n23,22,8,1,0\n24,22,8,0.2,0\n"_s;
+    tables[u"Ration_GLJ.csv"_s] +=
+        u"20,1,1,30,0\n21,1,1,10,0\n21,21,4,110,0\n22,20,4,5,0\n23,22,8,1,0\n24,22,8,0.2,0\n"_s;
     tables[u"MinorRation.csv"_s] += u"23,0,运距km,24,1,0.5\n"_s;
     return tables;
 }

@@ -11,8 +11,9 @@ TEST_F(MaterialPrices, OriginFreightLossAndStorageMakeThePrice)
     const TKvRationRecord& ration = ApplyRation();
     const TKvMaterialPriceRecord& cement = Material(kCement);
     TypeCells(Materials().lmvMtPrice(), {{u"OrgPrice", u"300"}, {u"SHRate", u"1"}, {u"BGRate", u"2.06"}});
-    TypeRow(Materials().lmvMtTransPrice(),
-            {{u"Conveyance", u"汽车"}, {u"UnitPrice", u"0.5"}, {u"Length", u"40"}, {u"ZXPrice", u"3"}, {u"ZXCount", u"1"}});
+    TypeRow(
+        Materials().lmvMtTransPrice(),
+        {{u"Conveyance", u"汽车"}, {u"UnitPrice", u"0.5"}, {u"Length", u"40"}, {u"ZXPrice", u"3"}, {u"ZXCount", u"1"}});
     TypeCells(Materials().lmvMtPrice(), {{u"MZRate", u"1.01"}});
     EXPECT_EQ(cement.TransPrice(), 23.23_yuan);
     EXPECT_EQ(PriceOf(kCement), 333.187_yuan);
@@ -32,8 +33,9 @@ TEST_F(MaterialPrices, OriginFreightLossAndStorageMakeThePrice)
 TEST_F(MaterialPrices, FurtherLoadingsAddLossAndRecoveryIsTakenOff)
 {
     Material(kStone);
-    TypeCells(Materials().lmvMtPrice(),
-              {{u"OrgPrice", u"100"}, {u"TransPrice", u"20"}, {u"SHRate", u"1"}, {u"ZXRate", u"0.5"}, {u"BGRate", u"2.5"}});
+    TypeCells(
+        Materials().lmvMtPrice(),
+        {{u"OrgPrice", u"100"}, {u"TransPrice", u"20"}, {u"SHRate", u"1"}, {u"ZXRate", u"0.5"}, {u"BGRate", u"2.5"}});
     for (const auto& [loadings, price] : {std::pair(u"0", 124.23_yuan), {u"1", 124.23_yuan}, {u"3", 125.46_yuan}}) {
         TypeCells(Materials().lmvMtPrice(), {{u"ZXCount", loadings}});
         EXPECT_EQ(PriceOf(kStone), price);
@@ -66,8 +68,11 @@ TEST_F(MaterialPrices, SourcesAreWeightedAndTheLastTakesItsPriceAlong)
 
 TEST_F(MaterialPrices, InnerMongoliaChargesByBands)
 {
-    for (const auto& [length, freight] : {std::pair(0_yuan, 6_yuan), {5_yuan, 6_yuan}, {15_yuan, 12_yuan},
-                                          {100_yuan, 50.25_yuan}, {120_yuan, 57.25_yuan}})
+    for (const auto& [length, freight] : {std::pair(0_yuan, 6_yuan),
+                                          {5_yuan, 6_yuan},
+                                          {15_yuan, 12_yuan},
+                                          {100_yuan, 50.25_yuan},
+                                          {120_yuan, 57.25_yuan}})
         EXPECT_EQ(RegionalFreight(0, length), freight);
 
     Material(kStone);

@@ -122,7 +122,9 @@ TEST_F(MaterialRations, CirclesEndAndStayPut)
     Materials().Tables().LinesOfRation(quarrying).front().SetGLJID(Resource(kStone).ID());
     TypePrice(kLabour, u"130"_s);
 
-    const auto prices = [&] { return std::array{PriceOf(kDiesel), PriceOf(kLorry), PriceOf(kRubble), PriceOf(kStone)}; };
+    const auto prices = [&] {
+        return std::array{PriceOf(kDiesel), PriceOf(kLorry), PriceOf(kRubble), PriceOf(kStone)};
+    };
     Calculate();
     const auto settled = prices();
     Calculate();
@@ -130,6 +132,19 @@ TEST_F(MaterialRations, CirclesEndAndStayPut)
     SaveAndReopen();
     Calculate();
     EXPECT_EQ(prices(), settled);
+}
+
+TEST_F(MaterialRations, NewResourcesAndCalculationsDoNotMoveTheCursor)
+{
+    Material(kStone);
+    Material(kCement);
+    const int rubble = AddRation(kRubble, kTransport, u"9-1-1-1").OwnerID();
+    EXPECT_EQ(Materials().CurrentMaterialID(), rubble);
+    EXPECT_EQ(Project().ProjectGLJ().CurrentID(), rubble);
+    Calculate();
+    EXPECT_EQ(Project().ProjectGLJ().CurrentID(), rubble);
+    TypePrice(kDiesel, u"8"_s);
+    EXPECT_EQ(Project().ProjectGLJ().CurrentID(), Resource(kDiesel).ID());
 }
 
 TEST_F(MaterialRations, DeletingAMaterialTakesOnlyItsOwnRows)

@@ -20,7 +20,8 @@ TEST_F(Routes, ASavedRouteFillsARowOfTheSameName)
 {
     SaveRoute(u"东山—工地", u"40");
     const QString file = ReadTextFile(TransportRoutes::UserFileName());
-    EXPECT_TRUE(file.contains(uR"(建设项目="示范路" 起讫地点名称="东山—工地" 运输方式代码="2" 运输方式名称="汽车" t·km运价="0.5")"));
+    EXPECT_TRUE(file.contains(
+        uR"(建设项目="示范路" 起讫地点名称="东山—工地" 运输方式代码="2" 运输方式名称="汽车" t·km运价="0.5")"));
     EXPECT_FALSE(file.contains(u"材料类型"));
 
     SaveAndReopen();
