@@ -41,6 +41,8 @@ public:
     /// Both bring the bills page to the front, and the row into sight.
     virtual void LocateBill(int billId) = 0;
     virtual void LocateRation(int rationId) = 0;
+    /// Lists, on the search page of the tool pane, the bills and rations that use the resource.
+    virtual void LocateByGLJCode(const QString& code) = 0;
 
     /// The full calculation, with its progress window and the check that follows it.
     virtual void CalculateAll() = 0;
