@@ -72,7 +72,6 @@ public:
     QString Title() const { return Text(kTitle); }
     void SetTitle(const QString& title) { SetText(kTitle, title); }
     QString ProgramVersion() const { return Text(kProgramVersion); }
-    void SetProgramVersion(const QString& version) { SetText(kProgramVersion, version); }
     QString CompatVersion() const { return Text(kCompatVersion); }
     QString Region() const { return Text(kRegion); }
     QString OriginVersion() const { return Text(kOriginVersion); }

@@ -25,7 +25,7 @@ inline Currency RoundMoney(double yuan, int digits)
 
 inline Currency RoundMoney(Currency amount, int digits)
 {
-    return RoundMoney(amount.ToDouble(), digits);
+    return amount.IsZero() ? amount : RoundMoney(amount.ToDouble(), digits);
 }
 
 inline Currency RoundMoneyExtended(Extended yuan, int digits)

@@ -5,17 +5,15 @@
 namespace kovalt {
 namespace {
 
-TEST_F(Budget, AnOldFileGetsDesignFiguresAndItsPricing)
+TEST_F(Budget, AnOldFileTakesItsPricingFromTheFlag)
 {
-    const int id = AddBill({.quantity = u"20"_s, .unitPrice = u"3"_s}).ID();
+    const int id = AddBill({.amount = u"60"_s}).ID();
     Save();
-    for (const ColumnId column :
-         {ColumnId(TKvBillsRecord::Col::DesignQuantity), ColumnId(TKvBillsRecord::Col::CalcFlag)})
-        Bill(id).Record().Clear(column);
+    Bill(id).Record().SetPricing(BillPricing::Derived);
     Project().BillsModule().lmsBills().Save();
     ASSERT_TRUE(Project().BaseData().SaveArchive());
     UpdateDataFileHeader(Project().BaseData().FileName(),
-                         [](TKvFileHeader& header) { header.SetProgramVersion(u"9.0.7.0"_s); });
+                         [](TKvFileHeader& header) { header.SetFileVersion(u"9.1.0.87"_s); });
 
     Reopen();
     Calculate();
@@ -38,7 +36,7 @@ TEST_F(ModelFixture, EveryKindOfProjectStartsCalculatedAndStaysUnchanged)
 {
     for (int type = 0; type <= 5; ++type) {
         NewProject(static_cast<ProjectType>(type), u"标段%1"_s.arg(type));
-        AddBill({.amount = u"1000000"_s});
+        AddBill({.quantity = u"1"_s, .amount = u"1000000"_s});
         Calculate();
         const Currency total = GrandTotal();
         EXPECT_GE(total, 1000000_yuan) << type;

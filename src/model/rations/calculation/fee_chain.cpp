@@ -17,13 +17,6 @@ CostSplit AllOfKind(Currency amount, std::optional<int> kind)
 
 } // namespace
 
-Currency RoundMoney(Currency amount, int digits)
-{
-    if (amount.IsZero())
-        return amount;
-    return Currency::FromFloat(RoundDoubleTo(-digits, RoundMode::Nearest, amount.ToDouble()));
-}
-
 Currency MoneyTimes(Currency amount, Extended factor)
 {
     return Currency::FromRaw(Round(amount.Raw() * factor));

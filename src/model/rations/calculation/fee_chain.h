@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/numbers/money.h"
 #include "model/rations/glj_data.h"
 
 #include <optional>
@@ -79,8 +80,6 @@ struct EquipmentPrices
     double storageRate = 0;
 };
 
-/// Rounds the way every fee and price is rounded.
-Currency RoundMoney(Currency amount, int digits);
 /// To the nearest ten-thousandth.
 Currency MoneyTimes(Currency amount, Extended factor);
 /// To the nearest ten-thousandth, then to the digits; 0 for a quantity of 0.
