@@ -58,7 +58,8 @@ TEST_F(Adjustments, StepCountFollowsTheRoundingOfItsParameter)
         int mode;
         QString value;
         double labour;
-    } cases[] = {{2, 0, u"20"_s, 13}, {2, 2, u"20.5"_s, 12}, {2, 1, u"15.2"_s, 11}, {1, 0, u"13"_s, 8}, {0, 0, u"30"_s, 10}};
+    } cases[] = {
+        {2, 0, u"20"_s, 13}, {2, 2, u"20.5"_s, 12}, {2, 1, u"15.2"_s, 11}, {1, 0, u"13"_s, 8}, {0, 0, u"30"_s, 10}};
     for (const auto& c : cases) {
         thickness.SetIncStep(c.step);
         thickness.SetRoundMode(c.mode);

@@ -82,8 +82,9 @@ TEST_F(ImportedAdjustments, WhatIsNotUnderstoodIsListedAndChangesNothing)
     EXPECT_EQ(Import(ration, u"甲换乙;7777777量2;挖冻土;"_s), QString());
     EXPECT_EQ(Picture(ration.ID()), before);
     EXPECT_EQ(Project().ProjectGLJ().FailedCodes(), (QStringList{u"乙"_s, u"7777777"_s, u"1-1-9-2  "_s}));
-    EXPECT_EQ(Adjust().UnresolvedMessages(),
-              QStringList(u"【清单】第7行　【定额】1-1-9-2　【调整状态】甲换乙;7777777量2;挖冻土;　【未识别】挖冻土"_s));
+    EXPECT_EQ(
+        Adjust().UnresolvedMessages(),
+        QStringList(u"【清单】第7行　【定额】1-1-9-2　【调整状态】甲换乙;7777777量2;挖冻土;　【未识别】挖冻土"_s));
 }
 
 } // namespace

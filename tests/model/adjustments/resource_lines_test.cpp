@@ -127,7 +127,7 @@ TEST_F(ResourceLines, TypedPriceReachesEveryRationButComputedPricesAreRefused)
     TKvRationRecord& ration = ApplyRation(u"1-1-9-2"_s);
     TypeLine(Line(ration, kLabour), u"BudgetPrice", u"150"_s);
     EXPECT_EQ(Line(other, kLabour).BudgetPrice(), 150_yuan);
-    EXPECT_EQ(Project().Property().GetFloatValue(kLabourPriceProperty), 150);
+    EXPECT_EQ(Project().Property().GetString(kLabourPriceProperty), u"150"_s);
 
     const QString before = Picture(ration.ID());
     TypeLine(Line(ration, u"8001027"_s), u"BudgetPrice", u"1"_s);
@@ -194,7 +194,8 @@ TEST_F(BatchAdjusting, CopiesEveryKindAsOneUndoStep)
     BatchAdjustment batch(Project());
     AdjustEveryKind();
     ASSERT_TRUE(batch.Commit({batch.EditedKinds(), batch.CandidateBills()}));
-    EXPECT_EQ(m_target->AdjustState(), u"+2×2; 添3005004量3; 5503003换5509001; 7801001量100; 15:79:6; 分2层拌和、碾压"_s);
+    EXPECT_EQ(m_target->AdjustState(),
+              u"+2×2; 添3005004量3; 5503003换5509001; 7801001量100; 15:79:6; 分2层拌和、碾压"_s);
     EXPECT_EQ(QuantityOf(*m_target, kCement), QuantityOf(*m_source, kCement));
     EXPECT_EQ(Line(*m_target, kWater).RationItemQuantity(), m_target->Quantity());
     EXPECT_EQ(Line(*m_target, kWater).BillsItemID(), m_target->BillsItemID());

@@ -29,7 +29,8 @@ protected:
     void TakeEveryAdjustment(int rationId)
     {
         for (const TKvFZAdjustRecord& row : Adjust().ParametersOf(rationId))
-            Check("parameter", [&] { TypeParameter(row.ParamIndex(), FloatToStr(row.BaseValue() + 3 * row.IncStep())); });
+            Check("parameter",
+                  [&] { TypeParameter(row.ParamIndex(), FloatToStr(row.BaseValue() + 3 * row.IncStep())); });
         for (int row = 1; row < Adjust().lmvMultiMinorRation().RecordCount(); ++row)
             Check("variant", [&] { ChooseVariant(row); });
         for (const TKvXSAdjustRecord& row : Adjust().CoefficientsOf(rationId)) {
