@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kovalt {
+
+class CommandTable;
+
+void AddBillsCommands(CommandTable& commands);
+
+} // namespace kovalt
