@@ -61,6 +61,7 @@ public:
     RecordView<TKvProjectGLJRecord>& lmvOnSite() const { return *m_onSiteView; }
     /// For choosing a resource to haul, and for giving resources their grades.
     RecordView<TKvProjectGLJRecord>& lmvResourceChoice() const { return *m_choiceView; }
+    RecordTable<RemoteRecord>& lmsRemote() { return m_remote; }
     RecordView<RemoteRecord>& lmvRemote() { return m_remoteView; }
     RecordView<FreightGradeRecord>& lmvGrades() { return m_gradesView; }
     RecordView<PlaceRecord>& lmvPlaces() { return m_placesView; }

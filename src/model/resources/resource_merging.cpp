@@ -3,6 +3,7 @@
 #include "model/adjustments/adjust_data.h"
 #include "model/machines/machine_data.h"
 #include "model/materials/material_data.h"
+#include "model/price_differences/price_diff_data.h"
 #include "model/project/project.h"
 #include "model/rations/ration_data.h"
 #include "model/resources/electricity_calc.h"
@@ -131,6 +132,7 @@ std::vector<TlmDataSet*> TablesThatNameResources(TProjectGLJ& resources)
                                        &project.RationData().lmsRations(),
                                        &project.AdjustData().lmsPBAdjust(),
                                        &project.AdjustData().lmsMultiMinorGLJ(),
+                                       &project.PriceDiff().lmsRemote(),
                                        &resources.MaterialData().lmsMtGLJList(),
                                        &resources.ElectricityCalc().lmsSources()};
     std::erase_if(tables, [](const TlmDataSet* table) { return !table->Active(); });
