@@ -86,8 +86,8 @@ TEST_F(Gathering, HardshipsAddLabourWhereTheirRateIsCharged)
     Project().Property().SetNightIncFeeRate(0.5);
     Type(*Rations().CurrentRation(), u"Quantity", u"1000"_s);
 
-    const auto others = Currency::FromFloat(10 * Rations().CurrentRation()->Quantity());
-    ExpectAmounts({{kLabour, 210_yuan + others}});
+    // Only the first ration's 200 days are charged for winter; the second has 10.
+    ExpectAmounts({{kLabour, 220_yuan}});
     EXPECT_EQ(Resource(kLabour).OtherAmount(), 10);
 }
 
@@ -117,10 +117,8 @@ TEST_F(Gathering, AnIntermediateMaterialCountsItsDirectUseOnce)
     AddItem(kCement, 40);
     SetLoss(kConcrete, u"0"_s);
     SetLoss(kCement, u"0"_s);
-    ProduceOnSite(kConcrete, u"1-1-1-1"_s, u"0.1"_s).SetQuantity(0.1);
-    ProduceOnSite(kCement, u"1-1-1-2"_s, u"0.01"_s).SetQuantity(0.01);
-    for (const auto& ration : Materials().lmsMtRations().Records())
-        Materials().SyncRationItemQuantity(ration);
+    ProduceOnSite(kConcrete, u"1-1-1-1"_s, u"1"_s);
+    ProduceOnSite(kCement, u"1-1-1-2"_s, u"1"_s);
 
     // The concrete takes 20 days, 30 t of cement and 5 shifts; each of the 70 t of cement takes 0.2 days.
     ExpectAmounts({{kCement, 70_yuan}, {kLabour, 34_yuan}, {kBulldozer, 5_yuan}, {kDiesel, 250_yuan}});

@@ -26,11 +26,15 @@ protected:
             Type(ApplyRation(code), u"Quantity", u"12.5"_s);
         }
         // Crushed stone is made of rubble, which is quarried too.
-        ProduceOnSite(u"5505005"_s, u"8-1-5-1"_s, u"0.01"_s);
-        ProduceOnSite(u"5505013"_s, u"8-1-5-2"_s, u"0.01"_s);
+        ProduceOnSite(u"5505005"_s, u"8-1-5-1"_s, u"1"_s);
+        ProduceOnSite(u"5505013"_s, u"8-1-5-2"_s, u"1"_s);
         Append(Materials().lmvMtTransPrice(), u"Locations", u"料场-工地"_s);
         auto& hauling = Materials().lmvMtTransRations();
-        Type(hauling, Append(hauling, u"Code", u"9-1-6-1"_s), u"Quantity", u"0.01"_s);
+        Type(hauling, Append(hauling, u"Code", u"9-1-6-1"_s), u"Quantity", u"1"_s);
+        // Diesel is hauled by lorries that burn it.
+        Type(Materials().lmvMtPrice(), CalculateMaterial(kDiesel), u"OrgPrice", u"7"_s);
+        Append(Materials().lmvMtTransPrice(), u"Locations", u"油库-工地"_s);
+        Type(hauling, Append(hauling, u"Code", u"9-1-6-1"_s), u"Quantity", u"0.1"_s);
         ComposeElectricity();
     }
 
@@ -54,7 +58,7 @@ protected:
             return (each.Is(ResourceType::Labour) || each.Is(ResourceType::Material)) &&
                    each.Code() != kElectricityCode && each.Code() != u"3005005" && !Materials().HasMaterial(each.ID());
         }));
-        const std::array common = {kLabour, kOperator, kDiesel, resource.Code(), resource.Code()};
+        const std::array common = {kLabour, kOperator, resource.Code()};
         TypePrice(AnyOf(common), Number(1, 200));
     }
 
@@ -81,6 +85,8 @@ protected:
             return Type(machines, AnyOf(machines.Records()), Below(2) ? u"CY" : u"ZJ", Number(1, 90));
         case 5:
             return Type(materials, AnyOf(materials.Records()), Below(2) ? u"SHRate" : u"BGRate", Number(0, 4));
+        case 6:
+            return Type(materials, *Materials().FindMaterialPrice(Resource(kDiesel).ID()), u"OrgPrice", Number(5, 9));
         default:
             return EditPrice();
         }
@@ -156,7 +162,7 @@ TEST_P(RandomEdits, ACalculatedProjectStaysAsItIs)
     EXPECT_EQ(Project().BillsData().GetProjectTenderTotal(), GrandTotal());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomEdits, testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEdits, testing::Range(1u, 30u));
 
 } // namespace
 } // namespace kovalt

@@ -63,7 +63,7 @@ TEST_F(ResourceRepairs, DuplicatesAreMergedInEveryTable)
         line.SetQuantity(1);
     });
     Project().UnitPriceLib().Close();
-    Damage(u"UPDATE ProjectGLJ SET Code = substr(Code, 1, 7); DELETE FROM RelaFiles WHERE FileType = 3"_s);
+    Damage(u"UPDATE ProjectGLJ SET Code = substr(Code, 1, 7); DELETE FROM RelaFileList WHERE FileType = 3"_s);
 
     const int survivor = Resource(kCement).ID();
     EXPECT_FALSE(Resources().FindByID(cement));
@@ -109,7 +109,7 @@ TEST_F(ResourceRepairs, CorrectionsRenameResourcesAndRedirectStrayLines)
     Project().UnitPriceLib().Close();
     Damage(u"UPDATE GLJList SET Code = '5509000', Name = '水泥', GLJID = 900, RGLJID = 900 WHERE Code = '5509001';"
            "UPDATE MaterialPrice SET Code = '5509000', Name = '水泥', ID = 900;"
-           "DELETE FROM RelaFiles WHERE FileType = 3"_s);
+           "DELETE FROM RelaFileList WHERE FileType = 3"_s);
 
     EXPECT_EQ(Resource(kBulldozer).Specs(), u"履带式"_s);
     EXPECT_EQ(Line(Ration(0), kBulldozer).RName(), u"推土机"_s);

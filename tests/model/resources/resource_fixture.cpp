@@ -14,13 +14,13 @@ std::map<QString, QString> ResourceProject::LibraryTables() const
 {
     auto tables = RationProject::LibraryTables();
     tables[u"GLJList.csv"_s] +=
-        u"21,8005002,试验搅拌机,,台班,60,8,0\n22,8017005,75kw以内柴油发电机组,,台班,350,8,0\n"_s;
+        u"21,8005002,试验搅拌机,,台班,60,8,0\n22,8017005,75kw以内柴油发电机组,试验,台班,350,8,0\n"_s;
     tables[u"RationItems.csv"_s] += u"7,10101007,1-1-1-7,拌和,拌和,10m3,95,1,1\n"_s;
     tables[u"Ration_GLJ.csv"_s] += u"7,21,8,1,0\n7,22,8,0.1,0\n"_s;
     tables[u"MachinePrice.csv"_s] = uR"(ID,Code,Name,Specs,Unit,BasePrice,ZJ,DXL,JCXL,AZFZ,RG,CY,Dian,RGType
 5,8001002,试验推土机,,台班,700,150,50,40,10,2,50,0,0
 21,8005002,试验搅拌机,,台班,60,20,0,0,0,0,0,50,0
-22,8017005,75kw以内柴油发电机组,,台班,350,100,0,0,0,0,50,0,0
+22,8017005,75kw以内柴油发电机组,试验,台班,350,100,0,0,0,0,50,0,0
 )"_s;
     return tables;
 }

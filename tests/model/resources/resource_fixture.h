@@ -4,6 +4,7 @@
 #include "model/ration_fixture.h"
 #include "model/resources/electricity_calc.h"
 #include "model/resources/project_glj.h"
+#include "support/printers.h"
 
 namespace kovalt {
 

@@ -135,8 +135,9 @@ TEST_F(ResourceList, LabourNeedsANationalNormBook)
     EXPECT_TRUE(Resources().EnsureLabourResources());
     Resource(kOperator).Delete();
     EXPECT_FALSE(Resources().MachineLabourGLJ());
-    EXPECT_EQ(Resources().EnsureLabourResources().machineLabour, Resources().FindByCode(kOperator));
-    EXPECT_TRUE(Resources().MachineLabourGLJ());
+    const auto restored = Resources().EnsureLabourResources();
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(Resources().MachineLabourGLJ(), restored.machineLabour);
 
     Resource(kOperator).Delete();
     Project().RationLibs().RemoveLib(Project().RationLibs().LibByName(u"示例预算定额"_s)->ID());

@@ -180,7 +180,7 @@ TEST_F(SharedPrices, AFileThatCannotBeWrittenOrFoundIsReported)
             if (path == fileName)
                 throw FileError(u"磁盘已满"_s);
         });
-        ExpectError(u"磁盘已满"_s);
+        ExpectWarning(u"磁盘已满"_s);
         EXPECT_FALSE(Link().SaveFile(TKvProjectUnitPriceLib::IfUnlinked::Explain));
     }
     Save();
