@@ -127,7 +127,9 @@ void TKvProject::SettleActiveView()
 {
     if (m_activeView == ProjectPage::FeeRates || m_feeRates->HasWaitingRates())
         m_feeRates->ReloadRates();
-    if (m_activeView == ProjectPage::Resources)
+    const bool pricesWaited = m_projectGLJ->HasWaitingPrices();
+    m_projectGLJ->FlushPriceChanges();
+    if (m_activeView == ProjectPage::Resources || pricesWaited)
         m_projectGLJ->RecalcBillsIfChanged();
 }
 

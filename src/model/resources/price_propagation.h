@@ -29,6 +29,7 @@ public:
 
     /// For a change that came through the unit-price file.
     void Enqueue(Queue queue, int id) { m_queued.emplace_back(queue, id); }
+    bool HasQueued() const { return !m_queued.empty(); }
     void Flush();
 
 private:

@@ -172,6 +172,7 @@ public:
     void PropagateCalculateType(const Record* resource);
     /// Brings lines and items up to the prices that other projects have changed in the shared file.
     void FlushPriceChanges();
+    bool HasWaitingPrices() const;
     /// Whether the price of an operator, a fuel or power has changed and the shift prices have yet to follow.
     bool MachinesDirty() const;
     void SetTenderPrices(double coefficient);

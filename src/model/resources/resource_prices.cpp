@@ -90,6 +90,11 @@ void TProjectGLJ::FlushPriceChanges()
     m_prices->Flush();
 }
 
+bool TProjectGLJ::HasWaitingPrices() const
+{
+    return m_prices->HasQueued();
+}
+
 bool TProjectGLJ::MachinesDirty() const
 {
     return m_prices->MachinesDirty();

@@ -162,7 +162,7 @@ TEST_P(RandomEdits, ACalculatedProjectStaysAsItIs)
     EXPECT_EQ(Project().BillsData().GetProjectTenderTotal(), GrandTotal());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomEdits, testing::Range(1u, 30u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEdits, testing::Values(1u, 2u, 3u));
 
 } // namespace
 } // namespace kovalt

@@ -81,6 +81,14 @@ TEST_F(SharedPrices, AnOpenProjectSeesThePriceAtOnceAndAClosedOneOnOpening)
     EXPECT_EQ(RationOf(Project()).BuildingFee(), 239415_yuan);
 }
 
+TEST_F(SharedPrices, SavingTakesUpThePricesThatAreWaiting)
+{
+    TypePrice(kDiesel, u"8"_s);
+    SetCurrentProject(*m_b);
+    SaveAndReopen();
+    EXPECT_EQ(RationOf(Project()).BuildingFee(), 239415_yuan);
+}
+
 TEST_F(SharedPrices, UndoIsPassedOnButWhatWasReceivedIsNotUndone)
 {
     TypePrice(kOperator, u"150"_s);
