@@ -119,7 +119,7 @@ struct GridHooks
     TWqCellQueryEvent canEdit; // both must allow
     GridKeyEvent keyDown;
 
-    std::function<void(int row)> beforePasteRow;
+    std::function<void(int& row)> beforePasteRow; // may send the texts to another row
     std::function<void(int row)> afterPasteRow; // also when writing the row failed
 };
 

@@ -60,6 +60,7 @@ void DataCursor::Open()
         FollowMaster();
     else
         Reselect();
+    emit Opened();
     if (AfterOpen)
         AfterOpen();
 }

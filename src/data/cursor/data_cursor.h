@@ -119,6 +119,8 @@ public:
     void ApplyUpdates();
 
 signals:
+    /// Comes before AfterOpen. Unlike the view's notice, it waits until the filter and the range apply.
+    void Opened();
     /// Another record is current, or the current one has been posted.
     void RecordChanged();
 

@@ -134,6 +134,8 @@ public:
     virtual void Draw(QPainter& painter, const QRect& rect);
     /// Whether a text too wide for the cell is shown as a hint.
     virtual bool ShowsText() const { return true; }
+    /// The pixels at its left that the text cannot use.
+    virtual int TextIndent() const { return 0; }
 
     /// Whether the click that makes the cell current is also passed to it.
     virtual bool WantsFirstClick() const { return true; }

@@ -11,7 +11,7 @@ public:
     void Draw(QPainter& painter, const QRect& rect) override;
 
     /// The display text, else the running number.
-    QString HeaderText() const;
+    virtual QString HeaderText() const;
 
 private:
     bool HeadsSelectedRows() const;

@@ -60,7 +60,7 @@ void TWQGrid::PasteSheet(TWqSheet sheet, CellRect cells)
 
 void TWQGrid::PasteRow(const TWqSheet& sheet, int sheetRow, QPoint origin)
 {
-    const int row = origin.y() + sheetRow;
+    int row = origin.y() + sheetRow;
     Fire(m_hooks.beforePasteRow, row);
     try {
         for (int col = 0; col < sheet.ColCount(); ++col) {

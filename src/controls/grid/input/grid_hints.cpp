@@ -72,7 +72,7 @@ GridHint GridHints::HintAt(QPoint position) const
         return hint;
 
     const QString text = cell->ShowsText() ? cell->GetDisplayText() : QString();
-    const int width = QFontMetrics(cell->Font().font).horizontalAdvance(text);
+    const int width = QFontMetrics(cell->Font().font).horizontalAdvance(text) + cell->TextIndent();
     const bool cut = width > TextWidthIn(rect.width()) || rect.left() + width > m_grid.viewport()->width();
     hint.text = cut ? text : QString();
     hint.position = rect.topLeft();

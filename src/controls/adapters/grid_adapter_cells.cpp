@@ -1,0 +1,211 @@
+// The texts of a bound grid's cells: showing them, and writing what is typed or pasted into the records.
+
+#include "controls/adapters/grid_adapter.h"
+#include "controls/grid/cells/check_box_cell.h"
+#include "controls/grid/editors/cell_editor.h"
+#include "controls/grid/painting/cell_text.h"
+#include "foundation/numbers/rounding.h"
+#include "platform/number_format.h"
+
+#include <QPainter>
+
+namespace kovalt {
+namespace {
+
+void UseFont(QPainter& painter, const CellFont& font)
+{
+    painter.setFont(font.font);
+    if (font.color.isValid())
+        painter.setPen(font.color);
+}
+
+bool HoldsDecimals(FieldType type)
+{
+    return IsMoneyType(type) || type == FieldType::Float || type == FieldType::FMTBcd;
+}
+
+} // namespace
+
+void TlmCustomGridDBA::GridGetCellText(QPoint cell, QString& text, CellText kind)
+{
+    text.clear();
+    const TlmGridColumn* const column = ColumnAtGridCol(cell.x());
+    if (!column)
+        return;
+    if (cell.y() < FirstRow()) {
+        text = column->Title().CaptionLine(cell.y());
+        return;
+    }
+    const TlmDataRecord* const record = IsReady() ? RecordAtRow(cell.y()) : nullptr;
+    if (!record)
+        return;
+    const int position = m_view->IndexOf(record);
+    const int index = column->ViewColumnIndex();
+    if (kind == CellText::Value) {
+        text = m_view->GetCellEditText(position, index);
+        return;
+    }
+    text = m_view->GetCellDisplayText(position, index);
+    if (column->Digits())
+        text = WithDigits(text, *column->Digits());
+}
+
+QString TlmCustomGridDBA::WithDigits(const QString& text, Digit digits) const
+{
+    const auto number = TryStrToFloat(text);
+    if (!number)
+        return text;
+    const int count = OnGetDigits ? OnGetDigits(digits) : DigitConfigInfo().GetDigit(digits);
+    return FormatFixed(RoundToDigits(*number, count), std::max(count, 0));
+}
+
+void TlmCustomGridDBA::GridDrawCellText(QPainter& painter, const QRect& rect, QPoint cell, const QString& text,
+                                        bool& defaultDraw)
+{
+    const TlmGridColumn* const column = ColumnAtGridCol(cell.x());
+    if (!column)
+        return;
+    defaultDraw = false;
+    const TextAlign align = m_grid->GetCellAlign(cell.x(), cell.y());
+    if (cell.y() < FirstRow()) {
+        const TlmGridColumnTitle& title = column->Title();
+        if (title.Font())
+            UseFont(painter, *title.Font());
+        DrawCellText(painter, rect.adjusted(title.LeftMargin(), 0, -title.RightMargin(), 0), kCellTextMargin,
+                     kCellTextMargin, text, align, TextWrap::Words);
+        return;
+    }
+    if (text.isEmpty())
+        return;
+    CellFont font{painter.font(), painter.pen().color()};
+    if (column->Font()) {
+        font = *column->Font();
+        m_grid->GetCellFont(cell, font);
+    }
+    StyleRowFont(cell.y(), font.font);
+    UseFont(painter, font);
+    DrawCellText(painter, rect, kCellTextMargin, kCellTextMargin, text, align, DataWrap());
+}
+
+void TlmCustomGridDBA::GridCellCanEdit(QPoint cell, bool& allow)
+{
+    const TlmGridColumn* const column = ColumnAtGridCol(cell.x());
+    allow = HasOption(aoAllowEdit) && column && !column->ReadOnly();
+}
+
+void TlmCustomGridDBA::GridKeyPress(QChar& character, bool& accept) const
+{
+    const TlmGridColumn* const column = ColumnAtGridCol(m_grid->GetCurrentCol());
+    accept = column != nullptr;
+    const TlmViewColumn* const bound = column ? column->ViewColumn() : nullptr;
+    if (!bound)
+        return;
+    const TlmField* const field = bound->Field() ? bound->Field() : bound->LookupField();
+    if (!field)
+        return;
+    // Only the stops: any other full-width mark would turn 3×5 into 3.5 unnoticed.
+    if (HoldsDecimals(field->DataType()) && (character == u'。' || character == u'．'))
+        character = u'.';
+    accept = field->IsValidChar(character);
+}
+
+void TlmCustomGridDBA::GridSetCellText(QPoint cell, QString& text)
+{
+    const TlmGridColumn* const column = ColumnAtGridCol(cell.x());
+    if (!IsReady() || cell.y() < FirstRow() || !column || !column->ViewColumn())
+        return;
+    // The rows may have changed under the editor, and its text must not go to the record that stands there now.
+    const TwqCell* const editorCell = m_grid->Editor().Cell();
+    const bool fromEditor = m_edited && editorCell && editorCell->Coord() == cell;
+    const RecordPtr record = fromEditor ? m_edited.get() : RecordAtRow(cell.y());
+
+    if (record) {
+        if (m_view->IndexOf(record.get()) >= 0 && (HasOption(aoAllowEdit) || m_grid->IsForcedEdit()))
+            StoreText(*record, *column, text);
+    } else if (cell.y() >= EndRow() && AppendsFor(*column, cell, text)) {
+        TlmDataRecord* const added = AppendWithText(*column, text);
+        if (cell.y() == m_pasted.row)
+            m_pasted.record = added;
+    }
+}
+
+bool TlmCustomGridDBA::AppendsFor(const TlmGridColumn& column, QPoint cell, const QString& text) const
+{
+    if (!AppendsRows() || (column.ViewColumn()->LookupDataSet() && !AppendsLookupText()))
+        return false;
+    // Clearing a check box writes "False", which is no reason to make a record.
+    if (dynamic_cast<const TWqBooleanCell*>(m_grid->Cells().FindCell(cell.x(), cell.y())))
+        return CellTextToBool(text);
+    return !text.isEmpty() || AppendsEmptyText();
+}
+
+void TlmCustomGridDBA::StoreText(TlmDataRecord& record, const TlmGridColumn& column, const QString& text)
+{
+    record.BeginUpdate();
+    FinishWrite(record, column, text);
+}
+
+TlmDataRecord* TlmCustomGridDBA::AppendWithText(const TlmGridColumn& column, const QString& text)
+{
+    const RecordPtr record = m_view->AppendRecord(EditState::Open);
+    if (!record)
+        return nullptr;
+    try {
+        SelectRow(RowOfRecord(record.get()));
+    } catch (...) {
+        record->AbandonUpdate();
+        throw;
+    }
+    FinishWrite(*record, column, text);
+    if (!record->IsInDataSet())
+        return nullptr;
+    // The end of its edit has sorted it into its place.
+    if (!record->IsUpdating())
+        SelectRow(RowOfRecord(record.get()));
+    return record.get();
+}
+
+void TlmCustomGridDBA::SetViewText(TlmDataRecord& record, const TlmGridColumn& column, const QString& text)
+{
+    m_view->SetCellText(m_view->IndexOf(&record), column.ViewColumnIndex(), text);
+}
+
+void TlmCustomGridDBA::FinishWrite(TlmDataRecord& record, const TlmGridColumn& column, const QString& text)
+{
+    const RecordPtr keep(&record);
+    if (m_pasted.row >= 0 && PastesRowAsOneEdit() && (!m_pasted.record || m_pasted.record == keep) &&
+        !m_pasted.editOpen) {
+        record.BeginUpdate();
+        m_pasted.record = keep;
+        m_pasted.editOpen = true;
+    }
+    try {
+        SetViewText(record, column, text);
+    } catch (...) {
+        if (record.IsUpdating())
+            record.Cancel();
+        throw;
+    }
+    record.EndUpdate();
+    // A handler may have cancelled the edit.
+    if (m_pasted.record == keep && !record.IsUpdating())
+        m_pasted = {m_pasted.row, record.IsInDataSet() ? keep : RecordPtr()};
+}
+
+void TlmCustomGridDBA::PasteRowBegin(int& row)
+{
+    // A new record appears in the first blank row, and the page's handlers must find it in the row they are given.
+    if (IsActive() && AppendsRows())
+        row = std::min(row, EndRow());
+    m_pasted = {};
+    m_pasted = {row, RecordAtRow(row)};
+}
+
+void TlmCustomGridDBA::PasteRowEnd()
+{
+    const PastedRow pasted = std::exchange(m_pasted, {});
+    if (pasted.editOpen && pasted.record && pasted.record->IsUpdating())
+        pasted.record->EndUpdate();
+}
+
+} // namespace kovalt
