@@ -71,7 +71,9 @@ bool TWqGridTreeDBA::IsCursorBusy() const
 
 void TWqGridTreeDBA::FollowView()
 {
-    if (IsActive() && !IsLeading() && !IsCursorBusy()) {
+    // In the middle of a deletion the grid still has the rows that the tree has lost.
+    const bool rowsMatch = Grid() && Grid()->RowCount() == EndRow() + ExtendRowCount();
+    if (rowsMatch && IsActive() && !IsLeading() && !IsCursorBusy()) {
         const auto lead = Lead();
         if (const TlmIDTreeNode* node = IDTree()->NodeOf(DataView()->CurrentRecord()); node && !node->Visible())
             node->Parent()->Expand();

@@ -139,6 +139,9 @@ protected:
 
     /// Brings the current row to the view's current record.
     virtual void FollowView();
+    /// A record may have come to stand in the blank row that is current. It becomes the current record once whoever
+    /// is adding it has finished.
+    void AdoptCurrentRowLater();
     /// While the guard lives the adapter is the one who moves, and the current row does not follow the view.
     [[nodiscard]] QScopedValueRollback<bool> Lead() { return QScopedValueRollback(m_leading, true); }
     bool IsLeading() const { return m_leading; }
@@ -211,6 +214,7 @@ private:
     int m_updates = 0;
     bool m_leading = false;
     bool m_rowCountWaits = false;
+    bool m_adoptionWaits = false;
     PastedRow m_pasted;
     RecordPtr m_edited; // the record on which the open editor was opened
 };

@@ -1,7 +1,10 @@
 // Keeping the grid's rows in step with the view, and the operations on whole rows.
 
 #include "controls/adapters/grid_adapter.h"
+#include "foundation/messages/guarded.h"
 #include "foundation/messages/progress.h"
+
+#include <QTimer>
 
 namespace kovalt {
 
@@ -83,6 +86,19 @@ void TlmCustomGridDBA::FollowView()
     m_grid->SetCurrentRow(row);
 }
 
+void TlmCustomGridDBA::AdoptCurrentRowLater()
+{
+    const auto isDue = [this] { return IsReady() && !m_view->CurrentRecord() && RecordAtRow(m_grid->GetCurrentRow()); };
+    if (m_adoptionWaits || !isDue())
+        return;
+    m_adoptionWaits = true;
+    QTimer::singleShot(0, this, [this, isDue] {
+        m_adoptionWaits = false;
+        if (isDue())
+            RunGuarded([this] { GridCurrentChanged(m_grid->Selection().Current()); });
+    });
+}
+
 void TlmCustomGridDBA::SelectRow(int row)
 {
     if (row < 0)
@@ -139,6 +155,7 @@ void TlmCustomGridDBA::RefreshRow(int)
     if (!m_grid || IsUpdating())
         return;
     FitRowCount();
+    AdoptCurrentRowLater();
     // A recalculation changes thousands of records, and one repaint costs less than finding the row of each.
     m_grid->InvalidateAll();
 }

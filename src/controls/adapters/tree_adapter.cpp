@@ -125,6 +125,7 @@ void TlmGridTreeDBA::StayOnRecord()
     const TWQGrid::Update update(*Grid());
     const TSelection::KeepScrollPosition keep(Grid()->Selection());
     FollowView();
+    AdoptCurrentRowLater();
 }
 
 void TlmGridTreeDBA::ActivateTree()

@@ -120,7 +120,7 @@ struct GridHooks
     GridKeyEvent keyDown;
 
     std::function<void(int& row)> beforePasteRow; // may send the texts to another row
-    std::function<void(int row)> afterPasteRow; // also when writing the row failed
+    std::function<void(int row)> afterPasteRow;   // also when writing the row failed
 };
 
 /// Calls an event if it is assigned.

@@ -1,7 +1,7 @@
 #include "controls/adapters/columns/column_list.h"
 
-#include "controls/adapters/grid_adapter.h"
 #include "controls/adapters/columns/title_layout.h"
+#include "controls/adapters/grid_adapter.h"
 #include "platform/text_encoding.h"
 
 #include <QScopedValueRollback>
