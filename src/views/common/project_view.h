@@ -26,7 +26,7 @@ public:
     /// pauses the history on the fee page, and recalculates after either is left. It gives a page the focus, so
     /// make the main grid the focus proxy.
     virtual void SetActive(bool) {}
-    /// For a page with a lower pane.
+    /// For a page with a lower pane; see DetailSplitter.
     virtual void ShowDetail(bool /*shown*/, int /*height*/) {}
     /// For a lower pane with several pages, which the window's second side bar lists. They count from 1.
     virtual void ShowDetailPage(int /*page*/) {}
