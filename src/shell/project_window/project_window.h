@@ -70,13 +70,14 @@ private:
     {
         const PageEntry* entry;
         ProjectView* view;
+        int detailPage = 1;
     };
 
     void CreatePages();
     void FillSideBar();
     void UpdateCaption();
     const Page* FindPage(ProjectPage page) const;
-    const Page& CurrentPage() const;
+    Page& CurrentPage();
     void ChoosePage(ProjectPage page);
     void ChooseDetailPage(int page);
     void LeavePage();

@@ -1,0 +1,170 @@
+#include "shell/project_window/bills_page.h"
+
+#include "controls/grid/grid.h"
+#include "controls/widgets/dock_panel.h"
+#include "foundation/messages/guarded.h"
+#include "model/bills/bills_data.h"
+#include "model/project/project.h"
+#include "platform/strings.h"
+#include "shell/project_window/develop_label.h"
+#include "views/common/command_table.h"
+#include "views/common/detail_splitter.h"
+
+#include <QBoxLayout>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace kovalt {
+namespace {
+
+constexpr int kDeepestLevel = 20;
+
+QStringList LevelNames(const TKvProject& project)
+{
+    if (project.IsBudgetType())
+        return {u"项"_s, u"目"_s, u"节"_s, u"细目"_s, u"最底层"_s};
+    return {u"章"_s, u"分项"_s, u"清单"_s, u"最底层"_s};
+}
+
+QMenu& AddMenuButton(QToolBar& bar, const QString& caption, const QString& icon)
+{
+    auto* menu = new QMenu(caption, &bar);
+    menu->setIcon(QIcon::fromTheme(icon));
+    menu->menuAction()->setIconText(caption);
+    bar.addAction(menu->menuAction());
+    qobject_cast<QToolButton*>(bar.widgetForAction(menu->menuAction()))->setPopupMode(QToolButton::InstantPopup);
+    return *menu;
+}
+
+} // namespace
+
+BillsPage::BillsPage(ProjectFrame& frame, QWidget* parent)
+    : ProjectView(frame, parent)
+    , m_bills(new ProjectView(frame, this))
+    , m_lowerPanes(new QStackedWidget(this))
+    , m_splitter(new DetailSplitter(frame, m_bills, m_lowerPanes, this))
+    , m_dockSite(new TDockPanel(this))
+{
+    // In the order of BillsLowerPage.
+    m_lowerPanes->addWidget(new ProjectView(frame, m_lowerPanes)); // TKvBillsSubItemView
+    m_lowerPanes->addWidget(new ProjectView(frame, m_lowerPanes)); // TKvFrmBillsGLJView
+    m_lowerPanes->addWidget(new ProjectView(frame, m_lowerPanes)); // TKvFrmBillsPrcElementView
+
+    auto* beside = new QSplitter;
+    beside->setChildrenCollapsible(false);
+    beside->addWidget(m_splitter);
+    beside->addWidget(m_dockSite);
+    beside->setStretchFactor(0, 1);
+    m_dockSite->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->setSpacing(0);
+    layout->addWidget(CreateBar());
+    layout->addWidget(beside, 1);
+    setFocusProxy(m_bills);
+}
+
+QToolBar* BillsPage::CreateBar()
+{
+    auto* bar = new QToolBar;
+    bar->setIconSize({16, 16});
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+
+    QMenu& chapters = AddMenuButton(*bar, u"定位至..."_s, u"go-jump"_s);
+    connect(&chapters, &QMenu::aboutToShow, this, [this, &chapters] { FillChapterMenu(chapters); });
+    FillLevelMenu(AddMenuButton(*bar, u"显示至..."_s, u"view-list-tree"_s));
+    CommandTable& commands = Frame().Commands();
+    commands.Fill(*bar, {u"actnFontSize"});
+    bar->addWidget(new DevelopLabel(Frame()));
+    commands.Fill(*bar, {kSeparator, u"actnShowRationAssistant", u"actnShowBillsLib", u"actnShowBlockManager",
+                         u"actnShowSearchAndReplace", u"actnToggleToolPane"});
+    if (auto* toggle = qobject_cast<QToolButton*>(bar->widgetForAction(commands.Action(u"actnToggleToolPane"))))
+        toggle->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return bar;
+}
+
+void BillsPage::FillChapterMenu(QMenu& menu)
+{
+    menu.clear();
+    for (auto [id, name] : Project().BillsData().FillTopChildList())
+        menu.addAction(name.replace(u'&', u"&&"_s), this, [this, id = id] { RunGuarded([&] { GoToChapter(id); }); });
+}
+
+void BillsPage::FillLevelMenu(QMenu& menu)
+{
+    const QStringList names = LevelNames(Project());
+    for (int i = 0; i < names.size(); ++i) {
+        const int level = i == names.size() - 1 ? kDeepestLevel : i + 1;
+        menu.addAction(names[i], this, [this, level] { RunGuarded([&] { ExpandToLevel(level); }); });
+    }
+}
+
+TWQGrid* BillsPage::BillsGrid() const
+{
+    return m_bills->findChild<TWQGrid*>();
+}
+
+bool BillsPage::ShowBill(int billId)
+{
+    TKvBillsItem* bill = Project().BillsTree().FindItem(billId);
+    if (!bill)
+        return false;
+    bill->SetExpanded(true);
+    bill->MakeCurrent();
+    return true;
+}
+
+void BillsPage::GoToChapter(int billId)
+{
+    TWQGrid& grid = *BillsGrid();
+    grid.SetEditing(false);
+    if (ShowBill(billId)) {
+        const int row = grid.GetCurrentRow();
+        grid.Selection().SelectRows(row, row);
+        grid.SetTopLeft({grid.FixedColCount(), row});
+    }
+    grid.setFocus();
+}
+
+void BillsPage::ExpandToLevel(int level)
+{
+    TWQGrid& grid = *BillsGrid();
+    grid.SetEditing(false);
+    Project().BillsTree().ExpandToLevel(level);
+    grid.setFocus();
+}
+
+void BillsPage::SetActive(bool active)
+{
+    m_active = active;
+    m_bills->SetActive(active);
+    UpdateLowerPanes();
+}
+
+void BillsPage::ShowDetail(bool shown, int height)
+{
+    m_splitter->ShowDetail(shown, height);
+}
+
+void BillsPage::ShowDetailPage(int page)
+{
+    m_lowerPanes->setCurrentIndex(page - 1);
+    UpdateLowerPanes();
+}
+
+// Only the pane in sight follows the current bill.
+void BillsPage::UpdateLowerPanes()
+{
+    auto* wanted = m_active ? static_cast<ProjectView*>(m_lowerPanes->currentWidget()) : nullptr;
+    if (wanted == m_activePane)
+        return;
+    if (ProjectView* before = std::exchange(m_activePane, wanted))
+        before->SetActive(false);
+    if (wanted)
+        wanted->SetActive(true);
+}
+
+} // namespace kovalt

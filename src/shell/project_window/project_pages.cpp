@@ -1,0 +1,49 @@
+#include "shell/project_window/project_pages.h"
+
+#include "model/project/project.h"
+#include "shell/project_window/bills_page.h"
+
+namespace kovalt {
+namespace {
+
+template <typename View>
+ProjectView* Create(ProjectFrame& frame)
+{
+    return new View(frame, nullptr);
+}
+
+} // namespace
+
+QString SideItem::CaptionIn(const TKvProject& project) const
+{
+    return (project.IsBillsProject() && !billsProjectCaption.isEmpty() ? billsProjectCaption : caption).toString();
+}
+
+std::span<const PageEntry> ProjectPages()
+{
+    static const PageEntry pages[] = {
+        {.page = ProjectPage::Bills,
+         .item = {u"造价书", u"view-list-tree", u"清单"},
+         .commandId = u"actnShowBills",
+         .commandCaption = u"造价书",
+         .details = {{u"定额计算", u"view-list-details"},
+                     {u"分项工料", u"package", u"清单工料"},
+                     {u"费用组成", u"office-chart-pie"}},
+         .create = Create<BillsPage>},
+        {.page = ProjectPage::Resources,
+         .item = {u"工料机", u"package"},
+         .commandId = u"actnShowGLJs",
+         .commandCaption = u"工料机汇总",
+         .details = {{u"全部显示", u"view-list-details"}, {u"材料计算", u"package"}, {u"机械单价", u"run-build"}},
+         .create = Create<ProjectView>},
+        {.page = ProjectPage::FeeRates,
+         .item = {u"费率", u"format-number-percent"},
+         .commandId = u"actnShowFees",
+         .commandCaption = u"费率",
+         .details = {{u"费率明细", u"view-list-details"}},
+         .create = Create<ProjectView>},
+    };
+    return pages;
+}
+
+} // namespace kovalt

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "views/common/project_frame.h"
+
+#include <span>
+#include <vector>
+
+namespace kovalt {
+
+class ProjectView;
+
+/// A button of a side bar.
+struct SideItem
+{
+    QStringView caption;
+    QStringView icon;
+    QStringView billsProjectCaption; // where a bills project has another word for it
+
+    QString CaptionIn(const TKvProject& project) const;
+};
+
+/// A page of the project window.
+struct PageEntry
+{
+    ProjectPage page;
+    SideItem item;
+    QStringView commandId;
+    QStringView commandCaption;
+    /// The pages of its lower pane, from 1 on.
+    std::vector<SideItem> details;
+    ProjectView* (*create)(ProjectFrame&);
+};
+
+/// In the order of the side bar.
+std::span<const PageEntry> ProjectPages();
+
+} // namespace kovalt

@@ -1,0 +1,310 @@
+#include "shell/project_window/project_window.h"
+
+#include "controls/grid/grid.h"
+#include "data/history/operation_manager.h"
+#include "foundation/messages/guarded.h"
+#include "foundation/messages/message_boxes.h"
+#include "foundation/messages/progress.h"
+#include "model/bills/bills_data.h"
+#include "model/fees/fee_rates.h"
+#include "model/project/project.h"
+#include "model/rations/ration_data.h"
+#include "model/resources/project_glj.h"
+#include "platform/strings.h"
+#include "projects/workspace.h"
+#include "shell/project_window/bills_page.h"
+#include "shell/project_window/project_pages.h"
+#include "shell/project_window/side_bars.h"
+#include "shell/project_window/tool_pane_host.h"
+#include "views/common/command_table.h"
+
+#include <QBoxLayout>
+#include <QScopeGuard>
+#include <QStackedWidget>
+
+namespace kovalt {
+namespace {
+
+constexpr int kMaterialDetailPage = 2;
+
+} // namespace
+
+TKvProjForm::TKvProjForm(TKvProject& project, Workspace& workspace, CommandTable& commands, QWidget* parent)
+    : QWidget(parent)
+    , m_project(project)
+    , m_workspace(workspace)
+    , m_commands(commands)
+    , m_sideColumn(new SideColumn(this))
+    , m_stack(new QStackedWidget(this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->setSpacing(0);
+    layout->addWidget(m_sideColumn);
+    layout->addWidget(m_stack, 1);
+
+    auto failure = qScopeGuard([this] { DestroyViews(); });
+    m_project.SetActiveView(ProjectPage::Bills);
+    CreatePages();
+    FillSideBar();
+    ApplyDetailPanes();
+    ShowPageInSideBars();
+    UpdateCaption();
+    m_billsPage->SetActive(true);
+    m_billsPage->setFocus();
+    failure.dismiss();
+
+    connect(&m_project.BaseData(), &TKvProjBaseData::TitleChanged, this, &TKvProjForm::UpdateCaption);
+    connect(&m_project, &TKvProject::AboutToClose, this, &TKvProjForm::DestroyViews);
+}
+
+TKvProjForm::~TKvProjForm()
+{
+    DestroyViews();
+}
+
+// The views may ask their frame until the last, so they cannot wait for the widget's own destructor.
+void TKvProjForm::DestroyViews()
+{
+    m_tools.reset();
+    for (const Page& page : std::exchange(m_pages, {}))
+        delete page.view;
+    m_billsPage = nullptr;
+    m_historyPause.reset();
+}
+
+void TKvProjForm::CreatePages()
+{
+    for (const PageEntry& entry : ProjectPages()) {
+        ProjectView* view = entry.create(*this);
+        m_pages.push_back({&entry, view});
+        m_stack->addWidget(view);
+    }
+    m_billsPage = View<BillsPage>();
+    m_tools = std::make_unique<ToolPaneHost>(*this, m_billsPage->DockSite());
+}
+
+void TKvProjForm::FillSideBar()
+{
+    SideBar& pages = m_sideColumn->PageBar();
+    for (const Page& page : m_pages) {
+        const SideItem& item = page.entry->item;
+        pages.AddItem(static_cast<int>(page.entry->page), item.CaptionIn(m_project), item.icon.toString());
+    }
+    connect(&pages, &SideBar::ItemClicked, this,
+            [this](int id) { RunGuarded([&] { ChoosePage(static_cast<ProjectPage>(id)); }); });
+    connect(&m_sideColumn->DetailBar(), &SideBar::ItemClicked, this,
+            [this](int page) { RunGuarded([&] { ChooseDetailPage(page); }); });
+    connect(m_sideColumn, &SideColumn::DetailStripClicked, this,
+            [this] { RunGuarded([this] { ShowDetailPanes(!m_detailShown); }); });
+}
+
+QString TKvProjForm::GetProjectName() const
+{
+    return m_project.BaseData().GetProjectName();
+}
+
+QString TKvProjForm::GetFileName() const
+{
+    return m_project.BaseData().FileName();
+}
+
+void TKvProjForm::UpdateCaption()
+{
+    setWindowTitle(
+        u"%1项目 - %2 - %3"_s.arg(m_project.GetProjTypeCaption(), m_project.GetBuildProjectName(), GetProjectName()));
+}
+
+void TKvProjForm::Activate()
+{
+    m_tools->SetWindowActive(true);
+    RunGuarded([this] {
+        const auto status = qScopeGuard([] { SetMainStatusProgress(0, u"就绪"_s); });
+        if (m_project.FeeRates().HasWaitingRates() && m_project.ActiveView() != ProjectPage::FeeRates)
+            m_project.FeeRates().ReloadRates();
+        m_project.ProjectGLJ().FlushPriceChanges();
+        if (m_project.ActiveView() != ProjectPage::Resources)
+            m_project.ProjectGLJ().RecalcBillsIfChanged();
+    });
+}
+
+void TKvProjForm::Deactivate()
+{
+    if (!m_tools)
+        return;
+    EndEditing();
+    m_tools->SetWindowActive(false);
+}
+
+void TKvProjForm::EndEditing()
+{
+    for (TWQGrid* grid : findChildren<TWQGrid*>())
+        grid->SetEditing(false);
+    for (ProjectView* view : findChildren<ProjectView*>())
+        view->StoreEntries();
+}
+
+void TKvProjForm::ApplyOptions()
+{
+    UpdateCaption();
+    for (ProjectView* view : findChildren<ProjectView*>())
+        view->ApplyOptions();
+}
+
+bool TKvProjForm::TakeAutoSaveQuestion()
+{
+    return std::exchange(m_autoSaveArmed, false) && m_project.BaseData().IsNew();
+}
+
+const TKvProjForm::Page* TKvProjForm::FindPage(ProjectPage page) const
+{
+    const auto found = std::ranges::find(m_pages, page, [](const Page& each) { return each.entry->page; });
+    return found == m_pages.end() ? nullptr : &*found;
+}
+
+TKvProjForm::Page& TKvProjForm::CurrentPage()
+{
+    return m_pages.at(m_stack->currentIndex());
+}
+
+bool TKvProjForm::HasPage(ProjectPage page) const
+{
+    return FindPage(page) != nullptr;
+}
+
+void TKvProjForm::ChoosePage(ProjectPage page)
+{
+    if (page != ProjectPage::Resources) {
+        SwitchView(page);
+        return;
+    }
+    {
+        const ProgressScope progress(100, u"项目工料机，请稍候>>>"_s);
+        SetProgress(30, u"正在汇总工料机……"_s);
+        SwitchView(page);
+    }
+    if (!m_project.ProjectGLJ().MaterialFileValid()) {
+        ShowWarningMessage(u"当前分段没有选择采购保管费率标准。\n请进入“材料计算”界面右键“统一设置材料数据”。"_s);
+        ChooseDetailPage(kMaterialDetailPage);
+    }
+}
+
+void TKvProjForm::SwitchView(ProjectPage page)
+{
+    const Page* target = FindPage(page);
+    if (!target || target == &CurrentPage())
+        return;
+
+    const TKvWaitCursor wait;
+    // A recalculation that fails must not keep the user on the page.
+    RunGuarded([this] { LeavePage(); });
+    m_project.SetActiveView(page);
+    m_stack->setCurrentWidget(target->view);
+    m_tools->UpdateVisibility();
+    ShowPageInSideBars();
+    EnterPage(*target);
+}
+
+void TKvProjForm::LeavePage()
+{
+    const auto resumeHistory = qScopeGuard([this] { m_historyPause.reset(); });
+    EndEditing();
+    CurrentPage().view->SetActive(false);
+    m_project.SettleActiveView();
+}
+
+void TKvProjForm::EnterPage(const Page& page)
+{
+    // Fee rates lie outside the undo history, and so must the totals that follow from them.
+    if (page.entry->page == ProjectPage::FeeRates)
+        m_historyPause = std::make_unique<HistoryPause>(m_project.OpManager());
+    if (page.entry->page == ProjectPage::Resources) {
+        m_project.ProjectGLJ().GatherAmounts();
+        m_project.ProjectGLJ().RefreshViews();
+    }
+    page.view->SetActive(true);
+    page.view->setFocus();
+}
+
+void TKvProjForm::ShowPageInSideBars()
+{
+    const Page& page = CurrentPage();
+    m_sideColumn->PageBar().Select(static_cast<int>(page.entry->page));
+
+    SideBar& details = m_sideColumn->DetailBar();
+    details.Clear();
+    int number = 0;
+    for (const SideItem& item : page.entry->details)
+        details.AddItem(++number, item.CaptionIn(m_project), item.icon.toString());
+    details.Select(page.detailPage);
+}
+
+void TKvProjForm::ChooseDetailPage(int page)
+{
+    EndEditing();
+    CurrentPage().detailPage = page;
+    m_sideColumn->DetailBar().Select(page);
+    ShowDetailPanes(true);
+    CurrentPage().view->ShowDetailPage(page);
+}
+
+void TKvProjForm::ShowBillsLowerPage(BillsLowerPage page)
+{
+    SwitchView(ProjectPage::Bills);
+    ChooseDetailPage(static_cast<int>(page));
+}
+
+void TKvProjForm::ShowDetailPanes(bool shown)
+{
+    if (std::exchange(m_detailShown, shown) != shown)
+        ApplyDetailPanes();
+}
+
+void TKvProjForm::SetDetailHeight(int height)
+{
+    if (std::exchange(m_detailHeight, height) != height)
+        ApplyDetailPanes();
+}
+
+void TKvProjForm::ApplyDetailPanes()
+{
+    m_sideColumn->ShowDetailBar(m_detailShown, m_detailHeight);
+    for (const Page& page : m_pages)
+        page.view->ShowDetail(m_detailShown, m_detailHeight);
+}
+
+void TKvProjForm::ShowToolPane(ToolPage page)
+{
+    SwitchView(ProjectPage::Bills);
+    m_tools->Show(page);
+}
+
+void TKvProjForm::LocateBill(int billId)
+{
+    SwitchView(ProjectPage::Bills);
+    EndEditing();
+    m_billsPage->ShowBill(billId);
+}
+
+void TKvProjForm::LocateRation(int rationId)
+{
+    const TKvRationRecord* ration = m_project.RationData().FindRation(rationId);
+    if (!ration)
+        return;
+    LocateBill(ration->BillsItemID());
+    ShowBillsLowerPage(BillsLowerPage::Rations);
+    m_project.RationData().GotoRation(rationId);
+}
+
+void TKvProjForm::LocateByGLJCode(const QString& /*code*/)
+{
+    ShowToolPane(ToolPage::Search);
+}
+
+void TKvProjForm::CalculateAll()
+{
+    EndEditing();
+    m_workspace.Calculate(m_project);
+}
+
+} // namespace kovalt

@@ -1,0 +1,122 @@
+#include "shell/project_window/project_window_commands.h"
+
+#include "foundation/messages/progress.h"
+#include "model/project/project.h"
+#include "platform/strings.h"
+#include "shell/project_window/font_switch.h"
+#include "shell/project_window/project_pages.h"
+#include "shell/project_window/project_window.h"
+#include "shell/project_window/side_bars.h"
+#include "shell/project_window/tool_pane_host.h"
+#include "views/common/command_table.h"
+
+namespace kovalt {
+namespace {
+
+TKvProjForm& WindowOf(ProjectFrame& frame)
+{
+    return static_cast<TKvProjForm&>(frame);
+}
+
+ToolPaneHost& ToolsOf(ProjectFrame& frame)
+{
+    return WindowOf(frame).Tools();
+}
+
+bool ShowsBills(ProjectFrame& frame)
+{
+    return frame.Project().ActiveView() == ProjectPage::Bills;
+}
+
+ProjectCommand PageCommand(const PageEntry& entry)
+{
+    const ProjectPage page = entry.page;
+    return {.id = entry.commandId,
+            .caption = entry.commandCaption.toString(),
+            .icon = entry.item.icon.toString(),
+            .visible = [page](ProjectFrame& frame) { return WindowOf(frame).HasPage(page); },
+            .checked = [page](ProjectFrame& frame) { return frame.Project().ActiveView() == page; },
+            .run = [page](ProjectFrame& frame) { frame.SwitchView(page); }};
+}
+
+ProjectCommand ToolCommand(QStringView id, const QString& caption, const QString& icon, ToolPage page)
+{
+    return {.id = id,
+            .caption = caption,
+            .icon = icon,
+            .enabled = ShowsBills,
+            .checked = [page](ProjectFrame& frame) { return ToolsOf(frame).Shows(page); },
+            .run =
+                [page](ProjectFrame& frame) {
+                    const TKvWaitCursor wait;
+                    if (ToolsOf(frame).Shows(page))
+                        ToolsOf(frame).Hide();
+                    else
+                        ToolsOf(frame).Show(page);
+                }};
+}
+
+void ToggleToolPane(ProjectFrame& frame)
+{
+    if (ToolsOf(frame).IsOpen())
+        ToolsOf(frame).Hide();
+    else
+        ToolsOf(frame).Show();
+}
+
+void AddToolPaneCommands(CommandTable& commands)
+{
+    ProjectCommand billsLib = ToolCommand(u"actnShowBillsLib", u"清单范本"_s, u"view-catalog"_s, ToolPage::BillsLib);
+    billsLib.captionNow = [](ProjectFrame& frame) {
+        return frame.Project().IsBillsProject() ? u"清单范本"_s : u"项目表"_s;
+    };
+    commands.AddForProject({
+        ToolCommand(u"actnShowRationAssistant", u"定额选择"_s, u"view-list-text"_s, ToolPage::RationAssistant),
+        ToolCommand(u"actnShowFindRation", u"定额模糊查找"_s, u"edit-find-project"_s, ToolPage::RationSearch),
+        billsLib,
+        ToolCommand(u"actnShowSearchAndReplace", u"查找定位"_s, u"edit-find"_s, ToolPage::Search),
+        {.id = u"actnToggleToolPane",
+         .caption = u"展开工具视图"_s,
+         .icon = u"view-split-left-right"_s,
+         .enabled = ShowsBills,
+         .checked = [](ProjectFrame& frame) { return ToolsOf(frame).IsOpen(); },
+         .captionNow = [](ProjectFrame& frame) { return ToolsOf(frame).IsOpen() ? u"收起工具视图"_s : u"展开工具视图"_s; },
+         .run = ToggleToolPane},
+        {.id = u"actnFloatToolPane",
+         .caption = u"浮动窗口"_s,
+         .enabled = [](ProjectFrame& frame) { return ShowsBills(frame) && ToolsOf(frame).IsOpen(); },
+         .captionNow = [](ProjectFrame& frame) { return ToolsOf(frame).IsFloating() ? u"停靠窗口"_s : u"浮动窗口"_s; },
+         .run = [](ProjectFrame& frame) { ToolsOf(frame).ToggleFloating(); }},
+    });
+}
+
+} // namespace
+
+void AddProjectWindowCommands(CommandTable& commands)
+{
+    for (const PageEntry& entry : ProjectPages())
+        commands.AddForProject({PageCommand(entry)});
+    AddToolPaneCommands(commands);
+    commands.AddForProject({
+        {.id = u"actnShowViewBar",
+         .caption = u"视图栏"_s,
+         .checked = [](ProjectFrame& frame) { return WindowOf(frame).SideBars().BarsShown(); },
+         .run =
+             [](ProjectFrame& frame) {
+                 SideColumn& column = WindowOf(frame).SideBars();
+                 column.ShowBars(!column.BarsShown());
+             }},
+        {.id = u"actnFontSize",
+         .caption = u"放大字号"_s,
+         .icon = u"format-font-size-more"_s,
+         .captionNow = [](ProjectFrame& frame) { return HasLargeFonts(frame.Widget()) ? u"还原字号"_s : u"放大字号"_s; },
+         .run = [](ProjectFrame& frame) { SetLargeFonts(frame.Widget(), !HasLargeFonts(frame.Widget())); }},
+        {.id = u"actnCalculate",
+         .caption = u"造价计算(本分段)"_s,
+         .icon = u"accessories-calculator"_s,
+         .hint = u"造价计算"_s,
+         .run = [](ProjectFrame& frame) { frame.CalculateAll(); }},
+    });
+}
+
+} // namespace kovalt

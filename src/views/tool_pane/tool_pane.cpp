@@ -1,0 +1,73 @@
+#include "views/tool_pane/tool_pane.h"
+
+#include "model/project/project.h"
+#include "platform/strings.h"
+#include "views/common/project_view.h"
+
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace kovalt {
+namespace {
+
+constexpr int kAssistantTab = 0;
+constexpr int kSearchTab = 1;
+
+QString CaptionOf(ToolPage sheet, const TKvProject& project)
+{
+    if (sheet == ToolPage::BillsLib)
+        return project.IsBillsProject() ? u"清单范本"_s : u"项目表"_s;
+    return sheet == ToolPage::Search ? u"查找定位"_s : u"定额选择"_s;
+}
+
+} // namespace
+
+TMainToolForm::TMainToolForm(ProjectFrame& frame)
+    : DockableWindow(frame.Widget())
+    , m_frame(frame)
+    , m_stack(new QStackedWidget)
+{
+    SetContent(m_stack);
+}
+
+void TMainToolForm::ShowPage(ToolPage page)
+{
+    const ToolPage sheet = page == ToolPage::RationSearch ? ToolPage::RationAssistant : page;
+    if (!m_sheets.contains(sheet)) {
+        QWidget* created = CreateSheet(sheet);
+        m_stack->addWidget(m_sheets[sheet] = created);
+    }
+    m_stack->setCurrentWidget(m_sheets[sheet]);
+    if (sheet == ToolPage::RationAssistant)
+        m_rationTabs->setCurrentIndex(page == ToolPage::RationSearch ? kSearchTab : kAssistantTab);
+    m_page = page;
+    setWindowTitle(CaptionOf(sheet, m_frame.Project()));
+}
+
+QWidget* TMainToolForm::CreateSheet(ToolPage page)
+{
+    if (page == ToolPage::BillsLib)
+        return new ProjectView(m_frame, m_stack); // the bills library
+    if (page == ToolPage::Search)
+        return new ProjectView(m_frame, m_stack); // the search
+    return CreateRationSheet();
+}
+
+QWidget* TMainToolForm::CreateRationSheet()
+{
+    auto tabs = std::make_unique<QTabWidget>(m_stack);
+    tabs->setDocumentMode(true);
+    tabs->addTab(new ProjectView(m_frame, tabs.get()), u"定额选择"_s); // TfrmRationAssistant
+    tabs->addTab(new ProjectView(m_frame, tabs.get()), u"定额搜索"_s); // TfrmRationSearch
+    connect(tabs.get(), &QTabWidget::currentChanged, this,
+            [this](int tab) { m_page = tab == kSearchTab ? ToolPage::RationSearch : ToolPage::RationAssistant; });
+    return m_rationTabs = tabs.release();
+}
+
+void TMainToolForm::closeEvent(QCloseEvent* event)
+{
+    DockableWindow::closeEvent(event);
+    emit Closed();
+}
+
+} // namespace kovalt
