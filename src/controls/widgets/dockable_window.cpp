@@ -41,6 +41,11 @@ void DockableWindow::SetContent(QWidget* content)
     m_layout->insertWidget(1, content, 1);
 }
 
+TDockPanel* DockableWindow::HostDockSite() const
+{
+    return m_site;
+}
+
 bool DockableWindow::ManualDock(TDockPanel& site)
 {
     if (m_site == &site)

@@ -26,8 +26,8 @@ public:
     void SetContent(QWidget* content);
 
     /// The panel that holds the window; null while it floats.
-    TDockPanel* HostDockSite() const { return m_site; }
-    bool Floating() const { return !m_site; }
+    TDockPanel* HostDockSite() const;
+    bool Floating() const { return !HostDockSite(); }
 
     /// Both keep the window shown or hidden, and fail when the present panel refuses to let it go.
     bool ManualDock(TDockPanel& site);

@@ -80,7 +80,8 @@ void AddToolPaneCommands(CommandTable& commands)
          .icon = u"view-split-left-right"_s,
          .enabled = ShowsBills,
          .checked = [](ProjectFrame& frame) { return ToolsOf(frame).IsOpen(); },
-         .captionNow = [](ProjectFrame& frame) { return ToolsOf(frame).IsOpen() ? u"收起工具视图"_s : u"展开工具视图"_s; },
+         .captionNow =
+             [](ProjectFrame& frame) { return ToolsOf(frame).IsOpen() ? u"收起工具视图"_s : u"展开工具视图"_s; },
          .run = ToggleToolPane},
         {.id = u"actnFloatToolPane",
          .caption = u"浮动窗口"_s,
@@ -109,7 +110,8 @@ void AddProjectWindowCommands(CommandTable& commands)
         {.id = u"actnFontSize",
          .caption = u"放大字号"_s,
          .icon = u"format-font-size-more"_s,
-         .captionNow = [](ProjectFrame& frame) { return HasLargeFonts(frame.Widget()) ? u"还原字号"_s : u"放大字号"_s; },
+         .captionNow =
+             [](ProjectFrame& frame) { return HasLargeFonts(frame.Widget()) ? u"还原字号"_s : u"放大字号"_s; },
          .run = [](ProjectFrame& frame) { SetLargeFonts(frame.Widget(), !HasLargeFonts(frame.Widget())); }},
         {.id = u"actnCalculate",
          .caption = u"造价计算(本分段)"_s,
