@@ -56,6 +56,7 @@ void Run(const Options& options)
     grid.resize(1280, 800);
     grid.show();
     TlmGridTreeDBA adapter(grid, kColumns);
+    adapter.OnGetDigits = [](Digit) { return 2; };
     Report("tree_grid_bind", MedianMilliseconds(5, [&] {
                adapter.SetIDTree(nullptr);
                adapter.SetIDTree(&tree);
