@@ -1,0 +1,12 @@
+#pragma once
+
+namespace kovalt {
+
+class CommandTable;
+class MainFrame;
+
+/// For the main window's menus: actnProjectProporties, actnHistoryProjects, actnBackUpManager, actnFileRecycleBin
+/// and actnCalculateBP.
+void AddManagerCommands(CommandTable& commands, MainFrame& main);
+
+} // namespace kovalt
