@@ -7,7 +7,7 @@ build: packages
 	cmake --build --preset release -j $(JOBS)
 
 run: build
-	build/release/bin/kovalt
+	build/release/bin/kovalt '{sample}/示例公路/示例清单标段.zvp'
 
 test: packages
 	cmake --preset dev

@@ -5,6 +5,7 @@ function(kovalt_register_asset output)
     string(MD5 id "${output}")
     add_custom_target(kovalt_asset_${id} DEPENDS ${KOVALT_SHARE_DIR}/${output})
     add_dependencies(kovalt_assets kovalt_asset_${id})
+    set_property(GLOBAL APPEND PROPERTY KOVALT_ASSET_FILES ${KOVALT_SHARE_DIR}/${output})
     cmake_path(GET output PARENT_PATH folder)
     install(FILES ${KOVALT_SHARE_DIR}/${output} DESTINATION share/kovalt/${folder})
 endfunction()
@@ -49,4 +50,24 @@ function(kovalt_add_plain_file source output)
         COMMENT "Copying ${output}"
         VERBATIM)
     kovalt_register_asset(${output})
+endfunction()
+
+# kovalt_add_example(<folder>)
+# Declares kovalt_example: the example project and the projects database that lists it. They are made from all the
+# data declared so far, by entering them into the program's own model.
+function(kovalt_add_example source)
+    cmake_path(ABSOLUTE_PATH source)
+    file(GLOB scripts CONFIGURE_DEPENDS ${source}/*.csv)
+    get_property(assets GLOBAL PROPERTY KOVALT_ASSET_FILES)
+    set(database ${KOVALT_SHARE_DIR}/Data/FirstProjects.dat)
+
+    add_custom_command(OUTPUT ${database}
+        COMMAND kovalt-data --example ${source} ${KOVALT_SHARE_DIR}
+        DEPENDS kovalt-data ${scripts} ${assets}
+        COMMENT "Building the example project"
+        VERBATIM)
+    add_custom_target(kovalt_example ALL DEPENDS ${database})
+    add_dependencies(kovalt_example kovalt_assets)
+    install(FILES ${database} DESTINATION share/kovalt/Data)
+    install(DIRECTORY ${KOVALT_SHARE_DIR}/例题 DESTINATION share/kovalt)
 endfunction()

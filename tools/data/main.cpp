@@ -1,5 +1,6 @@
 #include "platform/errors.h"
 #include "tools/data/data_builder.h"
+#include "tools/data/example/example_builder.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -9,12 +10,17 @@ int main(int argc, char** argv)
     const QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     QTextStream errors(stderr);
-    if (arguments.size() != 3) {
-        errors << "Usage: kovalt-data <source folder or manifest> <output file>\n";
+    const bool example = arguments.value(1) == u"--example";
+    if (arguments.size() != (example ? 4 : 3)) {
+        errors << "Usage: kovalt-data <source folder or manifest> <output file>\n"
+                  "       kovalt-data --example <source folder> <folder of shipped data>\n";
         return 2;
     }
     try {
-        kovalt::datatool::BuildDataFile(arguments[1], arguments[2]);
+        if (example)
+            kovalt::datatool::BuildExample(arguments[2], arguments[3]);
+        else
+            kovalt::datatool::BuildDataFile(arguments[1], arguments[2]);
         return 0;
     } catch (const std::exception& exception) {
         errors << kovalt::MessageOf(exception) << '\n';

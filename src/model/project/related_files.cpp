@@ -1,5 +1,6 @@
 #include "model/project/related_files.h"
 
+#include "foundation/files/file_names.h"
 #include "foundation/messages/message_boxes.h"
 #include "platform/sqlite.h"
 #include "platform/strings.h"
@@ -23,7 +24,7 @@ void TKvRelaFilesDM::SetActive(bool active)
             m_files.push_back({.id = rows.IntAt(0),
                                .type = static_cast<RelatedFileType>(rows.IntAt(1)),
                                .name = rows.TextAt(2),
-                               .fileName = rows.TextAt(3),
+                               .fileName = ExpandPathMacros(rows.TextAt(3)),
                                .fileVersion = rows.IntAt(4),
                                .isActive = rows.BoolAt(5),
                                .isSelected = rows.BoolAt(6),
