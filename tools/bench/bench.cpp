@@ -27,6 +27,12 @@ const std::map<QString, Suite>& Suites()
     return Registry();
 }
 
+double Median(std::vector<double> values)
+{
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
 double Milliseconds(const std::function<void()>& work)
 {
     QElapsedTimer timer;
@@ -39,8 +45,7 @@ double MedianMilliseconds(int runs, const std::function<void()>& work)
 {
     std::vector<double> times(runs);
     std::ranges::generate(times, [&] { return Milliseconds(work); });
-    std::ranges::sort(times);
-    return times[times.size() / 2];
+    return Median(times);
 }
 
 void Report(const char* name, double value)

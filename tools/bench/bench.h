@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace kovalt::bench {
 
@@ -23,6 +24,7 @@ struct Registration
 
 const std::map<QString, Suite>& Suites();
 
+double Median(std::vector<double> values);
 double Milliseconds(const std::function<void()>& work);
 double MedianMilliseconds(int runs, const std::function<void()>& work);
 

@@ -1,4 +1,5 @@
 #include "bench.h"
+#include "project_bench.h"
 
 #include "platform/strings.h"
 
@@ -21,17 +22,18 @@ int Fail(const QString& message)
 
 int main(int argc, char** argv)
 {
-    const QTemporaryDir home;
-    qputenv("KOVALT_HOME", home.path().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QApplication application(argc, argv);
 
     const QCommandLineOption scale(u"scale"_s, u"Multiply the size of every workload by <N>."_s, u"N"_s, u"1"_s);
     const QCommandLineOption keep(u"keep"_s, u"Leave the files that were made in <DIR>."_s, u"DIR"_s);
+    // For the project suite, which passes on its user's folder too.
+    QCommandLineOption peakOf(u"peak-of"_s, {}, u"FILE"_s);
+    peakOf.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Measures Kovalt and prints one 'name value' per line."_s);
     parser.addHelpOption();
-    parser.addOptions({scale, keep});
+    parser.addOptions({scale, keep, peakOf});
     parser.addPositionalArgument(u"suite"_s, u"Run only these suites."_s, u"[suite...]"_s);
     parser.process(application);
 
@@ -46,6 +48,12 @@ int main(int argc, char** argv)
     }
 
     try {
+        if (parser.isSet(peakOf)) {
+            bench::ReportPeakMemory(parser.value(peakOf));
+            return 0;
+        }
+        const QTemporaryDir home;
+        qputenv("KOVALT_HOME", home.path().toLocal8Bit());
         for (const auto& [name, run] : bench::Suites()) {
             if (chosen.isEmpty() || chosen.contains(name))
                 run(options);

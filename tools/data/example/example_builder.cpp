@@ -53,7 +53,7 @@ ExampleFiles FilesOf(const TKvProject& project, const Section& section)
     return files;
 }
 
-ExampleFiles EnterSections(const QString& folder, const UnattendedPrompts& prompts)
+ExampleFiles EnterSections(const QString& folder, UnattendedPrompts& prompts)
 {
     Workspace workspace;
     ExampleFiles files;
@@ -87,7 +87,7 @@ void BuildExample(const QString& sourceFolder, const QString& shippedFolder)
     SeedUserFolder(shippedFolder);
 
     const Settings settings;
-    const UnattendedPrompts prompts;
+    UnattendedPrompts prompts;
     ShipPortably(EnterSections(WithTrailingSlash(sourceFolder), prompts), shippedFolder);
     prompts.RequireSilence();
 }

@@ -48,8 +48,9 @@ struct Entry
 class SectionScript
 {
 public:
-    explicit SectionScript(TKvProject& project)
+    SectionScript(TKvProject& project, UnattendedPrompts& prompts)
         : m_project(project)
+        , m_prompts(prompts)
         , m_rations(project.RationData())
         , m_adjustments(project.AdjustData())
         , m_resources(project.ProjectGLJ())
@@ -60,6 +61,7 @@ public:
     void Enter(const Entry& entry);
 
 private:
+    void Agree(const Entry& entry) { m_prompts.AgreeTo(entry[0]); }
     void Property(const Entry& entry);
     void FeeParameter(const Entry& entry);
     void Bill(const Entry& entry);
@@ -90,6 +92,7 @@ private:
     TKvProjectGLJRecord& FindResource(const QString& code) const { return Found(m_resources.FindByCode(code), code); }
 
     TKvProject& m_project;
+    UnattendedPrompts& m_prompts;
     TKvRationData& m_rations;
     TKvRAdjustData& m_adjustments;
     TProjectGLJ& m_resources;
@@ -100,6 +103,7 @@ private:
 void SectionScript::Enter(const Entry& entry)
 {
     static const std::map<QStringView, void (SectionScript::*)(const Entry&)> kWords = {
+        {u"agree", &SectionScript::Agree},
         {u"property", &SectionScript::Property},
         {u"fee", &SectionScript::FeeParameter},
         {u"bill", &SectionScript::Bill},
@@ -255,9 +259,9 @@ void SectionScript::Haul(const Entry& entry)
 
 } // namespace
 
-void RunSectionScript(const QString& fileName, TKvProject& project, const UnattendedPrompts& prompts)
+void RunSectionScript(const QString& fileName, TKvProject& project, UnattendedPrompts& prompts)
 {
-    SectionScript script(project);
+    SectionScript script(project, prompts);
     for (const CsvRow& row : ParseCsv(ReadTextFile(fileName), fileName)) {
         const Entry entry(row);
         if (entry.word.startsWith(u'#'))

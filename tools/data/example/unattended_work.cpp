@@ -19,6 +19,8 @@ void UnattendedPrompts::RequireSilence() const
 
 Answer UnattendedPrompts::ShowMessage(const Message& message)
 {
+    if (const QString agreed = std::exchange(m_agreed, {}); !agreed.isEmpty() && message.text.contains(agreed))
+        return message.buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
     m_texts << message.text;
     return DecliningAnswer(message.buttons);
 }

@@ -18,6 +18,8 @@ class UnattendedPrompts : public UserPrompts
 public:
     /// Throws Error with the texts, if there have been any.
     void RequireSilence() const;
+    /// The next message is expected, and agreed to, if it holds this text.
+    void AgreeTo(const QString& question) { m_agreed = question; }
 
     Answer ShowMessage(const Message& message) override;
     bool ShowNotice(const QString& text, bool canSuppress) override;
@@ -27,6 +29,7 @@ public:
 
 private:
     QStringList m_texts;
+    QString m_agreed;
     UserPromptsScope m_scope{*this};
 };
 

@@ -1,0 +1,177 @@
+#include "project_bench.h"
+
+#include "bench.h"
+#include "reference_project.h"
+
+#include "foundation/settings/settings.h"
+#include "model/bills/bills_data.h"
+#include "model/fees/fee_rates.h"
+#include "model/rations/ration_data.h"
+#include "model/resources/project_glj.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "projects/workspace.h"
+#include "tools/data/example/unattended_work.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+namespace kovalt::bench {
+namespace {
+
+using namespace datatool;
+
+constexpr int kRuns = 5;
+constexpr int kQuickRuns = 51;
+
+/// Each run is given a number of its own, and must change the grand total.
+double TimeEdits(TKvProject& project, int runs, const std::function<void(int run)>& edit)
+{
+    int run = 0;
+    return MedianMilliseconds(runs, [&] {
+        const Currency before = project.BillsData().GetProjectTotal();
+        edit(++run);
+        if (project.BillsData().GetProjectTotal() == before)
+            throw Error(u"an edit left the grand total as it was"_s);
+    });
+}
+
+/// An edit is only done when the full calculation has nothing to add.
+void RequireRightTotal(Workspace& workspace, TKvProject& project)
+{
+    const Currency total = project.BillsData().GetProjectTotal();
+    workspace.Calculate(project);
+    if (project.BillsData().GetProjectTotal() != total)
+        throw Error(u"the full calculation disagrees with the real-time total"_s);
+}
+
+void TypeQuantity(TKvProject& project, int quantity)
+{
+    auto& view = project.RationData().lmvRations();
+    TypeCell(project, view, Found(view.GetRecord(0), u"ration"_s), u"Quantity", QString::number(quantity));
+}
+
+void GoToMiddleLeaf(TKvProject& project)
+{
+    const auto bills = project.BillsTree().Nodes();
+    (*std::find_if(bills.begin() + bills.size() / 2, bills.end(), std::mem_fn(&TKvBillsItem::IsLeaf)))->MakeCurrent();
+}
+
+void MeasureEdits(Workspace& workspace, TKvProject& project)
+{
+    Report("calculate_all", TimeEdits(project, kRuns, [&](int run) {
+               project.FeeRates().SetOtherRateText(RateType::Tax, QString::number(9 + run));
+               workspace.Calculate(project);
+           }));
+
+    GoToMiddleLeaf(project);
+    Report("edit_quantity", TimeEdits(project, kQuickRuns, [&](int run) { TypeQuantity(project, 100 * run); }));
+    RequireRightTotal(workspace, project);
+
+    TProjectGLJ& resources = project.ProjectGLJ();
+    auto& labour = Found(resources.FindByCode(kLabourCode), kLabourCode);
+    Report("edit_labour_price", TimeEdits(project, kRuns, [&](int run) {
+               TypeCell(project, resources.lmvProjectGLJ(), labour, u"BudgetPrice", QString::number(110 + run));
+           }));
+    RequireRightTotal(workspace, project);
+}
+
+void Save(Workspace& workspace, TKvProject& project)
+{
+    if (!workspace.Save(project))
+        throw Error(u"the project was not saved"_s);
+}
+
+void MeasureSaving(Workspace& workspace, TKvProject& project)
+{
+    GoToMiddleLeaf(project);
+    Report("save", TimeEdits(project, kRuns, [&](int run) {
+               TypeQuantity(project, 1000 * run);
+               Save(workspace, project);
+           }));
+}
+
+TKvProject& Open(Workspace& workspace, const QString& fileName)
+{
+    return Found(workspace.OpenProject(fileName), fileName);
+}
+
+void MeasureOpening(Workspace& workspace, const QString& fileName)
+{
+    std::vector<double> times;
+    for (int run = 0; run < kRuns; ++run) {
+        TKvProject* project = nullptr;
+        times.push_back(Milliseconds([&] { project = &Open(workspace, fileName); }));
+        workspace.Close(*project);
+    }
+    Report("open", Median(times));
+}
+
+void MeasureTimes(int scale, const QString& fileName)
+{
+    const Settings settings;
+    const UnattendedPrompts prompts;
+    Workspace workspace;
+    workspace.Close(BuildReferenceProject(workspace, scale, fileName));
+    prompts.RequireSilence();
+
+    MeasureOpening(workspace, fileName);
+    TKvProject& project = Open(workspace, fileName);
+    MeasureSaving(workspace, project);
+    MeasureEdits(workspace, project);
+    prompts.RequireSilence();
+}
+
+/// In a process of its own, since this one has had the project open many times over.
+void MeasureMemory(const QString& fileName)
+{
+    if (QProcess::execute(QCoreApplication::applicationFilePath(), {u"--peak-of"_s, fileName}) != 0)
+        throw Error(u"the memory could not be measured"_s);
+}
+
+double PeakMegabytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    status.open(QIODevice::ReadOnly);
+    const auto match = QRegularExpression(uR"(VmHWM:\s*(\d+) kB)"_s).match(QString::fromLatin1(status.readAll()));
+    if (!match.hasMatch())
+        throw Error(u"the system does not tell the peak of memory"_s);
+    return match.captured(1).toDouble() / 1024;
+}
+
+void Run(const Options& options)
+{
+    const QString usualHome = GetAppPath();
+    const auto restoreHome = qScopeGuard([&] { qputenv("KOVALT_HOME", usualHome.toLocal8Bit()); });
+    const QDir folder(options.keepFolder.isEmpty() ? usualHome : options.keepFolder);
+    // The project's library, fee-rate file and unit-price file are kept with it.
+    QDir home(folder.absoluteFilePath(u"reference-home"_s));
+    home.removeRecursively();
+    qputenv("KOVALT_HOME", home.path().toLocal8Bit());
+    SeedUserFolder();
+
+    const QString fileName = folder.absoluteFilePath(u"reference.zvp"_s);
+    MeasureTimes(options.scale, fileName);
+    MeasureMemory(fileName);
+}
+
+const Registration kSuite("project", &Run);
+
+} // namespace
+
+void ReportPeakMemory(const QString& fileName)
+{
+    const Settings settings;
+    const UnattendedPrompts prompts;
+    Workspace workspace;
+    TKvProject& project = Open(workspace, fileName);
+    workspace.Calculate(project);
+    Save(workspace, project);
+    prompts.RequireSilence();
+    Report("peak_mb", PeakMegabytes());
+}
+
+} // namespace kovalt::bench

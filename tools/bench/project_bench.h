@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace kovalt::bench {
+
+/// Opens, calculates and saves the project, and prints the most memory that this process has held.
+void ReportPeakMemory(const QString& fileName);
+
+} // namespace kovalt::bench
