@@ -77,14 +77,18 @@ void BuildLibrary(const QString& fileName, Figures& figures)
     for (int index = 0; index < kLibraryRations; ++index) {
         const int table = 10101 + index / kRationsPerTable;
         const int id = table * 1000 + index % kRationsPerTable + 1;
-        rations += u"%1,%1,%2,定额%2,定额%2,100m3,0,%3,%4\n"_s.arg(id).arg(RationCode(index)).arg(table).arg(index % kFeeKinds + 1);
+        rations += u"%1,%1,%2,定额%2,定额%2,100m3,0,%3,%4\n"_s.arg(id)
+                       .arg(RationCode(index))
+                       .arg(table)
+                       .arg(index % kFeeKinds + 1);
 
         const auto addLine = [&](int code, ResourceType type) {
             lines += u"%1,%2,%3,%4\n"_s.arg(id).arg(code).arg(static_cast<int>(type)).arg(figures.Amount());
         };
         addLine(kLabourCode.toInt(), ResourceType::Labour);
         for (int line = 0; line < kMaterialsPerRation; ++line)
-            addLine(kFirstMaterial + (index + line * kMaterials / kMaterialsPerRation) % kMaterials, ResourceType::Material);
+            addLine(kFirstMaterial + (index + line * kMaterials / kMaterialsPerRation) % kMaterials,
+                    ResourceType::Material);
         for (int line = 0; line < kMachinesPerRation; ++line)
             addLine(kFirstMachine + (index + line * kMachines / kMachinesPerRation) % kMachines, ResourceType::Machine);
     }

@@ -43,14 +43,11 @@ std::vector<Section> ReadSections(const QString& folder)
 /// The section's file and the two that are linked to it.
 ExampleFiles FilesOf(const TKvProject& project, const Section& section)
 {
-    QStringList paths{project.BaseData().FileName()};
-    for (const RelatedFileType type : {RelatedFileType::FeeRate, RelatedFileType::UnitPrice})
-        paths << project.RelaFiles().FirstFile(type).value().fileName;
-
-    ExampleFiles files;
-    for (const QString& path : paths)
-        files[path] = section.buildProject + u'/' + section.title + ExtractFileExt(path);
-    return files;
+    const auto linked = [&](RelatedFileType type) { return project.RelaFiles().FirstFile(type).value().fileName; };
+    const QString stem = section.buildProject + u'/' + section.title;
+    return {{project.BaseData().FileName(), stem + project.BaseData().GetProjectExtension()},
+            {linked(RelatedFileType::FeeRate), stem + u".zvf"_s},
+            {linked(RelatedFileType::UnitPrice), stem + u".zvu"_s}};
 }
 
 ExampleFiles EnterSections(const QString& folder, UnattendedPrompts& prompts)

@@ -59,8 +59,9 @@ void TypeCell(TKvProject& project, TlmDataView& view, TlmDataRecord& record, QSt
 TKvBillsItem& AppendBill(TKvProject& project, const TKvBillsItem* parent)
 {
     const UndoStep step(project.OpManager(), u"插入清单"_s);
-    TKvBillsItem& bill = Found(
-        project.BillsTree().AddItemWithID(project.BillsData().NewBillID(), TKvBillsItem::IdOf(parent)), u"place for it"_s);
+    TKvBillsItem& bill =
+        Found(project.BillsTree().AddItemWithID(project.BillsData().NewBillID(), TKvBillsItem::IdOf(parent)),
+              u"place for it"_s);
     bill.MakeCurrent();
     return bill;
 }
