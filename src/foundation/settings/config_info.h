@@ -177,6 +177,7 @@ public:
     bool GetAutoChildrenCode() const { return m_options.autoChildrenCode; }
     void SetAutoChildrenCode(bool value) { m_options.autoChildrenCode = value; }
     const QString& GetAboveAveragePercent() const { return m_options.aboveAveragePercent; }
+    void SetAboveAveragePercent(const QString& value) { m_options.aboveAveragePercent = value; }
     const QString& GetUsageCounterURL() const { return m_options.usageCounterURL; }
     const QString& GetServicePhone() const { return m_options.servicePhone; }
     const QString& GetWebBaseURL() const { return m_options.webBaseURL; }

@@ -111,7 +111,7 @@ constexpr OptionKey kOptionKeys[] = {
     {u"CalcBeforeShowReport", &OptionSettings::calcBeforeShowReport},
     {u"AutoRationQDL", &OptionSettings::autoRationQDL},
     {u"AutoChildrenCode", &OptionSettings::autoChildrenCode},
-    {u"AboveAveragePercent", &OptionSettings::aboveAveragePercent, Access::ReadOnly},
+    {u"AboveAveragePercent", &OptionSettings::aboveAveragePercent},
     {u"UsageCounterURL", &OptionSettings::usageCounterURL, Access::ReadOnly},
     {u"ServicePhone", &OptionSettings::servicePhone, Access::ReadOnly},
     {u"WebBaseURL", &OptionSettings::webBaseURL, Access::ReadOnly},

@@ -1,0 +1,44 @@
+#include "views/search/result_grid.h"
+
+#include "foundation/messages/guarded.h"
+#include "foundation/messages/message_boxes.h"
+#include "model/bills/bills_tree.h"
+#include "model/project/project.h"
+#include "platform/strings.h"
+#include "views/common/project_frame.h"
+
+#include <QMouseEvent>
+
+namespace kovalt {
+
+TWQGrid* NewResultGrid(QStringView name, std::function<void()> locate)
+{
+    auto* grid = new TWQGrid;
+    grid->setObjectName(name.toString());
+    grid->SetFixedColCount(0);
+    grid->OnMouseDown = [grid, locate = std::move(locate)](const QMouseEvent& event) {
+        const bool onRow = grid->GetCellArea(grid->MouseToCell(event.pos())) == CellArea::Data;
+        if (event.type() == QEvent::MouseButtonDblClick && event.button() == Qt::LeftButton && onRow)
+            RunGuarded(locate);
+    };
+    return grid;
+}
+
+void MakeReadOnly(TlmCustomGridDBA& adapter)
+{
+    adapter.SetOptions({});
+    adapter.SetExtendRowCount(0);
+}
+
+bool LocateBillOrExplain(ProjectFrame& frame, int billId, QStringView owner)
+{
+    const TKvProject& project = frame.Project();
+    if (!project.BillsTree().FindItem(billId)) {
+        ShowHintMessage(u"无法定位，%1%2可能已被删除。"_s.arg(owner, project.IsBillsProject() ? u"清单" : u"分项"));
+        return false;
+    }
+    frame.LocateBill(billId);
+    return true;
+}
+
+} // namespace kovalt
