@@ -228,8 +228,13 @@ void ProjectSearch::ReplaceNames(SearchMode mode, const QString& text, const QSt
         return;
     }
     for (const FoundRation& found : Rations().Records()) {
-        if (TKvRationRecord* ration = m_project.RationData().FindRation(found.ID()))
-            ration->SetName(replaced(ration->Name()));
+        TKvRationRecord* ration = m_project.RationData().FindRation(found.ID());
+        if (!ration || replaced(ration->Name()) == ration->Name())
+            continue;
+        const RecordEdit edit(*ration);
+        ration->SetName(replaced(ration->Name()));
+        // Like a typed name, it must survive the next adjustment.
+        ration->SetIsUserRationName(true);
     }
 }
 

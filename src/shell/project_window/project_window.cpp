@@ -17,6 +17,7 @@
 #include "shell/project_window/side_bars.h"
 #include "shell/project_window/tool_pane_host.h"
 #include "views/common/command_table.h"
+#include "views/search/search_view.h"
 
 #include <QBoxLayout>
 #include <QScopeGuard>
@@ -26,6 +27,8 @@ namespace kovalt {
 namespace {
 
 constexpr int kMaterialDetailPage = 2;
+constexpr int kReportsItem = 100; // beside the pages, whose items have their numbers
+constexpr QStringView kReportsCommand = u"actnReports";
 
 } // namespace
 
@@ -91,8 +94,11 @@ void TKvProjForm::FillSideBar()
         const SideItem& item = page.entry->item;
         pages.AddItem(static_cast<int>(page.entry->page), item.CaptionIn(m_project), item.icon.toString());
     }
-    connect(&pages, &SideBar::ItemClicked, this,
-            [this](int id) { RunGuarded([&] { ChoosePage(static_cast<ProjectPage>(id)); }); });
+    if (m_commands.Action(kReportsCommand))
+        pages.AddItem(kReportsItem, u"报表"_s, u"document-print-preview"_s);
+    connect(&pages, &SideBar::ItemClicked, this, [this](int id) {
+        RunGuarded([&] { id == kReportsItem ? ChooseReports() : ChoosePage(static_cast<ProjectPage>(id)); });
+    });
     connect(&m_sideColumn->DetailBar(), &SideBar::ItemClicked, this,
             [this](int page) { RunGuarded([&] { ChooseDetailPage(page); }); });
     connect(m_sideColumn, &SideColumn::DetailStripClicked, this,
@@ -187,6 +193,17 @@ void TKvProjForm::ChoosePage(ProjectPage page)
         ShowWarningMessage(u"当前分段没有选择采购保管费率标准。\n请进入“材料计算”界面右键“统一设置材料数据”。"_s);
         ChooseDetailPage(kMaterialDetailPage);
     }
+}
+
+void TKvProjForm::ChooseReports()
+{
+    EndEditing();
+    ShowPageInSideBars();
+    const TKvProjProperty& property = m_project.Property();
+    if (property.IsFixedBillsFile() && property.GetIsLimitBillsPrice() && m_project.BillsData().HasLimitViolation())
+        ShowErrorMessage(u"本项目中已限价，有清单单价超出限价范围的情况，请先修改报价单价再预览报表！"_s);
+    else
+        m_commands.Run(kReportsCommand);
 }
 
 void TKvProjForm::SwitchView(ProjectPage page)
@@ -296,9 +313,10 @@ void TKvProjForm::LocateRation(int rationId)
     m_project.RationData().GotoRation(rationId);
 }
 
-void TKvProjForm::LocateByGLJCode(const QString& /*code*/)
+void TKvProjForm::LocateByGLJCode(const QString& code)
 {
     ShowToolPane(ToolPage::Search);
+    View<TfrmSearchAndReplace>()->SearchFor(code, SearchMode::ResourceCode);
 }
 
 void TKvProjForm::CalculateAll()

@@ -79,6 +79,7 @@ private:
     const Page* FindPage(ProjectPage page) const;
     Page& CurrentPage();
     void ChoosePage(ProjectPage page);
+    void ChooseReports();
     void ChooseDetailPage(int page);
     void LeavePage();
     void EnterPage(const Page& page);

@@ -1,7 +1,11 @@
 #include "shell/project_window/project_window_commands.h"
 
 #include "foundation/messages/progress.h"
+#include "foundation/messages/message_boxes.h"
+#include "model/bills/bills_data.h"
 #include "model/project/project.h"
+#include "model/rations/vat_reform.h"
+#include "model/search/bookmarks.h"
 #include "platform/strings.h"
 #include "shell/project_window/font_switch.h"
 #include "shell/project_window/project_pages.h"
@@ -9,6 +13,7 @@
 #include "shell/project_window/side_bars.h"
 #include "shell/project_window/tool_pane_host.h"
 #include "views/common/command_table.h"
+#include "views/search/search_view.h"
 
 namespace kovalt {
 namespace {
@@ -62,6 +67,20 @@ void ToggleToolPane(ProjectFrame& frame)
         ToolsOf(frame).Hide();
     else
         ToolsOf(frame).Show();
+}
+
+void SetBookmark(ProjectFrame& frame)
+{
+    Bookmarks::ToggleCurrent(frame.Project());
+    frame.ShowToolPane(ToolPage::Search);
+    frame.View<TfrmSearchAndReplace>()->ShowBookmarks(frame.Project().BillsData().GetCurrentBillID());
+}
+
+void AdjustForVat(ProjectFrame& frame)
+{
+    if (AskYesNo(u"将根据交办公路[2016]66号文，\n自动调整：定额消耗、台班单价、利润率、税率；\n"
+                 "需手工：修改材料价格、选择费率标准、采购保管费率、分摊、调价。\n确认要调整吗？ "_s))
+        ConvertToVat(frame.Project());
 }
 
 void AddToolPaneCommands(CommandTable& commands)
@@ -118,6 +137,12 @@ void AddProjectWindowCommands(CommandTable& commands)
          .icon = u"accessories-calculator"_s,
          .hint = u"造价计算"_s,
          .run = [](ProjectFrame& frame) { frame.CalculateAll(); }},
+        {.id = u"actnSetBookmark",
+         .caption = u"设置/取消书签批注  (Alt+鼠标点击)"_s,
+         .icon = u"bookmark-new"_s,
+         .enabled = [](ProjectFrame& frame) { return ShowsBills(frame) && frame.Project().BillsData().GetCurrentBill(); },
+         .run = SetBookmark},
+        {.id = u"actnYGZ", .caption = u"调整营改增"_s, .run = AdjustForVat},
     });
 }
 

@@ -9,7 +9,6 @@
 #include "views/search/result_grid.h"
 
 #include <QBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -105,7 +104,6 @@ void BookmarkPage::ShowMenu(const QPoint& position)
     menu.addAction(u"删除所有书签批注"_s, this, [clearAll] { RunGuarded(clearAll); });
     menu.exec(m_list->Grid()->viewport()->mapToGlobal(position));
     ShowNote();
-    Frame().Widget().update();
 }
 
 void BookmarkPage::Refresh()

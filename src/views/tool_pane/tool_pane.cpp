@@ -3,6 +3,7 @@
 #include "model/project/project.h"
 #include "platform/strings.h"
 #include "views/common/project_view.h"
+#include "views/search/search_view.h"
 
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -49,7 +50,7 @@ QWidget* TMainToolForm::CreateSheet(ToolPage page)
     if (page == ToolPage::BillsLib)
         return new ProjectView(m_frame, m_stack); // the bills library
     if (page == ToolPage::Search)
-        return new ProjectView(m_frame, m_stack); // the search
+        return new TfrmSearchAndReplace(m_frame, m_stack);
     return CreateRationSheet();
 }
 
