@@ -1,7 +1,7 @@
 #include "shell/project_window/project_window_commands.h"
 
-#include "foundation/messages/progress.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/messages/progress.h"
 #include "model/bills/bills_data.h"
 #include "model/project/project.h"
 #include "model/rations/vat_reform.h"
@@ -140,7 +140,8 @@ void AddProjectWindowCommands(CommandTable& commands)
         {.id = u"actnSetBookmark",
          .caption = u"设置/取消书签批注  (Alt+鼠标点击)"_s,
          .icon = u"bookmark-new"_s,
-         .enabled = [](ProjectFrame& frame) { return ShowsBills(frame) && frame.Project().BillsData().GetCurrentBill(); },
+         .enabled =
+             [](ProjectFrame& frame) { return ShowsBills(frame) && frame.Project().BillsData().GetCurrentBill(); },
          .run = SetBookmark},
         {.id = u"actnYGZ", .caption = u"调整营改增"_s, .run = AdjustForVat},
     });

@@ -77,7 +77,9 @@ TWQGrid* BookmarkColors::CreateGrid()
         grid->GetCell(kMemoCol, row).SetText(EntryAt(m_palette, row)->memo);
     }
 
-    const auto swatchAt = [this](QPoint cell) { return cell.x() == kSwatchCol ? EntryAt(m_palette, cell.y()) : nullptr; };
+    const auto swatchAt = [this](QPoint cell) {
+        return cell.x() == kSwatchCol ? EntryAt(m_palette, cell.y()) : nullptr;
+    };
     grid->OnCellCanEdit = [](QPoint cell, bool& allow) { allow = cell.x() == kMemoCol; };
     grid->OnCellTextChanged = [this, grid](QPoint cell) {
         if (const BookmarkColorEntry* entry = EntryAt(m_palette, cell.y()))

@@ -11,7 +11,8 @@ TWQGrid* NewResultGrid(QStringView name, std::function<void()> locate);
 /// Leaves only looking and copying.
 void MakeReadOnly(TlmCustomGridDBA& adapter);
 
-/// Shows the bill in the project window, or says that it is gone. `owner` is the start of that sentence: "该定额所在的".
+/// Shows the bill in the project window, or says that it is gone. `owner` is the start of that sentence:
+/// "该定额所在的".
 bool LocateBillOrExplain(ProjectFrame& frame, int billId, QStringView owner);
 
 } // namespace kovalt

@@ -166,9 +166,9 @@ QString SearchResults::UseHint(const ResourceUse& use) const
         return {};
     if (use.Code() != resource->Code())
         return m_search.RationContent(use.RationID());
-    return u"编号: %1\n名称: %2\n规格: %3\n单位: %4\n单价: %5"_s.arg(resource->Code(), resource->Name(), resource->Specs(),
-                                                           resource->Unit(),
-                                                           FormatFloat(u"0.##", resource->BudgetPrice()));
+    return u"编号: %1\n名称: %2\n规格: %3\n单位: %4\n单价: %5"_s.arg(resource->Code(), resource->Name(),
+                                                                     resource->Specs(), resource->Unit(),
+                                                                     FormatFloat(u"0.##", resource->BudgetPrice()));
 }
 
 void SearchResults::Search(const QString& text, SearchMode mode, BillScope scope)

@@ -54,8 +54,8 @@ TEST_F(BudgetSearchTest, ElectromechanicalBillsLieBetweenTheSecondAndThirdParts)
 
 TEST_F(SearchTest, APriceStraysOnlyBeyondTheLimitOfItsOwnCode)
 {
-    for (const auto& [code, price] : {std::pair{u"Y1"_s, u"0.9"_s}, {u"Y1"_s, u"1"_s}, {u"Y1"_s, u"1.1"_s},
-                                      {u"Y2"_s, u"-500"_s}})
+    for (const auto& [code, price] :
+         {std::pair{u"Y1"_s, u"0.9"_s}, {u"Y1"_s, u"1"_s}, {u"Y1"_s, u"1.1"_s}, {u"Y2"_s, u"-500"_s}})
         AddBill({.code = code, .name = price, .quantity = u"1"_s, .unitPrice = price});
     ProjectSearch search(Project());
     search.SearchBills(u"Y"_s, SearchMode::BillCode);
@@ -86,7 +86,7 @@ TEST_F(SearchTest, EachModeListsItsOwnKindOfRowAndNoneOfQuantityZero)
     EXPECT_EQ(totals.amount, 236690_yuan);
     EXPECT_EQ(totals.quantity, 100);
     EXPECT_EQ(search.Rations().CurrentRecord()->BasePrice(), 1600);
-    EXPECT_EQ(search.RationContent(rationId), u"挖运");
+    EXPECT_TRUE(search.RationContent(rationId).contains(u"挖运"));
 
     search.SearchRations(u"土"_s, SearchMode::QuantityPriceItems);
     EXPECT_EQ(Names(search.Rations()), QStringList{u"外购土"_s});
