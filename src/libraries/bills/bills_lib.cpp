@@ -108,6 +108,19 @@ std::optional<TBillsLibData::Entry> TBillsLibData::FirstChildOf(const QString& c
     return Entry{child.Code(), child.Name(), child.Unit()};
 }
 
+TStdBillNode* TBillsLibData::FindItem(const QString& code, const QString& name, int firstRow) const
+{
+    if (code.isEmpty() && name.isEmpty())
+        return nullptr;
+    for (TStdBillNode* node = m_tree.GetNode(firstRow); node; node = node->NextNode()) {
+        const StdBillRecord* item = node->GetRecord();
+        if (item && (code.isEmpty() || item->Code().startsWith(code) || item->B_Code().startsWith(code)) &&
+            item->Name().contains(name))
+            return node;
+    }
+    return nullptr;
+}
+
 bool TBillsLibData::IsStaticIDTaken(const TStdBillNode& node, const ProjectBillFinder& findProjectBill)
 {
     const int id = node.StaticID();

@@ -93,6 +93,9 @@ public:
     Entry LookupNameUnit(const QString& code) const;
     /// Without a child in the library, only the code with "01" added. Nothing for an empty code.
     std::optional<Entry> FirstChildOf(const QString& code) const;
+    /// The first item from that row on whose code or B_Code begins with `code`, and whose name holds `name`.
+    /// Null also when both are empty.
+    TStdBillNode* FindItem(const QString& code, const QString& name, int firstRow) const;
     /// By ID.
     std::vector<StdDrawingItem> DrawingItemsOf(int libBillId) const { return m_drawingItems.value(libBillId); }
 

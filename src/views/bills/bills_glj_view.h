@@ -1,32 +1,22 @@
 #pragma once
 
-#include "views/common/project_view.h"
-
-#include <memory>
+#include "model/bills/page/bill_resources.h"
+#include "views/bills/current_bill_pane.h"
 
 namespace kovalt {
 
-class BillResources;
-class TWQGrid;
-
-/// The resources that the current bill and all below it consume (清单工料). It starts inactive.
-class TKvFrmBillsGLJView : public ProjectView
+/// The resources that the current bill and all below it consume (清单工料).
+class TKvFrmBillsGLJView : public CurrentBillPane
 {
     Q_OBJECT
 
 public:
     explicit TKvFrmBillsGLJView(ProjectFrame& frame, QWidget* parent = nullptr);
-    ~TKvFrmBillsGLJView() override;
-
-    TWQGrid& Grid() const { return *m_grid; }
-
-    void SetActive(bool active) override;
-    void Refresh();
 
 private:
-    std::unique_ptr<BillResources> m_resources;
-    TWQGrid* m_grid;
-    bool m_active = false;
+    void Gather(const TKvBillsItem* bill) override { m_resources.Gather(bill); }
+
+    BillResources m_resources;
 };
 
 } // namespace kovalt

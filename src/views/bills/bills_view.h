@@ -4,11 +4,9 @@
 
 #include <optional>
 
-class QComboBox;
-
 namespace kovalt {
 
-class ExpressionBar;
+class BillsClipboard;
 class TKvBillsItem;
 class TlmGridTreeDBA;
 class TWQGrid;
@@ -22,6 +20,7 @@ class TKvBillsView : public ProjectView
 
 public:
     explicit TKvBillsView(ProjectFrame& frame, QWidget* parent = nullptr);
+    ~TKvBillsView() override;
 
     TWQGrid& Grid() const { return *m_grid; }
     TlmGridTreeDBA& Adapter() const { return *m_adapter; }
@@ -43,6 +42,7 @@ public:
 
     /// Lets the user build a formula for the current bill's amount, and stores it.
     void EditAmountFormula();
+    bool CanEditAmount() const;
     void CopyWholeRows();
     /// Asks for a csv or txt file and pastes its rows.
     void LoadBillsFromFile();
@@ -53,23 +53,21 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void SetupColumns();
-    void RestrictEditing();
+    void CreateGrid();
     void SetupEditors();
     void ConnectGrid();
     void DescribeEditSteps();
     void AttachContextMenu();
 
     TKvBillsItem* BillAtRow(int row) const;
-    void ChangeCellText(QPoint cell, QString& text);
     void ColourCell(QPoint cell, QColor& colour) const;
     void FillHint(QPoint cell, GridHint& hint) const;
-    bool AddBillAtEnd();
-    void EditFormulaOfCell(QPoint cell);
+    bool HandleKey(int key);
+    void EditFormulaOfCell(QPoint cell, const QString& textIfBlank);
 
     TWQGrid* m_grid = nullptr;
     TlmGridTreeDBA* m_adapter = nullptr;
-    ExpressionBar* m_expressionBar = nullptr;
+    BillsClipboard* m_clipboard = nullptr;
 
     bool m_showZeroQuantity = false;
     bool m_showZeroUnitPrice = false;

@@ -1,32 +1,22 @@
 #pragma once
 
-#include "views/common/project_view.h"
-
-#include <memory>
+#include "model/bills/page/price_elements.h"
+#include "views/bills/current_bill_pane.h"
 
 namespace kovalt {
 
-class PriceElements;
-class TWQGrid;
-
-/// The fees of the current bill's rations, summed in one row (费用组成). It starts inactive.
-class TKvFrmBillsPrcElementView : public ProjectView
+/// The fees of the current bill's rations, summed in one row (费用组成).
+class TKvFrmBillsPrcElementView : public CurrentBillPane
 {
     Q_OBJECT
 
 public:
     explicit TKvFrmBillsPrcElementView(ProjectFrame& frame, QWidget* parent = nullptr);
-    ~TKvFrmBillsPrcElementView() override;
-
-    TWQGrid& Grid() const { return *m_grid; }
-
-    void SetActive(bool active) override;
-    void Refresh();
 
 private:
-    std::unique_ptr<PriceElements> m_elements;
-    TWQGrid* m_grid;
-    bool m_active = false;
+    void Gather(const TKvBillsItem* bill) override { m_elements.Gather(bill); }
+
+    PriceElements m_elements;
 };
 
 } // namespace kovalt

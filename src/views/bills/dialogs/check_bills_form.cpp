@@ -1,4 +1,4 @@
-#include "views/bills/check_bills_form.h"
+#include "views/bills/dialogs/check_bills_form.h"
 
 #include "controls/grid/clipboard/grid_clipboard.h"
 #include "controls/grid/grid.h"

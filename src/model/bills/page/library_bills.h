@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/bills/bills_tree.h"
+
+#include <span>
+
+// Building a project's bills from a standard item list.
+
+namespace kovalt {
+
+class TBillsLibData;
+class TStdBillNode;
+
+// Both are one undo step, add the levels above an item that the project lacks, and make their result the current
+// bill. That is the last bill added or found; null when there is none.
+/// An item of a partial list (项目分表, 互通专用) goes below the current bill.
+TKvBillsItem* AddLibraryBill(TKvProject& project, const TBillsLibData& library, const TStdBillNode& item);
+/// Stops at the first item that is refused, and keeps those before it.
+TKvBillsItem* AddLibraryBills(TKvProject& project, const TBillsLibData& library,
+                              std::span<const TStdBillNode* const> items);
+
+void CopyDrawingItems(TKvProject& project, const TBillsLibData& library, int libBillId, int projectBillId);
+/// Takes the mark from the library's item of that code and name, or else from the bill's parent.
+void UpdateIsQDYS(const TBillsLibData& library, TKvBillsItem& bill);
+
+/// For TKvBillsTree::InsertBill. It refers to the library.
+StandardBillSource StandardItemsOf(const TBillsLibData& library);
+
+} // namespace kovalt

@@ -1,0 +1,116 @@
+#include "views/bills/bills_clipboard.h"
+
+#include "controls/adapters/tree_adapter.h"
+#include "controls/grid/clipboard/grid_clipboard.h"
+#include "data/history/operation_manager.h"
+#include "foundation/messages/file_dialogs.h"
+#include "foundation/messages/message_boxes.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/page/bill_entry.h"
+#include "model/project/project.h"
+#include "model/project/project_properties.h"
+#include "platform/files.h"
+#include "platform/strings.h"
+#include "views/bills/dialogs/paste_position_form.h"
+
+namespace kovalt {
+
+BillsClipboard::BillsClipboard(TKvProject& project, TlmGridTreeDBA& adapter)
+    : QObject(&adapter)
+    , m_project(project)
+    , m_adapter(adapter)
+    , m_grid(*adapter.Grid())
+{
+    m_grid.OnCut = [this](const CellRect& cells, bool& allow) {
+        allow = false;
+        Cut(cells);
+    };
+    m_grid.OnPaste = [this](const CellRect&, bool& allow) { allow = AllowsChange() && AllowsClipboardContent(); };
+    m_grid.OnBeforePaste = [this](const CellRect& target, bool& allow) { allow = AllowsTarget(target); };
+    m_grid.OnCustomPaste = [this](const CellRect& target, const TWqSheet& sheet) { Paste(target, sheet); };
+    m_grid.OnBeforeDragDrop = [this](const CellRect&) {
+        m_project.OpManager().BeginOperation(u"拖动填充"_s, {.exclusive = true});
+        m_dragging = true;
+    };
+    m_grid.OnAfterDragDrop = [this](const CellRect&) {
+        m_dragging = false;
+        m_project.OpManager().EndOperation();
+    };
+}
+
+bool BillsClipboard::AllowsChange() const
+{
+    return !m_project.Property().IsFixedBillsFile() ||
+           m_adapter.FieldNameAtGridCol(m_grid.GetCurrentCol()) == u"UnitPrice";
+}
+
+void BillsClipboard::ClearSelection()
+{
+    UndoStep step(m_project.OpManager(), u"清除内容"_s);
+    m_grid.Selection().ClearSelection();
+    step.CancelIfEmpty();
+}
+
+void BillsClipboard::Cut(const CellRect& cells)
+{
+    if (!AllowsChange())
+        return;
+    UndoStep step(m_project.OpManager(), u"剪切"_s);
+    GetGridClipboard().Cut(m_grid, cells);
+    step.CancelIfEmpty();
+}
+
+void BillsClipboard::LoadFromFile()
+{
+    const auto file = ChooseFileToOpen({.filter = u"csv, txt|*.csv;*.txt"_s});
+    if (!file)
+        return;
+    const TWqSheet sheet = ParseSheetText(WithTabsForCommas(ReadTextFile(file->Path())));
+    if (!sheet.IsEmpty())
+        m_grid.PasteSheet(sheet, CellRect::Of({m_grid.FixedColCount(), m_grid.FixedRowCount() + 1}));
+}
+
+bool BillsClipboard::AllowsClipboardContent() const
+{
+    if (!ClipboardHasMergedCells())
+        return true;
+    ShowWarningMessage(u"复制的表格带有合并单元格，无法粘贴，请调整表格格式。"_s);
+    return false;
+}
+
+bool BillsClipboard::AllowsTarget(const CellRect& target) const
+{
+    if (target.right > m_adapter.VisibleIndexOfField(u"Units"))
+        return AllowsChange();
+    const auto* bill = m_adapter.NodeAtRow<TKvBillsItem>(target.top);
+    if (!bill)
+        ShowErrorMessage(u"不能在此插入记录 "_s);
+    else if (bill->IsPreDefine())
+        ShowErrorMessage(u"不能覆盖预定义项, 如果要粘贴清单项，可以先在清单部分插入一条空记录，然后再粘贴. "_s);
+    else
+        return AllowsChange();
+    return false;
+}
+
+void BillsClipboard::Paste(const CellRect& target, const TWqSheet& sheet)
+{
+    std::optional choice = PasteChoice{};
+    if (target.left == m_grid.FixedColCount() && !m_dragging && !HasFixedRows(m_project))
+        choice = AskPastePosition(PasteSource::Clipboard, &m_grid);
+    if (!choice)
+        return;
+
+    BillSheet bills{.firstRow = target.top - m_grid.FixedRowCount()};
+    for (int col = target.left; col < target.right; ++col) {
+        const TlmGridColumn* column = m_adapter.ColumnAtGridCol(col);
+        bills.fields << (column && !column->ReadOnly() ? column->FieldName() : QString());
+    }
+    for (int row = 0; row < sheet.RowCount(); ++row) {
+        QStringList& cells = bills.rows.emplace_back();
+        for (int col = 0; col < sheet.ColCount(); ++col)
+            cells << sheet.GetCell(col, row);
+    }
+    PasteBillSheet(m_project, bills, *choice);
+}
+
+} // namespace kovalt

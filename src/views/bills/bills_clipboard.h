@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+
+namespace kovalt {
+
+class TKvProject;
+class TlmGridTreeDBA;
+class TWQGrid;
+class TWqSheet;
+struct CellRect;
+
+/// Cutting, pasting, clearing and dragging in the bills grid. Each is one undo step, however many cells it takes.
+class BillsClipboard : public QObject
+{
+public:
+    BillsClipboard(TKvProject& project, TlmGridTreeDBA& adapter);
+
+    /// In an owner's fixed bills, only unit prices are cut and pasted.
+    bool AllowsChange() const;
+    void ClearSelection();
+    /// Asks for a csv or txt file and pastes its rows.
+    void LoadFromFile();
+
+private:
+    void Cut(const CellRect& cells);
+    bool AllowsClipboardContent() const;
+    bool AllowsTarget(const CellRect& target) const;
+    void Paste(const CellRect& target, const TWqSheet& sheet);
+
+    TKvProject& m_project;
+    TlmGridTreeDBA& m_adapter;
+    TWQGrid& m_grid;
+    bool m_dragging = false;
+};
+
+} // namespace kovalt
