@@ -177,13 +177,17 @@ bool TlmOperationManager::Replay(TlmOperationItem operation, Direction direction
     return allowed;
 }
 
-void TlmOperationManager::RollBack(const TlmOperationItem& operation)
+bool TlmOperationManager::HasChangedSince(const TlmOperationItem& operation) const
 {
-    const auto hasMoved = [this](const TlmOperationItem::Entry& entry) {
+    return std::ranges::any_of(operation.entries, [this](const TlmOperationItem::Entry& entry) {
         const TlmHistoryList* history = HistoryOf(entry);
         return history && history->GetSavePoint() > entry.startPoint;
-    };
-    if (std::ranges::none_of(operation.entries, hasMoved))
+    });
+}
+
+void TlmOperationManager::RollBack(const TlmOperationItem& operation)
+{
+    if (!HasChangedSince(operation))
         return;
     Replay(operation, Direction::Undo);
     DropRedoable();
@@ -279,6 +283,12 @@ void UndoStep::Cancel()
         m_manager.CancelOperation();
     else
         m_manager.RollBack(m_start);
+}
+
+void UndoStep::CancelIfEmpty()
+{
+    if (!m_manager.HasChangedSince(m_start))
+        Cancel();
 }
 
 HistoryPause::HistoryPause(TlmOperationManager& manager)

@@ -87,6 +87,8 @@ public:
     void Undo(int point = -1);
     void Redo(int point = -1);
     bool IsReplaying() const { return m_replaying; }
+    /// Whether the innermost open UndoStep is part of another.
+    bool IsInJoinedStep() const { return m_openSteps > 1; }
     int UndoCount() const;
     int RedoCount() const;
     QString GetUndoCaption() const;
@@ -106,6 +108,7 @@ private:
     void TrimToLimit();
     void LimitSavePoints(const TlmDataSet& dataSet, int point);
     bool Replay(TlmOperationItem operation, Direction direction);
+    bool HasChangedSince(const TlmOperationItem& operation) const;
     void RollBack(const TlmOperationItem& operation);
 
     std::deque<TlmOperationItem> m_operations;
@@ -129,6 +132,8 @@ public:
 
     /// Call it after the record edits and bulk updates inside the step have ended.
     void Cancel();
+    /// A step that has changed nothing leaves no entry in the undo list.
+    void CancelIfEmpty();
 
 private:
     TlmOperationManager& m_manager;

@@ -3,6 +3,7 @@
 #include "controls/grid/grid.h"
 #include "foundation/messages/guarded.h"
 #include "platform/strings.h"
+#include "views/common/pending_edit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,8 @@ void EndCellEdit()
             grid->SetEditing(false);
             return;
         }
+        if (auto* edit = dynamic_cast<PendingEdit*>(widget))
+            return edit->StorePendingText();
     }
 }
 
