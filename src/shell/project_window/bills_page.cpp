@@ -1,12 +1,14 @@
 #include "shell/project_window/bills_page.h"
 
-#include "controls/grid/grid.h"
 #include "controls/widgets/dock_panel.h"
 #include "foundation/messages/guarded.h"
 #include "model/bills/bills_data.h"
 #include "model/project/project.h"
 #include "platform/strings.h"
 #include "shell/project_window/develop_label.h"
+#include "views/bills/bills_glj_view.h"
+#include "views/bills/bills_view.h"
+#include "views/bills/price_elements_view.h"
 #include "views/common/command_table.h"
 #include "views/common/detail_splitter.h"
 
@@ -42,15 +44,15 @@ QMenu& AddMenuButton(QToolBar& bar, const QString& caption, const QString& icon)
 
 BillsPage::BillsPage(ProjectFrame& frame, QWidget* parent)
     : ProjectView(frame, parent)
-    , m_bills(new ProjectView(frame, this))
+    , m_bills(new TKvBillsView(frame, this))
     , m_lowerPanes(new QStackedWidget(this))
     , m_splitter(new DetailSplitter(frame, m_bills, m_lowerPanes, this))
     , m_dockSite(new TDockPanel(this))
 {
     // In the order of BillsLowerPage.
     m_lowerPanes->addWidget(new ProjectView(frame, m_lowerPanes)); // TKvBillsSubItemView
-    m_lowerPanes->addWidget(new ProjectView(frame, m_lowerPanes)); // TKvFrmBillsGLJView
-    m_lowerPanes->addWidget(new ProjectView(frame, m_lowerPanes)); // TKvFrmBillsPrcElementView
+    m_lowerPanes->addWidget(new TKvFrmBillsGLJView(frame, m_lowerPanes));
+    m_lowerPanes->addWidget(new TKvFrmBillsPrcElementView(frame, m_lowerPanes));
 
     auto* beside = new QSplitter;
     beside->setChildrenCollapsible(false);
@@ -90,7 +92,8 @@ void BillsPage::FillChapterMenu(QMenu& menu)
 {
     menu.clear();
     for (auto [id, name] : Project().BillsData().FillTopChildList())
-        menu.addAction(name.replace(u'&', u"&&"_s), this, [this, id = id] { RunGuarded([&] { GoToChapter(id); }); });
+        menu.addAction(name.replace(u'&', u"&&"_s), this,
+                       [this, id = id] { RunGuarded([&] { m_bills->ShowChapter(id); }); });
 }
 
 void BillsPage::FillLevelMenu(QMenu& menu)
@@ -98,13 +101,8 @@ void BillsPage::FillLevelMenu(QMenu& menu)
     const QStringList names = LevelNames(Project());
     for (int i = 0; i < names.size(); ++i) {
         const int level = i == names.size() - 1 ? kDeepestLevel : i + 1;
-        menu.addAction(names[i], this, [this, level] { RunGuarded([&] { ExpandToLevel(level); }); });
+        menu.addAction(names[i], this, [this, level] { RunGuarded([&] { m_bills->ExpandToLevel(level); }); });
     }
-}
-
-TWQGrid* BillsPage::BillsGrid() const
-{
-    return m_bills->findChild<TWQGrid*>();
 }
 
 bool BillsPage::ShowBill(int billId)
@@ -113,28 +111,8 @@ bool BillsPage::ShowBill(int billId)
     if (!bill)
         return false;
     bill->SetExpanded(true);
-    bill->MakeCurrent();
+    m_bills->LocateBill(billId);
     return true;
-}
-
-void BillsPage::GoToChapter(int billId)
-{
-    TWQGrid& grid = *BillsGrid();
-    grid.SetEditing(false);
-    if (ShowBill(billId)) {
-        const int row = grid.GetCurrentRow();
-        grid.Selection().SelectRows(row, row);
-        grid.SetTopLeft({grid.FixedColCount(), row});
-    }
-    grid.setFocus();
-}
-
-void BillsPage::ExpandToLevel(int level)
-{
-    TWQGrid& grid = *BillsGrid();
-    grid.SetEditing(false);
-    Project().BillsTree().ExpandToLevel(level);
-    grid.setFocus();
 }
 
 void BillsPage::SetActive(bool active)

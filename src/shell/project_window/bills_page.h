@@ -9,7 +9,7 @@ namespace kovalt {
 
 class DetailSplitter;
 class TDockPanel;
-class TWQGrid;
+class TKvBillsView;
 
 /// The first page of a project window: the bills, their bar, the three panes below them and the tool pane's site.
 class BillsPage : public ProjectView
@@ -32,12 +32,9 @@ private:
     QToolBar* CreateBar();
     void FillChapterMenu(QMenu& menu);
     void FillLevelMenu(QMenu& menu);
-    void GoToChapter(int billId);
-    void ExpandToLevel(int level);
     void UpdateLowerPanes();
-    TWQGrid* BillsGrid() const;
 
-    ProjectView* m_bills;
+    TKvBillsView* m_bills;
     QStackedWidget* m_lowerPanes;
     DetailSplitter* m_splitter;
     TDockPanel* m_dockSite;

@@ -8,10 +8,10 @@
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
 #include "platform/strings.h"
-#include "views/bills/dialogs/auto_code_form.h"
 #include "views/bills/bills_lib_sheet.h"
 #include "views/bills/bills_lib_view.h"
 #include "views/bills/bills_view.h"
+#include "views/bills/dialogs/auto_code_form.h"
 #include "views/common/command_table.h"
 
 #include <algorithm>
@@ -96,10 +96,9 @@ ProjectCommand InsertCommand(QStringView id, const QString& caption, BillPlace p
 
 ProjectCommand ClearCommand(QStringView id, const QString& caption, QuantityKind kind, const Test& enabled)
 {
-    return {.id = id,
-            .caption = caption,
-            .enabled = enabled,
-            .run = [kind](ProjectFrame& frame) { ClearAllQuantities(frame.Project(), kind); }};
+    return {.id = id, .caption = caption, .enabled = enabled, .run = [kind](ProjectFrame& frame) {
+                ClearAllQuantities(frame.Project(), kind);
+            }};
 }
 
 void AddStructureCommands(CommandTable& commands)
@@ -121,7 +120,8 @@ void AddStructureCommands(CommandTable& commands)
         {.id = u"actnRenumberCode",
          .caption = u"子项自动编号..."_s,
          .icon = u"format-list-ordered"_s,
-         .enabled = [](ProjectFrame& frame) { return ShowsBills(frame) && IsEditable(frame) && IsNoBillsProject(frame); },
+         .enabled =
+             [](ProjectFrame& frame) { return ShowsBills(frame) && IsEditable(frame) && IsNoBillsProject(frame); },
          .run = NumberChildren},
         {.id = u"actnRenumberAllCode",
          .caption = u"全部自动编号"_s,
@@ -139,7 +139,8 @@ void AddStructureCommands(CommandTable& commands)
              }},
         {.id = u"actnSaveBillsTemplate",
          .caption = u"存为分项模板"_s,
-         .enabled = [](ProjectFrame& frame) { return ShowsBills(frame) && CanSaveCurrentBillAsTemplate(frame.Project()); },
+         .enabled =
+             [](ProjectFrame& frame) { return ShowsBills(frame) && CanSaveCurrentBillAsTemplate(frame.Project()); },
          .captionNow = WithItemCaption(u"存为%1模板"_s),
          .run = OnProject(SaveCurrentBillAsTemplate)},
     });

@@ -16,10 +16,11 @@
 #include "views/bills/bills_columns.h"
 #include "views/bills/bills_watcher.h"
 #include "views/bills/dialogs/check_bills_form.h"
-#include "views/bills/expression_bar.h"
 #include "views/bills/dialogs/exprs_editor.h"
+#include "views/bills/expression_bar.h"
 #include "views/common/command_table.h"
 #include "views/common/edit_steps.h"
+#include "views/search/bookmark_colors.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -32,16 +33,8 @@ namespace {
 constexpr QColor kChapterColour(196, 202, 251);
 constexpr QColor kZeroColour(255, 255, 170);
 constexpr QColor kStrayPriceColour(255, 74, 74);
-constexpr QColor kBookmarkColour(255, 231, 206);
 
 constexpr int kTitleRows = 2;
-
-QColor BookmarkColour(const TKvBillsRecord& bill)
-{
-    // Stored with red in the lowest byte.
-    const auto stored = static_cast<QRgb>(bill.BookmarkColor());
-    return stored == 0 ? kBookmarkColour : QColor(qBlue(stored), qGreen(stored), qRed(stored));
-}
 
 /// Makes each edit an undo step.
 class BillsAdapter : public TlmGridTreeDBA
@@ -80,21 +73,22 @@ TKvBillsView::TKvBillsView(ProjectFrame& frame, QWidget* parent)
     AttachContextMenu();
     SetShowEnglish(GetConfigInfo().GetUseEnglish());
 
-    auto* bar = new ExpressionBar(*m_adapter, frame.Commands().Action(u"actnShowExprsDlg"), this);
-    new BillsWatcher(Project(), [bar] { bar->FollowCell(); }, bar);
+    m_bar = new ExpressionBar(*m_adapter, frame.Commands().Action(u"actnShowExprsDlg"), this);
+    new BillsWatcher(
+        Project(), [this] { m_bar->FollowCell(); }, m_bar);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->setSpacing(0);
-    layout->addWidget(bar);
+    layout->addWidget(m_bar);
     layout->addWidget(m_grid, 1);
     setFocusProxy(m_grid);
 }
 
 TKvBillsView::~TKvBillsView()
 {
-    // Before the grid and the adapter: it stores its text when it loses the focus.
-    delete findChild<ExpressionBar*>();
+    // First, since it would store its text on losing the focus.
+    delete m_bar;
 }
 
 void TKvBillsView::CreateGrid()
@@ -207,7 +201,7 @@ void TKvBillsView::ColourCell(QPoint cell, QColor& colour) const
     if (!bill)
         return;
     if (bill->Record().HaveBookmark())
-        colour = BookmarkColour(bill->Record());
+        colour = BookmarkShade(bill->Record().BookmarkColor());
     else if (!bill->Parent())
         colour = m_grid->Color();
     else if (bill->ParentID() == FixedBill::Chapters)
@@ -353,6 +347,11 @@ void TKvBillsView::HidePriceLimitColumns()
         (*m_adapter)[field].SetVisible(false);
 }
 
+void TKvBillsView::StoreEntries()
+{
+    m_bar->StorePendingText();
+}
+
 void TKvBillsView::ApplyOptions()
 {
     SetShowEnglish(GetConfigInfo().GetUseEnglish());
@@ -366,9 +365,8 @@ void TKvBillsView::showEvent(QShowEvent* event)
     if (orphans.empty())
         return;
     // Once the window stands behind the notice.
-    QTimer::singleShot(0, this, [this, orphans = std::move(orphans)] {
-        RunGuarded([&] { ShowOrphanBills(orphans, this); });
-    });
+    QTimer::singleShot(0, this,
+                       [this, orphans = std::move(orphans)] { RunGuarded([&] { ShowOrphanBills(orphans, this); }); });
 }
 
 } // namespace kovalt

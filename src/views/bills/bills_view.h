@@ -7,6 +7,7 @@
 namespace kovalt {
 
 class BillsClipboard;
+class ExpressionBar;
 class TKvBillsItem;
 class TlmGridTreeDBA;
 class TWQGrid;
@@ -47,6 +48,7 @@ public:
     /// Asks for a csv or txt file and pastes its rows.
     void LoadBillsFromFile();
 
+    void StoreEntries() override;
     void ApplyOptions() override;
 
 protected:
@@ -67,6 +69,7 @@ private:
 
     TWQGrid* m_grid = nullptr;
     TlmGridTreeDBA* m_adapter = nullptr;
+    ExpressionBar* m_bar = nullptr;
     BillsClipboard* m_clipboard = nullptr;
 
     bool m_showZeroQuantity = false;

@@ -2,6 +2,7 @@
 
 #include "model/project/project.h"
 #include "platform/strings.h"
+#include "views/bills/bills_lib_view.h"
 #include "views/common/project_view.h"
 #include "views/search/search_view.h"
 
@@ -48,7 +49,7 @@ void TMainToolForm::ShowPage(ToolPage page)
 QWidget* TMainToolForm::CreateSheet(ToolPage page)
 {
     if (page == ToolPage::BillsLib)
-        return new ProjectView(m_frame, m_stack); // the bills library
+        return new TKvBillsLibForm(m_frame, m_stack);
     if (page == ToolPage::Search)
         return new TfrmSearchAndReplace(m_frame, m_stack);
     return CreateRationSheet();

@@ -15,8 +15,7 @@ namespace {
 
 constexpr QStringView kSummedFields[] = {u"UnitPrice", u"Quantity", u"TotalPrice"};
 constexpr QStringView kPriceFields[] = {u"UnitPrice", u"TotalPrice", u"TenderUnitPrice", u"TenderTotalPrice"};
-constexpr QStringView kOwnersFields[] = {u"Code",     u"B_Code",    u"Name",   u"Units",
-                                         u"Quantity", u"Quantity2", u"MemoStr"};
+constexpr QStringView kOwnersFields[] = {u"Code", u"B_Code", u"Name", u"Units", u"Quantity", u"Quantity2", u"MemoStr"};
 
 bool IsOneOf(QStringView field, std::span<const QStringView> fields)
 {
@@ -54,7 +53,7 @@ bool MayEditBillCell(const TKvBillsItem& bill, QStringView field)
            !(IsOneOf(field, kOwnersFields) || (bill.Record().Locked() && IsOneOf(field, kPriceFields)));
 }
 
-void WriteBillCell(TKvBillsItem& bill, QStringView field, QString text)
+void WriteBillCell(TKvBillsItem& bill, QStringView field, const QString& text)
 {
     TlmDataView& view = bill.Project().BillsModule().lmvBills();
     if (const TlmViewColumn* column = view.FindColumn(field))
@@ -64,8 +63,8 @@ void WriteBillCell(TKvBillsItem& bill, QStringView field, QString text)
 void EnterBillText(TKvBillsItem& bill, QStringView field, const QString& title, const QString& text)
 {
     TKvProject& project = bill.Project();
-    UndoStep step(project.OpManager(),
-                  u"修改%1\"%2\"为%3"_s.arg(project.GetItemCaption(), QString(title).remove(u'|'), AsTypedInto(field, text)));
+    UndoStep step(project.OpManager(), u"修改%1\"%2\"为%3"_s.arg(project.GetItemCaption(), QString(title).remove(u'|'),
+                                                                 AsTypedInto(field, text)));
     WriteBillCell(bill, field, text);
     if (field == u"InterimType") {
         const RecordEdit edit(project.BillsModule().lmvBills(), bill.Record());
@@ -112,7 +111,9 @@ bool StraysFromReferencePrice(const TKvBillsItem& bill, double tolerance)
 {
     // A price exactly on a limit is within it, whatever the last bit of the product says.
     constexpr int kLimitDigits = 8;
-    const auto limit = [&](double factor) { return RoundToDigits(bill.Record().LimitedPrice() * factor, kLimitDigits); };
+    const auto limit = [&](double factor) {
+        return RoundToDigits(bill.Record().LimitedPrice() * factor, kLimitDigits);
+    };
     const double price = RoundToDigits(bill.Record().UnitPrice().ToDouble(), kLimitDigits);
     return bill.IsLeaf() && (price < limit(1 - tolerance) || price > limit(1 + tolerance));
 }

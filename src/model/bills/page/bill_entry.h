@@ -16,7 +16,7 @@ bool HasFixedRows(const TKvProject& project);
 bool MayEditBillCell(const TKvBillsItem& bill, QStringView field);
 
 /// Stores a text by the rules of its column, without an undo step.
-void WriteBillCell(TKvBillsItem& bill, QStringView field, QString text);
+void WriteBillCell(TKvBillsItem& bill, QStringView field, const QString& text);
 /// The same as one undo step, named after the column's title. A refused text leaves no step.
 void EnterBillText(TKvBillsItem& bill, QStringView field, const QString& title, const QString& text);
 

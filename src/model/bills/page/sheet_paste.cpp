@@ -105,14 +105,15 @@ private:
                                                                             : current;
         TKvBillsItem* blank = nullptr;
         if (!anchor)
-            anchor = blank = isChild ? m_tree.AddItem(current->ID()) : m_tree.AddItem(current->ParentID(), current->ID());
+            anchor = blank =
+                isChild ? m_tree.AddItem(current->ID()) : m_tree.AddItem(current->ParentID(), current->ID());
         if (!anchor)
             return;
         anchor->MakeCurrent();
 
         for (const QStringList& cells : m_sheet.rows) {
-            TKvBillsItem* bill = blank ? std::exchange(blank, nullptr)
-                                       : m_project.BillsData().InsertBillByCode(anchor, cells.value(0));
+            TKvBillsItem* bill =
+                blank ? std::exchange(blank, nullptr) : m_project.BillsData().InsertBillByCode(anchor, cells.value(0));
             if (!bill)
                 return;
             // The place of the next row depends on this code.
@@ -166,7 +167,8 @@ private:
         if (!hasPrice)
             return true;
         const int digits = m_project.Digits().GetTotalPriceDigit();
-        const Currency product = Times(Currency::FromFloat(target.bill->GetCalcUnitPrice()), target.bill->GetCalcQuantity());
+        const Currency product =
+            Times(Currency::FromFloat(target.bill->GetCalcUnitPrice()), target.bill->GetCalcQuantity());
         return !m_choice.zeroQuantities && RoundMoney(product, digits) != RoundMoneyExtended(*amount, digits);
     }
 

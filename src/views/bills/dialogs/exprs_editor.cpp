@@ -149,7 +149,8 @@ void TKvExprsEditor::ListBases()
         QString amount = u"-"_s;
         if (std::ranges::count(kBasesWithoutAmount, base.number) == 0) {
             const double value = project.BillsData().Values().GetFormulaValue(base.number, m_billId);
-            amount = FormatFloat(project.GetTotalPriceFormat(), RoundToDigits(value, project.Digits().GetTotalPriceDigit()));
+            amount =
+                FormatFloat(project.GetTotalPriceFormat(), RoundToDigits(value, project.Digits().GetTotalPriceDigit()));
         }
         auto* row = new QTreeWidgetItem(m_bases, {base.name.toString(), amount});
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
