@@ -13,10 +13,21 @@ namespace kovalt {
 ModelFixture::ModelFixture()
 {
     SeedUserFolder();
-    m_workspace = std::make_unique<Workspace>();
+    OpenWorkspace();
 }
 
 ModelFixture::~ModelFixture() = default;
+
+void ModelFixture::CloseWorkspace()
+{
+    m_project = nullptr;
+    m_workspace.reset();
+}
+
+void ModelFixture::OpenWorkspace()
+{
+    m_workspace = std::make_unique<Workspace>();
+}
 
 int ModelFixture::BuildProjectID()
 {

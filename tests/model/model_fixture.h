@@ -36,6 +36,9 @@ protected:
     ~ModelFixture() override;
 
     Workspace& GetWorkspace() const { return *m_workspace; }
+    /// Ends the program, without saving, and starts it again.
+    void CloseWorkspace();
+    void OpenWorkspace();
     int BuildProjectID();
 
     /// Both make their result the current project.

@@ -3,6 +3,7 @@
 #include "data/archive/archive_body.h"
 #include "data/archive/file_probes.h"
 #include "platform/digests.h"
+#include "support/agreeing_prompts.h"
 
 #include <QElapsedTimer>
 
@@ -17,26 +18,6 @@ namespace kovalt {
 namespace {
 
 using SaveSafety = ArchiveFixture;
-
-// Agrees to everything, and counts how often the user was told something.
-class CountingPrompts : public UserPrompts
-{
-public:
-    int count = 0;
-
-private:
-    Answer ShowMessage(const Message&) override
-    {
-        ++count;
-        return Answer::Ok;
-    }
-    bool ShowNotice(const QString&, bool) override { return false; }
-    void ShowLongText(const QString&, const QString&) override {}
-    std::optional<QString> AskText(const TextRequest&) override { return {}; }
-    std::optional<FileChoice> AskFile(FileAction, const FileRequest&) override { return {}; }
-
-    UserPromptsScope m_scope{*this};
-};
 
 TEST_F(SaveSafety, FailureAtAnyStepIsReportedAndLeavesTheOldFile)
 {
@@ -173,7 +154,7 @@ TEST_F(SaveSafety, DamagedFileGivesAMessageOrIsSound)
     const QString path = MakeProject();
     const QByteArray original = ReadFile(path);
     const Blowfish cipher(DefaultArchiveKey(ArchiveKey::Project));
-    CountingPrompts prompts;
+    AgreeingPrompts prompts;
     std::mt19937 random(2);
     const auto below = [&](qsizetype limit) { return static_cast<qsizetype>(random() % limit); };
 
@@ -195,9 +176,9 @@ TEST_F(SaveSafety, DamagedFileGivesAMessageOrIsSound)
         WriteScratchFile(path, bytes);
 
         GetTitleFromFile(path);
-        prompts.count = 0;
+        prompts.messages.clear();
         const QString name = StoredBillName(path);
-        ASSERT_TRUE(name == u"old" || (name.isEmpty() && prompts.count > 0)) << round;
+        ASSERT_TRUE(name == u"old" || (name.isEmpty() && !prompts.messages.isEmpty())) << round;
         opened += name.isEmpty() ? 0 : 1;
     }
     EXPECT_GT(opened, 0);
