@@ -114,8 +114,11 @@ TKvProject* Workspace::NewProject(const NewProjectRequest& request)
 
     TKvProject* project = Load(file, request.buildProjectId, OpenMode::New);
     // When this fails the project stays open as a new file, and saving it asks for a name.
-    if (project)
-        RunGuarded([&] { file.SaveAs(GetConfigInfo().GetUniqueProjectFileName() + file.GetProjectExtension()); });
+    if (project) {
+        RunGuarded([&] {
+            file.SaveAs(request.fileName.isEmpty() ? GetConfigInfo().GetUniqueProjectFileName() + file.GetProjectExtension() : request.fileName);
+        });
+    }
     return project;
 }
 
@@ -202,6 +205,16 @@ bool Workspace::Save(TKvProject& project)
     return saved;
 }
 
+bool Workspace::SaveWithoutCalculation(TKvProject& project)
+{
+    bool saved = false;
+    RunGuarded([&] {
+        const TKvWaitCursor wait;
+        saved = SaveCalculated(project);
+    });
+    return saved;
+}
+
 bool Workspace::SaveCalculated(TKvProject& project)
 {
     TKvProjBaseData& file = project.BaseData();
@@ -232,6 +245,12 @@ bool Workspace::SaveAs(TKvProject& project, const QString& fileName)
         saved = project.BaseData().SaveAs(target);
     });
     return saved;
+}
+
+bool Workspace::SaveAs(TKvProject& project)
+{
+    const auto fileName = AskProjectFileName(project.BaseData());
+    return fileName && SaveAs(project, *fileName);
 }
 
 bool Workspace::QueryClose(TKvProject& project)

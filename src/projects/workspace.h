@@ -22,6 +22,8 @@ struct NewProjectRequest
     std::optional<int> minorType;
     int area = 0;
     LinkedFiles files{kNewLinkedFile, kNewLinkedFile};
+    /// By default a free name in the projects folder.
+    QString fileName;
 };
 
 /// Everything that a running program has open: the libraries, the projects database and the projects.
@@ -54,7 +56,11 @@ public:
     /// First calculates a changed project whose totals may be stale. When the file cannot be written, offers to save
     /// it elsewhere. False when the project has not been saved.
     bool Save(TKvProject& project);
+    /// The same, with the totals as they stand and no progress window.
+    bool SaveWithoutCalculation(TKvProject& project);
     bool SaveAs(TKvProject& project, const QString& fileName);
+    /// Asks for the name.
+    bool SaveAs(TKvProject& project);
 
     /// Asks whether to save the project, and does. False when it has to stay open.
     bool QueryClose(TKvProject& project);

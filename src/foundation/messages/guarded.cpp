@@ -5,6 +5,16 @@
 #include "platform/log.h"
 
 namespace kovalt {
+namespace {
+
+void (*failureReporter)(const QString&) = nullptr;
+
+} // namespace
+
+void SetFailureReporter(void (*reporter)(const QString& message))
+{
+    failureReporter = reporter;
+}
 
 bool RunGuarded(const std::function<void()>& work)
 {
@@ -15,6 +25,8 @@ bool RunGuarded(const std::function<void()>& work)
         return false;
     } catch (const std::exception& error) {
         LogError(MessageOf(error));
+        if (failureReporter)
+            failureReporter(MessageOf(error));
         ShowErrorMessage(MessageOf(error));
         return false;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 namespace kovalt {
@@ -7,5 +9,8 @@ namespace kovalt {
 /// For code that the event loop calls, which no exception may leave. A failure is logged and shown, an Abort is
 /// not; both give false.
 bool RunGuarded(const std::function<void()>& work);
+
+/// Is also told of each failure that RunGuarded shows.
+void SetFailureReporter(void (*reporter)(const QString& message));
 
 } // namespace kovalt

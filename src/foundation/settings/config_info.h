@@ -181,6 +181,8 @@ public:
     const QString& GetUsageCounterURL() const { return m_options.usageCounterURL; }
     const QString& GetServicePhone() const { return m_options.servicePhone; }
     const QString& GetWebBaseURL() const { return m_options.webBaseURL; }
+    void SetWebBaseURL(const QString& address) { m_options.webBaseURL = address; }
+    const QString& GetCostTempPath() const { return m_options.costTempPath; }
     const QString& GetKnowledgeBaseURL() const { return m_options.knowledgeBaseURL; }
 
 private:

@@ -116,6 +116,7 @@ constexpr OptionKey kOptionKeys[] = {
     {u"ServicePhone", &OptionSettings::servicePhone, Access::ReadOnly},
     {u"WebBaseURL", &OptionSettings::webBaseURL, Access::ReadOnly},
     {u"KnowledgeBaseURL", &OptionSettings::knowledgeBaseURL, Access::ReadOnly},
+    {u"CostTempPath", &OptionSettings::costTempPath, Access::ReadOnly},
 };
 
 // The value is left at its default when the file has none.

@@ -98,6 +98,7 @@ struct OptionSettings
     QString servicePhone;
     QString webBaseURL;
     QString knowledgeBaseURL;
+    QString costTempPath;
 };
 
 DataFileSettings ReadDataFiles(const IniFile& ini);

@@ -22,6 +22,7 @@ class TDrawingQuantityDM;
 class TKvBillsExprsGraph;
 class TKvBillsModule;
 class TKvGLJPriceLibs;
+struct ExchangeBill;
 
 /// Whether a full calculation begins with the rations.
 enum class WithRations { No, Yes };
@@ -181,6 +182,11 @@ public:
     /// Gives the bill a unit-price file of its own; an empty name takes it away.
     void SetBillPriceLib(int id, const QString& fileName);
 
+    /// Updates the first bill with that code, or adds one. Only in bills projects.
+    void ApplyExchangeBill(const ExchangeBill& bill);
+    /// Reports the figures of the bill that was handed over last. Throws FileError.
+    void WriteExchangeFile() const;
+
     void SaveExpandState();
     /// After `count` rows were inserted behind row `index`, or deleted when negative. Also applies the state.
     void ShiftExpandState(int index, int count);
@@ -215,6 +221,9 @@ private:
     int m_currentChangeLock = 0;
     int m_markedItemId = kNoNode;
     int m_markedNodeId = kNoNode;
+    int m_exchangeBillId = kNoNode;
+    QString m_exchangeFileName;
+    QString m_exchangeSection;
 };
 
 } // namespace kovalt

@@ -1,5 +1,6 @@
 // The order in which a project's modules load, save and close.
 
+#include "foundation/messages/guarded.h"
 #include "model/project/project.h"
 
 #include "data/history/operation_manager.h"
@@ -212,6 +213,8 @@ void TKvProject::AfterFileWritten()
     m_recycleBin->ProjectSaved();
     RegisterRelatedFiles();
     m_summary->UpdateManagerSummary();
+    // The project is saved, whatever becomes of this.
+    RunGuarded([this] { m_billsData->WriteExchangeFile(); });
 }
 
 void TKvProject::CloseData()

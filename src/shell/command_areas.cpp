@@ -1,0 +1,17 @@
+#include "shell/command_areas.h"
+
+#include "shell/commands/shell_commands.h"
+#include "shell/main_window.h"
+
+namespace kovalt {
+
+void AddAllCommands(TKvMainForm& window)
+{
+    AddFileCommands(window);
+    AddEditCommands(window);
+    AddWindowCommands(window);
+    AddToolCommands(window);
+    AddHelpCommands(window);
+}
+
+} // namespace kovalt

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+// The sections that were closed last, newest first, each by its place in the catalogue: 示范路\A标.
+// The list lives in the settings.
+
+namespace kovalt {
+
+class MainFrame;
+
+QStringList RecentFiles();
+void AddRecentFile(const QString& entry);
+/// Also selects the section in the manager. An entry whose file is gone leaves the list.
+void OpenRecentFile(MainFrame& main, const QString& entry);
+
+} // namespace kovalt
