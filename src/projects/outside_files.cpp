@@ -29,7 +29,8 @@ QString BringIntoProjectsFolder(const QString& fileName)
     for (int number = 2; QFileInfo::exists(copy); ++number) {
         if (SameFileContents(copy, fileName))
             return copy;
-        copy = folder + u"%1(%2)%3"_s.arg(TitleFromFileName(fileName), QString::number(number), ExtractFileExt(fileName));
+        copy =
+            folder + u"%1(%2)%3"_s.arg(TitleFromFileName(fileName), QString::number(number), ExtractFileExt(fileName));
     }
     CopyFileSafely(fileName, copy);
     return copy;

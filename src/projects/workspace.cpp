@@ -116,7 +116,9 @@ TKvProject* Workspace::NewProject(const NewProjectRequest& request)
     // When this fails the project stays open as a new file, and saving it asks for a name.
     if (project) {
         RunGuarded([&] {
-            file.SaveAs(request.fileName.isEmpty() ? GetConfigInfo().GetUniqueProjectFileName() + file.GetProjectExtension() : request.fileName);
+            file.SaveAs(request.fileName.isEmpty()
+                            ? GetConfigInfo().GetUniqueProjectFileName() + file.GetProjectExtension()
+                            : request.fileName);
         });
     }
     return project;

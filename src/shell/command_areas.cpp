@@ -2,6 +2,7 @@
 
 #include "shell/commands/shell_commands.h"
 #include "shell/main_window.h"
+#include "shell/project_window/project_window_commands.h"
 
 namespace kovalt {
 
@@ -12,6 +13,9 @@ void AddAllCommands(TKvMainForm& window)
     AddWindowCommands(window);
     AddToolCommands(window);
     AddHelpCommands(window);
+
+    CommandTable& commands = window.Commands();
+    AddProjectWindowCommands(commands);
 }
 
 } // namespace kovalt

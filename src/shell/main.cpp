@@ -7,8 +7,8 @@
 #include "foundation/settings/version.h"
 #include "platform/paths.h"
 #include "projects/command_text.h"
-#include "projects/workspace.h"
 #include "projects/example_project.h"
+#include "projects/workspace.h"
 #include "shell/hand_over/hand_over.h"
 #include "shell/hand_over/requests.h"
 #include "shell/main_window.h"
@@ -85,7 +85,8 @@ int RunMainWindow(HandOver& handOver, const QString& argument)
     Settings settings;
     if (NamesServer(argument))
         GetConfigInfo().SetWebBaseURL(ParseServerArgument(argument, {}));
-    SetFailureReporter([](const QString& message) { StartIfInstalled(Companion::Faultpost, FailureReportArguments(message)); });
+    SetFailureReporter(
+        [](const QString& message) { StartIfInstalled(Companion::Faultpost, FailureReportArguments(message)); });
 
     WindowProgress progress;
     Workspace workspace;

@@ -105,9 +105,7 @@ TKvMainForm::~TKvMainForm()
     delete m_windows;
 }
 
-void TKvMainForm::CreateManager()
-{
-}
+void TKvMainForm::CreateManager() {}
 
 void TKvMainForm::CreateBars()
 {

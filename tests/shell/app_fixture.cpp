@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <deque>
+#include <iostream>
 
 namespace kovalt {
 
@@ -66,6 +67,12 @@ namespace {
 
 constexpr QSize kScreenSize{1366, 768};
 
+void LogUnlessAboutScreen(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (!message.startsWith(u"This plugin does not support"))
+        std::cerr << message.toStdString() << '\n';
+}
+
 void Activate(QWidget& window)
 {
     if (QApplication::activeWindow() == &window)
@@ -113,6 +120,7 @@ QPoint RevealCell(TWQGrid& grid, QPoint cell)
 AppFixture::AppFixture()
     : m_dialogs(std::make_unique<DialogScript>())
 {
+    qInstallMessageHandler(LogUnlessAboutScreen);
     SetUpLook();
     SeedUserFolder();
     ListExampleAtFirstStart();

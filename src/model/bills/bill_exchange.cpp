@@ -67,9 +67,11 @@ void TKvBillsData::WriteExchangeFile() const
     if (!item || m_exchangeFileName.isEmpty())
         return;
 
-    constexpr std::pair<QStringView, QStringView> kFields[] = {
-        {u"name", u"Name"},           {u"formid", u"Code"},        {u"lastcount", u"Quantity"},
-        {u"lastunitprice", u"UnitPrice"}, {u"lastsum", u"TotalPrice"}};
+    constexpr std::pair<QStringView, QStringView> kFields[] = {{u"name", u"Name"},
+                                                               {u"formid", u"Code"},
+                                                               {u"lastcount", u"Quantity"},
+                                                               {u"lastunitprice", u"UnitPrice"},
+                                                               {u"lastsum", u"TotalPrice"}};
     IniFile ini(GetCostTempPath() + SanitizeFileName(m_exchangeFileName) + u".ini"_s);
     for (const auto& [key, field] : kFields)
         ini.WriteString(m_exchangeSection.simplified(), key, item->Record().ValueByName(field).GetAsString());

@@ -66,8 +66,8 @@ void AddGridCommand(TKvMainForm& window, Command command, StepCaption stepCaptio
 
 void AddGridCommands(TKvMainForm& window)
 {
-    AddGridCommand<TWqDbaInsert>(window, {u"actnGridInsert", u"插入"_s, u"Ctrl+Ins"_s, u"edit-table-insert-row-below"_s},
-                                 &EditSteps::insert);
+    AddGridCommand<TWqDbaInsert>(
+        window, {u"actnGridInsert", u"插入"_s, u"Ctrl+Ins"_s, u"edit-table-insert-row-below"_s}, &EditSteps::insert);
     AddGridCommand<TWqDbaDelete>(window, {u"actnGridDelete", u"删除"_s, u"Ctrl+Del"_s, u"edit-table-delete-row"_s},
                                  DeleteCaption);
     AddGridCommand<TWqDbaUpMove>(window, {u"actnGridUpMove", u"上移"_s, u"Ctrl+Up"_s, u"go-up"_s}, &EditSteps::moveUp);

@@ -48,14 +48,15 @@ void AddEditor(TKvMainForm& window, Command command, Companion editor, QString (
 void AddToolCommands(TKvMainForm& window)
 {
     AddEditor(window, {u"xbRationLibEditor", u"定额库编辑器"_s}, Companion::Normsmith);
-    AddEditor(window, {u"xbFeeRateEditor", u"费率文件编辑器"_s}, Companion::Ratesmith,
-              [](const TKvProject& project) {
- const TKvFeeRateLib* file = project.FeeRateLib().FeeRateFile();
- return file ? file->FileName() : QString(); });
+    AddEditor(window, {u"xbFeeRateEditor", u"费率文件编辑器"_s}, Companion::Ratesmith, [](const TKvProject& project) {
+        const TKvFeeRateLib* file = project.FeeRateLib().FeeRateFile();
+        return file ? file->FileName() : QString();
+    });
     AddEditor(window, {u"xbUnitPriceEditor", u"单价文件编辑器"_s}, Companion::Pricesmith,
               [](const TKvProject& project) { return project.UnitPriceLib().FileName(); });
-    window.Commands().Add(
-        Command{.id = u"xbOptions", .caption = u"选项"_s, .icon = u"configure"_s, .run = [&window] { ShowOptionsDialog(window); }});
+    window.Commands().Add(Command{.id = u"xbOptions", .caption = u"选项"_s, .icon = u"configure"_s, .run = [&window] {
+                                      ShowOptionsDialog(window);
+                                  }});
 }
 
 } // namespace kovalt

@@ -58,7 +58,8 @@ QLayout* CreateIdentity()
     title->setMinimumWidth(kTextWidth);
     form->addRow(title);
     AddLine(*form, u"版 本 号："_s, GetAppVersion());
-    AddLine(*form, u"版权所有："_s, (ProductText(ProductKey::Company) + u' ' + ProductText(ProductKey::Copyright)).trimmed());
+    AddLine(*form, u"版权所有："_s,
+            (ProductText(ProductKey::Company) + u' ' + ProductText(ProductKey::Copyright)).trimmed());
     AddLine(*form, u"警告："_s, u"本软件受著作权法保护。"_s);
 
     auto contacts = std::make_unique<QGroupBox>(u"客服中心"_s);

@@ -127,9 +127,7 @@ QWidget* CreatePercentage(OptionPage& page, const Percentage& option)
             return {};
         return OptionPage::Fault{option.fault.toString(), edit};
     });
-    page.AddStore([edit, option] {
-        (GetConfigInfo().*option.set)(ToDecimal(StrToFloat(edit->text()) / kPercent));
-    });
+    page.AddStore([edit, option] { (GetConfigInfo().*option.set)(ToDecimal(StrToFloat(edit->text()) / kPercent)); });
 
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -205,10 +203,10 @@ void FillPriceAnalysisPage(OptionPage& page)
 {
     auto* layout = AddGroup<QVBoxLayout>(page, u"本页只对清单分段有效"_s);
     layout->addWidget(new QLabel(u"单价分析表选项："_s));
-    const QButtonGroup* choice = AddChoice(
-        page, *layout,
-        {u"手动选取主材（在“工料机”界面中打勾）"_s, u"将所有工料机视为主材"_s, u"自动筛选主材，金额比重："_s},
-        &Config::GetAutoFilterMainGLJ, &Config::SetAutoFilterMainGLJ);
+    const QButtonGroup* choice =
+        AddChoice(page, *layout,
+                  {u"手动选取主材（在“工料机”界面中打勾）"_s, u"将所有工料机视为主材"_s, u"自动筛选主材，金额比重："_s},
+                  &Config::GetAutoFilterMainGLJ, &Config::SetAutoFilterMainGLJ);
 
     constexpr Percentage kShares[] = {
         {u"leMaterialProp", u"材料：", &Config::GetAutoFilterMaterialProp, &Config::SetAutoFilterMaterialProp,
@@ -235,8 +233,9 @@ void FillGatheringPage(OptionPage& page)
     levels->buttons().last()->hide();
 
     auto* review = AddGroup<QVBoxLayout>(page, u"审核比较"_s);
-    review->addWidget(CreatePercentage(page, {u"ldeFloatRange", u"浮动范围：", &Config::GetFloatRange,
-                                              &Config::SetFloatRange, u"您输入的浮动范围有误，请输入一个有效的小数。"}));
+    review->addWidget(
+        CreatePercentage(page, {u"ldeFloatRange", u"浮动范围：", &Config::GetFloatRange, &Config::SetFloatRange,
+                                u"您输入的浮动范围有误，请输入一个有效的小数。"}));
     review->addWidget(
         CreateSwitch(page, {u"只显示超过浮动范围节点", &Config::GetOnlyShowExceed, &Config::SetOnlyShowExceed}));
 

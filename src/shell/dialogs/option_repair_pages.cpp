@@ -47,7 +47,8 @@ QLineEdit* AddPath(OptionPage& page, QFormLayout& form, const QString& caption, 
     auto* edit = new QLineEdit(path);
     auto* row = new QHBoxLayout;
     row->addWidget(edit);
-    row->addWidget(CreateButton(u"浏览"_s, [edit, browse] { edit->setText(browse(edit->text()).value_or(edit->text())); }));
+    row->addWidget(
+        CreateButton(u"浏览"_s, [edit, browse] { edit->setText(browse(edit->text()).value_or(edit->text())); }));
     form.addRow(caption, row);
     page.AddStore([edit, set] { (GetConfigInfo().*set)(edit->text()); });
     return edit;
@@ -154,7 +155,8 @@ void FillDefaultFilesPage(OptionPage& page)
     const Config& config = GetConfigInfo();
     QFormLayout& form = *AddForm(page, {});
     AddPath(page, form, u"默认费率文件"_s, config.GetFeeRate(), &Config::SetFeeRate, ForFile(FileDialogKind::FeeRate));
-    AddPath(page, form, u"默认单价文件"_s, config.GetUnitPrice(), &Config::SetUnitPrice, ForFile(FileDialogKind::UnitPrice));
+    AddPath(page, form, u"默认单价文件"_s, config.GetUnitPrice(), &Config::SetUnitPrice,
+            ForFile(FileDialogKind::UnitPrice));
 }
 
 void FillDefaultPathsPage(OptionPage& page)

@@ -24,9 +24,9 @@ constexpr int kRetryMilliseconds = 50;
 constexpr int kLongestRequest = 64 * 1024;
 
 // In the order of HandOverRequest::Kind.
-const QStringList kRequestNames = {u"activate"_s,         u"open"_s,
-                                   u"ration-lib-changed"_s, u"fee-rate-file-changed"_s,
-                                   u"unit-price-file-changed"_s, u"save-and-close"_s};
+const QStringList kRequestNames = {
+    u"activate"_s,      u"open"_s, u"ration-lib-changed"_s, u"fee-rate-file-changed"_s, u"unit-price-file-changed"_s,
+    u"save-and-close"_s};
 
 QByteArray Encode(const HandOverRequest& request)
 {

@@ -41,8 +41,9 @@ void Serve(TKvMainForm& window, const HandOverRequest& request, const HandOverRe
 
 void ServeRequests(HandOver& handOver, TKvMainForm& window)
 {
-    QObject::connect(&handOver, &HandOver::Requested, &window,
-                     [&window](const HandOverRequest& request, const HandOverReply& reply) { Serve(window, request, reply); });
+    QObject::connect(
+        &handOver, &HandOver::Requested, &window,
+        [&window](const HandOverRequest& request, const HandOverReply& reply) { Serve(window, request, reply); });
     handOver.StartServing();
 }
 

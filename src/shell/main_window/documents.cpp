@@ -1,4 +1,5 @@
 #include "data/archive/file_probes.h"
+#include "foundation/files/file_names.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
@@ -14,7 +15,6 @@
 #include "shell/main_window/recent_files.h"
 #include "shell/project_window/project_window.h"
 #include "shell/startup/companions.h"
-#include "foundation/files/file_names.h"
 
 #include <QFile>
 #include <QScopeGuard>

@@ -61,8 +61,9 @@ void FillFileMenu(TKvMainForm& window, QMenu& menu)
                 u"actnExpJSON_BillGLJQty"});
     commands.Fill(menu,
                   {kSeparator, u"actnProjectProporties", u"actnSetPassword", u"actnReports", kSeparator, u"actnClose"});
-    AddSubMenu(commands, menu, u"数据还原"_s,
-               {u"actnHistoryProjects", u"actnFileRecycleBin", kSeparator, u"actnBackUpManager", u"actnNodeRecycleBin"});
+    AddSubMenu(
+        commands, menu, u"数据还原"_s,
+        {u"actnHistoryProjects", u"actnFileRecycleBin", kSeparator, u"actnBackUpManager", u"actnNodeRecycleBin"});
     commands.Fill(menu, {u"actnGatherProjects", u"actnAuditProject"});
     menu.addSeparator();
     AddList(menu, [&window] {

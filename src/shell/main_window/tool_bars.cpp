@@ -62,7 +62,8 @@ QToolBar& AddStandardBar(TKvMainForm& window)
     commands.Fill(bar, {kSeparator, u"actnGridCopy", u"actnGridCut", u"actnGridPaste"});
     commands.Fill(bar, {kSeparator, u"actnUndo", u"actnRedo", kSeparator, u"actnGridInsert", u"actnGridDelete"});
     commands.Fill(bar, {kSeparator, u"actnGridUpLevel", u"actnGridDownLevel", u"actnGridUpMove", u"actnGridDownMove"});
-    commands.Fill(bar, {kSeparator, u"actnShowRationAdjust", u"actnCalculate", u"actnCalcCurBill", u"actnAutoRationQDL"});
+    commands.Fill(bar,
+                  {kSeparator, u"actnShowRationAdjust", u"actnCalculate", u"actnCalcCurBill", u"actnAutoRationQDL"});
     commands.Fill(bar, {kSeparator, u"xbHelp"});
     AddHistoryList(window, bar, u"actnUndo", HistoryDirection::Undo);
     AddHistoryList(window, bar, u"actnRedo", HistoryDirection::Redo);

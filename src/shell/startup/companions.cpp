@@ -66,8 +66,12 @@ void StartIfInstalled(Companion program, const QStringList& arguments)
 QStringList FailureReportArguments(const QString& message)
 {
     constexpr int kArgumentCount = 10;
-    QStringList arguments{QString(message).replace(u'"', u'”'), PlaceOfWork(), ApplicationTitle(), GetAppVersion(),
-                          u"单机版"_s, u"全国造价"_s};
+    QStringList arguments{QString(message).replace(u'"', u'”'),
+                          PlaceOfWork(),
+                          ApplicationTitle(),
+                          GetAppVersion(),
+                          u"单机版"_s,
+                          u"全国造价"_s};
     arguments.resize(kArgumentCount);
     return arguments;
 }

@@ -19,7 +19,6 @@ static void LinkImages()
 namespace kovalt {
 namespace {
 
-
 constexpr double kFontPoints = 9;
 
 class KovaltStyle : public QProxyStyle

@@ -50,7 +50,8 @@ void TWelcomeForm::Fade(int from, int to, int step, int mostMilliseconds)
 {
     QElapsedTimer clock;
     clock.start();
-    for (int opacity = from; opacity >= 0 && opacity <= kOpaque && !clock.hasExpired(mostMilliseconds); opacity += step) {
+    for (int opacity = from; opacity >= 0 && opacity <= kOpaque && !clock.hasExpired(mostMilliseconds);
+         opacity += step) {
         setWindowOpacity(double(opacity) / kOpaque);
         QWidget::repaint();
     }
