@@ -34,6 +34,7 @@ enum class AskFirst { No, Yes };
 /// What stays when the quantity of a row without "QDL" is refreshed.
 enum class KeepOnRefresh { Coefficient, Quantity };
 enum class EmptyRowKind { QuantityPriceItem = 0, Ration = 1 };
+enum class PickedAs { QuantityPriceItems, Equipment };
 
 /// What SumRationFee adds up. Rows of apportionment bills are left out, except where noted.
 enum class RationFeeSum {
@@ -208,6 +209,8 @@ public:
     TKvRationRecord* InsertEmptyRow(EmptyRowKind kind);
     TKvRationRecord* InsertEmptyEquipment();
     void AutoCreateEquipment(const TKvBillsItem& bill);
+    /// One row under the current bill for each resource key.
+    void AddResourceItems(const QStringList& keys, int libId, PickedAs kind);
 
     /// Adds a material item of quantity 1 straight to the table; `fill` gives it its bill and the rest.
     TKvRationRecord* NewItemRecord(const std::function<void(TKvRationRecord&)>& fill);

@@ -38,6 +38,16 @@ QString ItemKindName(int kind)
     }
 }
 
+// By name or by number; 0 for anything else.
+int ItemKindOf(const QString& text)
+{
+    for (const int kind : {ItemKind::Labour, ItemKind::Material, ItemKind::Machine}) {
+        if (text == ItemKindName(kind) || text == QString::number(kind))
+            return kind;
+    }
+    return 0;
+}
+
 // A ration's prices are results, so they keep no expression.
 std::optional<ExprKey> SlotOf(const Row& row, int column)
 {
@@ -63,6 +73,7 @@ private:
     bool IsItemsView() const { return &m_view == &m_rations.sdvCountPrice(); }
     QString CodeText(const Row& row, TextPurpose purpose) const;
     void ShowForEditing(QString& text, const Row& row, int field) const;
+    void EnterFeeKind(const QString& text, Row& row) const;
     bool AcceptNumber(QString& text, Row& row, int field, const TlmViewColumn& column) const;
     bool AcceptItemNumber(QString& text, const Row& row, int field) const;
     void ReportFaultyExpression(const QString& entry, Row& row, const TlmViewColumn& column) const;
@@ -137,6 +148,10 @@ bool CellTexts::Accept(QString& text, Row& row, int field, const TlmViewColumn& 
     case Col::Unit:
         text = FormatUnitText(text);
         break;
+    case Col::CountPriceType:
+        if (!text.isEmpty())
+            text = QString::number(ItemKindOf(text));
+        break;
     case Col::SerialNo:
         // Typing a position moves the row there.
         if (const Row* there = m_view.GetRecord(StrToIntDef(text, 0) - 1);
@@ -149,9 +164,25 @@ bool CellTexts::Accept(QString& text, Row& row, int field, const TlmViewColumn& 
     case Col::UnitDirectFee:
         return IsItemsView() ? AcceptItemNumber(text, row, field) : AcceptNumber(text, row, field, column);
     default:
-        break;
+        if (column.FieldName() == u"FeeKindName") {
+            EnterFeeKind(text, row);
+            return false;
+        }
     }
     return true;
+}
+
+// By number or as the list shows it; any other text leaves the row without one.
+void CellTexts::EnterFeeKind(const QString& text, Row& row) const
+{
+    const std::vector<FeeKindEntry> kinds = m_project.FeeRates().GetFeeKindList();
+    const auto listed = std::ranges::find(kinds, text, &FeeKindEntry::text);
+    const std::optional<int> code = listed != kinds.end() ? listed->code : TryStrToInt(text);
+    const RecordEdit edit(m_view, row);
+    if (code)
+        row.SetGetFeeKind(*code);
+    else
+        row.Clear(Col::GetFeeKind);
 }
 
 bool CellTexts::AcceptNumber(QString& text, Row& row, int field, const TlmViewColumn& column) const

@@ -62,7 +62,7 @@ bool RationEditor::AcceptsCode(const QString& code) const
     const RationCodeCheck check = m_rations.RationExpert().CheckRationCode(code, m_rations.ChooseLibForCode(code));
     if (check == RationCodeCheck::Found)
         return true;
-    m_project.OpManager().CancelOperation();
+    CancelUndoStep();
     ShowWarningMessage(TKvRationSQLExpert::RefusalText(check, code));
     return false;
 }
@@ -88,7 +88,7 @@ void RationEditor::RowChanged(Row& row)
     const bool codeEntered = IsEntered(row, Col::Code);
     if (!ApplyEntries(row, isNew)) {
         if (!command)
-            m_project.OpManager().CancelOperation();
+            CancelUndoStep();
         if (isNew)
             return;
         throw Abort();
@@ -146,9 +146,18 @@ bool RationEditor::LoadTypedCode(Row& row, bool isNew) const
     return true;
 }
 
+// A code that is one of many, as in a paste, neither ends nor names the step of them all.
+void RationEditor::CancelUndoStep() const
+{
+    if (TlmOperationManager& history = m_project.OpManager(); !history.IsInJoinedStep())
+        history.CancelOperation();
+}
+
 void RationEditor::NameUndoStep(const QString& code, bool isNew) const
 {
     TlmOperationManager& history = m_project.OpManager();
+    if (history.IsInJoinedStep())
+        return;
     history.CommitOperation();
     const QString caption = history.GetUndoCaption();
     if (!caption.contains(ReplacedRationCaption({})) && !caption.contains(u"插入定额"))

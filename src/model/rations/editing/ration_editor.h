@@ -46,6 +46,7 @@ private:
 
     bool ApplyEntries(TKvRationRecord& row, bool isNew);
     bool LoadTypedCode(TKvRationRecord& row, bool isNew) const;
+    void CancelUndoStep() const;
     void NameUndoStep(const QString& code, bool isNew) const;
     void FillAutoQuantity(TKvRationRecord& row, double divisor) const;
     void ApplyQuantityEntries(TKvRationRecord& row) const;
