@@ -28,7 +28,7 @@ struct Prices
 const TlmDataRecord* FindInLibrary(const TKvProject& project, const QString& key, int libId)
 {
     if (libId <= kUserLibID)
-        return GetGLJLib().FindByKey(key);
+        return GetGLJLib().FindGLJ(key);
     const TKvProjectRationLib* lib = project.RationLibs().LibByID(libId);
     return lib ? lib->FindLibGLJ(key) : nullptr;
 }
