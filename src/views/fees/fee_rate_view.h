@@ -10,6 +10,7 @@ class QMenu;
 namespace kovalt {
 
 class DetailSplitter;
+class FeeParamGrid;
 class TWQGrid;
 struct GridColumn;
 
@@ -24,7 +25,7 @@ public:
 
     TWQGrid& zgFee() const { return *m_summary; }
     TWQGrid& zgFeeDetail() const { return *m_detail; }
-    TWQGrid& zgParams() const { return *m_params; }
+    TWQGrid& zgParams() const;
     TWQGrid& zgFeeOthers() const { return *m_others; }
 
     void EndEditing();
@@ -44,7 +45,7 @@ private:
 
     TWQGrid* m_summary = nullptr;
     TWQGrid* m_detail = nullptr;
-    TWQGrid* m_params = nullptr;
+    FeeParamGrid* m_params = nullptr;
     TWQGrid* m_others = nullptr;
     QLabel* m_fileTitle = nullptr;
     DetailSplitter* m_splitter = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/currency.h"
 #include "views/common/project_view.h"
 
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -69,7 +70,7 @@ private:
     QAction* m_insert = nullptr;
     QAction* m_replace = nullptr;
     std::vector<Row> m_rows;
-    int m_poolId = -1; // of the library that is loaded
+    std::pair<int, QString> m_loaded; // the handle and the file of the library that is shown
 };
 
 } // namespace kovalt

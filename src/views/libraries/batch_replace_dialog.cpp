@@ -1,0 +1,261 @@
+#include "views/libraries/batch_replace_dialog.h"
+
+#include "controls/grid/grid.h"
+#include "foundation/messages/message_boxes.h"
+#include "foundation/text/text_helpers.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_item.h"
+#include "model/bills/bills_module.h"
+#include "model/bills/bills_tree.h"
+#include "model/project/project.h"
+#include "model/rations/choosing/batch_replacement.h"
+#include "model/rations/ration_data.h"
+#include "platform/strings.h"
+#include "views/common/plain_grid.h"
+#include "views/libraries/dialog_parts.h"
+#include "views/rations/ration_code_edit.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace kovalt {
+namespace {
+
+enum RationColumn { kRoleCol, kCodeCol, kNameCol, kUnitCol };
+enum RationRow { kOldRow = 1, kNewRow };
+constexpr PlainColumn kRationColumns[] = {{u"", 70, Qt::AlignHCenter}, {u"编号", 110}, {u"名称", 250}, {u"单位", 90}};
+
+struct BillColumn
+{
+    QStringView field;
+    QStringView title;
+    int width;
+    Qt::Alignment align = Qt::AlignLeft;
+};
+
+constexpr int kTickCol = 0;
+constexpr int kTreeCol = 1;
+constexpr int kBillNameCol = 3;
+constexpr BillColumn kBillColumns[] = {
+    {u"", u"选择", 44},
+    {u"Code", u"编号", 170},
+    {u"B_Code", u"清单子目号", 90},
+    {u"Name", u"名称", 160},
+    {u"Units", u"单位", 54},
+    {u"Quantity", u"数量", 80, Qt::AlignRight},
+    {u"UnitPrice", u"单价", 80, Qt::AlignRight},
+    {u"TotalPrice", u"金额", 96, Qt::AlignRight},
+};
+constexpr QRgb kCandidateColor = 0xD3E5F8;
+
+class TKvBatchReplaceRationForm : public QDialog
+{
+public:
+    TKvBatchReplaceRationForm(TKvProject& project, const TKvRationRecord& oldRation, const QString& newCode,
+                              QWidget* parent);
+
+    void accept() override;
+
+private:
+    void LayOut();
+    void SetUpRations(const TKvRationRecord& oldRation);
+    void ShowRation(int row, const TKvRationLib::FoundRation& ration);
+    void LookUp(const QString& code);
+    void SetUpBills();
+    void FillBills();
+    QTreeWidgetItem* CreateBillItem(const TKvBillsItem& bill, QTreeWidgetItem* parent) const;
+    void TickAll(Qt::CheckState state);
+    void GoToCandidate(int step);
+
+    TKvProject& m_project;
+    BatchReplacement m_replacement;
+    TWQGrid* m_rations = new TWQGrid;
+    QTreeWidget* m_bills = new QTreeWidget;
+    QCheckBox* m_sameAdjustment = new QCheckBox(u"仅选择定额调整状态相同的定额"_s);
+    QHash<QTreeWidgetItem*, int> m_candidates; // with the IDs of their bills
+};
+
+TKvBatchReplaceRationForm::TKvBatchReplaceRationForm(TKvProject& project, const TKvRationRecord& oldRation,
+                                                     const QString& newCode, QWidget* parent)
+    : QDialog(parent)
+    , m_project(project)
+    , m_replacement(project, oldRation)
+{
+    setWindowTitle(u"批量替换定额"_s);
+    LayOut();
+    SetUpRations(oldRation);
+    if (!newCode.isEmpty())
+        LookUp(newCode);
+    SetUpBills();
+    FillBills();
+    m_rations->setFocus();
+}
+
+void TKvBatchReplaceRationForm::LayOut()
+{
+    auto* buttons = new QHBoxLayout;
+    AddButton(*buttons, u"上一条"_s, [this] { GoToCandidate(-1); });
+    AddButton(*buttons, u"下一条"_s, [this] { GoToCandidate(1); });
+    AddButton(*buttons, u"全选"_s, [this] { TickAll(Qt::Checked); });
+    AddButton(*buttons, u"清除"_s, [this] { TickAll(Qt::Unchecked); });
+    buttons->addWidget(m_sameAdjustment);
+    buttons->addWidget(CreateOkCancel(*this), 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_rations);
+    layout->addWidget(new QLabel(u"选择清单并进行定额替换"_s));
+    layout->addWidget(m_bills, 1);
+    layout->addLayout(buttons);
+    resize(900, 580);
+}
+
+void TKvBatchReplaceRationForm::SetUpRations(const TKvRationRecord& oldRation)
+{
+    SetUpPlainGrid(*m_rations, kRationColumns);
+    StretchColumn(*m_rations, kNameCol);
+    m_rations->SetOption(goCellNotMaintainData, false);
+    m_rations->SetOptionsEx(goxHideHorzScrollBar | goxHideVertScrollBar);
+    m_rations->SetRowCount(kNewRow + 1);
+    m_rations->setFixedHeight(m_rations->GetRowTop(kNewRow) + m_rations->GetRowHeight(kNewRow) +
+                              2 * m_rations->frameWidth() + 1);
+    m_rations->SetColColor(kRoleCol, palette().color(QPalette::Window));
+    m_rations->GetCell(kRoleCol, kOldRow).SetText(u"原定额"_s);
+    m_rations->GetCell(kRoleCol, kNewRow).SetText(u"替换为"_s);
+    ShowRation(kOldRow, {oldRation.Code(), oldRation.Name(), oldRation.Unit()});
+    m_rations->Selection().SetCurrent({kCodeCol, kNewRow});
+
+    auto* editor = new TKvRCodeWqCellEdit(m_rations);
+    editor->hide();
+    editor->OnGetRationLib = [this] { return m_replacement.NewLibrary(); };
+    m_rations->OnGetCellEditor = [editor](QPoint, QWidget*& control) { control = editor; };
+    m_rations->OnCellCanEdit = [](QPoint cell, bool& allow) { allow = cell == QPoint(kCodeCol, kNewRow); };
+    m_rations->OnCellTextChanged = [this](QPoint cell) { LookUp(Trim(m_rations->GetCellText(cell))); };
+}
+
+void TKvBatchReplaceRationForm::ShowRation(int row, const TKvRationLib::FoundRation& ration)
+{
+    const TWQGrid::Update update(*m_rations);
+    m_rations->GetCell(kCodeCol, row).SetText(ration.code);
+    m_rations->GetCell(kNameCol, row).SetText(ration.name);
+    m_rations->GetCell(kUnitCol, row).SetText(ration.unit);
+}
+
+void TKvBatchReplaceRationForm::LookUp(const QString& code)
+{
+    const auto found = m_replacement.FindNewRation(code);
+    ShowRation(kNewRow, found.value_or(TKvRationLib::FoundRation{code, {}, {}}));
+    if (!found && !code.isEmpty())
+        ShowHintMessage(u"定额[%1]不存在，请检查定额号。"_s.arg(code));
+}
+
+void TKvBatchReplaceRationForm::SetUpBills()
+{
+    m_bills->setColumnCount(std::size(kBillColumns));
+    for (int col = 0; const BillColumn& column : kBillColumns) {
+        m_bills->headerItem()->setText(col, column.title.toString());
+        m_bills->setColumnWidth(col++, column.width);
+    }
+    m_bills->setTreePosition(kTreeCol);
+    m_bills->setUniformRowHeights(true);
+    m_bills->header()->setDefaultAlignment(Qt::AlignCenter);
+    m_bills->header()->setStretchLastSection(false);
+    m_bills->header()->setSectionResizeMode(kBillNameCol, QHeaderView::Stretch);
+}
+
+QTreeWidgetItem* TKvBatchReplaceRationForm::CreateBillItem(const TKvBillsItem& bill, QTreeWidgetItem* parent) const
+{
+    const TlmDataView& view = m_project.BillsModule().lmvBills();
+    const int row = view.IndexOf(&bill.Record());
+    auto* item = new QTreeWidgetItem(parent);
+    QFont font;
+    font.setBold(true);
+    for (int col = 0; const BillColumn& column : kBillColumns) {
+        if (const TlmViewColumn* shown = view.FindColumn(column.field))
+            item->setText(col, view.GetCellDisplayText(row, shown->Index()));
+        item->setTextAlignment(col, column.align | Qt::AlignVCenter);
+        if (!bill.Parent())
+            item->setFont(col, font);
+        ++col;
+    }
+    return item;
+}
+
+void TKvBatchReplaceRationForm::FillBills()
+{
+    const QSet<int> candidates = m_replacement.CandidateBills();
+    // Items that no view watches yet are filled much faster.
+    QTreeWidgetItem root;
+    QHash<int, QTreeWidgetItem*> items;
+    for (const TKvBillsItem* bill : m_project.BillsTree().Nodes()) {
+        QTreeWidgetItem* item = items[bill->ID()] = CreateBillItem(*bill, items.value(bill->ParentID(), &root));
+        if (!candidates.contains(bill->ID()))
+            continue;
+        m_candidates.insert(item, bill->ID());
+        item->setCheckState(kTickCol, Qt::Checked);
+        for (int col = 0; col < m_bills->columnCount(); ++col)
+            item->setBackground(col, QColor(kCandidateColor));
+    }
+    m_bills->addTopLevelItems(root.takeChildren());
+    m_bills->expandAll();
+    m_bills->setCurrentItem(items.value(m_project.BillsData().GetCurrentBillID()));
+}
+
+void TKvBatchReplaceRationForm::TickAll(Qt::CheckState state)
+{
+    for (QTreeWidgetItem* item : m_candidates.keys())
+        item->setCheckState(kTickCol, state);
+}
+
+void TKvBatchReplaceRationForm::GoToCandidate(int step)
+{
+    if (!m_bills->currentItem())
+        return;
+    QTreeWidgetItemIterator next(m_bills->currentItem());
+    do
+        next += step;
+    while (*next && !m_candidates.contains(*next));
+    if (*next)
+        m_bills->setCurrentItem(*next);
+}
+
+void TKvBatchReplaceRationForm::accept()
+{
+    m_rations->SetEditing(false);
+    if (!m_replacement.ConfirmLibrary())
+        return;
+    const QString code = m_rations->GetCellText({kCodeCol, kNewRow});
+    const auto found = m_replacement.FindNewRation(code);
+    if (!found) {
+        ShowHintMessage(u"定额[%1]不存在，无法替换定额。"_s.arg(code));
+        reject();
+        return;
+    }
+    QSet<int> ticked;
+    for (const auto [item, billId] : m_candidates.asKeyValueRange()) {
+        if (item->checkState(kTickCol) == Qt::Checked)
+            ticked << billId;
+    }
+    using Adjustment = BatchReplacement::Adjustment;
+    m_replacement.Apply(found->code, ticked, m_sameAdjustment->isChecked() ? Adjustment::Same : Adjustment::Any);
+    QDialog::accept();
+}
+
+} // namespace
+
+void ShowBatchReplace(QWidget* parent, TKvProject& project, const QString& newCode)
+{
+    const TKvRationRecord* ration = project.RationData().CurrentRation();
+    if (!ration || !ration->IsRation())
+        return;
+    if (BatchReplacement(project, *ration).NewLibrary())
+        TKvBatchReplaceRationForm(project, *ration, newCode, parent).exec();
+    else
+        ShowHintMessage(u"没有可用的定额库，请先选择定额库。"_s);
+}
+
+} // namespace kovalt
