@@ -2,6 +2,7 @@
 
 #include "model/project/project.h"
 #include "shell/project_window/bills_page.h"
+#include "views/fees/fee_rate_view.h"
 
 namespace kovalt {
 namespace {
@@ -41,7 +42,7 @@ std::span<const PageEntry> ProjectPages()
          .commandId = u"actnShowFees",
          .commandCaption = u"费率",
          .details = {{u"费率明细", u"view-list-details"}},
-         .create = Create<ProjectView>},
+         .create = Create<TfrmFeeRateView>},
     };
     return pages;
 }

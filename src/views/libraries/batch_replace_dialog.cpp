@@ -13,7 +13,6 @@
 #include "platform/strings.h"
 #include "views/common/plain_grid.h"
 #include "views/libraries/dialog_parts.h"
-#include "views/rations/ration_code_edit.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -129,10 +128,6 @@ void TKvBatchReplaceRationForm::SetUpRations(const TKvRationRecord& oldRation)
     ShowRation(kOldRow, {oldRation.Code(), oldRation.Name(), oldRation.Unit()});
     m_rations->Selection().SetCurrent({kCodeCol, kNewRow});
 
-    auto* editor = new TKvRCodeWqCellEdit(m_rations);
-    editor->hide();
-    editor->OnGetRationLib = [this] { return m_replacement.NewLibrary(); };
-    m_rations->OnGetCellEditor = [editor](QPoint, QWidget*& control) { control = editor; };
     m_rations->OnCellCanEdit = [](QPoint cell, bool& allow) { allow = cell == QPoint(kCodeCol, kNewRow); };
     m_rations->OnCellTextChanged = [this](QPoint cell) { LookUp(Trim(m_rations->GetCellText(cell))); };
 }

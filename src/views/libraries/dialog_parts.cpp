@@ -15,7 +15,8 @@ QDialogButtonBox* CreateOkCancel(QDialog& dialog)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(u"确定"_s);
     buttons->button(QDialogButtonBox::Cancel)->setText(u"取消"_s);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog] { RunGuarded([&] { dialog.accept(); }); });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog,
+                     [&dialog] { RunGuarded([&] { dialog.accept(); }); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     return buttons;
 }

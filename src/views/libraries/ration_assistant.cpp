@@ -40,7 +40,8 @@ TfrmRationAssistant::TfrmRationAssistant(ProjectFrame& frame, QWidget* parent)
     , m_tree(std::make_unique<TWqGridTree>())
     , m_splitter(new QSplitter)
 {
-    m_batchReplace = AddAction(u"批量替换定额"_s, u"edit-find-replace"_s, u"批量替换定额"_s, [this] { BatchReplace(); });
+    m_batchReplace =
+        AddAction(u"批量替换定额"_s, u"edit-find-replace"_s, u"批量替换定额"_s, [this] { BatchReplace(); });
     m_batchReplace->setIconText(u"批量替换"_s);
     auto* bar = new QToolBar;
     bar->setIconSize({16, 16});
@@ -143,7 +144,8 @@ QString TfrmRationAssistant::WorkContentAt(int row) const
 bool TfrmRationAssistant::LocateRation(const QString& code)
 {
     const TKvProjectRationLib* lib = OpenLib();
-    const auto parsed = lib ? ParseRationCode(code, lib->CodeLength(), lib->LibType(), CodeMessages::Show) : std::nullopt;
+    const auto parsed =
+        lib ? ParseRationCode(code, lib->CodeLength(), lib->LibType(), CodeMessages::Show) : std::nullopt;
     const LibRation* ration = parsed ? lib->RationLib()->Book().FindByIDCode(parsed->code) : nullptr;
     const TWqGridTreeNode* node = ration ? m_nodes.value(ration->sectionId) : nullptr;
     if (!node)

@@ -42,9 +42,8 @@ RationListPane::RationListPane(ProjectFrame& frame, const QString& addCaption, Q
     TKvRationData& rations = Project().RationData();
     const auto update = [this] { UpdateActions(); };
     connect(&rations, &TKvRationData::Changed, this, update, Qt::QueuedConnection);
-    connect(
-        &rations.lmvRations(), &TlmDataView::CurrentChanged, this,
-        [this, update] { QMetaObject::invokeMethod(this, update, Qt::QueuedConnection); });
+    connect(&rations.lmvRations(), &TlmDataView::CurrentChanged, this,
+            [this, update] { QMetaObject::invokeMethod(this, update, Qt::QueuedConnection); });
 }
 
 void RationListPane::SetUpGrid()

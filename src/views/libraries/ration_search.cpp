@@ -37,9 +37,9 @@ TfrmRationSearch::TfrmRationSearch(ProjectFrame& frame, QWidget* parent)
     entry->addWidget(replace);
 
     auto* choices = new QHBoxLayout;
-    for (const auto& [by, caption] : {std::pair(RationSearchBy::Name, u"按定额名称"_s),
-                                      std::pair(RationSearchBy::ResourceName, u"按工料机名称"_s),
-                                      std::pair(RationSearchBy::ResourceCode, u"按工料机代号"_s)}) {
+    for (const auto& [by, caption] :
+         {std::pair(RationSearchBy::Name, u"按定额名称"_s), std::pair(RationSearchBy::ResourceName, u"按工料机名称"_s),
+          std::pair(RationSearchBy::ResourceCode, u"按工料机代号"_s)}) {
         auto* choice = new QRadioButton(caption);
         choice->setChecked(by == RationSearchBy::Name);
         m_searchBy->addButton(choice, static_cast<int>(by));
