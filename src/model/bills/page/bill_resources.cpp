@@ -1,6 +1,7 @@
 #include "model/bills/page/bill_resources.h"
 
 #include "foundation/numbers/money.h"
+#include "data/provider/custom_provider.h"
 #include "model/bills/bills_item.h"
 #include "model/project/digit_manager.h"
 #include "model/project/project.h"
@@ -58,7 +59,7 @@ BillResources::BillResources(TKvProject& project)
     , m_view(m_table)
 {
     m_table.AddIndex(u"idxSort", u"Type;Code");
-    m_table.Open();
+    OpenInMemory(m_table);
     m_view.SetIndexName(u"idxSort"_s);
     m_view.Open();
     m_view.OnSetText = [this](QString& text, TlmDataRecord& row, TlmValue value, const TlmViewColumn&) {

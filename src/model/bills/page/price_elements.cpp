@@ -1,5 +1,6 @@
 #include "model/bills/page/price_elements.h"
 
+#include "data/provider/custom_provider.h"
 #include "model/bills/bills_item.h"
 #include "model/project/project.h"
 #include "model/rations/ration_data.h"
@@ -39,7 +40,7 @@ PriceElements::PriceElements()
 {
     for (const Element& element : kElements)
         m_table.Fields().Add({{element.name, FieldType::Currency}});
-    m_table.Open();
+    OpenInMemory(m_table);
     m_view.Open();
 }
 
