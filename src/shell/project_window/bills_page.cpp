@@ -11,6 +11,7 @@
 #include "views/bills/price_elements_view.h"
 #include "views/common/command_table.h"
 #include "views/common/detail_splitter.h"
+#include "views/libraries/ration_lib_selector.h"
 
 #include <QBoxLayout>
 #include <QMenu>
@@ -81,6 +82,7 @@ QToolBar* BillsPage::CreateBar()
     CommandTable& commands = Frame().Commands();
     commands.Fill(*bar, {u"actnFontSize"});
     bar->addWidget(new DevelopLabel(Frame()));
+    bar->addWidget(new TKvRationLibManageFrm(Project().RationLibs()));
     commands.Fill(*bar, {kSeparator, u"actnShowRationAssistant", u"actnShowBillsLib", u"actnShowBlockManager",
                          u"actnShowSearchAndReplace", u"actnToggleToolPane"});
     if (auto* toggle = qobject_cast<QToolButton*>(bar->widgetForAction(commands.Action(u"actnToggleToolPane"))))

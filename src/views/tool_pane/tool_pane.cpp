@@ -3,9 +3,13 @@
 #include "model/project/project.h"
 #include "platform/strings.h"
 #include "views/bills/bills_lib_view.h"
-#include "views/common/project_view.h"
 #include "views/search/search_view.h"
+#include "controls/grid/grid.h"
+#include "views/common/command_table.h"
+#include "views/libraries/ration_assistant.h"
+#include "views/libraries/ration_search.h"
 
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -20,6 +24,39 @@ QString CaptionOf(ToolPage sheet, const TKvProject& project)
     if (sheet == ToolPage::BillsLib)
         return project.IsBillsProject() ? u"清单范本"_s : u"项目表"_s;
     return sheet == ToolPage::Search ? u"查找定位"_s : u"定额选择"_s;
+}
+
+void AddRationActions(QMenu& menu, RationListPane& pane)
+{
+    pane.UpdateActions();
+    menu.addActions({pane.actnInsertRation(), pane.actnInsertFromCurPos(), pane.actnReplaceRation()});
+}
+
+void AddPaneActions(QMenu& menu, TfrmRationAssistant& assistant)
+{
+    const bool stacked = assistant.GetArrangement() == TfrmRationAssistant::Arrangement::Stacked;
+    menu.addSeparator();
+    menu.addAction(QIcon::fromTheme(stacked ? u"view-split-left-right"_s : u"view-split-top-bottom"_s),
+                   stacked ? u"横排窗口"_s : u"竖排窗口"_s, &assistant, &TfrmRationAssistant::ToggleArrangement);
+    assistant.Frame().Commands().Fill(menu, {u"actnFloatToolPane", kSeparator, u"actnShowFindRation"});
+}
+
+void AttachRationMenus(TfrmRationAssistant& assistant, TfrmRationSearch& search)
+{
+    CommandTable& commands = assistant.Frame().Commands();
+    commands.AttachMenu(assistant.RationGrid(), {}, [&assistant](QMenu& menu) {
+        AddRationActions(menu, assistant);
+        AddPaneActions(menu, assistant);
+        return true;
+    });
+    commands.AttachMenu(assistant.TreeGrid(), {}, [&assistant](QMenu& menu) {
+        AddPaneActions(menu, assistant);
+        return true;
+    });
+    commands.AttachMenu(search.RationGrid(), {}, [&search](QMenu& menu) {
+        AddRationActions(menu, search);
+        return true;
+    });
 }
 
 } // namespace
@@ -59,8 +96,11 @@ QWidget* TMainToolForm::CreateRationSheet()
 {
     auto tabs = std::make_unique<QTabWidget>(m_stack);
     tabs->setDocumentMode(true);
-    tabs->addTab(new ProjectView(m_frame, tabs.get()), u"定额选择"_s); // TfrmRationAssistant
-    tabs->addTab(new ProjectView(m_frame, tabs.get()), u"定额搜索"_s); // TfrmRationSearch
+    auto* assistant = new TfrmRationAssistant(m_frame, tabs.get());
+    auto* search = new TfrmRationSearch(m_frame, tabs.get());
+    tabs->addTab(assistant, u"定额选择"_s);
+    tabs->addTab(search, u"定额搜索"_s);
+    AttachRationMenus(*assistant, *search);
     connect(tabs.get(), &QTabWidget::currentChanged, this,
             [this](int tab) { m_page = tab == kSearchTab ? ToolPage::RationSearch : ToolPage::RationAssistant; });
     return m_rationTabs = tabs.release();
