@@ -124,7 +124,7 @@ TEST_F(ProjectWindowTest, LowerPanesShareOneHeightAndFoldAwayTogether)
     NewProject();
     EXPECT_EQ(LowerPaneHeight(), 245);
     Window().SetDetailHeight(300);
-    for (const QString& page : {u"清单"_s}) {
+    for (const QString& page : {u"费率"_s, u"清单"_s}) {
         ChoosePage(page);
         EXPECT_EQ(LowerPaneHeight(), 300) << page.toStdString();
     }

@@ -11,7 +11,7 @@ namespace kovalt {
 namespace {
 constexpr int kDepth = 12;
 constexpr int kTitlePadding = 6;
-constexpr int kTintPercent = 60;
+constexpr int kTintPercent = 85;
 } // namespace
 
 DockGrabber::DockGrabber(QWidget* parent)
@@ -50,15 +50,14 @@ void DockGrabber::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QColor tint = palette().color(QPalette::Active, m_look.lit ? QPalette::Highlight : QPalette::Mid);
     const QRect title = TitleRect();
-    painter.fillRect(title, tint);
-    painter.fillRect(title.adjusted(1, 1, -1, -1), LightenColor(tint, kTintPercent));
+    painter.fillRect(rect(), LightenColor(tint, kTintPercent));
     if (m_look.showTitle)
         painter.drawText(title.adjusted(kTitlePadding, 0, 0, 0), Qt::AlignVCenter, parentWidget()->windowTitle());
     else
         PaintGrip(painter, title);
 
     if (m_look.showCloseButton) {
-        const qreal margin = CloseBox().width() / 4.0;
+        const qreal margin = CloseBox().width() / 3.0;
         const QRectF cross = QRectF(CloseBox()).adjusted(margin, margin, -margin, -margin);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(palette().windowText(), 1.2));

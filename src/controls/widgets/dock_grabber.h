@@ -6,7 +6,7 @@
 
 namespace kovalt {
 
-/// The bar by which a dockable window is dragged and closed. It shows the window's title only while that floats.
+/// The bar by which a dockable window is dragged and closed. It shows the window's title or a grip.
 class DockGrabber : public QWidget
 {
     Q_OBJECT

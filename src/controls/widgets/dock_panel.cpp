@@ -40,6 +40,12 @@ void TDockPanel::SetShowCloseButton(bool show)
     UpdateGrabbers();
 }
 
+void TDockPanel::SetShowTitles(bool show)
+{
+    m_look.showTitle = show;
+    UpdateGrabbers();
+}
+
 void TDockPanel::UpdateGrabbers()
 {
     for (DockableWindow* client : DockClients())

@@ -30,6 +30,8 @@ public:
 
     bool ShowCloseButton() const { return m_look.showCloseButton; }
     void SetShowCloseButton(bool show);
+    /// Whether docked windows show their titles, as floating ones do.
+    void SetShowTitles(bool show);
     /// Whether the close button closes the window, which may then still refuse, or merely hides it.
     bool CanCloseDockedControl() const { return m_canCloseDockedControl; }
     void SetCanCloseDockedControl(bool can) { m_canCloseDockedControl = can; }

@@ -37,7 +37,9 @@ QMenu& AddMenuButton(QToolBar& bar, const QString& caption, const QString& icon)
     menu->setIcon(QIcon::fromTheme(icon));
     menu->menuAction()->setIconText(caption);
     bar.addAction(menu->menuAction());
-    qobject_cast<QToolButton*>(bar.widgetForAction(menu->menuAction()))->setPopupMode(QToolButton::InstantPopup);
+    auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(menu->menuAction()));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setStyleSheet(u"::menu-indicator { image: none; }"_s);
     return *menu;
 }
 
@@ -105,16 +107,6 @@ void BillsPage::FillLevelMenu(QMenu& menu)
         const int level = i == names.size() - 1 ? kDeepestLevel : i + 1;
         menu.addAction(names[i], this, [this, level] { RunGuarded([&] { m_bills->ExpandToLevel(level); }); });
     }
-}
-
-bool BillsPage::ShowBill(int billId)
-{
-    TKvBillsItem* bill = Project().BillsTree().FindItem(billId);
-    if (!bill)
-        return false;
-    bill->SetExpanded(true);
-    m_bills->LocateBill(billId);
-    return true;
 }
 
 void BillsPage::SetActive(bool active)

@@ -25,9 +25,6 @@ public:
     void ShowDetail(bool shown, int height) override;
     void ShowDetailPage(int page) override;
 
-    /// Makes the bill current and opens the branches above it. False when there is no such bill.
-    bool ShowBill(int billId);
-
 private:
     QToolBar* CreateBar();
     void FillChapterMenu(QMenu& menu);

@@ -30,6 +30,8 @@ void Resize(TWQGrid& grid, int direction)
         grid.SetColWidth(col, Widened(grid.GetColWidth(col), widerBy));
     grid.SetDefaultRowHeight(grid.DefaultRowHeight() + direction * kHigherBy);
     grid.AutoRowHeights();
+    if (grid.isVisible())
+        grid.MakeCellVisible(grid.Selection().Current());
 }
 
 // Not the parts and editors of a grid, nor the contents of dialogs and drop-down lists.

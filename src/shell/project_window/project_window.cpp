@@ -16,6 +16,7 @@
 #include "shell/project_window/project_pages.h"
 #include "shell/project_window/side_bars.h"
 #include "shell/project_window/tool_pane_host.h"
+#include "views/bills/bills_view.h"
 #include "views/common/command_table.h"
 #include "views/search/search_view.h"
 
@@ -300,7 +301,7 @@ void TKvProjForm::LocateBill(int billId)
 {
     SwitchView(ProjectPage::Bills);
     EndEditing();
-    m_billsPage->ShowBill(billId);
+    View<TKvBillsView>()->LocateBill(billId);
 }
 
 void TKvProjForm::LocateRation(int rationId)

@@ -13,6 +13,7 @@ ToolPaneHost::ToolPaneHost(ProjectFrame& frame, TDockPanel& site)
     : m_frame(frame)
     , m_site(site)
 {
+    m_site.SetShowTitles(true);
     // The site is hidden while it is empty, so the window's right edge stands in for it.
     const auto rightEdge = [this](int width) {
         const QWidget& page = *m_site.parentWidget();

@@ -81,6 +81,12 @@ TBillsLibView::TBillsLibView(ProjectFrame& frame, const QString& path, QWidget* 
     setFocusProxy(m_grid);
 }
 
+// The grid would follow the library while that is being taken apart.
+TBillsLibView::~TBillsLibView()
+{
+    delete m_grid;
+}
+
 void TBillsLibView::CreateGrid()
 {
     m_grid = new TWQGrid(this);

@@ -24,6 +24,7 @@ class TBillsLibView : public ProjectView
 public:
     /// Throws when the file cannot be read.
     TBillsLibView(ProjectFrame& frame, const QString& path, QWidget* parent = nullptr);
+    ~TBillsLibView() override;
 
     const TBillsLibData& Library() const { return m_library; }
     TWQGrid& Grid() const { return *m_grid; }

@@ -56,8 +56,8 @@ constexpr GridColumn kResourceColumns[] = {
 };
 
 constexpr GridColumn kUseColumns[] = {
-    {.field = "Code", .title = u"编号", .width = 160},
-    {.field = "Name", .title = u"名称", .width = 180},
+    {.field = "Code", .title = u"编号", .width = 190},
+    {.field = "Name", .title = u"名称", .width = 150},
     {.field = "UnitPrice", .title = u"单价", .width = 72, .align = Qt::AlignRight},
 };
 
@@ -138,6 +138,7 @@ QWidget* SearchResults::CreateResourcesList()
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(grid);
     splitter->addWidget(CreateUsesTree());
+    splitter->setSizes({200, 300});
     return splitter;
 }
 

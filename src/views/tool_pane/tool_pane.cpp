@@ -1,13 +1,13 @@
 #include "views/tool_pane/tool_pane.h"
 
+#include "controls/grid/grid.h"
 #include "model/project/project.h"
 #include "platform/strings.h"
 #include "views/bills/bills_lib_view.h"
-#include "views/search/search_view.h"
-#include "controls/grid/grid.h"
 #include "views/common/command_table.h"
 #include "views/libraries/ration_assistant.h"
 #include "views/libraries/ration_search.h"
+#include "views/search/search_view.h"
 
 #include <QMenu>
 #include <QStackedWidget>
@@ -81,6 +81,7 @@ void TMainToolForm::ShowPage(ToolPage page)
         m_rationTabs->setCurrentIndex(page == ToolPage::RationSearch ? kSearchTab : kAssistantTab);
     m_page = page;
     setWindowTitle(CaptionOf(sheet, m_frame.Project()));
+    update();
 }
 
 QWidget* TMainToolForm::CreateSheet(ToolPage page)

@@ -1,7 +1,7 @@
 #include "model/bills/page/bill_resources.h"
 
-#include "foundation/numbers/money.h"
 #include "data/provider/custom_provider.h"
+#include "foundation/numbers/money.h"
 #include "model/bills/bills_item.h"
 #include "model/project/digit_manager.h"
 #include "model/project/project.h"
