@@ -1,0 +1,150 @@
+#include "model/materials/editing/price_commands.h"
+
+#include "foundation/messages/progress.h"
+#include "foundation/numbers/rounding.h"
+#include "model/machines/machine_data.h"
+#include "model/project/project.h"
+#include "model/project/project_properties.h"
+#include "model/resources/project_glj.h"
+#include "platform/number_format.h"
+#include "platform/text_encoding.h"
+
+namespace kovalt {
+namespace {
+
+using Material = TMaterialData::Material;
+
+constexpr int kWeightDigits = 6;
+constexpr int kFigureDigits = 3;
+
+const TKvMaterialDatasRecord* FindRates(TMaterialData& materials, int fileId, const Material& material)
+{
+    const TlmIndex& byKey = *materials.lmsMtDatas().FindIndex(u"idxCode");
+    for (const auto& rates : RecordRange<TKvMaterialDatasRecord>(
+             byKey.Range({fileId, material.Code(), material.Name(), material.Specs()}))) {
+        if (SameUnit(rates.Unit(), material.Unit()))
+            return &rates;
+    }
+    return nullptr;
+}
+
+QString SideName(MaterialSide side)
+{
+    return side == MaterialSide::Transport ? u"运费"_s : u"原价"_s;
+}
+
+} // namespace
+
+std::optional<QString> NormalizeMaterialEntry(int column, const QString& text)
+{
+    if (column == Material::Col::ProvidePlace)
+        return text;
+    const QString figure = text.trimmed();
+    if (figure.isEmpty())
+        return u"0"_s;
+    if (column == Material::Col::ZXCount)
+        return TryStrToInt(figure) ? std::optional(figure) : std::nullopt;
+    const auto number = TryStrToFloat(figure);
+    if (!number)
+        return {};
+    const int digits = column == Material::Col::MZRate ? kWeightDigits : kFigureDigits;
+    return FloatToStr(RoundExtendedTo(-digits, RoundMode::Nearest, *number));
+}
+
+void ApplyMaterialStandard(TMaterialData& materials, int fileId)
+{
+    const TKvWaitCursor wait;
+    materials.Project().Property().SetMtDataFileID(fileId);
+    for (Material& material : materials.lmsMtPrice().Records()) {
+        if (!FindRates(materials, fileId, material))
+            continue;
+        const MaterialRates rates = materials.DefaultRates(material.Key());
+        const RecordEdit edit(material);
+        material.SetMZRate(rates.grossWeight);
+        material.SetZXRate(rates.loadingLoss);
+        material.SetSHRate(rates.loss);
+        material.SetBGRate(rates.storage);
+    }
+    materials.RecalcAll();
+    SetMainStatusProgress(0, u"就绪"_s);
+}
+
+void ReplaceSupplyPrices(TMaterialData& materials)
+{
+    const TKvWaitCursor wait;
+    const UndoStep step(materials.Project().OpManager(), u"替换计算材料的供应价"_s);
+    materials.RefreshOrgPricesFromFile();
+    materials.CalcAllPrices();
+}
+
+void SetRationCoefs(TMaterialData& materials, MaterialSide side, const MaterialRationCoefs& coefs)
+{
+    const UndoStep step(materials.Project().OpManager(), u"材料%1定额乘系数"_s.arg(SideName(side)));
+    if (coefs.mainRation.offered)
+        materials.SetRationCoef(MaterialCoef::MainRation, coefs.mainRation.selected, side, coefs.mainRation.factors);
+    if (coefs.wholeRation.offered)
+        materials.SetRationCoef(MaterialCoef::WholeRation, coefs.wholeRation.selected, side, coefs.wholeRation.factors);
+}
+
+void TypeRationParam(TMaterialData& materials, MaterialSide side, int paramIndex, double value)
+{
+    const auto* ration = materials.RationsView(side).CurrentRecord();
+    const auto* param = ration ? materials.Tables().FindParam(ration->ID(), paramIndex) : nullptr;
+    if (!param)
+        return;
+    const UndoStep step(materials.Project().OpManager(),
+                        u"修改%1定额\"%2\"为%3"_s.arg(SideName(side), param->ParamName(), FloatToStr(value)));
+    materials.SetRationParam(paramIndex, side, value);
+}
+
+bool ChooseFeeTaxFile(TKvProject& project, const QString& fileName)
+{
+    const TKvWaitCursor wait;
+    TMachineData& machines = project.ProjectGLJ().MachineData();
+    UndoStep step(project.OpManager(), u"选择养路费车船税标准"_s);
+    if (!machines.LoadFeeTaxFile(fileName, FileSearch::AlsoStandardsFolder)) {
+        step.Cancel();
+        return false;
+    }
+    machines.RefreshRoadTax();
+    machines.CalcAllPrices();
+    return true;
+}
+
+void RestoreBudgetPrices(TKvProject& project, TKvProjectUnitPriceLib::MaterialData materials)
+{
+    const TKvWaitCursor wait;
+    const UndoStep step(project.OpManager(), u"还原预算价"_s);
+    project.UnitPriceLib().Reapply(materials);
+    project.Property().SetMachineBBFeeRate(1);
+}
+
+void CalcAllResources(TKvProject& project)
+{
+    const TKvWaitCursor wait;
+    const UndoStep step(project.OpManager(), u"计算所有工料机"_s);
+    project.ProjectGLJ().RecalcAllPrices();
+    project.ProjectGLJ().GatherAmounts();
+    project.ProjectGLJ().RefreshViews();
+}
+
+bool ChooseUnitPriceFile(TKvProject& project, const QString& fileName)
+{
+    const TKvWaitCursor wait;
+    const HistoryPause pause(project.OpManager());
+    if (!project.UnitPriceLib().OpenFile(fileName, {.machines = false, .materials = false}))
+        return false;
+    project.ProjectGLJ().RecalcBillsIfChanged();
+    return true;
+}
+
+RecordRange<TKvProjectGLJRecord> FindUnpricedResources(const TProjectGLJ& resources)
+{
+    return resources.lmsProjectGLJ().Select([](const TKvProjectGLJRecord& resource) {
+        return !resource.Is(ResourceType::SemiFinished) &&
+               resource.CalculateType() != static_cast<int>(MaterialCategory::PrecastConcrete) &&
+               resource.Amount() > Currency{} && resource.BudgetPrice().IsZero();
+    });
+}
+
+} // namespace kovalt

@@ -1,0 +1,109 @@
+#include "views/resources/materials/material_detail_grid.h"
+
+#include "data/history/operation_manager.h"
+#include "foundation/text/input_filters.h"
+#include "model/materials/editing/price_commands.h"
+#include "model/project/project.h"
+#include "platform/number_format.h"
+
+#include <QApplication>
+
+namespace kovalt {
+namespace {
+
+using Col = TMaterialData::Material::Col;
+
+constexpr int kResult = -1;
+
+struct DetailRow
+{
+    QStringView label;
+    int column;
+};
+
+constexpr DetailRow kRows[] = {
+    {u"预算价", kResult},
+    {u"供应地点", Col::ProvidePlace},
+    {u"原价", Col::OrgPrice},
+    {u"单位运费", Col::TransPrice},
+    {u"单位毛重(吨)", Col::MZRate},
+    {u"装卸次数", Col::ZXCount},
+    {u"每增加一次装卸损耗率", Col::ZXRate},
+    {u"场外运输损耗率", Col::SHRate},
+    {u"场外运输损耗", Col::SHValue},
+    {u"采购及保管费率", Col::BGRate},
+    {u"采购及保管费", Col::BGValue},
+    {u"包装品回收价值", Col::HSValue},
+};
+
+constexpr int kLabelCol = 0;
+constexpr int kValueCol = 1;
+constexpr int kLabelMargin = 14;
+constexpr int kLeastValueWidth = 80;
+
+} // namespace
+
+MaterialDetailGrid::MaterialDetailGrid(TMaterialData& data, QWidget* parent)
+    : TWQGrid(parent)
+    , m_data(data)
+{
+    setObjectName(u"materialDetail"_s);
+    SetOptions(goAlwaysShowSelection | goCellNotMaintainData);
+    SetFixedRowCount(0);
+    SetColCount(2);
+    SetRowCount(std::size(kRows));
+    SetColAlign(kLabelCol, TextAlign::MiddleLeft);
+    SetColAlign(kValueCol, TextAlign::MiddleRight);
+
+    OnGetCellText = [this](QPoint cell, QString& text, CellText) {
+        text = cell.x() == kLabelCol ? kRows[cell.y()].label.toString() : ValueText(cell.y());
+    };
+    OnCellCanEdit = [this](QPoint cell, bool& allow) {
+        allow = kRows[cell.y()].column != kResult && m_data.lmvMtPrice().CurrentRecord();
+    };
+    OnCanEditAcceptKey = [this](QChar& key, bool& accept) {
+        const int column = kRows[GetCurrentRow()].column;
+        accept = column == Col::ProvidePlace ||
+                 (column == Col::ZXCount ? FilterNumericKeyAscii(key) : column != kResult && FilterNumericKey(key));
+    };
+    OnSetCellText = [this](QPoint cell, QString& text) { Store(cell.y(), text); };
+    connect(&data, &TMaterialData::CurrentMaterialChanged, this, &TWQGrid::InvalidateAll);
+}
+
+void MaterialDetailGrid::resizeEvent(QResizeEvent* event)
+{
+    TWQGrid::resizeEvent(event);
+    int labels = 0;
+    for (const DetailRow& row : kRows)
+        labels = std::max(labels, fontMetrics().horizontalAdvance(row.label.toString()) + kLabelMargin);
+    SetColWidth(kLabelCol, labels);
+    SetColWidth(kValueCol, std::max(kLeastValueWidth, viewport()->width() - labels - 2));
+}
+
+QString MaterialDetailGrid::ValueText(int row) const
+{
+    const auto* material = m_data.lmvMtPrice().CurrentRecord();
+    if (!material)
+        return {};
+    const int column = kRows[row].column;
+    if (column == kResult)
+        return FormatFloat(u"0.000", m_data.GetBudgetPrice(material->ID()));
+    return column == Col::MZRate ? FormatFloat(u"0.000000", material->MZRate())
+                                 : material->GetValue(column).GetAsString();
+}
+
+void MaterialDetailGrid::Store(int row, const QString& text)
+{
+    const auto* material = m_data.lmvMtPrice().CurrentRecord();
+    const auto [label, column] = kRows[row];
+    const auto entry = material && column != kResult ? NormalizeMaterialEntry(column, text) : std::nullopt;
+    if (!entry) {
+        QApplication::beep();
+        return;
+    }
+    const UndoStep step(m_data.Project().OpManager(),
+                        u"修改计算材料明细\"%1\"为%2"_s.arg(label, text.isEmpty() ? *entry : text));
+    m_data.SetMaterialText(material->GetValue(column), *entry);
+}
+
+} // namespace kovalt

@@ -1,0 +1,85 @@
+#include "views/resources/pane_parts.h"
+
+#include "foundation/files/file_names.h"
+#include "foundation/messages/file_dialogs.h"
+#include "libraries/prices/price_table_file.h"
+#include "platform/paths.h"
+#include "platform/strings.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kovalt {
+namespace {
+
+constexpr QSize kIconSize{16, 16};
+constexpr int kFileTitleWidth = 170;
+
+} // namespace
+
+QToolBar* MakePaneBar()
+{
+    auto* bar = new QToolBar;
+    bar->setIconSize(kIconSize);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return bar;
+}
+
+void AddStretch(QToolBar& bar)
+{
+    auto* gap = new QWidget;
+    gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar.addWidget(gap);
+}
+
+void StackInto(QWidget& pane, QWidget* bar, QWidget* body)
+{
+    auto* layout = new QVBoxLayout(&pane);
+    layout->setContentsMargins({});
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(body, 1);
+}
+
+QSplitter* MakeSplitter(Qt::Orientation orientation, std::initializer_list<QWidget*> parts, int stretching)
+{
+    auto* splitter = new QSplitter(orientation);
+    for (QWidget* part : parts)
+        splitter->addWidget(part);
+    splitter->setChildrenCollapsible(false);
+    splitter->setStretchFactor(stretching, 1);
+    return splitter;
+}
+
+void AddFileChooser(QToolBar& bar, const QString& caption, PriceTableFile& file, const std::function<void()>& choose)
+{
+    auto* title = new QLineEdit(file.IsOpen() ? ExtractFileTitle(file.FileName()) : QString());
+    title->setAccessibleName(caption);
+    title->setReadOnly(true);
+    title->setPlaceholderText(u"未选择"_s);
+    title->setFixedWidth(kFileTitleWidth);
+    title->setFocusPolicy(Qt::NoFocus);
+    file.OnOpened = [title = QPointer(title)](const QString& fileName) {
+        if (title)
+            title->setText(ExtractFileTitle(fileName));
+    };
+
+    QAction* button = bar.addAction(caption);
+    bar.addWidget(title);
+    QAction* browse = title->addAction(QIcon::fromTheme(u"document-open"_s), QLineEdit::TrailingPosition);
+    for (QAction* action : {button, browse})
+        QObject::connect(action, &QAction::triggered, &bar, Guarded(choose));
+}
+
+std::optional<QString> AskSupplyPriceFile()
+{
+    const auto choice = ChooseFileToOpen({.folder = WithTrailingSlash(GetAppPath()) + u"材料供应价信息"_s,
+                                          .filter = u"Kovalt材料单价信息(*.zdat)|*.zdat|所有文件(*.*)|*.*"_s});
+    return choice && QFileInfo::exists(choice->Path()) ? std::optional(choice->Path()) : std::nullopt;
+}
+
+} // namespace kovalt
