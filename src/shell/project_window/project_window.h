@@ -50,6 +50,7 @@ public:
     void ArmAutoSaveQuestion() { m_autoSaveArmed = true; }
 
     void SwitchView(ProjectPage page) override;
+    void ChooseDetailPage(int page) override;
     void ShowBillsLowerPage(BillsLowerPage page) override;
     void ShowToolPane(ToolPage page) override;
     void LocateBill(int billId) override;
@@ -80,7 +81,6 @@ private:
     Page& CurrentPage();
     void ChoosePage(ProjectPage page);
     void ChooseReports();
-    void ChooseDetailPage(int page);
     void LeavePage();
     void EnterPage(const Page& page);
     void ShowPageInSideBars();

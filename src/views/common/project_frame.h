@@ -35,6 +35,8 @@ public:
     }
 
     virtual void SwitchView(ProjectPage page) = 0;
+    /// As from the second side bar: the lower pane of the page in front shows that one of its pages.
+    virtual void ChooseDetailPage(int page) = 0;
     virtual void ShowBillsLowerPage(BillsLowerPage page) = 0;
     virtual void ShowToolPane(ToolPage page) = 0;
 

@@ -79,7 +79,15 @@ MachinePane::MachinePane(ProjectFrame& frame, QWidget* parent)
     setFocusProxy(m_machines);
     SetUpMachines();
     SetUpLabours();
-    AttachResourceMenu(frame.Commands(), *m_machines, ResourceMenu::CommonEdit);
+    AttachResourceMenu(frame.Commands(), *m_machines, ResourceMenu::Machines);
+}
+
+void MachinePane::Enter()
+{
+    m_askFixedCost = true;
+    if (m_data.FeeTax().FileName().isEmpty())
+        ShowAdvMessage(u"您尚未选择车船税养路费标准.\n请进入下面的“机械单价”界面选择车船税养路费标准文件。"_s,
+                       u"车船税养路费"_s);
 }
 
 void MachinePane::SetUpMachines()
@@ -131,8 +139,8 @@ void MachinePane::BuildMachinePriceColumns()
 
 bool MachinePane::ConfirmChange(QPoint cell)
 {
-    const TlmField* field = m_machines->Adapter().FieldAtGridCol(cell.x());
-    const auto isThis = [&](MoneyColumn column) { return field == &m_data.lmsMachinePrice().Fields()[column]; };
+    const QString field = m_machines->FieldAt(cell);
+    const auto isThis = [&](MoneyColumn column) { return field == TKvMachinePriceRecord::kFields[column].name; };
     if (!m_askFixedCost || std::ranges::none_of(kFixedCostColumns, isThis))
         return true;
     m_askFixedCost = !ConfirmOkCancel(u"建议您不要修改不变费用数据，确实要修改吗？"_s, u"询问"_s);

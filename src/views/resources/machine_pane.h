@@ -17,8 +17,8 @@ class MachinePane : public QWidget
 public:
     explicit MachinePane(ProjectFrame& frame, QWidget* parent = nullptr);
 
-    /// The next change of a fixed cost is questioned.
-    void AskAboutFixedCosts() { m_askFixedCost = true; }
+    /// The page has come to the front: the next change of a fixed cost is questioned, and a missing tax standard noted.
+    void Enter();
 
 private:
     void SetUpMachines();

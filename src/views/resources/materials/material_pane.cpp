@@ -171,7 +171,7 @@ QWidget* MaterialPane::CreateOriginPage()
 {
     RecordGrid* grid = MakeRowGrid(kOriginColumns, m_data.lmvMtOrgPrice(), m_frame.Project(), u"原价"_s);
     grid->setObjectName(u"orgRows"_s);
-    AttachResourceMenu(m_frame.Commands(), *grid, ResourceMenu::CommonEdit);
+    AttachResourceMenu(m_frame.Commands(), *grid, ResourceMenu::OrgRows);
     return AboveRations(grid, m_orgRations);
 }
 

@@ -162,7 +162,7 @@ void MaterialRationsPanel::SetUpGrid(ProjectFrame& frame)
     };
     m_grid->OnCellButtonClick = [&frame](QPoint) { frame.Commands().Run(u"actnAdjustTransXS"); };
     m_grid->OnShowHint = std::bind_front(&MaterialRationsPanel::FillHint, this);
-    AttachResourceMenu(frame.Commands(), *m_grid, transport ? ResourceMenu::TransRations : ResourceMenu::CommonEdit);
+    AttachResourceMenu(frame.Commands(), *m_grid, transport ? ResourceMenu::TransRations : ResourceMenu::OrgRations);
 }
 
 void MaterialRationsPanel::CreateParamBox()
