@@ -8,6 +8,7 @@
 #include "model/materials/editing/price_commands.h"
 #include "model/materials/editing/route_editing.h"
 #include "model/project/project.h"
+#include "model/project/project_base_data.h"
 #include "model/project/project_properties.h"
 #include "model/resources/project_glj.h"
 #include "projects/catalogue/manage_projects.h"
@@ -117,7 +118,7 @@ void SelectUnitPriceFile(ProjectFrame& frame)
 {
     TKvProject& project = frame.Project();
     TManageProjects& catalogue = frame.GetWorkspace().Catalogue();
-    const auto fileName = BrowseRelaFile(catalogue, BUILDPATH, RelatedFileType::UnitPrice,
+    const auto fileName = BrowseRelaFile(catalogue, project.BaseData().BuildProjectPath(), RelatedFileType::UnitPrice,
                                          project.UnitPriceLib().FileName(), &frame.Widget());
     if (fileName &&
         WarningMessageBox(u"将以所选单价文件内的单价重新计算造价，确定吗？"_s, kNotice, Buttons::OkCancel) == Answer::Ok)

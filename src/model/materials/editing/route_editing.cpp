@@ -1,5 +1,6 @@
 #include "model/materials/editing/route_editing.h"
 
+#include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"
 #include "model/materials/freight.h"
 #include "model/materials/material_data.h"
@@ -124,7 +125,7 @@ RouteEditor::RouteEditor(TMaterialData& materials)
 
 RouteEditor::~RouteEditor()
 {
-    CleanUpQuietly([this] {
+    RunGuarded([this] {
         m_view.Close();
         m_routes.LoadUserFile();
     });

@@ -10,6 +10,7 @@
 #include "model/resources/project_glj.h"
 #include "platform/number_format.h"
 #include "views/common/command_table.h"
+#include "views/common/pending_edit.h"
 #include "views/rations/ration_code_edit.h"
 #include "views/resources/dialogs/dialog_parts.h"
 #include "views/resources/record_grid.h"
@@ -46,7 +47,7 @@ constexpr int kParamWidth = 64;
 } // namespace
 
 /// Enter, or leaving it, stores what was typed; Esc takes it back.
-class RationParamEdit : public QLineEdit
+class RationParamEdit : public QLineEdit, public PendingEdit
 {
 public:
     explicit RationParamEdit(std::function<void(double)> store)
@@ -64,7 +65,7 @@ public:
             Restore();
     }
 
-    void Store()
+    void StorePendingText() override
     {
         if (!isModified())
             return;
@@ -80,7 +81,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            Store();
+            StorePendingText();
         } else if (event->key() == Qt::Key_Escape) {
             Restore();
         } else {
@@ -92,7 +93,7 @@ protected:
 
     void focusOutEvent(QFocusEvent* event) override
     {
-        Store();
+        StorePendingText();
         QLineEdit::focusOutEvent(event);
     }
 
@@ -188,7 +189,7 @@ void MaterialRationsPanel::CreateParamBox()
 void MaterialRationsPanel::StoreEntries()
 {
     for (const Param& param : m_params)
-        param.edit->Store();
+        param.edit->StorePendingText();
 }
 
 void MaterialRationsPanel::ShowRationParams()
