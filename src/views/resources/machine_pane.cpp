@@ -132,7 +132,8 @@ void MachinePane::BuildMachinePriceColumns()
     for (const FuelColumn& fuel : fuels) {
         if (fuel.column.startsWith(kFurtherFuel)) {
             const QString title = u"可变费用|动力燃料消耗|"_s + fuel.name;
-            columns.Insert(adapter.IndexOfFieldName(u"DLRL"), FigureColumn(fuel.column.toLatin1().constData(), title, kFuelWidth));
+            columns.Insert(adapter.IndexOfFieldName(u"DLRL"),
+                           FigureColumn(fuel.column.toLatin1().constData(), title, kFuelWidth));
         }
     }
 }

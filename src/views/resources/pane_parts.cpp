@@ -58,6 +58,7 @@ QSplitter* MakeSplitter(Qt::Orientation orientation, std::initializer_list<QWidg
 void AddFileChooser(QToolBar& bar, const QString& caption, PriceTableFile& file, const std::function<void()>& choose)
 {
     auto* title = new QLineEdit(file.IsOpen() ? ExtractFileTitle(file.FileName()) : QString());
+    title->setObjectName(caption);
     title->setAccessibleName(caption);
     title->setReadOnly(true);
     title->setPlaceholderText(u"未选择"_s);

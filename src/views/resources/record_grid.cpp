@@ -45,7 +45,8 @@ protected:
             return;
         }
         const RecordPtr record = RecordAtRow(cell.y());
-        const QString caption = m_owner.m_stepCaption({record.get(), column->Title().Caption().section(u'|', -1), text});
+        const QString caption =
+            m_owner.m_stepCaption({record.get(), column->Title().Caption().section(u'|', -1), text});
         // A pasted row is one edit of its record, of which a cell cannot be taken back alone.
         if (m_owner.IsPasting()) {
             m_owner.m_history->BeginOperation(caption);
@@ -53,8 +54,8 @@ protected:
             return;
         }
         const auto state = [&] {
-            return std::pair(RecordCount(), m_owner.GetCellText({cell.x(), record ? RowOfRecord(record.get()) : 0},
-                                                                CellText::Value));
+            return std::pair(RecordCount(),
+                             m_owner.GetCellText({cell.x(), record ? RowOfRecord(record.get()) : 0}, CellText::Value));
         };
         const auto before = state();
         UndoStep step(*m_owner.m_history, caption);

@@ -62,7 +62,8 @@ void EditMaterialData(ProjectFrame& frame)
 {
     TMaterialData& materials = Materials(frame);
     UndoStep step(frame.Project().OpManager(), u"统一设置材料计算数据"_s);
-    if (const auto id = ShowMaterialDataDialog(materials, frame.Project().Property().GetMtDataFileID(), &frame.Widget()))
+    if (const auto id =
+            ShowMaterialDataDialog(materials, frame.Project().Property().GetMtDataFileID(), &frame.Widget()))
         ApplyMaterialStandard(materials, *id);
     else if (!materials.lmsMtDatas().HasChanges())
         step.Cancel();
@@ -120,8 +121,8 @@ void SelectUnitPriceFile(ProjectFrame& frame)
     TManageProjects& catalogue = frame.GetWorkspace().Catalogue();
     const auto fileName = BrowseRelaFile(catalogue, project.BaseData().BuildProjectPath(), RelatedFileType::UnitPrice,
                                          project.UnitPriceLib().FileName(), &frame.Widget());
-    if (fileName &&
-        WarningMessageBox(u"将以所选单价文件内的单价重新计算造价，确定吗？"_s, kNotice, Buttons::OkCancel) == Answer::Ok)
+    if (fileName && WarningMessageBox(u"将以所选单价文件内的单价重新计算造价，确定吗？"_s, kNotice,
+                                      Buttons::OkCancel) == Answer::Ok)
         ChooseUnitPriceFile(project, *fileName);
 }
 
@@ -287,8 +288,8 @@ void AttachResourceMenu(CommandTable& commands, QWidget& grid, ResourceMenu menu
                                           u"actnSaveMtTransLocations", u"actnBatchAddMtTransLocations",
                                           u"actnSetMtTransLocations", kSeparator, u"actnNeiMengTransPrice"});
     case ResourceMenu::OrgRows:
-        return commands.AttachMenu(grid,
-                                   {kCopy, kPaste, kSeparator, kInsert, kDelete, kSeparator, u"actnBatchAddMtOrgPrice"});
+        return commands.AttachMenu(
+            grid, {kCopy, kPaste, kSeparator, kInsert, kDelete, kSeparator, u"actnBatchAddMtOrgPrice"});
     case ResourceMenu::TransRations:
         return commands.AttachMenu(grid, {kCopy, kPaste, kDelete, kSeparator, u"actnAdjustTransXS"});
     case ResourceMenu::OrgRations:

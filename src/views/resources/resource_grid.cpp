@@ -71,7 +71,8 @@ ResourceGrid::ResourceGrid(ProjectFrame& frame, QWidget* parent)
     OnCellCanEdit = [this](QPoint cell, bool& allow) {
         const Resource* resource = ResourceAt(cell);
         const TlmField* field = Adapter().FieldAtGridCol(cell.x());
-        allow = resource && field && TProjectGLJ::CanEdit(*resource, resource->ValueByName(FieldAt(cell)).GetFieldIndex());
+        allow =
+            resource && field && TProjectGLJ::CanEdit(*resource, resource->ValueByName(FieldAt(cell)).GetFieldIndex());
     };
     OnCellGetColor = std::bind_front(&ResourceGrid::Tint, this);
     OnMouseDown = std::bind_front(&ResourceGrid::MousePressed, this);

@@ -2,6 +2,7 @@
 
 #include "foundation/messages/guarded.h"
 #include "libraries/resources/glj_types.h"
+#include "platform/strings.h"
 #include "views/resources/pane_parts.h"
 
 #include <QToolBar>

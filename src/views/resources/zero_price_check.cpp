@@ -107,8 +107,9 @@ bool ShowZeroPriceCheck(ProjectFrame& frame)
     auto& window = OpenWindow();
     if (!window) {
         window = new TCheckNoPriceProjectGLJForm(frame.Widget().window());
-        QObject::connect(window, &QDialog::finished, window, [] { std::exchange(OpenWindow(), {})->deleteLater(); },
-                         Qt::SingleShotConnection);
+        QObject::connect(
+            window, &QDialog::finished, window, [] { std::exchange(OpenWindow(), {})->deleteLater(); },
+            Qt::SingleShotConnection);
     }
     const bool found = window->Fill(frame);
     if (found)

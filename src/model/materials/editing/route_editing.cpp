@@ -123,7 +123,7 @@ RouteEditor::RouteEditor(TMaterialData& materials)
     m_view.Open();
 }
 
-RouteEditor::~RouteEditor()
+RouteEditor::~RouteEditor() noexcept
 {
     RunGuarded([this] {
         m_view.Close();

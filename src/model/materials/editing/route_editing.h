@@ -22,7 +22,7 @@ class RouteEditor
 {
 public:
     explicit RouteEditor(TMaterialData& materials);
-    ~RouteEditor();
+    ~RouteEditor() noexcept;
     Q_DISABLE_COPY_MOVE(RouteEditor)
 
     RecordView<RouteRecord>& View() { return m_view; }

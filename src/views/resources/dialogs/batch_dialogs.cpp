@@ -151,10 +151,10 @@ public:
         m_tools->addWidget(&m_fileName, 1);
 
         connect(&m_list, &QListWidget::currentRowChanged, &m_fileName, Guarded([this] {
-                    m_grid.SetEditing(false);
-                    if (const QListWidgetItem* item = m_list.currentItem())
-                        m_batch.ShowMaterial(item->data(Qt::UserRole).toInt());
-                }));
+            m_grid.SetEditing(false);
+            if (const QListWidgetItem* item = m_list.currentItem())
+                m_batch.ShowMaterial(item->data(Qt::UserRole).toInt());
+        }));
         m_list.setCurrentRow(0);
         resize(860, 420);
     }

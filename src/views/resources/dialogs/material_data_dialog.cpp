@@ -34,9 +34,9 @@ public:
             m_standards.addItem(file.name, file.id);
         m_standards.setCurrentIndex(std::max(m_standards.findData(fileId), 0));
         connect(&m_standards, &QComboBox::currentIndexChanged, this, Guarded([this] {
-                    m_view.Refilter();
-                    m_view.First();
-                }));
+            m_view.Refilter();
+            m_view.First();
+        }));
 
         m_view.ResetColumns();
         m_view.FindColumn(u"MZRate")->SetDisplayFormat(u"0.000000"_s);

@@ -11,11 +11,11 @@
 #include "platform/number_format.h"
 #include "views/common/command_table.h"
 #include "views/common/pending_edit.h"
+#include "views/common/project_frame.h"
 #include "views/rations/ration_code_edit.h"
 #include "views/resources/dialogs/dialog_parts.h"
 #include "views/resources/record_grid.h"
 #include "views/resources/resource_commands.h"
-#include "views/common/project_frame.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -138,7 +138,8 @@ void MaterialRationsPanel::SetUpGrid(ProjectFrame& frame)
     m_grid->Adapter()[u"AdjustState"].SetVisible(transport);
     m_grid->NameRows(transport ? u"运输定额"_s : u"原价定额"_s);
     m_grid->NameSteps(project.OpManager(), [kind](const RecordGrid::Entry& entry) {
-        return entry.record ? EntryCaption(u"修改%1定额"_s.arg(kind), entry) : u"套%1定额\"%2\""_s.arg(kind, entry.text);
+        return entry.record ? EntryCaption(u"修改%1定额"_s.arg(kind), entry)
+                            : u"套%1定额\"%2\""_s.arg(kind, entry.text);
     });
     m_grid->LockUnless([&project](const TlmDataRecord* ration, QStringView field) {
         return field != u"GYFeeKind" || (ration && project.Property().GetIsCalcGYFeeRate());
@@ -158,8 +159,8 @@ void MaterialRationsPanel::SetUpGrid(ProjectFrame& frame)
     m_grid->SetEditor(u"Code"_s, codeEdit);
 
     m_grid->OnPaste = [grid = m_grid](const CellRect&, bool& allow) {
-        allow = grid->Adapter().RecordAtRow(grid->GetCurrentRow()) ||
-                grid->FieldAt(grid->Selection().Current()) == u"Code";
+        allow =
+            grid->Adapter().RecordAtRow(grid->GetCurrentRow()) || grid->FieldAt(grid->Selection().Current()) == u"Code";
     };
     m_grid->OnCellButtonClick = [&frame](QPoint) { frame.Commands().Run(u"actnAdjustTransXS"); };
     m_grid->OnShowHint = std::bind_front(&MaterialRationsPanel::FillHint, this);
