@@ -3,6 +3,7 @@
 #include "shell/commands/shell_commands.h"
 #include "shell/main_window.h"
 #include "shell/project_window/project_window_commands.h"
+#include "views/libraries/library_commands.h"
 
 namespace kovalt {
 
@@ -16,6 +17,7 @@ void AddAllCommands(TKvMainForm& window)
 
     CommandTable& commands = window.Commands();
     AddProjectWindowCommands(commands);
+    AddLibraryCommands(commands);
 }
 
 } // namespace kovalt

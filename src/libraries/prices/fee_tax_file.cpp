@@ -1,5 +1,6 @@
 #include "libraries/prices/fee_tax_file.h"
 
+#include "foundation/messages/message_boxes.h"
 #include "foundation/numbers/rounding.h"
 
 namespace kovalt {
@@ -28,6 +29,16 @@ Currency TFeeTaxDM::GetFeeTax(QStringView key) const
 {
     const TlmDataRecord* machine = DataSetHasGLJKey(Table(), key);
     return machine ? machine->Get(Col::FeeTax) : Currency{};
+}
+
+bool TFeeTaxDM::AddMachine(const QString& code)
+{
+    if (CodeExists(code)) {
+        ShowHintMessage(u"机械[%1]已存在，请重新输入。"_s.arg(code));
+        return false;
+    }
+    View().GotoRecord(Table().AddRecord([&](VehicleTaxRecord& machine) { machine.SetCode(code); }));
+    return true;
 }
 
 void TFeeTaxDM::CalculateAll()

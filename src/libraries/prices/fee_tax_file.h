@@ -28,6 +28,8 @@ public:
     /// Case is ignored; 0 for a machine that is not listed, and while the file is closed.
     Currency GetFeeTax(QStringView key) const;
 
+    /// Adds a row with that code and makes it current. False, after a hint, for a code that is there.
+    bool AddMachine(const QString& code);
     /// Works out each amount from the year's fee and tax. One that was entered stays if its figures give 0.
     void CalculateAll();
     /// Puts 0 into every row, except for Code and Name.

@@ -16,11 +16,24 @@ TMtOrgPriceFileDM::TMtOrgPriceFileDM()
         if (value.GetFieldIndex() != SupplyPriceRecord::Col::Code)
             return true;
         text = Trim(text);
-        if (text.isEmpty() || text == value.GetAsString() || !Table().Locate(u"Code", text))
-            return true;
-        ShowHintMessage(u"材料[%1]已存在，请重新输入材料编号。"_s.arg(text));
-        return false;
+        return text.isEmpty() || text == value.GetAsString() || CheckCodeIsNew(text);
     };
+}
+
+bool TMtOrgPriceFileDM::CheckCodeIsNew(const QString& code) const
+{
+    if (!Table().Locate(u"Code", code))
+        return true;
+    ShowHintMessage(u"材料[%1]已存在，请重新输入材料编号。"_s.arg(code));
+    return false;
+}
+
+bool TMtOrgPriceFileDM::AcceptsNewRow(QStringView fieldName, const QString& text) const
+{
+    if (fieldName == u"Code")
+        return !Trim(text).isEmpty() && CheckCodeIsNew(Trim(text));
+    ShowHintMessage(u"请先输入材料编号。"_s);
+    return false;
 }
 
 std::optional<TMtOrgPriceFileDM::SupplyPrice> TMtOrgPriceFileDM::FindOrgPrice(QStringView key) const

@@ -33,7 +33,13 @@ public:
     /// Nothing while the file is closed.
     std::optional<SupplyPrice> FindOrgPrice(QStringView key) const;
 
+    /// Whether that may be typed into the blank row below the last material: only a new code. A hint says why not.
+    bool AcceptsNewRow(QStringView fieldName, const QString& text) const;
+
     RecordTable<SupplyPriceRecord>& Table() const { return static_cast<RecordTable<SupplyPriceRecord>&>(DataSet()); }
+
+private:
+    bool CheckCodeIsNew(const QString& code) const;
 };
 
 } // namespace kovalt

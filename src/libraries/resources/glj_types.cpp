@@ -121,6 +121,13 @@ int TGLJTypeData::GetDetailTypeByName(const QString& name) const
     return record ? record->DetailType() : -1;
 }
 
+int TGLJTypeData::GetDetailTypeByName(const QString& name, ResourceType type) const
+{
+    const TKvGLJTypeTreeRecord* record =
+        m_table.Active() ? m_table.Locate(u"Name;Type", {name, static_cast<int>(type)}) : nullptr;
+    return record ? record->DetailType() : GetDetailTypeByName(name);
+}
+
 int TGLJTypeData::GetNodeType(const GLJTypeNode* node)
 {
     return node && node->GetRecord() ? node->GetRecord()->Type() : -1;

@@ -58,6 +58,8 @@ public:
     QString GetDetailTypeName(int detailType) const;
     // -1 when there is none.
     int GetDetailTypeByName(const QString& name) const;
+    /// Where several types have a category of that name, this type's.
+    int GetDetailTypeByName(const QString& name, ResourceType type) const;
     static int GetNodeType(const GLJTypeNode* node);
     GLJTypeNode* FindTypeNode(ResourceType type) const;
 

@@ -2,6 +2,7 @@
 
 #include "foundation/codes/code_parts.h"
 #include "foundation/messages/message_boxes.h"
+#include "libraries/resources/glj_types.h"
 #include "platform/text_encoding.h"
 
 namespace kovalt {
@@ -10,6 +11,7 @@ namespace {
 using Col = UserResourceRecord::Col;
 
 constexpr int kNoDetailType = -1;
+constexpr int kShortestCode = 7;
 const QString kByKey = u"idxSort"_s;
 const QString kByDate = u"idxDate"_s;
 // By RGType.
@@ -80,6 +82,7 @@ UserLibViews::UserLibViews(TGLJLib& library)
     AddColumns(m_components, u"ConcreteID GLJCode GLJName GLJSpecs GLJUnit AMount New");
     AddColumns(m_componentChoices, kResourceKeyFields);
     SetUpMaterials();
+    SetUpEquipment();
     SetUpMachines();
 
     SetUpTypeView(ResourceType::Material, {});
@@ -172,6 +175,22 @@ void UserLibViews::SetUpMaterials()
     };
 }
 
+void UserLibViews::SetUpEquipment()
+{
+    m_equipment.OnGetText = [](QString& text, TlmDataRecord&, TlmValue value, const TlmViewColumn& column,
+                               TextPurpose) {
+        if (column.FieldName() == u"DetailType")
+            text = value.GetAsInteger() > 0 ? GetGLJTypeData().GetDetailTypeName(value.GetAsInteger()) : QString();
+    };
+    m_equipment.OnSetText = [](QString& text, TlmDataRecord&, TlmValue, const TlmViewColumn& column) {
+        if (column.FieldName() == u"DetailType") {
+            const int number = GetGLJTypeData().GetDetailTypeByName(text, ResourceType::Equipment);
+            text = number < 0 ? QString() : QString::number(number);
+        }
+        return true;
+    };
+}
+
 void UserLibViews::SetUpMachines()
 {
     AddColumns(m_machines, kResourceKeyFields);
@@ -213,8 +232,57 @@ void UserLibViews::AddCompanion(int id, ResourceType type)
 
 bool UserLibViews::AcceptCode(const UserResourceRecord& resource, const QString& code) const
 {
-    if (SameText(code, resource.Code()))
+    return !SameText(code, resource.Code()) && CheckCodeIsFree(code);
+}
+
+bool UserLibViews::AcceptsTypedCode(ResourceType type, const QString& code, bool isNew) const
+{
+    if (type != ResourceType::Equipment && code.size() < kShortestCode) {
+        ShowHintMessage(u"编号长度不得小于%1位，请重新输入。"_s.arg(kShortestCode));
         return false;
+    }
+    // The view would refuse it too, but only after an empty row had been added for it.
+    return !isNew || CheckCodeIsFree(code);
+}
+
+UserResourceRecord* UserLibViews::Add(const TGLJRec& resource)
+{
+    const auto type = static_cast<ResourceType>(resource.type);
+    ResourceView* view = OfType(type);
+    if (!view) {
+        ShowHintMessage(u"新工料机库中不能增加%1。"_s.arg(GetGLJTypeName(type)));
+        return nullptr;
+    }
+    UserResourceRecord* added = view->AppendRecord([&](UserResourceRecord& row) {
+        row.SetShortName(resource.shortName);
+        row.SetKeyParts(resource.key);
+        row.SetDetailType(resource.detailType);
+        row.SetBasePrice(type == ResourceType::SemiFinished ? Currency() : resource.price);
+        row.SetCalculateType(std::max(resource.calculateType, 0));
+    });
+    view->GotoRecord(added);
+    return added;
+}
+
+bool UserLibViews::Search(ResourceView& view, const QString& text, int firstRow)
+{
+    if (text.isEmpty())
+        return false;
+    for (int row = firstRow < view.RecordCount() ? firstRow : 0; row < view.RecordCount(); ++row) {
+        const UserResourceRecord& resource = *view.GetRecord(row);
+        if (resource.Name().contains(text, Qt::CaseInsensitive) || resource.Code().contains(text, Qt::CaseInsensitive))
+            return view.GotoRecord(&resource);
+    }
+    return false;
+}
+
+const QStringList& UserLibViews::OperatorKinds()
+{
+    return kOperatorKinds;
+}
+
+bool UserLibViews::CheckCodeIsFree(const QString& code) const
+{
     if (!m_library.CodeInUse(code))
         return true;
     ShowHintMessage(u"编号[%1]已被占用，请重新输入。"_s.arg(code));

@@ -30,12 +30,24 @@ public:
     RecordView<UserComponentRecord>& Components() { return m_components; }
     RecordView<ResourceKeyRecord>& ComponentChoices() { return m_componentChoices; }
 
+    /// Whether a code may be typed for a resource of that type, or for a new one. A hint says why not.
+    bool AcceptsTypedCode(ResourceType type, const QString& code, bool isNew) const;
+    /// Through the view of its type, where it becomes current. Null, after a hint, for a type that has no view.
+    UserResourceRecord* Add(const TGLJRec& resource);
+    /// Goes to the first resource from that row on whose name or code holds the text. A row past the end is the first.
+    static bool Search(ResourceView& view, const QString& text, int firstRow);
+
+    /// By RGType.
+    static const QStringList& OperatorKinds();
+
 private:
     void SetUpTypeView(ResourceType type, QStringView newUnit);
     void SetUpMaterials();
+    void SetUpEquipment();
     void SetUpMachines();
     void InitResource(UserResourceRecord& resource, ResourceType type, QStringView unit);
     void AddCompanion(int id, ResourceType type);
+    bool CheckCodeIsFree(const QString& code) const;
     bool AcceptCode(const UserResourceRecord& resource, const QString& code) const;
 
     TGLJLib& m_library;

@@ -55,6 +55,9 @@ public:
     void Add(std::initializer_list<Command> commands);
     void AddForProject(std::initializer_list<ProjectCommand> commands);
 
+    /// Null while no project window is in front.
+    ProjectFrame* ActiveFrame() const { return m_activeFrame(); }
+
     /// Null for an unknown ID.
     QAction* Action(QStringView id) const;
     QList<QAction*> Actions() const;
