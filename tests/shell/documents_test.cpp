@@ -1,22 +1,211 @@
+#include "controls/widgets/tab_set.h"
+#include "foundation/settings/config_info.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bill_exchange.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "shell/app_fixture.h"
+#include "shell/main_window/project_windows.h"
+#include "shell/main_window/recent_files.h"
+
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 
 namespace kovalt {
 namespace {
 
-using Documents = AppFixture;
+class Documents : public AppFixture
+{
+protected:
+    QString FileName() const { return Project().BaseData().FileName(); }
+    void AddBill(Currency amount) { Project().BillsData().ApplyExchangeBill({.formId = u"999"_s, .sum = amount}); }
 
-TEST_F(Documents, ClosingTheLastProjectBringsTheManagerBack)
+    void Close()
+    {
+        ExpectQuestion(u"是否保存？"_s, Answer::No);
+        Run(u"actnClose");
+    }
+
+    static ReplaceObserver FailingDisk(const QString& fileName)
+    {
+        return ReplaceObserver([fileName](ReplaceStep, const QString& path, const QString&) {
+            if (SamePath(path, fileName))
+                throw FileError(u"磁盘已满"_s);
+        });
+    }
+
+    void ChooseFromFileMenu(const QString& text)
+    {
+        QMenu& menu = *MainWindow().menuBar()->actions().first()->menu();
+        emit menu.aboutToShow();
+        const QList<QAction*> actions = menu.actions();
+        const auto found = std::ranges::find(actions, text, &QAction::text);
+        ASSERT_NE(found, actions.end());
+        (*found)->trigger();
+        Settle();
+    }
+};
+
+TEST_F(Documents, TheWindowStaysWhenSavingFailsOrIsCancelled)
 {
     NewProject();
-    EXPECT_FALSE(MainWindow().IsManagerVisible());
-    EXPECT_EQ(Frame().Widget().windowTitle(), u"工程量清单项目 - 示范路 - A标"_s);
-    ExpectQuestion(u"您没有保存文件[A标]，是否保存？"_s, Answer::No);
-    Run(u"actnClose");
-    EXPECT_TRUE(MainWindow().IsManagerVisible());
-    EXPECT_FALSE(IsEnabled(u"actnSave"));
+    AddBill(700_yuan);
+    ExpectQuestion(u"您没有保存文件[A标]，是否保存？"_s, Answer::Cancel);
+    EXPECT_FALSE(MainWindow().close());
+    {
+        const auto failing = FailingDisk(FileName());
+        ExpectQuestion(u"是否保存？"_s, Answer::Yes);
+        ExpectWarning(u"保存文件出错！"_s);
+        ExpectError(u"保存失败！请选择其它目录另存文件。"_s);
+        ExpectFileDialog({});
+        Run(u"actnClose");
+        ASSERT_EQ(MainWindow().Frames().size(), 1);
 
-    OpenExample();
-    EXPECT_NE(TotalText(), u"总造价：0 元"_s);
+        ExpectWarning(u"保存文件出错！"_s);
+        EXPECT_FALSE(MainWindow().SaveAndCloseAll());
+        ASSERT_EQ(MainWindow().Frames().size(), 1);
+    }
+    const QString fileName = FileName();
+    ExpectQuestion(u"是否保存？"_s, Answer::Yes);
+    EXPECT_TRUE(MainWindow().close());
+
+    Restart();
+    ChooseFromFileMenu(u"&1 示范路\\A标"_s);
+    EXPECT_EQ(FileName(), fileName);
+    EXPECT_EQ(TotalText(), u"总造价：700 元"_s);
+}
+
+TEST_F(Documents, CommandsAndTotalsFollowTheWindowInFront)
+{
+    TKvProject& first = NewProject();
+    AddBill(1234567_yuan);
+    TKvProject& second = NewProject(ProjectType::Bills, u"B标"_s);
+    EXPECT_EQ(TotalText(), u"总造价：0 元"_s);
+
+    auto& tabs = Child<TDornTabSet>(MainWindow(), u"jtsMDITabs"_s);
+    EXPECT_EQ(tabs.Tabs().Captions(), (QStringList{u"A标"_s, u"B标"_s}));
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.TabRect(0).center());
+    EXPECT_EQ(&Project(), &first);
+    EXPECT_EQ(TotalText(), u"总造价：1,234,567 元"_s);
+
+    ClickButton(MainWindow(), u"项目管理"_s);
+    EXPECT_EQ(tabs.TabIndex(), -1);
+    EXPECT_EQ(TotalText(), u"总造价：0 元"_s);
+    EXPECT_FALSE(IsEnabled(u"actnSave"));
+    EXPECT_TRUE(IsEnabled(u"actnSaveAllProjects"));
+
+    // Opening it again only shows its window.
+    EXPECT_EQ(MainWindow().OpenProject(first.BaseData().FileName()), &first);
+    EXPECT_EQ(MainWindow().Frames().size(), 2);
+    ExpectQuestion(u"[A标]"_s, Answer::No);
+    Frame().Widget().parentWidget()->close();
+    Settle();
+    EXPECT_EQ(&Project(), &second);
+    EXPECT_TRUE(Frame().Widget().parentWidget()->isMaximized());
+
+    Close();
+    EXPECT_TRUE(MainWindow().IsManagerVisible());
+    EXPECT_EQ(RecentFiles(), (QStringList{u"示范路\\B标"_s, u"示范路\\A标"_s}));
+}
+
+TEST_F(Documents, WindowsCanBeTiledAndDetached)
+{
+    TKvProject& first = NewProject();
+    const QWidget& left = *Frame().Widget().parentWidget();
+    NewProject(ProjectType::Budget, u"B段"_s);
+    const QWidget& right = *Frame().Widget().parentWidget();
+    Run(u"actnTileV");
+    EXPECT_EQ(left.geometry().topRight() + QPoint(1, 0), right.pos());
+
+    Run(u"xbbSingleForm");
+    QWidget& detached = Frame().Widget();
+    EXPECT_TRUE(detached.isWindow());
+    ExpectQuestion(u"[B段]"_s, Answer::No);
+    detached.close();
+    Settle();
+    EXPECT_EQ(&Project(), &first);
+}
+
+TEST_F(Documents, ARecentFileThatIsGoneLeavesTheList)
+{
+    NewProject();
+    const QString fileName = FileName();
+    Close();
+    QFile::remove(fileName);
+    ExpectError(u"文件[%1]不存在！"_s.arg(fileName));
+    ChooseFromFileMenu(u"&1 示范路\\A标"_s);
+    EXPECT_TRUE(RecentFiles().isEmpty());
+}
+
+TEST_F(Documents, AnOutsideFileIsNotMistakenForOneOfTheSameName)
+{
+    NewProject();
+    const QString own = FileName();
+    const QByteArray empty = ReadFile(own);
+    AddBill(700_yuan);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    Close();
+    const QTemporaryDir outside;
+    const QString namesake = outside.filePath(ExtractFileName(own));
+    CopyFileSafely(own, namesake);
+    ReplaceFile(own, empty);
+
+    ExpectFileDialog(namesake);
+    Key(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(ExtractFilePath(FileName()), GetConfigInfo().GetProjectsPath());
+    EXPECT_EQ(TotalText(), u"总造价：700 元"_s);
+    EXPECT_EQ(ReadFile(own), empty);
+}
+
+TEST_F(Documents, WhatIsNoProjectOpensNoWindow)
+{
+    NewProject();
+    ExpectError(u"无法启动程序[Normsmith]"_s);
+    MainWindow().OpenArgument(GetConfigInfo().GetRationLibs().first());
+    ExpectError(u"无法识别文件格式"_s);
+    MainWindow().OpenArgument(WriteHomeFile(u"letter.zvp"_s, "Dear colleague"));
+
+    // The bill must not land in the project that happens to be in front.
+    ExpectError(u"文件[/nowhere/Road.zvp]不存在！"_s);
+    MainWindow().OpenArgument(u"cmd=openfile|projfile=/nowhere/Road.zvp|formid=1|sum=5"_s);
+    EXPECT_EQ(MainWindow().Frames().size(), 1);
+    EXPECT_EQ(TotalText(), u"总造价：0 元"_s);
+}
+
+TEST_F(Documents, TheAutomaticSaveWaitsForAnOpenDialog)
+{
+    NewProject();
+    AddBill(700_yuan);
+    auto& timer = Child<QTimer>(MainWindow(), u"AutoSaveTimer"_s);
+    EXPECT_EQ(timer.interval(), 600000);
+
+    OnDialog([&](QDialog&) {
+        timer.start(0);
+        QTest::qWait(50);
+        EXPECT_TRUE(Project().IsModified());
+    });
+    Run(u"xbAbout");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Project().IsModified(); }));
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.interval(), 600000);
+}
+
+TEST_F(Documents, APasswordIsAskedForAtTheNextOpening)
+{
+    NewProject();
+    const QString fileName = FileName();
+    ExpectInput({}, u"秘密"_s);
+    ExpectInput({}, u"秘密"_s);
+    Run(u"actnSetPassword");
+    Run(u"actnSave");
+    Close();
+
+    ExpectInput({}, std::nullopt);
+    EXPECT_FALSE(MainWindow().OpenProject(fileName));
+    ExpectInput({}, u"秘密"_s);
+    EXPECT_TRUE(MainWindow().OpenProject(fileName));
 }
 
 } // namespace
