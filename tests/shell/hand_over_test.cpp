@@ -13,7 +13,7 @@
 namespace kovalt {
 namespace {
 
-constexpr int kPatience = 120'000;
+constexpr int kPatience = 30'000;
 
 /// The real program, on the test's user folder.
 class Program : public QProcess
