@@ -23,6 +23,7 @@
 #include <QBoxLayout>
 #include <QScopeGuard>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace kovalt {
 namespace {
@@ -301,7 +302,11 @@ void TKvProjForm::LocateBill(int billId)
 {
     SwitchView(ProjectPage::Bills);
     EndEditing();
-    View<TKvBillsView>()->LocateBill(billId);
+    auto* bills = View<TKvBillsView>();
+    bills->LocateBill(billId);
+    // A pane that has just opened may yet give the grid a scroll bar, over that very row.
+    TWQGrid* grid = &bills->Grid();
+    QTimer::singleShot(0, grid, [grid] { grid->MakeCellVisible(grid->Selection().Current()); });
 }
 
 void TKvProjForm::LocateRation(int rationId)

@@ -33,10 +33,12 @@ void MakeReadOnly(TlmCustomGridDBA& adapter)
 bool LocateBillOrExplain(ProjectFrame& frame, int billId, QStringView owner)
 {
     const TKvProject& project = frame.Project();
-    if (!project.BillsTree().FindItem(billId)) {
+    TKvBillsItem* bill = project.BillsTree().FindItem(billId);
+    if (!bill) {
         ShowHintMessage(u"无法定位，%1%2可能已被删除。"_s.arg(owner, project.IsBillsProject() ? u"清单" : u"分项"));
         return false;
     }
+    bill->SetExpanded(true);
     frame.LocateBill(billId);
     return true;
 }
