@@ -92,6 +92,7 @@ private:
     void ParseProjData()
     {
         const FirstRow data(m_database, u"SELECT * FROM ProjData ORDER BY ID");
+        Put(Column::BudgetProjectName, Property(u"BudgetProjectName"_s, data[u"BudgetProjectName"].ToString()));
         Put(Column::EditRange, data[u"EditRange"].ToString());
         Put(Column::BuildUnit, data[u"BuildUnit"].ToString());
         Put(Column::Bidder, data[u"Bidder"].ToString());

@@ -38,7 +38,9 @@ protected:
 
 private:
     QToolBar* CreateToolBar();
+    void AddLevelChoice(QToolBar& bar);
     void AddFinder(QToolBar& bar);
+    void FollowSelection();
 
     MainFrame& m_main;
     TManageProjects& m_catalogue;
@@ -46,6 +48,7 @@ private:
     QStackedWidget* m_pages;
     SectionPropertiesGrid* m_sectionPage;
     BuildProjectPane* m_buildProjectPage;
+    int m_selectedId = -1;
 };
 
 } // namespace kovalt

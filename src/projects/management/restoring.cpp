@@ -1,0 +1,155 @@
+#include "projects/management/restoring.h"
+
+#include "data/archive/file_probes.h"
+#include "foundation/files/file_names.h"
+#include "foundation/files/folder_entries.h"
+#include "foundation/files/folders.h"
+#include "foundation/messages/message_boxes.h"
+#include "model/history/backup_folders.h"
+#include "model/project/project_base_data.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/strings.h"
+#include "projects/catalogue/summary_reader.h"
+#include "projects/management/attached_files.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <algorithm>
+
+namespace kovalt {
+namespace {
+
+void RequireFile(const QString& backupFile)
+{
+    if (!QFile::exists(backupFile))
+        throw FileError(u"操作失败！原因是文件[%1]不存在！"_s.arg(backupFile));
+}
+
+/// The section file itself, or else the newest of its save backups.
+QString FindKeptCopy(const QString& folder)
+{
+    static const QRegularExpression saveBackup(u"^[0-5]\\.bak$"_s, QRegularExpression::CaseInsensitiveOption);
+    const auto created = [](const QString& path) { return GetFileTimeAsDateTime(path, FileTime::Creation); };
+    QString newestBackup;
+    for (const QFileInfo& entry : ListEntries(folder)) {
+        const QString path = entry.filePath();
+        if (!HasExtension(path, u".bak") && (IsProjectFile(path) || IsFixedBillsFile(path)))
+            return path;
+        if (saveBackup.match(entry.fileName()).hasMatch() && created(path) >= created(newestBackup))
+            newestBackup = path;
+    }
+    return newestBackup;
+}
+
+DeletedSection Describe(const QString& folder, const QString& copy)
+{
+    DeletedSection section{.folder = folder,
+                           .fileName = copy,
+                           .isBills = GetDataFileSubKind(copy) == ProjectSubKind::Bills,
+                           .time = GetFileTimeAsDateTime(copy, FileTime::Creation)};
+    if (const QString note = BackupDescriptionFileName(folder); QFile::exists(note)) {
+        const QStringList lines = ReadTextFile(note).split(u'\n');
+        section.buildProject = lines.value(0).section(u'：', 1).section(u'\\', -1).trimmed();
+        section.name = lines.value(1).section(u'：', 1).trimmed();
+    } else {
+        section.buildProject = ReadDataFileHeader(copy).BuildProjectName();
+    }
+    if (section.name.isEmpty())
+        section.name = GetTitleFromFile(copy);
+    if (section.buildProject.isEmpty())
+        section.buildProject = u"未知建设项目"_s;
+    return section;
+}
+
+/// The file gets back the name it had.
+QString RestoredFileName(const DeletedSection& section)
+{
+    const QString& named = HasExtension(section.fileName, u".bak") ? section.folder : section.fileName;
+    return GetAppPath() + u"UserData/Files/"_s + SanitizeFileName(ExtractFileName(ExcludeTrailingBackslashText(named)));
+}
+
+} // namespace
+
+bool RestoreSectionFile(const TKvProjBaseData& section, const QString& backupFile)
+{
+    RequireFile(backupFile);
+    if (!AskYesNo(u"还原项目操作将会覆盖原来的项目, 是否继续?\r\n\r\n    [是] 继续， [否] 取消操作!"_s))
+        return false;
+
+    const QString staged = GetUniqueTempFileName();
+    const auto removeStaged = qScopeGuard([&staged] { QFile::remove(staged); });
+    CopyFileSafely(backupFile, staged);
+    if (!IsCurrentDataFile(staged) || ParseFileSummary(staged).empty())
+        throw FileError(u"还原点[%1]已损坏，未作还原。"_s.arg(ExtractFileName(backupFile)));
+    // The section may have been renamed since.
+    SetTitleInFile(staged, section.GetProjectName());
+    CopyFileSafely(staged, section.FileName());
+    return true;
+}
+
+std::optional<QString> CopyForViewing(const TKvProjBaseData& section, const QString& backupFile)
+{
+    RequireFile(backupFile);
+    const QString stem = section.Property().GetBuildProjectName() + u'_' + ExtractFileTitle(backupFile);
+    QString title = stem;
+    for (int number = 2; section.Catalogue().FindChildID(section.BuildProjectID(), title) != kNoNode; ++number)
+        title = u"%1(%2)"_s.arg(stem, QString::number(number));
+    return CopyToProjectsFolder(backupFile, title);
+}
+
+std::vector<DeletedSection> ListDeletedSections()
+{
+    std::vector<DeletedSection> sections;
+    for (const QFileInfo& entry : ListEntries(DeletedSectionsFolder())) {
+        const QString folder = WithTrailingSlash(entry.filePath());
+        const QString copy = IsRealFolder(entry) ? FindKeptCopy(folder) : QString();
+        try {
+            if (!copy.isEmpty())
+                sections.push_back(Describe(folder, copy));
+        } catch (const FileError& error) {
+            LogError(error.Message()); // the others can still be restored
+        }
+    }
+    std::ranges::stable_sort(sections, std::greater{}, &DeletedSection::time);
+    return sections;
+}
+
+bool RestoreDeletedSection(TManageProjects& catalogue, const DeletedSection& section)
+{
+    const QString target = RestoredFileName(section);
+    if (QFile::exists(target)) {
+        ShowHintMessage(u"该文件已存在，无法覆盖。"_s);
+        return false;
+    }
+    try {
+        CopyFileSafely(section.fileName, target);
+    } catch (const FileError& error) {
+        LogError(error.Message());
+        ShowWarningMessage(u"恢复文件失败。"_s);
+        return false;
+    }
+
+    const auto removeUnlisted = qScopeGuard([&] {
+        if (!catalogue.IsRegistered(target))
+            QFile::remove(target);
+    });
+    const auto& buildProject = catalogue.FindOrCreateBuildProject(u"已恢复项目\\"_s + section.buildProject);
+    if (!buildProject.IsBuildProject())
+        throw EManageProjects(u"存在同名建设项目或者文件夹[%1]。"_s.arg(section.buildProject));
+    if (!catalogue.ImportFile(target, buildProject.ID()))
+        return false;
+    RemoveDeletedSection(section);
+    return true;
+}
+
+void RemoveDeletedSection(const DeletedSection& section)
+{
+    if (!ShellDeletePath(section.folder))
+        throw FileError(u"无法删除文件[%1]。"_s.arg(section.fileName));
+}
+
+} // namespace kovalt

@@ -1,0 +1,162 @@
+#include "views/manager/catalogue_grid.h"
+
+#include "controls/adapters/cells/id_tree_cell.h"
+#include "data/archive/file_probes.h"
+#include "foundation/messages/message_boxes.h"
+#include "foundation/text/input_filters.h"
+#include "foundation/text/text_helpers.h"
+#include "views/manager/date_cell_edit.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace kovalt {
+namespace {
+
+constexpr QColor kFixedBillsColor(0x99, 0xCC, 0x66);
+constexpr int kIconSize = 16;
+constexpr int kIconMargin = 2;
+
+constexpr GridColumn kColumns[] = {
+    {.field = "Name", .title = u"名称", .width = 260, .readOnly = true},
+    {.field = "ProjectType", .title = u"项目类型", .width = 80, .readOnly = true},
+    {.field = "BudgetCost", .title = u"总金额", .width = 96, .align = Qt::AlignRight, .readOnly = true},
+    {.field = "TenderBudgetCost", .title = u"调价后总金额", .width = 96, .align = Qt::AlignRight, .readOnly = true},
+    {.field = "BuildingFee", .title = u"建安费", .width = 96, .align = Qt::AlignRight, .readOnly = true},
+    {.field = "RationBuildingFee", .title = u"定额建安费", .width = 96, .align = Qt::AlignRight, .readOnly = true},
+    {.field = "FeeFile", .title = u"费率文件", .width = 90},
+    {.field = "UnitPriceFile", .title = u"单价文件", .width = 90},
+    {.field = "EditDate", .title = u"日期", .width = 104},
+    {.field = "Author", .title = u"编制", .width = 70},
+    {.field = "Auditor", .title = u"审核", .width = 70},
+    {.field = "Principal", .title = u"负责", .width = 70},
+    {.field = "MemoStr", .title = u"备注", .width = 120},
+};
+
+QIcon IconOf(const CatalogueNode& node)
+{
+    if (node.IsProjectFile())
+        return QIcon::fromTheme(u"x-office-spreadsheet"_s);
+    return QIcon::fromTheme(node.IsFolder() ? u"folder"_s : u"project-development"_s);
+}
+
+/// A tree cell with its node's icon before the name.
+class NameCell : public TlmIDTreeCell
+{
+public:
+    int TextIndent() const override { return TlmIDTreeCell::TextIndent() + kIconSize + kIconMargin; }
+};
+
+} // namespace
+
+CatalogueGrid::CatalogueGrid(TManageProjects& catalogue, QWidget* parent)
+    : TWQGrid(parent)
+    , m_catalogue(catalogue)
+    , m_date(new DateCellEdit(this))
+{
+    setObjectName(u"zgBuildProjects"_s);
+    SetOption(goShowTreeLine);
+    m_adapter.SetOptions(aoAllowEdit | aoAllowUpMove | aoAllowDownMove);
+    m_adapter.SetTreeOptions({});
+    m_adapter.SetExtendRowCount(0);
+    m_adapter.Bind(*this, kColumns);
+    m_adapter.SetIDTree(&catalogue.Tree());
+    m_adapter.SetAutoExpand(false);
+    m_adapter.OnGridRowMoved = [this](QPoint, TWqMoveDirection) { m_catalogue.Save(); };
+    CellClasses().SetColCellClass(kNameCol, kCellClass<NameCell>);
+    SetUpDisplay();
+    SetUpEditing();
+
+    OnMouseDown = [this](const QMouseEvent& event) {
+        const QPoint cell = MouseToCell(event.pos());
+        const CatalogueNode* node = NodeAt(cell.y());
+        const bool isDoubleClick = event.type() == QEvent::MouseButtonDblClick && event.button() == Qt::LeftButton;
+        if (isDoubleClick && cell.x() == kNameCol && node && node->IsProjectFile())
+            QTimer::singleShot(0, this, [this] { Fire(OnSectionDoubleClick); });
+    };
+}
+
+void CatalogueGrid::SetUpDisplay()
+{
+    OnGetCellText = [this](QPoint cell, QString& text, CellText) {
+        if (text == u"0" && m_adapter.FieldNameAtGridCol(cell.x()) == u"ProjectType")
+            text.clear();
+    };
+    OnCellGetColor = [this](QPoint cell, QColor& color) {
+        if (cell.y() == GetCurrentRow() && cell.x() >= kNameCol && IsFixedBillsRow(cell.y()))
+            color = kFixedBillsColor;
+    };
+    OnDrawCellText = [this](QPainter& painter, const QRect& rect, QPoint cell, const QString& text, bool& defaultDraw) {
+        QRect textRect = rect;
+        if (const CatalogueNode* node = NodeAt(cell.y()); node && cell.x() == kNameCol) {
+            IconOf(*node).paint(&painter, rect.left() + kIconMargin, rect.top(), kIconSize, rect.height());
+            textRect.adjust(kIconSize + kIconMargin, 0, 0, 0);
+        }
+        Fire(Hooks().drawCellText, painter, textRect, cell, text, defaultDraw);
+    };
+}
+
+void CatalogueGrid::SetUpEditing()
+{
+    OnCellCanEdit = [this](QPoint cell, bool& allow) { allow = CanEdit(cell); };
+    OnGetCellEditor = [this](QPoint cell, QWidget*& control) {
+        if (m_adapter.FieldNameAtGridCol(cell.x()) == u"EditDate")
+            control = m_date;
+    };
+    OnCellTextChanging = [this](QPoint cell, QString& text, bool& accept) {
+        if (!NodeAt(cell.y()))
+            return;
+        accept = ConfirmOkCancel(u"修改建设项目名称，先前导出的固化清单将作废!\r\n您是否要继续？"_s, u"询问"_s);
+        text = Trim(text);
+        if (accept && !CheckFileNameText(text, CheckFileNameKind::Strict)) {
+            ShowInvalidFileNameMessage();
+            accept = false;
+        }
+    };
+    OnCellTextChanged = [this](QPoint) { m_catalogue.Save(); };
+    OnPaste = [](const CellRect&, bool& allow) { allow = false; };
+    OnCanDragRange = OnPaste;
+}
+
+bool CatalogueGrid::CanEdit(QPoint cell) const
+{
+    const CatalogueNode* node = NodeAt(cell.y());
+    const QString field = m_adapter.FieldNameAtGridCol(cell.x());
+    if (!node || field == u"MemoStr")
+        return node != nullptr;
+    return field == u"FeeFile" || field == u"UnitPriceFile" ? node->IsProjectFile() : node->IsBuildProject();
+}
+
+bool CatalogueGrid::IsFixedBillsRow(int row) const
+{
+    const CatalogueNode* node = NodeAt(row);
+    if (!node || !node->IsProjectFile())
+        return false;
+    if (m_lastProbe.first != node->FileName())
+        m_lastProbe = {node->FileName(), IsFixedBillsFile(node->FileName())};
+    return m_lastProbe.second;
+}
+
+void CatalogueGrid::RevealSelection()
+{
+    const CatalogueNode* node = m_catalogue.Tree().GetSelectedNode();
+    if (!node)
+        return;
+    if (!node->Visible())
+        node->Parent()->SetExpanded(true);
+    SetCurrentRow(m_adapter.RowOfNode(node));
+    MakeCellVisible(Selection().Current());
+}
+
+void CatalogueGrid::RenameSelection()
+{
+    const CatalogueNode* node = m_catalogue.Tree().GetSelectedNode();
+    if (IsEditing() || !node || !ConfirmRename(*node))
+        return;
+    setFocus();
+    SetCurrentCol(kNameCol);
+    EditCurrentCell();
+}
+
+} // namespace kovalt

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "controls/adapters/tree_adapter.h"
+#include "projects/management/node_operations.h"
+
+namespace kovalt {
+
+class DateCellEdit;
+
+/// The tree of folders, construction projects and sections, with their totals.
+class CatalogueGrid : public TWQGrid
+{
+public:
+    static constexpr int kNameCol = 1;
+
+    explicit CatalogueGrid(TManageProjects& catalogue, QWidget* parent = nullptr);
+
+    /// Runs once the double click has been handled.
+    std::function<void()> OnSectionDoubleClick;
+
+    /// Opens the branches above the selected node, and scrolls to it.
+    void RevealSelection();
+    void RenameSelection();
+
+private:
+    CatalogueNode* NodeAt(int row) const { return m_adapter.NodeAtRow<CatalogueNode>(row); }
+    void SetUpDisplay();
+    void SetUpEditing();
+    bool CanEdit(QPoint cell) const;
+    bool IsFixedBillsRow(int row) const;
+
+    TManageProjects& m_catalogue;
+    TlmGridTreeDBA m_adapter;
+    DateCellEdit* m_date;
+    mutable std::pair<QString, bool> m_lastProbe; // a file name, and whether it is that of fixed bills
+};
+
+} // namespace kovalt
