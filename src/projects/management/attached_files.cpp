@@ -1,5 +1,6 @@
 #include "projects/management/attached_files.h"
 
+#include "platform/strings.h"
 #include "data/archive/file_probes.h"
 #include "foundation/files/file_names.h"
 #include "foundation/messages/file_dialogs.h"

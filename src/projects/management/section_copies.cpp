@@ -1,5 +1,6 @@
 #include "projects/management/section_copies.h"
 
+#include "platform/strings.h"
 #include "foundation/messages/file_types.h"
 #include "foundation/messages/message_boxes.h"
 #include "platform/files.h"

@@ -1,5 +1,6 @@
 #include "views/manager/build_project_pane.h"
 
+#include "platform/strings.h"
 #include "controls/adapters/grid_adapter.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/text/input_filters.h"

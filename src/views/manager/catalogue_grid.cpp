@@ -1,5 +1,6 @@
 #include "views/manager/catalogue_grid.h"
 
+#include "platform/strings.h"
 #include "controls/adapters/cells/id_tree_cell.h"
 #include "data/archive/file_probes.h"
 #include "foundation/messages/message_boxes.h"

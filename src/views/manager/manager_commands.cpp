@@ -1,5 +1,6 @@
 #include "views/manager/manager_commands.h"
 
+#include "platform/strings.h"
 #include "projects/management/node_operations.h"
 #include "projects/workspace.h"
 #include "views/common/command_table.h"

@@ -1,5 +1,6 @@
 #include "views/manager/manager_frame.h"
 
+#include "platform/strings.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/settings/config_info.h"
 #include "projects/workspace.h"

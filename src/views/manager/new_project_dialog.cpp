@@ -1,5 +1,6 @@
 #include "views/manager/new_project_dialog.h"
 
+#include "platform/strings.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/text/input_filters.h"

@@ -1,5 +1,6 @@
 #include "views/manager/node_commands.h"
 
+#include "platform/strings.h"
 #include "foundation/messages/file_dialogs.h"
 #include "foundation/messages/file_types.h"
 #include "foundation/messages/input_dialogs.h"

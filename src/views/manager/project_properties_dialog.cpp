@@ -1,5 +1,6 @@
 #include "views/manager/project_properties_dialog.h"
 
+#include "platform/strings.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
 #include "model/project/project.h"

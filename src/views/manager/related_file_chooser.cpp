@@ -1,5 +1,6 @@
 #include "views/manager/related_file_chooser.h"
 
+#include "platform/strings.h"
 #include "foundation/messages/file_dialogs.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"

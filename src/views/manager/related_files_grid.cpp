@@ -1,5 +1,6 @@
 #include "views/manager/related_files_grid.h"
 
+#include "platform/strings.h"
 #include "controls/grid/painting/grid_colors.h"
 #include "foundation/messages/file_dialogs.h"
 #include "foundation/messages/file_types.h"

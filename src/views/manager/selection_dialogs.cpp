@@ -1,5 +1,6 @@
 #include "views/manager/selection_dialogs.h"
 
+#include "platform/strings.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/text/input_filters.h"
 #include "projects/catalogue/manage_projects.h"

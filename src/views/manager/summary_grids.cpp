@@ -1,5 +1,6 @@
 #include "views/manager/summary_grids.h"
 
+#include "platform/strings.h"
 #include "data/archive/archiver_manager.h"
 #include "foundation/messages/message_boxes.h"
 #include "projects/catalogue/property_map.h"

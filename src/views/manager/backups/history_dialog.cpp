@@ -1,5 +1,6 @@
 #include "views/manager/backups/history_dialog.h"
 
+#include "platform/strings.h"
 #include "controls/adapters/grid_adapter.h"
 #include "foundation/messages/guarded.h"
 #include "model/history/history_projects.h"
