@@ -4,6 +4,7 @@
 #include "shell/main_window.h"
 #include "shell/project_window/project_window_commands.h"
 #include "views/libraries/library_commands.h"
+#include "views/manager/manager_commands.h"
 
 namespace kovalt {
 
@@ -16,6 +17,7 @@ void AddAllCommands(TKvMainForm& window)
     AddHelpCommands(window);
 
     CommandTable& commands = window.Commands();
+    AddManagerCommands(commands, window);
     AddProjectWindowCommands(commands);
     AddLibraryCommands(commands);
 }

@@ -20,6 +20,7 @@
 #include "shell/project_window/project_window.h"
 #include "shell/startup/product_info.h"
 #include "views/common/command_table.h"
+#include "views/manager/manager_frame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -105,7 +106,10 @@ TKvMainForm::~TKvMainForm()
     delete m_windows;
 }
 
-void TKvMainForm::CreateManager() {}
+void TKvMainForm::CreateManager()
+{
+    m_windows->SetManager(new TKvfrmBigProjManage(*this));
+}
 
 void TKvMainForm::CreateBars()
 {

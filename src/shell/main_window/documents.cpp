@@ -15,6 +15,7 @@
 #include "shell/main_window/recent_files.h"
 #include "shell/project_window/project_window.h"
 #include "shell/startup/companions.h"
+#include "views/manager/new_project_dialog.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -37,7 +38,7 @@ std::optional<Companion> EditorOf(const QString& fileName)
 
 TKvProject* TKvMainForm::NewProject(int buildProjectId)
 {
-    const std::optional request = NewProjectRequest{.title = u"新建标段"_s, .buildProjectId = buildProjectId};
+    const std::optional request = ExecuteNewProjForm(m_workspace.Catalogue(), buildProjectId, this);
     TKvProject* project = request ? m_workspace.NewProject(*request) : nullptr;
     return project && ShowProject(*project) ? project : nullptr;
 }
