@@ -283,6 +283,13 @@ std::vector<TKvRationRecord*> TKvRationData::RationsWithoutResources() const
     return rations;
 }
 
+std::vector<TKvRationRecord*> TKvRationData::RowsWithoutQuantity() const
+{
+    std::vector<TKvRationRecord*> rows = m_bySerialNo.Records().ToVector();
+    std::erase_if(rows, [](const TKvRationRecord* row) { return row->Quantity() != 0; });
+    return rows;
+}
+
 int TKvRationData::NewRationID()
 {
     const TKvRationRecord* last = m_byId.LastRecord();

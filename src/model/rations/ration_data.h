@@ -169,6 +169,8 @@ public:
     std::vector<int> GetLibIDsUnderBills(std::span<const int> billIds) const;
     static std::vector<int> GetLibIDsOfViewRange(const View& view, int firstRow, int lastRow);
     std::vector<TKvRationRecord*> RationsWithoutResources() const;
+    /// By bill and serial number.
+    std::vector<TKvRationRecord*> RowsWithoutQuantity() const;
 
     // IDs and serial numbers.
     int NewRationID();

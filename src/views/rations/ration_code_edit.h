@@ -1,15 +1,14 @@
 #pragma once
 
 #include "controls/grid/editors/text_editors.h"
+#include "libraries/rations/ration_code_list.h"
 
 #include <functional>
-#include <memory>
 
 class QListWidget;
 
 namespace kovalt {
 
-class RationCodeList;
 class TKvRationLib;
 class TWqPopupPanel;
 
@@ -21,7 +20,6 @@ class TKvRCodeWqCellEdit : public TWqCellMaskEdit
 
 public:
     explicit TKvRCodeWqCellEdit(QWidget* parent = nullptr);
-    ~TKvRCodeWqCellEdit() override;
 
     /// The library to offer; null for none, and then no list is shown. Asked at every key, so it must not show a
     /// message.
@@ -42,19 +40,21 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    enum class Cause { Typing, Enter };
+    using Cause = RationCodeList::Cause;
 
+    const TKvRationLib* Library() const { return OnGetRationLib ? OnGetRationLib() : nullptr; }
     void ShowList();
     void HideList();
     /// Whether the text is a whole code.
     bool UpdateList(Cause cause);
     void Pick();
-    void PressEnter(QKeyEvent& event);
+    /// Whether the code is still incomplete, so that editing goes on.
+    bool DescendOnEnter();
     void ClickList(const QMouseEvent& event);
 
     TWqPopupPanel* m_panel;
     QListWidget* m_listBox;
-    std::unique_ptr<RationCodeList> m_list;
+    RationCodeList m_list;
     bool m_justPicked = false;
 };
 

@@ -21,10 +21,7 @@ class TKvBillsSubItemView : public ProjectView
     Q_OBJECT
 
 public:
-    enum class ItemsAs { QuantityPriceItems, Equipment };
-
     explicit TKvBillsSubItemView(ProjectFrame& frame, QWidget* parent = nullptr);
-    ~TKvBillsSubItemView() override;
 
     TWQGrid& zgRations() const;
     TWQGrid& zgMachineElectron() const;
@@ -42,8 +39,11 @@ public:
     void ShowAdjustPane(bool shown);
 
     /// Lets the user pick resources, and adds an item for each to the current bill.
-    void AddResourcesAsItems(ItemsAs kind);
+    void AddResourcesAsItems(PickedAs kind);
 
+    /// Whether the ration grid stands on a record; on one from a library.
+    bool HasCurrentRow() const;
+    bool HasCurrentRation() const;
     /// Whether the selection of that grid begins on a record.
     bool CanCopyRations() const;
     bool CanCopyDevices() const;
@@ -60,20 +60,23 @@ public:
 private:
     enum class SidePane { None, Adjustments, DrawingQuantities };
 
+    void LayOut();
     void ConnectBar();
+    void AttachMenus();
     void FollowBill();
     void UpdateMarks();
     void SetSidePane(SidePane pane);
     void ArrangeSidePane();
     void LocateRation();
 
-    SubItemBar* m_bar;
-    QSplitter* m_splitter;
-    QStackedWidget* m_pages;
     RationGrid* m_rations;
     EquipmentGrid* m_equipment;
     TKvRAdjustView* m_adjustView;
+    SubItemBar* m_bar;
+    QStackedWidget* m_pages;
+    QSplitter* m_splitter;
     SidePane m_sidePane = SidePane::None;
+    bool m_sidePaneSized = false;
     bool m_followsRation = false;
 };
 

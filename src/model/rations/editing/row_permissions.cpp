@@ -2,6 +2,7 @@
 
 #include "foundation/messages/message_boxes.h"
 #include "model/bills/bills_data.h"
+#include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
 #include "model/rations/quantities.h"
@@ -58,6 +59,12 @@ bool CanEditItem(const TKvProject& project, const Row& row, QStringView field)
 }
 
 } // namespace
+
+bool CanHoldEquipment(const TKvBillsItem& bill)
+{
+    return bill.IsLeaf() && !bill.IsUnderBill(FixedBill::SpecialFees) &&
+           (bill.IsUnderBill(FixedBill::BuildingWorks) || bill.IsUnderBill(FixedBill::OtherCosts));
+}
 
 bool CanEditRationCell(const TKvProject& project, const Row* row, QStringView field)
 {

@@ -7,8 +7,11 @@
 
 namespace kovalt {
 
+class TKvBillsItem;
 class TKvProject;
 class TKvRationRecord;
+
+bool CanHoldEquipment(const TKvBillsItem& bill);
 
 /// For a column that is not read-only.
 bool CanEditRationCell(const TKvProject& project, const TKvRationRecord* row, QStringView field);

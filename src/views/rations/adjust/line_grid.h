@@ -1,0 +1,18 @@
+#pragma once
+
+#include "views/rations/record_grid.h"
+
+namespace kovalt {
+
+/// The labour, materials and machines of the current ration, beside those that its library prescribes.
+class LineGrid : public RecordGrid
+{
+public:
+    explicit LineGrid(TKvProject& project, QWidget* parent = nullptr);
+
+private:
+    /// Empty for an ordinary resource.
+    QString SpecialKindAt(QPoint cell) const;
+};
+
+} // namespace kovalt

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "views/rations/record_grid.h"
+
+namespace kovalt {
+
+/// The equipment that is bought for the current bill.
+class EquipmentGrid : public RecordGrid
+{
+public:
+    explicit EquipmentGrid(TKvProject& project, QWidget* parent = nullptr);
+
+    void ApplyOptions();
+
+private:
+    QString EntryVerb(QPoint cell) const override;
+};
+
+} // namespace kovalt

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QToolBar>
+
+class QLineEdit;
+
+namespace kovalt {
+
+class RationGrid;
+class TKvProject;
+
+/// Shows the current cell of the ration grid as it was typed, and edits it. A faulty expression stays here, in red,
+/// until the user has mended it or given it up.
+class ExpressionBar : public QToolBar
+{
+public:
+    ExpressionBar(TKvProject& project, RationGrid& grid, QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void AddButtons();
+    void FollowGrid();
+    bool CanEditCell() const;
+    QString CurrentText() const;
+    void ShowCell();
+    void UpdateButtons();
+    void SetTextColor(const QColor& color);
+
+    void Apply();
+    void Cancel();
+    void Leave();
+    void Write(const QString& text);
+    void ShowError(const QString& text);
+    void ClearError();
+
+    TKvProject& m_project;
+    RationGrid& m_grid;
+    QLineEdit* m_edit;
+    QList<QAction*> m_buttons;
+    bool m_errorPending = false;
+};
+
+} // namespace kovalt
