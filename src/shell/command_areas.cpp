@@ -5,6 +5,7 @@
 #include "shell/project_window/project_window_commands.h"
 #include "views/libraries/library_commands.h"
 #include "views/manager/manager_commands.h"
+#include "views/rations/ration_commands.h"
 
 namespace kovalt {
 
@@ -20,6 +21,7 @@ void AddAllCommands(TKvMainForm& window)
     AddManagerCommands(commands, window);
     AddProjectWindowCommands(commands);
     AddLibraryCommands(commands);
+    AddRationCommands(commands);
 }
 
 } // namespace kovalt

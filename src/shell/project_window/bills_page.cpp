@@ -12,6 +12,7 @@
 #include "views/common/command_table.h"
 #include "views/common/detail_splitter.h"
 #include "views/libraries/ration_lib_selector.h"
+#include "views/rations/sub_item_view.h"
 
 #include <QBoxLayout>
 #include <QMenu>
@@ -53,7 +54,7 @@ BillsPage::BillsPage(ProjectFrame& frame, QWidget* parent)
     , m_dockSite(new TDockPanel(this))
 {
     // In the order of BillsLowerPage.
-    m_lowerPanes->addWidget(new ProjectView(frame, m_lowerPanes)); // TKvBillsSubItemView
+    m_lowerPanes->addWidget(new TKvBillsSubItemView(frame, m_lowerPanes));
     m_lowerPanes->addWidget(new TKvFrmBillsGLJView(frame, m_lowerPanes));
     m_lowerPanes->addWidget(new TKvFrmBillsPrcElementView(frame, m_lowerPanes));
 

@@ -18,6 +18,8 @@
 #include "shell/project_window/tool_pane_host.h"
 #include "views/bills/bills_view.h"
 #include "views/common/command_table.h"
+#include "views/rations/ration_checks.h"
+#include "views/rations/sub_item_view.h"
 #include "views/search/search_view.h"
 
 #include <QBoxLayout>
@@ -128,6 +130,8 @@ void TKvProjForm::Activate()
     m_tools->SetWindowActive(true);
     RunGuarded([this] {
         const auto status = qScopeGuard([] { SetMainStatusProgress(0, u"就绪"_s); });
+        RefreshZeroQuantityCheck(*this);
+        RefreshNullRationCheck(*this);
         if (m_project.FeeRates().HasWaitingRates() && m_project.ActiveView() != ProjectPage::FeeRates)
             m_project.FeeRates().ReloadRates();
         m_project.ProjectGLJ().FlushPriceChanges();
@@ -316,7 +320,7 @@ void TKvProjForm::LocateRation(int rationId)
         return;
     LocateBill(ration->BillsItemID());
     ShowBillsLowerPage(BillsLowerPage::Rations);
-    m_project.RationData().GotoRation(rationId);
+    View<TKvBillsSubItemView>()->ShowRow(rationId);
 }
 
 void TKvProjForm::LocateByGLJCode(const QString& code)
@@ -329,6 +333,7 @@ void TKvProjForm::CalculateAll()
 {
     EndEditing();
     m_workspace.Calculate(m_project);
+    ShowNullRationCheck(*this);
 }
 
 } // namespace kovalt

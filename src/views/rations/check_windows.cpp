@@ -77,7 +77,7 @@ void RationListWindow::Follow(ProjectFrame& frame)
 {
     m_frame = &frame;
     disconnect(m_closing);
-    m_closing = connect(&frame.Widget(), &QObject::destroyed, this, [this] { delete this; });
+    m_closing = connect(&frame.Project(), &TKvProject::AboutToClose, this, [this] { delete this; });
     Fill();
 }
 

@@ -38,7 +38,7 @@ constexpr GridColumn kColumns[] = {
 } // namespace
 
 EquipmentGrid::EquipmentGrid(TKvProject& project, QWidget* parent)
-    : RecordGrid(project, project.RationData().lmvMachineElectron(),
+    : EntryGrid(project, project.RationData().lmvMachineElectron(),
                  {.name = u"zgMachineElectron", .columns = kColumns, .fixedColWidth = 30}, parent)
 {
     OnCellCanEdit = [this](QPoint cell, bool& allow) {

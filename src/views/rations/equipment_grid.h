@@ -1,11 +1,11 @@
 #pragma once
 
-#include "views/rations/record_grid.h"
+#include "views/rations/entry_grid.h"
 
 namespace kovalt {
 
 /// The equipment that is bought for the current bill.
-class EquipmentGrid : public RecordGrid
+class EquipmentGrid : public EntryGrid
 {
 public:
     explicit EquipmentGrid(TKvProject& project, QWidget* parent = nullptr);

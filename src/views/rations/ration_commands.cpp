@@ -150,7 +150,7 @@ void AddRowCommands(CommandTable& table)
         {.id = u"actnBatchReplaceRation",
          .caption = u"批量替换定额"_s,
          .enabled = OnRation,
-         .run = [](ProjectFrame& frame) { ShowBatchReplace(frame); }},
+         .run = [](ProjectFrame& frame) { ShowBatchReplace(&frame.Widget(), frame.Project()); }},
         {.id = u"actnClearEmptyRation", .caption = u"清理工程量=0的定额"_s, .run = ClearEmptyRations},
         {.id = u"actnCalculateXS",
          .caption = u"计算所有分解系数"_s,

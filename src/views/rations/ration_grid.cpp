@@ -99,7 +99,7 @@ QString BlankRowHint(QStringView field)
 } // namespace
 
 RationGrid::RationGrid(TKvProject& project, QWidget* parent)
-    : RecordGrid(project, project.RationData().lmvRations(),
+    : EntryGrid(project, project.RationData().lmvRations(),
                  {.name = u"zgRations", .columns = kColumns, .fixedColWidth = 0}, parent)
 {
     SetUpEditors();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/rations/record_grid.h"
+#include "views/rations/entry_grid.h"
 
 #include <optional>
 
@@ -11,7 +11,7 @@ class TKvRationRecord;
 class TKvRCodeWqCellEdit;
 
 /// The rations and quantity-price items of the current bill.
-class RationGrid : public RecordGrid
+class RationGrid : public EntryGrid
 {
     Q_OBJECT
 

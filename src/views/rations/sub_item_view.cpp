@@ -11,7 +11,7 @@
 #include "views/libraries/resource_picker.h"
 #include "views/rations/adjust/adjust_view.h"
 #include "views/rations/equipment_grid.h"
-#include "views/rations/expression_bar.h"
+#include "views/rations/ration_expression_bar.h"
 #include "views/rations/ration_grid.h"
 #include "views/rations/sub_item_bar.h"
 
@@ -33,7 +33,8 @@ TKvBillsSubItemView::TKvBillsSubItemView(ProjectFrame& frame, QWidget* parent)
     , m_rations(new RationGrid(Project()))
     , m_equipment(new EquipmentGrid(Project()))
     , m_adjustView(new TKvRAdjustView(frame))
-    , m_bar(new SubItemBar(*new ExpressionBar(Project(), *m_rations)))
+    , m_expressionBar(new RationExpressionBar(Project(), *m_rations))
+    , m_bar(new SubItemBar(*m_expressionBar))
     , m_pages(new QStackedWidget)
     , m_splitter(new QSplitter)
 {
@@ -48,10 +49,16 @@ TKvBillsSubItemView::TKvBillsSubItemView(ProjectFrame& frame, QWidget* parent)
     connect(&Project().BillsData(), &TKvBillsData::CurrentChanged, this, &TKvBillsSubItemView::FollowBill);
     connect(&Project().RationData(), &TKvRationData::EquipmentCreated, this,
             [this] { ShowSubItems(RationFilter::Equipment); });
-    connect(m_rations, &RecordGrid::ContentChanged, this, &TKvBillsSubItemView::UpdateMarks);
-    connect(m_equipment, &RecordGrid::ContentChanged, this, &TKvBillsSubItemView::UpdateMarks);
+    connect(m_rations, &EntryGrid::ContentChanged, this, &TKvBillsSubItemView::UpdateMarks);
+    connect(m_equipment, &EntryGrid::ContentChanged, this, &TKvBillsSubItemView::UpdateMarks);
     ShowSubItems(RationFilter::AllButEquipment);
     FollowBill();
+}
+
+TKvBillsSubItemView::~TKvBillsSubItemView()
+{
+    // The expression bar must not outlive the ration grid.
+    delete m_bar;
 }
 
 void TKvBillsSubItemView::LayOut()
@@ -120,6 +127,11 @@ TWQGrid& TKvBillsSubItemView::zgRations() const
 TWQGrid& TKvBillsSubItemView::zgMachineElectron() const
 {
     return *m_equipment;
+}
+
+void TKvBillsSubItemView::StoreEntries()
+{
+    m_expressionBar->StorePendingText();
 }
 
 void TKvBillsSubItemView::ApplyOptions()

@@ -9,6 +9,7 @@ class QStackedWidget;
 namespace kovalt {
 
 class EquipmentGrid;
+class RationExpressionBar;
 class RationGrid;
 class SubItemBar;
 class TKvRAdjustView;
@@ -22,6 +23,7 @@ class TKvBillsSubItemView : public ProjectView
 
 public:
     explicit TKvBillsSubItemView(ProjectFrame& frame, QWidget* parent = nullptr);
+    ~TKvBillsSubItemView() override;
 
     TWQGrid& zgRations() const;
     TWQGrid& zgMachineElectron() const;
@@ -55,6 +57,7 @@ public:
     void SetFollowsRation(bool follows);
     bool CanLocateRation() const;
 
+    void StoreEntries() override;
     void ApplyOptions() override;
 
 private:
@@ -72,6 +75,7 @@ private:
     RationGrid* m_rations;
     EquipmentGrid* m_equipment;
     TKvRAdjustView* m_adjustView;
+    RationExpressionBar* m_expressionBar;
     SubItemBar* m_bar;
     QStackedWidget* m_pages;
     QSplitter* m_splitter;

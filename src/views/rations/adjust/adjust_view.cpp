@@ -42,9 +42,9 @@ constexpr GridColumn kProportionColumns[] = {
     {.field = "Proportion", .title = u"调整配合比", .width = 84, .align = kRight},
 };
 
-RecordGrid* MakeGrid(TKvProject& project, TlmDataView& view, const RecordGrid::Setup& setup)
+EntryGrid* MakeGrid(TKvProject& project, TlmDataView& view, const EntryGrid::Setup& setup)
 {
-    auto* grid = new RecordGrid(project, view, setup);
+    auto* grid = new EntryGrid(project, view, setup);
     grid->KeepRows();
     grid->OnCellCanEdit = [&project](QPoint, bool& allow) { allow = project.AdjustData().CanEdit(); };
     return grid;
@@ -63,13 +63,13 @@ QWidget* Stacked(QWidget* upper, QWidget* lower)
 }
 
 /// Keeps the grid as high as its titles and so many rows, also when its font changes.
-void FitToRows(RecordGrid& grid, int rows)
+void FitToRows(EntryGrid& grid, int rows)
 {
     const auto fit = [&grid, rows] {
         grid.setFixedHeight(grid.GetRowHeight(0) + rows * grid.DefaultRowHeight() + 2 * grid.frameWidth() + 2);
     };
     grid.SetOptionsEx(goxHideHorzScrollBar | goxHideVertScrollBar);
-    QObject::connect(&grid, &RecordGrid::ContentChanged, &grid, fit);
+    QObject::connect(&grid, &EntryGrid::ContentChanged, &grid, fit);
     fit();
 }
 
@@ -120,12 +120,12 @@ QWidget* TKvRAdjustView::MakeLinesPage()
             emit m_lines->customContextMenuRequested(m_lines->GetCurrentCell().GetPixelRect().bottomRight());
     };
 
-    RecordGrid* rates = MakeGrid(Project(), adjust.lmvYSRate(), {u"zgYSRate", kRateColumns, u"修改油石比", 0});
+    EntryGrid* rates = MakeGrid(Project(), adjust.lmvYSRate(), {u"zgYSRate", kRateColumns, u"修改油石比", 0});
     FitToRows(*rates, 1);
     QWidget* page = Stacked(m_lines, rates);
     rates->setVisible(adjust.lmvYSRate().RecordCount() > 0);
     connect(&adjust, &TKvRAdjustData::RateRowsChanged, rates, &QWidget::setVisible);
-    connect(rates, &RecordGrid::ContentChanged, rates,
+    connect(rates, &EntryGrid::ContentChanged, rates,
             [rates] { rates->setVisible(rates->Adapter().RecordCount() > 0); });
     return page;
 }
@@ -134,11 +134,11 @@ QWidget* TKvRAdjustView::MakeParametersPage()
 {
     constexpr int kMostParameters = 2;
     TKvRAdjustData& adjust = Project().AdjustData();
-    RecordGrid* parameters =
+    EntryGrid* parameters =
         MakeGrid(Project(), adjust.lmvFZAdjust(), {u"zgFZAdjust", kParameterColumns, u"修改辅助定额"});
     FitToRows(*parameters, kMostParameters);
 
-    RecordGrid* variants =
+    EntryGrid* variants =
         MakeGrid(Project(), adjust.lmvMultiMinorRation(), {u"zgMinorRations", kVariantColumns, u"修改辅助定额"});
     // They are chosen like radio buttons.
     variants->OnCellCanEdit = [variants, &adjust](QPoint cell, bool& allow) {
@@ -146,7 +146,7 @@ QWidget* TKvRAdjustView::MakeParametersPage()
         allow = variant && adjust.CanEdit() && !adjust.IsCurrentMinorIndex(variant->MinorIndex());
     };
     // The tick is kept with the parameter.
-    connect(parameters, &RecordGrid::ContentChanged, variants, &TWQGrid::InvalidateAll);
+    connect(parameters, &EntryGrid::ContentChanged, variants, &TWQGrid::InvalidateAll);
     return Stacked(parameters, variants);
 }
 

@@ -9,7 +9,7 @@ class QTabBar;
 namespace kovalt {
 
 class DrawingQuantityPage;
-class RecordGrid;
+class EntryGrid;
 
 /// The adjustments of the current ration, a page for each kind, and the drawing quantities of the current bill.
 class TKvRAdjustView : public ProjectView
@@ -35,7 +35,7 @@ private:
 
     QTabBar* m_tabs;
     QStackedWidget* m_pages;
-    RecordGrid* m_lines = nullptr;
+    EntryGrid* m_lines = nullptr;
     DrawingQuantityPage* m_drawingQuantities;
     AdjustPage m_page = AdjustPage::Lines;
 };

@@ -37,7 +37,7 @@ public:
 private:
     bool HasFactors() const
     {
-        const auto* row = static_cast<RecordGrid&>(Grid()).RecordAt<TKvXSAdjustRecord>(GetRow());
+        const auto* row = static_cast<EntryGrid&>(Grid()).RecordAt<TKvXSAdjustRecord>(GetRow());
         return row && row->IsRationCoef();
     }
 };
@@ -51,7 +51,7 @@ constexpr GridColumn kColumns[] = {
 } // namespace
 
 CoefficientGrid::CoefficientGrid(TKvProject& project, QWidget* parent)
-    : RecordGrid(project, project.AdjustData().lmvXSAdjust(), {u"zgXSAdjust", kColumns, u"修改系数"}, parent)
+    : EntryGrid(project, project.AdjustData().lmvXSAdjust(), {u"zgXSAdjust", kColumns, u"修改系数"}, parent)
     , m_popup(new FactorPopup(project.AdjustData(), this))
 {
     KeepRows();

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "views/rations/record_grid.h"
+#include "views/rations/entry_grid.h"
 
 namespace kovalt {
 
 class FactorPopup;
 
 /// The conditions in the notes of the current ration, and its own two rows of factors.
-class CoefficientGrid : public RecordGrid
+class CoefficientGrid : public EntryGrid
 {
 public:
     explicit CoefficientGrid(TKvProject& project, QWidget* parent = nullptr);

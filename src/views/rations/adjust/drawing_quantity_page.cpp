@@ -10,7 +10,7 @@
 #include "views/common/command_table.h"
 #include "views/common/edit_steps.h"
 #include "views/common/project_frame.h"
-#include "views/rations/record_grid.h"
+#include "views/rations/entry_grid.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,11 +32,11 @@ constexpr GridColumn kColumns[] = {
 
 constexpr QKeyCombination kCopyKeys = Qt::CTRL | Qt::SHIFT | Qt::Key_C;
 
-class DrawingQuantityGrid : public RecordGrid
+class DrawingQuantityGrid : public EntryGrid
 {
 public:
     explicit DrawingQuantityGrid(TKvProject& project)
-        : RecordGrid(project, project.BillsData().DrawingQuantities().lmvDrawingQuantity(),
+        : EntryGrid(project, project.BillsData().DrawingQuantities().lmvDrawingQuantity(),
                      {u"zgDrawingQuantity", kColumns, u"修改图纸工程量"})
     {
         OnGetCellEditor = [this, units = MakeUnitEditor()](QPoint cell, QWidget*& control) {
@@ -64,7 +64,7 @@ protected:
     bool event(QEvent* event) override
     {
         if (event->type() != QEvent::ShortcutOverride || static_cast<QKeyEvent*>(event)->keyCombination() != kCopyKeys)
-            return RecordGrid::event(event);
+            return EntryGrid::event(event);
         event->accept();
         return true;
     }

@@ -7,7 +7,7 @@ class QCheckBox;
 namespace kovalt {
 
 class ProjectFrame;
-class RecordGrid;
+class EntryGrid;
 class TKvProject;
 
 /// The quantities taken off the drawings for the current bill, with the buttons that pass them on.
@@ -24,7 +24,7 @@ public:
 
 private:
     TKvProject& m_project;
-    RecordGrid* m_grid;
+    EntryGrid* m_grid;
     QCheckBox* m_nextRation;
 };
 

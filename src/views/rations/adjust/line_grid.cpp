@@ -27,7 +27,7 @@ constexpr GridColumn kColumns[] = {
 } // namespace
 
 LineGrid::LineGrid(TKvProject& project, QWidget* parent)
-    : RecordGrid(project, project.AdjustData().lmvGLJAdjust(), {u"zgGLJAdjust", kColumns, u"修改工料机", 18}, parent)
+    : EntryGrid(project, project.AdjustData().lmvGLJAdjust(), {u"zgGLJAdjust", kColumns, u"修改工料机", 18}, parent)
 {
     KeepRows(aoAllowEdit | aoAllowDelete);
     SetOption(goFixedColShowNo, false);

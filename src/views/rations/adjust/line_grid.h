@@ -1,11 +1,11 @@
 #pragma once
 
-#include "views/rations/record_grid.h"
+#include "views/rations/entry_grid.h"
 
 namespace kovalt {
 
 /// The labour, materials and machines of the current ration, beside those that its library prescribes.
-class LineGrid : public RecordGrid
+class LineGrid : public EntryGrid
 {
 public:
     explicit LineGrid(TKvProject& project, QWidget* parent = nullptr);

@@ -1,4 +1,4 @@
-#include "views/rations/expression_bar.h"
+#include "views/rations/ration_expression_bar.h"
 
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"
@@ -24,7 +24,7 @@ bool TakesExpression(QStringView field)
 
 } // namespace
 
-ExpressionBar::ExpressionBar(TKvProject& project, RationGrid& grid, QWidget* parent)
+RationExpressionBar::RationExpressionBar(TKvProject& project, RationGrid& grid, QWidget* parent)
     : QToolBar(parent)
     , m_project(project)
     , m_grid(grid)
@@ -35,16 +35,22 @@ ExpressionBar::ExpressionBar(TKvProject& project, RationGrid& grid, QWidget* par
     m_edit->setObjectName(u"edtBillsExprs"_s);
     m_edit->installEventFilter(this);
     addWidget(m_edit);
-    connect(m_edit, &QLineEdit::returnPressed, this, &ExpressionBar::Apply);
+    connect(m_edit, &QLineEdit::returnPressed, this, &RationExpressionBar::Apply);
     connect(m_edit, &QLineEdit::textEdited, this, [this] { SetTextColor({}); });
     FollowGrid();
     ShowCell();
 }
 
-void ExpressionBar::AddButtons()
+RationExpressionBar::~RationExpressionBar()
 {
-    m_buttons << addAction(QIcon::fromTheme(u"dialog-ok-apply"_s), u"应用"_s, this, &ExpressionBar::Apply)
-              << addAction(QIcon::fromTheme(u"dialog-cancel"_s), u"取消"_s, this, &ExpressionBar::Cancel);
+    m_grid.OnCurrentChanging = {};
+    m_grid.OnKeyDown = {};
+}
+
+void RationExpressionBar::AddButtons()
+{
+    m_buttons << addAction(QIcon::fromTheme(u"dialog-ok-apply"_s), u"应用"_s, this, &RationExpressionBar::Apply)
+              << addAction(QIcon::fromTheme(u"dialog-cancel"_s), u"取消"_s, this, &RationExpressionBar::Cancel);
     for (const auto& [text, hint] : {std::pair{u"QDL"_s, u"清单数量QDL"_s}, {u"("_s, u"("_s}, {u")"_s, u")"_s}}) {
         m_buttons << addAction(text, this, [this, typed = text] {
             m_edit->setFocus();
@@ -54,21 +60,21 @@ void ExpressionBar::AddButtons()
     }
 }
 
-void ExpressionBar::FollowGrid()
+void RationExpressionBar::FollowGrid()
 {
     const auto showUnlessBusy = [this] {
         if (!m_errorPending && !(m_edit->hasFocus() && m_edit->isModified()))
             ShowCell();
     };
-    connect(&m_grid, &RecordGrid::ContentChanged, this, showUnlessBusy);
+    connect(&m_grid, &EntryGrid::ContentChanged, this, showUnlessBusy);
     // What has been typed for one cell must not reach another.
     connect(&m_grid, &TWQGrid::SelectionChanged, this, [this] {
         if (!m_errorPending || !TakesExpression(m_grid.CurrentField()))
             ClearError();
     });
-    connect(&m_grid, &RationGrid::EntryStored, this, &ExpressionBar::ClearError);
-    connect(&m_grid, &RationGrid::ExpressionRefused, this, &ExpressionBar::ShowError);
-    connect(&m_project.RationData(), &TKvRationData::Changed, this, &ExpressionBar::ClearError);
+    connect(&m_grid, &RationGrid::EntryStored, this, &RationExpressionBar::ClearError);
+    connect(&m_grid, &RationGrid::ExpressionRefused, this, &RationExpressionBar::ShowError);
+    connect(&m_project.RationData(), &TKvRationData::Changed, this, &RationExpressionBar::ClearError);
 
     m_grid.OnCurrentChanging = [this](QPoint, bool& allow) {
         allow = !m_errorPending || !TakesExpression(m_grid.CurrentField());
@@ -82,7 +88,7 @@ void ExpressionBar::FollowGrid()
     };
 }
 
-bool ExpressionBar::CanEditCell() const
+bool RationExpressionBar::CanEditCell() const
 {
     const QString field = m_grid.CurrentField();
     const bool offered = field == u"Code" || field == u"Name" || TakesExpression(field);
@@ -90,12 +96,12 @@ bool ExpressionBar::CanEditCell() const
            CanEditRationCell(m_project, m_grid.RowAt(m_grid.GetCurrentRow()), field);
 }
 
-QString ExpressionBar::CurrentText() const
+QString RationExpressionBar::CurrentText() const
 {
     return m_grid.GetCellText(m_grid.Selection().Current(), CellText::Value);
 }
 
-void ExpressionBar::ShowCell()
+void RationExpressionBar::ShowCell()
 {
     const bool isTick = !m_grid.GetCurrentCell().ShowsText();
     m_edit->setText(isTick ? QString() : CurrentText());
@@ -103,14 +109,14 @@ void ExpressionBar::ShowCell()
     UpdateButtons();
 }
 
-void ExpressionBar::UpdateButtons()
+void RationExpressionBar::UpdateButtons()
 {
     const bool editing = (m_edit->hasFocus() || m_errorPending) && !m_project.RationData().IsApportionMode();
     for (QAction* button : std::as_const(m_buttons))
         button->setEnabled(editing);
 }
 
-void ExpressionBar::SetTextColor(const QColor& color)
+void RationExpressionBar::SetTextColor(const QColor& color)
 {
     QPalette colors;
     if (color.isValid())
@@ -118,7 +124,7 @@ void ExpressionBar::SetTextColor(const QColor& color)
     m_edit->setPalette(colors);
 }
 
-bool ExpressionBar::eventFilter(QObject* watched, QEvent* event)
+bool RationExpressionBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_edit)
         return QToolBar::eventFilter(watched, event);
@@ -128,15 +134,17 @@ bool ExpressionBar::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            Leave();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
+            StorePendingText();
     }
+    if (event->type() == QEvent::FocusIn)
+        m_grid.SetEditing(false);
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
         UpdateButtons();
     return false;
 }
 
-void ExpressionBar::Apply()
+void RationExpressionBar::Apply()
 {
     const QString text = NormalizeQuantityExpression(m_edit->text());
     if (m_edit->isModified() || m_errorPending)
@@ -145,20 +153,20 @@ void ExpressionBar::Apply()
         m_grid.setFocus();
 }
 
-void ExpressionBar::Cancel()
+void RationExpressionBar::Cancel()
 {
     ClearError();
     m_grid.setFocus();
 }
 
-void ExpressionBar::Leave()
+void RationExpressionBar::StorePendingText()
 {
     const QString text = NormalizeQuantityExpression(m_edit->text());
     if (m_edit->isModified() && (!m_errorPending || IsValidQuantityExpression(m_project, text)))
         Write(text);
 }
 
-void ExpressionBar::Write(const QString& text)
+void RationExpressionBar::Write(const QString& text)
 {
     // A message box takes the focus, and must not make the text be written again.
     m_edit->setModified(false);
@@ -168,7 +176,7 @@ void ExpressionBar::Write(const QString& text)
         ClearError();
 }
 
-void ExpressionBar::ShowError(const QString& text)
+void RationExpressionBar::ShowError(const QString& text)
 {
     m_errorPending = true;
     ShowWarningMessage(kFaultyExpression);
@@ -183,7 +191,7 @@ void ExpressionBar::ShowError(const QString& text)
     });
 }
 
-void ExpressionBar::ClearError()
+void RationExpressionBar::ClearError()
 {
     if (std::exchange(m_errorPending, false))
         QToolTip::hideText();

@@ -1,4 +1,4 @@
-#include "views/rations/record_grid.h"
+#include "views/rations/entry_grid.h"
 
 #include "controls/grid/editors/combo_editors.h"
 #include "data/history/operation_manager.h"
@@ -14,10 +14,10 @@ constexpr int kHintPause = 500;
 
 } // namespace
 
-class RecordGrid::StepAdapter : public TlmGridDBA
+class EntryGrid::StepAdapter : public TlmGridDBA
 {
 public:
-    explicit StepAdapter(RecordGrid& owner)
+    explicit StepAdapter(EntryGrid& owner)
         : m_owner(owner)
     {
     }
@@ -49,10 +49,10 @@ protected:
     }
 
 private:
-    RecordGrid& m_owner;
+    EntryGrid& m_owner;
 };
 
-RecordGrid::RecordGrid(TKvProject& project, TlmDataView& view, const Setup& setup, QWidget* parent)
+EntryGrid::EntryGrid(TKvProject& project, TlmDataView& view, const Setup& setup, QWidget* parent)
     : TWQGrid(parent)
     , m_project(project)
     , m_entryVerb(setup.entryVerb.toString())
@@ -66,39 +66,44 @@ RecordGrid::RecordGrid(TKvProject& project, TlmDataView& view, const Setup& setu
         SetFixedColCount(0);
 
     m_changeNotice.setSingleShot(true);
-    connect(&m_changeNotice, &QTimer::timeout, this, &RecordGrid::ContentChanged);
+    connect(&m_changeNotice, &QTimer::timeout, this, &EntryGrid::ContentChanged);
     m_adapter->OnGetDigits = [&project](Digit kind) { return project.Digits().GetDigit(kind); };
     m_adapter->Bind(*this, setup.columns);
     m_adapter->SetDataView(&view);
 }
 
-RecordGrid::~RecordGrid() = default;
+// The handlers belong to subclasses that are gone by now.
+EntryGrid::~EntryGrid()
+{
+    static_cast<GridEvents&>(*this) = {};
+    Editor().Finish(EditResult::Discard);
+}
 
-void RecordGrid::KeepRows(TlmGridDBAOptions options)
+void EntryGrid::KeepRows(TlmGridDBAOptions options)
 {
     m_adapter->SetOptions(options);
     m_adapter->SetExtendRowCount(0);
 }
 
-void RecordGrid::CopyRows()
+void EntryGrid::CopyRows()
 {
     const int lastRecordRow = FixedRowCount() + m_adapter->RecordCount() - 1;
     CopyToClipboard({FixedColCount(), GetSelTop(), ColCount(), std::min(GetSelBottom(), lastRecordRow) + 1});
 }
 
-TWqComboBox* RecordGrid::MakeUnitEditor()
+TWqComboBox* EntryGrid::MakeUnitEditor()
 {
     auto* units = new TWqComboBox(this);
     units->addItems(GetConfigInfo().GetUnitList());
     return units;
 }
 
-void RecordGrid::FinishEntry(UndoStep& step)
+void EntryGrid::FinishEntry(UndoStep& step)
 {
     step.CancelIfEmpty();
 }
 
-QString RecordGrid::EntryCaption(QPoint cell, const QString& text) const
+QString EntryGrid::EntryCaption(QPoint cell, const QString& text) const
 {
     const TlmGridColumn* column = m_adapter->ColumnAtGridCol(cell.x());
     const QString title = column ? column->Title().Caption().section(u'|', -1) : QString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/common/pending_edit.h"
+
 #include <QToolBar>
 
 class QLineEdit;
@@ -11,10 +13,13 @@ class TKvProject;
 
 /// Shows the current cell of the ration grid as it was typed, and edits it. A faulty expression stays here, in red,
 /// until the user has mended it or given it up.
-class ExpressionBar : public QToolBar
+class RationExpressionBar : public QToolBar, public PendingEdit
 {
 public:
-    ExpressionBar(TKvProject& project, RationGrid& grid, QWidget* parent = nullptr);
+    RationExpressionBar(TKvProject& project, RationGrid& grid, QWidget* parent = nullptr);
+    ~RationExpressionBar() override;
+
+    void StorePendingText() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -30,7 +35,6 @@ private:
 
     void Apply();
     void Cancel();
-    void Leave();
     void Write(const QString& text);
     void ShowError(const QString& text);
     void ClearError();

@@ -13,7 +13,7 @@ class TWqComboBox;
 class UndoStep;
 
 /// A grid on one of the project's views, in which every entry is an undo step of its own.
-class RecordGrid : public TWQGrid
+class EntryGrid : public TWQGrid
 {
     Q_OBJECT
 
@@ -28,8 +28,8 @@ public:
         int fixedColWidth = 25;
     };
 
-    RecordGrid(TKvProject& project, TlmDataView& view, const Setup& setup, QWidget* parent = nullptr);
-    ~RecordGrid() override;
+    EntryGrid(TKvProject& project, TlmDataView& view, const Setup& setup, QWidget* parent = nullptr);
+    ~EntryGrid() override;
 
     TlmCustomGridDBA& Adapter() const { return *m_adapter; }
     /// Null for a blank row.
