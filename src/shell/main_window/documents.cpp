@@ -16,6 +16,7 @@
 #include "shell/project_window/project_window.h"
 #include "shell/startup/companions.h"
 #include "views/manager/new_project_dialog.h"
+#include "views/rations/ration_checks.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -138,7 +139,11 @@ bool TKvMainForm::CloseProject(TKvProject& project, Saving saving)
 bool TKvMainForm::QueryClose(TKvProjForm& form)
 {
     form.EndEditing();
-    return m_workspace.QueryClose(form.Project());
+    const bool checkWasShown = HideZeroQuantityCheck();
+    const bool mayClose = m_workspace.QueryClose(form.Project());
+    if (!mayClose && checkWasShown)
+        ShowZeroQuantityCheck(form);
+    return mayClose;
 }
 
 void TKvMainForm::Close(TKvProjForm& form)

@@ -26,7 +26,7 @@ TKvBillsSubItemView& SubItems(ProjectFrame& frame)
     return *frame.View<TKvBillsSubItemView>();
 }
 
-TKvRationData& Rations(ProjectFrame& frame)
+TKvRationData& RationsOf(ProjectFrame& frame)
 {
     return frame.Project().RationData();
 }
@@ -45,7 +45,7 @@ bool OnRation(ProjectFrame& frame)
 std::function<bool(ProjectFrame&)> Lists(RationFilter kind)
 {
     return [kind](ProjectFrame& frame) {
-        const RationFilter listed = Rations(frame).FilterMode();
+        const RationFilter listed = RationsOf(frame).FilterMode();
         return OnBillsPage(frame) && (listed == AllButEquipment || listed == kind);
     };
 }
@@ -55,7 +55,7 @@ std::function<void(ProjectFrame&)> RationStep(const QString& caption, void (TKvR
     return [caption, work](ProjectFrame& frame) {
         const TKvWaitCursor wait;
         UndoStep step(frame.Project().OpManager(), caption);
-        (Rations(frame).*work)();
+        (RationsOf(frame).*work)();
         step.CancelIfEmpty();
     };
 }
@@ -63,12 +63,12 @@ std::function<void(ProjectFrame&)> RationStep(const QString& caption, void (TKvR
 void InsertRow(ProjectFrame& frame, EmptyRowKind kind)
 {
     if (CheckBillTakesEntries(frame.Project()))
-        Rations(frame).InsertEmptyRow(kind);
+        RationsOf(frame).InsertEmptyRow(kind);
 }
 
 void InsertEquipment(ProjectFrame& frame)
 {
-    if (Rations(frame).InsertEmptyEquipment())
+    if (RationsOf(frame).InsertEmptyEquipment())
         SubItems(frame).ShowSubItems(Equipment);
 }
 
@@ -107,7 +107,7 @@ void AddRowCommands(CommandTable& table)
         {.id = u"actnInsertNullRation",
          .caption = u"插入定额"_s,
          .icon = u"edit-table-insert-row-above"_s,
-         .enabled = Lists(RationFilter::Rations),
+         .enabled = Lists(Rations),
          .run = [](ProjectFrame& frame) { InsertRow(frame, EmptyRowKind::Ration); }},
         {.id = u"actnInsertNullCountPrice",
          .caption = u"插入数量单价"_s,
@@ -131,7 +131,7 @@ void AddRowCommands(CommandTable& table)
          .enabled = OnLeafBill,
          .run =
              [](ProjectFrame& frame) {
-                 Rations(frame).AutoCreateEquipment(*frame.Project().BillsData().GetCurrentBill());
+                 RationsOf(frame).AutoCreateEquipment(*frame.Project().BillsData().GetCurrentBill());
              }},
         {.id = u"actnCopyRations",
          .caption = u"复制定额/数量单价"_s,
