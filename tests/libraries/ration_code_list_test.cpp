@@ -37,7 +37,7 @@ TEST(RationCodeForm, ConvertsWholeAndPartialCodesOfEachLibraryType)
 TEST_F(SmallLibraries, TheCodeListOffersWhatBeginsWithTheTypedText)
 {
     const QString file =
-        Build("定额库/甲.zvr", "ration_lib", "ration_lib",
+        Build("定额库/甲.zvr", "RationLib", "RationLib",
               {{"RationTree", "ID,ParentID,NextSiblingID,Code,FullCode,Name\n1,-1,2,1,1,路基\n2,-1,-1,2,2,路面\n"
                               "3,1,-1,1,1-1,土方\n4,3,5,1,1-1-1,伐树\n5,3,-1,11,1-1-11,运土\n"},
                {"RationItems", "ID,IDCode,Code,Name,SectionID\n1,10101001,1-1-1-1,甲,4\n2,10101002,1-1-1-2,乙,4\n"

@@ -153,14 +153,14 @@ TEST_F(AdjustPane, AMixIsReplacedHereOrInChosenBills)
 
     ClickCell(Lines(), LineOf(u"1503034"_s), u"Code");
     ExpectQuestion(u"请先调整厚度，再替换商品砼。确定要继续吗？"_s, Answer::Yes);
-    OnPicker(u"1511033"_s);
+    OnPicker(u"1601030"_s);
     OnDialog<TKvStructureIIISelectForm>([](QDialog& dialog) {
         ClickButton(dialog, u"(17) 构造物Ⅲ(除桥以外)"_s);
         ClickButton(dialog, u"是"_s);
     });
     Run(u"actnReplaceOutConcrete");
-    EXPECT_EQ(Consumption(u"1511033"_s), 10.2);
-    EXPECT_EQ(Lines().GetCellText({0, CellOf(Lines(), LineOf(u"1511033"_s), u"Code").y()}), u"S"_s);
+    EXPECT_EQ(Consumption(u"1601030"_s), 10.2);
+    EXPECT_EQ(Lines().GetCellText({0, CellOf(Lines(), LineOf(u"1601030"_s), u"Code").y()}), u"S"_s);
     EXPECT_EQ(Rations().CurrentRation()->GetFeeKind(), 17);
     EXPECT_EQ(Rations().FindRation(firstId)->GetFeeKind(), 8);
 }
