@@ -1,6 +1,7 @@
 #include "views/rations/check_windows.h"
 
 #include "data/history/operation_manager.h"
+#include "data/provider/custom_provider.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
@@ -43,7 +44,7 @@ RationListWindow::RationListWindow(const QString& explanation, std::span<const G
     setAttribute(Qt::WA_DeleteOnClose);
     resize(kStartSize);
 
-    m_rows.Open();
+    OpenInMemory(m_rows);
     m_view.Open();
     m_grid->SetDefaultFixedColWidth(30);
     m_adapter.SetOptions({});
