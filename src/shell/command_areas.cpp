@@ -6,6 +6,7 @@
 #include "views/libraries/library_commands.h"
 #include "views/manager/manager_commands.h"
 #include "views/rations/ration_commands.h"
+#include "views/resources/resource_commands.h"
 
 namespace kovalt {
 
@@ -22,6 +23,7 @@ void AddAllCommands(TKvMainForm& window)
     AddProjectWindowCommands(commands);
     AddLibraryCommands(commands);
     AddRationCommands(commands);
+    AddResourceCommands(commands);
 }
 
 } // namespace kovalt

@@ -3,6 +3,7 @@
 #include "model/project/project.h"
 #include "shell/project_window/bills_page.h"
 #include "views/fees/fee_rate_view.h"
+#include "views/resources/resource_view.h"
 
 namespace kovalt {
 namespace {
@@ -36,7 +37,7 @@ std::span<const PageEntry> ProjectPages()
          .commandId = u"actnShowGLJs",
          .commandCaption = u"工料机汇总",
          .details = {{u"全部显示", u"view-list-details"}, {u"材料计算", u"package"}, {u"机械单价", u"run-build"}},
-         .create = Create<ProjectView>},
+         .create = Create<TKvFrmGLJGatherView>},
         {.page = ProjectPage::FeeRates,
          .item = {u"费率", u"format-number-percent"},
          .commandId = u"actnShowFees",

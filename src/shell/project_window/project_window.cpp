@@ -21,6 +21,8 @@
 #include "views/rations/ration_checks.h"
 #include "views/rations/sub_item_view.h"
 #include "views/search/search_view.h"
+#include "views/resources/resource_view.h"
+#include "views/resources/zero_price_check.h"
 
 #include <QBoxLayout>
 #include <QScopeGuard>
@@ -30,7 +32,6 @@
 namespace kovalt {
 namespace {
 
-constexpr int kMaterialDetailPage = 2;
 constexpr int kReportsItem = 100; // beside the pages, whose items have their numbers
 constexpr QStringView kReportsCommand = u"actnReports";
 
@@ -137,6 +138,7 @@ void TKvProjForm::Activate()
         m_project.ProjectGLJ().FlushPriceChanges();
         if (m_project.ActiveView() != ProjectPage::Resources)
             m_project.ProjectGLJ().RecalcBillsIfChanged();
+        RefreshZeroPriceCheck(*this);
     });
 }
 
@@ -197,7 +199,7 @@ void TKvProjForm::ChoosePage(ProjectPage page)
     }
     if (!m_project.ProjectGLJ().MaterialFileValid()) {
         ShowWarningMessage(u"当前分段没有选择采购保管费率标准。\n请进入“材料计算”界面右键“统一设置材料数据”。"_s);
-        ChooseDetailPage(kMaterialDetailPage);
+        View<TKvFrmGLJGatherView>()->OpenMaterialDataSetup();
     }
 }
 
