@@ -56,8 +56,9 @@ void TFeeTaxDM::ClearColumn(const QString& fieldName)
     if (!field || field->GetIndex() == Col::Code || field->GetIndex() == Col::Name)
         return;
     const ControlsLock lock(Table());
+    const QString cleared = field->DataType() == FieldType::WideString ? QString() : u"0"_s;
     for (VehicleTaxRecord& machine : Table().Records())
-        machine.GetValue(field->GetIndex()).SetAsString(u"0"_s);
+        machine.GetValue(field->GetIndex()).SetAsString(cleared);
 }
 
 } // namespace kovalt

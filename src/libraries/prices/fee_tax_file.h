@@ -32,7 +32,7 @@ public:
     bool AddMachine(const QString& code);
     /// Works out each amount from the year's fee and tax. One that was entered stays if its figures give 0.
     void CalculateAll();
-    /// Puts 0 into every row, except for Code and Name.
+    /// Puts 0, or an empty text, into every row; Code and Name stay.
     void ClearColumn(const QString& fieldName);
 
     RecordTable<VehicleTaxRecord>& Table() const { return static_cast<RecordTable<VehicleTaxRecord>&>(DataSet()); }
