@@ -73,8 +73,18 @@ void MeasureEdits(Workspace& workspace, TKvProject& project)
 
     TProjectGLJ& resources = project.ProjectGLJ();
     auto& labour = Found(resources.FindByCode(kLabourCode), kLabourCode);
+    // On the resource page the totals follow when the user leaves it.
+    project.SetActiveView(ProjectPage::Resources);
     Report("edit_labour_price", TimeEdits(project, kRuns, [&](int run) {
                TypeCell(project, resources.lmvProjectGLJ(), labour, u"BudgetPrice", QString::number(110 + run));
+               project.SettleActiveView();
+           }));
+    project.SetActiveView(ProjectPage::Bills);
+    RequireRightTotal(workspace, project);
+
+    Report("edit_labour_price_in_bill", TimeEdits(project, kRuns, [&](int run) {
+               const UndoStep step(project.OpManager(), u"修改预算价"_s);
+               resources.SetBudgetPrice(labour.ID(), Currency::FromInteger(120 + run));
            }));
     RequireRightTotal(workspace, project);
 }

@@ -33,7 +33,7 @@ constexpr int kFirstMaterial = 2001001;
 constexpr int kFirstMachine = 8001001;
 
 constexpr int kLibraryRations = 2000;
-constexpr int kRationsPerTable = 20;
+constexpr int kRationsPerTable = 25;
 constexpr int kFeeKinds = 13;
 
 /// The same figures on every machine.
