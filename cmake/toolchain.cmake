@@ -11,6 +11,8 @@ set(KOVALT_SHARE_DIR ${PROJECT_BINARY_DIR}/share/kovalt)
 
 # Totals must not depend on whether the compiler fuses a multiplication with an addition.
 add_compile_options(-ffp-contract=off)
+# Neither changes a result: they let the compiler inline the small functions that every rounding goes through.
+add_compile_options("$<$<CONFIG:Release>:-fno-semantic-interposition;-fno-math-errno>")
 add_compile_options(-Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
 # Tables of options name only the members that differ from their defaults.
 add_compile_options(-Wno-missing-field-initializers)

@@ -234,6 +234,7 @@ RecordRange<> TlmIndex::Range(const KeyValues& key) const
         if (CompareWithProbes(slot, probes) != 0)
             return false;
         range.push_back(&dataSet.RecordAt(slot));
+        range.back().Prefetch();
         return true;
     });
     return range;
@@ -345,8 +346,13 @@ void TlmIndex::Rebuild()
     const TlmDataSet& dataSet = GetDataSet();
     std::vector<RecordSlot> sorted = dataSet.m_records.ToVector();
     m_keys.reserve(sorted.size() * m_levels.size());
-    for (const RecordSlot slot : sorted) {
-        TlmDataRecord& record = dataSet.RecordAt(slot);
+    constexpr std::size_t kLookAhead = 8;
+    for (std::size_t position = 0; position < sorted.size(); ++position) {
+        if (position + 2 * kLookAhead < sorted.size()) {
+            __builtin_prefetch(&dataSet.RecordAt(sorted[position + 2 * kLookAhead]));
+            dataSet.RecordAt(sorted[position + kLookAhead]).Prefetch();
+        }
+        TlmDataRecord& record = dataSet.RecordAt(sorted[position]);
         CopyKey(record);
         record.m_pendingIndexes &= ~m_bit;
     }

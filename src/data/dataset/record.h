@@ -6,6 +6,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <concepts>
 #include <memory>
 #include <utility>
@@ -61,6 +62,15 @@ public:
     bool IsNull(ColumnId column) const { return Flags()[column] & kNull; }
     void Clear(ColumnId column) { Store(column, {}); }
 
+    /// Starts fetching the leading cells from memory, for a loop that will reach this record shortly.
+    [[gnu::always_inline]] void Prefetch() const
+    {
+        constexpr int kCellsPerCacheLine = 8;
+        for (int index = 0; index < std::min(m_valueCount, 3 * kCellsPerCacheLine); index += kCellsPerCacheLine)
+            __builtin_prefetch(&m_cells[index]);
+        __builtin_prefetch(Flags());
+    }
+
     int ValueCount() const { return m_valueCount; }
     /// An empty handle when there is no such field.
     TlmValue GetValue(int index) const;
@@ -101,6 +111,8 @@ public:
     void LoadFloat(int index, double value);
     /// Keeps the whole text, even if it is longer than the field's size.
     void LoadText(int index, QStringView text) { Put(index, m_store->Intern(text)); }
+    /// What Content gave for a cell of the same kind in this dataset.
+    void LoadContent(int index, CellContent content) { Put(index, content); }
     void LoadValue(int index, const Variant& value);
     /// The cell as it is held, for providers that save many rows. See TextOfCell and FloatOfCell.
     CellContent Content(int index) const { return {m_cells[index], (Flags()[index] & kNull) != 0}; }

@@ -38,6 +38,12 @@ public:
         Record* operator->() const { return &**this; }
         Iterator& operator++()
         {
+            // A long loop would otherwise spend most of its time waiting for memory.
+            constexpr int kLookAhead = 6;
+            if (m_end - m_item > 2 * kLookAhead) {
+                __builtin_prefetch(m_item[2 * kLookAhead].get());
+                m_item[kLookAhead]->Prefetch();
+            }
             ++m_item;
             SkipRemoved();
             return *this;
@@ -64,6 +70,7 @@ public:
     RecordRange() = default;
     explicit RecordRange(const RecordList& records)
     {
+        m_items.reserve(std::ssize(records));
         for (TlmDataRecord* record : records)
             m_items.emplace_back(record);
     }

@@ -10,6 +10,8 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <memory_resource>
+#include <unordered_map>
 
 namespace kovalt {
 
@@ -89,7 +91,7 @@ private:
     {
         const FieldType type = m_types[index];
         if (IsTextType(type))
-            record.LoadText(index, Decode(m_query.Utf8At(index)));
+            FillText(record, index, m_query.Utf8At(index));
         else if (IsIntegerType(type))
             record.LoadInteger(index, m_query.IntAt(index));
         else if (IsMoneyType(type))
@@ -100,19 +102,26 @@ private:
             record.LoadFloat(index, m_query.DoubleAt(index));
     }
 
-    // Most texts of a large table repeat, so they are decoded without allocating.
-    QStringView Decode(QByteArrayView utf8)
+    // Most texts of a large table repeat, and are known again without being decoded.
+    void FillText(TlmDataRecord& record, int index, QByteArrayView utf8)
     {
-        if (const auto needed = static_cast<size_t>(m_decoder.requiredSpace(utf8.size())); m_buffer.size() < needed)
-            m_buffer.resize(needed);
-        return {m_buffer.data(), m_decoder.appendToBuffer(m_buffer.data(), utf8)};
+        if (const auto known = m_texts.find(std::string_view(utf8.data(), utf8.size())); known != m_texts.end()) {
+            record.LoadContent(index, known->second);
+            return;
+        }
+        record.LoadText(index, QString(m_decoder.decode(utf8)));
+        auto* copy = static_cast<char*>(m_arena.allocate(utf8.size() + 1, 1));
+        std::ranges::copy(utf8, copy);
+        m_texts.emplace(std::string_view(copy, utf8.size()), record.Content(index));
     }
 
     SqlStatement& m_query;
     std::vector<FieldType> m_types;
     QStringDecoder m_decoder{QStringDecoder::Utf8,
                              QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
-    std::vector<QChar> m_buffer;
+    // Close together, they stay in the processor's cache while the records stream by.
+    std::pmr::monotonic_buffer_resource m_arena;
+    std::pmr::unordered_map<std::string_view, CellContent> m_texts{&m_arena};
 };
 
 } // namespace

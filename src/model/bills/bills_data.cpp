@@ -211,8 +211,10 @@ void TKvBillsData::RecalcBill(int id)
 
 void TKvBillsData::RecalcBills(std::span<const int> ids)
 {
-    if (m_calculator->RecalcBills(ids, Side::Budget))
-        AfterTotalsChanged();
+    if (!m_calculator->RecalcBills(ids, Side::Budget))
+        return;
+    m_calculator->FollowProgressiveBases();
+    AnnounceTotals();
 }
 
 void TKvBillsData::RecalcBillTender(int id)
@@ -238,6 +240,11 @@ void TKvBillsData::CalcProgressiveBases()
 void TKvBillsData::AfterTotalsChanged()
 {
     CalcProgressiveBases();
+    AnnounceTotals();
+}
+
+void TKvBillsData::AnnounceTotals()
+{
     emit TotalChanged(GetProjectTotal());
     emit Calculated();
 }

@@ -208,6 +208,8 @@ signals:
     void TreeAttached();
 
 private:
+    void AnnounceTotals();
+
     TKvProject& m_project;
     std::unique_ptr<BillFormulas> m_formulas;
     std::unique_ptr<FormulaValues> m_values;

@@ -20,10 +20,11 @@ using Test = FormulaEvaluation::Test;
 
 } // namespace
 
-BillValues::BillValues(TKvProject& project, FormulaEvaluation& evaluation, FormulaPath chain)
+BillValues::BillValues(TKvProject& project, FormulaEvaluation& evaluation, FormulaPath chain, ParentTotals parents)
     : m_project(project)
     , m_evaluation(evaluation)
     , m_chain(chain)
+    , m_parents(parents)
 {
 }
 
@@ -59,10 +60,12 @@ Currency BillValues::GetBillValue(int id, Excluded excluded, BillAmount amount) 
     if (!item)
         return {};
     const Side side = m_evaluation.GetSide();
+    const auto open = m_parents == ParentTotals::Trust ? std::optional(BranchesToOpen(excluded)) : std::nullopt;
     const Walk walk{
         .excluded = excluded,
         .column = amount == BillAmount::Total ? Col::TotalPrice[side] : Col::RationTotalPrice[side],
         .skipsFormulas = item->HasChildren() && m_evaluation.ChainHas(m_chain, Test::LiesBelow, id),
+        .openBranches = open ? &*open : nullptr,
     };
     return Rounded(Sum(*item, walk));
 }
@@ -100,10 +103,26 @@ Currency BillValues::GetCodedValue(int id, Codes codes) const
     return Rounded(sum);
 }
 
+/// Those that hold a formula or an excluded bill.
+QSet<int> BillValues::BranchesToOpen(Excluded excluded) const
+{
+    QSet<int> branches;
+    const auto openUpTo = [&](int id) {
+        for (const TKvBillsItem* item = m_project.BillsTree().FindItem(id); item; item = item->Parent())
+            branches.insert(item->ID());
+    };
+    std::ranges::for_each(excluded, openUpTo);
+    for (const TKvExprsRecord& formula : m_project.ExprsData().ListExprs(ExprOwner::Bill, ExprKind::Amount))
+        openUpTo(formula.RecdID());
+    return branches;
+}
+
 Currency BillValues::Sum(TKvBillsItem& item, const Walk& walk) const
 {
     if (item.IsLeaf())
         return LeafValue(item, walk.column);
+    if (walk.openBranches && !walk.openBranches->contains(item.ID()))
+        return item.Record().Get(walk.column);
     // Below a bill with a code of its own, every full code begins with that code.
     Walk below = walk;
     below.skipsChapter100 = walk.skipsChapter100 && Trim(item.GetCode()).isEmpty();

@@ -2,6 +2,8 @@
 
 #include "model/formulas/formula_evaluation.h"
 
+#include <QSet>
+
 namespace kovalt {
 
 class TKvBillsItem;
@@ -18,13 +20,16 @@ struct FormulaFigures
 
 enum class BillAmount { Total, RationTotal };
 
+/// Whether the stored total of a branch without formulas may stand for the sum of its leaves.
+enum class ParentTotals { SumAfresh, Trust };
+
 /// The values of bills as a formula sees them, at one point of an evaluation.
 class BillValues
 {
 public:
     using Excluded = std::initializer_list<int>;
 
-    BillValues(TKvProject& project, FormulaEvaluation& evaluation, FormulaPath chain);
+    BillValues(TKvProject& project, FormulaEvaluation& evaluation, FormulaPath chain, ParentTotals parents = ParentTotals::SumAfresh);
 
     /// Evaluates the bill's formula and sets its formula value, but writes no record.
     FormulaFigures Evaluate(TKvBillsItem& item, TExprsGraphNode& node) const;
@@ -43,8 +48,10 @@ private:
         MoneyColumn column;
         bool skipsFormulas = false;
         bool skipsChapter100 = false;
+        const QSet<int>* openBranches = nullptr; // all when null
     };
 
+    QSet<int> BranchesToOpen(Excluded excluded) const;
     Currency Sum(TKvBillsItem& item, const Walk& walk) const;
     Currency LeafValue(TKvBillsItem& leaf, MoneyColumn column) const;
     Currency Rounded(Currency amount) const;
@@ -52,6 +59,7 @@ private:
     TKvProject& m_project;
     FormulaEvaluation& m_evaluation;
     FormulaPath m_chain;
+    ParentTotals m_parents;
 };
 
 } // namespace kovalt

@@ -26,10 +26,10 @@ constexpr Currency kTrialRunRate = 0.0004_yuan;
 
 } // namespace
 
-FunctionValues::FunctionValues(TKvProject& project, FormulaEvaluation& evaluation, FormulaPath chain)
+FunctionValues::FunctionValues(TKvProject& project, FormulaEvaluation& evaluation, FormulaPath chain, ParentTotals parents)
     : m_project(project)
     , m_evaluation(evaluation)
-    , m_bills(project, evaluation, chain)
+    , m_bills(project, evaluation, chain, parents)
 {
 }
 

@@ -185,7 +185,7 @@ Currency TKvGLJData::TotalBudgetAmount() const
 {
     Currency total;
     for (const TKvGLJRecord& line : m_lines.Records())
-        total += MoneyTimes(line.BudgetPrice(), Extended(line.Quantity()) * line.RationItemQuantity());
+        total += Times(line.BudgetPrice(), Extended(line.Quantity()) * line.RationItemQuantity());
     return total;
 }
 
@@ -261,7 +261,7 @@ void TKvGLJData::RecalcBasePriceLines()
             if (line->GetResourceType() == ResourceType::RationBasePrice)
                 basePriceLine = &*line;
             else
-                sum += MoneyTimes(line->RationPrice(), line->Quantity());
+                sum += Times(line->RationPrice(), line->Quantity());
         }
         if (basePriceLine)
             basePriceLine->SetQuantity(RoundToDigits(sum.ToDouble(), 0));

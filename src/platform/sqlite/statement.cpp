@@ -200,7 +200,8 @@ bool SqlStatement::BoolAt(int column) const
 
 int SqlStatement::IntAt(int column) const
 {
-    return Variant(Int64At(column)).ToInt();
+    const std::int64_t value = Int64At(column);
+    return std::in_range<int>(value) ? static_cast<int>(value) : Variant(value).ToInt();
 }
 
 std::int64_t SqlStatement::Int64At(int column) const

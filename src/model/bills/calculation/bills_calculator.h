@@ -5,6 +5,7 @@
 namespace kovalt {
 
 class LeafPricing;
+enum class ParentTotals;
 
 /// Rolls the amounts up the bills tree, and settles the formulas and summary bills. See TKvBillsData for the calls.
 class BillsCalculator
@@ -22,8 +23,11 @@ public:
     void CalcFormulaBill(int id, Side side);
     void CalcFixedSummaryBills(Side side);
     void CalcProgressiveBases();
+    /// The same after an edit, without a walk over all bills where the parents' totals are known to be right.
+    void FollowProgressiveBases();
 
 private:
+    void StoreProgressiveBases(ParentTotals parents);
     void CalculateRations(Side side);
     void RecalcBill(TKvBillsItem& item, Side side, const LeafPricing& pricing);
     void CalcBranch(TKvBillsItem& item, Side side, const LeafPricing& pricing);

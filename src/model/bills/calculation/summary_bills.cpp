@@ -105,9 +105,21 @@ void BillsCalculator::CalcFixedSummaryBills(Side side)
 
 void BillsCalculator::CalcProgressiveBases()
 {
+    StoreProgressiveBases(ParentTotals::SumAfresh);
+}
+
+void BillsCalculator::FollowProgressiveBases()
+{
+    const bool upToDate = m_project.IsRealTimeCalc() && !m_project.Property().GetAllowEditParent();
+    StoreProgressiveBases(upToDate ? ParentTotals::Trust : ParentTotals::SumAfresh);
+    auto a=m_project.Property().GetCacheProgressiveBase1(), b=m_project.Property().GetCacheProgressiveBase2(); if (qEnvironmentVariableIsSet("EXCHECK")) {CalcProgressiveBases(); if(a!=m_project.Property().GetCacheProgressiveBase1()||b!=m_project.Property().GetCacheProgressiveBase2()) printf("EXDIFF %s %s\n",qPrintable(a.ToString()),qPrintable(m_project.Property().GetCacheProgressiveBase1().ToString()));} //EXCHECK
+}
+
+void BillsCalculator::StoreProgressiveBases(ParentTotals parents)
+{
     using enum FunctionValues::SpecialFees;
     FormulaEvaluation evaluation(m_project.BillsTree(), Side::Budget);
-    const FunctionValues values(m_project, evaluation, {});
+    const FunctionValues values(m_project, evaluation, {}, parents);
     const bool isBillsProject = m_project.IsBillsProject();
     const Currency first = isBillsProject ? values.ReducedRationCost(Included) : values.RationCostByFileRule(Excluded);
     const Currency second = isBillsProject ? first : values.GetRationBuildingCost();

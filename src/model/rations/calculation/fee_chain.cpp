@@ -17,14 +17,9 @@ CostSplit AllOfKind(Currency amount, std::optional<int> kind)
 
 } // namespace
 
-Currency MoneyTimes(Currency amount, Extended factor)
-{
-    return Currency::FromRaw(Round(amount.Raw() * factor));
-}
-
 Currency PricePerUnit(Currency amount, Extended quantity, int digits)
 {
-    return quantity == 0 ? Currency{} : RoundMoney(Currency::FromRaw(Round(amount.Raw() / quantity)), digits);
+    return quantity == 0 ? Currency{} : RoundMoney(Over(amount, quantity), digits);
 }
 
 DirectCost FeeChain::RationCost(const TKvRationResourceSums& unit, double quantity) const
@@ -86,7 +81,7 @@ RowFees FeeChain::EquipmentFees(const EquipmentPrices& unit, double quantity, do
     RowFees fees;
     // Only the budget takes the delivered price of one piece to four decimals first.
     fees.equipment =
-        side == Side::Budget ? Fee(MoneyTimes(unit.price, markUp), quantity) : Fee(unit.price, markUp * quantity);
+        side == Side::Budget ? Fee(Times(unit.price, markUp), quantity) : Fee(unit.price, markUp * quantity);
     fees.tax = Fee(fees.equipment, taxRate);
     fees.baseBuildingFee = Fee(unit.basePrice, quantity);
     fees.buildingFee = fees.equipment + fees.tax;

@@ -80,8 +80,6 @@ struct EquipmentPrices
     double storageRate = 0;
 };
 
-/// To the nearest ten-thousandth.
-Currency MoneyTimes(Currency amount, Extended factor);
 /// To the nearest ten-thousandth, then to the digits; 0 for a quantity of 0.
 Currency PricePerUnit(Currency amount, Extended quantity, int digits);
 
@@ -100,7 +98,7 @@ public:
     RowFees EquipmentFees(const EquipmentPrices& unit, double quantity, double taxRate, Side side) const;
 
 private:
-    Currency Fee(Currency amount, Extended factor) const { return RoundMoney(MoneyTimes(amount, factor), m_feeDigits); }
+    Currency Fee(Currency amount, Extended factor) const { return RoundMoney(Times(amount, factor), m_feeDigits); }
 
     int m_feeDigits;
     double m_coefficient;

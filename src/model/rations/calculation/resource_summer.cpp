@@ -69,7 +69,7 @@ TKvRationResourceSums ResourceSummer::Sum(int rationId)
             break;
         case ResourceType::Machine:
             addTo(sums.Machine, sums.MachineBase);
-            sums.MachineLabour += MoneyTimes(m_operatorWage, Extended(quantity) * InputsOf(line.GLJID()).operatorDays);
+            sums.MachineLabour += Times(m_operatorWage, Extended(quantity) * InputsOf(line.GLJID()).operatorDays);
             break;
         default:
             // A mix is priced through its ingredients, which have lines of their own.
