@@ -1,0 +1,336 @@
+#include "views/bills/bills_view.h"
+
+#include "controls/adapters/tree_adapter.h"
+#include "controls/grid/editors/cell_editor.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_module.h"
+#include "model/project/fixed_bill.h"
+#include "model/project/project_properties.h"
+#include "model/rations/ration_data.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "shell/app_fixture.h"
+#include "views/bills/bills_glj_view.h"
+#include "views/bills/bills_lib_sheet.h"
+#include "views/bills/dialogs/check_bills_form.h"
+#include "views/bills/price_elements_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace kovalt {
+namespace {
+
+// Rows of a new bills project.
+constexpr int kFirstChapter = 1;
+constexpr int kFirstBill = 2;
+
+class BillsPage : public AppFixture
+{
+protected:
+    TWQGrid& Grid() const { return View<TKvBillsView>().Grid(); }
+    QString Text(int row, QStringView field) const { return CellText(Grid(), row, field); }
+    void Enter(int row, QStringView field, const QString& text) { TypeInCell(Grid(), row, field, text); }
+    QColor Colour(int row, QStringView field) const { return Grid().GetCellAt(CellOf(Grid(), row, field)).GetColor(); }
+    int BillCount() const { return Project().BillsTree().Count(); }
+
+    /// A new bills project with bill 101 in its first chapter.
+    void StartWithBill()
+    {
+        NewProject();
+        ClickCell(Grid(), kFirstChapter, u"Name");
+        Run(u"actnInsertBillChild");
+        Enter(kFirstBill, u"Code", u"101"_s);
+        Enter(kFirstBill, u"Name", u"挖土方"_s);
+    }
+
+    void StartWithPricedBill()
+    {
+        StartWithBill();
+        Enter(kFirstBill, u"Quantity", u"3.5*3200"_s);
+        Enter(kFirstBill, u"UnitPrice", u"12.34"_s);
+    }
+
+    void PasteAs(const QString& choice)
+    {
+        OnDialog([choice](QDialog& dialog) {
+            ClickButton(dialog, choice);
+            ClickButton(dialog, u"确定"_s);
+        });
+    }
+
+    TBillsLibView& ShowLibrary()
+    {
+        Frame().ShowToolPane(ToolPage::BillsLib);
+        Settle();
+        return View<TBillsLibView>();
+    }
+
+    /// By typing into the find box, which also opens the branches above it.
+    int FindInLibrary(const QString& code)
+    {
+        auto& box = Child<QLineEdit>(View<TBillsLibView>(), u"edtFindByCode"_s);
+        Focus(box);
+        box.selectAll();
+        Type(code);
+        const TWQGrid& grid = View<TBillsLibView>().Grid();
+        return grid.GetCurrentRow() - grid.FixedRowCount();
+    }
+};
+
+TEST_F(BillsPage, TypedBillIsPricedAndUndoRetracesIt)
+{
+    StartWithPricedBill();
+    EXPECT_EQ(Text(kFirstBill, u"Quantity").remove(u".000"_s), u"11200"_s);
+    EXPECT_EQ(Text(kFirstBill, u"TotalPrice"), u"138,208"_s);
+    EXPECT_EQ(TotalText(), u"总造价：138,208 元"_s);
+    EXPECT_EQ(Caption(u"actnUndo"), u"撤销[修改清单\"清单单价\"为12.34]"_s);
+
+    ExpectError(u"输入的计算式不正确！"_s);
+    Enter(kFirstBill, u"Quantity", u"2*("_s);
+    EXPECT_EQ(Text(kFirstBill, u"TotalPrice"), u"138,208"_s);
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(TotalText(), u"总造价：0 元"_s);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(TotalText(), u"总造价：138,208 元"_s);
+
+    Enter(kFirstChapter, u"TotalPrice", u"5"_s);
+    EXPECT_EQ(TotalText(), u"总造价：138,208 元"_s);
+}
+
+TEST_F(BillsPage, ExpressionBarShowsAndEditsWhatWasTyped)
+{
+    StartWithPricedBill();
+    auto& bar = Child<QLineEdit>(View<TKvBillsView>(), u"edtBillsExprs"_s);
+    ClickCell(Grid(), kFirstBill, u"Quantity");
+    EXPECT_EQ(bar.text(), u"3.5*3200"_s);
+
+    const auto append = [&](const QString& text) {
+        Focus(bar);
+        Key(Qt::Key_End);
+        Type(text);
+    };
+    append(u"*9"_s);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(bar.text(), u"3.5*3200"_s);
+
+    append(u"/2"_s);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(TotalText(), u"总造价：69,104 元"_s);
+    EXPECT_TRUE(Grid().HasFocusWithin());
+
+    // Leaving for another row, and saving, store the text in the cell that it came from.
+    append(u"/56"_s);
+    ClickCell(Grid(), kFirstChapter, u"Quantity");
+    EXPECT_EQ(TotalText(), u"总造价：1,234 元"_s);
+    EXPECT_FALSE(bar.isEnabled());
+    ClickCell(Grid(), kFirstBill, u"Quantity");
+    append(u"*2"_s);
+    Run(u"actnSave");
+    EXPECT_EQ(TotalText(), u"总造价：2,468 元"_s);
+
+    Focus(Grid());
+    Run(u"actnUndo");
+    EXPECT_EQ(bar.text(), u"3.5*3200/2/56"_s);
+}
+
+TEST_F(BillsPage, FormulaIsBuiltFromABaseAndTheKeypad)
+{
+    StartWithPricedBill();
+    const int row = Project().BillsTree().FindItem(FixedBill::ProvisionalSum)->FlatIndex();
+    ClickCell(Grid(), row, u"Name");
+    OnDialog([](QDialog& dialog) {
+        auto& bases = Child<QTreeWidget>(dialog);
+        EXPECT_EQ(bases.topLevelItemCount(), 6);
+        EXPECT_EQ(bases.topLevelItem(1)->text(1), u"-"_s);
+        const QTreeWidgetItem* chapters = bases.topLevelItem(4);
+        EXPECT_EQ(chapters->text(1), u"138,208"_s);
+        const QPoint place = bases.visualItemRect(chapters).center();
+        QTest::mouseClick(bases.viewport(), Qt::LeftButton, {}, place);
+        QTest::mouseDClick(bases.viewport(), Qt::LeftButton, {}, place);
+        for (const QString& key : {u"/"_s, u"7"_s, u"BackSpace"_s})
+            ClickButton(dialog, key);
+        Type(u"（1+1）"_s);
+        Key(Qt::Key_Return);
+    });
+    Run(u"actnShowExprsDlg");
+    EXPECT_EQ(Text(row, u"MemoStr"), u"={各章清单合计}/(1+1)"_s);
+    EXPECT_EQ(TotalText(), u"总造价：207,312 元"_s);
+}
+
+TEST_F(BillsPage, InterimTypeTicksItsBoxInTheSameStep)
+{
+    StartWithPricedBill();
+    ClickCell(Grid(), kFirstBill, u"InterimType");
+    Key(Qt::Key_F2);
+    auto* combo = qobject_cast<QComboBox*>(Grid().Editor().Control());
+    ASSERT_TRUE(combo);
+    combo->setCurrentIndex(2);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Text(kFirstBill, u"InterimType"), u"专业工程"_s);
+    EXPECT_EQ(Project().BillsTree().FindItem(FixedBill::SpecialInterim)->GetTotalPriceValue(), 138208_yuan);
+    Run(u"actnUndo");
+    EXPECT_FALSE(Project().BillsTree().GetItem(kFirstBill)->Record().IsSpecialInterim());
+}
+
+TEST_F(BillsPage, RowsAreAddedDeletedAndClearedAsSingleSteps)
+{
+    StartWithPricedBill();
+    const int count = BillCount();
+    const int last = Project().BillsTree().FirstNode()->DescendantCount();
+    ClickCell(Grid(), last, u"Name");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(BillCount(), count + 1);
+    EXPECT_EQ(Grid().Selection().Current(), CellOf(Grid(), last + 1, u"Name"));
+
+    ClickCell(Grid(), kFirstBill, u"Name");
+    ClickCell(Grid(), kFirstBill, u"UnitPrice", Qt::ShiftModifier);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Text(kFirstBill, u"Name"), QString());
+    Run(u"actnUndo");
+    EXPECT_EQ(Text(kFirstBill, u"Name"), u"挖土方"_s);
+    EXPECT_EQ(TotalText(), u"总造价：138,208 元"_s);
+
+    ClickCell(Grid(), kFirstBill, u"Code");
+    ExpectQuestion(u"确认要删除该清单项吗？"_s, Answer::Ok);
+    Key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Caption(u"actnUndo"), u"撤销[删除清单\"挖土方\"]"_s);
+    EXPECT_EQ(TotalText(), u"总造价：0 元"_s);
+}
+
+TEST_F(BillsPage, CopiedRowsAndImportedFilesBecomeBills)
+{
+    StartWithPricedBill();
+    ClickCell(Grid(), kFirstBill, u"Name");
+    Run(u"actnCopyBills");
+    PasteAs(u"后项"_s);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text(kFirstBill + 1, u"Name"), u"挖土方"_s);
+    EXPECT_EQ(TotalText(), u"总造价：276,416 元"_s);
+    EXPECT_EQ(Caption(u"actnUndo"), u"撤销[粘贴]"_s);
+    Run(u"actnUndo");
+
+    QApplication::clipboard()->setText(u"x"_s);
+    ClickCell(Grid(), 0, u"Code");
+    ExpectError(u"不能覆盖预定义项"_s);
+    Run(u"actnGridPaste");
+
+    const QString path = GetAppPath() + u"清单.csv"_s;
+    ReplaceFile(path, u"102,\"便道,便桥\",km,2,1000\n"_s.toUtf8());
+    ClickCell(Grid(), kFirstBill, u"Name");
+    ExpectFileDialog(path);
+    PasteAs(u"前项"_s);
+    Run(u"actnImportCSV");
+    EXPECT_EQ(Text(kFirstBill, u"Name"), u"便道,便桥"_s);
+    EXPECT_EQ(TotalText(), u"总造价：140,208 元"_s);
+}
+
+TEST_F(BillsPage, ChecksAndBookmarksColourTheRows)
+{
+    StartWithBill();
+    EXPECT_EQ(Colour(kFirstChapter, u"Name"), QColor(196, 202, 251));
+    EXPECT_EQ(Colour(kFirstBill, u"Name"), Grid().Color());
+    Run(u"actnShowBillsZeroQuantity");
+    EXPECT_EQ(Colour(kFirstBill, u"Name"), QColor(255, 255, 170));
+    EXPECT_EQ(Colour(0, u"Name"), Grid().Color());
+
+    ClickCell(Grid(), kFirstChapter, u"Name", Qt::AltModifier);
+    EXPECT_TRUE(Project().BillsTree().GetItem(kFirstChapter)->Record().HaveBookmark());
+    EXPECT_NE(Colour(kFirstChapter, u"Name"), QColor(196, 202, 251));
+}
+
+TEST_F(BillsPage, LibraryAddsByDoubleClickAndByTicks)
+{
+    NewProject();
+    TBillsLibView& library = ShowLibrary();
+    ExpectHint(u"未在项目前打勾。"_s);
+    ClickButton(library, u"添加"_s);
+
+    const int count = BillCount();
+    DoubleClickCell(library.Grid(), FindInLibrary(u"203-1-a"_s), u"Name");
+    EXPECT_EQ(BillCount(), count + 3);
+    EXPECT_EQ(Grid().GetCurrentRow(), CellOf(Grid(), FindRow(Grid(), u"Code", u"203-1-a"_s), u"Name").y());
+    EXPECT_TRUE(Grid().HasFocusWithin());
+    EXPECT_EQ(Child<QTreeWidget>(library).topLevelItemCount(), 3);
+
+    ClickCell(library.Grid(), FindInLibrary(u"202"_s), u"Ticked");
+    ClickButton(library, u"添加"_s);
+    EXPECT_EQ(BillCount(), count + 10);
+    Run(u"actnUndo");
+    EXPECT_EQ(BillCount(), count + 3);
+}
+
+TEST_F(BillsPage, BudgetTakesCodesFromTheOpenListAndNumbersChildren)
+{
+    NewProject(ProjectType::Budget);
+    ClickCell(Grid(), kFirstChapter, u"Name");
+    ExpectHint(u"请先点击右上角“项目表”"_s);
+    Run(u"actnInsertBillChild");
+    ShowLibrary();
+    Run(u"actnInsertBillChild");
+    Run(u"actnInsertBillAfter");
+    EXPECT_EQ(Text(kFirstBill + 1, u"Name"), u"临时便桥、便涵"_s);
+    Enter(kFirstBill, u"DesignQuantity", u"2"_s);
+    EXPECT_EQ(Caption(u"actnUndo"), u"撤销[修改分项\"设计数量数量1\"为2]"_s);
+
+    ClickCell(Grid(), kFirstChapter, u"Name");
+    OnDialog([](QDialog& dialog) {
+        Focus(Child<QLineEdit>(dialog, u"edtTail"_s));
+        Key(Qt::Key_End);
+        Key(Qt::Key_Backspace);
+        Type(u"x9"_s);
+        EXPECT_EQ(Child<QLineEdit>(dialog, u"edtPreview"_s).text(), u"10109、10110 ..."_s);
+        ClickButton(dialog, u"确定"_s);
+    });
+    Run(u"actnRenumberCode");
+    EXPECT_EQ(Text(kFirstBill + 1, u"Code"), u"10110"_s);
+}
+
+TEST_F(BillsPage, LowerPanesFollowTheBillAndItsPrices)
+{
+    StartWithBill();
+    Enter(kFirstBill, u"Units", u"m3"_s);
+    Enter(kFirstBill, u"Quantity", u"2000"_s);
+    ClickCell(Grid(), kFirstBill, u"Name");
+    ASSERT_TRUE(Project().RationData().AddRation(u"1-1-6-1"_s, {.quantity = 2})); // 112 days of labour each
+
+    Frame().ShowBillsLowerPage(BillsLowerPage::Resources);
+    TWQGrid& resources = View<TKvFrmBillsGLJView>().Grid();
+    EXPECT_EQ(CellText(resources, 0, u"Amount"), u"224.000"_s);
+    TypeInCell(resources, 0, u"BudgetPrice", u"100"_s);
+    EXPECT_EQ(CellText(resources, 0, u"BudgetPrice"), u"100.00"_s);
+    Run(u"actnUndo");
+    EXPECT_EQ(CellText(resources, 0, u"BudgetPrice"), u"106.28"_s);
+    Run(u"actnRedo");
+    ClickCell(Grid(), kFirstBill + 1, u"Name");
+    EXPECT_EQ(CellText(resources, 0, u"Code"), QString());
+
+    Frame().ShowBillsLowerPage(BillsLowerPage::PriceElements);
+    ClickCell(Grid(), 0, u"Name");
+    EXPECT_EQ(CellText(View<TKvFrmBillsPrcElementView>().Grid(), 0, u"LabourFee").toDouble(), 22400);
+}
+
+TEST_F(BillsPage, LostBillsAreListedOnOpening)
+{
+    StartWithBill();
+    Project().BillsTree().GetItem(kFirstBill)->Record().SetParentID(4711);
+    Run(u"actnSave");
+    const QString fileName = Project().BaseData().FileName();
+    Restart();
+
+    bool listed = false;
+    OnDialog<TKvCheckBillsForm>([&](TKvCheckBillsForm& form) {
+        listed = Child<TWQGrid>(form).GetAllText().contains(u"挖土方");
+    });
+    OpenProject(fileName);
+    Settle();
+    EXPECT_TRUE(listed);
+}
+
+} // namespace
+} // namespace kovalt
