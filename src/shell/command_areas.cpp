@@ -7,6 +7,7 @@
 #include "views/manager/manager_commands.h"
 #include "views/rations/ration_commands.h"
 #include "views/resources/resource_commands.h"
+#include "views/bills/bills_commands.h"
 
 namespace kovalt {
 
@@ -24,6 +25,7 @@ void AddAllCommands(TKvMainForm& window)
     AddLibraryCommands(commands);
     AddRationCommands(commands);
     AddResourceCommands(commands);
+    AddBillsCommands(commands);
 }
 
 } // namespace kovalt

@@ -1,6 +1,7 @@
 #include "project_bench.h"
 
 #include "bench.h"
+#include "bills_page_bench.h"
 #include "reference_project.h"
 
 #include "foundation/settings/settings.h"
@@ -132,6 +133,7 @@ void MeasureTimes(int scale, const QString& fileName)
     TKvProject& project = Open(workspace, fileName);
     MeasureSaving(workspace, project);
     MeasureEdits(workspace, project);
+    MeasureBillsPage(workspace, project);
     prompts.RequireSilence();
 }
 

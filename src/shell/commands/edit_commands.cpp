@@ -53,13 +53,22 @@ void RunOnGrid(const TKvMainForm& window, TWqGridAction& action, const StepCapti
     if (TlmOperationManager* history = HistoryOf(window); history && !caption->isEmpty())
         step.emplace(*history, *caption);
     action.ExecuteTarget(grid);
+    if (step)
+        step->CancelIfEmpty();
+}
+
+bool CanCutOrPaste()
+{
+    const EditSteps* steps = EditSteps::Of(*TWqGridAction::FocusedGrid());
+    return !steps || !steps->canCutOrPaste || steps->canCutOrPaste();
 }
 
 template <typename Action>
 void AddGridCommand(TKvMainForm& window, Command command, StepCaption stepCaption = Named({}))
 {
     const auto action = std::make_shared<Action>();
-    command.enabled = [action] { return action->Enabled(); };
+    constexpr bool kWritesCells = std::derived_from<Action, TWqGridPaste> || std::same_as<Action, TWqGridCut>;
+    command.enabled = [action] { return action->Enabled() && (!kWritesCells || CanCutOrPaste()); };
     command.run = [&window, action, stepCaption] { RunOnGrid(window, *action, stepCaption); };
     window.Commands().Add(std::move(command));
 }

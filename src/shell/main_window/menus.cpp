@@ -54,7 +54,7 @@ void FillFileMenu(TKvMainForm& window, QMenu& menu)
     commands.Fill(menu, {u"actnNew", u"actnSave", u"actnSaveAllProjects"});
     menu.addSeparator();
     AddSubMenu(commands, menu, u"导入"_s,
-               {u"actnImport", u"actnImportNewGLJ", u"actnImportExcelFile", u"actnImportReport08_1",
+               {u"actnImport", u"actnImportNewGLJ", u"actnImportExcelFile", u"actnImportCSV", u"actnImportReport08_1",
                 u"actnImportBillsPriceFile", u"actnImportXMLFile_DQ", kSeparator, u"xbBillsSample", u"xbPriceSample"});
     AddSubMenu(commands, menu, u"导出"_s,
                {u"actnExport", u"actnBatchExportBP", u"actnExportNewGLJ", u"actnExportExcelFile", u"actnExpXML_QG_Cur",
@@ -114,7 +114,7 @@ void FillToolsMenu(TKvMainForm& window, QMenu& menu)
 {
     CommandTable& commands = window.Commands();
     commands.Fill(menu, {u"actnShowRationAssistant", u"actnShowBillsLib", kSeparator, u"actnShowFindRation"});
-    commands.Fill(menu, {kSeparator, u"actnShowBillsZeroQuantity", u"actnShowRationsZeroQuantity"});
+    commands.Fill(menu, {kSeparator, u"actnShowBillsZeroQuantity", u"actnShowBillsZeroUnitPrice", u"actnShowRationsZeroQuantity"});
     commands.Fill(menu, {kSeparator, u"xbRationLibEditor", u"actnGLJLibEditor", u"xbUnitPriceEditor",
                          u"actnSupplyPriceEditor", u"actnFeeTaxEditor"});
     commands.Fill(menu, {kSeparator, u"xbOptions"});

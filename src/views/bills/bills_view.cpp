@@ -158,6 +158,7 @@ void TKvBillsView::DescribeEditSteps()
     steps->moveDown = u"下移节点"_s;
     steps->upLevel = u"升级节点"_s;
     steps->downLevel = u"降级节点"_s;
+    steps->canCutOrPaste = [this] { return m_clipboard->AllowsChange(); };
     steps->beforeDelete = [this]() -> std::optional<QString> {
         const int first = m_grid->GetSelTop() - m_grid->FixedRowCount();
         const int last = m_grid->GetSelBottom() - m_grid->FixedRowCount();
@@ -183,7 +184,7 @@ void TKvBillsView::AttachContextMenu()
         auto* levels = new QMenu(u"插入层次"_s, &menu);
         commands.Fill(*levels, {u"actnInsertBillAfter", u"actnInsertBillBefore", u"actnInsertBillChild"});
         menu.insertMenu(commands.Action(u"actnGridDelete"), levels)->setEnabled(!HasFixedRows(Project()));
-        if (TKvBillsData::IsFixedRootID(Project().BillsData().GetCurrentBillID()) || !m_clipboard->AllowsChange())
+        if (TKvBillsData::IsFixedRootID(Project().BillsData().GetCurrentBillID()))
             DisableIn(menu, commands.Action(u"actnGridPaste"));
         return true;
     });

@@ -30,6 +30,8 @@ public:
     QString downLevel;
     /// Asks the user, if need be, and gives the caption for deleting the selected rows; nothing keeps them.
     std::function<std::optional<QString>()> beforeDelete;
+    /// Unassigned, cutting and pasting are always offered.
+    std::function<bool()> canCutOrPaste;
 };
 
 } // namespace kovalt

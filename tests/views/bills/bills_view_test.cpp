@@ -5,6 +5,7 @@
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_module.h"
 #include "model/project/fixed_bill.h"
+#include "model/project/project_base_data.h"
 #include "model/project/project_properties.h"
 #include "model/rations/ration_data.h"
 #include "platform/files.h"
@@ -313,6 +314,25 @@ TEST_F(BillsPage, LowerPanesFollowTheBillAndItsPrices)
     Frame().ShowBillsLowerPage(BillsLowerPage::PriceElements);
     ClickCell(Grid(), 0, u"Name");
     EXPECT_EQ(CellText(View<TKvFrmBillsPrcElementView>().Grid(), 0, u"LabourFee").toDouble(), 22400);
+}
+
+TEST_F(BillsPage, OwnersFixedBillsTakeOnlyPrices)
+{
+    StartWithPricedBill();
+    Project().Property().SetStaticBills(1);
+    Run(u"actnSave");
+    const QString fileName = Project().BaseData().FileName();
+    Restart();
+    OpenProject(fileName);
+
+    QApplication::clipboard()->setText(u"10"_s);
+    Enter(kFirstBill, u"Quantity", u"1"_s);
+    ClickCell(Grid(), kFirstBill, u"Name");
+    for (const QStringView id : {u"actnGridPaste", u"actnGridCut", u"actnGridInsert", u"actnGridUpLevel", u"actnInsertBillAfter"})
+        EXPECT_FALSE(IsEnabled(id)) << id.toString().toStdString();
+    ClickCell(Grid(), kFirstBill, u"UnitPrice");
+    Run(u"actnGridPaste");
+    EXPECT_EQ(TotalText(), u"总造价：112,000 元"_s);
 }
 
 TEST_F(BillsPage, LostBillsAreListedOnOpening)
