@@ -65,7 +65,7 @@ void BillsClipboard::LoadFromFile()
     const auto file = ChooseFileToOpen({.filter = u"csv, txt|*.csv;*.txt"_s});
     if (!file)
         return;
-    const TWqSheet sheet = ParseSheetText(WithTabsForCommas(ReadTextFile(file->Path())));
+    const TWqSheet sheet = ParseSheetFileText(ReadTextFile(file->Path()));
     if (!sheet.IsEmpty())
         m_grid.PasteSheet(sheet, CellRect::Of({m_grid.FixedColCount(), m_grid.FixedRowCount() + 1}));
 }

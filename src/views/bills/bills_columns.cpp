@@ -17,9 +17,9 @@ constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
 
 // clang-format off
 constexpr GridColumn kColumns[] = {
-    {.field = "Code", .title = u"预算项目节(长)", .width = 195},
+    {.field = "Code", .title = u"预算项目节(长)", .width = 180},
     {.field = "B_Code", .title = u"清单子目号", .width = 85},
-    {.field = "Name", .title = u"名称", .width = 260},
+    {.field = "Name", .title = u"名称", .width = 240},
     {.field = "Units", .title = u"单位", .width = 70, .align = kCentre, .edit = lgeComboBox},
     {.field = "Quantity", .title = u"清单数量", .width = 90, .align = kRight},
     {.field = "DesignQuantity", .title = u"设计数量|数量1", .width = 90, .align = kRight},

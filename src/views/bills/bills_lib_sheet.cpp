@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -33,15 +34,15 @@ class TickCell : public TWqCheckBoxCell
 enum LibraryCol { kTickCol, kCodeCol, kNameCol, kUnitCol, kDetailCol };
 
 constexpr GridColumn kColumns[] = {
-    {.field = "Ticked", .title = u"选用", .width = 38, .align = Qt::AlignHCenter, .cellClass = kCellClass<TickCell>},
-    {.field = "Code", .title = u"编号", .width = 150, .readOnly = true},
-    {.field = "Name", .title = u"名称", .width = 170, .readOnly = true},
-    {.field = "Unit", .title = u"单位", .width = 60, .align = Qt::AlignHCenter, .readOnly = true},
+    {.field = "Ticked", .title = u"选用", .width = 36, .align = Qt::AlignHCenter, .cellClass = kCellClass<TickCell>},
+    {.field = "Code", .title = u"编号", .width = 155, .readOnly = true},
+    {.field = "Name", .title = u"名称", .width = 160, .readOnly = true},
+    {.field = "Unit", .title = u"单位", .width = 58, .align = Qt::AlignHCenter, .readOnly = true},
     {.field = "Detail", .title = u"详情", .width = 40, .edit = TlmGridEditType::lgeEllipsisBtn, .readOnly = true},
 };
 
 constexpr int kDrawingQuantityCol = 2;
-constexpr int kDrawingListHeight = 90;
+constexpr int kDrawingListHeight = 100;
 
 void ShowDetails(const StdBillRecord& item)
 {
@@ -79,6 +80,7 @@ TBillsLibView::TBillsLibView(ProjectFrame& frame, const QString& path, QWidget* 
     layout->addWidget(splitter, 1);
     layout->addWidget(add, 0, Qt::AlignRight);
     setFocusProxy(m_grid);
+    setMinimumWidth(m_grid->GetVisibleColsWidth() + m_grid->verticalScrollBar()->sizeHint().width() + 2 * m_grid->frameWidth());
 }
 
 // The grid would follow the library while that is being taken apart.
@@ -121,7 +123,6 @@ void TBillsLibView::CreateGrid()
     };
     m_grid->OnMouseDown = [this](const QMouseEvent& event) { HandlePress(event); };
     m_grid->SetOnCurrentChanged([this](QPoint cell) { ListDrawings(ItemAtRow(cell.y())); });
-    m_grid->SetCurrentCol(kNameCol);
 }
 
 void TBillsLibView::CreateDrawingList()

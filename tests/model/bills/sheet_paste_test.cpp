@@ -79,12 +79,5 @@ TEST_F(SheetPaste, FixedBillsTakeOnlyUnlockedPrices)
     EXPECT_EQ(GrandTotal(), 538_yuan);
 }
 
-TEST(CommaSeparatedText, KeepsQuotedCommas)
-{
-    EXPECT_EQ(WithTabsForCommas(u"1,\"甲,\"\"乙\"\",丙\",2\"管,3\n\"4,5\",6"_s),
-              u"1\t\"甲,\"\"乙\"\",丙\"\t2\"管\t3\n\"4,5\"\t6"_s);
-    EXPECT_EQ(WithTabsForCommas(u"1\t1,000"_s), u"1\t1,000"_s);
-}
-
 } // namespace
 } // namespace kovalt

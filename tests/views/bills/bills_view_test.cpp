@@ -2,11 +2,11 @@
 
 #include "controls/adapters/tree_adapter.h"
 #include "controls/grid/editors/cell_editor.h"
+#include "data/archive/database_archivers.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_module.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project_base_data.h"
-#include "model/project/project_properties.h"
 #include "model/rations/ration_data.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -86,7 +86,7 @@ protected:
 TEST_F(BillsPage, TypedBillIsPricedAndUndoRetracesIt)
 {
     StartWithPricedBill();
-    EXPECT_EQ(Text(kFirstBill, u"Quantity").remove(u".000"_s), u"11200"_s);
+    EXPECT_EQ(Text(kFirstBill, u"Quantity"), u"11200.000"_s);
     EXPECT_EQ(Text(kFirstBill, u"TotalPrice"), u"138,208"_s);
     EXPECT_EQ(TotalText(), u"总造价：138,208 元"_s);
     EXPECT_EQ(Caption(u"actnUndo"), u"撤销[修改清单\"清单单价\"为12.34]"_s);
@@ -231,6 +231,25 @@ TEST_F(BillsPage, CopiedRowsAndImportedFilesBecomeBills)
     EXPECT_EQ(TotalText(), u"总造价：140,208 元"_s);
 }
 
+TEST_F(BillsPage, DraggingTheFillHandleIsOneStep)
+{
+    StartWithPricedBill();
+    ClickCell(Grid(), kFirstBill, u"Name");
+    Run(u"actnGridInsert");
+    Run(u"actnGridInsert");
+    ClickCell(Grid(), kFirstBill, u"UnitPrice");
+    const auto area = [this](int row) { return Grid().GetCellsRect(CellRect::Of(CellOf(Grid(), row, u"UnitPrice"))); };
+    const QPoint end = area(kFirstBill + 2).center();
+    QTest::mousePress(Grid().viewport(), Qt::LeftButton, {}, area(kFirstBill).bottomRight());
+    QTest::mouseMove(Grid().viewport(), end);
+    QTest::mouseRelease(Grid().viewport(), Qt::LeftButton, {}, end);
+    Settle();
+    EXPECT_EQ(Text(kFirstBill + 2, u"UnitPrice"), u"12.34"_s);
+    EXPECT_EQ(Caption(u"actnUndo"), u"撤销[拖动填充]"_s);
+    Run(u"actnUndo");
+    EXPECT_EQ(Text(kFirstBill + 1, u"UnitPrice"), QString());
+}
+
 TEST_F(BillsPage, ChecksAndBookmarksColourTheRows)
 {
     StartWithBill();
@@ -304,9 +323,9 @@ TEST_F(BillsPage, LowerPanesFollowTheBillAndItsPrices)
     TWQGrid& resources = View<TKvFrmBillsGLJView>().Grid();
     EXPECT_EQ(CellText(resources, 0, u"Amount"), u"224.000"_s);
     TypeInCell(resources, 0, u"BudgetPrice", u"100"_s);
-    EXPECT_EQ(CellText(resources, 0, u"BudgetPrice"), u"100.00"_s);
+    EXPECT_EQ(CellText(resources, 0, u"BudgetPrice"), u"100.000"_s);
     Run(u"actnUndo");
-    EXPECT_EQ(CellText(resources, 0, u"BudgetPrice"), u"106.28"_s);
+    EXPECT_EQ(CellText(resources, 0, u"BudgetPrice"), u"106.280"_s);
     Run(u"actnRedo");
     ClickCell(Grid(), kFirstBill + 1, u"Name");
     EXPECT_EQ(CellText(resources, 0, u"Code"), QString());
@@ -319,7 +338,7 @@ TEST_F(BillsPage, LowerPanesFollowTheBillAndItsPrices)
 TEST_F(BillsPage, OwnersFixedBillsTakeOnlyPrices)
 {
     StartWithPricedBill();
-    Project().Property().SetStaticBills(1);
+    Project().BaseData().Archiver().Header().SetFileKind(DataFileKind::FixedBills);
     Run(u"actnSave");
     const QString fileName = Project().BaseData().FileName();
     Restart();

@@ -10,20 +10,23 @@ namespace {
 
 constexpr QChar kQuote = u'"';
 
-bool IsSeparator(QChar c)
+constexpr QChar kTab = u'\t';
+constexpr QChar kComma = u',';
+
+bool IsSeparator(QChar c, QChar delimiter)
 {
-    return c == u'\t' || c == u'\r' || c == u'\n';
+    return c == delimiter || c == u'\r' || c == u'\n';
 }
 
-// Quotes count as quoting only around a text that needs it; elsewhere they are inch marks and the like.
-std::optional<qsizetype> ClosingQuote(QStringView text, qsizetype start)
+// Between tabs, quotes count as quoting only around a text that needs it; elsewhere they are inch marks and the like.
+std::optional<qsizetype> ClosingQuote(QStringView text, qsizetype start, QChar delimiter)
 {
     if (text[start] != kQuote)
         return std::nullopt;
-    bool needsQuoting = false;
+    bool needsQuoting = delimiter == kComma;
     for (qsizetype i = start + 1; i < text.size(); ++i) {
         if (text[i] != kQuote)
-            needsQuoting = needsQuoting || IsSeparator(text[i]);
+            needsQuoting = needsQuoting || IsSeparator(text[i], delimiter);
         else if (i + 1 < text.size() && text[i + 1] == kQuote)
             ++i;
         else
@@ -33,17 +36,35 @@ std::optional<qsizetype> ClosingQuote(QStringView text, qsizetype start)
 }
 
 /// Reads the cell at `position` and leaves `position` on the separator behind it.
-QString ReadCell(QStringView text, qsizetype& position)
+QString ReadCell(QStringView text, qsizetype& position, QChar delimiter)
 {
     QString cell;
-    if (const auto closing = ClosingQuote(text, position)) {
+    if (const auto closing = ClosingQuote(text, position, delimiter)) {
         cell = text.sliced(position + 1, *closing - position - 1).toString().replace(u"\"\""_s, u"\""_s);
         position = *closing + 1;
     }
     const qsizetype start = position;
-    while (position < text.size() && !IsSeparator(text[position]))
+    while (position < text.size() && !IsSeparator(text[position], delimiter))
         ++position;
     return cell.append(text.sliced(start, position - start));
+}
+
+TWqSheet Parse(QStringView text, QChar delimiter)
+{
+    TWqSheet sheet;
+    int col = 0;
+    int row = 0;
+    for (qsizetype position = 0; position < text.size(); ++position) {
+        sheet.SetCell(col++, row, ReadCell(text, position, delimiter));
+        const QStringView rest = text.sliced(position);
+        if (rest.startsWith(delimiter))
+            continue;
+        if (rest.startsWith(u"\r\n"))
+            ++position;
+        col = 0;
+        ++row;
+    }
+    return sheet;
 }
 
 } // namespace
@@ -78,27 +99,19 @@ TWqSheet TWqSheet::Transposed() const
 
 QString QuoteCellText(const QString& text)
 {
-    if (std::ranges::none_of(text, IsSeparator))
+    if (std::ranges::none_of(text, [](QChar c) { return IsSeparator(c, kTab); }))
         return text;
     return kQuote + QString(text).replace(kQuote, u"\"\""_s) + kQuote;
 }
 
 TWqSheet ParseSheetText(QStringView text)
 {
-    TWqSheet sheet;
-    int col = 0;
-    int row = 0;
-    for (qsizetype position = 0; position < text.size(); ++position) {
-        sheet.SetCell(col++, row, ReadCell(text, position));
-        const QStringView rest = text.sliced(position);
-        if (rest.startsWith(u'\t'))
-            continue;
-        if (rest.startsWith(u"\r\n"))
-            ++position;
-        col = 0;
-        ++row;
-    }
-    return sheet;
+    return Parse(text, kTab);
+}
+
+TWqSheet ParseSheetFileText(QStringView text)
+{
+    return Parse(text, text.contains(kTab) ? kTab : kComma);
 }
 
 } // namespace kovalt

@@ -39,5 +39,7 @@ QString QuoteCellText(const QString& text);
 
 /// Reads cells separated by tabs and rows ended by CR LF, CR or LF.
 TWqSheet ParseSheetText(QStringView text);
+/// The same for a csv or txt file, whose cells are separated by commas unless it has tabs.
+TWqSheet ParseSheetFileText(QStringView text);
 
 } // namespace kovalt

@@ -215,20 +215,4 @@ void PasteBillSheet(TKvProject& project, const BillSheet& sheet, PasteChoice cho
     project.BillsTree().FindItem(ids.back())->MakeCurrent();
 }
 
-QString WithTabsForCommas(QString text)
-{
-    if (text.contains(u'\t'))
-        return text;
-    bool quoted = false;
-    bool mayOpenQuote = true; // at the start of a cell, or as the second of a doubled quote
-    for (QChar& character : text) {
-        const bool isQuote = character == u'"' && (quoted || mayOpenQuote);
-        quoted ^= isQuote;
-        if (!quoted && character == u',')
-            character = u'\t';
-        mayOpenQuote = isQuote || character == u'\t' || character == u'\n' || character == u'\r';
-    }
-    return text;
-}
-
 } // namespace kovalt

@@ -30,7 +30,4 @@ struct BillSheet
 /// One undo step. It stops at the first row that finds no bill, and keeps the rows before it.
 void PasteBillSheet(TKvProject& project, const BillSheet& sheet, PasteChoice choice);
 
-/// Comma-separated text as the tab-separated text of the clipboard. Text that has tabs stays as it is.
-QString WithTabsForCommas(QString text);
-
 } // namespace kovalt

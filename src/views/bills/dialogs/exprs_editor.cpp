@@ -92,6 +92,13 @@ QString TKvExprsEditor::Expression() const
     return m_edit->text().replace(u'（', u'(').replace(u'）', u')');
 }
 
+void TKvExprsEditor::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    // A dialog selects the text of its first box, and the first key would replace it.
+    m_edit->end(false);
+}
+
 QLayout* TKvExprsEditor::MakeKeypad()
 {
     auto* keypad = new QGridLayout;

@@ -23,6 +23,8 @@ public:
     /// With plain brackets for full-width ones.
     QString Expression() const;
 
+    void setVisible(bool visible) override;
+
 private:
     QLayout* MakeKeypad();
     QWidget* MakeCalculateHint();
