@@ -86,6 +86,9 @@ TBillsLibView::TBillsLibView(ProjectFrame& frame, const QString& path, QWidget* 
 // The grid would follow the library while that is being taken apart.
 TBillsLibView::~TBillsLibView()
 {
+TBillsLibView::~TBillsLibView()
+{
+    // The grid's events read the library, which goes before the child widgets would.
     delete m_grid;
 }
 

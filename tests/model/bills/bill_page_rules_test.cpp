@@ -107,7 +107,7 @@ TEST_F(PricedBills, TemplateHoldsTheRationCodes)
 
 TEST_F(PricedBills, ResourcesAndFeesAreSummedOverTheBranch)
 {
-    ApplyRation(); // 100 × (2 labour, 3 cement, 0.5 bulldozer)
+    ApplyRation(); // 100 × (2 labour, 3 cement, 0.5 bulldozer, base price 1600)
     const TKvBillsItem& other = AddBill({.code = u"203-2"_s, .units = u"m3"_s, .quantity = u"500"_s});
     BillResources resources(Project());
     PriceElements elements;
@@ -123,7 +123,7 @@ TEST_F(PricedBills, ResourcesAndFeesAreSummedOverTheBranch)
         return rows.join(u' ');
     };
     EXPECT_EQ(amounts(&other), u"1001001:100"_s);
-    EXPECT_EQ(amounts(other.Parent()), u"1001001:300 5509001:300 8001002:50"_s);
+    EXPECT_EQ(amounts(other.Parent()), u"1001001:300 5509001:300 8001002:50 9999001:160000"_s);
 
     const auto fee = [&](QStringView name) {
         elements.Gather(&Bill(FixedBill::Chapters));

@@ -160,7 +160,7 @@ TEST_F(BillsPage, FormulaIsBuiltFromABaseAndTheKeypad)
         Key(Qt::Key_Return);
     });
     Run(u"actnShowExprsDlg");
-    EXPECT_EQ(Text(row, u"MemoStr"), u"={各章清单合计}/(1+1)"_s);
+    EXPECT_EQ(Child<QLineEdit>(View<TKvBillsView>(), u"edtBillsExprs"_s).text(), u"={各章清单合计}/(1+1)"_s);
     EXPECT_EQ(TotalText(), u"总造价：207,312 元"_s);
 }
 
