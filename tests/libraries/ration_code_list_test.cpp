@@ -16,10 +16,11 @@ TEST(RationCodeForm, ConvertsWholeAndPartialCodesOfEachLibraryType)
         int number;
         bool whole;
     } cases[] = {
-        {0, "1", 1, false},           {0, "1-1", 101, false},        {0, "1-1-9", 10109, false},
-        {0, "1-1-9-2", 10109002, true}, {1, "1-2-3", 1203, false},     {1, "1-2-3-4", 1203004, true},
-        {2, "4-5-1", 40501, true},    {2, "4-5-101", 405101, true},  {10, "1-12", 1012, false},
-        {10, "1-12-3", 1012003, true},
+        {0, "1", 1, false},         {0, "1-1", 101, false},
+        {0, "1-1-9", 10109, false}, {0, "1-1-9-2", 10109002, true},
+        {1, "1-2-3", 1203, false},  {1, "1-2-3-4", 1203004, true},
+        {2, "4-5-1", 40501, true},  {2, "4-5-101", 405101, true},
+        {10, "1-12", 1012, false},  {10, "1-12-3", 1012003, true},
     };
     for (const auto& [libType, code, number, whole] : cases) {
         SCOPED_TRACE(code.toStdString());

@@ -1,3 +1,4 @@
+#include "foundation/settings/config_info.h"
 #include "model/bills/bills_data.h"
 #include "model/model_fixture.h"
 #include "model/project/fixed_bill.h"
@@ -6,7 +7,6 @@
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 #include "projects/command_text.h"
-#include "foundation/settings/config_info.h"
 #include "support/printers.h"
 
 #include <QFile>
@@ -49,7 +49,10 @@ protected:
         EXPECT_TRUE(ApplyCommand(GetWorkspace(), *project, command));
     }
 
-    void Change(const QString& items) { Run(u"cmd=openfile|projfile=%1|"_s.arg(Project().BaseData().FileName()) + items); }
+    void Change(const QString& items)
+    {
+        Run(u"cmd=openfile|projfile=%1|"_s.arg(Project().BaseData().FileName()) + items);
+    }
 
     QString Reported(const QString& file, QStringView section, QStringView key) const
     {

@@ -1,7 +1,7 @@
 #include "controls/widgets/tab_set.h"
 #include "foundation/settings/config_info.h"
-#include "model/bills/bills_data.h"
 #include "model/bills/bill_exchange.h"
+#include "model/bills/bills_data.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "shell/app_fixture.h"

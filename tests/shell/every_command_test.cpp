@@ -116,10 +116,11 @@ TEST_F(EveryCommand, HasItsIconAndAShortcutOfItsOwn)
         if (!action->shortcut().isEmpty())
             taken << action->shortcut();
     }
-    for (const QToolButton* button : MainWindow().findChild<QToolBar*>(u"StandardBar"_s)->findChildren<QToolButton*>()) {
+    for (const QToolButton* button :
+         MainWindow().findChild<QToolBar*>(u"StandardBar"_s)->findChildren<QToolButton*>()) {
         if (const QAction* action = button->defaultAction()) {
             EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
-}
+        }
     }
 }
 

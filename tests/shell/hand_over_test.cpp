@@ -106,7 +106,8 @@ TEST_F(FirstStart, FollowsAKillAndOpensTheFileOnItsCommandLine)
     Program next(example);
     EXPECT_EQ(AskToSaveAndClose(), "received\nclosed\n");
     EXPECT_TRUE(next.Ends());
-    EXPECT_EQ(IniFile(TKvConfigInfo::GetIniFileName()).ReadString(u"RecentFiles", u"File0"), u"示例公路\\示例清单标段"_s);
+    EXPECT_EQ(IniFile(TKvConfigInfo::GetIniFileName()).ReadString(u"RecentFiles", u"File0"),
+              u"示例公路\\示例清单标段"_s);
 }
 
 } // namespace

@@ -29,7 +29,8 @@ class BillValues
 public:
     using Excluded = std::initializer_list<int>;
 
-    BillValues(TKvProject& project, FormulaEvaluation& evaluation, FormulaPath chain, ParentTotals parents = ParentTotals::SumAfresh);
+    BillValues(TKvProject& project, FormulaEvaluation& evaluation, FormulaPath chain,
+               ParentTotals parents = ParentTotals::SumAfresh);
 
     /// Evaluates the bill's formula and sets its formula value, but writes no record.
     FormulaFigures Evaluate(TKvBillsItem& item, TExprsGraphNode& node) const;

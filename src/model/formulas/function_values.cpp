@@ -26,7 +26,8 @@ constexpr Currency kTrialRunRate = 0.0004_yuan;
 
 } // namespace
 
-FunctionValues::FunctionValues(TKvProject& project, FormulaEvaluation& evaluation, FormulaPath chain, ParentTotals parents)
+FunctionValues::FunctionValues(TKvProject& project, FormulaEvaluation& evaluation, FormulaPath chain,
+                               ParentTotals parents)
     : m_project(project)
     , m_evaluation(evaluation)
     , m_bills(project, evaluation, chain, parents)

@@ -10,7 +10,8 @@ enum class RationFeeSum;
 class FunctionValues
 {
 public:
-    FunctionValues(TKvProject& project, FormulaEvaluation& evaluation, FormulaPath chain, ParentTotals parents = ParentTotals::SumAfresh);
+    FunctionValues(TKvProject& project, FormulaEvaluation& evaluation, FormulaPath chain,
+                   ParentTotals parents = ParentTotals::SumAfresh);
 
     /// Of a function or a bill, in yuan; 0 for a number that means nothing.
     double Value(int number, int ownerId) const;

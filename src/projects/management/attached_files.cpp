@@ -1,6 +1,5 @@
 #include "projects/management/attached_files.h"
 
-#include "platform/strings.h"
 #include "data/archive/file_probes.h"
 #include "foundation/files/file_names.h"
 #include "foundation/messages/file_dialogs.h"
@@ -15,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/strings.h"
 #include "platform/text_encoding.h"
 
 #include <QFile>
@@ -228,7 +228,8 @@ void DeleteRelaFile(TManageProjects& catalogue, int buildProjectId, const Attach
 
 std::optional<QString> AskExportFileName(const QString& buildProjectName, const AttachedFile& file)
 {
-    const QString folder = WithTrailingSlash(GetConfigInfo().GetOutputPath()) + SanitizeFileName(buildProjectName) + u'/';
+    const QString folder =
+        WithTrailingSlash(GetConfigInfo().GetOutputPath()) + SanitizeFileName(buildProjectName) + u'/';
     CreateFolder(folder);
     const QString& extension = file.type == RelatedFileType::FeeRate ? kFeeRateExt : kUnitPriceExt;
     const auto choice = ChooseFileToSave({.folder = folder,

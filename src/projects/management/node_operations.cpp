@@ -85,14 +85,15 @@ std::optional<ProjectType> GetLastSectionProjectType(TManageProjects& catalogue)
 bool NeedsGatheredBase(TManageProjects& catalogue)
 {
     const int id = GetBuildProjectID(catalogue);
-    return catalogue.ListBuildProjectFiles(id).size() > 1 &&
-           (catalogue.GetGatherOtherFeeMode(id) == kGatheredBase || catalogue.GetSiteConstructType(id) == kGatheredBase);
+    return catalogue.ListBuildProjectFiles(id).size() > 1 && (catalogue.GetGatherOtherFeeMode(id) == kGatheredBase ||
+                                                              catalogue.GetSiteConstructType(id) == kGatheredBase);
 }
 
 CatalogueNode* FindNodeContaining(TManageProjects& catalogue, const QString& text, int firstIndex)
 {
     const QString wanted = Trim(text);
-    for (CatalogueNode* node = catalogue.Tree().GetNode(firstIndex); node && !wanted.isEmpty(); node = node->NextNode()) {
+    for (CatalogueNode* node = catalogue.Tree().GetNode(firstIndex); node && !wanted.isEmpty();
+         node = node->NextNode()) {
         if (node->Name().contains(wanted, Qt::CaseInsensitive))
             return node;
     }
@@ -158,7 +159,8 @@ void DeleteNode(TManageProjects& catalogue, CatalogueNode& node)
 
 bool ConfirmRename(const CatalogueNode& node)
 {
-    const bool exported = IsCurrentDataFile(node.FileName()) && ReadDataFileHeader(node.FileName()).FixedBillsExported();
+    const bool exported =
+        IsCurrentDataFile(node.FileName()) && ReadDataFileHeader(node.FileName()).FixedBillsExported();
     return !exported || AskYesNo(u"修改标段名称，先前导出的固化清单将作废!\r\n您是否要继续？"_s);
 }
 

@@ -56,9 +56,12 @@ struct FloatProperty
 };
 
 constexpr FloatProperty kFloatProperties[] = {
-    {Figure::Greening, u"LvHuaBuZhuFeeRate", 2},       {Figure::WinterLabour, u"WinterIncFeeRate", 4},
-    {Figure::RainLabour, u"RainySeasonIncFeeRate", 4}, {Figure::NightLabour, u"NightIncFeeRate", 4},
-    {Figure::RoadLength, u"RoadLength", 5},            {Figure::TemporaryLabour, u"LinShiYongGong", 4},
+    {Figure::Greening, u"LvHuaBuZhuFeeRate", 2},
+    {Figure::WinterLabour, u"WinterIncFeeRate", 4},
+    {Figure::RainLabour, u"RainySeasonIncFeeRate", 4},
+    {Figure::NightLabour, u"NightIncFeeRate", 4},
+    {Figure::RoadLength, u"RoadLength", 5},
+    {Figure::TemporaryLabour, u"LinShiYongGong", 4},
 };
 
 QString Shown(double value, int decimals)

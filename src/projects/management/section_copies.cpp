@@ -1,11 +1,11 @@
 #include "projects/management/section_copies.h"
 
-#include "platform/strings.h"
 #include "foundation/messages/file_types.h"
 #include "foundation/messages/message_boxes.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/strings.h"
 #include "projects/management/attached_files.h"
 
 #include <QFile>

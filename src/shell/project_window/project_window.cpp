@@ -20,9 +20,9 @@
 #include "views/common/command_table.h"
 #include "views/rations/ration_checks.h"
 #include "views/rations/sub_item_view.h"
-#include "views/search/search_view.h"
 #include "views/resources/resource_view.h"
 #include "views/resources/zero_price_check.h"
+#include "views/search/search_view.h"
 
 #include <QBoxLayout>
 #include <QScopeGuard>

@@ -156,7 +156,7 @@ void AddFigureCommands(CommandTable& commands)
          .run = [](ProjectFrame& frame) { BillsOf(frame).EditAmountFormula(); }},
         {.id = u"actnCalcCurBill",
          .caption = u"计算当前选中项"_s,
- .icon = u"gnumeric-autosum"_s,
+         .icon = u"gnumeric-autosum"_s,
          .enabled = ShowsBills,
          .run = OnProject(CalculateCurrentBill)},
         ClearCommand(u"actnClearBillsAllQuantity", u"清空所有清单工程量"_s, QuantityKind::Bill,

@@ -80,12 +80,10 @@ TBillsLibView::TBillsLibView(ProjectFrame& frame, const QString& path, QWidget* 
     layout->addWidget(splitter, 1);
     layout->addWidget(add, 0, Qt::AlignRight);
     setFocusProxy(m_grid);
-    setMinimumWidth(m_grid->GetVisibleColsWidth() + m_grid->verticalScrollBar()->sizeHint().width() + 2 * m_grid->frameWidth());
+    setMinimumWidth(m_grid->GetVisibleColsWidth() + m_grid->verticalScrollBar()->sizeHint().width() +
+                    2 * m_grid->frameWidth());
 }
 
-// The grid would follow the library while that is being taken apart.
-TBillsLibView::~TBillsLibView()
-{
 TBillsLibView::~TBillsLibView()
 {
     // The grid's events read the library, which goes before the child widgets would.

@@ -1,11 +1,11 @@
 #include "views/manager/build_project_pane.h"
 
-#include "platform/strings.h"
 #include "controls/adapters/grid_adapter.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/text/input_filters.h"
 #include "libraries/fees/common_fees.h"
 #include "platform/number_format.h"
+#include "platform/strings.h"
 #include "projects/catalogue/property_map.h"
 #include "projects/management/node_operations.h"
 #include "projects/workspace.h"

@@ -1,11 +1,11 @@
 #include "views/manager/catalogue_grid.h"
 
-#include "platform/strings.h"
 #include "controls/adapters/cells/id_tree_cell.h"
 #include "data/archive/file_probes.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/text/input_filters.h"
 #include "foundation/text/text_helpers.h"
+#include "platform/strings.h"
 #include "views/manager/date_cell_edit.h"
 
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #include "views/manager/manager_frame.h"
 
-#include "platform/strings.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/settings/config_info.h"
+#include "platform/strings.h"
 #include "projects/workspace.h"
 #include "views/common/command_table.h"
 #include "views/common/main_frame.h"
@@ -85,7 +85,8 @@ QToolBar* TKvfrmBigProjManage::CreateToolBar()
     auto* bar = new QToolBar;
     bar->setIconSize({16, 16});
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    commands.Fill(*bar, {u"actnNewSection", u"actnOpenSection", u"actnInsert", kSeparator, u"actnEditBPName", u"actnDelBP"});
+    commands.Fill(*bar,
+                  {u"actnNewSection", u"actnOpenSection", u"actnInsert", kSeparator, u"actnEditBPName", u"actnDelBP"});
 
     auto* newButton = qobject_cast<QToolButton*>(bar->widgetForAction(commands.Action(u"actnNewSection")));
     auto* newMenu = new QMenu(newButton);

@@ -1,10 +1,10 @@
 #include "views/manager/new_project_dialog.h"
 
-#include "platform/strings.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/text/input_filters.h"
 #include "foundation/text/text_helpers.h"
+#include "platform/strings.h"
 #include "projects/management/attached_files.h"
 #include "projects/management/node_operations.h"
 #include "views/manager/form_helpers.h"

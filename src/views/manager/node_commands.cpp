@@ -1,12 +1,12 @@
 #include "views/manager/node_commands.h"
 
-#include "platform/strings.h"
 #include "foundation/messages/file_dialogs.h"
 #include "foundation/messages/file_types.h"
 #include "foundation/messages/input_dialogs.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/settings/config_info.h"
 #include "model/history/backup_folders.h"
+#include "platform/strings.h"
 #include "projects/management/attached_files.h"
 #include "projects/management/section_copies.h"
 #include "projects/workspace.h"

@@ -1,9 +1,9 @@
 #include "views/manager/project_properties_dialog.h"
 
-#include "platform/strings.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
 #include "model/project/project.h"
+#include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
 #include "projects/workspace.h"
 #include "views/common/project_view.h"
@@ -34,7 +34,8 @@ private:
     PropertyGrid* m_otherFees;
 };
 
-TKvProjectProportiesForm::TKvProjectProportiesForm(const TKvProject& project, ProjectSettings& settings, QWidget* parent)
+TKvProjectProportiesForm::TKvProjectProportiesForm(const TKvProject& project, ProjectSettings& settings,
+                                                   QWidget* parent)
     : QDialog(parent)
     , m_settings(settings)
     , m_otherFees(CreateOtherFeesPage(settings))

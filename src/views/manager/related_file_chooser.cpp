@@ -1,9 +1,9 @@
 #include "views/manager/related_file_chooser.h"
 
-#include "platform/strings.h"
 #include "foundation/messages/file_dialogs.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"
+#include "platform/strings.h"
 #include "projects/management/attached_files.h"
 #include "views/manager/form_helpers.h"
 

@@ -1,11 +1,11 @@
 #include "views/manager/related_files_grid.h"
 
-#include "platform/strings.h"
 #include "controls/grid/painting/grid_colors.h"
 #include "foundation/messages/file_dialogs.h"
 #include "foundation/messages/file_types.h"
 #include "foundation/messages/input_dialogs.h"
 #include "model/project/project.h"
+#include "platform/strings.h"
 #include "platform/text_encoding.h"
 #include "projects/workspace.h"
 #include "views/common/command_table.h"

@@ -1,8 +1,8 @@
 #include "views/manager/selection_dialogs.h"
 
-#include "platform/strings.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/text/input_filters.h"
+#include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
 #include "views/manager/form_helpers.h"
 
@@ -59,8 +59,8 @@ std::optional<SaveAsChoice> AskSaveAsName(const QString& prompt, const SaveAsCho
     auto* name = new QLineEdit(proposed.name);
     name->selectAll();
     AcceptOnlyFileNames(*name);
-    auto* copy = new QCheckBox(canCopyRelaFiles ? u"同时另存费率、单价文件"_s
-                                                : u"如需另存费率、单价文件，请先打开项目并保存"_s);
+    auto* copy =
+        new QCheckBox(canCopyRelaFiles ? u"同时另存费率、单价文件"_s : u"如需另存费率、单价文件，请先打开项目并保存"_s);
     copy->setEnabled(canCopyRelaFiles);
     copy->setChecked(proposed.copyRelaFiles);
 

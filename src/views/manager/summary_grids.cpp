@@ -1,8 +1,8 @@
 #include "views/manager/summary_grids.h"
 
-#include "platform/strings.h"
 #include "data/archive/archiver_manager.h"
 #include "foundation/messages/message_boxes.h"
+#include "platform/strings.h"
 #include "projects/catalogue/property_map.h"
 #include "projects/management/node_operations.h"
 #include "views/manager/related_file_chooser.h"

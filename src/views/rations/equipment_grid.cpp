@@ -39,7 +39,7 @@ constexpr GridColumn kColumns[] = {
 
 EquipmentGrid::EquipmentGrid(TKvProject& project, QWidget* parent)
     : EntryGrid(project, project.RationData().lmvMachineElectron(),
-                 {.name = u"zgMachineElectron", .columns = kColumns, .fixedColWidth = 30}, parent)
+                {.name = u"zgMachineElectron", .columns = kColumns, .fixedColWidth = 30}, parent)
 {
     OnCellCanEdit = [this](QPoint cell, bool& allow) {
         allow = CanEditEquipmentCell(Project(), RecordAt<TKvRationRecord>(cell.y()), FieldAt(cell.x()));

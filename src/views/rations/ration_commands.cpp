@@ -176,7 +176,9 @@ void AddViewCommands(CommandTable& table)
          .enabled = [](ProjectFrame& frame) { return OnBillsPage(frame) && SubItems(frame).CanLocateRation(); },
          .checked = [](ProjectFrame& frame) { return SubItems(frame).FollowsRation(); },
          .run = [](ProjectFrame& frame) { SubItems(frame).SetFollowsRation(!SubItems(frame).FollowsRation()); }},
-        {.id = u"actnShowRationsZeroQuantity", .caption = u"检查定额/数量单价工程量 = 0"_s, .run = ShowZeroQuantityCheck},
+        {.id = u"actnShowRationsZeroQuantity",
+         .caption = u"检查定额/数量单价工程量 = 0"_s,
+         .run = ShowZeroQuantityCheck},
     });
     table.Add({
         {.id = u"actnShowRationDetail",

@@ -100,7 +100,7 @@ QString BlankRowHint(QStringView field)
 
 RationGrid::RationGrid(TKvProject& project, QWidget* parent)
     : EntryGrid(project, project.RationData().lmvRations(),
-                 {.name = u"zgRations", .columns = kColumns, .fixedColWidth = 0}, parent)
+                {.name = u"zgRations", .columns = kColumns, .fixedColWidth = 0}, parent)
 {
     SetUpEditors();
     SetUpEntries();

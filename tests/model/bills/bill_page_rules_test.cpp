@@ -44,7 +44,8 @@ TEST_F(Bid, PriceOnTheLimitIsWithinIt)
 {
     TKvBillsItem& bill = AddBill({.code = u"101"_s, .quantity = u"1"_s});
     bill.Record().SetLimitedPrice(100);
-    for (const auto& [price, strays] : {std::pair{u"89.99"_s, true}, {u"90"_s, false}, {u"110"_s, false}, {u"110.01"_s, true}}) {
+    for (const auto& [price, strays] :
+         {std::pair{u"89.99"_s, true}, {u"90"_s, false}, {u"110"_s, false}, {u"110.01"_s, true}}) {
         Type(bill, u"UnitPrice", price);
         EXPECT_EQ(StraysFromReferencePrice(bill, 0.1), strays) << price.toStdString();
     }

@@ -347,7 +347,8 @@ TEST_F(BillsPage, OwnersFixedBillsTakeOnlyPrices)
     QApplication::clipboard()->setText(u"10"_s);
     Enter(kFirstBill, u"Quantity", u"1"_s);
     ClickCell(Grid(), kFirstBill, u"Name");
-    for (const QStringView id : {u"actnGridPaste", u"actnGridCut", u"actnGridInsert", u"actnGridUpLevel", u"actnInsertBillAfter"})
+    for (const QStringView id :
+         {u"actnGridPaste", u"actnGridCut", u"actnGridInsert", u"actnGridUpLevel", u"actnInsertBillAfter"})
         EXPECT_FALSE(IsEnabled(id)) << id.toString().toStdString();
     ClickCell(Grid(), kFirstBill, u"UnitPrice");
     Run(u"actnGridPaste");
@@ -363,9 +364,8 @@ TEST_F(BillsPage, LostBillsAreListedOnOpening)
     Restart();
 
     bool listed = false;
-    OnDialog<TKvCheckBillsForm>([&](TKvCheckBillsForm& form) {
-        listed = Child<TWQGrid>(form).GetAllText().contains(u"挖土方");
-    });
+    OnDialog<TKvCheckBillsForm>(
+        [&](TKvCheckBillsForm& form) { listed = Child<TWQGrid>(form).GetAllText().contains(u"挖土方"); });
     OpenProject(fileName);
     Settle();
     EXPECT_TRUE(listed);

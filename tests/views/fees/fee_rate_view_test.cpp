@@ -70,7 +70,10 @@ protected:
         return font.color == Qt::red;
     }
 
-    static double Rate(const TWQGrid& grid, int row, QStringView field) { return CellText(grid, row, field).toDouble(); }
+    static double Rate(const TWQGrid& grid, int row, QStringView field)
+    {
+        return CellText(grid, row, field).toDouble();
+    }
 };
 
 TEST_F(FeePage, DistancesGiveTheCompositeMileage)

@@ -8,7 +8,6 @@
 #include "platform/strings.h"
 #include "shell/app_fixture.h"
 #include "support/printers.h"
-#include "/tmp/lw_shot.h" // SHOT
 
 #include <QDialog>
 
@@ -45,7 +44,6 @@ TEST_F(PriceEditors, BlankRowTakesANewCodeFirst)
     Edit(u"actnSupplyPriceEditor", [this](QDialog& editor, TWQGrid& grid) {
         EXPECT_EQ(editor.windowTitle(), u"材料供应价信息编辑器 - 未打开文件"_s);
         Open(editor, SupplyPrices());
-        SHOT(editor, "supply");
         const int count = AdapterOf(grid)->RecordCount();
         const QString taken = CellText(grid, 0, u"Code");
         ExpectHint(u"请先输入材料编号。"_s);
@@ -117,7 +115,6 @@ TEST_F(PriceEditors, VehicleTaxIsAddedCalculatedAndCleared)
         ExpectQuestion(u"计算后将保留2位小数，是否继续计算？"_s, Answer::Ok);
         ClickButton(editor, u"全部计算"_s);
         EXPECT_EQ(CellText(grid, 0, u"FeeTax"), u"6.000"_s);
-        SHOT(editor, "tax");
 
         for (const QStringView field : {u"Tax", u"Specs"}) {
             ClickCell(grid, 0, field);

@@ -17,7 +17,6 @@
 #include "views/libraries/ration_assistant.h"
 #include "views/libraries/ration_lib_selector.h"
 #include "views/libraries/ration_search.h"
-#include "/tmp/lw_shot.h" // SHOT
 
 #include <QAction>
 #include <QComboBox>
@@ -60,7 +59,8 @@ protected:
     {
         Settle();
         const QPoint place = grid.GetCellsRect(CellRect::Of(grid.Selection().Current())).center();
-        QTest::mouseDClick(grid.window()->windowHandle(), Qt::LeftButton, {}, grid.viewport()->mapTo(grid.window(), place));
+        QTest::mouseDClick(grid.window()->windowHandle(), Qt::LeftButton, {},
+                           grid.viewport()->mapTo(grid.window(), place));
         Settle();
     }
 
@@ -150,13 +150,11 @@ TEST_F(RationTools, BatchReplaceTakesTheTickedBillsInOneStep)
     OnDialog([](QDialog& dialog) {
         ClickButton(dialog, u"上一条"_s);
         Child<QTreeWidget>(dialog).currentItem()->setCheckState(0, Qt::Unchecked);
-        SHOT(dialog, "batch");
         ClickButton(dialog, u"确定"_s);
     });
     Assistant().actnBatchReplaceRation()->trigger();
     const auto codes = [&] { return Codes(*bills[0]) + u' ' + Codes(*bills[1]) + u' ' + Codes(*bills[2]); };
     EXPECT_EQ(codes(), u"1-1-9-2 1-1-6-1 1-1-9-2"_s);
-    SHOT(MainWindow(), "assistant");
     Run(u"actnUndo");
     EXPECT_EQ(codes(), u"1-1-6-1 1-1-6-1 1-1-6-1"_s);
 
@@ -183,7 +181,6 @@ TEST_F(RationTools, LibraryAddedAndThenReplacedIsAttached)
         Child<TWQGrid>(dialog).SetCurrentRow(2);
         ExpectFileDialog(LibraryPath(u"示例估算指标"_s));
         ClickButton(dialog, u"替换当前定额库"_s);
-        SHOT(dialog, "libs");
         ClickButton(dialog, u"确定"_s);
     });
     auto& list = Child<QComboBox>(View<TKvRationLibManageFrm>());
@@ -204,8 +201,8 @@ TEST_F(RationTools, LibraryAddedAndThenReplacedIsAttached)
     EXPECT_EQ(Libs().Count(), 1);
     EXPECT_EQ(list.currentText(), u"示例预算定额"_s);
     EXPECT_TRUE(Assistant().LocateRation(u"1-1-9-2"_s));
-    Frame().ShowToolPane(ToolPage::RationSearch); SHOT(MainWindow(), "search");
-    Run(u"actnShowFees"); SHOT(MainWindow(), "fees");
+    Frame().ShowToolPane(ToolPage::RationSearch);
+    Run(u"actnShowFees");
 }
 
 TEST_F(RationTools, TwentyFirstLibraryIsRefusedAndCancelChangesNothing)

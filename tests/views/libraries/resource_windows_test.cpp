@@ -12,7 +12,6 @@
 #include "views/libraries/new_resource_dialog.h"
 #include "views/libraries/resource_picker.h"
 #include "views/libraries/user_lib_editor.h"
-#include "/tmp/lw_shot.h" // SHOT
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -80,7 +79,6 @@ TEST_F(ResourcePicker, TicksOneOrSeveral)
     const auto tickTwo = [](QDialog& dialog, TWQGrid& grid) {
         Tick(grid, u"3005002"_s);
         Tick(grid, u"1001001"_s);
-        SHOT(dialog, "picker");
         ClickButton(dialog, u"确定"_s);
     };
     EXPECT_EQ(Codes(Pick({.multiSelect = true}, tickTwo)), u"3005002 1001001"_s);
@@ -104,21 +102,23 @@ TEST_F(ResourcePicker, NameSearchNeedsEveryWord)
 
 TEST_F(ResourcePicker, OnlyAMixOrReadyMixedConcreteReplacesAMix)
 {
-    const auto mix = Pick({.multiSelect = true, .limits = {.type = 2, .detailType = 1503}}, [](QDialog& dialog, TWQGrid& grid) {
-        auto& types = Child<QTreeWidget>(dialog);
-        EXPECT_EQ(types.currentItem()->text(0), u"水泥混凝土"_s);
-        EXPECT_EQ(FindRow(grid, u"Code", u"3005002"_s), -1);
-        Tick(grid, u"1503034"_s);
-        types.setCurrentItem(types.topLevelItem(0));
-        Tick(grid, u"3005002"_s);
-        ClickButton(dialog, u"确定"_s);
-    });
+    const auto mix =
+        Pick({.multiSelect = true, .limits = {.type = 2, .detailType = 1503}}, [](QDialog& dialog, TWQGrid& grid) {
+            auto& types = Child<QTreeWidget>(dialog);
+            EXPECT_EQ(types.currentItem()->text(0), u"水泥混凝土"_s);
+            EXPECT_EQ(FindRow(grid, u"Code", u"3005002"_s), -1);
+            Tick(grid, u"1503034"_s);
+            types.setCurrentItem(types.topLevelItem(0));
+            Tick(grid, u"3005002"_s);
+            ClickButton(dialog, u"确定"_s);
+        });
     EXPECT_EQ(Codes(mix), u"1503034"_s);
 
-    const auto bought = Pick({.limits = {.type = 2, .calculateType = 1, .detailType = 1503}}, [](QDialog& dialog, TWQGrid& grid) {
-        ClickCell(grid, 0, u"Picked");
-        ClickButton(dialog, u"确定"_s);
-    });
+    const auto bought =
+        Pick({.limits = {.type = 2, .calculateType = 1, .detailType = 1503}}, [](QDialog& dialog, TWQGrid& grid) {
+            ClickCell(grid, 0, u"Picked");
+            ClickButton(dialog, u"确定"_s);
+        });
     EXPECT_TRUE(Codes(bought).startsWith(u"1601"));
 }
 
@@ -159,8 +159,8 @@ TEST_F(ResourceWindows, RefusedCodesLeaveNoRowAndNoDropsTheEdits)
         ExpectHint(u"已被占用"_s);
         TypeInCell(grid, 1, u"Code", u"2201001"_s);
         EXPECT_EQ(AdapterOf(grid)->RecordCount(), 1);
-        SHOT(editor, "user1");
-        editor.ShowPage(ResourceType::Machine); AddRow(editor.ActiveGrid(), u"8091001"_s, u"丙"_s); SHOT(editor, "user2");
+        editor.ShowPage(ResourceType::Machine);
+        AddRow(editor.ActiveGrid(), u"8091001"_s, u"丙"_s);
 
         editor.ShowPage(ResourceType::Equipment);
         AddRow(editor.ActiveGrid(), u"750100"_s, u"乙"_s);
@@ -204,7 +204,6 @@ TEST_F(ResourceWindows, MixTakesTickedComponents)
         ClickCell(Child<TWQGrid>(editor, u"choices"_s), 0, u"Picked");
         ClickCell(Child<TWQGrid>(editor, u"choices"_s), 2, u"Picked");
         ClickButton(editor, u"<<"_s);
-        SHOT(editor, "user3");
         ClickCell(Child<TWQGrid>(editor, u"components"_s), 0, u"AMount");
         ClickButton(editor, u">>"_s);
         TypeInCell(Child<TWQGrid>(editor, u"components"_s), 0, u"AMount", u"0.35"_s);
@@ -229,7 +228,6 @@ TEST_F(ResourceWindows, NewResourceDialogPadsTheCodeAndChecksInOrder)
         refused(u"三级编码为3-6位数"_s, u"2"_s);
         refused(u"名称不能为空"_s, u"甲"_s);
         refused(u"预算价必须是一个小数"_s, u"12。5"_s);
-        SHOT(dialog, "new");
         ClickButton(dialog, u"确定"_s);
     };
     const auto enterLabour = [this](TNewSingleGLJForm& dialog) {

@@ -197,8 +197,13 @@ TEST_F(ResourcePage, EditedStandardIsAppliedAndKept)
     EXPECT_EQ(UndoCaption(), u"统一设置材料计算数据"_s);
 
     Run(u"actnSave");
-    EXPECT_EQ(NewProject(ProjectType::Budget, u"B标"_s).ProjectGLJ().MaterialData().lmsMtDatas()
-                  .Locate(u"Code", kSand)->BGRate(), 4_yuan);
+    EXPECT_EQ(NewProject(ProjectType::Budget, u"B标"_s)
+                  .ProjectGLJ()
+                  .MaterialData()
+                  .lmsMtDatas()
+                  .Locate(u"Code", kSand)
+                  ->BGRate(),
+              4_yuan);
 }
 
 TEST_F(ResourcePage, RegionalFreightNeedsPlacesAndADistance)

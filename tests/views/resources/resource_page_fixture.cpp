@@ -1,10 +1,10 @@
 #include "views/resources/resource_page_fixture.h"
 
+#include "controls/grid/editors/cell_editor.h"
+#include "libraries/prices/fee_tax_file.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_tree.h"
 #include "model/machines/machine_data.h"
-#include "controls/grid/editors/cell_editor.h"
-#include "libraries/prices/fee_tax_file.h"
 #include "model/project/project_properties.h"
 #include "model/rations/ration_data.h"
 

@@ -1,11 +1,11 @@
 #include "views/manager/backups/history_dialog.h"
 
-#include "platform/strings.h"
 #include "controls/adapters/grid_adapter.h"
 #include "foundation/messages/guarded.h"
 #include "model/history/history_projects.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
+#include "platform/strings.h"
 #include "projects/management/restoring.h"
 #include "views/common/main_frame.h"
 

@@ -168,7 +168,8 @@ QWidget* CreateAdvancedPage(ProjectSettings& settings, ProjectType type)
     choices->addWidget(forward);
     choices->addWidget(backward);
     (settings.pricesFromUnitPrice ? backward : forward)->setChecked(true);
-    QObject::connect(backward, &QRadioButton::toggled, mode, [&settings](bool on) { settings.pricesFromUnitPrice = on; });
+    QObject::connect(backward, &QRadioButton::toggled, mode,
+                     [&settings](bool on) { settings.pricesFromUnitPrice = on; });
 
     auto* page = new SettingsPage(settings, 1);
     page->AddLine(new QLabel(u"注意：本页选项会影响计算结果，请勿随意修改。"_s));

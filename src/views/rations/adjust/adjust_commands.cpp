@@ -65,7 +65,8 @@ std::optional<PickedResources> PickForRation(ProjectFrame& frame, ResourceReques
     return ShowBrowseGLJForm(&frame.Widget(), project.RationLibs(), request);
 }
 
-std::optional<PickedResources> PickInPlaceOf(ProjectFrame& frame, const TKvGLJRecord& line, Replacement what, Reach reach)
+std::optional<PickedResources> PickInPlaceOf(ProjectFrame& frame, const TKvGLJRecord& line, Replacement what,
+                                             Reach reach)
 {
     const bool product = what == Replacement::BoughtProduct;
     if (product && !AskYesNo(u"请先调整厚度，再替换商品砼。确定要继续吗？"_s))
@@ -73,11 +74,12 @@ std::optional<PickedResources> PickInPlaceOf(ProjectFrame& frame, const TKvGLJRe
     const TKvProjectGLJRecord* resource = frame.Project().ProjectGLJ().FindByID(line.GLJID());
     const MaterialCategory category = product ? MaterialCategory::ReadyMixedConcrete : MaterialCategory::General;
     return PickForRation(
-        frame, {.keys = product ? QStringList() : QStringList(MakeGLJKey(line.Code(), line.Name(), line.Specs(), line.Unit())),
-                .limits = {.type = line.Type(),
-                           .calculateType = static_cast<int>(category),
-                           .detailType = resource ? resource->DetailType() : 0},
-                .nextCaption = reach == Reach::ChosenBills});
+        frame,
+        {.keys = product ? QStringList() : QStringList(MakeGLJKey(line.Code(), line.Name(), line.Specs(), line.Unit())),
+         .limits = {.type = line.Type(),
+                    .calculateType = static_cast<int>(category),
+                    .detailType = resource ? resource->DetailType() : 0},
+         .nextCaption = reach == Reach::ChosenBills});
 }
 
 TKvRAdjustData::FeeKindQuestion FeeKindQuestion(ProjectFrame& frame)
@@ -207,7 +209,10 @@ void AddDrawingCommands(CommandTable& table)
          .caption = u"填定额名称"_s,
          .enabled = CanFillRation,
          .run = DrawingStep(u"图纸工程量填定额名称"_s, &TDrawingQuantityDM::CopyNameToCurrentRation)},
-        {.id = u"actnFillCurRationQty", .caption = u"填定额工程量"_s, .enabled = CanFillRation, .run = FillRationQuantity},
+        {.id = u"actnFillCurRationQty",
+         .caption = u"填定额工程量"_s,
+         .enabled = CanFillRation,
+         .run = FillRationQuantity},
         {.id = u"actnAddlCurRationQa",
          .caption = u"加定额工程量"_s,
          .enabled = CanFillRation,

@@ -112,8 +112,9 @@ QWidget* TKvRAdjustView::MakeLinesPage()
     TKvRAdjustData& adjust = Project().AdjustData();
     m_lines = new LineGrid(Project());
     const auto mayEdit = [this] { return Project().BillsData().CanEditCurrentRations(); };
-    const CommandIds commands = {u"actnReplaceGLJ", u"actnReplaceOutConcrete", u"actnAdd", u"actnDelete", kSeparator,
-                                 u"actnBatchReplaceGLJ", u"actnBatchReplaceOutConcrete"};
+    const CommandIds commands = {
+        u"actnReplaceGLJ",      u"actnReplaceOutConcrete",     u"actnAdd", u"actnDelete", kSeparator,
+        u"actnBatchReplaceGLJ", u"actnBatchReplaceOutConcrete"};
     Frame().Commands().AttachMenu(*m_lines, commands, [this, mayEdit](QMenu&) { return mayEdit() && CurrentLine(); });
     m_lines->OnCellButtonClick = [this, mayEdit](QPoint) {
         if (mayEdit())

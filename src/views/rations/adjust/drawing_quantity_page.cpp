@@ -37,7 +37,7 @@ class DrawingQuantityGrid : public EntryGrid
 public:
     explicit DrawingQuantityGrid(TKvProject& project)
         : EntryGrid(project, project.BillsData().DrawingQuantities().lmvDrawingQuantity(),
-                     {u"zgDrawingQuantity", kColumns, u"修改图纸工程量"})
+                    {u"zgDrawingQuantity", kColumns, u"修改图纸工程量"})
     {
         OnGetCellEditor = [this, units = MakeUnitEditor()](QPoint cell, QWidget*& control) {
             if (FieldAt(cell.x()) == u"Units")
@@ -101,11 +101,11 @@ DrawingQuantityPage::DrawingQuantityPage(ProjectFrame& frame, QWidget* parent)
     m_nextRation->setChecked(true);
     bar->addWidget(m_nextRation);
 
-    commands.AttachMenu(*m_grid, {u"actnGridInsert", u"actnGridDelete", kSeparator, u"actnGridCopy",
-                                  u"actCopyDrawQuantity", u"actnGridPaste", kSeparator, u"actnFillCurRationName",
-                                  u"actnFillCurRationQty", u"actnAddlCurRationQa", kSeparator,
-                                  u"actnFillDrawingQuantityToBillsQuantity", u"actnAddDrawingQuantityToBillsQuantity",
-                                  kSeparator, u"actnClearZeroDrawingQuantity"});
+    commands.AttachMenu(*m_grid,
+                        {u"actnGridInsert", u"actnGridDelete", kSeparator, u"actnGridCopy", u"actCopyDrawQuantity",
+                         u"actnGridPaste", kSeparator, u"actnFillCurRationName", u"actnFillCurRationQty",
+                         u"actnAddlCurRationQa", kSeparator, u"actnFillDrawingQuantityToBillsQuantity",
+                         u"actnAddDrawingQuantityToBillsQuantity", kSeparator, u"actnClearZeroDrawingQuantity"});
     m_grid->OnKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) {
         if (QKeyCombination(modifiers, static_cast<Qt::Key>(key)) == kCopyKeys) {
             key = 0;

@@ -29,7 +29,9 @@ public:
     State validate(QString& text, int&) const override
     {
         text.replace(u'。', u'.').replace(u'．', u'.');
-        const auto isAllowed = [](QChar character) { return character == u'.' || (character >= u'0' && character <= u'9'); };
+        const auto isAllowed = [](QChar character) {
+            return character == u'.' || (character >= u'0' && character <= u'9');
+        };
         return std::ranges::all_of(text, isAllowed) ? Acceptable : Invalid;
     }
 };
