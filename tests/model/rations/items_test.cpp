@@ -55,6 +55,18 @@ TEST_F(Items, FirstPriceFillsTheBasePriceAndLaterOnesAsk)
     EXPECT_EQ(item.BuildingFee(), 148785_yuan);
 }
 
+TEST_F(Items, NumberTypedIntoTheBlankRowIsKeptAsAnItems)
+{
+    TKvRationData::View& view = Rations().lmvRations();
+    const TKvRationRecord& counted = *TypeNewRow(view, u"Quantity", u"QDL*2+5"_s);
+    const TKvRationRecord& priced = *TypeNewRow(view, u"BuildingUnitPrice", u"25*4"_s);
+    EXPECT_EQ(priced.MaterialFee(), 100000_yuan);
+    EXPECT_EQ(view.GetCellEditText(1, TKvRationRecord::Col::BuildingUnitPrice), u"25*4"_s);
+
+    Type(Earthwork(), u"Quantity", u"10"_s);
+    EXPECT_EQ(counted.Quantity(), 25);
+}
+
 TEST_F(Items, BoundItemSharesItsPriceWithTheResource)
 {
     const TKvRationRecord& ration = ApplyRation();

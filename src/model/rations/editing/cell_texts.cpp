@@ -199,6 +199,11 @@ bool CellTexts::AcceptNumber(QString& text, Row& row, int field, const TlmViewCo
         return false;
     }
 
+    // A number makes a new row an item. That decides where its expression and its price are kept.
+    if (row.IsNull(Col::Type)) {
+        row.SetType(RowType::Item);
+        row.SetCountPriceType(ItemKind::Material);
+    }
     const int quantityDigits = m_project.Digits().GetRationQuantityDigit();
     double value = number ? result.value : RoundToDigits(result.value, quantityDigits);
     if (const std::optional<ExprKey> slot = SlotOf(row, field); slot && number) {
