@@ -157,7 +157,8 @@ private:
             m_row.SetGetFeeKind(m_source.feeType);
         m_row.SetLibType(m_lib.LibType());
         m_row.SetCodeLength(m_lib.CodeLength());
-        m_row.SetName(StandardName());
+        if (!m_row.IsUserRationName() || m_row.Name().isEmpty())
+            m_row.SetName(StandardName());
     }
 
     QString StandardName() const

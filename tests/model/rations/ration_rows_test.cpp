@@ -86,6 +86,18 @@ TEST_F(RationRows, ReapplyingLoadsTheSameCodeAgain)
     EXPECT_EQ(GrandTotal(), 236690_yuan);
 }
 
+TEST_F(RationRows, OnlyANameThatTheUserTypedOutlastsANewCode)
+{
+    TKvRationRecord& ration = ApplyRation();
+    const QString libraryName = ration.Name();
+    Type(ration, u"Code", u"1-1-1-2"_s);
+    EXPECT_NE(ration.Name(), libraryName);
+
+    Type(ration, u"Name", u"K1 段挖方"_s);
+    Type(ration, u"Code", u"1-1-1-1"_s);
+    EXPECT_EQ(ration.Name(), u"K1 段挖方"_s);
+}
+
 TEST_F(RationRows, GivenQuantityOrCoefficientReplacesTheAutomaticOne)
 {
     EXPECT_EQ(Rations().AddRation(u"1-1-1-1"_s, {.quantity = 7})->Quantity(), 7);
