@@ -242,7 +242,8 @@ void TKvProjectRationLibs::SetActiveLib(int id)
         ShowWarningMessage(u"无法连接指定的定额库！"_s);
         return;
     }
-    if (id == m_activeLibId)
+    // A library that was removed may have left its ID to this one.
+    if (id == m_activeLibId && chosen->IsActive())
         return;
     if (!chosen->IsOpened() && chosen->CanResolveFile())
         chosen->Open();
