@@ -2,6 +2,7 @@
 
 #include "model/adjustments/adjust_data.h"
 #include "model/adjustments/batch_recording.h"
+#include "model/adjustments/line_values.h"
 #include "model/rations/ration_data.h"
 
 #include <algorithm>
@@ -10,11 +11,6 @@ namespace kovalt {
 namespace {
 
 using LineCol = TKvGLJRecord::Col;
-
-std::optional<double> CustomQuantityOf(const TKvGLJRecord& line)
-{
-    return line.HasCustomQuantity() ? std::optional(line.CustomQuantity()) : std::nullopt;
-}
 
 void SetCustomQuantity(TKvGLJRecord& line, std::optional<double> quantity)
 {

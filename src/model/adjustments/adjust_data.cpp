@@ -6,6 +6,7 @@
 #include "model/adjustments/adjust_texts.h"
 #include "model/adjustments/adjust_views.h"
 #include "model/adjustments/batch_recording.h"
+#include "model/adjustments/line_values.h"
 #include "model/bills/bills_data.h"
 #include "model/project/project.h"
 #include "model/rations/project_ration_libs.h"
@@ -219,7 +220,6 @@ void TKvRAdjustData::NotifyAdjustEdit(int rationId, TlmDataRecord* record, Adjus
 
 void TKvRAdjustData::BalanceProportions(int row)
 {
-    constexpr double kWhole = 100;
     const RecordView<TKvPBAdjustRecord>& view = lmvPBAdjust();
     if (view.RecordCount() < 2 || row < 0)
         return;
@@ -230,7 +230,7 @@ void TKvRAdjustData::BalanceProportions(int row)
             others += share.Proportion();
     }
     constexpr int kNoiseDigits = 8; // 100 - 99.9 is not 0.1 in binary
-    next.SetProportion(RoundToDigits(kWhole - others, kNoiseDigits));
+    next.SetProportion(RoundToDigits(kWholeMix - others, kNoiseDigits));
 }
 
 QString TKvRAdjustData::GetProportionText(int rationId) const
@@ -261,7 +261,9 @@ bool TKvRAdjustData::IsRateCode(QStringView code)
 double TKvRAdjustData::GetYSRateValue(int rationId) const
 {
     const TKvYSRateRecord* rate = FindYSRate(rationId);
-    return rate ? rate->YSRate() : 0;
+    if (!rate)
+        return 0;
+    return rate->IsNull(TKvYSRateRecord::Col::YSRate) ? rate->RYSRate() : rate->YSRate();
 }
 
 } // namespace kovalt

@@ -5,6 +5,7 @@
 #include "foundation/numbers/rounding.h"
 #include "model/adjustments/adjust_data.h"
 #include "model/adjustments/batch_recording.h"
+#include "model/adjustments/line_values.h"
 #include "model/project/digit_manager.h"
 #include "model/project/project.h"
 #include "model/rations/ration_data.h"
@@ -36,7 +37,7 @@ bool IsBoughtProduct(const TKvGLJRecord* line)
 
 double QuantityBeforeCustomCoef(const TKvGLJRecord& line)
 {
-    return line.HasCustomQuantity() ? line.CustomQuantity() : line.RQuantity();
+    return CustomQuantityOf(line).value_or(line.RQuantity());
 }
 
 void UseResource(TKvGLJRecord& line, const TKvProjectGLJRecord& resource)

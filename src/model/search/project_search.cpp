@@ -1,4 +1,5 @@
 #include "model/search/project_search.h"
+#include "model/adjustments/line_values.h"
 
 #include "foundation/codes/ration_code.h"
 #include "model/bills/bills_module.h"
@@ -15,8 +16,6 @@
 
 namespace kovalt {
 namespace {
-
-const QString kBasePriceCode = u"9999001"_s;
 
 template <typename Record>
 const QString& SearchedText(const Record& record, SearchMode mode)

@@ -250,6 +250,7 @@ TEST_F(SampleAdjustments, OilStoneRatioAndAsphaltFollowEachOther)
     TypeLine(Line(ration, asphalt), u"CustomQuantity", u"127.2"_s);
     EXPECT_EQ(Adjust().GetYSRateValue(ration.ID()), 5.4);
     Type(Adjust().lmvYSRate(), rate, u"YSRate", {});
+    EXPECT_EQ(Adjust().GetYSRateValue(ration.ID()), rate.RYSRate());
     EXPECT_EQ(QuantityOf(ration, asphalt), 106);
 
     ApplyRation(u"1-1-9-2"_s);

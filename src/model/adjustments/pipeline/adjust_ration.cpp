@@ -58,17 +58,20 @@ QString LibraryStrength(const QString& code, const TKvProjectRationLib& lib)
     return rest.first(std::ranges::find_if_not(rest, IsFigure) - rest.begin());
 }
 
-QString AdjustedName(const TKvRAdjustData& adjust, const TKvRationRecord& ration, const TKvProjectRationLib& lib)
+QString GetStrengthText(const TKvRAdjustData& adjust, const TKvRationRecord& ration, const TKvProjectRationLib& lib)
+{
+    const QString chosen = ChosenStrength(adjust, ration.ID(), lib);
+    return chosen.isEmpty() ? LibraryStrength(ration.Code(), lib) : chosen;
+}
+
+QString FillNameParams(const TKvRAdjustData& adjust, const TKvRationRecord& ration, const TKvProjectRationLib& lib)
 {
     QString name = ration.MaskName();
     if (!name.contains(u'%'))
         return name;
     name.replace(kProportionMark, adjust.GetProportionText(ration.ID()), Qt::CaseInsensitive);
-    if (name.contains(kStrengthMark, Qt::CaseInsensitive)) {
-        const QString chosen = ChosenStrength(adjust, ration.ID(), lib);
-        name.replace(kStrengthMark, chosen.isEmpty() ? LibraryStrength(ration.Code(), lib) : chosen,
-                     Qt::CaseInsensitive);
-    }
+    if (name.contains(kStrengthMark, Qt::CaseInsensitive))
+        name.replace(kStrengthMark, GetStrengthText(adjust, ration, lib), Qt::CaseInsensitive);
     const auto valueOf = [&](int paramIndex) {
         const TKvFZAdjustRecord* parameter = adjust.FindParameter(ration.ID(), paramIndex);
         return parameter ? parameter->NewValue() : 0;
@@ -133,7 +136,7 @@ bool TKvRAdjustData::RunAdjustments(TKvRationRecord& ration)
         ApplyCoefMinorRation(ration.ID());
     const QString text = AdjustRun(*this, ration).ApplyAll(*lib);
     const bool keepsName = ration.IsUserRationName() || ration.MaskName().isEmpty();
-    const QString name = keepsName ? ration.Name() : AdjustedName(*this, ration, *lib);
+    const QString name = keepsName ? ration.Name() : FillNameParams(*this, ration, *lib);
 
     const RecordEdit edit(ration);
     SetAdjustState(ration, text);

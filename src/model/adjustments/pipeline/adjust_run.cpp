@@ -3,6 +3,7 @@
 #include "foundation/codes/ration_code.h"
 #include "foundation/messages/message_boxes.h"
 #include "model/adjustments/adjust_texts.h"
+#include "model/adjustments/line_values.h"
 #include "model/project/digit_manager.h"
 #include "model/project/project.h"
 #include "model/rations/project_ration_lib.h"
@@ -11,8 +12,6 @@
 
 namespace kovalt {
 namespace {
-
-constexpr QStringView kBasePriceCode = u"9999001";
 
 bool HasPrice(ResourceType type)
 {
@@ -74,7 +73,7 @@ AdjustRun::Line AdjustRun::CopyOf(TKvGLJRecord& record)
     return {.record = &record,
             .rQuantity = record.RQuantity(),
             .quantity = record.Quantity(),
-            .custom = record.HasCustomQuantity() ? std::optional(record.CustomQuantity()) : std::nullopt,
+            .custom = CustomQuantityOf(record),
             .flag = record.IsNull(TKvGLJRecord::Col::Flag) ? std::nullopt : std::optional(record.Flag())};
 }
 
@@ -185,7 +184,6 @@ void AdjustRun::DescribeLineEdits()
 
 void AdjustRun::ApplyPBAdjust()
 {
-    constexpr double kWhole = 100;
     const auto shares = m_adjust.ProportionsOf(m_ration.ID());
     double sum = 0;
     bool changed = false;
@@ -195,7 +193,7 @@ void AdjustRun::ApplyPBAdjust()
     }
     if (!changed)
         return;
-    if (RoundToDigits(sum, 0) != kWhole) {
+    if (RoundToDigits(sum, 0) != kWholeMix) {
         ShowWarningMessage(u"配合比加起来不等于100%"_s);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "libraries/rations/ration_lib.h"
 #include "model/adjustments/adjust_texts.h"
+#include "model/adjustments/line_values.h"
 #include "model/adjustments/pipeline/operators.h"
 #include "model/project/digit_manager.h"
 #include "model/project/project.h"
@@ -15,7 +16,6 @@ namespace kovalt {
 namespace {
 
 constexpr int kImportDigits = 3;
-const QString kBasePriceCode = u"9999001"_s;
 const QString kOldAsphaltCode = u"851"_s;
 
 void Operate(TKvGLJRecord& line, QStringView sign, double figure)

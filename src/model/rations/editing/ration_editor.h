@@ -35,6 +35,7 @@ private:
     bool MayAddRow(View& view) const;
     void InitNewRow(const View& view, TKvRationRecord& row) const;
     void PlaceNewRow(const View& view, TKvRationRecord& row) const;
+    void AssignSerialNo(const View& view, TKvRationRecord& row) const;
     bool MayDeleteRow(const TKvRationRecord& row) const;
     void RowDeleted(View& view, TKvRationRecord& row) const;
 

@@ -16,6 +16,13 @@ namespace {
 using Col = TKvRationRecord::Col;
 using Row = TKvRationRecord;
 
+void InheritFeeKind(const TKvRationData::View& view, Row& row)
+{
+    const Row* above = view.GetRecord(view.IndexOf(&row) - 1);
+    if (above && !row.IsEquipment() && !above->IsNull(Col::GetFeeKind))
+        row.SetGetFeeKind(above->GetFeeKind());
+}
+
 } // namespace
 
 RationEditor::RationEditor(TKvRationData& rations)
@@ -88,18 +95,21 @@ void RationEditor::InitNewRow(const View& view, Row& row) const
         row.SetFTBillsItemID(row.BillsItemID());
 }
 
-// Equipment is numbered apart from the other rows, of which a view may show only some.
 void RationEditor::PlaceNewRow(const View& view, Row& row) const
 {
     if (m_rations.IsSuspended())
         return;
     const TKvRationData::RuleSuspension notEntered(m_rations);
+    InheritFeeKind(view, row);
+    AssignSerialNo(view, row);
+}
+
+// Equipment is numbered apart from the other rows, of which a view may show only some.
+void RationEditor::AssignSerialNo(const View& view, Row& row) const
+{
     const int position = view.IndexOf(&row);
     const Row* above = view.GetRecord(position - 1);
     const Row* below = view.GetRecord(position + 1);
-    if (above && !row.IsEquipment() && !above->IsNull(Col::GetFeeKind))
-        row.SetGetFeeKind(above->GetFeeKind());
-
     std::vector<Row*> siblings = m_rations.ListBillRations(row.BillsItemID()).ToVector();
     std::erase_if(siblings,
                   [&](const Row* other) { return other == &row || other->IsEquipment() != row.IsEquipment(); });
