@@ -112,6 +112,14 @@ QStringList DefaultRationLibs(const TKvProject& project)
     }
 }
 
+void LoadFeeTaxStandard(TKvProject& project)
+{
+    const QString taxFile = project.Property().GetFeeTaxFile();
+    const QString installed = WithTrailingSlash(GetConfigInfo().GetFeeTaxFilePath()) + ExtractFileName(taxFile);
+    project.ProjectGLJ().MachineData().LoadFeeTaxFile(
+        FindStandardFile(installed, FileSearch::ExactPath).value_or(taxFile), FileSearch::AlsoStandardsFolder);
+}
+
 } // namespace
 
 void OpenRationLibs(TKvProject& project, OpenMode mode)
@@ -141,15 +149,14 @@ void OpenFeeRates(TKvProject& project, OpenMode mode)
 
 void OpenUnitPrices(TKvProject& project, OpenMode mode)
 {
-    OpenLink(project, UnitPriceLink(project), mode);
     TProjectGLJ& resources = project.ProjectGLJ();
+    // Machines that come from the unit-price file are taxed by the standard that is open then.
+    LoadFeeTaxStandard(project);
+    OpenLink(project, UnitPriceLink(project), mode);
     resources.SetViewsActive(true);
     resources.AddLineResources();
     resources.MaterialData().LoadOrgPriceFile(project.Property().GetMtOrgPriceFile(), FileSearch::AlsoStandardsFolder);
-    const QString taxFile = project.Property().GetFeeTaxFile();
-    const QString installed = WithTrailingSlash(GetConfigInfo().GetFeeTaxFilePath()) + ExtractFileName(taxFile);
-    resources.MachineData().LoadFeeTaxFile(FindStandardFile(installed, FileSearch::ExactPath).value_or(taxFile),
-                                           FileSearch::AlsoStandardsFolder);
+    LoadFeeTaxStandard(project);
     resources.MaterialData().FillMissingNames();
 }
 

@@ -77,8 +77,11 @@ TEST_F(SharedPrices, AnOpenProjectSeesThePriceAtOnceAndAClosedOneOnOpening)
     OpenProject(third);
     EXPECT_EQ(Line(RationOf(Project()), kBulldozer).BudgetPrice(), 870_yuan);
     EXPECT_TRUE(Project().IsModified());
-    Calculate();
+    SaveAndReopen();
     EXPECT_EQ(RationOf(Project()).BuildingFee(), 239415_yuan);
+    const Currency savedTotal = GrandTotal();
+    Calculate();
+    EXPECT_EQ(GrandTotal(), savedTotal);
 }
 
 TEST_F(SharedPrices, SavingTakesUpThePricesThatAreWaiting)
