@@ -281,7 +281,7 @@ QString TMachineData::GetLabourName(int kind) const
 
 Currency TMachineData::GetRoadTax(QStringView key) const
 {
-    return RoundedAmount(m_feeTax->GetFeeTax(key), m_project.Digits().GetBudgetPriceDigit());
+    return RoundMoney(m_feeTax->GetFeeTax(key), m_project.Digits().GetBudgetPriceDigit());
 }
 
 bool TMachineData::OpenFeeTaxFile(const QString& fileName, FileSearch search)

@@ -1,10 +1,12 @@
 #include "data/dataset/record_copy.h"
 #include "libraries/unit_prices/unit_price_lib.h"
+#include "model/machines/composition_sharing.h"
 #include "model/machines/machine_costs.h"
 #include "model/machines/machine_data.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
 #include "model/resources/project_glj.h"
+#include "model/unit_prices/unit_price_writer.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
 
@@ -14,7 +16,6 @@ namespace kovalt {
 
 namespace {
 
-const QString kFeeTaxProperty = u"FeeTaxFile"_s;
 constexpr double kNoFixedCostRate = -1;
 
 } // namespace
@@ -36,7 +37,7 @@ bool TMachineData::LoadFeeTaxFile(const QString& fileName, FileSearch search)
         return false;
     if (!m_updating) {
         m_resources.ForwardChange(
-            {.table = SharedPriceTable::Property, .propertyName = kFeeTaxProperty, .key = ExtractFileName(fileName)});
+            {.table = SharedPriceTable::Property, .propertyName = kFeeTaxFileProperty, .key = ExtractFileName(fileName)});
     }
     return true;
 }
@@ -63,6 +64,7 @@ void TMachineData::ApplyUnitPriceFile()
         for (const TKvProjectGLJRecord& resource : m_resources.RecordsOfType(ResourceType::Machine))
             TakeMachine(resource.ID(), resource.KeyParts());
     });
+    RefreshFuelColumns();
 }
 
 void TMachineData::TakeFixedCostRate()
@@ -90,6 +92,7 @@ void TMachineData::TakeMachine(int id, const ResourceKey& key)
         ReportMachine(*own);
         return;
     }
+    TakeComposition(m_resources, keyText);
     EditOrAdd(m_machines, own, [&](Machine& machine) {
         machine.SetID(id);
         SetMachineKey(machine, key);
@@ -123,6 +126,7 @@ bool TMachineData::WriteToUnitPriceFile()
             SetMachineKey(shared, machine.KeyParts());
             CopyShiftPrice(&machine, shared);
         });
+        WriteComposition(*file, m_resources, key);
     }
     return true;
 }
@@ -139,7 +143,7 @@ void TMachineData::ApplySharedChange(const SharedPriceChange& change)
         const auto& shared = static_cast<const UnitPriceLabourRecord&>(*change.record);
         if (MachineLabourRecord* labour = FindLabour(shared.Code()))
             labour->SetPrice(shared.Price());
-    } else if (change.table == SharedPriceTable::Property && SameText(change.propertyName, kFeeTaxProperty)) {
+    } else if (change.table == SharedPriceTable::Property && SameText(change.propertyName, kFeeTaxFileProperty)) {
         OpenSharedFeeTaxFile(change.key);
     }
 }
@@ -149,6 +153,10 @@ void TMachineData::ApplySharedMachinePrice(const UnitPriceMachineRecord& source,
     const TKvProjectGLJRecord* resource = m_resources.FindByKey(key);
     if (!resource)
         return;
+    const int details = m_details.RecordCount();
+    TakeComposition(m_resources, key);
+    if (m_details.RecordCount() != details)
+        RefreshFuelColumns();
     Machine* own = FindMachine(resource->ID());
     if (own && own->Price() == source.Price())
         return;

@@ -14,14 +14,9 @@ namespace kovalt {
 
 namespace {
 
-Currency Rounded(Extended amount, int digits)
-{
-    return Currency::FromFloat(RoundDoubleTo(-digits, RoundMode::Nearest, static_cast<double>(amount)));
-}
-
 Currency Cost(Currency quantity, Currency price, int digits)
 {
-    return Rounded(RawProduct(quantity, price) / Currency::kScale, digits);
+    return RoundMoney(static_cast<double>(RawProduct(quantity, price) / Currency::kScale), digits);
 }
 
 } // namespace
@@ -54,12 +49,12 @@ void TMachineData::CalcPrice(Machine& machine)
     const int digits = m_project.Digits().GetBudgetPriceDigit();
     Currency fixed;
     for (const MoneyColumn column : kFixedCostColumns)
-        fixed += RoundedAmount(machine.Get(column), digits);
+        fixed += RoundMoney(machine.Get(column), digits);
     const Currency fuel = FuelCosts(machine);
     const Currency variable =
-        Cost(machine.RG(), GetLabourPrice(machine.RGType()), digits) + fuel + RoundedAmount(machine.YLCC(), digits);
-    const Currency price =
-        Rounded(fixed.ToExtended() * m_project.Property().GetMachineBBFeeRate() + variable.ToExtended(), digits);
+        Cost(machine.RG(), GetLabourPrice(machine.RGType()), digits) + fuel + RoundMoney(machine.YLCC(), digits);
+    const Extended shift = fixed.ToExtended() * m_project.Property().GetMachineBBFeeRate() + variable.ToExtended();
+    const Currency price = RoundMoney(static_cast<double>(shift), digits);
 
     if (price != machine.Price() || fuel != machine.DLRL() || fixed != machine.BBFee() || variable != machine.KBFee()) {
         const RecordEdit edit(machine);

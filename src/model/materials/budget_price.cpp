@@ -49,7 +49,7 @@ Currency TMaterialData::GetBudgetPrice(int id) const
         return {};
     const Currency price =
         material->TransPrice() + material->OrgPrice() + material->SHValue() + material->BGValue() - material->HSValue();
-    return RoundedAmount(price, m_project.Digits().GetBudgetPriceDigit());
+    return RoundMoney(price, m_project.Digits().GetBudgetPriceDigit());
 }
 
 bool TMaterialData::CalcPrice(Material* material, MaterialCalc calc)
@@ -165,8 +165,8 @@ void TMaterialData::CalcOrgRow(OrgRow* row, WithoutSources withoutRations)
     }
     {
         const RecordEdit edit(*row);
-        row->SetPrice(RoundedAmount(price, kRowPriceDigits));
-        row->SetGYPrice(RoundedAmount(highAltitude, kRowPriceDigits));
+        row->SetPrice(RoundMoney(price, kRowPriceDigits));
+        row->SetGYPrice(RoundMoney(highAltitude, kRowPriceDigits));
     }
     UpdateProvidePlace(row->OwnerID());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/numbers/rounding.h"
+#include "foundation/numbers/money.h"
 #include "platform/number_format.h"
 
 // Material prices are worked out on whole ten-thousandths, so that an exact half is recognised as one.
@@ -29,11 +29,6 @@ inline Extended RawProduct(Currency a, Currency b)
 inline Currency PercentOf(Currency amount, Currency percent)
 {
     return AmountOfRaw(RawOf(amount) * RawOf(percent) / (100 * Currency::kScale));
-}
-
-inline Currency RoundedAmount(Currency amount, int digits)
-{
-    return Currency::FromFloat(RoundDoubleTo(-digits, RoundMode::Nearest, amount.ToDouble()));
 }
 
 inline Extended RoundedExtended(Extended value, int digits)

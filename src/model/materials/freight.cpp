@@ -149,14 +149,14 @@ Currency RegionalRowPrice(const TransRow& row, double grossWeight)
     const Currency freight = RegionalFreight(row.MaterialType(), row.Length());
     const Currency tariff = AmountOfRaw(RawOf(row.ZXPrice() * row.ZXCount()) + Surcharged(RawOf(freight), row));
     const Extended perTon = RawOf(row.OtherPrice()) + RawOf(tariff) / kTariffDivisor.ToExtended();
-    return RoundedAmount(AmountOfRaw(perTon * grossWeight), kRowPriceDigits);
+    return RoundMoney(AmountOfRaw(perTon * grossWeight), kRowPriceDigits);
 }
 
 Currency DistanceRowPrice(const TransRow& row, Currency unitPrice, Currency length, double grossWeight)
 {
     const Currency handling = row.OtherPrice() + row.ZXPrice() * row.ZXCount();
     const Currency perTon = AmountOfRaw(RawOf(handling) + Surcharged(RawProduct(unitPrice, length), row));
-    return RoundedAmount(AmountOfRaw(RawOf(perTon) * grossWeight), kRowPriceDigits);
+    return RoundMoney(AmountOfRaw(RawOf(perTon) * grossWeight), kRowPriceDigits);
 }
 
 QString FreightExpression(const TransRow& row, double grossWeight, const QStringList& rationTerms)

@@ -130,11 +130,11 @@ void TMaterialData::CalcRation(Ration* ration)
     ration->SetRMaterialFee({});
     ration->SetRMachineFee(Fee(unit.baseMachine, quantity));
     ration->SetDirectFee(ration->LabourFee() + ration->MaterialFee() + ration->MachineFee());
-    ration->SetRationDirectFee(AmountOfRaw(RawOf(RoundedAmount(unit.base, kRowPriceDigits)) * quantity));
+    ration->SetRationDirectFee(AmountOfRaw(RawOf(RoundMoney(unit.base, kRowPriceDigits)) * quantity));
 
     const Currency highAltitude =
         AmountOfRaw(RawOf(ration->RLabourFee() + ration->RMachineFee()) * GetGYFeeRate(ration->GYFeeKind()));
-    ration->SetGYFee(RoundedAmount(highAltitude, kRowPriceDigits));
+    ration->SetGYFee(RoundMoney(highAltitude, kRowPriceDigits));
     ration->SetFZFee(Fee(ration->RLabourFee(), m_project.Property().GetFZFeeRate()));
     ration->SetDirectWorkFee(ration->DirectFee() + ration->GYFee() + ration->FZFee());
 }

@@ -5,7 +5,6 @@
 #include "libraries/unit_prices/unit_price_lib.h"
 #include "model/materials/material_data.h"
 #include "model/project/project.h"
-#include "model/rations/project_ration_libs.h"
 #include "model/resources/project_glj.h"
 #include "model/unit_prices/project_unit_price_lib.h"
 
@@ -91,17 +90,6 @@ void MaterialSharing::Send(SharedPriceTable table, TlmDataRecord& record, Shared
         m_resources.ForwardChange(change);
 }
 
-// Every save numbers the file's libraries anew, so they are known by their titles.
-int MaterialSharing::LibraryFor(int fileLibId) const
-{
-    const TKvProject& project = m_data.Project();
-    TKvUnitPriceLib* file = m_resources.UnitPriceFile();
-    const UnitPriceRationLibRecord* row = file ? file->lmsMtRationLibs().Locate(u"ID", fileLibId) : nullptr;
-    const TKvProjectRationLib* library =
-        row ? project.RationLibs().FindLib(row->FileName(), LibMatch::ByTitle) : nullptr;
-    return library ? library->ID() : project.UnitPriceLib().FindProjectLib(fileLibId);
-}
-
 void MaterialSharing::Receive(const SharedPriceChange& change)
 {
     if (!m_data.IsActive() || !change.record)
@@ -183,7 +171,7 @@ void MaterialSharing::ReceiveRow(RecordTable<Row>& table, Row* row, const Shared
         if constexpr (std::same_as<Row, Ration>) {
             using Col = Ration::Col;
             CopyValues(*change.record, target, {Col::RLabourFee, Col::RMaterialFee, Col::RMachineFee});
-            target.SetLibID(LibraryFor(target.LibID()));
+            target.SetLibID(m_data.Project().UnitPriceLib().FindProjectLib(target.LibID()));
         } else {
             CopyValues(*change.record, target);
         }
@@ -220,7 +208,7 @@ void MaterialSharing::ReceiveLine(const SharedPriceChange& change)
         line.SetRGLJID(namedId);
         line.SetGLJID(usedId);
         line.SetOwnerID(ownerId);
-        line.SetLibID(LibraryFor(source.LibID()));
+        line.SetLibID(m_data.Project().UnitPriceLib().FindProjectLib(source.LibID()));
     });
 }
 

@@ -27,7 +27,6 @@ public:
     void Receive(const SharedPriceChange& change);
 
 private:
-    int LibraryFor(int fileLibId) const;
     /// -1, after the message, when the project lacks it.
     int ResourceFor(const QString& key, QStringView message) const;
     void ReceiveMaterial(const SharedPriceChange& change);

@@ -111,7 +111,7 @@ void MaterialViews::RowDeleted(int rowId, int materialId, MaterialSide side)
 
 void MaterialViews::RoundTypedPrice(TlmValue price) const
 {
-    price.SetAsCurrency(RoundedAmount(price.GetAsCurrency(), m_data.Project().Digits().GetBudgetPriceDigit() + 1));
+    price.SetAsCurrency(RoundMoney(price.GetAsCurrency(), m_data.Project().Digits().GetBudgetPriceDigit() + 1));
 }
 
 void MaterialViews::SetUpMaterials()

@@ -74,7 +74,7 @@ void TMaterialData::CalcTransRow(TransRow* row, WithoutSources withoutRations)
     } else {
         row->SetPrice(DistanceRowPrice(*row, unitPrice, row->Length(), grossWeight));
     }
-    row->SetUnitPrice(RoundedAmount(unitPrice, kRowPriceDigits));
+    row->SetUnitPrice(RoundMoney(unitPrice, kRowPriceDigits));
     BuildTransExprs(*row, grossWeight);
 }
 

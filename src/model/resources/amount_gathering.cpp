@@ -115,7 +115,6 @@ private:
     void AddFuels(const FuelAmounts& fuels, const std::function<Amounts(const Amounts&)>& adjust);
     void AddRoundedFuels(const FuelAmounts& fuels);
     void ChooseMain(Tally& tally, Currency totalCost) const;
-    Currency ShareOf(const TKvMaterialGLJListRecord& line) const;
     AmountTable ConsumedByMaterials(const AmountTable& produced, FuelAmounts& fuels);
 
     TProjectGLJ& m_resources;
@@ -273,25 +272,14 @@ void Gathering::GatherMaterialLoss()
 {
     for (const Resource& resource : m_resources.RecordsOfType(ResourceType::Material)) {
         const auto* material = m_materials.FindMaterialPrice(resource.ID());
-        // As in the price, no handling counts as one.
         const Extended percent =
-            material ? (material->SHRate() + material->ZXRate() * (std::max(material->ZXCount(), 1) - 1)).ToExtended()
-                     : m_materials.DefaultRates(resource.Key()).loss.ToExtended();
+            (material ? material->LossRate() : m_materials.DefaultRates(resource.Key()).loss).ToExtended();
         Tally& tally = *Find(resource.ID());
         tally.lossRate = static_cast<double>(percent);
         tally.loss = Rounded(percent * tally.amounts.budget.ToExtended() / 100);
         tally.amounts.budget += tally.loss;
         tally.amounts.tender = Currency::FromFloat(tally.amounts.tender.ToExtended() * (1 + percent / 100));
     }
-}
-
-/// The weight of the route or source that the line's ration prices.
-Currency Gathering::ShareOf(const TKvMaterialGLJListRecord& line) const
-{
-    const auto weight = [](const auto* row) { return row ? row->SumRate() : Currency{}; };
-    const MaterialTables& tables = m_materials.Tables();
-    return line.MPType() == static_cast<int>(MaterialSide::Transport) ? weight(tables.FindTransRow(line.BillsID()))
-                                                                      : weight(tables.FindOrgRow(line.BillsID()));
 }
 
 /// Adds what it takes to quarry and haul so much of each material, and gives it.
@@ -305,7 +293,7 @@ AmountTable Gathering::ConsumedByMaterials(const AmountTable& produced, FuelAmou
         const Extended perUnit = Extended{line.Quantity()} * line.RationItemQuantity();
         for (const Side side : kSides)
             consumed[line.GLJID()][side] +=
-                Rounded(perUnit * owner->second[side].ToExtended() * ShareOf(line).ToExtended());
+                Rounded(perUnit * owner->second[side].ToExtended() * m_materials.Tables().ShareOf(line).ToExtended());
     }
     for (const auto& [id, amounts] : consumed) {
         Tally& tally = *Find(id);

@@ -75,6 +75,11 @@ void PricePropagation::Collect(int rationId)
 
 void PricePropagation::CarryBudgetPrice(const TKvProjectGLJRecord& resource, PriceChange change)
 {
+    // A fuel price that was received or put off earlier is no reason to keep an unrelated price from the materials.
+    std::optional<QScopedValueRollback<bool>> unrelated;
+    if (!m_wave && m_machinesDirty && !m_resources.MachineData().IsMachineCostResource(resource.Key()))
+        unrelated.emplace(m_machinesDirty, false);
+
     RunWave(change, [&] {
         PriceLines(resource, change);
         PriceItems(resource);

@@ -60,6 +60,17 @@ TKvUnitPriceLib* OpenOrExplain(const QString& fileName)
     return lib;
 }
 
+/// Machines that came with the file's resources need their operators and fuel, even if nothing else is taken over.
+void TakeNewMachines(TProjectGLJ& resources, TKvUnitPriceLib& file)
+{
+    TMachineData& machines = resources.MachineData();
+    for (const TKvProjectGLJRecord& resource : resources.RecordsOfType(ResourceType::Machine)) {
+        auto* listed = machines.FindMachine(resource.ID()) ? nullptr : file.FindMachinePrice(resource.Key());
+        if (listed)
+            machines.ApplySharedChange({.table = SharedPriceTable::MachinePrice, .key = resource.Key(), .record = listed});
+    }
+}
+
 bool FailExport()
 {
     ShowErrorMessage(u"导出单价文件出现错误。"_s);
@@ -161,6 +172,8 @@ bool TKvProjectUnitPriceLib::OpenFile(const QString& requestedName, UnitPricePar
             resources.LoadFromUnitPriceFile();
         if (parts.machines)
             resources.MachineData().ApplyUnitPriceFile();
+        else
+            TakeNewMachines(resources, *lib);
         if (parts.materials)
             resources.MaterialData().LoadFromUnitPriceFile();
     }

@@ -207,6 +207,14 @@ bool ResourceSharing::AllowsUndoRedo(const HistoryStep& step) const
 
 void ResourceSharing::ForwardUndoRedo(const HistoryStep& step, Direction direction)
 {
+    TMachineData& machines = m_resources.MachineData();
+    if (&step.dataSet == &machines.lmsMachineDetail() && step.record) {
+        // A composition is shared along with its machine.
+        const int id = static_cast<const TKvMachineDetailRecord&>(*step.record).OwnerID();
+        if (auto* machine = machines.FindMachine(id))
+            Forward({.table = SharedPriceTable::MachinePrice, .key = m_resources.GetKeyText(id), .record = machine});
+        return;
+    }
     const auto table = SharedTableOf(step.dataSet);
     if (!table || !step.record || step.kind == HistoryKind::EmptyGroup ||
         (direction == Direction::Undo && CompletesAddition(step)))

@@ -2,6 +2,7 @@
 
 #include "foundation/files/file_names.h"
 #include "libraries/unit_prices/unit_price_lib.h"
+#include "model/machines/composition_sharing.h"
 #include "model/project/project.h"
 #include "model/rations/project_ration_libs.h"
 #include "model/unit_prices/resource_sharing.h"
@@ -262,7 +263,10 @@ void ChangeWriter::PutMachinePrice()
 {
     if (!ParseGLJKey(m_change.key))
         return;
-    Put(m_file.lmsMachinePrice(), m_file.FindMachinePrice(m_change.key), kMachine,
+    UnitPriceMachineRecord* listed = m_file.FindMachinePrice(m_change.key);
+    if (WriteComposition(m_file, m_resources, m_change.key) && listed && Agree(*listed, Source(), kMachine.watched))
+        Broadcast(m_change, Kind::Changed, listed);
+    Put(m_file.lmsMachinePrice(), listed, kMachine,
         [this] { return [id = EnsureOwner(kNoMachineOwner)](UnitPriceMachineRecord& row) { row.SetID(id); }; });
 }
 

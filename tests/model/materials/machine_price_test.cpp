@@ -1,4 +1,5 @@
 #include "data/archive/database_archivers.h"
+#include "model/materials/editing/price_commands.h"
 #include "model/materials/material_fixture.h"
 #include "model/project/project_base_data.h"
 #include "tools/data/data_builder.h"
@@ -133,6 +134,15 @@ TEST_F(MachinePrices, VehicleTaxComesFromTheStandard)
     SaveAndReopen();
     EXPECT_EQ(Machines().GetRoadTax(key), 1.235_yuan);
     EXPECT_EQ(PriceOf(kLorry), 491.235_yuan);
+
+    // One from elsewhere still counts when the project takes over its unit-price file on opening.
+    ASSERT_TRUE(ChooseFeeTaxFile(Project(), HomePath(u"乙.zdat"_s)));
+    Save();
+    Project().ProjectGLJ().SetBudgetPrice(Resource(kDiesel).ID(), 8_yuan);
+    ASSERT_TRUE(Project().UnitPriceLib().SaveFile(TKvProjectUnitPriceLib::IfUnlinked::Silent));
+    Reopen();
+    Calculate();
+    EXPECT_EQ(PriceOf(kLorry), 539_yuan);
 }
 
 } // namespace

@@ -10,10 +10,10 @@ class SharedMaterials : public MaterialProject
 {
 protected:
     /// A new project on the current one's unit-price file, which numbers its resources differently.
-    void JoinWithNewProject()
+    void JoinWithNewProject(UnitPriceParts parts = {}, const QString& title = u"B标"_s)
     {
         const QString file = Project().UnitPriceLib().FileName();
-        NewProject(ProjectType::Bills, u"B标"_s);
+        NewProject(ProjectType::Bills, title);
         Project().Property().SetFZFeeRate(0.05);
         Project().Property().SetIsCalcGYFeeRate(false);
         Project().ProjectGLJ().SetHideUnused(false);
@@ -21,7 +21,7 @@ protected:
             pump.SetKeyParts({u"7777777"_s, u"泵"_s, {}, u"台"_s});
             pump.SetTypeAndSort(static_cast<int>(ResourceType::Equipment));
         });
-        ASSERT_TRUE(Project().UnitPriceLib().OpenFile(file));
+        ASSERT_TRUE(Project().UnitPriceLib().OpenFile(file, parts));
     }
     Currency Price(const QString& code) const
     {
@@ -76,6 +76,49 @@ TEST_F(SharedMaterials, EditsAndTheirUndoReachTheOtherProject)
     SetCurrentProject(second);
     Calculate();
     EXPECT_EQ(theirPrice(), 5_yuan);
+}
+
+TEST_F(SharedMaterials, AMachineKeepsItsCompositionInEveryProject)
+{
+    TKvProject& first = Project();
+    const int paver = Resource(kPaver).ID();
+    // Whether it takes all that the file has or only its prices, a project gets the machines that are new to it.
+    JoinWithNewProject({.machines = false, .materials = false});
+    EXPECT_EQ(Machines().CompositionOf(Project().ProjectGLJ().IDByCode(kPaver)).size(), 2);
+    Save();
+    GetWorkspace().Close(Project());
+    SetCurrentProject(first);
+    JoinWithNewProject({}, u"C标"_s);
+    TKvProject& second = Project();
+    const auto priceInSecond = [&] {
+        GetWorkspace().Calculate(second);
+        return second.ProjectGLJ().FindByCode(kPaver)->BudgetPrice();
+    };
+    EXPECT_EQ(priceInSecond(), 106.062_yuan);
+
+    SetCurrentProject(first);
+    Machines().GotoMachine(paver);
+    TypeCells(Machines().lmvMachinePrice(), {{u"Fuel1", u"4"}});
+    EXPECT_EQ(priceInSecond(), 108_yuan);
+    Undo();
+    EXPECT_EQ(priceInSecond(), 106.062_yuan);
+    EXPECT_EQ(Price(kPaver), 106.062_yuan);
+}
+
+TEST_F(SharedMaterials, AReceivedFuelPriceDoesNotKeepTheWageFromAFuelMadeOnSite)
+{
+    TKvProject& first = Project();
+    AddRation(kDiesel, MaterialSide::Origin, u"8-1-1-1");
+    JoinWithNewProject();
+    TKvProject& second = Project();
+
+    // A unit takes 0.3 days, and 5 % of their base price for auxiliary production.
+    SetCurrentProject(first);
+    TypePrice(kLabour, u"200"_s);
+    EXPECT_EQ(Price(kDiesel), 61.5_yuan);
+    SetCurrentProject(second);
+    Project().ProjectGLJ().SetBudgetPrice(Project().ProjectGLJ().IDByCode(kLabour), 100_yuan);
+    EXPECT_EQ(Price(kDiesel), 31.5_yuan);
 }
 
 TEST_F(SharedMaterials, RowsWithoutAnOwnerStayOutOfTheFile)
