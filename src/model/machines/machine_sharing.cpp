@@ -36,8 +36,9 @@ bool TMachineData::LoadFeeTaxFile(const QString& fileName, FileSearch search)
     if (!OpenFeeTaxFile(fileName, search))
         return false;
     if (!m_updating) {
-        m_resources.ForwardChange(
-            {.table = SharedPriceTable::Property, .propertyName = kFeeTaxFileProperty, .key = ExtractFileName(fileName)});
+        m_resources.ForwardChange({.table = SharedPriceTable::Property,
+                                   .propertyName = kFeeTaxFileProperty,
+                                   .key = ExtractFileName(fileName)});
     }
     return true;
 }

@@ -89,7 +89,8 @@ void TKvProject::OpenData(OpenMode mode)
     if (!m_baseData.IsNew())
         Property().ClearDirty();
     // Lines may have taken newer prices from the shared file, and a save does not calculate a real-time project.
-    if (mode == OpenMode::Existing && m_rationData->IsModified() && IsRealTimeCalc() && !m_baseData.IsKeepValuesFile()) {
+    if (mode == OpenMode::Existing && m_rationData->IsModified() && IsRealTimeCalc() &&
+        !m_baseData.IsKeepValuesFile()) {
         const HistoryPause pause(*m_opManager);
         m_billsData->CalculateAll();
     }

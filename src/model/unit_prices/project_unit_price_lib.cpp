@@ -67,7 +67,8 @@ void TakeNewMachines(TProjectGLJ& resources, TKvUnitPriceLib& file)
     for (const TKvProjectGLJRecord& resource : resources.RecordsOfType(ResourceType::Machine)) {
         auto* listed = machines.FindMachine(resource.ID()) ? nullptr : file.FindMachinePrice(resource.Key());
         if (listed)
-            machines.ApplySharedChange({.table = SharedPriceTable::MachinePrice, .key = resource.Key(), .record = listed});
+            machines.ApplySharedChange(
+                {.table = SharedPriceTable::MachinePrice, .key = resource.Key(), .record = listed});
     }
 }
 

@@ -207,9 +207,11 @@ TEST_F(BatchAdjusting, CopiesEveryKindAsOneUndoStep)
 TEST_F(BatchAdjusting, KindsThatAreNotChosenAreTakenBack)
 {
     const QString before = Picture(m_source->ID()) + Picture(m_target->ID());
-    BatchAdjustment batch(Project());
-    AdjustEveryKind();
-    ASSERT_TRUE(batch.Commit({{.quantities = true, .proportions = true}, batch.CandidateBills()}));
+    {
+        BatchAdjustment batch(Project());
+        AdjustEveryKind();
+        ASSERT_TRUE(batch.Commit({{.quantities = true, .proportions = true}, batch.CandidateBills()}));
+    }
     for (const TKvRationRecord* ration : {m_source, m_target}) {
         EXPECT_EQ(ration->AdjustState(), u"7801001量100; 15:6:79"_s);
         EXPECT_EQ(QuantityOf(*ration, kLime), 25.92);
