@@ -5,12 +5,14 @@
 #include "shell/startup/companions.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextBrowser>
 
 namespace kovalt {
 namespace {
@@ -96,6 +98,18 @@ TEST_F(Options, DecideWhichContactsAndWebPagesAreOffered)
     EXPECT_TRUE(Commands().Action(u"xbKnowledgeBase"));
     EXPECT_TRUE(MainWindow().findChild<QLineEdit*>(u"edtWebSearch"_s));
     EXPECT_FALSE(Commands().Action(u"xbHomePage"));
+}
+
+using Help = AppFixture;
+
+TEST_F(Help, OpensTheShippedUserGuide)
+{
+    // Stands in for the user's browser: any object with a slot that takes the address will do.
+    QTextBrowser browser;
+    QDesktopServices::setUrlHandler(u"file"_s, &browser, "setSource");
+    Key(Qt::Key_F1);
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+    EXPECT_TRUE(browser.toPlainText().contains(u"Kovalt"));
 }
 
 TEST(WebSearch, EncodesTheKeyword)

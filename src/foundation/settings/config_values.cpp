@@ -45,7 +45,7 @@ constexpr PathKey kPathKeys[] = {
     {u"TempTemplate", &DataFileSettings::tempTemplate, u"Data/Template.dat"},
     {u"BillsFairyPath", &DataFileSettings::billsFairyPath, u"Data/"},
     {u"BudgetLib", &DataFileSettings::budgetLib, u"Data/BudgetLib.dat"},
-    {u"Help", &DataFileSettings::help, u"帮助/KovaltHelp.chm"},
+    {u"Help", &DataFileSettings::help, u"帮助/KovaltHelp.html"},
     {u"BillsTemplatePath", &DataFileSettings::billsTemplatePath, u"分项模板/"},
     {u"BuildUnitsFile", &DataFileSettings::buildUnitsFile, u"Data/建设单位列表.txt"},
     {u"TransPricePath", &DataFileSettings::transPricePath, u"材料运费起讫地点/"},
