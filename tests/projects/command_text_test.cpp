@@ -72,6 +72,7 @@ TEST_F(OutsideCommands, UpdateTheBillOfThatCodeOrAddOneAndReportIt)
     Change(u"changeid=c1|formid=999|name=新增|count=4|unitprice=50|sum=200"_s);
     EXPECT_EQ(Reported(u"c1.ini"_s, u"999", u"lastsum"), u"200"_s);
     EXPECT_EQ(Reported(u"c1.ini"_s, u"101-a", u"lastcount"), u"12.5"_s);
+    EXPECT_EQ(Project().BillsData().GetProjectTotal(), 300_yuan);
     Reopen();
     EXPECT_EQ(Bill(FixedBill::Chapters).GetTotalPriceValue(), 300_yuan);
 }
@@ -95,12 +96,12 @@ TEST_F(OutsideCommands, LeaveABudgetAlone)
 TEST_F(OutsideCommands, MakeAMissingProjectButNeverReplaceOne)
 {
     const QString fileName = HomePath(u"out/Change One.zvp"_s);
-    Run(u"cmd=new|projfile=%1|formid=1|sum=200"_s.arg(fileName));
+    Run(u"cmd=new|projfile=%1|formid=1|count=1|sum=200"_s.arg(fileName));
     EXPECT_EQ(Project().BaseData().FileName(), fileName);
     EXPECT_EQ(Project().GetBuildProjectName(), u"导入项目"_s);
     GetWorkspace().Close(Project());
 
-    Run(u"cmd=new|projfile=%1|formid=2|sum=50"_s.arg(fileName));
+    Run(u"cmd=new|projfile=%1|formid=2|count=1|sum=50"_s.arg(fileName));
     EXPECT_EQ(Bill(FixedBill::Chapters).GetTotalPriceValue(), 250_yuan);
 }
 

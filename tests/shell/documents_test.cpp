@@ -20,7 +20,10 @@ class Documents : public AppFixture
 {
 protected:
     QString FileName() const { return Project().BaseData().FileName(); }
-    void AddBill(Currency amount) { Project().BillsData().ApplyExchangeBill({.formId = u"999"_s, .sum = amount}); }
+    void AddBill(Currency amount)
+    {
+        Project().BillsData().ApplyExchangeBill({.formId = u"999"_s, .count = 1, .sum = amount});
+    }
 
     void Close()
     {
@@ -153,6 +156,7 @@ TEST_F(Documents, AnOutsideFileIsNotMistakenForOneOfTheSameName)
     ReplaceFile(own, empty);
 
     ExpectFileDialog(namesake);
+    ExpectHint(u"找不到费率文件[A标]"_s);
     Key(Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(ExtractFilePath(FileName()), GetConfigInfo().GetProjectsPath());
     EXPECT_EQ(TotalText(), u"总造价：700 元"_s);
@@ -196,15 +200,15 @@ TEST_F(Documents, APasswordIsAskedForAtTheNextOpening)
 {
     NewProject();
     const QString fileName = FileName();
-    ExpectInput({}, u"秘密"_s);
-    ExpectInput({}, u"秘密"_s);
+    ExpectInput({}, u"road2026"_s);
+    ExpectInput({}, u"road2026"_s);
     Run(u"actnSetPassword");
     Run(u"actnSave");
     Close();
 
     ExpectInput({}, std::nullopt);
     EXPECT_FALSE(MainWindow().OpenProject(fileName));
-    ExpectInput({}, u"秘密"_s);
+    ExpectInput({}, u"road2026"_s);
     EXPECT_TRUE(MainWindow().OpenProject(fileName));
 }
 

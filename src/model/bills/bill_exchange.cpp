@@ -53,6 +53,9 @@ void TKvBillsData::ApplyExchangeBill(const ExchangeBill& bill)
         record.SetUnitPrice(bill.unitPrice);
         record.SetTotalPrice(bill.sum);
         record.SetPricing(BillPricing::Amount);
+        // Pricing the bill passes only the difference from this amount up the tree.
+        if (TKvBillsItem* parent = item->Parent())
+            parent->AddToTotals(Side::Budget, item->Totals(Side::Budget));
     }
     RecalcBill(item->ID());
 
