@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QScopeGuard>
+#include <QSet>
 
 namespace kovalt {
 namespace {
@@ -59,12 +60,30 @@ std::optional<QString> AskProjectFileName(const TKvProjBaseData& file)
     return ConfirmReplaceFile(fileName) ? std::optional(fileName) : std::nullopt;
 }
 
-// Without real-time calculation the totals wait for this moment.
-void CalculateIfStale(TKvProject& project)
+/// Without real-time calculation the totals wait for the user's own save. An automatic one in between leaves the
+/// project unmodified, but its totals as stale as they were.
+class StaleTotals
 {
-    if (!project.IsRealTimeCalc() && project.IsModified() && !project.BaseData().IsKeepValuesFile())
-        project.Calculate();
-}
+public:
+    void Note(const TKvProject& project)
+    {
+        if (!project.IsRealTimeCalc() && project.IsModified())
+            m_projects.insert(&project);
+    }
+
+    void Calculate(TKvProject& project)
+    {
+        Note(project);
+        if (m_projects.contains(&project) && !project.BaseData().IsKeepValuesFile())
+            project.Calculate();
+        Forget(project);
+    }
+
+    void Forget(const TKvProject& project) { m_projects.remove(&project); }
+
+private:
+    QSet<const TKvProject*> m_projects;
+};
 
 } // namespace
 
@@ -75,6 +94,7 @@ struct Workspace::Services
     Libraries libraries;
     TManageProjects catalogue;
     TKvProjList projects{catalogue};
+    StaleTotals staleTotals;
 };
 
 Workspace::Workspace()
@@ -201,7 +221,7 @@ bool Workspace::Save(TKvProject& project)
         const ProgressScope progress(200, u"正在保存，请稍候>>>"_s);
         SetProgress(0, u"保存项目..."_s);
         SetProgressTimeEstimate(project.BillsData().GetBillsRecordCount() / 3);
-        CalculateIfStale(project);
+        m_services->staleTotals.Calculate(project);
         saved = SaveCalculated(project);
     });
     return saved;
@@ -212,6 +232,7 @@ bool Workspace::SaveWithoutCalculation(TKvProject& project)
     bool saved = false;
     RunGuarded([&] {
         const TKvWaitCursor wait;
+        m_services->staleTotals.Note(project);
         saved = SaveCalculated(project);
     });
     return saved;
@@ -243,7 +264,7 @@ bool Workspace::SaveAs(TKvProject& project, const QString& fileName)
     bool saved = false;
     RunGuarded([&] {
         const TKvWaitCursor wait;
-        CalculateIfStale(project);
+        m_services->staleTotals.Calculate(project);
         saved = project.BaseData().SaveAs(target);
     });
     return saved;
@@ -275,6 +296,7 @@ bool Workspace::QueryClose(TKvProject& project)
 
 void Workspace::Close(TKvProject& project)
 {
+    m_services->staleTotals.Forget(project);
     Projects().Remove(project.BaseData());
     RunGuarded([this] { Catalogue().Save(); });
 }
