@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMimeData>
 
 namespace kovalt {
@@ -22,7 +24,11 @@ TWQGrid* TWqGridAction::GetTarget(QWidget* widget)
 TWQGrid* TWqGridAction::FocusedGrid()
 {
     // An open menu has the keyboard, but the window still knows its own focus widget.
-    const QWidget* const window = QApplication::activeWindow();
+    const QWidget* window = QApplication::activeWindow();
+    // A menu opened by its key gives the focus to the menu bar.
+    const auto* const frame = qobject_cast<const QMainWindow*>(window);
+    if (frame && qobject_cast<QMenuBar*>(frame->focusWidget()))
+        window = frame->centralWidget();
     return window ? GetTarget(window->focusWidget()) : nullptr;
 }
 

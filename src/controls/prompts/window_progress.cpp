@@ -69,7 +69,8 @@ void WindowProgress::SetStatus(int position, const QString& text, int maximum)
     const bool isDone = shown.position == shown.maximum;
     if (isDone)
         m_status = {.maximum = shown.maximum};
-    if (isDone || m_statusBudget.Take())
+    // An empty gauge is how an operation ends, too: left out, the step before it would stay on the screen.
+    if (isDone || shown.position == 0 || m_statusBudget.Take())
         emit StatusChanged(shown.position, shown.maximum, shown.message);
 }
 

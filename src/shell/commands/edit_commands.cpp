@@ -108,9 +108,12 @@ void Replay(const TKvMainForm& window, HistoryDirection direction, int point = -
         HistoryOf(window)->Redo(point);
 }
 
-QString MenuText(QString text)
+// A step's caption holds whatever was typed, which may be a whole paragraph.
+QString MenuText(const QString& caption)
 {
-    return text.replace(u'&', u"&&"_s).simplified();
+    constexpr int kWidest = 360;
+    const QFontMetrics metrics(QApplication::font());
+    return metrics.elidedText(caption.simplified(), Qt::ElideRight, kWidest).replace(u'&', u"&&"_s);
 }
 
 // An edit box undoes its own typing.

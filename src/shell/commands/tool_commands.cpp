@@ -1,4 +1,5 @@
 #include "foundation/messages/progress.h"
+#include "foundation/settings/digit_config.h"
 #include "libraries/fee_rates/fee_rate_lib.h"
 #include "model/fees/project_fee_rate_lib.h"
 #include "model/project/project.h"
@@ -19,6 +20,8 @@ namespace {
 
 void ShowOptionsDialog(TKvMainForm& window)
 {
+    // Their page has no tab, so the file is where a user changes them.
+    DigitConfigInfo().LoadFromFile(TKvDigitConfigInfo::GetIniFileName());
     TKvOptionForm dialog(&window);
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -82,7 +82,7 @@ void FillEditMenu(TKvMainForm& window, QMenu& menu)
     commands.Fill(menu, {kSeparator, u"actnGridUpLevel", u"actnGridDownLevel", u"actnGridUpMove", u"actnGridDownMove"});
     commands.Fill(menu, {kSeparator, u"actnGridInsert", u"actnGridDelete", kSeparator, u"actnUndo", u"actnRedo"});
     commands.Fill(menu, {kSeparator, u"actnRenumberAllCode"});
-    commands.Fill(menu, {kSeparator, u"actnShowSearchAndReplace", u"actnFindNext", u"actnReplaceText"});
+    commands.Fill(menu, {kSeparator, u"actnShowSearchAndReplace"});
     commands.Fill(menu, {kSeparator, u"actnClearBillsAllQuantity", u"actnClearBillsAllDesignQuantity",
                          u"actnClearAllRationsQuantity", u"actnClearCurRationsQuantity", u"actnClearCompareData"});
 }

@@ -243,7 +243,6 @@ void ProjectWindows::ShowManager(bool visible)
     m_stack->setCurrentWidget(m_managerPage);
     m_managerPage->setFocus();
     UpdateTabs();
-    emit ManagerShown();
 }
 
 void ProjectWindows::UpdateTabs()

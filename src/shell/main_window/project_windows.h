@@ -51,7 +51,6 @@ public:
 
 signals:
     void CloseRequested(kovalt::TKvProjForm* form);
-    void ManagerShown();
     void ManagerHidden();
 
 protected:

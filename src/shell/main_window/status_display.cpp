@@ -35,6 +35,9 @@ StatusDisplay::StatusDisplay(QWidget* parent)
     m_gauge->setObjectName(u"xpiStatus"_s);
     m_gauge->setTextVisible(false);
     m_gauge->setFixedSize(kGaugeSize);
+    QSizePolicy keepsItsPlace = m_gauge->sizePolicy();
+    keepsItsPlace.setRetainSizeWhenHidden(true);
+    m_gauge->setSizePolicy(keepsItsPlace);
     addPermanentWidget(m_gauge);
 
     m_resetTimer.setSingleShot(true);
@@ -47,6 +50,7 @@ void StatusDisplay::ShowProgress(int position, int maximum, const QString& text)
     m_resetTimer.stop();
     m_gauge->setMaximum(std::max(maximum, 1));
     m_gauge->setValue(std::min(position, maximum));
+    m_gauge->setVisible(position > 0);
     if (position >= maximum) {
         m_operation->setText(kReady);
         m_resetTimer.start(kFullGaugeMilliseconds);
@@ -59,6 +63,7 @@ void StatusDisplay::ShowProgress(int position, int maximum, const QString& text)
 void StatusDisplay::Reset()
 {
     m_gauge->setValue(0);
+    m_gauge->hide();
     m_operation->setText(kReady);
 }
 

@@ -168,6 +168,7 @@ void AddViewCommands(CommandTable& table)
     table.AddForProject({
         {.id = u"actnShowRationAdjust",
          .caption = u"定额调整"_s,
+         .icon = u"adjustlevels"_s,
          .enabled = [](ProjectFrame& frame) { return SubItems(frame).CanShowAdjustPane(); },
          .checked = [](ProjectFrame& frame) { return SubItems(frame).IsAdjustPaneShown(); },
          .run = [](ProjectFrame& frame) { SubItems(frame).ShowAdjustPane(!SubItems(frame).IsAdjustPaneShown()); }},
@@ -191,6 +192,7 @@ void AddViewCommands(CommandTable& table)
          .run = [] { GetConfigInfo().SetAutoConvertAmount(!GetConfigInfo().GetAutoConvertAmount()); }},
         {.id = u"actnAutoRationQDL",
          .caption = u"定额工程量自动填写QDL"_s,
+         .icon = u"insert-link"_s,
          .checked = [] { return GetConfigInfo().GetAutoRationQDL(); },
          .run = ToggleAutoQDL},
     });

@@ -180,6 +180,11 @@ TEST_F(PromptWindows, StatusStepsAreThinnedOutButTheLastArrives)
         StepMainStatusProgress(1);
     EXPECT_LE(shown.size(), 30 * (clock.elapsed() / 1000 + 1) + 1);
     EXPECT_EQ(shown.last(), (QVariantList{kRows, kRows, u"正在打开"_s}));
+
+    for (int row = 1; row < kRows; ++row)
+        SetMainStatusProgress(row, u"正在计算清单"_s, kRows);
+    SetMainStatusProgress(0, u"就绪"_s, kRows);
+    EXPECT_EQ(shown.last(), (QVariantList{0, kRows, u"就绪"_s}));
 }
 
 } // namespace
