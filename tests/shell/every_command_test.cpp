@@ -1,6 +1,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "shell/app_fixture.h"
+#include "shell/project_window/project_pages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,16 +61,36 @@ protected:
 
     void RunAllOnEveryPage(const QString& fileName)
     {
-        for (const ProjectPage page : {ProjectPage::FeeRates, ProjectPage::Resources, ProjectPage::Bills}) {
+        // The bills come last, since their commands clear the project.
+        for (const PageEntry& entry : ProjectPages() | std::views::reverse) {
             RunAll([&] {
                 OpenProject(fileName);
-                Frame().SwitchView(page);
+                Frame().SwitchView(entry.page);
                 Frame().Widget().activateWindow();
             });
         }
         Run(u"xbExit");
         EXPECT_FALSE(MainWindow().isVisible());
         ExpectNoFailure();
+    }
+
+    /// The edit commands act on whichever grid has the keyboard.
+    void EditEveryVisibleGrid()
+    {
+        Settle();
+        for (TWQGrid* grid : MainWindow().findChildren<TWQGrid*>()) {
+            for (QAction* action : Commands().Actions()) {
+                if (!grid->isVisible() || !action->objectName().startsWith(u"actnGrid"))
+                    continue;
+                SCOPED_TRACE((grid->objectName() + u' ' + action->objectName()).toStdString());
+                QApplication::clipboard()->setText(u"1"_s);
+                Focus(*grid);
+                grid->Selection().SetCurrent({grid->FixedColCount(), grid->RowCount() - 1});
+                action->trigger();
+                Commands().Run(u"actnUndo");
+                ExpectNoFailure();
+            }
+        }
     }
 
 private:
@@ -107,6 +128,19 @@ TEST_F(EveryCommand, RunsOnTheExampleBudget)
     RunAllOnEveryPage(QString(OpenExample(ProjectType::Budget).BaseData().FileName()));
 }
 
+TEST_F(EveryCommand, ThatEditsRunsInEveryGrid)
+{
+    EditEveryVisibleGrid();
+    OpenExample();
+    for (const PageEntry& entry : ProjectPages()) {
+        Frame().SwitchView(entry.page);
+        for (int detail = 1; detail <= std::ssize(entry.details); ++detail) {
+            Frame().ChooseDetailPage(detail);
+            EditEveryVisibleGrid();
+        }
+    }
+}
+
 TEST_F(EveryCommand, HasItsIconAndAShortcutOfItsOwn)
 {
     QSet<QKeySequence> taken;
@@ -118,7 +152,7 @@ TEST_F(EveryCommand, HasItsIconAndAShortcutOfItsOwn)
     }
     for (const QToolButton* button :
          MainWindow().findChild<QToolBar*>(u"StandardBar"_s)->findChildren<QToolButton*>()) {
-        if (const QAction* action = button->defaultAction()) {
+        if (const QAction* action = button->defaultAction(); action && !action->objectName().isEmpty()) {
             EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
         }
     }

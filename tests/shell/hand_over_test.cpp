@@ -5,46 +5,20 @@
 #include "shell/app_fixture.h"
 #include "shell/hand_over/hand_over.h"
 #include "shell/hand_over/requests.h"
+#include "shell/program.h"
 
+#include <QDirIterator>
 #include <QLocalSocket>
-#include <QProcess>
-#include <QTest>
 
 namespace kovalt {
 namespace {
 
-constexpr int kPatience = 30'000;
-
-/// The real program, on the test's user folder.
-class Program : public QProcess
-{
-public:
-    explicit Program(const QStringList& arguments = {}, const QString& folder = {})
-    {
-        setWorkingDirectory(folder);
-        start(QStringLiteral(KOVALT_PROGRAM), arguments);
-    }
-    ~Program() override
-    {
-        kill();
-        waitForFinished();
-    }
-
-    bool Ends()
-    {
-        return QTest::qWaitFor([this] { return state() == NotRunning; }, kPatience) && exitStatus() == NormalExit &&
-               exitCode() == 0;
-    }
-};
-
 bool Connect(QLocalSocket& socket)
 {
-    return QTest::qWaitFor(
-        [&socket] {
-            socket.connectToServer(HandOver::SocketName());
-            return socket.waitForConnected();
-        },
-        kPatience);
+    return Eventually([&socket, name = HandOver::SocketName()] {
+        socket.connectToServer(name);
+        return socket.waitForConnected();
+    });
 }
 
 QByteArray AskToSaveAndClose()
@@ -54,7 +28,7 @@ QByteArray AskToSaveAndClose()
         return "nobody listens";
     socket.write("not a request\n{\"request\":\"save-and-close\"}\n");
     QByteArray replies;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (replies += socket.readAll()).count('\n') == 2; }, kPatience));
+    EXPECT_TRUE(Eventually([&] { return (replies += socket.readAll()).count('\n') == 2; }));
     return replies;
 }
 
@@ -72,8 +46,10 @@ TEST_F(SecondStart, OpensItsFileInTheFirstAndEnds)
     ServeRequests(handOver, MainWindow());
     EXPECT_FALSE(QFile::permissions(HandOver::SocketName()) & (QFile::WriteGroup | QFile::WriteOther));
 
-    EXPECT_TRUE(Program({name}, HomePath()).Ends());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !MainWindow().IsManagerVisible(); }));
+    // The fee rates stay with the construction project that the copy has left.
+    ExpectHint(u"找不到费率文件[A标]"_s);
+    EXPECT_TRUE(Program({.arguments = {name}, .folder = HomePath()}).Ends());
+    ASSERT_TRUE(Eventually([this] { return !MainWindow().IsManagerVisible(); }));
     EXPECT_EQ(Project().BaseData().FileName(), HomePath(name));
 }
 
@@ -97,7 +73,7 @@ using FirstStart = HomeFixture;
 
 TEST_F(FirstStart, FollowsAKillAndOpensTheFileOnItsCommandLine)
 {
-    const QStringList example{u"{sample}/示例公路/示例清单标段.zvp"_s};
+    const Program::Start example{.arguments = {kExampleArgument}};
     {
         const Program killed(example);
         QLocalSocket socket;
@@ -108,6 +84,32 @@ TEST_F(FirstStart, FollowsAKillAndOpensTheFileOnItsCommandLine)
     EXPECT_TRUE(next.Ends());
     EXPECT_EQ(IniFile(TKvConfigInfo::GetIniFileName()).ReadString(u"RecentFiles", u"File0"),
               u"示例公路\\示例清单标段"_s);
+}
+
+QStringList FilesBelow(const QString& folder)
+{
+    QStringList files;
+    for (QDirIterator entries(folder, QDir::Files, QDirIterator::Subdirectories); entries.hasNext();)
+        files << QDir(folder).relativeFilePath(entries.next());
+    files.sort();
+    return files;
+}
+
+TEST_F(FirstStart, WorksFromAnInstallation)
+{
+    const QTemporaryDir prefix;
+    Program install({.executable = QStringLiteral(KOVALT_CMAKE),
+                     .arguments = {u"--install"_s, QStringLiteral(KOVALT_BUILD_FOLDER), u"--prefix"_s, prefix.path()}});
+    ASSERT_TRUE(install.Ends()) << install.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(prefix.filePath(u"share/applications/kovalt.desktop"_s)));
+    EXPECT_TRUE(QFile::exists(prefix.filePath(u"share/icons/hicolor/scalable/apps/kovalt.svg"_s)));
+    EXPECT_EQ(FilesBelow(prefix.filePath(u"share/kovalt"_s)), FilesBelow(ShippedDataFolder()));
+
+    // A message box on the way would keep the request waiting.
+    Program installed({.executable = prefix.filePath(u"bin/kovalt"_s), .arguments = {kExampleArgument}});
+    EXPECT_EQ(AskToSaveAndClose(), "received\nclosed\n");
+    EXPECT_TRUE(installed.Ends());
+    EXPECT_TRUE(QFile::exists(GetConfigInfo().GetHelpFile()));
 }
 
 } // namespace

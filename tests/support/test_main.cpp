@@ -19,6 +19,7 @@ int main(int argc, char** argv)
     // Even a test without a fixture stays out of the user's own folder and off the screen.
     const QTemporaryDir home;
     qputenv("KOVALT_HOME", home.path().toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
     const TestApplication application(argc, argv);

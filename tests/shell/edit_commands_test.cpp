@@ -1,0 +1,116 @@
+#include "foundation/settings/config_info.h"
+#include "model/bills/bills_data.h"
+#include "shell/app_fixture.h"
+#include "views/bills/bills_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QToolBar>
+
+namespace kovalt {
+namespace {
+
+class EditCommands : public AppFixture
+{
+protected:
+    EditCommands()
+    {
+        OpenExample();
+        m_row = FindRow(Grid(), u"Code", u"102-2"_s);
+    }
+
+    TWQGrid& Grid() const { return View<TKvBillsView>().Grid(); }
+    QString Text(QStringView field) const { return CellText(Grid(), m_row, field); }
+
+    QList<QAction*> OpenList(const QString& name) const
+    {
+        auto& menu = Child<QMenu>(MainWindow(), name);
+        emit menu.aboutToShow();
+        return menu.actions();
+    }
+
+    int m_row = 0;
+};
+
+TEST_F(EditCommands, TheListsUndoAndRedoAsFarAsTheChosenStep)
+{
+    const QString total = TotalText();
+    for (const QString& quantity : {u"2"_s, u"3"_s, u"4"_s})
+        TypeInCell(Grid(), m_row, u"Quantity", quantity);
+
+    ASSERT_EQ(OpenList(u"xliUndo"_s).size(), 3);
+    OpenList(u"xliUndo"_s).last()->trigger();
+    EXPECT_EQ(Text(u"Quantity"), u"1.000"_s);
+    EXPECT_EQ(TotalText(), total);
+    EXPECT_EQ(Caption(u"actnUndo"), u"撤销"_s);
+
+    OpenList(u"xliRedo"_s).at(1)->trigger();
+    EXPECT_EQ(Text(u"Quantity"), u"3.000"_s);
+    TypeInCell(Grid(), m_row, u"Quantity", u"5"_s);
+    EXPECT_FALSE(IsEnabled(u"actnRedo"));
+}
+
+TEST_F(EditCommands, UndoWhileTypingTakesBackOnlyTheTyping)
+{
+    TypeInCell(Grid(), m_row, u"Quantity", u"2"_s);
+    ClickCell(Grid(), m_row, u"Name");
+    Type(u"abc"_s);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(Text(u"Name"), u"施工环保费"_s);
+    EXPECT_EQ(Text(u"Quantity"), u"2.000"_s);
+}
+
+TEST_F(EditCommands, SavingKeepsWhatIsBeingTyped)
+{
+    const QString fileName = Project().BaseData().FileName();
+    ClickCell(Grid(), m_row, u"Quantity");
+    Type(u"2"_s);
+    // The automatic save must not cut the number short.
+    MainWindow().AutoSave();
+    Type(u"5"_s);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    const QString total = TotalText();
+
+    Restart();
+    OpenProject(fileName);
+    EXPECT_EQ(Text(u"Quantity"), u"25.000"_s);
+    EXPECT_EQ(TotalText(), total);
+}
+
+TEST_F(EditCommands, SavingCalculatesWhatTheAutomaticSaveLeftUncalculated)
+{
+    GetConfigInfo().SetBillsRealTimeCalc(false);
+    const Currency before = Project().BillsData().GetProjectTotal();
+    TypeInCell(Grid(), m_row, u"Quantity", u"2"_s);
+    MainWindow().AutoSave();
+    ASSERT_EQ(Project().BillsData().GetProjectTotal(), before);
+    Run(u"actnSave");
+    // 80,000, and the provisional sum's 5 % of that.
+    EXPECT_EQ(Project().BillsData().GetProjectTotal() - before, 84000_yuan);
+}
+
+TEST_F(EditCommands, ReachTheGridFromAMenuOpenedByItsKey)
+{
+    ClickCell(Grid(), m_row, u"Name");
+    Key(Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(QApplication::activePopupWidget());
+    Key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::clipboard()->text().trimmed(), u"施工环保费"_s);
+}
+
+TEST_F(EditCommands, SymbolsGoIntoTheCellBeingTyped)
+{
+    ClickCell(Grid(), m_row, u"Name");
+    Type(u"20"_s);
+    const QList<QAction*> symbols = Child<QToolBar>(MainWindow(), u"SymbolBar"_s).actions();
+    ASSERT_EQ(symbols.size(), 21);
+    symbols[1]->trigger();
+    symbols[2]->trigger();
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Text(u"Name"), u"20m³±"_s);
+}
+
+} // namespace
+} // namespace kovalt

@@ -1,0 +1,186 @@
+// The real program on an X server of its own, worked with the mouse and the keyboard and judged by its pixels.
+// The fixture's window, off the screen, tells where things lie and what they should look like.
+
+#include "model/bills/bills_data.h"
+#include "platform/files.h"
+#include "shell/app_fixture.h"
+#include "shell/program.h"
+#include "views/bills/bills_view.h"
+
+#include <QLabel>
+#include <QtEndian>
+
+namespace kovalt {
+namespace {
+
+/// A part of the main window, and how it looks.
+struct Patch
+{
+    QPoint place;
+    QImage picture;
+};
+
+bool LookAlike(const QImage& left, const QImage& right)
+{
+    // Text may be smoothed a little differently; another digit turns pixels from light to dark.
+    constexpr int kTolerance = 128;
+    for (int y = 0; y < left.height(); ++y) {
+        for (int x = 0; x < left.width(); ++x) {
+            if (std::abs(qGray(left.pixel(x, y)) - qGray(right.pixel(x, y))) > kTolerance)
+                return false;
+        }
+    }
+    return true;
+}
+
+/// An X server without a window manager, so nothing moves a window or the keyboard unasked.
+class Screen
+{
+public:
+    // "-r": a key that a busy machine releases late must not repeat.
+    Screen()
+        : m_server(
+              {.executable = u"Xvfb"_s,
+               .arguments = u"-displayfd 1 -screen 0 1366x768x24 -dpi 96 -r -noreset -nocursor -fbdir ."_s.split(u' '),
+               .folder = m_folder.path()})
+    {
+        if (Eventually([this] { return m_server.canReadLine() || m_server.state() == QProcess::NotRunning; }))
+            m_number = QString::fromLatin1(m_server.readLine().trimmed());
+    }
+    ~Screen()
+    {
+        m_server.terminate();
+        m_server.waitForFinished();
+    }
+
+    bool IsUp() const { return !m_number.isEmpty(); }
+
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : environment.keys()) {
+            if (name.startsWith(u"QT_") || name == u"XMODIFIERS" || name == u"SESSION_MANAGER")
+                environment.remove(name);
+        }
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        environment.insert(u"DISPLAY"_s, u':' + m_number);
+        environment.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+        return environment;
+    }
+
+    /// Gives what the xdotool command prints.
+    QString Do(const QString& command) const
+    {
+        Program tool({.executable = u"xdotool"_s, .arguments = command.split(u' '), .environment = Environment()});
+        return tool.Ends() ? QString::fromUtf8(tool.readAll()).trimmed() : QString();
+    }
+
+    /// Empty when no window with such a title comes.
+    QString AwaitWindow(const QString& title) const
+    {
+        QString window;
+        Eventually([&] { return !(window = Do(u"search --onlyvisible --limit 1 --name "_s + title)).isEmpty(); });
+        return window;
+    }
+
+    bool ComesToShow(const Patch& patch) const
+    {
+        const QRect area(patch.place, patch.picture.size());
+        return Eventually([&] { return LookAlike(patch.picture, Picture().copy(area)); });
+    }
+
+private:
+    // The server keeps its pixels at the end of an X window dump, whose header is big-endian.
+    QImage Picture() const
+    {
+        enum HeaderField { Width = 4, Height = 5, BytesPerLine = 12 };
+        const QByteArray dump = ReadFile(m_folder.filePath(u"Xvfb_screen0"_s));
+        const auto field = [&dump](HeaderField index) { return qFromBigEndian<qint32>(dump.data() + 4 * index); };
+        const auto* pixels = reinterpret_cast<const uchar*>(dump.end() - field(Height) * field(BytesPerLine));
+        return QImage(pixels, field(Width), field(Height), field(BytesPerLine), QImage::Format_RGB32).copy();
+    }
+
+    QTemporaryDir m_folder;
+    Program m_server;
+    QString m_number;
+};
+
+class RealScreen : public AppFixture
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_screen.IsUp()) << "Xvfb did not start"; }
+
+    Patch TotalPatch() const
+    {
+        Settle();
+        const auto& label = Child<QLabel>(MainWindow(), u"xbTotalPrice"_s);
+        const QRect area(label.mapTo(&MainWindow(), QPoint()), label.size());
+        return {area.topLeft(), MainWindow().grab(area).toImage()};
+    }
+
+    /// As `make run` does, with the window where and as large as the fixture's.
+    void StartOnTheExample()
+    {
+        QProcessEnvironment environment = m_screen.Environment();
+        environment.insert(u"KOVALT_HOME"_s, m_userFolder.path());
+        m_program.emplace(Program::Start{.arguments = {kExampleArgument}, .environment = environment});
+        const QString window = m_screen.AwaitWindow(u"示例清单标段"_s);
+        ASSERT_FALSE(window.isEmpty()) << m_program->readAllStandardError().toStdString();
+        m_screen.Do(u"windowmove %1 0 0 windowsize %1 %2 %3 windowfocus --sync %1"_s.arg(window)
+                        .arg(MainWindow().width())
+                        .arg(MainWindow().height()));
+    }
+
+    void ClickAt(QPoint place) const { m_screen.Do(u"mousemove %1 %2 click 1"_s.arg(place.x()).arg(place.y())); }
+
+    /// By the last item of the first menu; what was not saved before is lost.
+    void QuitWithoutSaving()
+    {
+        m_screen.Do(u"key alt+f Up Return"_s);
+        const QString question = m_screen.AwaitWindow(u"^询问$"_s);
+        ASSERT_FALSE(question.isEmpty());
+        m_screen.Do(u"windowfocus --sync %1 key alt+n"_s.arg(question));
+        ASSERT_TRUE(m_program->Ends()) << m_program->readAllStandardError().toStdString();
+    }
+
+    Screen m_screen;
+    QTemporaryDir m_userFolder;
+    std::optional<Program> m_program;
+};
+
+TEST_F(RealScreen, ATypedQuantityChangesTheTotalAndIsThereAfterARestart)
+{
+    const TKvBillsData& bills = OpenExample().BillsData();
+    const QString file = m_userFolder.filePath(QDir(HomePath()).relativeFilePath(Project().BaseData().FileName()));
+    TWQGrid& grid = View<TKvBillsView>().Grid();
+    const int row = FindRow(grid, u"Code", u"102-2"_s);
+    const QRect cell = grid.GetCellsRect(CellRect::Of(CellOf(grid, row, u"Quantity")));
+    const QPoint quantity = grid.viewport()->mapTo(&MainWindow(), cell.center());
+
+    // Twice 80,000 more, and the provisional sum's 5 % of that.
+    const Currency totalBefore = bills.GetProjectTotal();
+    const Patch before = TotalPatch();
+    TypeInCell(grid, row, u"Quantity", u"3"_s);
+    ASSERT_EQ(bills.GetProjectTotal() - totalBefore, 168000_yuan);
+    const Patch after = TotalPatch();
+    ASSERT_FALSE(LookAlike(before.picture, after.picture));
+
+    ASSERT_NO_FATAL_FAILURE(StartOnTheExample());
+    ASSERT_TRUE(m_screen.ComesToShow(before));
+    ClickAt(quantity);
+    m_screen.Do(u"key 3 Return"_s);
+    ASSERT_TRUE(m_screen.ComesToShow(after));
+
+    const QByteArray unsaved = ReadFile(file);
+    m_screen.Do(u"key ctrl+s"_s);
+    ASSERT_TRUE(Eventually([&] { return ReadFile(file) != unsaved; }));
+    ASSERT_NO_FATAL_FAILURE(QuitWithoutSaving());
+
+    ASSERT_NO_FATAL_FAILURE(StartOnTheExample());
+    ASSERT_TRUE(m_screen.ComesToShow(after));
+    ASSERT_NO_FATAL_FAILURE(QuitWithoutSaving());
+    EXPECT_FALSE(QFile::exists(m_userFolder.filePath(u"Log/Kovalt.log"_s)));
+}
+
+} // namespace
+} // namespace kovalt
