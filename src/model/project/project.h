@@ -53,7 +53,9 @@ public:
     void InitializeData();
     void OpenData(OpenMode mode);
     void UpgradeProjectGLJ();
-    /// Writes every module to the working database. The file is written by TKvProjBaseData::Save.
+    /// Writes every module to the working database, and nothing else.
+    void FlushData();
+    /// The same, and the linked files. The project's own file is written by TKvProjBaseData::Save.
     void SaveData();
     /// What must wait until the file is safely on disk.
     void AfterFileWritten();
@@ -162,6 +164,8 @@ private:
     void LoadData(OpenMode mode);
     void TakeOverManagerEdits();
     void LoadTables();
+    void FlushTables();
+    void FlushProperties();
 
     TKvProjBaseData& m_baseData;
     bool m_isOpen = false;

@@ -60,7 +60,10 @@ public:
     bool SaveToNewName(const QString& fileName);
     /// Writes the working database as it is, without asking the modules for their changes.
     bool SaveArchive();
-    /// Brings the working database up to date, as SQL that reads it needs.
+    /// Brings the working database up to date, as SQL that reads it needs. It writes no file of the user's, and a
+    /// modified project stays modified.
+    void FlushData();
+    /// The same, and writes the linked files.
     void SaveData();
     /// Whether the working database holds changes that the file lacks.
     bool HasUnwrittenData() const { return m_hasUnwrittenData; }
@@ -123,6 +126,7 @@ signals:
     void TitleChanged(const QString& title);
 
 private:
+    void WriteWorkingDatabase(void (TKvProject::*write)());
     bool CreateNewFile();
     bool OpenArchive();
     void LoadFile();

@@ -26,7 +26,18 @@ auto ShowSavingStatus()
 
 } // namespace
 
+void TKvProjBaseData::FlushData()
+{
+    const auto ready = qScopeGuard([] { SetMainStatusProgress(100); });
+    WriteWorkingDatabase(&TKvProject::FlushData);
+}
+
 void TKvProjBaseData::SaveData()
+{
+    WriteWorkingDatabase(&TKvProject::SaveData);
+}
+
+void TKvProjBaseData::WriteWorkingDatabase(void (TKvProject::*write)())
 {
     if (!m_project)
         return;
@@ -34,7 +45,7 @@ void TKvProjBaseData::SaveData()
     Archiver().SetProjectVariantMark(GetProjType() == ProjectType::BillsBudget);
     if (m_property->GetIsNewProgressiveFee())
         m_property->SetBuildManageFeeFileID(m_project->GetBuildProjectFeeFileID());
-    m_project->SaveData();
+    std::invoke(write, *m_project);
     WriteProjData(GetConnection(), *m_property);
 }
 

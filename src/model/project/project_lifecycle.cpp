@@ -184,12 +184,30 @@ void TKvProject::SaveData()
 {
     if (!m_billsData->IsActive())
         return;
+    FlushTables();
+    m_linkedFilesUnsaved = !m_projectGLJ->SaveUnitPriceFile();
+    m_linkedFilesUnsaved |= m_feeRateLib->IsLinked() && !m_feeRateLib->SaveFeeRateFile();
+    StepMainStatusProgress(5);
+    m_history->Flush();
+    FlushProperties();
+}
+
+void TKvProject::FlushData()
+{
+    if (!m_billsData->IsActive())
+        return;
+    FlushTables();
+    FlushProperties();
+}
+
+void TKvProject::FlushTables()
+{
     m_opManager->EndOperation();
     m_opManager->ClearRedo();
     SettleActiveView();
 
     StepMainStatusProgress(10);
-    m_linkedFilesUnsaved = !m_projectGLJ->SaveData();
+    m_projectGLJ->SaveData();
     StepMainStatusProgress(10);
     m_billsData->Save();
     m_dm->Save();
@@ -200,13 +218,13 @@ void TKvProject::SaveData()
     StepMainStatusProgress(10);
     m_feeRates->Save();
     StepMainStatusProgress(10);
-    m_linkedFilesUnsaved |= m_feeRateLib->IsLinked() && !m_feeRateLib->SaveFeeRateFile();
-    StepMainStatusProgress(5);
     m_leafTrees->SaveTrees();
     m_priceDiff->Save();
     StepMainStatusProgress(5);
-    m_history->Flush();
+}
 
+void TKvProject::FlushProperties()
+{
     Property().SetValue(u"ProjType", GetProjType());
     Property().SetValue(u"ProjMinorType", m_baseData.GetProjMinorType());
     Property().SaveProperties();

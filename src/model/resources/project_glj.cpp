@@ -112,7 +112,7 @@ void TProjectGLJ::MergeIntoUserLib()
     file.StampLocalID();
 }
 
-bool TProjectGLJ::SaveData()
+void TProjectGLJ::SaveData()
 {
     const auto announce = [this](const QString& text) {
         if (!m_project.IsBackgroundOpen())
@@ -133,7 +133,12 @@ bool TProjectGLJ::SaveData()
         announce(u"正在保存机械..."_s);
         m_machines->SaveMachines();
     }
-    announce(u"正在保存单价文件..."_s);
+}
+
+bool TProjectGLJ::SaveUnitPriceFile()
+{
+    if (!m_project.IsBackgroundOpen())
+        StepProgress(1, u"正在保存单价文件..."_s);
     TKvProjectUnitPriceLib& link = m_project.UnitPriceLib();
     return !link.HasOpenFile() || link.SaveFile(TKvProjectUnitPriceLib::IfUnlinked::Silent);
 }

@@ -87,9 +87,9 @@ public:
     /// Also opens the material and machine tables. Refused while neither the bills nor the resource lines are open.
     void SetViewsActive(bool active);
     bool ViewsActive() const { return m_viewsActive; }
-    /// Writes the list, the materials, the machines and the sources of electricity, and throws when that fails.
-    /// Then saves the linked unit-price file; false, and the user has been told, when that could not be written.
-    bool SaveData();
+    void SaveData();
+    /// False when the linked file could not be written.
+    bool SaveUnitPriceFile();
 
     // Finding resources.
     int RecordCount() const { return m_table.RecordCount(); }

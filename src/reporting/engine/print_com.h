@@ -44,6 +44,7 @@ public:
     void OpenData();
     void PrepareData();
     ReportKind Kind() const { return m_plan->Rows.Kind; }
+    const PagePlan& Plan() const { return *m_plan; }
     /// Of the prepared report; 0 means that it has no data.
     int GetPageCount() const { return m_plan->PageCount(); }
 

@@ -227,7 +227,7 @@ TEST_F(ReportTemplateText, FontSettingsReachEachPart)
 {
     Load();
     document.ApplyFontSettings(
-        IniFile::FromText(u"[页面]\n表标题_字体=楷体\n表标题_字体大小=18\n表标题_字体粗=1\n表合计_字体斜=1"));
+        IniFile::FromText(u"[页面]\n表标题_字体=楷体\n表标题_字体大小=18\n表标题_字体粗=1\n表正文_字体斜=1"));
     EXPECT_EQ(report.Titles.front().Font, (TFontRec{.Name = "楷体", .Height = 24, .Weight = 600}));
     EXPECT_EQ(report.CrossItems[0].Content.Font, (TFontRec{.Height = 12, .Italic = 1}));
 }

@@ -106,6 +106,8 @@ enum class BandEnd { Head = 0, Foot = 1 };
 // by Clone; adding or removing an item leaves the others where they are.
 struct ReportTemplate
 {
+    static constexpr int kMainTitleID = 1;
+
     ReportTemplate() = default;
     ReportTemplate(ReportTemplate&&) = default;
     ReportTemplate& operator=(ReportTemplate&&) = default;

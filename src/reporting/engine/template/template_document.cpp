@@ -309,16 +309,20 @@ void TemplateDocument::ApplyFontSettings(const IniFile& settings)
         for (PlacedItem& item : items)
             item.Font = WithSettings(item.Font, settings, part);
     };
-    apply(m_model.Titles, u"表标题"_s);
-    apply(m_model.HeadItems, u"列标题"_s);
-    apply(m_model.TailItems, u"列标题"_s);
-    apply(m_model.FlowContents, body);
-    apply(m_model.BillContents, body);
+    const auto applyUnlessFixed = [&](TContentRec& item) {
+        if (!item.Fixed)
+            item.Font = WithSettings(item.Font, settings, body);
+    };
+    if (TTitleRec* title = m_model.FindTitleByID(ReportTemplate::kMainTitleID))
+        title->Font = WithSettings(title->Font, settings, u"表标题"_s);
+    apply(m_model.HeadItems, u"表眉/表脚"_s);
+    apply(m_model.TailItems, u"表眉/表脚"_s);
+    apply(m_model.ColumnHeads, u"列标题"_s);
+    apply(m_model.ColumnFeet, u"列标题"_s);
     apply(m_model.Totals, totals);
-    apply(m_model.ColumnHeads, u"表眉/表脚"_s);
-    apply(m_model.ColumnFeet, u"页眉/页脚"_s);
-    for (TCrossContentRec& item : m_model.CrossItems)
-        item.Content.Font = WithSettings(item.Content.Font, settings, totals);
+    std::ranges::for_each(m_model.FlowContents, applyUnlessFixed);
+    std::ranges::for_each(m_model.BillContents, applyUnlessFixed);
+    std::ranges::for_each(m_model.CrossItems, applyUnlessFixed, &TCrossContentRec::Content);
     for (TActiveAreaRec& area : m_model.ActiveAreas) {
         for (AreaObject& object : area.Objects) {
             if (auto* text = std::get_if<TTextRec>(&object))

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "model/project/project_type.h"
+#include "reporting/engine/layout/layout_hooks.h"
+
+namespace kovalt {
+
+class PrintSettings;
+
+/// What the program changes in the pages of that template. The hooks refer to nothing outside themselves, since pages
+/// are laid out long after their report was opened.
+ReportLayoutHooks MakeLayoutHooks(const PrintSettings& settings, ProjectType type, const QString& templateFile);
+
+} // namespace kovalt

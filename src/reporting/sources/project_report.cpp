@@ -1,0 +1,168 @@
+#include "reporting/sources/project_report.h"
+
+#include "foundation/messages/progress.h"
+#include "model/project/project.h"
+#include "model/project/project_base_data.h"
+#include "reporting/catalogue/print_settings.h"
+#include "reporting/output/pdf_output.h"
+#include "reporting/sources/engine_hooks.h"
+#include "reporting/sources/work_tables.h"
+#include "reporting/workbook/workbook.h"
+#include "reporting/workbook/workbook_file.h"
+
+#include <QScopeGuard>
+
+#include <map>
+
+namespace kovalt {
+namespace {
+
+constexpr int kBillNameField = 1012;
+
+/// The data views of one opening of a report.
+class DataRequests
+{
+public:
+    DataRequests(TKvProject& project, const ReportOptions& options)
+        : m_dataSets(project)
+        , m_options(options)
+    {
+    }
+
+    TlmDataView* GetReportDataView(int number)
+    {
+        const auto [answer, isFirst] = m_answers.try_emplace(number);
+        if (isFirst)
+            answer->second = Build(number);
+        return answer->second;
+    }
+
+private:
+    enum Request { ProjInfo = 150, BillsDeviceFees = 151, ProjInfoForFees = 166, BillsFees = 167 };
+
+    TlmDataView* Build(int number)
+    {
+        switch (number) {
+        case ProjInfo:
+        case ProjInfoForFees:
+            return &m_dataSets.BuildProjInfo();
+        case BillsDeviceFees:
+            return &m_dataSets.BuildBillsDeviceFees();
+        case BillsFees:
+            return &m_dataSets.BuildBillsFees(AskLevel());
+        default:
+            return m_options.otherViews ? m_options.otherViews(number) : nullptr;
+        }
+    }
+
+    BillsLevel AskLevel() const
+    {
+        const auto level = m_options.selectBillsLevel ? m_options.selectBillsLevel() : BillsLevel::All;
+        if (!level)
+            throw Abort();
+        return *level;
+    }
+
+    TReportTempDataSets m_dataSets;
+    const ReportOptions& m_options;
+    std::map<int, TlmDataView*> m_answers;
+};
+
+void PrepareTempTables(TKvProject& project, const QByteArray& xml)
+{
+    const auto isUsed = [text = xml.toLower()](QStringView table) { return text.contains(table.toLatin1().toLower()); };
+    TReportTempTables tables(project);
+    if (isUsed(TReportTempTables::kDivideCode))
+        tables.BuildDivideCodeFromTree();
+    if (isUsed(TReportTempTables::kTable08))
+        tables.BuildReportTable08();
+}
+
+// Only running rows can go on without a page break.
+bool CanBeContinuous(const ReportTemplate& report)
+{
+    return !report.FlowContents.empty() && report.CrossItems.empty();
+}
+
+} // namespace
+
+ProjectReport::ProjectReport(TKvProject& project, const QString& templateFile, const ReportOptions& options)
+    : m_entry(templateFile)
+    , m_title(options.title.isEmpty() ? m_entry.Name() : options.title)
+{
+    const TKvWaitCursor wait;
+    const PrintSettings settings;
+    project.BaseData().FlushData();
+    m_engine.SetPrinting(options.forPrinter);
+    m_engine.SetBackgroundText(project.Property().GetReportBG().trimmed());
+
+    Prepare(project, templateFile, options, settings);
+    if (const auto blankForm = m_engine.GetPageCount() == 0 ? GetEmptyReportFileName(templateFile) : std::nullopt)
+        Prepare(project, *blankForm, options, settings);
+
+    m_pages = m_engine.BuildAllPages(settings.GetFrameLineWidths());
+    m_pages->SetFrameLines(settings.GetFrameLines());
+}
+
+void ProjectReport::Prepare(TKvProject& project, const QString& file, const ReportOptions& options,
+                            const PrintSettings& settings)
+{
+    const QByteArray xml = ReadReportTemplate(file);
+    PrepareTempTables(project, xml);
+
+    m_engine.LayoutHooks() = MakeLayoutHooks(settings, project.GetProjType(), file);
+    m_engine.LoadFromStream(xml);
+    m_engine.Model().Numbers = settings.Numbers();
+    if (!m_entry.KeepsFormat())
+        ApplyReportPrinterSettings(m_engine, settings);
+    if (options.continuous && CanBeContinuous(m_engine.Model())) {
+        m_engine.Model().Display.SetContinuous(true);
+        m_engine.Document().WriteDisplaySettings();
+    }
+    m_engine.Reload();
+    m_engine.Model().Name = m_title;
+    if (!m_entry.KeepsFormat())
+        m_engine.ApplyFontSettings(settings.Ini());
+
+    DataRequests requests(project, options);
+    const auto release = qScopeGuard([this] { m_engine.DataHooks() = {}; });
+    m_engine.DataHooks() = {
+        .OnGetDataConnection = [&] { return options.connection ? options.connection : &project.GetConnection(); },
+        .OnGetDataViewEvent = [&](const TDatasetInfoRec& request) { return requests.GetReportDataView(request.ID); }};
+    m_engine.OpenData();
+    m_engine.PrepareData();
+}
+
+std::vector<ProjectReport::BillPage> ProjectReport::BillPages() const
+{
+    const TFieldRec* names = m_engine.Model().FindFieldByID(kBillNameField);
+    const PagePlan& plan = m_engine.Plan();
+    std::vector<BillPage> bills;
+    if (!names || plan.Cross.Groups.empty())
+        return bills;
+    for (int page = 0; page < plan.PageCount(); ++page) {
+        const int master = plan.Pages[page].Master;
+        if (page == 0 || master != plan.Pages[page - 1].Master)
+            bills.push_back({names->At(master).ToString(), page + 1});
+    }
+    return bills;
+}
+
+void ProjectReport::SavePdf(const QString& fileName) const
+{
+    SaveReportToPdf(Pages(), fileName);
+}
+
+void ProjectReport::SaveWorkbook(const QString& fileName, SheetMode mode) const
+{
+    SaveOutputToWorkbook(Pages(), mode, fileName);
+}
+
+void SaveOutputToWorkbook(const TPrintComOutputData& pages, SheetMode mode, const QString& fileName)
+{
+    Workbook workbook;
+    AddOutputSheets(workbook, pages, mode);
+    SaveWorkbook(workbook, fileName, WorkbookKindOf(fileName));
+}
+
+} // namespace kovalt

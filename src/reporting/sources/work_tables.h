@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+namespace kovalt {
+
+class SqlDatabase;
+class TKvProject;
+
+/// Builds the temporary tables that templates and gathers query beside a project's own. Each call starts its table
+/// afresh.
+class TReportTempTables
+{
+public:
+    static constexpr QStringView kTable08 = u"ReportTempNew08";
+    static constexpr QStringView kDivideCode = u"ReportTempTabDivideCode";
+
+    explicit TReportTempTables(TKvProject& project);
+
+    /// The bills under bill 1, each leaf followed by its rations.
+    void BuildReportTable08();
+    /// Each bill's code in the column of its level; the top level is 0 and has no column.
+    void BuildDivideCodeFromTree();
+    /// The same from the working database as it stands; here the top level is 1.
+    void BuildDivideCodeFromTable();
+
+    // The rows of the indicator sheets, from the shipped database.
+    void BuildZB00();
+    void BuildZB03();
+    void BuildZB04();
+
+private:
+    void CopyIndicators(const QString& table, const QString& keyColumns);
+
+    TKvProject& m_project;
+    SqlDatabase& m_database;
+};
+
+} // namespace kovalt
