@@ -5,6 +5,7 @@
 #include "support/home_fixture.h"
 #include "support/printers.h"
 
+#include <QDateTime>
 #include <QDir>
 
 namespace kovalt {
@@ -40,6 +41,19 @@ TEST_F(Files, ContentThatDoesNotReadBackIsNotAccepted)
     });
     EXPECT_THROW(ReplaceFile(path, "new"), FileError);
     EXPECT_EQ(ReadFile(path), "old");
+}
+
+TEST_F(Files, WhatAKilledSaveLeftLongAgoIsRemoved)
+{
+    for (const QString& name : {u"a/.kovalt-old.tmp"_s, u"a/.other.tmp"_s}) {
+        QFile file(WriteHomeFile(name, "half"));
+        ASSERT_TRUE(file.open(QFile::Append));
+        file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFile::FileModificationTime);
+    }
+    WriteHomeFile(u"a/.kovalt-young.tmp"_s, "half");
+
+    ReplaceFile(HomePath(u"a/b"_s), "new");
+    EXPECT_EQ(EntriesOf(HomePath(u"a"_s)), (QStringList{u".kovalt-young.tmp"_s, u".other.tmp"_s, u"b"_s}));
 }
 
 TEST_F(Files, ReplacingKeepsLinksAndPermissions)

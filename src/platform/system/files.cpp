@@ -6,9 +6,11 @@
 #include "platform/system/descriptor.h"
 #include "platform/text_encoding.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +18,8 @@
 
 namespace kovalt {
 namespace {
+
+constexpr QStringView kSiblingName = u".kovalt-%1.tmp";
 
 ReplaceObserver::Function g_observer;
 
@@ -71,11 +75,26 @@ int Sync(const QString& path)
     return file.IsOpen() && (::fsync(file.Number()) == 0 || errno == EINVAL) ? 0 : errno;
 }
 
+// A program that was killed while it saved has left its sibling. A young one may be another program's, still in use.
+void RemoveAbandonedSiblings(const QString& folder)
+{
+    constexpr int kAbandonedAfterSeconds = 60 * 60;
+    static QSet<QString> sweptFolders;
+    if (sweptFolders.contains(folder))
+        return;
+    sweptFolders.insert(folder);
+    const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-kAbandonedAfterSeconds);
+    for (const QFileInfo& file : QDir(folder).entryInfoList({kSiblingName.arg(u"*"_s)}, QDir::Files | QDir::Hidden)) {
+        if (file.lastModified() < limit)
+            QFile::remove(file.filePath());
+    }
+}
+
 QString CreateSibling(const QFileInfo& target)
 {
     constexpr int kRandomBytes = 6;
     const QString random = QString::fromLatin1(RandomBytes(kRandomBytes).toHex());
-    const QString path = target.absoluteDir().filePath(u".kovalt-%1.tmp"_s.arg(random));
+    const QString path = target.absoluteDir().filePath(kSiblingName.arg(random));
     const Descriptor file(path, O_WRONLY | O_CREAT | O_EXCL);
     if (!file.IsOpen())
         ThrowCannotWrite(target.filePath(), errno);
@@ -147,6 +166,7 @@ void ReplaceFileWith(const QString& path, const FileWriter& write, const FileVer
 {
     const QFileInfo target = WritableTarget(NormalizePath(path));
     CreateFolder(target.absolutePath());
+    RemoveAbandonedSiblings(target.absolutePath());
     const QString sibling = CreateSibling(target);
     auto removeSibling = qScopeGuard([&sibling] { QFile::remove(sibling); });
     const auto announce = [&](ReplaceStep step) {
