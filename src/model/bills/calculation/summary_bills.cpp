@@ -112,14 +112,6 @@ void BillsCalculator::FollowProgressiveBases()
 {
     const bool upToDate = m_project.IsRealTimeCalc() && !m_project.Property().GetAllowEditParent();
     StoreProgressiveBases(upToDate ? ParentTotals::Trust : ParentTotals::SumAfresh);
-    auto a = m_project.Property().GetCacheProgressiveBase1(), b = m_project.Property().GetCacheProgressiveBase2();
-    if (qEnvironmentVariableIsSet("EXCHECK")) {
-        CalcProgressiveBases();
-        if (a != m_project.Property().GetCacheProgressiveBase1() ||
-            b != m_project.Property().GetCacheProgressiveBase2())
-            printf("EXDIFF %s %s\n", qPrintable(a.ToString()),
-                   qPrintable(m_project.Property().GetCacheProgressiveBase1().ToString()));
-    } // EXCHECK
 }
 
 void BillsCalculator::StoreProgressiveBases(ParentTotals parents)
