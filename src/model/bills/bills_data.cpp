@@ -123,6 +123,9 @@ void TKvBillsData::CheckOrphanBills()
 {
     const CurrentChangeLock lock(*this);
     m_orphans = Module().RemoveOrphanBills();
+    // The stored totals still count them.
+    if (!m_orphans.empty() && m_project.IsRealTimeCalc())
+        CalculateAll(Side::Budget, WithRations::No);
 }
 
 void TKvBillsData::DetachTree()
@@ -335,6 +338,9 @@ bool TKvBillsData::DeleteNodeByID(int id)
 
 void TKvBillsData::DeleteBillData(int id)
 {
+    // A formula that still refers to this bill must not find a later one under its ID.
+    if (Graph().FindNode(id) && id > m_project.GetMaxBillID())
+        m_project.SetMaxBillID(id);
     m_project.RationData().DeleteBillRations(id);
     DeleteBillFormulas(id);
     m_priceLibs->Release(id);

@@ -129,8 +129,8 @@ void TKvProject::LoadData(OpenMode mode)
     m_fullyOpen = true;
     RegisterRelatedFiles();
     m_history->SetActive(true);
-    m_summary->LoadProgressiveFlags();
     m_billsData->CheckOrphanBills();
+    m_summary->LoadProgressiveFlags();
     SetMainStatusProgress(100, u"成功打开项目"_s);
 }
 

@@ -25,6 +25,39 @@ TEST_F(Bid, AFeeInChapter100IsLeviedOnTheOtherChapters)
     EXPECT_EQ(CellText(fee, u"TotalPrice"), u"={100章以外清单合计}*0.015"_s);
 }
 
+TEST_F(Bid, FeesFollowTheCodesAndMarksThatMakeTheirBase)
+{
+    TKvBillsItem& work = AddBill({.code = u"203-1"_s, .amount = u"1000"_s, .parentId = Chapter(2)});
+    const int fee = AddBill({.code = u"102-3"_s, .amount = u"={100章以外清单合计}*0.1+{专项暂定金合计}*0.01"_s}).ID();
+    EXPECT_EQ(Total(fee), 100_yuan);
+    Type(work, u"IsSpecialInterim", u"True"_s);
+    EXPECT_EQ(Total(fee), 110_yuan);
+    Type(work, u"Code", u"103-1"_s);
+    EXPECT_EQ(GrandTotal(), 1010_yuan);
+}
+
+TEST_F(Bid, AFormulaFollowsABillIntoAndOutOfItsBase)
+{
+    const TKvBillsItem& group = AddBill({});
+    TKvBillsItem& work = AddBill({.amount = u"1000"_s});
+    const int fee = AddBill({.amount = u'=' + Row(group) + u"*0.1"_s, .parentId = Chapter(2)}).ID();
+    ASSERT_TRUE(Command([&] { return work.DownLevel(); }));
+    EXPECT_EQ(Total(fee), 100_yuan);
+    ASSERT_TRUE(Command([&] { return work.UpLevel(); }));
+    EXPECT_EQ(GrandTotal(), 1000_yuan);
+}
+
+TEST_F(Bid, ANewBillDoesNotStandInForADeletedOneInAFormula)
+{
+    TKvBillsItem& fee = AddBill({});
+    TKvBillsItem& work = AddBill({.amount = u"1000"_s});
+    Type(fee, u"TotalPrice", u'=' + Row(work) + u"*0.1"_s);
+    ASSERT_TRUE(Command([&] { return Tree().DeleteNode(&work); }));
+    SaveAndReopen();
+    AddBill({.amount = u"500"_s});
+    EXPECT_EQ(GrandTotal(), 500_yuan);
+}
+
 TEST_F(Bid, ACycleIsRefusedAndTheOldFormulaLivesOn)
 {
     TKvBillsItem& base = AddBill({.amount = u"100"_s});

@@ -146,7 +146,7 @@ TEST_F(Bid, CodesAreNumberedAndToggled)
 TEST_F(Bid, BillsWithoutAParentGoWhenTheFileIsOpened)
 {
     TKvBillsItem& lost = AddBill({.code = u"201"_s, .name = u"孤立"_s});
-    const int child = AddBill({.code = u"-a"_s, .quantity = u"2+3"_s, .parentId = lost.ID()}).ID();
+    const int child = AddBill({.code = u"-a"_s, .quantity = u"2+3"_s, .unitPrice = u"10"_s, .parentId = lost.ID()}).ID();
     lost.Record().SetParentID(4242);
     SaveAndReopen();
 
@@ -155,6 +155,7 @@ TEST_F(Bid, BillsWithoutAParentGoWhenTheFileIsOpened)
     EXPECT_EQ(orphans[0].IndentedCode() + orphans[1].IndentedCode() + orphans[1].quantity, u"201  -a5"_s);
     EXPECT_EQ(Tree().Count(), Bills().GetBillsRecordCount());
     EXPECT_FALSE(Project().ExprsData().FindExprRecord(ExprOwner::Bill, child));
+    EXPECT_EQ(GrandTotal(), 0_yuan);
 }
 
 TEST_F(Bid, AnImportIntoTheDetachedTreeIsUndone)

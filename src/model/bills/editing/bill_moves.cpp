@@ -1,3 +1,4 @@
+#include "model/bills/bills_data.h"
 #include "model/bills/bills_module.h"
 #include "model/formulas/exprs_data.h"
 #include "model/project/fixed_bill.h"
@@ -7,6 +8,17 @@
 #include <QScopedValueRollback>
 
 namespace kovalt {
+
+namespace {
+
+/// Formulas may refer to the parent that the bill has left or joined.
+void FollowNewParent(const TKvBillsItem& item)
+{
+    if (item.Project().IsRealTimeCalc())
+        item.Project().BillsData().RecalcBill(item.ID());
+}
+
+} // namespace
 
 /// Such a bill can have no children.
 bool TKvBillsItem::IsPricedItself() const
@@ -64,10 +76,13 @@ bool TKvBillsItem::DownLevel()
         return false;
     const TKvBillsModule::EventsLock lock(BillsTree().Module());
     TKvBillsItem& parent = *Parent();
-    const RecordEdit edit(parent.Record());
-    parent.DropQuantity();
-    parent.StoreTotals(parent.Totals() += Totals());
-    parent.RecalcUnitPrice();
+    {
+        const RecordEdit edit(parent.Record());
+        parent.DropQuantity();
+        parent.StoreTotals(parent.Totals() += Totals());
+        parent.RecalcUnitPrice();
+    }
+    FollowNewParent(*this);
     return true;
 }
 
@@ -89,9 +104,12 @@ bool TKvBillsItem::UpLevel()
         RecalcUnitPrice();
     }
     TKvBillsItem& formerParent = *PrevSibling();
-    const RecordEdit edit(formerParent.Record());
-    formerParent.StoreTotals(formerParent.Totals() - Totals());
-    formerParent.RecalcUnitPrice();
+    {
+        const RecordEdit edit(formerParent.Record());
+        formerParent.StoreTotals(formerParent.Totals() - Totals());
+        formerParent.RecalcUnitPrice();
+    }
+    FollowNewParent(*this);
     return true;
 }
 

@@ -129,8 +129,6 @@ void BillChangeRules::Follow(TKvBillsItem& item, const Columns& changed)
 {
     TKvProject& project = m_module.Project();
     FollowFigures(item, changed);
-    if (changed[Col::IsSpecialInterim] && project.IsRealTimeCalc())
-        project.BillsData().CalcFixedSummaryBills();
     if (changed[Col::Units]) {
         project.RationData().FireUnitsChanged();
         PassToRelatedBill(item, Col::Units);
@@ -143,6 +141,12 @@ void BillChangeRules::Follow(TKvBillsItem& item, const Columns& changed)
         const TKvBillsModule::EventsLock lock(m_module);
         RewriteChildCodes(item, changed[Col::B_Code] ? CodeColumn::B_Code : CodeColumn::Code);
     }
+
+    // Formulas know provisional bills by their mark, and chapter 100 by its codes.
+    const bool changesBases =
+        changed[Col::IsSpecialInterim] || (changed[Col::Code] && !item.GetTotalPriceValue().IsZero());
+    if (changesBases && project.IsBillsProject() && project.IsRealTimeCalc())
+        project.BillsData().RecalcBill(item.ID());
 }
 
 void BillChangeRules::PassToRelatedBill(const TKvBillsItem& item, int column)
