@@ -1,3 +1,4 @@
+#include "foundation/settings/config_info.h"
 #include "model/bills/bills_data.h"
 #include "model/fees/fee_rates.h"
 #include "model/model_fixture.h"
@@ -59,6 +60,27 @@ TEST_F(BillsProject, OpeningWritesNoDataFileAndLeavesNothingToSave)
     EXPECT_EQ(written.join(u' '), QString());
     EXPECT_FALSE(Project().IsModified());
     EXPECT_EQ(GetWorkspace().OpenProject(Project().BaseData().FileName()), &Project());
+}
+
+TEST_F(BillsProject, AnEditWritesNothingToDisk)
+{
+    const QString catalogue = TKvConfigInfo::GetProjectsDatabaseFileName();
+    const QByteArray before = ReadFile(catalogue);
+    const ReplaceObserver observer(
+        [](ReplaceStep, const QString& path, const QString&) { ADD_FAILURE() << path.toStdString(); });
+    AddBill({.quantity = "3", .unitPrice = "100"});
+    EXPECT_EQ(GrandTotal(), 300_yuan);
+    EXPECT_TRUE(ReadFile(catalogue) == before);
+}
+
+TEST_F(BillsProject, SaveAsSparesTheFileOfAnotherOpenSection)
+{
+    const QString other = Project().BaseData().FileName();
+    const QByteArray before = ReadFile(other);
+    NewProject(ProjectType::Bills, u"B标"_s);
+    ExpectError(u"已经打开"_s);
+    EXPECT_FALSE(GetWorkspace().SaveAs(Project(), other));
+    EXPECT_TRUE(ReadFile(other) == before);
 }
 
 TEST_F(BillsProject, AFailedSaveLeavesTheProjectModifiedAndTheOldFileWhole)

@@ -111,6 +111,11 @@ bool TKvProjBaseData::WriteAs(const QString& fileName)
 {
     if (m_fileHandle == kNoFileHandle)
         return false;
+    // The two would overwrite each other from now on.
+    if (const TKvProjBaseData* other = GetProjList().FindByFileName(fileName); other && other != this) {
+        ShowErrorMessage(u"文件[%1]已经打开，请使用其它文件名。"_s.arg(fileName));
+        return false;
+    }
     const auto status = ShowSavingStatus();
     SaveData();
     m_hasUnwrittenData = true;
