@@ -146,7 +146,8 @@ TEST_F(Bid, CodesAreNumberedAndToggled)
 TEST_F(Bid, BillsWithoutAParentGoWhenTheFileIsOpened)
 {
     TKvBillsItem& lost = AddBill({.code = u"201"_s, .name = u"孤立"_s});
-    const int child = AddBill({.code = u"-a"_s, .quantity = u"2+3"_s, .unitPrice = u"10"_s, .parentId = lost.ID()}).ID();
+    const int child =
+        AddBill({.code = u"-a"_s, .quantity = u"2+3"_s, .unitPrice = u"10"_s, .parentId = lost.ID()}).ID();
     lost.Record().SetParentID(4242);
     SaveAndReopen();
 

@@ -1,0 +1,85 @@
+#include "projects/endurance/example_sections.h"
+
+#include "model/bills/bills_tree.h"
+#include "model/project/linked_files.h"
+#include "platform/files.h"
+#include "platform/strings.h"
+#include "support/printers.h"
+
+namespace kovalt {
+namespace {
+
+enum class Harm { Missing, CutShort, Overwritten };
+
+struct Loss
+{
+    RelatedFileType type;
+    Harm harm;
+    QString message; // a part of what the user is told; empty for nothing
+};
+
+class LostFile : public ExampleSections, public testing::WithParamInterface<Loss>
+{
+protected:
+    std::vector<Currency> Totals() const
+    {
+        std::vector<Currency> totals;
+        for (const TKvBillsItem* bill : Project().BillsTree().Nodes())
+            totals.push_back(bill->Record().TotalPrice());
+        return totals;
+    }
+};
+
+TEST_P(LostFile, CostsNoFigureAndIsTakenUpAgainWhenItIsBack)
+{
+    const auto& [type, harm, message] = GetParam();
+    const QString section = SectionFile(ProjectType::Bills);
+    OpenProject(section);
+    const std::vector<Currency> totals = Totals();
+    const RelatedFile file = Project().RelaFiles().FirstFile(type).value();
+    CloseWorkspace();
+
+    const QByteArray whole = ReadFile(file.fileName);
+    ASSERT_TRUE(QFile::remove(file.fileName));
+    if (harm != Harm::Missing)
+        ReplaceFile(file.fileName, harm == Harm::CutShort ? whole.first(whole.size() / 2) : QByteArray(5000, 'x'));
+
+    OpenWorkspace();
+    OpenProject(section);
+    const QString told = user.messages.join(u'\n');
+    EXPECT_TRUE(message.isEmpty() ? told.isEmpty() : told.contains(message)) << told.toStdString();
+    EXPECT_EQ(Totals(), totals);
+    Calculate();
+    EXPECT_EQ(Totals(), totals);
+    Save();
+    CloseWorkspace();
+
+    ReplaceFile(file.fileName, whole);
+    user.messages.clear();
+    OpenWorkspace();
+    OpenProject(section);
+    Calculate();
+    EXPECT_EQ(user.messages.join(u'\n'), QString());
+    EXPECT_EQ(Totals(), totals);
+    EXPECT_EQ(Project().RelaFiles().FirstFile(type).value().fileName, file.fileName);
+    if (type != RelatedFileType::RationLib) {
+        EXPECT_EQ(LinkedFileTitle(Project(), type), file.name);
+    }
+}
+
+const Loss kLosses[] = {
+    {RelatedFileType::FeeRate, Harm::Missing, u"请重新选择费率文件。"_s},
+    {RelatedFileType::FeeRate, Harm::CutShort, u"读取文件出错！"_s},
+    {RelatedFileType::FeeRate, Harm::Overwritten, {}},
+    {RelatedFileType::UnitPrice, Harm::Missing, u"请重新选择单价文件。"_s},
+    {RelatedFileType::UnitPrice, Harm::CutShort, u"读取文件出错！"_s},
+    {RelatedFileType::UnitPrice, Harm::Overwritten, {}},
+    {RelatedFileType::RationLib, Harm::Missing, {}},
+    {RelatedFileType::RationLib, Harm::CutShort, u"读取文件出错！"_s},
+    {RelatedFileType::RationLib, Harm::Overwritten, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(OfEachKind, LostFile, testing::ValuesIn(kLosses));
+
+} // namespace
+} // namespace kovalt
