@@ -92,6 +92,7 @@ TEST_F(ProjectWindowTest, EachPageRemembersItsLowerPane)
     ChooseDetail(u"清单工料"_s);
     EXPECT_TRUE(View<TKvFrmBillsGLJView>().isVisible());
 
+    ExpectNotice(u"您尚未选择车船税养路费标准"_s);
     ChoosePage(u"工料机"_s);
     EXPECT_EQ(Project().ActiveView(), ProjectPage::Resources);
     EXPECT_EQ(Items(Window().SideBars().DetailBar()), u"[全部显示] 材料计算 机械单价"_s);
