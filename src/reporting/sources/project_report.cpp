@@ -6,6 +6,7 @@
 #include "reporting/catalogue/print_settings.h"
 #include "reporting/output/pdf_output.h"
 #include "reporting/sources/engine_hooks.h"
+#include "reporting/sources/project_digits.h"
 #include "reporting/sources/work_tables.h"
 #include "reporting/workbook/workbook.h"
 #include "reporting/workbook/workbook_file.h"
@@ -76,6 +77,8 @@ void PrepareTempTables(TKvProject& project, const QByteArray& xml)
         tables.BuildDivideCodeFromTree();
     if (isUsed(TReportTempTables::kTable08))
         tables.BuildReportTable08();
+    if (isUsed(kDigitsTable))
+        BuildDigitsTable(project);
 }
 
 // Only running rows can go on without a page break.
@@ -121,6 +124,7 @@ void ProjectReport::Prepare(TKvProject& project, const QString& file, const Repo
     }
     m_engine.Reload();
     m_engine.Model().Name = m_title;
+    ApplyProjectDigits(m_engine.Model(), project.Digits());
     if (!m_entry.KeepsFormat())
         m_engine.ApplyFontSettings(settings.Ini());
 
