@@ -52,6 +52,24 @@ function(kovalt_add_plain_file source output)
     kovalt_register_asset(${output})
 endfunction()
 
+# kovalt_add_reports(<folder> <output folder>)
+# Builds the report templates of all sources in the folder.
+function(kovalt_add_reports source output)
+    cmake_path(ABSOLUTE_PATH source)
+    file(GLOB sources CONFIGURE_DEPENDS ${source}/*.xml)
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/reports.stamp)
+
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND kovalt-data --reports ${source} ${KOVALT_SHARE_DIR}/${output}
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS kovalt-data ${sources}
+        COMMENT "Building the report templates"
+        VERBATIM)
+    add_custom_target(kovalt_reports DEPENDS ${stamp})
+    add_dependencies(kovalt_assets kovalt_reports)
+    install(DIRECTORY ${KOVALT_SHARE_DIR}/${output} DESTINATION share/kovalt)
+endfunction()
+
 # kovalt_add_example(<folder>)
 # Declares kovalt_example: the example project and the projects database that lists it. They are made from all the
 # data declared so far, by entering them into the program's own model.

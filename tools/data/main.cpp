@@ -1,6 +1,7 @@
 #include "platform/errors.h"
 #include "tools/data/data_builder.h"
 #include "tools/data/example/example_builder.h"
+#include "tools/data/reports/report_builder.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -11,14 +12,18 @@ int main(int argc, char** argv)
     const QStringList arguments = QCoreApplication::arguments();
     QTextStream errors(stderr);
     const bool example = arguments.value(1) == u"--example";
-    if (arguments.size() != (example ? 4 : 3)) {
+    const bool reports = arguments.value(1) == u"--reports";
+    if (arguments.size() != (example || reports ? 4 : 3)) {
         errors << "Usage: kovalt-data <source folder or manifest> <output file>\n"
-                  "       kovalt-data --example <source folder> <folder of shipped data>\n";
+                  "       kovalt-data --example <source folder> <folder of shipped data>\n"
+                  "       kovalt-data --reports <source folder> <output folder>\n";
         return 2;
     }
     try {
         if (example)
             kovalt::datatool::BuildExample(arguments[2], arguments[3]);
+        else if (reports)
+            kovalt::datatool::BuildReports(arguments[2], arguments[3]);
         else
             kovalt::datatool::BuildDataFile(arguments[1], arguments[2]);
         return 0;
