@@ -12,10 +12,13 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "projects/workspace.h"
+#include "reporting/output/canvas_output.h"
+#include "reporting/sources/project_report.h"
 #include "tools/data/example/unattended_work.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -105,6 +108,35 @@ void MeasureSaving(Workspace& workspace, TKvProject& project)
            }));
 }
 
+QString BillListTemplate()
+{
+    return QDir(ReportsFolder()).filePath(u"【表2】工程量清单计价表(招投标版).zrt"_s);
+}
+
+/// Each run has an edit to bring to the working database first.
+void MeasureReport(TKvProject& project)
+{
+    GoToMiddleLeaf(project);
+    Report("report_first_page", TimeEdits(project, kRuns, [&](int run) {
+               TypeQuantity(project, 2000 * run + 1);
+               const ProjectReport report(project, BillListTemplate());
+               if (report.PageCount() == 0)
+                   throw Error(u"the bill list has no pages"_s);
+               const OutputPaper& paper = report.Pages().Paper();
+               QImage image(paper.PixelWidth(), paper.PixelHeight(), QImage::Format_RGB32);
+               image.fill(Qt::white);
+               QPainter painter(&image);
+               DrawOutputPage(painter, report.Pages(), 1);
+           }));
+}
+
+void KeepBillList(TKvProject& project, const QDir& folder)
+{
+    const ProjectReport report(project, BillListTemplate());
+    report.SavePdf(folder.filePath(u"bills.pdf"_s));
+    report.SaveWorkbook(folder.filePath(u"bills.xlsx"_s));
+}
+
 TKvProject& Open(Workspace& workspace, const QString& fileName)
 {
     return Found(workspace.OpenProject(fileName), fileName);
@@ -121,17 +153,21 @@ void MeasureOpening(Workspace& workspace, const QString& fileName)
     Report("open", Median(times));
 }
 
-void MeasureTimes(int scale, const QString& fileName)
+void MeasureTimes(const Options& options, const QString& fileName)
 {
     const Settings settings;
     const UnattendedPrompts prompts;
     Workspace workspace;
-    workspace.Close(BuildReferenceProject(workspace, scale, fileName));
+    workspace.Close(BuildReferenceProject(workspace, options.scale, fileName));
     prompts.RequireSilence();
 
     MeasureOpening(workspace, fileName);
     TKvProject& project = Open(workspace, fileName);
     MeasureSaving(workspace, project);
+    // The file is not saved again, so the list has the figures of the file that is kept.
+    if (!options.keepFolder.isEmpty())
+        KeepBillList(project, options.keepFolder);
+    MeasureReport(project);
     MeasureEdits(workspace, project);
     MeasureBillsPage(workspace, project);
     prompts.RequireSilence();
@@ -166,7 +202,7 @@ void Run(const Options& options)
     SeedUserFolder();
 
     const QString fileName = folder.absoluteFilePath(u"reference.zvp"_s);
-    MeasureTimes(options.scale, fileName);
+    MeasureTimes(options, fileName);
     MeasureMemory(fileName);
 }
 

@@ -63,8 +63,8 @@ protected:
 
     void OpenExample(const QString& version)
     {
-        m_project =
-            m_workspace->OpenProject(HomePath(u"例题/示例公路/"_s + (version == kBid ? u"示例清单标段.zvp"_s : u"示例预算分段.zvb"_s)));
+        m_project = m_workspace->OpenProject(
+            HomePath(u"例题/示例公路/"_s + (version == kBid ? u"示例清单标段.zvp"_s : u"示例预算分段.zvb"_s)));
         m_version = version;
         m_side = Side::Budget;
     }
@@ -185,7 +185,8 @@ protected:
         EXPECT_EQ(ClosingSum(PrintedRows(Print(u"暂估价表"_s), amount), amount, any), Total(FixedBill::SpecialInterim));
 
         const auto analysis = PrintedRows(Print(u"单价分析表"_s), amount);
-        const QStringList fees = u"人工费 材料费 机械使用费 设备购置费 措施费 企业管理费 规费 利润 税金 其他"_s.split(u' ');
+        const QStringList fees =
+            u"人工费 材料费 机械使用费 设备购置费 措施费 企业管理费 规费 利润 税金 其他"_s.split(u' ');
         const auto isBill = [](const PrintedRow& row) { return !row.cells.front().Text.front().isSpace(); };
         EXPECT_EQ(ClosingSum(analysis, amount, isBill), Total(FixedBill::Chapters));
         for (const QString& fee : fees)
@@ -274,8 +275,8 @@ TEST_F(ShippedTemplates, ABudgetAddsUpToTheProjectsTotals)
         Currency fees;
         Currency bills;
         for (const PrintedRow& row : PrintedRows(Print(u"【08-2】"_s), u"代号"_s)) {
-            const TOutputCellRecord& last = *std::ranges::max_element(
-                row.cells, {}, [](const TOutputCellRecord& cell) { return cell.Rect.Right; });
+            const TOutputCellRecord& last =
+                *std::ranges::max_element(row.cells, {}, [](const TOutputCellRecord& cell) { return cell.Rect.Right; });
             const bool closes = std::ranges::count(row.page->Cells, u"合计"_s, &TOutputCellRecord::Text) > 0;
             if (closes && row.Text(u"代号"_s).isEmpty() && row.Text(u"单价(元)"_s).isEmpty() &&
                 last.Rect.Right == row.page->Table.Right)
@@ -297,7 +298,8 @@ TEST_F(ShippedTemplates, PriceTablesShowHowThePricesComeAbout)
         Currency sum;
         for (const TOutputCellRecord& head : row.page->Cells) {
             for (const TOutputCellRecord& cell : row.cells)
-                sum += head.Text == heading && head.Rect.Right == cell.Rect.Right ? PrintedAmount(cell.Text) : Currency{};
+                sum +=
+                    head.Text == heading && head.Rect.Right == cell.Rect.Right ? PrintedAmount(cell.Text) : Currency{};
         }
         return sum;
     };
@@ -311,7 +313,8 @@ TEST_F(ShippedTemplates, PriceTablesShowHowThePricesComeAbout)
     }
     for (const PrintedRow& row : PrintedRows(Print(u"【11】"_s), u"代号"_s)) {
         EXPECT_EQ(SumAcross(row, {u"调整值"_s, u"合计"_s}), row.Amount(u"台班单价（元）"_s));
-        EXPECT_PRED2(near, sumOf(row, u"金额"_s) + SumAcross(row, {u"其他燃料动力"_s, u"车船税"_s}), row.Amount(u"合计"_s));
+        EXPECT_PRED2(near, sumOf(row, u"金额"_s) + SumAcross(row, {u"其他燃料动力"_s, u"车船税"_s}),
+                     row.Amount(u"合计"_s));
     }
 
     const auto labour = [this](const QString& report, const QString& column) {

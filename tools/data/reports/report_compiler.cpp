@@ -170,9 +170,8 @@ private:
 
         const QString rowHeight = source.Attribute(u"row-height", u"0.6"_s);
         Section(u"栏头信息"_s)
-            .SetAttribute(u"高度"_s,
-                          source.Attribute(u"head-height",
-                                           FloatToStr(std::max(kLowestHeadCm, table.layers * kHeadLayerCm))))
+            .SetAttribute(u"高度"_s, source.Attribute(u"head-height",
+                                                      FloatToStr(std::max(kLowestHeadCm, table.layers * kHeadLayerCm))))
             .SetAttribute(u"层数"_s, QString::number(table.layers));
         XmlElement& flow = Section(u"流水显示对象信息"_s).SetAttribute(u"层高"_s, rowHeight);
         AddColumns(table, source, 1);
