@@ -82,7 +82,6 @@ TEST_F(SearchPageTest, ARationIsLocatedFromItsListAndFromItsResource)
     ASSERT_TRUE(Project().RationData().CurrentRation());
     EXPECT_EQ(Project().RationData().CurrentRation()->Code(), CellText(found, 3, u"Code"));
 
-    ExpectNotice(u"您尚未选择车船税养路费标准"_s);
     Run(u"actnShowGLJs");
     Frame().LocateByGLJCode(u"5509001"_s);
     EXPECT_EQ(Project().ActiveView(), ProjectPage::Bills);

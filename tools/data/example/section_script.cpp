@@ -4,6 +4,7 @@
 #include "model/bills/bills_module.h"
 #include "model/fees/fee_calc.h"
 #include "model/fees/fee_rates.h"
+#include "model/materials/editing/price_commands.h"
 #include "model/materials/material_data.h"
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
@@ -64,6 +65,7 @@ private:
     void Agree(const Entry& entry) { m_prompts.AgreeTo(entry[0]); }
     void Property(const Entry& entry);
     void FeeParameter(const Entry& entry);
+    void VehicleTax(const Entry& entry);
     void Bill(const Entry& entry);
     void Ration(const Entry& entry) { AddRow(m_rations.lmvRations(), {u"Code", u"Quantity"}, entry); }
     void Item(const Entry& entry);
@@ -106,6 +108,7 @@ void SectionScript::Enter(const Entry& entry)
         {u"agree", &SectionScript::Agree},
         {u"property", &SectionScript::Property},
         {u"fee", &SectionScript::FeeParameter},
+        {u"vehicle-tax", &SectionScript::VehicleTax},
         {u"bill", &SectionScript::Bill},
         {u"ration", &SectionScript::Ration},
         {u"item", &SectionScript::Item},
@@ -152,6 +155,12 @@ void SectionScript::FeeParameter(const Entry& entry)
     if (item == items.end() || !m_project.FeeCalc().SetParamText(item->id, item->minorId, entry[1]))
         throw Error(u"the fee parameter '%1' does not take '%2'"_s.arg(entry[0], entry[1]));
     m_project.FeeRates().ReloadRates();
+}
+
+void SectionScript::VehicleTax(const Entry& entry)
+{
+    if (!ChooseFeeTaxFile(m_project, entry[0]))
+        throw Error(u"there is no vehicle-tax standard '%1'"_s.arg(entry[0]));
 }
 
 TKvBillsItem* SectionScript::FindBill(const TKvBillsItem* parent, const QString& code, const QString& name) const
