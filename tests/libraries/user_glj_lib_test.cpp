@@ -97,6 +97,9 @@ TEST_F(UserLibrary, FuelCostIsRoundedOnceAndAnEmptyMachineKeepsItsPrice)
 
 TEST_F(UserLibrary, ViewsFillAndCheckWhatIsTyped)
 {
+    Build(
+        "Data/GLJTypes.dat", "Plain", "GLJTypes",
+        {{"GLJTypeTree", "ID,ParentID,NextSiblingID,Name,Type,DetailType\n66,-1,-1,设备,6,\n7,66,-1,监控设备,6,7501"}});
     auto& materials = Views().Materials();
     UserResourceRecord& sand =
         Add(materials, {{"Code", "5503a01"}, {"Name", "砂"}, {"BasePrice", "80"}, {"MZRate", "1.2345678"}});
@@ -112,7 +115,7 @@ TEST_F(UserLibrary, ViewsFillAndCheckWhatIsTyped)
     const UserResourceRecord& mix = Add(Views().Mixes(), {{"Code", "5503a01"}, {"Name", "砂浆"}});
     EXPECT_EQ(mix.Key() + mix.ShortName(), ";砂浆;;m3砂浆");
     EXPECT_EQ(mix.ID(), 1);
-    EXPECT_EQ(Add(Views().Equipment(), {{"DetailType", "7501"}, {"Code", "2201001"}}).DetailType(), 7501);
+    EXPECT_EQ(Add(Views().Equipment(), {{"DetailType", "监控设备"}, {"Code", "2201001"}}).DetailType(), 7501);
     EXPECT_EQ(materials.RecordCount(), 1);
 
     std::optional<ResourceType> invalid;
