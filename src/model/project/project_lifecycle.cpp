@@ -160,8 +160,10 @@ void TKvProject::TakeOverManagerEdits()
         return;
     {
         const HistoryPause pause(*m_opManager);
-        if (m_summary->SyncFromManager(ProjectSummary::Libraries::Skip) && IsRealTimeCalc())
+        if (m_summary->SyncFromManager(ProjectSummary::Libraries::Skip) && IsRealTimeCalc()) {
+            m_projectGLJ->RecalcAllPrices(); // they depend on the auxiliary production rate
             m_billsData->CalculateAll();
+        }
     }
     m_baseData.SaveWithoutRestorePoint();
 }
