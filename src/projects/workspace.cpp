@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
+#include "projects/management/restoring.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -58,6 +59,12 @@ std::optional<QString> AskProjectFileName(const TKvProjBaseData& file)
     QString fileName = choice->Path();
     EnsureFileExt(fileName, file.GetProjectExtension());
     return ConfirmReplaceFile(fileName) ? std::optional(fileName) : std::nullopt;
+}
+
+void RequireSavable(const TKvProjBaseData& file)
+{
+    if (IsOpenForViewing(file))
+        throw Error(u"预览的还原点不能保存。"_s);
 }
 
 /// Without real-time calculation the totals wait for the user's own save. An automatic one in between leaves the
@@ -199,7 +206,7 @@ void Workspace::Calculate(TKvProject& project)
 
 void Workspace::OfferBatchCalculation(TKvProject& project)
 {
-    if (project.IsRealTimeCalc() || !AskYesNo(u"实时计算未开启，是否进行批量造价计算？"_s))
+    if (project.IsRealTimeCalc() || IsOpenForViewing(project.BaseData()) || !AskYesNo(u"实时计算未开启，是否进行批量造价计算？"_s))
         return;
     RunGuarded([&] {
         const TKvWaitCursor wait;
@@ -241,6 +248,7 @@ bool Workspace::SaveWithoutCalculation(TKvProject& project)
 bool Workspace::SaveCalculated(TKvProject& project)
 {
     TKvProjBaseData& file = project.BaseData();
+    RequireSavable(file);
     if (file.IsNew()) {
         const auto fileName = AskProjectFileName(file);
         return fileName && file.SaveAs(*fileName);
@@ -263,6 +271,7 @@ bool Workspace::SaveAs(TKvProject& project, const QString& fileName)
     EnsureFileExt(target, project.BaseData().GetProjectExtension());
     bool saved = false;
     RunGuarded([&] {
+        RequireSavable(project.BaseData());
         const TKvWaitCursor wait;
         m_services->staleTotals.Calculate(project);
         saved = project.BaseData().SaveAs(target);
@@ -279,6 +288,8 @@ bool Workspace::SaveAs(TKvProject& project)
 bool Workspace::QueryClose(TKvProject& project)
 {
     const TKvProjBaseData& file = project.BaseData();
+    if (IsOpenForViewing(file))
+        return true;
     const Answer answer = QuestionMessageBox(u"您没有保存文件[%1]，是否保存？"_s.arg(file.GetProjectName()), u"询问"_s,
                                              Buttons::YesNoCancel);
     if (answer != Answer::Yes)

@@ -9,6 +9,7 @@
 #include "model/project/project_properties.h"
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
+#include "projects/catalogue/property_map.h"
 
 #include <QFile>
 
@@ -109,7 +110,7 @@ bool TManageProjects::AcceptNodeName(QString& text, const Node& node) const
 void TManageProjects::TypeLibraryTitle(const QString& text, const Node& node, RelatedFileType type)
 {
     const bool isFeeRate = type == RelatedFileType::FeeRate;
-    const QString oldTitle = GetValue(node.ID(), isFeeRate ? SummaryColumn::FeeRateFile : SummaryColumn::UnitPriceFile);
+    const QString oldTitle = GetValue(node.ID(), TitleColumn(type));
     const QString title = Trim(text);
     if (!node.IsProjectFile() || oldTitle.isEmpty() || !IsNewName(title, oldTitle))
         return;

@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
+#include "projects/catalogue/property_map.h"
 
 #include <QFile>
 
@@ -243,8 +244,7 @@ void TManageProjects::RenameRelaFile(int buildProjectId, const QString& newName,
             row.SetName(newName);
     }
     if (type != RelatedFileType::RationLib) {
-        const auto column =
-            type == RelatedFileType::FeeRate ? SummaryColumn::FeeRateFile : SummaryColumn::UnitPriceFile;
+        const SummaryColumn column = TitleColumn(type);
         for (const TKvProjManagerRecord* section : ListBuildProjectFiles(buildProjectId)) {
             if (SameText(GetValue(section->ID(), column), oldName))
                 SetValue(section->ID(), column, newName);

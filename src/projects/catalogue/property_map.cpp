@@ -74,6 +74,11 @@ std::span<const SummaryCaption> SectionSummaryCaptions()
     return kSummaryCaptions;
 }
 
+SummaryColumn TitleColumn(RelatedFileType type)
+{
+    return type == RelatedFileType::FeeRate ? SummaryColumn::FeeRateFile : SummaryColumn::UnitPriceFile;
+}
+
 std::span<const TKvPropertyFieldNameMap> BuildProjectPropertyMap()
 {
     return kPropertyMap;

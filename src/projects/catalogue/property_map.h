@@ -15,6 +15,9 @@ struct SummaryCaption
 /// The 25 columns of a section's summary as the manager lists them.
 std::span<const SummaryCaption> SectionSummaryCaptions();
 
+/// The column in which a section's summary names its fee-rate or its unit-price file.
+SummaryColumn TitleColumn(RelatedFileType type);
+
 /// A keyed property of a construction project, and the column that holds it.
 struct TKvPropertyFieldNameMap
 {

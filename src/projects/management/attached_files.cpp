@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
+#include "projects/catalogue/property_map.h"
 
 #include <QFile>
 
@@ -107,11 +108,9 @@ std::vector<LibraryFile> ListTitledFiles(const TManageProjects& catalogue, int b
 bool IsUsedBySection(const TManageProjects& catalogue, int buildProjectId, const AttachedFile& file)
 {
     // A file that was chosen while the section was closed shows only in its summary so far.
-    const auto column =
-        file.type == RelatedFileType::FeeRate ? SummaryColumn::FeeRateFile : SummaryColumn::UnitPriceFile;
     return std::ranges::any_of(catalogue.ListBuildProjectFiles(buildProjectId), [&](const auto* section) {
         return SameText(catalogue.GetRelaFileNameByProject(section->ID(), file.type), file.name) ||
-               SameText(catalogue.GetValue(section->ID(), column), file.name);
+               SameText(catalogue.GetValue(section->ID(), TitleColumn(file.type)), file.name);
     });
 }
 

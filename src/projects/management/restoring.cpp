@@ -12,7 +12,7 @@
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "projects/catalogue/summary_reader.h"
-#include "projects/management/attached_files.h"
+#include "projects/management/section_copies.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -22,6 +22,8 @@
 
 namespace kovalt {
 namespace {
+
+const QString kViewedCopyExt = u".bak"_s;
 
 void RequireFile(const QString& backupFile)
 {
@@ -53,7 +55,8 @@ DeletedSection Describe(const QString& folder, const QString& copy)
                            .time = GetFileTimeAsDateTime(copy, FileTime::Creation)};
     if (const QString note = BackupDescriptionFileName(folder); QFile::exists(note)) {
         const QStringList lines = ReadTextFile(note).split(u'\n');
-        section.buildProject = lines.value(0).section(u'：', 1).section(u'\\', -1).trimmed();
+        section.buildProjectPath = lines.value(0).section(u'：', 1).trimmed();
+        section.buildProject = section.buildProjectPath.section(u'\\', -1);
         section.name = lines.value(1).section(u'：', 1).trimmed();
     } else {
         section.buildProject = ReadDataFileHeader(copy).BuildProjectName();
@@ -91,14 +94,29 @@ bool RestoreSectionFile(const TKvProjBaseData& section, const QString& backupFil
     return true;
 }
 
-std::optional<QString> CopyForViewing(const TKvProjBaseData& section, const QString& backupFile)
+QString CopyForViewing(const TKvProjBaseData& section, const QString& backupFile)
 {
     RequireFile(backupFile);
-    const QString stem = section.Property().GetBuildProjectName() + u'_' + ExtractFileTitle(backupFile);
-    QString title = stem;
-    for (int number = 2; section.Catalogue().FindChildID(section.BuildProjectID(), title) != kNoNode; ++number)
-        title = u"%1(%2)"_s.arg(stem, QString::number(number));
-    return CopyToProjectsFolder(backupFile, title);
+    const QString copy = GetUniqueTempFileName(kViewedCopyExt);
+    CopyFileSafely(backupFile, copy);
+    SetTitleInFile(copy, section.Property().GetBuildProjectName() + u'_' + ExtractFileTitle(backupFile));
+    return copy;
+}
+
+bool OpenForViewing(const QString& copy, int buildProjectId)
+{
+    TKvProjBaseData& file = GetProjList().OpenProject(copy);
+    auto close = qScopeGuard([&file] { GetProjList().Remove(file); });
+    if (!file.OpenFile(buildProjectId, TKvProjBaseData::Registration::None))
+        return false;
+    file.OpenProject(OpenMode::Existing);
+    close.dismiss();
+    return true;
+}
+
+bool IsOpenForViewing(const TKvProjBaseData& file)
+{
+    return HasExtension(file.FileName(), kViewedCopyExt) && IsFileInFolder(file.FileName(), WorkingFolder());
 }
 
 std::vector<DeletedSection> ListDeletedSections()
@@ -140,8 +158,11 @@ bool RestoreDeletedSection(TManageProjects& catalogue, const DeletedSection& sec
     const auto& buildProject = catalogue.FindOrCreateBuildProject(u"已恢复项目\\"_s + section.buildProject);
     if (!buildProject.IsBuildProject())
         throw EManageProjects(u"存在同名建设项目或者文件夹[%1]。"_s.arg(section.buildProject));
-    if (!catalogue.ImportFile(target, buildProject.ID()))
+    const CatalogueNode* restored = catalogue.ImportFile(target, buildProject.ID());
+    if (!restored)
         return false;
+    if (const CatalogueNode* former = catalogue.FindBuildProjectByName(section.buildProjectPath))
+        FetchLinkedFiles(catalogue, *restored, former->ID());
     RemoveDeletedSection(section);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
+#include "projects/catalogue/property_map.h"
 #include "projects/management/attached_files.h"
 
 #include <QFile>
@@ -16,11 +17,6 @@ namespace kovalt {
 namespace {
 
 constexpr RelatedFileType kLinkedTypes[] = {RelatedFileType::FeeRate, RelatedFileType::UnitPrice};
-
-SummaryColumn TitleColumn(RelatedFileType type)
-{
-    return type == RelatedFileType::FeeRate ? SummaryColumn::FeeRateFile : SummaryColumn::UnitPriceFile;
-}
 
 AttachedFile LinkedFileOf(const TManageProjects& catalogue, const CatalogueNode& section, RelatedFileType type)
 {
@@ -55,12 +51,17 @@ void CopySectionTo(TManageProjects& catalogue, const CatalogueNode& section, int
             catalogue.GetProjectName(buildProjectId), section.Name()));
         return;
     }
-    if (AddCopy(catalogue, section, buildProjectId, section.Name()) == kNoNode)
-        return;
+    if (const CatalogueNode* copy = catalogue.FindNode(AddCopy(catalogue, section, buildProjectId, section.Name())))
+        FetchLinkedFiles(catalogue, *copy, section.ParentID());
+}
+
+void FetchLinkedFiles(TManageProjects& catalogue, const CatalogueNode& section, int formerBuildProjectId)
+{
     for (const RelatedFileType type : kLinkedTypes) {
-        const AttachedFile file = LinkedFileOf(catalogue, section, type);
-        if (QFile::exists(file.path) && !catalogue.HasRelaFileName(buildProjectId, file.name, type))
-            CopyRelaFile(catalogue, buildProjectId, file, file.name);
+        const QString title = catalogue.GetValue(section.ID(), TitleColumn(type));
+        const QString path = catalogue.FindRelaFileName(formerBuildProjectId, title, type);
+        if (QFile::exists(path) && !catalogue.HasRelaFileName(section.ParentID(), title, type))
+            CopyRelaFile(catalogue, section.ParentID(), {type, title, path}, title);
     }
     catalogue.Save();
 }

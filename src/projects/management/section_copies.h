@@ -7,6 +7,8 @@ namespace kovalt {
 
 /// With the fee-rate and unit-price files that the target lacks.
 void CopySectionTo(TManageProjects& catalogue, const CatalogueNode& section, int buildProjectId);
+/// Copies the section's fee-rate and unit-price files from there, unless its own construction project has them.
+void FetchLinkedFiles(TManageProjects& catalogue, const CatalogueNode& section, int formerBuildProjectId);
 
 /// Whether its fee-rate file and its unit-price file both exist.
 bool HasLinkedFiles(const TManageProjects& catalogue, const CatalogueNode& section);

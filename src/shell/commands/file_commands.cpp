@@ -4,6 +4,7 @@
 #include "foundation/settings/config_info.h"
 #include "model/project/project.h"
 #include "platform/strings.h"
+#include "projects/management/restoring.h"
 #include "projects/outside_files.h"
 #include "projects/workspace.h"
 #include "shell/commands/shell_commands.h"
@@ -21,6 +22,11 @@ void Open(TKvMainForm& window)
         {.folder = GetConfigInfo().GetProjectsPath(), .filter = GetFileDialogFilter(FileDialogKind::AllDataFiles)});
     if (choice)
         window.OpenProject(BringIntoProjectsFolder(choice->Path()));
+}
+
+bool CanSave(ProjectFrame& frame)
+{
+    return !IsOpenForViewing(frame.Project().BaseData());
 }
 
 void Save(TKvMainForm& window)
@@ -51,7 +57,8 @@ void SaveAll(TKvMainForm& window)
 {
     for (TKvProjForm* form : window.Windows().Forms()) {
         form->EndEditing();
-        window.SaveProject(*form);
+        if (CanSave(*form))
+            window.SaveProject(*form);
     }
     window.BackupSizeCheck();
 }
@@ -84,13 +91,16 @@ void AddFileCommands(TKvMainForm& window)
          .caption = u"保存"_s,
          .shortcut = u"Ctrl+S"_s,
          .icon = u"document-save"_s,
+         .enabled = CanSave,
          .run = [&window](ProjectFrame&) { Save(window); }},
         {.id = u"actnSaveAs",
          .caption = u"另存为"_s,
          .icon = u"document-save-as"_s,
+         .enabled = CanSave,
          .run = [&window](ProjectFrame&) { SaveAs(window); }},
         {.id = u"actnSaveRestore",
          .caption = u"保存并设置固定还原点"_s,
+         .enabled = CanSave,
          .run = [&window](ProjectFrame&) { SaveWithRestorePoint(window); }},
         {.id = u"actnSetPassword",
          .caption = u"设置文件密码..."_s,

@@ -9,13 +9,14 @@
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "projects/command_text.h"
+#include "projects/management/restoring.h"
 #include "projects/workspace.h"
 #include "shell/main_window.h"
 #include "shell/main_window/project_windows.h"
 #include "shell/main_window/recent_files.h"
 #include "shell/project_window/project_window.h"
 #include "shell/startup/companions.h"
-#include "views/manager/new_project_dialog.h"
+#include "views/manager/dialogs/new_project_dialog.h"
 #include "views/rations/ration_checks.h"
 
 #include <QFile>
@@ -111,6 +112,8 @@ void TKvMainForm::AutoSave()
     const auto nextTime = qScopeGuard([this] { ApplyOptions(); });
     for (TKvProjForm* form : m_windows->Forms()) {
         const TKvProjBaseData& file = form->Project().BaseData();
+        if (IsOpenForViewing(file))
+            continue;
         if (form->TakeAutoSaveQuestion()) {
             if (ConfirmOkCancel(u"自动保存时间到，您要保存项目[%1]吗？"_s.arg(file.FileName()), u"询问"_s))
                 SaveProject(*form);
@@ -149,7 +152,7 @@ bool TKvMainForm::QueryClose(TKvProjForm& form)
 void TKvMainForm::Close(TKvProjForm& form)
 {
     TKvProject& project = form.Project();
-    if (const TKvProjBaseData& file = project.BaseData(); QFile::exists(file.FileName()))
+    if (const TKvProjBaseData& file = project.BaseData(); QFile::exists(file.FileName()) && !IsOpenForViewing(file))
         AddRecentFile(file.BuildProjectPath() + u'\\' + file.GetProjectName());
     m_windows->Remove(form);
     m_workspace.Close(project);
@@ -162,7 +165,7 @@ bool TKvMainForm::SaveAndCloseAll()
         bool saved = false;
         RunGuarded([&] {
             form->EndEditing();
-            saved = file.IsNew() ? SaveProject(*form) : file.Save();
+            saved = file.IsNew() ? SaveProject(*form) : IsOpenForViewing(file) || file.Save();
         });
         if (!saved)
             return false;

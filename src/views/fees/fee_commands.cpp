@@ -14,7 +14,7 @@
 #include "projects/workspace.h"
 #include "views/common/command_table.h"
 #include "views/common/project_frame.h"
-#include "views/manager/related_file_chooser.h"
+#include "views/manager/dialogs/related_file_chooser.h"
 
 namespace kovalt {
 namespace {

@@ -11,6 +11,7 @@
 #include "projects/workspace.h"
 #include "views/common/command_table.h"
 #include "views/common/main_frame.h"
+#include "views/common/plain_grid.h"
 #include "views/manager/related_files_grid.h"
 #include "views/manager/summary_grids.h"
 
@@ -36,18 +37,8 @@ struct PropertyPage
 constexpr PropertyPage kPropertyPages[] = {{u"基本信息", 0, 10}, {u"招标信息", 10, 7}, {u"投标信息", 17, 10}};
 
 constexpr GridColumn kSectionColumns[] = {
-    {.field = "Selected", .title = u"选择", .width = 44, .edit = TlmGridEditType::lgeCheckBox},
-    {.field = "Name", .title = u"分段", .width = 290, .readOnly = true},
-};
-
-class SectionList : public TWQGrid
-{
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        TWQGrid::resizeEvent(event);
-        StretchLastColumn(*this);
-    }
+    {.field = "Selected", .title = u"选择", .width = 44, .cellClass = kCellClass<TickCell>},
+    {.field = "Name", .title = u"分段", .width = 200, .readOnly = true},
 };
 
 /// The gathered base is stored as 1, and offered first.
@@ -140,12 +131,13 @@ QComboBox* BuildProjectPane::CreateBaseChoice(GatheredFee fee, const QString& ga
 
 QWidget* BuildProjectPane::CreateSectionList()
 {
-    auto* grid = new SectionList;
+    auto* grid = new TWQGrid;
     grid->setObjectName(u"zgProjectsByBP"_s);
     grid->SetFixedColCount(0);
     m_sections = std::make_unique<TlmGridDBA>(*grid, kSectionColumns, &m_catalogue.SectionsView());
     m_sections->SetOptions(aoAllowEdit);
     m_sections->SetExtendRowCount(0);
+    StretchColumn(*grid, m_sections->GridColOfField(u"Name"));
     grid->OnCellTextChanged = [this](QPoint) { m_catalogue.Save(); };
     return grid;
 }

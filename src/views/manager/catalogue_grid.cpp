@@ -6,6 +6,7 @@
 #include "foundation/text/input_filters.h"
 #include "foundation/text/text_helpers.h"
 #include "platform/strings.h"
+#include "views/common/plain_grid.h"
 #include "views/manager/date_cell_edit.h"
 
 #include <QMouseEvent>
@@ -20,14 +21,14 @@ constexpr int kIconSize = 16;
 constexpr int kIconMargin = 2;
 
 constexpr GridColumn kColumns[] = {
-    {.field = "Name", .title = u"名称", .width = 260, .readOnly = true},
+    {.field = "Name", .title = u"名称", .width = 248, .readOnly = true},
     {.field = "ProjectType", .title = u"项目类型", .width = 80, .readOnly = true},
     {.field = "BudgetCost", .title = u"总金额", .width = 96, .align = Qt::AlignRight, .readOnly = true},
     {.field = "TenderBudgetCost", .title = u"调价后总金额", .width = 96, .align = Qt::AlignRight, .readOnly = true},
     {.field = "BuildingFee", .title = u"建安费", .width = 96, .align = Qt::AlignRight, .readOnly = true},
     {.field = "RationBuildingFee", .title = u"定额建安费", .width = 96, .align = Qt::AlignRight, .readOnly = true},
-    {.field = "FeeFile", .title = u"费率文件", .width = 90},
-    {.field = "UnitPriceFile", .title = u"单价文件", .width = 90},
+    {.field = "FeeFile", .title = u"费率文件", .width = 100},
+    {.field = "UnitPriceFile", .title = u"单价文件", .width = 100},
     {.field = "EditDate", .title = u"日期", .width = 104},
     {.field = "Author", .title = u"编制", .width = 70},
     {.field = "Auditor", .title = u"审核", .width = 70},
@@ -72,8 +73,7 @@ CatalogueGrid::CatalogueGrid(TManageProjects& catalogue, QWidget* parent)
     OnMouseDown = [this](const QMouseEvent& event) {
         const QPoint cell = MouseToCell(event.pos());
         const CatalogueNode* node = NodeAt(cell.y());
-        const bool isDoubleClick = event.type() == QEvent::MouseButtonDblClick && event.button() == Qt::LeftButton;
-        if (isDoubleClick && cell.x() == kNameCol && node && node->IsProjectFile())
+        if (IsLeftDoubleClick(event) && cell.x() == kNameCol && node && node->IsProjectFile())
             QTimer::singleShot(0, this, [this] { Fire(OnSectionDoubleClick); });
     };
 }

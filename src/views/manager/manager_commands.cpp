@@ -9,7 +9,7 @@
 #include "views/manager/backups/backup_manager_dialog.h"
 #include "views/manager/backups/deleted_projects_dialog.h"
 #include "views/manager/backups/history_dialog.h"
-#include "views/manager/project_properties_dialog.h"
+#include "views/manager/properties/project_properties_dialog.h"
 
 namespace kovalt {
 

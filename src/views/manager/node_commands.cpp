@@ -13,7 +13,7 @@
 #include "views/common/command_table.h"
 #include "views/common/main_frame.h"
 #include "views/manager/catalogue_grid.h"
-#include "views/manager/selection_dialogs.h"
+#include "views/manager/dialogs/selection_dialogs.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

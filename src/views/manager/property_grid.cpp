@@ -5,6 +5,7 @@
 #include "controls/grid/painting/grid_colors.h"
 #include "foundation/messages/guarded.h"
 #include "platform/strings.h"
+#include "views/common/plain_grid.h"
 #include "views/manager/date_cell_edit.h"
 
 namespace kovalt {
@@ -29,6 +30,8 @@ PropertyGrid::PropertyGrid(QWidget* parent)
         SetCellAlign(col, 0, TextAlign::MiddleCenter);
         GetCell(col, 0).SetText(col == kValueCol ? u"值"_s : u"属性"_s);
     }
+    SetColWidth(kValueCol, kNarrowestColumn);
+    StretchColumn(*this, kValueCol);
 
     OnGetCellText = [this](QPoint cell, QString& text, CellText) {
         if (RowAt(cell.y()))
@@ -78,12 +81,6 @@ void PropertyGrid::SetRows(std::vector<PropertyRow> rows)
     SetCurrentCol(kValueCol);
 }
 
-void PropertyGrid::resizeEvent(QResizeEvent* event)
-{
-    TWQGrid::resizeEvent(event);
-    StretchLastColumn(*this);
-}
-
 const PropertyRow* PropertyGrid::RowAt(int row) const
 {
     const int index = row - FixedRowCount();
@@ -107,13 +104,6 @@ QWidget* PropertyGrid::EditorFor(const PropertyRow& row)
         m_choices->addItems(row.choices);
     }
     return m_choices;
-}
-
-void StretchLastColumn(TWQGrid& grid)
-{
-    const int last = grid.ColCount() - 1;
-    const int others = grid.GetVisibleColsWidth() - grid.GetColWidth(last);
-    grid.SetColWidth(last, std::max(kNarrowestColumn, grid.viewport()->width() - others - 1));
 }
 
 } // namespace kovalt

@@ -35,9 +35,6 @@ public:
 
     void SetRows(std::vector<PropertyRow> rows);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     const PropertyRow* RowAt(int row) const;
     QString TextAt(QPoint cell) const;
@@ -47,8 +44,5 @@ private:
     TWqComboBox* m_choices;
     DateCellEdit* m_date;
 };
-
-/// Gives the last column the width that the others leave.
-void StretchLastColumn(TWQGrid& grid);
 
 } // namespace kovalt

@@ -10,8 +10,8 @@
 #include "projects/workspace.h"
 #include "views/common/command_table.h"
 #include "views/common/main_frame.h"
+#include "views/common/plain_grid.h"
 #include "views/common/project_frame.h"
-#include "views/manager/property_grid.h"
 
 #include <QGuiApplication>
 
@@ -23,14 +23,9 @@ RelatedFilesGrid::RelatedFilesGrid(MainFrame& main, QWidget* parent)
     , m_catalogue(main.GetWorkspace().Catalogue())
 {
     setObjectName(u"zgRelaFiles"_s);
-    SetOptions(goCellNotMaintainData | goAlwaysShowSelection | goShowTreeLine);
-    SetFixedColCount(0);
-    SetFixedRowCount(1);
-    SetColCount(1);
-    SetRowCount(1);
-    GetCell(0, 0).SetText(u"名称"_s);
-    SetColAlign(0, TextAlign::MiddleLeft);
-    SetCellAlign(0, 0, TextAlign::MiddleCenter);
+    constexpr PlainColumn kColumns[] = {{u"名称"}};
+    SetUpPlainGrid(*this, kColumns);
+    StretchColumn(*this, 0);
     m_tree.SetColumnIndex(0);
     m_tree.SetGrid(this);
 
@@ -95,12 +90,6 @@ std::optional<AttachedFile> RelatedFilesGrid::OwnFileAt(int row) const
 {
     const AttachedFile* file = FileAt(row);
     return file && file->type != RelatedFileType::RationLib ? std::optional(*file) : std::nullopt;
-}
-
-void RelatedFilesGrid::resizeEvent(QResizeEvent* event)
-{
-    TWQGrid::resizeEvent(event);
-    StretchLastColumn(*this);
 }
 
 void RelatedFilesGrid::AddCommands()

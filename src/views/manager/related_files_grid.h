@@ -17,9 +17,6 @@ public:
     /// -1 shows none.
     void ShowBuildProjectFiles(int buildProjectId);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     enum class OpenProjects { Save, Leave };
 

@@ -14,7 +14,7 @@
 #include "projects/catalogue/manage_projects.h"
 #include "projects/workspace.h"
 #include "views/common/command_table.h"
-#include "views/manager/related_file_chooser.h"
+#include "views/manager/dialogs/related_file_chooser.h"
 #include "views/resources/dialogs/material_dialogs.h"
 #include "views/resources/resource_grid.h"
 #include "views/resources/resource_view.h"

@@ -90,6 +90,7 @@ TBackUpManagerFrm::TBackUpManagerFrm(QWidget* parent)
     connect(m_folders, &QTreeWidget::currentItemChanged, this, [this] { RunGuarded([this] { LoadBackups(); }); });
     connect(m_backups, &QTreeWidget::itemChanged, this,
             [this] { m_selectAll->setText(AreAllChecked() ? u"清除勾选"_s : u"全部选择"_s); });
+    m_folders->setCurrentItem(*QTreeWidgetItemIterator(m_folders, QTreeWidgetItemIterator::NoChildren));
 }
 
 QLayout* TBackUpManagerFrm::CreateButtons()

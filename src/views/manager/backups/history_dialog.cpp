@@ -8,6 +8,7 @@
 #include "platform/strings.h"
 #include "projects/management/restoring.h"
 #include "views/common/main_frame.h"
+#include "views/common/plain_grid.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -23,7 +24,7 @@ constexpr GridColumn kColumns[] = {
     {.field = "Name", .title = u"名称", .width = 90, .readOnly = true},
     {.field = "ModifiedTime", .title = u"保存时间", .width = 160, .readOnly = true},
     {.field = "FileState", .title = u"文件状态", .width = 80, .align = Qt::AlignHCenter, .readOnly = true},
-    {.field = "MemoString", .title = u"备注", .width = 260},
+    {.field = "MemoString", .title = u"备注", .width = 200},
 };
 
 struct Outcome
@@ -105,6 +106,7 @@ TWQGrid* THistoryProjectsFrm::CreateGrid(TlmGridDBA& adapter, TlmDataView& backu
     adapter.SetExtendRowCount(0);
     adapter.Bind(*grid, kColumns);
     adapter.SetDataView(&backups);
+    StretchColumn(*grid, adapter.GridColOfField(u"MemoString"));
     grid->OnEnter = [this, &adapter] { m_current = &adapter; };
     grid->OnMouseDown = [this, grid, &adapter](const QMouseEvent& event) {
         m_current = &adapter;
@@ -153,10 +155,8 @@ void THistoryProjectsFrm::Restore(BackupRecord& backup)
 
 void THistoryProjectsFrm::View(BackupRecord& backup)
 {
-    if (const auto copy = CopyForViewing(m_section, TDMHistoryProjects::GetBackupFileName(backup))) {
-        m_outcome = {*copy, false};
-        accept();
-    }
+    m_outcome = {CopyForViewing(m_section, TDMHistoryProjects::GetBackupFileName(backup)), false};
+    accept();
 }
 
 Outcome RunForm(TKvProject& project, QWidget* parent)
@@ -174,7 +174,9 @@ void ShowHistoryProjectsForm(MainFrame& main, TKvProject& project)
     const Outcome outcome = RunForm(project, &main.Widget());
     if (outcome.fileToOpen.isEmpty())
         return;
-    if (outcome.replacesProject && !main.CloseProject(project, MainFrame::Saving::Discard))
+    const bool isReady = outcome.replacesProject ? main.CloseProject(project, MainFrame::Saving::Discard)
+                                                 : OpenForViewing(outcome.fileToOpen, buildProjectId);
+    if (!isReady)
         return;
     if (TKvProject* opened = main.OpenProject(outcome.fileToOpen, buildProjectId))
         opened->History().ClearHistory();

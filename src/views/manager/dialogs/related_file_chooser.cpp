@@ -1,4 +1,4 @@
-#include "views/manager/related_file_chooser.h"
+#include "views/manager/dialogs/related_file_chooser.h"
 
 #include "foundation/messages/file_dialogs.h"
 #include "foundation/messages/guarded.h"
@@ -83,6 +83,7 @@ TKvBrowseRelaFilesForm::TKvBrowseRelaFilesForm(TManageProjects& catalogue, const
 QWidget* TKvBrowseRelaFilesForm::CreateOtherProjects()
 {
     auto* projects = new QListWidget;
+    projects->setObjectName(u"etvBuildProjects"_s);
     for (const BuildProjectEntry& entry : m_catalogue.ListBuildProjects()) {
         if (entry.id != m_target.id)
             (new QListWidgetItem(entry.path, projects))->setData(Qt::UserRole, entry.id);

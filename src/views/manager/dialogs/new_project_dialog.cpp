@@ -1,4 +1,4 @@
-#include "views/manager/new_project_dialog.h"
+#include "views/manager/dialogs/new_project_dialog.h"
 
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"
@@ -8,8 +8,8 @@
 #include "projects/management/attached_files.h"
 #include "projects/management/node_operations.h"
 #include "views/manager/form_helpers.h"
-#include "views/manager/related_file_chooser.h"
-#include "views/manager/selection_dialogs.h"
+#include "views/manager/dialogs/related_file_chooser.h"
+#include "views/manager/dialogs/selection_dialogs.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "views/manager/project_properties_dialog.h"
+#include "views/manager/properties/project_properties_dialog.h"
 
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"

@@ -1,4 +1,4 @@
-#include "views/manager/selection_dialogs.h"
+#include "views/manager/dialogs/selection_dialogs.h"
 
 #include "foundation/messages/message_boxes.h"
 #include "foundation/text/input_filters.h"
