@@ -1,0 +1,231 @@
+#include "model/fees/fee_rates.h"
+#include "model/project/linked_files.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "views/manager/manager_fixture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace kovalt {
+namespace {
+
+class ProjectManager : public ManagerFixture
+{
+protected:
+    QString SelectedPath() const { return TManageProjects::GetNodePath(Catalogue().Tree().GetSelectedNode()); }
+
+    static void GoToRow(TWQGrid& grid, const QString& caption)
+    {
+        Focus(grid);
+        for (int row = 0; row < grid.RowCount(); ++row) {
+            if (grid.GetCellText({0, row}) == caption)
+                return grid.Selection().SetCurrent({grid.ColCount() - 1, row});
+        }
+        throw std::logic_error("no row " + caption.toStdString());
+    }
+
+    void EnterProperty(const QString& caption, const QString& text) const
+    {
+        GoToRow(Child<TWQGrid>(Manager(), u"zgProperties"_s), caption);
+        Type(text);
+        Key(Qt::Key_Return);
+    }
+
+    void GoToFile(const QString& name) const { GoToRow(Child<TWQGrid>(Manager(), u"zgRelaFiles"_s), name); }
+
+};
+
+TEST_F(ProjectManager, NodesAreMadeRenamedAndFound)
+{
+    ExpectInput(u"请输入文件夹名称"_s, u"二〇二六"_s);
+    Run(u"actnNewFolder");
+    ExpectInput(u"请输入建设项目名称"_s, u"G5"_s);
+    Run(u"actnNewBP");
+    EXPECT_EQ(SelectedPath(), u"二〇二六\\G5"_s);
+    ExpectInput({}, u"g5"_s);
+    ExpectWarning(u"存在同名建设项目或者文件夹[g5]。"_s);
+    Run(u"actnNewBP");
+
+    Run(u"actnEditBPName");
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Type(u"G7"_s);
+    ExpectQuestion(u"先前导出的固化清单将作废"_s, Answer::Ok);
+    Key(Qt::Key_Return);
+
+    Restart();
+    Focus(Child<QLineEdit>(Manager(), u"edtFindBP"_s));
+    Type(u"g7"_s);
+    EXPECT_EQ(SelectedPath(), u"二〇二六\\G7"_s);
+    EXPECT_EQ(Tree().GetCurrentRow(), Tree().FixedRowCount() + NodeAt(SelectedPath()).FlatIndex());
+}
+
+TEST_F(ProjectManager, ADoubleClickOpensASectionWhichThenCannotBeDeleted)
+{
+    MakeSection(u"A标"_s, 700_yuan);
+    DoubleClickCell(Tree(), Select(u"示范路\\A标"_s), u"Name");
+    EXPECT_EQ(TotalText(), u"总造价：700 元"_s);
+
+    Select(u"示范路\\A标"_s);
+    ExpectHint(u"文件已打开，不能被删除。"_s);
+    Run(u"actnDelBP");
+    Select(u"示范路"_s);
+    ExpectHint(u"建设项目[示范路]下的标段已打开"_s);
+    Run(u"actnDelBP");
+}
+
+TEST_F(ProjectManager, ACopiedSectionUsesTheFilesOfItsNewConstructionProject)
+{
+    MakeSection(u"A标"_s, 700_yuan);
+    const auto copyToExample = [this] {
+        Select(u"示范路\\A标"_s);
+        OnDialog([](QDialog& dialog) {
+            auto& list = Child<QListWidget>(dialog);
+            list.item(1)->setCheckState(Qt::Checked);
+            list.item(0)->setCheckState(Qt::Checked);
+            EXPECT_EQ(list.item(1)->checkState(), Qt::Unchecked);
+            Accept(dialog);
+        });
+        Run(u"actnCopyProject");
+    };
+    copyToExample();
+    ExpectHint(u"建设项目[示例公路]中已存在分段[A标]"_s);
+    copyToExample();
+
+    Open(u"示例公路\\A标"_s);
+    EXPECT_EQ(TotalText(), u"总造价：700 元"_s);
+    const int sectionId = NodeAt(u"示例公路\\A标"_s).ID();
+    for (const auto type : {RelatedFileType::FeeRate, RelatedFileType::UnitPrice}) {
+        const QString used = Catalogue().GetRelaFilePathByProject(sectionId, type);
+        EXPECT_NE(used, Catalogue().FindRelaFileName(NodeAt(u"示范路"_s).ID(), u"A标"_s, type));
+        EXPECT_EQ(used, Catalogue().FindRelaFileName(NodeAt(u"示例公路"_s).ID(), u"A标"_s, type));
+    }
+}
+
+TEST_F(ProjectManager, SaveAsAsksUntilTheNameIsFreeAndTakesTheFilesAlong)
+{
+    MakeSection(u"A标"_s, 700_yuan);
+    Select(u"示范路\\A标"_s);
+    OnDialog(Accept);
+    OnDialog([](QDialog& dialog) {
+        Type(u"B标"_s);
+        Accept(dialog);
+    });
+    Run(u"actnSaveSectionAs");
+    EXPECT_EQ(Shown(u"示范路"_s, u"BudgetCost"), u"1400"_s);
+
+    Open(u"示范路\\B标"_s);
+    EXPECT_EQ(LinkedFileTitle(Project(), RelatedFileType::FeeRate), u"B标"_s);
+    EXPECT_EQ(LinkedFileTitle(Project(), RelatedFileType::UnitPrice), u"B标"_s);
+}
+
+TEST_F(ProjectManager, CopyingToAFolderTellsWhatFailed)
+{
+    const QString lost = MakeSection(u"A标"_s, 1_yuan);
+    const QString kept = MakeSection(u"B标"_s, 2_yuan);
+    QFile::remove(lost);
+    const QTemporaryDir folder;
+    Select(u"示范路"_s);
+    ExpectFileDialog(folder.path());
+    ExpectError(ExtractFileName(lost));
+    Run(u"actnBPCopyTo");
+    EXPECT_EQ(ReadFile(folder.filePath(ExtractFileName(kept))), ReadFile(kept));
+}
+
+TEST_F(ProjectManager, RelatedFilesAreMadeRenamedExportedAndDeleted)
+{
+    MakeSection(u"A标"_s, 700_yuan);
+    Select(u"示范路"_s);
+    GoToFile(u"A标"_s);
+    EXPECT_FALSE(IsEnabled(u"actnDelRelaFile"));
+    Type(u"甲"_s);
+    Key(Qt::Key_Return);
+
+    ExpectInput(u"请输入费率文件名称"_s, u"甲"_s);
+    ExpectHint(u"费率文件[甲]已存在。"_s);
+    Run(u"actnNewFeeFile");
+
+    const QString exported = HomePath(u"甲.zvf"_s);
+    GoToFile(u"甲"_s);
+    ExpectFileDialog(exported);
+    Run(u"actnExportRelaFile");
+    ExpectFileDialog(exported);
+    ExpectInput(u"存在同名文件。"_s, u"乙"_s);
+    Run(u"actnImportRelaFile");
+
+    GoToFile(u"乙"_s);
+    ExpectQuestion(u"确实要删除费率文件[乙]吗？"_s, Answer::Ok);
+    Run(u"actnDelRelaFile");
+    EXPECT_FALSE(Catalogue().HasRelaFileName(NodeAt(u"示范路"_s).ID(), u"乙"_s, RelatedFileType::FeeRate));
+
+    EXPECT_EQ(Shown(u"示范路\\A标"_s, u"FeeFile"), u"甲"_s);
+    Open(u"示范路\\A标"_s);
+    EXPECT_EQ(LinkedFileTitle(Project(), RelatedFileType::FeeRate), u"甲"_s);
+}
+
+TEST_F(ProjectManager, SummaryEditsReachAClosedSectionAndAnOpenOne)
+{
+    MakeSection(u"A标"_s, 700_yuan);
+    Select(u"示范路\\A标"_s);
+    EnterProperty(u"总金额"_s, u"1"_s);
+    EnterProperty(u"建设单位"_s, u"交通局"_s);
+    EnterProperty(u"利润率(%)"_s, u"6.5"_s);
+    ExpectWarning(u"请输入一个有效的小数。"_s);
+    EnterProperty(u"机械不变费用系数"_s, u"x"_s);
+    EXPECT_EQ(Shown(u"示范路\\A标"_s, u"BudgetCost"), u"700"_s);
+
+    Restart();
+    Open(u"示范路\\A标"_s);
+    TKvProject& project = Project();
+    EXPECT_EQ(project.Property().GetString(u"BuildUnit"), u"交通局"_s);
+    EXPECT_DOUBLE_EQ(project.FeeRates().GetRate(RateType::Profit), 0.065);
+
+    Select(u"示范路\\A标"_s);
+    EnterProperty(u"增值税税率(%)"_s, u"3"_s);
+    EXPECT_DOUBLE_EQ(project.FeeRates().GetRate(RateType::Tax), 0.03);
+}
+
+TEST_F(ProjectManager, RatesTypedForAClosedSectionAreInItsTotalWhenItOpens)
+{
+    const QString path = TManageProjects::GetNodePath(Catalogue().FindNodeByFileName(OpenExample().BaseData().FileName()));
+    QString before = TotalText();
+    CloseUnsaved();
+    for (const QString& caption : {u"利润率(%)"_s, u"机械不变费用系数"_s}) {
+        SCOPED_TRACE(caption.toStdString());
+        Select(path);
+        EnterProperty(caption, u"2"_s);
+        Open(path);
+        const QString opened = TotalText();
+        EXPECT_NE(opened, std::exchange(before, opened));
+        GetWorkspace().Calculate(Project());
+        EXPECT_EQ(opened, TotalText());
+        Run(u"actnSave");
+        CloseUnsaved();
+    }
+}
+
+TEST_F(ProjectManager, GatherOptionsAreKept)
+{
+    MakeSection(u"A标"_s, 700_yuan);
+    MakeSection(u"B标"_s, 50_yuan);
+    Select(u"示范路"_s);
+    Focus(Child<QComboBox>(Manager(), u"cbbGatherOtherFee"_s));
+    Key(Qt::Key_Up);
+    Focus(Child<QLineEdit>(Manager(), u"edtGatherCoe"_s));
+    Key(Qt::Key_End);
+    Type(u".x2"_s);
+    ClickCell(Child<TWQGrid>(Manager(), u"zgProjectsByBP"_s), 1, u"Selected");
+    Run(u"actnCalculateBuildProject");
+
+    Restart();
+    const int id = NodeAt(u"示范路"_s).ID();
+    EXPECT_EQ(Catalogue().GetGatherOtherFeeMode(id), 1);
+    EXPECT_EQ(Catalogue().GetGatherCoe(id), 1.2);
+    EXPECT_FALSE(NodeAt(u"示范路\\B标"_s).GetRecord()->Selected());
+    EXPECT_EQ(Shown(u"示范路"_s, u"BudgetCost"), u"750"_s);
+}
+
+} // namespace
+} // namespace kovalt
