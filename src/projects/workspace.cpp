@@ -206,7 +206,8 @@ void Workspace::Calculate(TKvProject& project)
 
 void Workspace::OfferBatchCalculation(TKvProject& project)
 {
-    if (project.IsRealTimeCalc() || IsOpenForViewing(project.BaseData()) || !AskYesNo(u"实时计算未开启，是否进行批量造价计算？"_s))
+    if (project.IsRealTimeCalc() || IsOpenForViewing(project.BaseData()) ||
+        !AskYesNo(u"实时计算未开启，是否进行批量造价计算？"_s))
         return;
     RunGuarded([&] {
         const TKvWaitCursor wait;

@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     const QTemporaryDir home;
     qputenv("KOVALT_HOME", home.path().toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit()); // the trash
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
     const TestApplication application(argc, argv);

@@ -7,6 +7,7 @@
 #include "platform/strings.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace kovalt {
 namespace {
@@ -60,6 +61,13 @@ bool Transfer(const QFileInfo& source, const QString& to, FileOperation operatio
     return keepsSource || Delete(source);
 }
 
+// Without the folder that holds the trash, Qt would move the file below the current folder instead.
+bool MoveToTrash(const QString& path)
+{
+    return QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) &&
+           QFile::moveToTrash(path);
+}
+
 } // namespace
 
 bool DeleteDirectoryTree(const QString& folder, RootFolder root)
@@ -102,7 +110,7 @@ bool RecycleFiles(const QString& fileSpec)
     bool recycled = true;
     for (const QFileInfo& entry : isMask ? ListEntries(ExtractFilePath(fileSpec), name) : QFileInfoList{named}) {
         if (entry.isFile())
-            recycled = QFile::moveToTrash(entry.filePath()) && recycled;
+            recycled = MoveToTrash(entry.filePath()) && recycled;
     }
     return recycled;
 }
@@ -118,7 +126,7 @@ bool ShellFileOperation(const QString& from, const QString& to, FileOperation op
     if (operation != FileOperation::Delete)
         return Transfer(source, to, operation);
     if (deletion == Deletion::ToTrash)
-        return source.exists() && QFile::moveToTrash(source.filePath());
+        return source.exists() && MoveToTrash(source.filePath());
     return Delete(source);
 }
 

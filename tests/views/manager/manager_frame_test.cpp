@@ -35,7 +35,6 @@ protected:
     }
 
     void GoToFile(const QString& name) const { GoToRow(Child<TWQGrid>(Manager(), u"zgRelaFiles"_s), name); }
-
 };
 
 TEST_F(ProjectManager, NodesAreMadeRenamedAndFound)
@@ -189,7 +188,8 @@ TEST_F(ProjectManager, SummaryEditsReachAClosedSectionAndAnOpenOne)
 
 TEST_F(ProjectManager, RatesTypedForAClosedSectionAreInItsTotalWhenItOpens)
 {
-    const QString path = TManageProjects::GetNodePath(Catalogue().FindNodeByFileName(OpenExample().BaseData().FileName()));
+    const QString path =
+        TManageProjects::GetNodePath(Catalogue().FindNodeByFileName(OpenExample().BaseData().FileName()));
     QString before = TotalText();
     CloseUnsaved();
     for (const QString& caption : {u"利润率(%)"_s, u"机械不变费用系数"_s}) {
