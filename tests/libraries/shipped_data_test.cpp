@@ -14,6 +14,7 @@
 #include "libraries/resources/custom_machine.h"
 #include "libraries/resources/glj_extend.h"
 #include "libraries/resources/glj_types.h"
+#include "libraries/resources/user_glj_lib.h"
 #include "libraries/unit_prices/unit_price_lib.h"
 #include "platform/paths.h"
 #include "platform/sqlite.h"
@@ -224,6 +225,16 @@ TEST_F(ShippedData, PriceFilesKnowTheLibrarysResources)
         EXPECT_TRUE(BudgetRations().FindMachine(vehicle.Key()));
     // 15 t at 60 yuan, over 220 shifts.
     EXPECT_EQ(vehicleTax.GetFeeTax(u"8007017;15t以内自卸汽车;;台班"), 4.09_yuan);
+}
+
+TEST_F(ShippedData, ANewUserLibraryOffersTheLibrarysMaterialsForMixes)
+{
+    TGLJLib& user = GetGLJLib();
+    EXPECT_EQ(user.GLJList().RecordCount(), 0);
+    EXPECT_TRUE(user.ConGLJList().Locate(u"Name", u"32.5级水泥"));
+    const TKvRationLib& rations = BudgetRations();
+    for (const ResourceKeyRecord& choice : user.ConGLJList().Records())
+        EXPECT_TRUE(rations.FindGLJByKey(choice.Key())) << choice.Key().toStdString();
 }
 
 TEST_F(ShippedData, EveryFeeParameterHasItsOptionsInEveryStandard)

@@ -20,10 +20,14 @@ namespace {
 
 constexpr int kWeightFactorDigits = 6;
 
+// The template brings the materials that a mix may be made of; all else works without it.
 void CreateEmptyLibrary(const QString& fileName)
 {
     SqlDatabase database;
-    CreateTables(database, UserGLJLibSchema());
+    if (const QString shipped = GetAppPath() + u"Data/UserGLJTemplate.dat"_s; QFileInfo::exists(shipped))
+        database.CopyFrom(*ReadDatabaseFile(shipped));
+    else
+        CreateTables(database, UserGLJLibSchema());
     ReplaceFile(fileName, database.Serialize());
 }
 
