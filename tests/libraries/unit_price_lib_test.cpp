@@ -112,6 +112,18 @@ TEST_F(UnitPriceFiles, OpeningMergesDuplicatesButKeepsReplacements)
     EXPECT_EQ(Rows(stored.lmsMtXSAdjust(), u"RationID"), "");
 }
 
+TEST_F(UnitPriceFiles, CalculationOfADeletedDuplicateGoesToTheResourceThatStays)
+{
+    TKvUnitPriceLib& file = Create({{"GLJList", "ID,Code,Name\n3,A,砂\n5,A,砂"},
+                                    {"MaterialPrice", "ID,Code,Name,OrgPrice\n5,A,砂,80"},
+                                    {"MaterialTransPrice", "ID,OwnerID\n1,5"}});
+    ASSERT_TRUE(file.Save().saved);
+
+    TKvUnitPriceLib& stored = Reopen();
+    EXPECT_EQ(Rows(stored.lmsMtPrice(), u"ID;OrgPrice"), "3/80");
+    EXPECT_EQ(Rows(stored.lmsMtTransPrice(), u"ID;OwnerID"), "1/3");
+}
+
 TEST_F(UnitPriceFiles, CorrectionsReachEveryTableAndTheFile)
 {
     BuildCorrections("('A','旧机','','','A2','新机','',''), ('B','砂''s','','','B2','砂','',''),"

@@ -118,6 +118,12 @@ void TKvUnitPriceLib::RemoveDuplicateMaterials()
         else
             DeleteMaterialPrice(material);
     }
+    // One that a deleted duplicate left behind goes to the resource of its key, which could get no other.
+    for (UnitPriceMaterialRecord* material : std::as_const(kept)) {
+        const UnitPriceGLJRecord* resource = FindGLJByID(material->ID()) ? nullptr : FindGLJ(material->Key());
+        if (resource && !m_materials.Locate(u"ID", resource->ID()))
+            MoveMaterialPrice(*material, resource->ID());
+    }
 }
 
 } // namespace kovalt
