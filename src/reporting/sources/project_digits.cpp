@@ -27,8 +27,17 @@ void ApplyProjectDigits(ReportTemplate& report, const TKvDigitManager& digits)
     std::ranges::for_each(report.TailItems, apply);
     std::ranges::for_each(report.BillContents, apply);
     std::ranges::for_each(report.FlowContents, apply);
+    std::ranges::for_each(report.Groups, apply);
     std::ranges::for_each(report.Totals, apply);
     std::ranges::for_each(report.CrossItems, apply, &TCrossContentRec::Content);
+    for (TActiveAreaRec& area : report.ActiveAreas) {
+        for (AreaObject& object : area.Objects) {
+            if (auto* total = std::get_if<TSumRec>(&object))
+                apply(*total);
+            else if (auto* text = std::get_if<TTextRec>(&object))
+                apply(*text);
+        }
+    }
 }
 
 } // namespace kovalt

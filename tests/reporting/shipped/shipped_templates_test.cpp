@@ -255,6 +255,8 @@ TEST_F(ShippedTemplates, ABudgetAddsUpToTheProjectsTotals)
         EXPECT_EQ(summary.back().Text(u"各项费用比例（%）"_s), u"100.00"_s);
         EXPECT_EQ(amountOf(u"10202"_s), amountOf(u"1020201"_s) + amountOf(u"1020202"_s));
         EXPECT_EQ(RowOf(summary, u"1040101"_s).Text(u"数量"_s), u"168/9"_s);
+        EXPECT_NEAR(summary.back().Amount(u"技术经济指标"_s).ToDouble(),
+                    Total(FixedBill::BudgetGrandTotal).ToDouble() / 4.2, 0.01);
 
         const auto costs = PrintedRows(Print(u"【03】"_s), u"分项编号"_s);
         const auto isChapter = [](const PrintedRow& row) { return row.Text(u"分项编号"_s).size() == 3; };
@@ -327,6 +329,24 @@ TEST_F(ShippedTemplates, PriceTablesShowHowThePricesComeAbout)
     EXPECT_EQ(labour(u"【07】"_s, u"单价（元）"_s), 113.85_yuan);
 }
 
+TEST_F(ShippedTemplates, AChapterPricedAsAWholeShowsInTheNextBillList)
+{
+    OpenExample(kBid);
+    const auto list = [this] { return PrintedRows(Print(u"清单计价表"_s), u"子目号"_s); };
+    const size_t before = list().size();
+
+    // The chapter of tunnels was empty, and is now priced as a whole.
+    TKvBillsRecord& tunnels = m_project->BillsTree().FindItem(55)->Record();
+    tunnels.SetQuantity(1);
+    tunnels.SetPricing(BillPricing::Amount);
+    tunnels.SetTotalPrice(1200_yuan);
+    m_workspace->Calculate(*m_project);
+
+    const auto rows = list();
+    EXPECT_EQ(rows.size(), before + 2);
+    EXPECT_EQ(RowOf(rows, tunnels.Name()).Amount(u"合价（元）"_s), 1200_yuan);
+}
+
 TEST_F(ShippedTemplates, ATenderSideThatWasNeverWorkedOutHasNoData)
 {
     OpenExample(kBid);
@@ -337,7 +357,8 @@ TEST_F(ShippedTemplates, ATenderSideThatWasNeverWorkedOutHasNoData)
 
 TEST_F(ShippedTemplates, ANewProjectPrintsOnlyItsCoverSummaryAndRates)
 {
-    const QStringList versions = u"招投标版 预算版 概算版 可行性估算版 建议估算版 清单预算"_s.split(u' ');
+    const QStringList versions =
+        u"招投标版 预算版 概算版 可行性估算版 建议估算版 清单预算 决算 旧可行性估算 旧建议估算"_s.split(u' ');
     const int road = m_workspace->Catalogue().FindOrCreateBuildProject(u"新路"_s).ID();
     for (int type = 0; type < versions.size(); ++type) {
         m_version = versions[type];
@@ -352,7 +373,8 @@ TEST_F(ShippedTemplates, ANewProjectPrintsOnlyItsCoverSummaryAndRates)
             if (ProjectReport(*m_project, entry.FileName()).PageCount() > 0)
                 printed.append(entry.Name());
         }
-        EXPECT_EQ(printed.size(), 3) << printed.join(u' ').toStdString();
+        // The types that are only met in old files start without bills.
+        EXPECT_EQ(printed.size(), m_project->BillsTree().Count() > 0 ? 3 : 1) << printed.join(u' ').toStdString();
     }
 }
 

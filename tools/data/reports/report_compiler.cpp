@@ -11,9 +11,16 @@ namespace kovalt::datatool {
 namespace {
 
 const QString kContent = u"内容"_s;
-const QString kHeadStyle = u"[字体^宋体|12]"_s;
-const QString kTotalStyle = u"[字体^宋体|12|0|600]"_s;
+const QString kUsualFont = u"[字体^宋体|12]"_s;
+const QString kSmallFont = u"[字体^宋体|10][固化^T]"_s;
 const QString kRuled = u"[边框^1,0,0|1,0,0|1,0,0|1,0,0]"_s;
+const QString kGrandTotal = u"[类型^1]"_s;
+const QString kHeadTotal = u"[类型^2]"_s;
+const QString kOnlyLayer = u"[上下层^1|1]"_s;
+const QString kNotInWorkbook = u"[EXCEL输出^F]"_s;
+const QString kRealNumbers = u"[数据类型^5]"_s;
+const QString kTotalsHeight = u"0.7"_s;
+const QString kOnLastPage = u"10"_s;
 
 constexpr double kHeadLayerCm = 0.6;
 constexpr double kLowestHeadCm = 1;
@@ -98,14 +105,27 @@ public:
     }
 
 private:
+    struct Field
+    {
+        int id;
+        QString style;
+    };
+
+    struct TotalCell
+    {
+        QString across;
+        std::optional<Field> sum;
+    };
+
     struct Table
     {
         double width;
         int layers;
-        QString totalKind; // empty without a totals row
-        double done = 0;   // the width of the columns so far
+        bool small;
+        double done = 0; // the width of the columns so far
         std::optional<double> firstSum;
-        QStringList wrapped;
+        QStringList wrapped;           // field IDs
+        std::vector<TotalCell> totals; // from the first sum on
 
         QString Across(double from, double to) const
         {
@@ -164,10 +184,7 @@ private:
 
     void AddTable(const XmlElement& source)
     {
-        Table table{.width = WidthOf(source), .layers = LayersOf(source)};
-        if (source.HasAttribute(u"total"))
-            table.totalKind = Key(u"类型", source.HasAttribute(u"per-head") ? 2 : 1) + u"[上下层^1|1]"_s;
-
+        Table table{.width = WidthOf(source), .layers = LayersOf(source), .small = source.HasAttribute(u"small")};
         const QString rowHeight = source.Attribute(u"row-height", u"0.6"_s);
         Section(u"栏头信息"_s)
             .SetAttribute(u"高度"_s, source.Attribute(u"head-height",
@@ -178,9 +195,50 @@ private:
 
         if (!table.wrapped.isEmpty())
             flow.SetAttribute(u"行高自动调整"_s, u"T"_s).SetAttribute(u"调整判断指标"_s, table.wrapped.join(u','));
-        if (table.firstSum) {
-            Section(u"合计信息"_s).SetAttribute(u"高度"_s, u"0.7"_s).SetAttribute(u"层数"_s, u"1"_s);
-            AddTotal(table, Key(u"名称", Required(source, u"total")) + table.Across(0, *table.firstSum));
+        if (!table.firstSum)
+            return;
+        if (table.small)
+            AddSmallTotals(table, Required(source, u"total"));
+        else
+            AddTotalsBand(table, Required(source, u"total"),
+                          source.HasAttribute(u"per-head") ? kHeadTotal : kGrandTotal);
+    }
+
+    void AddTotalsBand(const Table& table, const QString& label, const QString& kind)
+    {
+        Section(u"合计信息"_s).SetAttribute(u"高度"_s, kTotalsHeight).SetAttribute(u"层数"_s, u"1"_s);
+        const auto add = [&](const QString& text) {
+            AddItem(u"合计信息"_s, u"合计"_s, Key(u"ID", ++m_lastID) + kind + kOnlyLayer + kUsualFont + text + kRuled);
+        };
+        add(Key(u"名称", label) + table.Across(0, *table.firstSum));
+        for (const TotalCell& cell : table.totals)
+            add(cell.across + (cell.sum ? Key(u"指标ID", cell.sum->id) + cell.sum->style : QString()));
+    }
+
+    /// Only a display object can keep its font against the print settings. So formulas add the columns up, and an area
+    /// of the last page shows the results.
+    void AddSmallTotals(const Table& table, const QString& label)
+    {
+        XmlElement& area = Section(u"活动区域信息"_s).AddChild(u"区域"_s);
+        area.SetAttribute(u"名称"_s, u"合计行"_s).SetAttribute(u"类型"_s, kOnLastPage);
+        area.SetAttribute(u"下接壤区域"_s, u"合计"_s)
+            .SetAttribute(u"高度"_s, kTotalsHeight)
+            .SetAttribute(u"层数"_s, u"1"_s);
+        const auto addBox = [&](const QString& text) {
+            area.AddChild(u"表栏"_s).SetAttribute(kContent,
+                                                  Key(u"ID", ++m_lastID) + kOnlyLayer + kUsualFont + text + kRuled);
+            return m_lastID;
+        };
+        addBox(Key(kContent, label) + table.Across(0, *table.firstSum));
+        for (const TotalCell& cell : table.totals) {
+            const int box = addBox(cell.across + (cell.sum ? kNotInWorkbook : QString()));
+            if (!cell.sum)
+                continue;
+            const int total = ++m_lastID;
+            AddItem(u"独立字段信息"_s, u"指标对象"_s, Key(u"ID", total) + kRealNumbers);
+            AddItem(u"计算式信息"_s, u"计算式"_s, Key(u"表达式", u"sum(f(%1),f(%2))"_s.arg(cell.sum->id).arg(total)));
+            AddItem(u"帐单显示对象信息"_s, u"显示对象"_s,
+                    Key(u"指标ID", total) + Key(u"表栏ID", box) + kSmallFont + cell.sum->style + kRuled);
         }
     }
 
@@ -191,7 +249,7 @@ private:
             const QString across = table.Across(table.done, table.done + WidthOf(child));
             const int id = ++m_lastID;
             AddItem(u"栏头信息"_s, u"栏头信息"_s,
-                    Key(u"ID", id) + Key(kContent, Required(child, u"title")) + kHeadStyle +
+                    Key(u"ID", id) + Key(kContent, Required(child, u"title")) + kUsualFont +
                         Key(u"上下层", u"%1|%2"_s.arg(layer).arg(isGroup ? 1 : table.layers - layer + 1)) + across +
                         kRuled);
             if (isGroup)
@@ -206,24 +264,19 @@ private:
         const QString name = column.Attribute(u"title").remove(u'|');
         const int field = AddField(m_rows, column, name, Required(column, u"value"));
         AddItem(u"流水显示对象信息"_s, u"显示对象"_s,
-                Key(u"指标ID", field) + Key(u"表栏ID", columnID) + kHeadStyle + StyleOf(column) + kRuled +
-                    column.Attribute(u"show"));
+                Key(u"指标ID", field) + Key(u"表栏ID", columnID) + (table.small ? kSmallFont : kUsualFont) +
+                    StyleOf(column) + kRuled + column.Attribute(u"show"));
         if (KindOf(column).HasAttribute(u"wraps"))
             table.wrapped.append(QString::number(field));
 
         if (column.HasAttribute(u"sum")) {
             table.firstSum = table.firstSum.value_or(table.done);
             const int summed = AddField(m_rows, column, name + u"合计"_s, column.Attribute(u"sum"));
-            AddTotal(table, Key(u"指标ID", summed) + StyleOf(column) + across);
+            table.totals.push_back({across, Field{summed, StyleOf(column)}});
         } else if (table.firstSum) {
-            AddTotal(table, across);
+            table.totals.push_back({across});
         }
         table.done += WidthOf(column);
-    }
-
-    void AddTotal(const Table& table, const QString& text)
-    {
-        AddItem(u"合计信息"_s, u"合计"_s, Key(u"ID", ++m_lastID) + table.totalKind + kTotalStyle + text + kRuled);
     }
 
     void MergeSection(const XmlElement& source)
@@ -245,12 +298,6 @@ private:
         item.SetAttribute(kContent, Key(u"指标ID", field->id) + field->style + item.Attribute(kContent));
         item.RemoveAttribute(u"field");
     }
-
-    struct Field
-    {
-        int id;
-        QString style;
-    };
 
     const XmlElement& m_kinds;
     XmlDocument m_document{u"报表"_s};
