@@ -166,6 +166,9 @@ protected:
 
         const auto summary = PrintedRows(Print(u"清单汇总表"_s), u"章次"_s);
         ASSERT_EQ(summary.size(), 13U);
+        EXPECT_EQ(std::ranges::count(summary[0].page->Cells, u"编制范围：示例清单标段 K0+000～K4+200"_s,
+                                     &TOutputCellRecord::Text),
+                  1);
         EXPECT_EQ(summary[1].Text(u"章次"_s) + summary[1].Text(u"科目名称"_s), u"200路基"_s);
         EXPECT_EQ(ClosingSum(std::span(summary).first(8), u"金额（元）"_s, any), Total(FixedBill::Chapters));
         EXPECT_EQ(summary.back().Amount(u"金额（元）"_s), Total(FixedBill::GrandTotal));
