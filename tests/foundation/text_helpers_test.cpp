@@ -27,6 +27,8 @@ TEST(InputFilters, KeepOnlyTheirKeys)
     EXPECT_EQ(Typed(keys, FilterNumericKey), u"(1.5#-\r"_s);
     EXPECT_EQ(Typed(keys, FilterNumericKeyAscii), u"(15#-\r"_s);
     EXPECT_EQ(Typed(keys, FilterDecimalKey), u"1.5"_s);
+    for (const auto filter : {FilterNumericKey, FilterDecimalKey})
+        EXPECT_EQ(Typed(u"3×÷、～—　．5"_s, filter), u"3.5"_s);
 
     QString formula = u"1。5 （2）"_s;
     EXPECT_TRUE(NormalizeFormulaText(formula));

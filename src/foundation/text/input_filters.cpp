@@ -2,7 +2,6 @@
 
 #include "foundation/text/text_helpers.h"
 #include "platform/paths.h"
-#include "platform/text_encoding.h"
 
 #include <algorithm>
 
@@ -13,7 +12,6 @@ constexpr QStringView kNumericKeys = u"\b\r#$%&'(+,-.0123456789";
 constexpr QStringView kDecimalKeys = u"\b.0123456789";
 // With Ctrl+C, Ctrl+V, Ctrl+X, backspace and Enter.
 constexpr QStringView kFormulaCharacters = u"0123456789%()*+-./^\x03\x16\x18\b\r";
-constexpr int kGbkPunctuationRow = 0xA1;
 
 bool KeepIf(QChar& character, bool keep)
 {
@@ -22,9 +20,10 @@ bool KeepIf(QChar& character, bool keep)
     return keep;
 }
 
+// Only the stops: any other full-width mark would turn 3×5 into 3.5 unnoticed.
 void MapFullWidthStop(QChar& key)
 {
-    if (GbkCode(key) >> 8 == kGbkPunctuationRow)
+    if (key == u'。' || key == u'．')
         key = u'.';
 }
 

@@ -5,7 +5,7 @@
 namespace kovalt {
 
 // Each takes a typed character and says whether it is kept; a refused one becomes the null character.
-// The first two turn the full stop of a Chinese input method, and the marks beside it in GBK, into ".".
+// The first two turn the full stops of a Chinese input method into ".".
 bool FilterNumericKey(QChar& key);
 bool FilterDecimalKey(QChar& key);
 bool FilterNumericKeyAscii(QChar& key);
