@@ -271,7 +271,7 @@ const DatabaseSchema& ProjectSchema()
             {kInteger, u"MinorIndex", Required},
             {kInteger, u"RoundDigit RoundMode"},
         }),
-        MachineLaboursTable(),
+        MachineLaboursTable().WithKeyRebuild(),
         Table(u"ElectricityCalc", {
             {kInteger, u"ID", Key},
             {kInteger, u"Code", Required},

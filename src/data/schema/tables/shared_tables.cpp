@@ -66,7 +66,7 @@ TableSchema MachineLaboursTable()
         {kInteger, u"Code", Key},
         {Text(32), u"Name"},
         {kCurrency, u"Price"},
-    }).WithKeyRebuild();
+    });
 }
 
 TableSchema BudgetFeesTable(QStringView name)
