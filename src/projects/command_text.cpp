@@ -80,7 +80,7 @@ TKvProject* OpenCommandProject(Workspace& workspace, const OutsideCommand& comma
     // A new project would replace the work that the file holds.
     if (QFile::exists(fileName))
         return workspace.OpenProject(fileName, catalogue.IsRegistered(fileName) ? -1 : imports);
-    return workspace.NewProject({.title = FreeTitle(catalogue, imports, TitleFromFileName(fileName)),
+    return workspace.NewProject({.title = FreeTitle(catalogue, imports, ExtractFileTitle(fileName)),
                                  .buildProjectId = imports,
                                  .fileName = fileName});
 }

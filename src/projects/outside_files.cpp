@@ -1,6 +1,7 @@
 #include "projects/outside_files.h"
 
 #include "data/archive/file_probes.h"
+#include "foundation/files/file_names.h"
 #include "foundation/files/folders.h"
 #include "foundation/settings/config_info.h"
 #include "platform/files.h"
@@ -30,7 +31,7 @@ QString BringIntoProjectsFolder(const QString& fileName)
         if (SameFileContents(copy, fileName))
             return copy;
         copy =
-            folder + u"%1(%2)%3"_s.arg(TitleFromFileName(fileName), QString::number(number), ExtractFileExt(fileName));
+            folder + u"%1(%2)%3"_s.arg(ExtractFileTitle(fileName), QString::number(number), ExtractFileExt(fileName));
     }
     CopyFileSafely(fileName, copy);
     return copy;

@@ -143,7 +143,7 @@ bool TKvFileArchiver::Refresh()
 TKvFileHeader TKvFileArchiver::CorrectedHeader(QByteArrayView fileBytes) const
 {
     TKvFileHeader header(fileBytes);
-    header.CorrectOldFields(TitleFromFileName(m_fileName));
+    header.CorrectOldFields(ExtractFileTitle(m_fileName));
     return header;
 }
 

@@ -1,5 +1,6 @@
 #include "data/archive/file_probes.h"
 
+#include "foundation/files/file_names.h"
 #include "foundation/messages/input_dialogs.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/settings/version.h"
@@ -192,7 +193,7 @@ QString GetTitleFromFile(const QString& fileName)
     if (!IsDataFile(header))
         return {};
     const bool titled = header.HasTitleField() && !header.Title().isEmpty() && CanTakeTitle(header);
-    return titled ? header.Title() : TitleFromFileName(fileName);
+    return titled ? header.Title() : ExtractFileTitle(fileName);
 }
 
 void SetTitleInFile(const QString& fileName, const QString& title)
@@ -205,12 +206,7 @@ void StampLegacyHeaderTitle(const QString& fileName, const QString& title)
 {
     const TKvFileHeader header = HeaderOrEmpty(fileName);
     if (CanTakeTitle(header) && !header.HasTitleField())
-        WriteTitle(fileName, title.isEmpty() ? TitleFromFileName(fileName) : title);
-}
-
-QString TitleFromFileName(const QString& fileName)
-{
-    return ChangeFileExt(ExtractFileName(fileName), {});
+        WriteTitle(fileName, title.isEmpty() ? ExtractFileTitle(fileName) : title);
 }
 
 } // namespace kovalt

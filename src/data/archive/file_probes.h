@@ -44,8 +44,6 @@ QString GetTitleFromFile(const QString& fileName);
 void SetTitleInFile(const QString& fileName, const QString& title);
 void StampLegacyHeaderTitle(const QString& fileName, const QString& title = {});
 
-// The file name without folder and extension.
-QString TitleFromFileName(const QString& fileName);
 // Up to that many bytes from the beginning of a file. Throws FileError.
 QByteArray ReadFileStart(const QString& fileName, int count);
 

@@ -3,6 +3,7 @@
 #include "data/archive/file_probes.h"
 #include "data/schema/upgrades.h"
 #include "foundation/codes/ration_code.h"
+#include "foundation/files/file_names.h"
 #include "foundation/settings/config_info.h"
 #include "foundation/settings/installation.h"
 #include "libraries/libraries.h"
@@ -112,7 +113,7 @@ void TKvRationLib::ReleaseRef()
 
 QString TKvRationLib::Title() const
 {
-    return TitleFromFileName(FileName());
+    return ExtractFileTitle(FileName());
 }
 
 void TKvRationLib::Load()

@@ -237,7 +237,7 @@ bool TKvProjectFeeRateLib::WriteExport(const QString& fileName)
     if (const TKvFeeRateLib* target = GetFeeRateLibs().FindByFileName(fileName))
         return target == m_file && hasOwnFile && SaveFeeRateFile();
 
-    const QString title = TitleFromFileName(fileName);
+    const QString title = ExtractFileTitle(fileName);
     if (!hasOwnFile)
         return TKvFeeRateLib().CreateFromTemplate(fileName, title, [this](TKvFeeRateLib& file) { FillNewFile(file); });
     if (!SaveFeeRateFile())

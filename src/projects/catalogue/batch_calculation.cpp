@@ -2,6 +2,7 @@
 
 #include "data/archive/file_probes.h"
 #include "data/history/operation_manager.h"
+#include "foundation/files/file_names.h"
 #include "foundation/messages/progress.h"
 #include "model/bills/bills_data.h"
 #include "model/project/project.h"
@@ -62,7 +63,7 @@ BackgroundSection TManageProjects::OpenForCalculation(const QString& fileName)
 {
     const Node* section = FindNodeByFileName(fileName);
     return section ? BackgroundSection(fileName, section->ParentID(), section->Name())
-                   : BackgroundSection(fileName, kNoNode, TitleFromFileName(fileName));
+                   : BackgroundSection(fileName, kNoNode, ExtractFileTitle(fileName));
 }
 
 void TManageProjects::CalculateBuildProject(const Node& buildProject)

@@ -2,6 +2,7 @@
 
 #include "data/archive/archiver_manager.h"
 #include "data/archive/file_probes.h"
+#include "foundation/files/file_names.h"
 #include "foundation/files/folders.h"
 #include "foundation/settings/config_info.h"
 #include "platform/files.h"
@@ -124,7 +125,7 @@ std::vector<LibraryFile> TManageProjects::ListLibraryFiles(int buildProjectId, R
         if (QFile::exists(path))
             files.push_back({GetFileArchiverManager().GetFileTitle(path), path});
         else if (listing == Listing::All)
-            files.push_back({TitleFromFileName(path), path});
+            files.push_back({ExtractFileTitle(path), path});
     }
     return files;
 }

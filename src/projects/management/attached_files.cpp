@@ -247,7 +247,7 @@ void ExportRelaFile(const AttachedFile& file, const QString& fileName)
     if (SamePath(file.path, fileName))
         return;
     CopyFileSafely(file.path, fileName);
-    SetTitleInFile(fileName, TitleFromFileName(fileName));
+    SetTitleInFile(fileName, ExtractFileTitle(fileName));
 }
 
 QString SaveAsPrompt(const QString& takenName)
