@@ -2,7 +2,6 @@
 
 #include "controls/adapters/cells/tree_cell.h"
 #include "controls/adapters/tree_adapter.h"
-#include "controls/grid/cells/check_box_cell.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"
 #include "model/bills/page/library_bills.h"
@@ -11,12 +10,12 @@
 #include "platform/number_format.h"
 #include "platform/strings.h"
 #include "views/bills/bills_view.h"
+#include "views/common/plain_grid.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -25,18 +24,12 @@ namespace kovalt {
 
 namespace {
 
-/// In a list to pick from, the first click already ticks.
-class TickCell : public TWqCheckBoxCell
-{
-    bool WantsFirstClick() const override { return true; }
-};
-
 enum LibraryCol { kTickCol, kCodeCol, kNameCol, kUnitCol, kDetailCol };
 
 constexpr GridColumn kColumns[] = {
     {.field = "Ticked", .title = u"选用", .width = 36, .align = Qt::AlignHCenter, .cellClass = kCellClass<TickCell>},
     {.field = "Code", .title = u"编号", .width = 155, .readOnly = true},
-    {.field = "Name", .title = u"名称", .width = 160, .readOnly = true},
+    {.field = "Name", .title = u"名称", .width = 116, .readOnly = true},
     {.field = "Unit", .title = u"单位", .width = 58, .align = Qt::AlignHCenter, .readOnly = true},
     {.field = "Detail", .title = u"详情", .width = 40, .edit = TlmGridEditType::lgeEllipsisBtn, .readOnly = true},
 };
@@ -80,8 +73,6 @@ TBillsLibView::TBillsLibView(ProjectFrame& frame, const QString& path, QWidget* 
     layout->addWidget(splitter, 1);
     layout->addWidget(add, 0, Qt::AlignRight);
     setFocusProxy(m_grid);
-    setMinimumWidth(m_grid->GetVisibleColsWidth() + m_grid->verticalScrollBar()->sizeHint().width() +
-                    2 * m_grid->frameWidth());
 }
 
 TBillsLibView::~TBillsLibView()
@@ -103,6 +94,7 @@ void TBillsLibView::CreateGrid()
     m_adapter->Bind(*m_grid, kColumns);
     (*m_adapter)[u"Detail"].SetVisible(Project().GetProjType() >= ProjectType::BillsBudget);
     m_adapter->SetIDTree(&m_library.Tree());
+    StretchColumn(*m_grid, kNameCol);
 
     m_grid->OnGetCellText = [this](QPoint cell, QString& text, CellText) {
         if (const TStdBillNode* item = cell.x() == kTickCol ? ItemAtRow(cell.y()) : nullptr)
@@ -197,8 +189,7 @@ void TBillsLibView::HandlePress(const QMouseEvent& event)
     if (!item)
         return;
     m_findPosition = item->FlatIndex();
-    if (event.type() != QEvent::MouseButtonDblClick || event.button() != Qt::LeftButton || cell.x() == kTickCol ||
-        cell.x() >= kDetailCol)
+    if (!IsLeftDoubleClick(event) || cell.x() == kTickCol || cell.x() >= kDetailCol)
         return;
     if (cell.x() != kCodeCol || !item->HasChildren()) {
         if (const TKvBillsItem* bill = AddLibraryBill(Project(), m_library, *item))
