@@ -16,8 +16,7 @@ namespace {
 
 constexpr int kBandUnit = 10000;
 
-// This scale charges its first fee at a fixed share.
-constexpr QStringView kGansuMinorRoadsScale = u"甘肃三、四级公路-甘交建设[2020]6号";
+// The scale for minor roads in Gansu charges its first fee at a fixed share.
 constexpr int kGansuReducedType = 1;
 constexpr Currency kGansuFactor = 0.6_yuan;
 

@@ -2,11 +2,15 @@
 
 #include "platform/currency.h"
 
+#include <QString>
+
 #include <vector>
 
 namespace kovalt {
 
 inline constexpr int kNoFeeScale = -1;
+/// The one scale that has rules of its own.
+inline constexpr QStringView kGansuMinorRoadsScale = u"甘肃三、四级公路-甘交建设[2020]6号";
 
 struct FeeScale
 {

@@ -3,6 +3,7 @@
 #include "data/archive/archiver_manager.h"
 #include "foundation/files/file_names.h"
 #include "foundation/text/text_helpers.h"
+#include "libraries/fees/common_fees.h"
 #include "model/bills/bills_data.h"
 #include "model/fees/fee_rates.h"
 #include "model/machines/machine_data.h"
@@ -17,8 +18,6 @@
 
 namespace kovalt {
 namespace {
-
-constexpr QStringView kScaleWithoutReferenceFees = u"甘肃三、四级公路-甘交建设[2020]6号";
 
 struct TextColumn
 {
@@ -212,7 +211,7 @@ void ProjectSummary::LoadProgressiveFlags()
     if (!property.GetIsNewProgressiveFee() || scaleId == property.GetBuildManageFeeFileID())
         return;
     property.SetBuildManageFeeFileID(scaleId);
-    if (file.Catalogue().GetProgressiveFileName(file.BuildProjectID()) == kScaleWithoutReferenceFees)
+    if (file.Catalogue().GetProgressiveFileName(file.BuildProjectID()) == kGansuMinorRoadsScale)
         m_project.BillsData().RefreshFormulaTotals();
 }
 

@@ -157,7 +157,7 @@ void TManageProjects::MarkSiteConstructChanged(int buildProjectId)
 
 void TManageProjects::RefreshProgressiveSections(int buildProjectId)
 {
-    if (GetProgressiveFileName(buildProjectId) != u"甘肃三、四级公路-甘交建设[2020]6号")
+    if (GetProgressiveFileName(buildProjectId) != kGansuMinorRoadsScale)
         return;
     for (const TKvProjBaseData* file : OpenSectionsOf(buildProjectId)) {
         if (TKvProject* project = file->Project(); project && project->IsFullyOpen())
