@@ -10,6 +10,8 @@
 
 #include <QScopeGuard>
 
+#include <array>
+
 namespace kovalt {
 
 namespace {
@@ -59,6 +61,20 @@ TKvBillsItem* BillOf(const LoanBankRecord& bank, const TKvBillsTree& tree)
     return bank.IsNull(LoanBankRecord::Col::BillsID) ? nullptr : tree.FindItem(bank.BillsID());
 }
 
+bool IsLoanBill(const TKvBillsItem* bill)
+{
+    return bill && bill->Parent() && bill->IsUnderBill(FixedBill::LoanInterest);
+}
+
+// The ID of a bill that was deleted, or whose making was undone, may be given to any bill.
+void ForgetLostBills(RecordTable<LoanBankRecord>& banks, const TKvBillsTree& tree)
+{
+    for (LoanBankRecord& bank : banks.Records()) {
+        if (!IsLoanBill(BillOf(bank, tree)))
+            bank.Clear(LoanBankRecord::Col::BillsID);
+    }
+}
+
 } // namespace
 
 void TBuildLoanDM::GenerateBills()
@@ -80,11 +96,7 @@ void TBuildLoanDM::GenerateFormula(TKvBillsItem& interestBill)
 {
     TKvBillsData& bills = m_project.BillsData();
     RemoveChildren(interestBill);
-    // Those IDs are free now, and may be given to any bill.
-    for (LoanBankRecord& bank : m_banks.Records()) {
-        if (!BillOf(bank, m_project.BillsTree()))
-            bank.Clear(LoanBankRecord::Col::BillsID);
-    }
+    ForgetLostBills(m_banks, m_project.BillsTree());
     if (!bills.SetBillFormula(interestBill.ID(), u"=@%1"_s.arg(Function::LoanInterest)))
         return;
     TKvBillsRecord& bill = interestBill.Record();
@@ -98,9 +110,16 @@ void TBuildLoanDM::GenerateFormula(TKvBillsItem& interestBill)
 void TBuildLoanDM::GenerateBankBills(TKvBillsItem& interestBill)
 {
     TKvBillsData& bills = m_project.BillsData();
+    // A bank without years earns no interest any more.
+    for (const LoanBankRecord& bank : m_banksById.Records()) {
+        if (bank.Years() <= 0 && BillOf(bank, m_project.BillsTree()))
+            DeleteBills(std::array{bank.BillsID()});
+    }
+    ForgetLostBills(m_banks, m_project.BillsTree());
+
     int homeId = interestBill.ID();
     for (const LoanBankRecord& bank : m_banksById.Records()) {
-        if (const TKvBillsItem* bill = BillOf(bank, m_project.BillsTree()); bill && bill->Parent()) {
+        if (const TKvBillsItem* bill = BillOf(bank, m_project.BillsTree())) {
             homeId = bill->ParentID();
             break;
         }
@@ -159,9 +178,7 @@ void TBuildLoanDM::DeleteBills(std::span<const int> ids)
     const auto warnAgain = qScopeGuard([&tree, shown = tree.ShowWarnings()] { tree.SetShowWarnings(shown); });
     tree.SetShowWarnings(false);
     for (const int id : ids) {
-        // Anywhere else the ID has passed to a bill that has nothing to do with loans.
-        if (TKvBillsItem* bill = tree.FindItem(id);
-            bill && bill->Parent() && bill->IsUnderBill(FixedBill::LoanInterest))
+        if (TKvBillsItem* bill = tree.FindItem(id); IsLoanBill(bill))
             tree.DeleteNode(bill);
     }
     if (TKvBillsItem* current = tree.FindItem(currentId))

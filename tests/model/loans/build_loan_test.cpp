@@ -128,6 +128,32 @@ TEST_F(Loans, FixedAmountsBecomeBills)
     EXPECT_EQ(GrandTotal(), 10000000_yuan);
 }
 
+TEST_F(Loans, BanksKeepToTheirOwnBills)
+{
+    Loan().SetCalcMode(LoanMode::FixedAmount);
+    SetBank(u"Years", u"0"_s);
+    Loan().AddBank();
+    const auto lendForAYear = [this](const QString& amount) {
+        SetBank(u"BankMoney", amount);
+        SetBank(u"Years", u"1"_s);
+        SetYear(0, u"YearProportion", u"100"_s);
+        SetYear(0, u"InterestRate", u"10"_s);
+    };
+    lendForAYear(u"2000"_s);
+    ASSERT_TRUE(Confirm());
+    Undo();
+
+    // The first bank's new bill may get the ID that the second one's had.
+    Loan().cdsProjInfo().First();
+    lendForAYear(u"600"_s);
+    ASSERT_TRUE(Confirm());
+    EXPECT_EQ(InterestBill().GetTotalPriceValue(), 130_yuan);
+
+    SetBank(u"Years", u"0"_s);
+    ASSERT_TRUE(Confirm());
+    EXPECT_EQ(InterestBill().GetTotalPriceValue(), 100_yuan);
+}
+
 TEST_F(Loans, CancellingBringsEverythingBack)
 {
     Loan().Snapshot();
