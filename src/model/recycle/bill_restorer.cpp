@@ -63,6 +63,7 @@ public:
             AddLines();
             AddAdjustments();
             AddDrawingLines();
+            RelinkWaitingFormulas();
             AddFormulas();
         }
         m_bills.FollowHistory();
@@ -263,19 +264,33 @@ private:
             AddCopy(m_project.ExprsData().lmsExprs(), saved, [&](TKvExprsRecord& formula) {
                 formula.SetRecdID(id);
                 if (owner == ExprOwner::Bill)
-                    formula.SetExprs(WithNewReferences(saved.Exprs()));
+                    formula.SetExprs(WithNewReferences(saved.Exprs(), m_billIds));
             });
         }
     }
 
-    QString WithNewReferences(const QString& formula) const
+    // Formulas that stayed in the project still name the deleted bills.
+    void RelinkWaitingFormulas() const
+    {
+        IdMap returned;
+        for (auto [oldId, newId] : m_billIds.asKeyValueRange()) {
+            if (!m_project.BillsTree().FindItem(oldId))
+                returned.insert(oldId, newId);
+        }
+        for (TKvExprsRecord& formula : m_project.ExprsData().lmsExprs().Records()) {
+            if (static_cast<ExprOwner>(formula.MajorID()) == ExprOwner::Bill && formula.Exprs().contains(u'@'))
+                formula.SetExprs(WithNewReferences(formula.Exprs(), returned));
+        }
+    }
+
+    static QString WithNewReferences(const QString& formula, const IdMap& billIds)
     {
         static const QRegularExpression kReference(uR"((?<=@)\d+)"_s);
         QString result;
         qsizetype copied = 0;
         for (const QRegularExpressionMatch& match : kReference.globalMatch(formula)) {
             const int id = match.captured().toInt();
-            result += formula.mid(copied, match.capturedStart() - copied) + QString::number(m_billIds.value(id, id));
+            result += formula.mid(copied, match.capturedStart() - copied) + QString::number(billIds.value(id, id));
             copied = match.capturedEnd();
         }
         return result + formula.mid(copied);

@@ -87,6 +87,20 @@ TEST_F(RecycleBin, RestoredBranchIsWholeAndPricesTheSame)
     EXPECT_EQ(GrandTotal(), 7510_yuan); // 2470 + 2 × 2470 + 100
 }
 
+TEST_F(RecycleBin, FeeOnADeletedBillFindsItAgain)
+{
+    const TKvBillsItem& works = AddBill({.code = u"101"_s, .amount = u"1000"_s});
+    TKvBillsItem& fee = AddBill({.code = u"102"_s, .amount = u"=@%1*0.1"_s.arg(works.ID())});
+    const QString file = Delete(works);
+    ASSERT_EQ(GrandTotal(), 0_yuan);
+
+    ASSERT_TRUE(Bin().Restore(file, fee));
+    EXPECT_EQ(GrandTotal(), 1100_yuan);
+    SaveAndReopen();
+    Calculate();
+    EXPECT_EQ(GrandTotal(), 1100_yuan);
+}
+
 TEST_F(RecycleBin, RationsComeBackWithLinesAndAdjustments)
 {
     TKvBillsItem& target = AddBill({.code = u"202"_s});
