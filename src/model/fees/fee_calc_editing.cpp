@@ -201,11 +201,13 @@ bool TFeeCalc::ConfirmHighlandEdit()
 std::vector<CrossBlock> TFeeCalc::CrossBlocks() const
 {
     std::vector<CrossBlock> blocks = StoredBlocks({});
-    if (!blocks.empty())
+    if (std::ranges::any_of(blocks, [](const CrossBlock& block) { return block.length != 0; }))
         return blocks;
+    // Choosing a standard clears the lengths, but leaves the zones of the one before.
+    blocks.clear();
     for (const int itemId : kCrossBlockItems) {
-        for (int position = 0; const FeeStandardRow& row : StdRows(itemId))
-            blocks.push_back({itemId, position++, ZoneName(row.name)});
+        for (const FeeStandardRow& row : StdRows(itemId))
+            blocks.push_back({itemId, row.param, ZoneName(row.name)});
     }
     return blocks;
 }

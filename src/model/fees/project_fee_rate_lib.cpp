@@ -94,7 +94,7 @@ bool TKvProjectFeeRateLib::OpenFeeRateFile(const QString& fileName)
         ShowErrorMessage(u"无法打开费率文件[%1]"_s.arg(path));
         return false;
     }
-    Link(handle);
+    Link(handle, Origin::Joined);
     AdoptFile();
     return true;
 }
@@ -104,7 +104,7 @@ bool TKvProjectFeeRateLib::NewFeeRateFile(const QString& title)
     const int handle = GetFeeRateLibs().NewFile(GetConfigInfo().GetUniqueProjectFileName(), title);
     if (handle == kNoFileHandle)
         return false;
-    Link(handle);
+    Link(handle, Origin::Created);
     AdoptFile();
     return true;
 }
@@ -123,12 +123,12 @@ bool TKvProjectFeeRateLib::ReopenLinkedFile()
     if (handle == kNoFileHandle)
         return false;
 
-    Link(handle);
+    Link(handle, Origin::Joined);
     m_file->RoundLegacyValues();
     if (recorded->fileVersion < m_file->GetRevision() || m_file->IsModified())
         ReadRatesFromFile();
     Rates().LoadAllRateArrays();
-    if (!m_readOnly && m_file->lmsFeesStdCache().RecordCount() == 0)
+    if (HasWritableFile() && m_file->lmsFeesStdCache().RecordCount() == 0)
         WriteStdCacheToFile(*m_file);
     AnnounceLink();
     return true;
@@ -145,17 +145,18 @@ QString TKvProjectFeeRateLib::FindRecordedFile(const QString& title, const QStri
     return section.Catalogue().FindRelaFileName(section.BuildProjectID(), title, kFileType);
 }
 
-void TKvProjectFeeRateLib::Link(int handle)
+void TKvProjectFeeRateLib::Link(int handle, Origin origin)
 {
     CloseFeeRateFile();
     m_file = GetFeeRateLibs().FindByHandle(handle);
     m_file->AddListener(this);
-    m_readOnly = SamePath(m_file->FileName(), GetDefaultFeeRateFile());
+    m_origin = SamePath(m_file->FileName(), GetDefaultFeeRateFile()) ? Origin::Default : origin;
     Rates().SetActive(true);
 }
 
 void TKvProjectFeeRateLib::CloseFeeRateFile()
 {
+    m_missedCrossBlocks = false;
     if (TKvFeeRateLib* file = std::exchange(m_file, nullptr)) {
         file->RemoveListener(this);
         GetFeeRateLibs().Close(file->Handle());
@@ -176,7 +177,9 @@ void TKvProjectFeeRateLib::AdoptFile()
 
 void TKvProjectFeeRateLib::RecordLink()
 {
-    m_project.RelaFiles().RecordLinkedFile(kFileType, m_file->GetTitle(), m_file->FileName(), m_file->GetRevision());
+    // With an older revision, the project reads the file again when it is next opened.
+    const int revision = m_file->GetRevision() - (m_missedCrossBlocks ? 1 : 0);
+    m_project.RelaFiles().RecordLinkedFile(kFileType, m_file->GetTitle(), m_file->FileName(), revision);
 }
 
 void TKvProjectFeeRateLib::AnnounceLink()
@@ -197,7 +200,7 @@ bool TKvProjectFeeRateLib::SaveFeeRateFile(Hint hint)
             ShowHintMessage(u"当前项目没有费率文件，无法进行保存文件的操作。\r\n请先选择一个费率文件。"_s);
         return false;
     }
-    if (m_readOnly)
+    if (!HasWritableFile())
         return SaveToOwnFile();
     WriteRatesToFile(*m_file);
     if (!m_file->Save())
@@ -213,7 +216,7 @@ bool TKvProjectFeeRateLib::SaveToOwnFile()
                                  [this](TKvFeeRateLib& file) { FillNewFile(file); });
     if (handle == kNoFileHandle)
         return false;
-    Link(handle);
+    Link(handle, Origin::Created);
     AnnounceLink();
     return true;
 }
@@ -232,13 +235,12 @@ bool TKvProjectFeeRateLib::ExportFeeRateFile(const QString& fileName)
 
 bool TKvProjectFeeRateLib::WriteExport(const QString& fileName)
 {
-    const bool hasOwnFile = m_file && !m_readOnly;
     // Those who have the target open would put their own rates back with their next save.
     if (const TKvFeeRateLib* target = GetFeeRateLibs().FindByFileName(fileName))
-        return target == m_file && hasOwnFile && SaveFeeRateFile();
+        return target == m_file && HasWritableFile() && SaveFeeRateFile();
 
     const QString title = ExtractFileTitle(fileName);
-    if (!hasOwnFile)
+    if (!HasWritableFile())
         return TKvFeeRateLib().CreateFromTemplate(fileName, title, [this](TKvFeeRateLib& file) { FillNewFile(file); });
     if (!SaveFeeRateFile())
         return false;
@@ -276,6 +278,7 @@ void TKvProjectFeeRateLib::ReadRatesFromFile()
     rates.lmvFees().First();
     ReplaceFeeRows(rates.lmsFeeParams(), m_file->lmsFeeParams().Records());
     ReplaceFeeRows(rates.lmsFeeCrossBlock(), m_file->lmsFeeCrossBlock().Records());
+    m_missedCrossBlocks = false;
     ReadStdCacheFromFile();
     // The file's base-price coefficient is the effective one of whoever saved last, not a choice of this project's.
     rates.SetCompositeRate(m_file->Properties().GetCompositeRate());
@@ -298,7 +301,8 @@ void TKvProjectFeeRateLib::WriteRatesToFile(TKvFeeRateLib& file) const
     for (const ProjectFeeRecord& kind : rates.FeeKinds())
         StoreFeeKind(file.lmsFees(), kind);
     ReplaceFeeRows(file.lmsFeeParams(), rates.FeeParams());
-    ReplaceFeeRows(file.lmsFeeCrossBlock(), rates.lmsFeeCrossBlock().Records());
+    if (!m_missedCrossBlocks)
+        ReplaceFeeRows(file.lmsFeeCrossBlock(), rates.lmsFeeCrossBlock().Records());
     file.Properties().SetCompositeRate(rates.GetCompositeRate());
     file.Properties().SetColdHighRates(rates.GetColdHighRates());
     file.Properties().SetRationPriceRatio(rates.GetRationPriceCoef());
@@ -319,14 +323,18 @@ void TKvProjectFeeRateLib::FillNewFile(TKvFeeRateLib& file) const
 void TKvProjectFeeRateLib::ForwardChange(SharedFeeChange change)
 {
     change.sender = this;
-    if (m_file && !m_readOnly)
+    if (change.subject == SharedFeeChange::Subject::FeeCrossBlock)
+        m_missedCrossBlocks = false;
+    if (HasWritableFile())
         m_file->SetSharedValue(change);
 }
 
 void TKvProjectFeeRateLib::SharedValueChanged(const SharedFeeChange& change)
 {
-    if (change.sender != this)
-        Rates().ApplySharedChange(change);
+    if (change.sender == this)
+        return;
+    m_missedCrossBlocks |= change.subject == SharedFeeChange::Subject::FeeCrossBlock;
+    Rates().ApplySharedChange(change);
 }
 
 void TKvProjectFeeRateLib::SharedFileTitleChanged()

@@ -34,6 +34,8 @@ public:
     void ResetRatesFromFile();
 
     bool IsLinked() const { return m_file != nullptr; }
+    /// Whether the rates come from a file that was there before, and that other projects may be priced from.
+    bool HasJoinedFile() const { return m_file && m_origin == Origin::Joined; }
     /// Null when not linked.
     TKvFeeRateLib* FeeRateFile() const { return m_file; }
     QString GetFeeFileTitle() const;
@@ -44,11 +46,14 @@ public:
     void ForwardChange(SharedFeeChange change);
 
 private:
+    enum class Origin { Default, Created, Joined };
+
     void SharedFileTitleChanged() override;
     void SharedValueChanged(const SharedFeeChange& change) override;
 
     TKvFeeRates& Rates() const;
-    void Link(int handle);
+    bool HasWritableFile() const { return m_file && m_origin != Origin::Default; }
+    void Link(int handle, Origin origin);
     void AdoptFile();
     void RecordLink();
     void AnnounceLink();
@@ -64,7 +69,8 @@ private:
 
     TKvProject& m_project;
     TKvFeeRateLib* m_file = nullptr;
-    bool m_readOnly = false; // it is the default file
+    Origin m_origin = Origin::Default;
+    bool m_missedCrossBlocks = false; // the file has newer ones, from another project
 };
 
 } // namespace kovalt

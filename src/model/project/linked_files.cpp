@@ -142,7 +142,8 @@ void OpenFeeRates(TKvProject& project, OpenMode mode)
     rates.SetActive(true);
     if (project.BaseData().IsNew()) {
         rates.SetDefaultProfitAndTax();
-        rates.SetNewProjectStandard();
+        if (!project.FeeRateLib().HasJoinedFile())
+            rates.SetNewProjectStandard();
     }
     rates.LoadAllRateArrays();
 }

@@ -77,7 +77,9 @@ void TKvProject::OpenData(OpenMode mode)
         }
         if (mode == OpenMode::New) {
             Property().SetString(u"GCFile", u"2019"_s);
-            m_feeCalc->Calculate();
+            // That would replace the rates that were typed into the file, for all who use it.
+            if (!m_feeRateLib->HasJoinedFile())
+                m_feeCalc->Calculate();
             m_feeRates->TakeUpRates();
         }
         if (mode == OpenMode::NewFromTenderFile)

@@ -109,8 +109,8 @@ void TKvRelaFilesDM::RecordLinkedFile(RelatedFileType type, const QString& title
         Update(file);
 
     if (recorded.size() > 1)
-        ShowHintMessage(type == RelatedFileType::FeeRate ? u"引用了不止一个费率文件！"_s
-                                                         : u"引用了不止一个单价文件！"_s);
+        ShowWarningMessage(type == RelatedFileType::FeeRate ? u"引用了不止一个费率文件！"_s
+                                                            : u"引用了不止一个单价文件！"_s);
 }
 
 } // namespace kovalt

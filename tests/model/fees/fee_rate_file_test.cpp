@@ -65,6 +65,40 @@ TEST_F(FeeRateFile, OpenProjectsShareEditsAtOnceAndAThirdAfterTheSave)
     EXPECT_TRUE(Project().IsModified());
 }
 
+TEST_F(FeeRateFile, NewProjectTakesAnExistingFileAsItIs)
+{
+    TKvProject& first = Project();
+    SetParam(FeeItemID::Standard, u"示例全国通用费率标准"_s);
+    TypeRate(1, u"Value301", u"10"_s);
+    Save();
+
+    for (TKvProject* project : {&NewProjectOn(LinkedPath(), u"B标"_s), &first}) {
+        project->FeeRates().ReloadRates();
+        EXPECT_DOUBLE_EQ(project->FeeRates().GetRate(RateType::Management, 1), 0.1);
+        EXPECT_EQ(project->FeeCalc().StdID(), 300);
+    }
+}
+
+TEST_F(FeeRateFile, ZoneLengthsSurviveTheSavesOfAProjectThatMissedThem)
+{
+    TKvProject& first = Project();
+    const QString firstFile = first.BaseData().FileName();
+    TKvProject& second = NewProjectOn(LinkedPath(), u"B标"_s);
+    SetCurrentProject(first);
+    std::vector<CrossBlock> blocks = Calculator().CrossBlocks();
+    blocks[1].length = 5;
+    Calculator().ApplyCrossBlocks(blocks);
+    Save();
+    GetWorkspace().Close(first);
+
+    SetCurrentProject(second);
+    SaveAndReopen();
+    EXPECT_TRUE(Calculator().HasCrossBlocks(FeeItemID::Winter));
+    Save();
+    OpenProject(firstFile);
+    EXPECT_TRUE(Calculator().HasCrossBlocks(FeeItemID::Winter));
+}
+
 TEST_F(FeeRateFile, DefaultFileIsNeverWritten)
 {
     const QString defaultFile = TKvProjectFeeRateLib::GetDefaultFeeRateFile();
