@@ -65,6 +65,19 @@ TKvFeeRates& TKvProjectFeeRateLib::Rates() const
     return m_project.FeeRates();
 }
 
+bool TKvProjectFeeRateLib::HasJoinedRates() const
+{
+    if (!m_file || m_origin != Origin::Joined)
+        return false;
+    for (const FeeRecord& kind : m_file->lmsFees().Records()) {
+        for (const FloatColumn column : FeeRecord::RateColumns()) {
+            if (kind.Get(column) != 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 QString TKvProjectFeeRateLib::GetFeeFileTitle() const
 {
     return m_file ? m_file->GetTitle() : QString();

@@ -34,8 +34,8 @@ public:
     void ResetRatesFromFile();
 
     bool IsLinked() const { return m_file != nullptr; }
-    /// Whether the rates come from a file that was there before, and that other projects may be priced from.
-    bool HasJoinedFile() const { return m_file && m_origin == Origin::Joined; }
+    /// Whether the file was there before and already holds rates, which other projects may be priced from.
+    bool HasJoinedRates() const;
     /// Null when not linked.
     TKvFeeRateLib* FeeRateFile() const { return m_file; }
     QString GetFeeFileTitle() const;

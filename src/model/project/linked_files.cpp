@@ -142,7 +142,7 @@ void OpenFeeRates(TKvProject& project, OpenMode mode)
     rates.SetActive(true);
     if (project.BaseData().IsNew()) {
         rates.SetDefaultProfitAndTax();
-        if (!project.FeeRateLib().HasJoinedFile())
+        if (!project.FeeRateLib().HasJoinedRates())
             rates.SetNewProjectStandard();
     }
     rates.LoadAllRateArrays();

@@ -78,7 +78,7 @@ void TKvProject::OpenData(OpenMode mode)
         if (mode == OpenMode::New) {
             Property().SetString(u"GCFile", u"2019"_s);
             // That would replace the rates that were typed into the file, for all who use it.
-            if (!m_feeRateLib->HasJoinedFile())
+            if (!m_feeRateLib->HasJoinedRates())
                 m_feeCalc->Calculate();
             m_feeRates->TakeUpRates();
         }
