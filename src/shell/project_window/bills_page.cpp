@@ -11,10 +11,10 @@
 #include "views/bills/price_elements_view.h"
 #include "views/common/command_table.h"
 #include "views/common/detail_splitter.h"
+#include "views/common/pane_layout.h"
 #include "views/libraries/ration_lib_selector.h"
 #include "views/rations/sub_item_view.h"
 
-#include <QBoxLayout>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -58,27 +58,14 @@ BillsPage::BillsPage(ProjectFrame& frame, QWidget* parent)
     m_lowerPanes->addWidget(new TKvFrmBillsGLJView(frame, m_lowerPanes));
     m_lowerPanes->addWidget(new TKvFrmBillsPrcElementView(frame, m_lowerPanes));
 
-    auto* beside = new QSplitter;
-    beside->setChildrenCollapsible(false);
-    beside->addWidget(m_splitter);
-    beside->addWidget(m_dockSite);
-    beside->setStretchFactor(0, 1);
+    StackInto(*this, CreateBar(), MakeSplitter(Qt::Horizontal, {m_splitter, m_dockSite}, 0));
     m_dockSite->hide();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins({});
-    layout->setSpacing(0);
-    layout->addWidget(CreateBar());
-    layout->addWidget(beside, 1);
     setFocusProxy(m_bills);
 }
 
 QToolBar* BillsPage::CreateBar()
 {
-    auto* bar = new QToolBar;
-    bar->setIconSize({16, 16});
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-
+    QToolBar* bar = MakePaneBar();
     QMenu& chapters = AddMenuButton(*bar, u"定位至..."_s, u"go-jump"_s);
     connect(&chapters, &QMenu::aboutToShow, this, [this, &chapters] { FillChapterMenu(chapters); });
     FillLevelMenu(AddMenuButton(*bar, u"显示至..."_s, u"view-list-tree"_s));

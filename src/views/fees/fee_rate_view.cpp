@@ -9,6 +9,7 @@
 #include "platform/strings.h"
 #include "views/common/command_table.h"
 #include "views/common/detail_splitter.h"
+#include "views/common/pane_layout.h"
 #include "views/fees/fee_param_grids.h"
 
 #include <QBoxLayout>
@@ -96,15 +97,14 @@ TWQGrid& TfrmFeeRateView::zgParams() const
 
 QWidget* TfrmFeeRateView::CreateTopBar()
 {
-    auto* bar = new QToolBar;
-    bar->setIconSize({16, 16});
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QToolBar* bar = MakePaneBar();
     Frame().Commands().Fill(*bar, {u"actnSelectFeeFile", u"actnRestoreFeeRates", u"actnExportFeeFile"});
-    bar->addSeparator();
+    AddStretch(*bar);
+    bar->addWidget(new QLabel(u"费率文件:"_s));
     m_fileTitle = new QLabel;
     m_fileTitle->setObjectName(u"lblFeeFileName"_s);
     m_fileTitle->setTextFormat(Qt::PlainText);
-    m_fileTitle->setIndent(6);
+    m_fileTitle->setContentsMargins(4, 0, 8, 0);
     bar->addWidget(m_fileTitle);
     return bar;
 }

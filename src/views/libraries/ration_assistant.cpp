@@ -9,6 +9,7 @@
 #include "libraries/rations/ration_lib.h"
 #include "model/rations/project_ration_lib.h"
 #include "platform/strings.h"
+#include "views/common/pane_layout.h"
 #include "views/common/plain_grid.h"
 #include "views/libraries/batch_replace_dialog.h"
 
@@ -43,9 +44,7 @@ TfrmRationAssistant::TfrmRationAssistant(ProjectFrame& frame, QWidget* parent)
     m_batchReplace =
         AddAction(u"批量替换定额"_s, u"edit-find-replace"_s, u"批量替换定额"_s, [this] { BatchReplace(); });
     m_batchReplace->setIconText(u"批量替换"_s);
-    auto* bar = new QToolBar;
-    bar->setIconSize({16, 16});
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QToolBar* bar = MakePaneBar();
     bar->addActions({actnInsertRation(), actnInsertFromCurPos(), actnReplaceRation(), m_batchReplace});
 
     m_splitter->setChildrenCollapsible(false);

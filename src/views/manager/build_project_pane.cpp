@@ -11,6 +11,7 @@
 #include "projects/workspace.h"
 #include "views/common/command_table.h"
 #include "views/common/main_frame.h"
+#include "views/common/pane_layout.h"
 #include "views/common/plain_grid.h"
 #include "views/manager/related_files_grid.h"
 #include "views/manager/summary_grids.h"
@@ -66,9 +67,7 @@ BuildProjectPane::~BuildProjectPane() = default;
 QWidget* BuildProjectPane::CreateFilesPage(MainFrame& main)
 {
     m_files = new RelatedFilesGrid(main);
-    auto* bar = new QToolBar;
-    bar->setIconSize({16, 16});
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QToolBar* bar = MakePaneBar();
     main.Commands().Fill(*bar, {u"actnImportRelaFile", u"actnExportRelaFile", u"actnSaveAsRelaFile",
                                 u"actnRenameRelaFile", u"actnDelRelaFile"});
 

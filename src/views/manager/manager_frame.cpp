@@ -6,6 +6,7 @@
 #include "projects/workspace.h"
 #include "views/common/command_table.h"
 #include "views/common/main_frame.h"
+#include "views/common/pane_layout.h"
 #include "views/manager/build_project_pane.h"
 #include "views/manager/catalogue_grid.h"
 #include "views/manager/node_commands.h"
@@ -82,9 +83,7 @@ TWQGrid& TKvfrmBigProjManage::Grid() const
 QToolBar* TKvfrmBigProjManage::CreateToolBar()
 {
     CommandTable& commands = m_main.Commands();
-    auto* bar = new QToolBar;
-    bar->setIconSize({16, 16});
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QToolBar* bar = MakePaneBar();
     commands.Fill(*bar,
                   {u"actnNewSection", u"actnOpenSection", u"actnInsert", kSeparator, u"actnEditBPName", u"actnDelBP"});
 

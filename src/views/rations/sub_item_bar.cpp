@@ -1,6 +1,7 @@
 #include "views/rations/sub_item_bar.h"
 
 #include "platform/strings.h"
+#include "views/common/pane_layout.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -10,14 +11,6 @@ namespace {
 
 const QString kItemsCaption = u"筛选量价"_s;
 const QString kEquipmentCaption = u"设备购置"_s;
-
-QToolBar* MakeButtonRow()
-{
-    auto* bar = new QToolBar;
-    bar->setIconSize({16, 16});
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    return bar;
-}
 
 QAction* AddToggle(QToolBar& bar, const QString& icon, const QString& caption)
 {
@@ -36,9 +29,9 @@ QString Marked(const QString& caption, bool marked)
 SubItemBar::SubItemBar(QWidget& expressionBar, QWidget* parent)
     : QWidget(parent)
     , m_expressionBar(expressionBar)
-    , m_paneButtons(MakeButtonRow())
+    , m_paneButtons(MakePaneBar())
 {
-    QToolBar* kinds = MakeButtonRow();
+    QToolBar* kinds = MakePaneBar();
     kinds->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto* group = new QActionGroup(this);
     m_all = AddKind(*kinds, *group, u"定额计算"_s, RationFilter::AllButEquipment);

@@ -9,6 +9,7 @@
 #include "model/materials/editing/price_commands.h"
 #include "model/project/project.h"
 #include "model/resources/project_glj.h"
+#include "views/common/pane_layout.h"
 #include "views/common/project_frame.h"
 #include "views/resources/pane_parts.h"
 #include "views/resources/record_grid.h"

@@ -6,6 +6,7 @@
 #include "model/project/project.h"
 #include "model/rations/ration_data.h"
 #include "model/resources/project_glj.h"
+#include "views/common/pane_layout.h"
 #include "views/resources/pane_parts.h"
 #include "views/resources/record_grid.h"
 

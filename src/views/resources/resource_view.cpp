@@ -6,6 +6,7 @@
 #include "model/unit_prices/project_unit_price_lib.h"
 #include "views/common/command_table.h"
 #include "views/common/detail_splitter.h"
+#include "views/common/pane_layout.h"
 #include "views/resources/machine_pane.h"
 #include "views/resources/materials/material_pane.h"
 #include "views/resources/pane_parts.h"

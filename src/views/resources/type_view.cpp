@@ -3,6 +3,7 @@
 #include "foundation/messages/guarded.h"
 #include "libraries/resources/glj_types.h"
 #include "platform/strings.h"
+#include "views/common/pane_layout.h"
 #include "views/resources/pane_parts.h"
 
 #include <QToolBar>

@@ -5,6 +5,7 @@
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 #include "projects/management/restoring.h"
+#include "views/common/pane_layout.h"
 
 #include <QDialog>
 #include <QHeaderView>
@@ -72,9 +73,7 @@ TKvDeletedProjectsForm::TKvDeletedProjectsForm(TManageProjects& catalogue, QWidg
 
 QToolBar* TKvDeletedProjectsForm::CreateToolBar(TManageProjects& catalogue)
 {
-    auto* bar = new QToolBar;
-    bar->setIconSize({16, 16});
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QToolBar* bar = MakePaneBar();
     m_restore = bar->addAction(QIcon::fromTheme(u"document-revert"_s), u"还原项目"_s, this, [this, &catalogue] {
         TakeTargets([&catalogue](const DeletedSection& section) { RestoreDeletedSection(catalogue, section); });
     });

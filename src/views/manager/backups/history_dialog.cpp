@@ -8,6 +8,7 @@
 #include "platform/strings.h"
 #include "projects/management/restoring.h"
 #include "views/common/main_frame.h"
+#include "views/common/pane_layout.h"
 #include "views/common/plain_grid.h"
 
 #include <QDialog>
@@ -80,9 +81,7 @@ THistoryProjectsFrm::THistoryProjectsFrm(TKvProject& project, QWidget* parent)
 
 QToolBar* THistoryProjectsFrm::CreateToolBar()
 {
-    auto* bar = new QToolBar;
-    bar->setIconSize({16, 16});
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QToolBar* bar = MakePaneBar();
     const auto add = [&](const QString& icon, const QString& caption, std::function<void()> work) {
         bar->addAction(QIcon::fromTheme(icon), caption, this, [this, work] {
             EndEditing();

@@ -7,6 +7,7 @@
 #include "model/materials/freight.h"
 #include "model/project/project.h"
 #include "model/resources/project_glj.h"
+#include "views/common/pane_layout.h"
 #include "views/common/project_frame.h"
 #include "views/libraries/ration_lib_selector.h"
 #include "views/resources/materials/material_detail_grid.h"
