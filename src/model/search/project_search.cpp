@@ -1,7 +1,7 @@
 #include "model/search/project_search.h"
-#include "model/adjustments/line_values.h"
 
 #include "foundation/codes/ration_code.h"
+#include "model/adjustments/line_values.h"
 #include "model/bills/bills_module.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"

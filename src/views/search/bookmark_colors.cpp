@@ -3,6 +3,7 @@
 #include "controls/grid/grid.h"
 #include "model/project/data_module.h"
 #include "platform/strings.h"
+#include "views/common/plain_grid.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -67,7 +68,8 @@ TWQGrid* BookmarkColors::CreateGrid()
     grid->SetColCount(2);
     grid->SetRowCount(1 + static_cast<int>(m_palette.BookmarkColors().size()));
     grid->SetColWidth(kSwatchCol, 56);
-    grid->SetColWidth(kMemoCol, 190);
+    grid->SetColWidth(kMemoCol, 120);
+    StretchColumn(*grid, kMemoCol);
     grid->SetColAlign(kMemoCol, TextAlign::MiddleLeft);
     grid->SetCellAlign(kMemoCol, 0, TextAlign::MiddleCenter);
     grid->GetCell(kSwatchCol, 0).SetText(u"颜色"_s);
@@ -94,7 +96,7 @@ TWQGrid* BookmarkColors::CreateGrid()
     };
     grid->OnMouseDown = [this, grid, swatchAt](const QMouseEvent& event) {
         const BookmarkColorEntry* entry = swatchAt(grid->MouseToCell(event.pos()));
-        if (entry && event.type() == QEvent::MouseButtonDblClick && event.button() == Qt::LeftButton)
+        if (entry && IsLeftDoubleClick(event))
             SetDefaultBookmarkColor(entry->color);
     };
     return grid;

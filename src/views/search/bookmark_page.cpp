@@ -19,7 +19,7 @@ namespace {
 
 constexpr GridColumn kColumns[] = {
     {.field = "Code", .title = u"编号", .width = 100},
-    {.field = "Name", .title = u"书签名称", .width = 310},
+    {.field = "Name", .title = u"书签名称", .width = 200},
 };
 
 } // namespace
@@ -82,7 +82,7 @@ QWidget* BookmarkPage::CreateList()
             LocateBillOrExplain(Frame(), bill->ID(), u"该书签对应的");
     });
     m_list = std::make_unique<TlmGridDBA>(*grid, kColumns, &m_bookmarks.View());
-    MakeReadOnly(*m_list);
+    SetUpResultList(*m_list);
     grid->OnCellGetColor = [this](QPoint cell, QColor& color) {
         if (const auto* bill = m_list->RecordAtRow<TKvBillsRecord>(cell.y()))
             color = BookmarkShade(bill->BookmarkColor());

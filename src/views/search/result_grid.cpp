@@ -5,6 +5,7 @@
 #include "model/bills/bills_tree.h"
 #include "model/project/project.h"
 #include "platform/strings.h"
+#include "views/common/plain_grid.h"
 #include "views/common/project_frame.h"
 
 #include <QMouseEvent>
@@ -18,16 +19,17 @@ TWQGrid* NewResultGrid(QStringView name, std::function<void()> locate)
     grid->SetFixedColCount(0);
     grid->OnMouseDown = [grid, locate = std::move(locate)](const QMouseEvent& event) {
         const bool onRow = grid->GetCellArea(grid->MouseToCell(event.pos())) == CellArea::Data;
-        if (event.type() == QEvent::MouseButtonDblClick && event.button() == Qt::LeftButton && onRow)
+        if (IsLeftDoubleClick(event) && onRow)
             RunGuarded(locate);
     };
     return grid;
 }
 
-void MakeReadOnly(TlmCustomGridDBA& adapter)
+void SetUpResultList(TlmCustomGridDBA& adapter)
 {
     adapter.SetOptions({});
     adapter.SetExtendRowCount(0);
+    StretchColumn(*adapter.Grid(), adapter.GridColOfField(u"Name"));
 }
 
 bool LocateBillOrExplain(ProjectFrame& frame, int billId, QStringView owner)

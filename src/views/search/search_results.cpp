@@ -21,19 +21,19 @@ constexpr int kHintWidth = 300;
 
 constexpr GridColumn kBillColumns[] = {
     {.field = "Code", .title = u"清单编号", .width = 68},
-    {.field = "Name", .title = u"清单名称", .width = 118},
+    {.field = "Name", .title = u"清单名称", .width = 104},
     {.field = "Units", .title = u"单位", .width = 38, .align = Qt::AlignHCenter},
-    {.field = "Quantity", .title = u"数量", .width = 58, .align = Qt::AlignRight},
-    {.field = "UnitPrice", .title = u"单价", .width = 58, .align = Qt::AlignRight},
+    {.field = "Quantity", .title = u"数量", .width = 62, .align = Qt::AlignRight},
+    {.field = "UnitPrice", .title = u"单价", .width = 68, .align = Qt::AlignRight},
     {.field = "TotalPrice", .title = u"金额", .width = 72, .align = Qt::AlignRight},
 };
 
 constexpr GridColumn kBudgetItemColumns[] = {
-    {.field = "Code", .title = u"预算项目节", .width = 72},
-    {.field = "Name", .title = u"分项名称", .width = 102},
+    {.field = "Code", .title = u"预算项目节", .width = 68},
+    {.field = "Name", .title = u"分项名称", .width = 94},
     {.field = "Units", .title = u"单位", .width = 38, .align = Qt::AlignHCenter},
-    {.field = "DesignQuantity", .title = u"设计数量1", .width = 66, .align = Qt::AlignRight},
-    {.field = "DesignPrice", .title = u"经济指标", .width = 62, .align = Qt::AlignRight},
+    {.field = "DesignQuantity", .title = u"设计数量1", .width = 64, .align = Qt::AlignRight},
+    {.field = "DesignPrice", .title = u"经济指标", .width = 76, .align = Qt::AlignRight},
     {.field = "TotalPrice", .title = u"金额", .width = 72, .align = Qt::AlignRight},
 };
 
@@ -110,7 +110,7 @@ QWidget* SearchResults::CreateBillsList()
     TWQGrid* grid = NewResultGrid(u"foundBills", [this] { LocateCurrent(); });
     m_bills = std::make_unique<TlmGridDBA>(*grid, m_frame.Project().IsBudgetType() ? kBudgetItemColumns : kBillColumns,
                                            &m_search.Bills());
-    MakeReadOnly(*m_bills);
+    SetUpResultList(*m_bills);
     grid->OnCellGetColor = [this](QPoint cell, QColor& color) {
         const auto* bill = m_bills->RecordAtRow<FoundBill>(cell.y());
         if (bill && m_strayPercent && m_search.StraysFromAverage(*bill, *m_strayPercent))
@@ -123,7 +123,7 @@ QWidget* SearchResults::CreateRationsList()
 {
     TWQGrid* grid = NewResultGrid(u"foundRations", [this] { LocateCurrent(); });
     m_rations = std::make_unique<TlmGridDBA>(*grid, kRationColumns, &m_search.Rations());
-    MakeReadOnly(*m_rations);
+    SetUpResultList(*m_rations);
     ProvideHints<FoundRation>(*m_rations, [this](const FoundRation& row) { return m_search.RationContent(row.ID()); });
     return grid;
 }
@@ -132,7 +132,7 @@ QWidget* SearchResults::CreateResourcesList()
 {
     TWQGrid* grid = NewResultGrid(u"foundResources", [this] { LocateFirst(); });
     m_resources = std::make_unique<TlmGridDBA>(*grid, kResourceColumns, &m_search.Resources());
-    MakeReadOnly(*m_resources);
+    SetUpResultList(*m_resources);
 
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->setChildrenCollapsible(false);
@@ -146,12 +146,12 @@ TWQGrid* SearchResults::CreateUsesTree()
 {
     TWQGrid* grid = NewResultGrid(u"resourceUses", [this] { LocateCurrent(); });
     m_uses = std::make_unique<TlmGridTreeDBA>(*grid, kUseColumns);
-    MakeReadOnly(*m_uses);
     m_uses->SetTreeOptions({});
     m_uses->SetTreeCellCol(0);
     m_uses->SetAutoExpand(true);
     m_uses->SetFieldNames(u"ID"_s, u"ParentID"_s, u"NextSiblingID"_s);
     m_uses->SetDataView(&m_search.Uses());
+    SetUpResultList(*m_uses);
     grid->OnCellGetColor = [this](QPoint cell, QColor& color) {
         if (const auto* use = m_uses->RecordAtRow<ResourceUse>(cell.y()); use && !use->IsRation())
             color = kBillRowColor;

@@ -13,7 +13,6 @@ class ProjectFrame;
 class TlmGridDBA;
 class TlmGridTreeDBA;
 class TWQGrid;
-struct GridHint;
 
 /// The lists of found bills, rations and resources, one at a time, with their totals.
 class SearchResults : public QWidget
