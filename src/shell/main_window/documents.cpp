@@ -16,6 +16,7 @@
 #include "shell/main_window/recent_files.h"
 #include "shell/project_window/project_window.h"
 #include "shell/startup/companions.h"
+#include "views/common/command_table.h"
 #include "views/manager/dialogs/new_project_dialog.h"
 #include "views/rations/ration_checks.h"
 
@@ -97,6 +98,9 @@ TKvProjForm* TKvMainForm::ShowProject(TKvProject& project)
         m_windows->Add(form);
     }
     m_windows->Activate(*form);
+    // A question may follow at once, before the program has been idle.
+    m_commands->Refresh();
+    UpdateTotals();
     return form;
 }
 

@@ -133,9 +133,12 @@ void ProjectWindows::Add(TKvProjForm* form)
     m_tabs->Tabs().Add(TabCaption(*form));
     connect(form, &QWidget::windowTitleChanged, this, &ProjectWindows::UpdateTabs);
 
-    QMdiSubWindow* window = m_area->addSubWindow(form);
+    // Its normal size comes first: beside a maximised window it is maximised as soon as it is added.
+    auto* window = new QMdiSubWindow;
+    window->setWidget(form);
     window->setWindowIcon(windowIcon());
     window->resize(m_area->size() * 3 / 4);
+    m_area->addSubWindow(window);
     window->installEventFilter(this);
     window->showMaximized();
 }
