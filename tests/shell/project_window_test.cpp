@@ -12,8 +12,11 @@
 #include "views/bills/bills_glj_view.h"
 #include "views/bills/bills_view.h"
 #include "views/common/detail_splitter.h"
+#include "views/rations/sub_item_view.h"
 #include "views/tool_pane/tool_pane.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -84,6 +87,29 @@ TEST_F(ProjectWindowTest, CaptionsFollowTheKindOfProject)
     EXPECT_TRUE(Items(Window().SideBars().PageBar()).startsWith(u"[造价书] 工料机 费率"));
     EXPECT_EQ(Items(Window().SideBars().DetailBar()), u"[定额计算] 分项工料 费用组成"_s);
     EXPECT_EQ(Caption(u"actnShowBillsLib"), u"项目表"_s);
+}
+
+TEST_F(ProjectWindowTest, EveryTypeOfProjectFillsASmallScreenBesideTheOthers)
+{
+    for (int type = 0; type <= 4; ++type) {
+        NewProject(static_cast<ProjectType>(type), u"第%1段"_s.arg(type));
+        Run(u"actnShowRationAdjust");
+        for (const QStringView tool : {u"actnShowRationAssistant", u"actnShowBillsLib", u"actnShowSearchAndReplace"}) {
+            Run(tool);
+            EXPECT_EQ(Pane().width(), 430) << type;
+        }
+        Run(u"actnShowFees");
+        EXPECT_EQ(MainWindow().size(), QSize(1366, 768)) << type;
+        EXPECT_EQ(Window().width(), 1366) << type;
+    }
+
+    OpenProject(MainWindow().Frames().first()->Project().BaseData().FileName());
+    Run(u"actnShowBills");
+    EXPECT_EQ(Window().width(), 1366);
+    EXPECT_EQ(Pane().width(), 430);
+    ASSERT_TRUE(MainWindow().CloseProject(Project(), MainFrame::Saving::Discard));
+    Settle();
+    EXPECT_EQ(Window().width(), 1366);
 }
 
 TEST_F(ProjectWindowTest, EachPageRemembersItsLowerPane)
@@ -180,6 +206,25 @@ TEST_F(ProjectWindowTest, TheToolPaneDocksShowsOneToolAndCloses)
     EXPECT_EQ(Caption(u"actnToggleToolPane"), u"收起工具视图"_s);
     Run(u"actnShowSearchAndReplace");
     EXPECT_FALSE(Pane().isVisible());
+}
+
+TEST_F(ProjectWindowTest, TheKeyboardGoesToASearchAndComesBackToTheBills)
+{
+    NewProject();
+    for (const QStringView search : {u"actnShowSearchAndReplace", u"actnShowFindRation"}) {
+        Run(search);
+        EXPECT_TRUE(Pane().isAncestorOf(qobject_cast<QLineEdit*>(QApplication::focusWidget())));
+        Run(search);
+        EXPECT_TRUE(BillsGrid().HasFocusWithin());
+    }
+
+    TWQGrid& rations = View<TKvBillsSubItemView>().zgRations();
+    Focus(rations);
+    ChoosePage(u"清单"_s);
+    EXPECT_TRUE(BillsGrid().HasFocusWithin());
+    Focus(rations);
+    ClickStrip(u"收起明细窗口"_s);
+    EXPECT_TRUE(BillsGrid().HasFocusWithin());
 }
 
 TEST_F(ProjectWindowTest, AFloatingPaneIsSeenOnlyOverItsOwnBills)

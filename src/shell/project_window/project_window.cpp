@@ -25,6 +25,7 @@
 #include "views/search/search_view.h"
 
 #include <QBoxLayout>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
@@ -188,8 +189,10 @@ bool TKvProjForm::HasPage(ProjectPage page) const
 
 void TKvProjForm::ChoosePage(ProjectPage page)
 {
+    EndEditing();
     if (page != ProjectPage::Resources) {
         SwitchView(page);
+        CurrentPage().view->setFocus();
         return;
     }
     {
@@ -197,6 +200,7 @@ void TKvProjForm::ChoosePage(ProjectPage page)
         SetProgress(30, u"正在汇总工料机……"_s);
         SwitchView(page);
     }
+    CurrentPage().view->setFocus();
     if (!m_project.ProjectGLJ().MaterialFileValid()) {
         ShowWarningMessage(u"当前分段没有选择采购保管费率标准。\n请进入“材料计算”界面右键“统一设置材料数据”。"_s);
         View<TKvFrmGLJGatherView>()->OpenMaterialDataSetup();
@@ -281,8 +285,13 @@ void TKvProjForm::ShowBillsLowerPage(BillsLowerPage page)
 
 void TKvProjForm::ShowDetailPanes(bool shown)
 {
-    if (std::exchange(m_detailShown, shown) != shown)
-        ApplyDetailPanes();
+    if (std::exchange(m_detailShown, shown) == shown)
+        return;
+    EndEditing();
+    const QPointer<QWidget> focused = focusWidget();
+    ApplyDetailPanes();
+    if (focused && !focused->isVisible())
+        CurrentPage().view->setFocus();
 }
 
 void TKvProjForm::SetDetailHeight(int height)

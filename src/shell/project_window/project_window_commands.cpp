@@ -14,6 +14,7 @@
 #include "shell/project_window/tool_pane_host.h"
 #include "views/common/command_table.h"
 #include "views/search/search_view.h"
+#include "views/tool_pane/tool_pane.h"
 
 namespace kovalt {
 namespace {
@@ -44,6 +45,17 @@ ProjectCommand PageCommand(const PageEntry& entry)
             .run = [page](ProjectFrame& frame) { frame.SwitchView(page); }};
 }
 
+void ToggleTool(ToolPaneHost& tools, ToolPage page)
+{
+    if (tools.Shows(page)) {
+        tools.Hide();
+        return;
+    }
+    const TKvWaitCursor wait;
+    tools.Show(page);
+    tools.Pane()->FocusSearchBox();
+}
+
 ProjectCommand ToolCommand(QStringView id, const QString& caption, const QString& icon, ToolPage page)
 {
     return {.id = id,
@@ -51,14 +63,7 @@ ProjectCommand ToolCommand(QStringView id, const QString& caption, const QString
             .icon = icon,
             .enabled = ShowsBills,
             .checked = [page](ProjectFrame& frame) { return ToolsOf(frame).Shows(page); },
-            .run =
-                [page](ProjectFrame& frame) {
-                    const TKvWaitCursor wait;
-                    if (ToolsOf(frame).Shows(page))
-                        ToolsOf(frame).Hide();
-                    else
-                        ToolsOf(frame).Show(page);
-                }};
+            .run = [page](ProjectFrame& frame) { ToggleTool(ToolsOf(frame), page); }};
 }
 
 void ToggleToolPane(ProjectFrame& frame)

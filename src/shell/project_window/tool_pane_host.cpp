@@ -2,9 +2,11 @@
 
 #include "controls/widgets/dock_panel.h"
 #include "model/project/project.h"
+#include "shell/project_window/bills_page.h"
 #include "shell/project_window/font_switch.h"
 #include "views/tool_pane/tool_pane.h"
 
+#include <QApplication>
 #include <QSplitter>
 
 namespace kovalt {
@@ -74,6 +76,8 @@ void ToolPaneHost::Show()
 
 void ToolPaneHost::Hide()
 {
+    if (m_pane && m_pane->isAncestorOf(QApplication::focusWidget()))
+        m_frame.View<BillsPage>()->setFocus();
     m_open = false;
     UpdateVisibility();
 }

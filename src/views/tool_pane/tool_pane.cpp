@@ -84,6 +84,14 @@ void TMainToolForm::ShowPage(ToolPage page)
     update();
 }
 
+void TMainToolForm::FocusSearchBox()
+{
+    if (m_page != ToolPage::Search && m_page != ToolPage::RationSearch)
+        return;
+    activateWindow();
+    (m_page == ToolPage::Search ? m_stack->currentWidget() : m_rationTabs->currentWidget())->setFocus();
+}
+
 QWidget* TMainToolForm::CreateSheet(ToolPage page)
 {
     if (page == ToolPage::BillsLib)

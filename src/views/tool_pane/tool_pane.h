@@ -20,6 +20,8 @@ public:
 
     ToolPage CurrentPage() const { return m_page; }
     void ShowPage(ToolPage page);
+    /// Only the two searches take the keyboard; the other tools are used with the mouse, beside the current bill.
+    void FocusSearchBox();
 
 signals:
     /// The user has closed the floating pane. It is only hidden, and keeps its contents.
