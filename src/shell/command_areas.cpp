@@ -16,6 +16,7 @@ void AddAllCommands(TKvMainForm& window)
     AddFileCommands(window);
     AddEditCommands(window);
     AddWindowCommands(window);
+    AddReportCommands(window);
     AddToolCommands(window);
     AddHelpCommands(window);
 

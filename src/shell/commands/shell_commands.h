@@ -14,6 +14,7 @@ void AddFileCommands(TKvMainForm& window);
 /// They act on the grid that has the focus, and on the history of the project in front.
 void AddEditCommands(TKvMainForm& window);
 void AddWindowCommands(TKvMainForm& window);
+void AddReportCommands(TKvMainForm& window);
 // A command whose program, file or address is missing is not added.
 void AddToolCommands(TKvMainForm& window);
 void AddHelpCommands(TKvMainForm& window);

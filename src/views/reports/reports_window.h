@@ -1,0 +1,84 @@
+#pragma once
+
+#include "reporting/sources/project_report.h"
+#include "reporting/sources/report_export.h"
+
+#include <QMainWindow>
+
+class QActionGroup;
+class QCheckBox;
+class QDockWidget;
+class QLabel;
+class QListWidget;
+class QSpinBox;
+class QToolBar;
+
+namespace kovalt {
+
+class ProjectFrame;
+class ReportList;
+class ReportPreview;
+
+/// Where the reports of one project are chosen, looked at, printed and exported. It belongs to the project's window,
+/// and goes with it.
+class TKvReportsForm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TKvReportsForm(ProjectFrame& frame);
+
+    /// Lays the selected report out again, with the project's figures as they are now.
+    void ShowSelected();
+
+private:
+    enum class Sections { Current, Several };
+
+    QAction* AddCommand(QToolBar& bar, const QString& name, const QString& caption, const QString& icon,
+                        std::function<void()> run);
+    void AddExportCommand(QToolBar& bar, const QString& name, const QString& caption, const QString& icon,
+                          std::function<ExportFormat()> format);
+    void BuildPrintBar();
+    void BuildViewCommands(QToolBar& bar);
+    void BuildOptionsBar();
+    void BuildExportOptions(QToolBar& bar);
+    void BuildStatusBar();
+    void BuildBillList();
+    void ChangeSetting(QStringView section, QStringView key, const QString& value);
+    void FollowPreview();
+
+    std::unique_ptr<ProjectReport> Open(TKvProject& project, const ListedReport& report, ReportOptions options = {});
+    std::vector<ListedReport> CollectChosenReports();
+    std::optional<PageRange> ChosenRange() const;
+    bool IsOneFile() const;
+    void Print();
+    void PrintCurrentPage();
+    void Export(ExportFormat format, Sections sections);
+    void Setup();
+
+    ProjectFrame& m_frame;
+    ReportList* m_list;
+    ReportPreview* m_preview;
+    QActionGroup* m_views = nullptr;
+    QSpinBox* m_page = nullptr;
+    QLabel* m_pageCount = nullptr;
+    QSpinBox* m_firstPage = nullptr;
+    QSpinBox* m_lastPage = nullptr;
+    QCheckBox* m_singleSheet = nullptr;
+    QCheckBox* m_oneFile = nullptr;
+    QCheckBox* m_continuous = nullptr;
+    QCheckBox* m_autoFolder = nullptr;
+    QCheckBox* m_xlsx = nullptr;
+    QDockWidget* m_billPane = nullptr;
+    QListWidget* m_bills = nullptr;
+    QSet<int> m_gatheredSections;
+
+signals:
+    /// Page setup may have changed the print settings.
+    void SettingsChanged();
+};
+
+/// Brings the project's reports window to the front; makes it first, if need be.
+TKvReportsForm& ShowReportsWindow(ProjectFrame& frame);
+
+} // namespace kovalt

@@ -1,0 +1,248 @@
+#include "reporting/sources/project_report.h"
+
+#include "foundation/files/folders.h"
+#include "model/fees/fee_rates.h"
+#include "model/ration_fixture.h"
+#include "platform/paths.h"
+#include "reporting/catalogue/template_editor.h"
+#include "reporting/sources/price_diff_gather.h"
+#include "reporting/sources/report_export.h"
+#include "reporting/sources/small_templates.h"
+#include "reporting/sources/work_tables.h"
+#include "support/printers.h"
+
+#include <QFile>
+
+#include <gmock/gmock.h>
+
+namespace kovalt {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+
+class Reports : public BillsProject
+{
+protected:
+    void SetUp() override
+    {
+        DeleteDirectoryTree(ReportsFolder(), RootFolder::Remove);
+        BillsProject::SetUp();
+        m_bill = &AddBill({.code = "T1", .name = "挖方", .quantity = "100", .unitPrice = "12.35"});
+        m_file = InstallListTemplate("清单");
+    }
+
+    QStringList Texts() { return TextsOn(ProjectReport(Project(), m_file).Pages()); }
+
+    ReportExport Export(const ExportOptions& options, std::vector<QStringList>* seen = nullptr)
+    {
+        return {Project(), {{ReportEntry(m_file), "清单/甲", {}}}, options, [seen](TKvProject& project, const ListedReport& report) {
+                    const ProjectReport laidOut(project, report.entry.FileName());
+                    if (seen)
+                        seen->push_back(TextsOn(laidOut.Pages()));
+                    return laidOut.Pages();
+                }};
+    }
+
+    TKvBillsItem* m_bill = nullptr;
+    QString m_file;
+};
+
+TEST_F(Reports, AnEditShowsInTheNextReportAndNothingIsSaved)
+{
+    EXPECT_THAT(Texts(), Contains("1235.00"));
+    Type(*m_bill, u"Quantity", "200");
+    const ReplaceObserver observer([](ReplaceStep, const QString& path, const QString&) { ADD_FAILURE() << path.toStdString(); });
+    EXPECT_THAT(Texts(), Contains("2470.00"));
+    EXPECT_TRUE(Project().IsModified());
+    Undo();
+    EXPECT_THAT(Texts(), Contains("1235.00"));
+}
+
+TEST_F(Reports, AReportLeavesASavedProjectUnmodified)
+{
+    Save();
+    Texts();
+    EXPECT_FALSE(Project().IsModified());
+}
+
+TEST_F(Reports, PrintSettingsReachThePageUnlessTheFormatIsFixed)
+{
+    PrintSettings settings;
+    for (const auto key : {u"页眉显示", u"页眉横线", u"页脚显示", u"页脚横线"})
+        settings.Write(PrintSettings::kPage, key, "1");
+    settings.Write(PrintSettings::kPage, u"页眉_显示内容", "某公司");
+    settings.Write(PrintSettings::kPage, u"页脚_起始页码", "5");
+    settings.Write(PrintSettings::kPaper, u"幅面", "A3");
+
+    const ProjectReport report(Project(), m_file);
+    EXPECT_EQ(report.Pages().Paper().Name, "A3");
+    EXPECT_THAT(TextsOn(report.Pages()), Contains(testing::ResultOf([](QString text) { return text.remove(u' '); }, "第5页")));
+    const auto page = report.Pages().Page(1);
+    const auto header = std::ranges::find(page->Cells, u"某公司"_s, &TOutputCellRecord::Text);
+    ASSERT_NE(header, page->Cells.end());
+    EXPECT_EQ(header->Font.Height, 12);
+    EXPECT_EQ(page->Graphics.size(), 2U);
+
+    const ProjectReport fixed(Project(), InstallListTemplate("封面", kPricedBillsSql, "格式固化=是"));
+    EXPECT_EQ(fixed.Pages().Paper().Name, "A4");
+    EXPECT_FALSE(TextsOn(fixed.Pages()).contains("某公司"));
+}
+
+TEST_F(Reports, WithoutDataThereIsNoPageOrTheBlankForm)
+{
+    m_file = InstallListTemplate("空(甲)", "SELECT Name, 0 FROM Bills WHERE 0");
+    EXPECT_EQ(ProjectReport(Project(), m_file).PageCount(), 0);
+    ExpectFileDialog(HomePath("out/a"));
+    ExpectHint("报表无数据");
+    EXPECT_TRUE(Export({}).ExportProject().isEmpty());
+
+    CopyFileSafely(InstallListTemplate("样", "SELECT '空表', 0"), ReportsFolder() + "EmptyReports/空(空表).zrt");
+    EXPECT_THAT(Texts(), Contains("空表"));
+}
+
+TEST_F(Reports, TwoSectionsExportIntoTwoFoldersWithTheirOwnFigures)
+{
+    Save();
+    const int first = Project().BaseData().GetManagerRecordID();
+    const QString firstFile = Project().BaseData().FileName();
+    GetWorkspace().Close(Project());
+    NewProject(ProjectType::Bills, "B标");
+    AddBill({.code = "T1", .name = "填方", .quantity = "3", .unitPrice = "7"});
+
+    std::vector<QStringList> seen;
+    ExpectFileDialog(HomePath("out/x.pdf"));
+    ExpectHint("导出完毕！");
+    Export({.format = ExportFormat::Pdf}, &seen)
+        .ExportSections({{first, "K0/K5", firstFile}, {Project().BaseData().GetManagerRecordID(), "B标", Project().BaseData().FileName()}});
+    EXPECT_THAT(seen, ElementsAre(Contains("1235.00"), Contains("21.00")));
+    EXPECT_TRUE(QFile::exists(HomePath("out/K0／K5/清单／甲.pdf")));
+    EXPECT_TRUE(QFile::exists(HomePath("out/B标/清单／甲.pdf")));
+    EXPECT_EQ(GetWorkspace().Projects().Count(), 1);
+}
+
+TEST_F(Reports, AnExportAsksBeforeReplacingAndAFailureIsNoSuccess)
+{
+    ReplaceFile(HomePath("out/5.1表.xlsx"), "old");
+    ExpectFileDialog(HomePath("out/5.1表"));
+    ExpectQuestion("存在同名文件", Answer::No);
+    EXPECT_THROW(Export({}).ExportProject(), Abort);
+    EXPECT_EQ(ReadFile(HomePath("out/5.1表.xlsx")), "old");
+
+    ExpectFileDialog(HomePath("out/5.1表.xlsx/a.xlsx"));
+    EXPECT_THROW(Export({}).ExportSections({{Project().BaseData().GetManagerRecordID(), "A标", Project().BaseData().FileName()}}), FileError);
+}
+
+TEST_F(Reports, ALongOldWorkbookIsSplitIntoFilesOfTwentySheets)
+{
+    m_file = InstallListTemplate("长", "SELECT 'a', x FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n LIMIT 1500) SELECT x FROM n)");
+    ExpectFileDialog(HomePath("out/r.xlsx"));
+    EXPECT_THAT(Export({.format = ExportFormat::Xls, .singleSheet = false}).ExportProject(),
+                ElementsAre(HomePath("out/r(1).xls"), HomePath("out/r(2).xls")));
+}
+
+TEST_F(Reports, TheCatalogueListsWhatFitsTheProject)
+{
+    InstallListTemplate("【10】表", kPricedBillsSql, "分类=1;分类名称=常用");
+    InstallListTemplate("【9】%1表", kPricedBillsSql, "价差期号=3");
+    InstallListTemplate("投标", kPricedBillsSql, "调价前=否");
+    InstallListTemplate("预算", kPricedBillsSql, "主版本=预算版");
+    ReplaceFile(ReportsFolder() + "短.zrt", "abc");
+    TKvReportManager catalogue;
+    catalogue.Scan(ProjectType::Bills);
+    const auto title = [](const char* text) { return testing::Field(&ListedReport::title, text); };
+    EXPECT_THAT(catalogue.List(Project(), Side::Budget), testing::UnorderedElementsAre(title("清单"), title("【10】表"), title("03季【9】%1表")));
+    EXPECT_THAT(catalogue.List(Project(), Side::Tender), ElementsAre(title("投标")));
+
+    ExpectQuestion("已存在报表模板短.zrt", Answer::Ok);
+    ExpectError("不是有效的报表模板");
+    EXPECT_FALSE(ImportTemplateFiles({ReportsFolder() + "短.zrt"}));
+}
+
+TEST_F(Reports, SolutionsKeepTheirReportsAndRefuseUnfitNames)
+{
+    EXPECT_TRUE(SaveReportSolution({"01 表", "a;b"}, "A"));
+    ExpectHint("重复的方案名称");
+    EXPECT_FALSE(SaveReportSolution({}, "a"));
+    ExpectHint("不能含有");
+    EXPECT_FALSE(SaveReportSolution({}, "x]\n[SOLUTIONS"));
+    ApplyReportSolution("A");
+    EXPECT_TRUE(ListHoldsReport(LoadCheckedReports(), "01 表") && ListHoldsReport(LoadCheckedReports(), "a;b"));
+    DeleteReportSolution("A");
+    EXPECT_TRUE(ListReportSolutions().isEmpty());
+}
+
+TEST_F(Reports, PageSetupEditsATemplateAndIsTakenBackUnlessConfirmed)
+{
+    const QByteArray before = ReadFile(m_file);
+    {
+        SetupChanges changes;
+        TemplateEditor editor(m_file, changes);
+        editor.SetTitle("新标题");
+        ExpectHint("1~1000");
+        EXPECT_FALSE(editor.SetRowHeight("0.5"));
+        EXPECT_TRUE(editor.SetRowHeight("12"));
+        EXPECT_EQ(editor.Model().Flow.RowHeightText, "1.2");
+        editor.SetColumnWidth(0, 50);
+        EXPECT_EQ(editor.Columns()[1]->Column->Position.Right, 80);
+        ExpectHint("不符合本表类型");
+        EXPECT_FALSE(editor.PlaceElement(BandEnd::Head, {0, 1}, 1));
+        EXPECT_TRUE(editor.PlaceElement(BandEnd::Foot, {3, 2}, 21));
+        EXPECT_EQ(editor.ElementAt(BandEnd::Foot, {3, 2}), "当前页码");
+        EXPECT_EQ(editor.Model().TailBand.Rows, 2);
+        EXPECT_THAT(Texts(), Contains("新标题"));
+    }
+    EXPECT_EQ(ReadFile(m_file), before);
+}
+
+TEST_F(RationProject, WorkTablesAndViewsFollowTheRations)
+{
+    ApplyRation();
+    Calculate();
+    SqlDatabase& database = Project().GetConnection();
+    Project().BaseData().FlushData();
+    TReportTempTables tables(Project());
+    tables.BuildReportTable08();
+    tables.BuildZB03();
+    EXPECT_EQ(database.QueryValue(u"SELECT Quantity1 FROM ReportTempNew08 WHERE RationCode = '1-1-1-1'"), 100);
+    EXPECT_EQ(database.QueryValue(u"SELECT Name FROM ZB03 WHERE SerialNo = 2"), "路基工程");
+
+    const QString level = u"SELECT NodeLevel FROM ReportTempTabDivideCode WHERE ID = ?"_s;
+    tables.BuildDivideCodeFromTree();
+    EXPECT_EQ(database.QueryValue(level, {1}), 0);
+    tables.BuildDivideCodeFromTable();
+    EXPECT_EQ(database.QueryValue(level, {1}), 1);
+    database.Execute(u"UPDATE Bills SET ParentID = ? WHERE ID = 1", {Earthwork().ID()});
+    EXPECT_NO_THROW(tables.BuildDivideCodeFromTable());
+
+    TReportTempDataSets views(Project());
+    const auto cell = [](TlmDataView& view, QStringView field) { return view.GetRecord(0)->GetValue(field).GetAsVariant(); };
+    EXPECT_EQ(cell(views.BuildProjInfo(), u"ProfitRate"), 7.42);
+    EXPECT_EQ(views.BuildBillsDeviceFees().RecordCount(), 0);
+    TlmDataView& chapters = views.BuildBillsFees(BillsLevel::Xiang);
+    ASSERT_EQ(chapters.RecordCount(), 1);
+    EXPECT_EQ(cell(chapters, u"LabourFee"), 24000); // 100 × 2 × 120
+}
+
+TEST_F(Reports, ARequestIsAnsweredAndCancellingItsQuestionEndsTheReport)
+{
+    EXPECT_THAT(TextsOn(ProjectReport(Project(), InstallListTemplate("信息", "150")).Pages()), Contains("A标"));
+    EXPECT_THROW(ProjectReport(Project(), InstallListTemplate("费用", "167"),
+                               {.selectBillsLevel = [] { return std::optional<BillsLevel>(); }}), Abort);
+}
+
+TEST_F(RationProject, PriceDifferencesLieOnOneAxisOfPeriods)
+{
+    ApplyRation();
+    Project().Property().SetPeriodBeginNum(13);
+    Earthwork().Record().Set(TKvBillsRecord::PeriodQtyColumn(2), 250.0);
+    TPriceDiffGatherModel gather(Project(), {{0, "A标", Project().BaseData().FileName()}});
+    SqlDatabase& database = gather.Connection();
+    EXPECT_EQ(database.QueryValue(u"SELECT PeriodID FROM Bills_Trans WHERE PeriodQty = 250"), 14);
+    // A quarter of the bill, which takes 100 × 3 cement.
+    EXPECT_EQ(database.QueryValue(u"SELECT PeriodQuantity14 FROM TempGLJ WHERE Code = ?", {kCement}), 75);
+    EXPECT_GT(database.QueryValue(u"SELECT SumQuantity FROM TempGLJ WHERE Code = ?", {kDiesel}).ToDouble(), 0);
+}
+
+} // namespace
+} // namespace kovalt
