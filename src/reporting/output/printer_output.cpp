@@ -61,6 +61,14 @@ bool PrintOnDefaultPrinter(const TPrintComOutputData& data, const PrintJob& job)
 
 } // namespace
 
+QStringList PrinterNames()
+{
+    QStringList names = QPrinterInfo::availablePrinterNames();
+    if (const auto at = names.indexOf(QPrinterInfo::defaultPrinterName()); at > 0)
+        names.move(at, 0);
+    return names;
+}
+
 bool PrintOutputPages(const TPrintComOutputData& data, int fromPage, int toPage, Duplex duplex)
 {
     return PrintOnDefaultPrinter(data, {data.ReportName(), PagesOf(data, fromPage, toPage), 1, duplex});

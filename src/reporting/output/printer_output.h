@@ -2,6 +2,8 @@
 
 #include "reporting/engine/page/output_data.h"
 
+#include <QStringList>
+
 #include <vector>
 
 class QPrinter;
@@ -11,6 +13,9 @@ namespace kovalt {
 class TPrintCom;
 
 enum class Duplex { Off, On };
+
+/// The default one first.
+QStringList PrinterNames();
 
 // These print on the user's default printer, on the report's own paper. Without a printer they say so and return
 // false. A job that fails is cancelled and throws.

@@ -1,3 +1,4 @@
+#include "reporting/output/printer_output.h"
 #include "views/reports/report_adjuster.h"
 
 #include "foundation/messages/guarded.h"
@@ -13,7 +14,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -119,8 +119,8 @@ QComboBox* NewPrinterBox()
 {
     auto* box = new QComboBox;
     box->setPlaceholderText(u"（未安装打印机）"_s);
-    box->addItems(QPrinterInfo::availablePrinterNames());
-    box->setCurrentIndex(std::max(0, box->findText(QPrinterInfo::defaultPrinterName())));
+    box->addItems(PrinterNames());
+    box->setCurrentIndex(0);
     box->setEnabled(box->count() > 0);
     QObject::connect(box, &QComboBox::textActivated, [](const QString& name) { RunGuarded([&] { SetDefaultPrinter(name); }); });
     return box;

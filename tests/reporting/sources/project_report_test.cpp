@@ -216,7 +216,7 @@ TEST_F(RationProject, WorkTablesAndViewsFollowTheRations)
     EXPECT_NO_THROW(tables.BuildDivideCodeFromTable());
 
     TReportTempDataSets views(Project());
-    const auto cell = [](TlmDataView& view, QStringView field) { return view.GetRecord(0)->GetValue(field).GetAsVariant(); };
+    const auto cell = [](TlmDataView& view, QStringView field) { return view.GetRecord(0)->GetValue(view.FindColumn(field)->Field()->GetIndex()).GetAsVariant(); };
     EXPECT_EQ(cell(views.BuildProjInfo(), u"ProfitRate"), 7.42);
     EXPECT_EQ(views.BuildBillsDeviceFees().RecordCount(), 0);
     TlmDataView& chapters = views.BuildBillsFees(BillsLevel::Xiang);
