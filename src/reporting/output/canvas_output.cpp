@@ -123,7 +123,7 @@ void DrawPaper(QPainter& painter, const OutputPaper& paper, QPoint origin, doubl
     const int shadow = NearestPixel(10 * scale);
     const QRect sheet(origin,
                       QSize(NearestPixel(paper.PixelWidth() * scale), NearestPixel(paper.PixelHeight() * scale)));
-    painter.fillRect(sheet.translated(shadow, shadow), Qt::black);
+    painter.fillRect(sheet.translated(shadow, shadow), Qt::lightGray);
     painter.fillRect(sheet, Qt::black);
     painter.fillRect(sheet.adjusted(1, 1, -1, -1), Qt::white);
 }

@@ -1,5 +1,6 @@
 #include "reporting/sources/work_datasets.h"
 
+#include "data/provider/custom_provider.h"
 #include "model/bills/bills_tree.h"
 #include "model/fees/fee_rates.h"
 #include "model/project/project.h"
@@ -128,6 +129,8 @@ struct WorkTable
 {
     RecordTable<Row> table;
     RecordView<Row> view{table};
+
+    WorkTable() { table.SetProvider(std::make_unique<TlmMemoryProvider>()); }
 
     void Restart()
     {

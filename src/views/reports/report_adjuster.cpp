@@ -229,7 +229,9 @@ TReportAdjuster::TReportAdjuster(const std::vector<ListedReport>& reports, const
     m_tabs->setCurrentIndex(PageTab);
 
     auto* buttons = new QDialogButtonBox;
-    connect(buttons->addButton(u"恢复默认值"_s, QDialogButtonBox::ResetRole), &QPushButton::clicked, this,
+    QPushButton* restore = buttons->addButton(u"恢复默认值"_s, QDialogButtonBox::ResetRole);
+    restore->setAutoDefault(false);
+    connect(restore, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { RestoreDefaults(); }); });
     buttons->addButton(u"确 定"_s, QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton(u"取 消"_s, QDialogButtonBox::RejectRole);
@@ -245,6 +247,7 @@ TReportAdjuster::TReportAdjuster(const std::vector<ListedReport>& reports, const
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(buttons);
+    m_tabs->setFocus();
     resize(780, sizeHint().height());
 }
 
