@@ -43,6 +43,14 @@ ItemPosition PositionOf(Place place, int columns)
     return {left, std::min(100.0, left + kPlaceWidth * columns), static_cast<double>(place.row), 1};
 }
 
+// An item named after a digit setting would go on following the project.
+void SetPrecision(auto& item, int precision)
+{
+    item.ShowInfo.Precision = precision;
+    if (item.Name.endsWith(u"Digit"))
+        item.Name.clear();
+}
+
 template <typename Items, typename Test>
 auto* FindIf(Items& items, Test test)
 {
@@ -189,7 +197,7 @@ std::vector<TSumRec*> TemplateEditor::Totals()
 void TemplateEditor::SetTotalPrecision(int total, int precision)
 {
     TSumRec& item = *Totals().at(total);
-    item.ShowInfo.Precision = precision;
+    SetPrecision(item, precision);
     m_document.WriteTotalItem(item);
     Save();
 }
@@ -257,7 +265,7 @@ void TemplateEditor::SetColumnAlign(int column, ReportAlign align)
 void TemplateEditor::SetColumnPrecision(int column, int precision)
 {
     TContentRec& item = *Columns().at(column);
-    item.ShowInfo.Precision = precision;
+    SetPrecision(item, precision);
     WriteColumn(item);
     Save();
 }
