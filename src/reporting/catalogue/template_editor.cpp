@@ -3,6 +3,7 @@
 #include "data/archive/stream_archivers.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/settings/digit_config.h"
 #include "platform/files.h"
 #include "platform/number_format.h"
 #include "reporting/catalogue/report_manager.h"
@@ -47,7 +48,7 @@ ItemPosition PositionOf(Place place, int columns)
 void SetPrecision(auto& item, int precision)
 {
     item.ShowInfo.Precision = precision;
-    if (item.Name.endsWith(u"Digit"))
+    if (DigitOfKeyName(item.Name))
         item.Name.clear();
 }
 
@@ -97,7 +98,8 @@ void SetupChanges::RestoreTemplate(const QString& templateFile)
 void SetupChanges::Confirm()
 {
     for (const auto& [file, before] : std::exchange(m_before, {}))
-        CopyFileSafely(file, file == PrintSettings::LiveFile() ? PrintSettings::ConfirmedFile() : ReservedTemplateFile(file));
+        CopyFileSafely(file,
+                       file == PrintSettings::LiveFile() ? PrintSettings::ConfirmedFile() : ReservedTemplateFile(file));
 }
 
 QStringList TemplateEditor::ElementChoices()

@@ -104,16 +104,18 @@ private:
         constexpr int kLastAttribute = 9;
         SqlStatement row = m_section.GetConnection().Prepare(
             u"SELECT ID, Code, Name, Unit, Specs, Type, DetailType, RiskRange, PeriodQtyCoe, PeriodBasePrice, %1, %2, "
-            "%3 FROM ProjectGLJ WHERE Type <> ? ORDER BY ID"_s.arg(PeriodColumns(u"PeriodQuantity"_s, kSectionPeriods),
-                                                                   PeriodColumns(u"PeriodUnitPrice"_s, kSectionPeriods),
-                                                                   PeriodColumns(u"PeriodTotalPrice"_s, kSectionPeriods)),
+            "%3 FROM ProjectGLJ WHERE Type <> ? ORDER BY ID"_s.arg(
+                PeriodColumns(u"PeriodQuantity"_s, kSectionPeriods),
+                PeriodColumns(u"PeriodUnitPrice"_s, kSectionPeriods),
+                PeriodColumns(u"PeriodTotalPrice"_s, kSectionPeriods)),
             {kUnpricedType});
         while (row.Step()) {
             int& id = m_tree.resourceIds[{row.TextAt(1).toLower(), row.TextAt(2).toLower()}];
             if (id == 0) {
                 id = static_cast<int>(m_tree.resources.size()) + 1;
                 m_tree.resources.push_back({id, row.ValueAt(1), row.ValueAt(2), row.ValueAt(3), row.ValueAt(4),
-                                            row.ValueAt(5), row.ValueAt(6), row.ValueAt(7), row.ValueAt(8), row.ValueAt(9)});
+                                            row.ValueAt(5), row.ValueAt(6), row.ValueAt(7), row.ValueAt(8),
+                                            row.ValueAt(9)});
             }
             m_gatheredIds[row.IntAt(0)] = id;
             TGatherProjectGLJ& resource = m_tree.resources[id - 1];
@@ -266,7 +268,8 @@ public:
         , m_consumption(CreateTable(database, u"TempGLJ"_s,
                                     u"BillsItemID INTEGER, GLJID INTEGER, SerialNo INTEGER, Code INTEGER, Name TEXT, "
                                     "Unit TEXT, Specs TEXT, Type INTEGER, DetailType INTEGER, RiskRange DOUBLE, "
-                                    "PeriodBasePrice DOUBLE, "_s + ResourceSeries()))
+                                    "PeriodBasePrice DOUBLE, "_s +
+                                        ResourceSeries()))
     {
     }
 
@@ -287,13 +290,16 @@ private:
 
     void WriteResources()
     {
-        SqlStatement insert = CreateTable(
-            m_database, u"ProjectGLJ"_s,
-            u"ID INTEGER PRIMARY KEY, Code INTEGER, Name TEXT, Unit TEXT, Specs TEXT, Type INTEGER, DetailType INTEGER, "
-            "RiskRange DOUBLE, PeriodQtyCoe DOUBLE, PeriodBasePrice DOUBLE, "_s + ResourceSeries());
+        SqlStatement insert = CreateTable(m_database, u"ProjectGLJ"_s,
+                                          u"ID INTEGER PRIMARY KEY, Code INTEGER, Name TEXT, Unit TEXT, Specs TEXT, "
+                                          u"Type INTEGER, DetailType INTEGER, "
+                                          "RiskRange DOUBLE, PeriodQtyCoe DOUBLE, PeriodBasePrice DOUBLE, "_s +
+                                              ResourceSeries());
         for (const TGatherProjectGLJ& r : m_tree.resources) {
-            Insert(insert, {r.id, r.code, r.name, r.unit, r.specs, r.type, r.detailType, r.riskRange, r.quantityCoe, r.basePrice},
-                   {&r.quantities, &r.unitPrices, &r.totalPrices});
+            Insert(
+                insert,
+                {r.id, r.code, r.name, r.unit, r.specs, r.type, r.detailType, r.riskRange, r.quantityCoe, r.basePrice},
+                {&r.quantities, &r.unitPrices, &r.totalPrices});
         }
     }
 
@@ -321,7 +327,8 @@ private:
         for (const auto& [id, quantities] : node.consumption) {
             const TGatherProjectGLJ& r = m_tree.resources[id - 1];
             Insert(m_consumption,
-                   {node.ID(), id, serialNo, r.code, r.name, r.unit, r.specs, r.type, r.detailType, r.riskRange, r.basePrice},
+                   {node.ID(), id, serialNo, r.code, r.name, r.unit, r.specs, r.type, r.detailType, r.riskRange,
+                    r.basePrice},
                    {&quantities, &r.unitPrices, &kNoAmounts});
         }
     }
@@ -329,8 +336,9 @@ private:
     // A row for each row and period.
     void Transpose(const QString& table, const QStringList& series)
     {
-        CreateTable(m_database, table + u"_Trans"_s,
-                    u"ID INTEGER, PeriodID INTEGER, %1 DOUBLE, PRIMARY KEY (ID, PeriodID)"_s.arg(series.join(u" DOUBLE, ")));
+        CreateTable(
+            m_database, table + u"_Trans"_s,
+            u"ID INTEGER, PeriodID INTEGER, %1 DOUBLE, PRIMARY KEY (ID, PeriodID)"_s.arg(series.join(u" DOUBLE, ")));
         for (int period = 1; period <= kPeriods; ++period) {
             const QString number = QString::number(period);
             m_database.Execute(u"INSERT INTO %1_Trans SELECT ID, %2, %3%2 FROM %1"_s.arg(

@@ -107,11 +107,10 @@ QString ReportExport::AskForTarget(const QString& projectTitle)
 {
     const bool pdf = m_options.format == ExportFormat::Pdf;
     const QString proposed = SanitizeFileName(m_options.oneFile ? projectTitle : m_reports.front().title);
-    const auto choice = ChooseFileToSave(
-        {.folder = GetConfigInfo().GetOutputPath(),
-         .fileName = proposed + Extension(),
-         .filter = pdf ? u"Pdf文件(*.pdf)|*.pdf|所有文件(*.*)|*.*"_s
-                       : u"Excel文件(*.xlsx,*.xls)|*.xlsx;*.xls|所有文件(*.*)|*.*"_s});
+    const auto choice = ChooseFileToSave({.folder = GetConfigInfo().GetOutputPath(),
+                                          .fileName = proposed + Extension(),
+                                          .filter = pdf ? u"Pdf文件(*.pdf)|*.pdf|所有文件(*.*)|*.*"_s
+                                                        : u"Excel文件(*.xlsx,*.xls)|*.xlsx;*.xls|所有文件(*.*)|*.*"_s});
     if (!choice)
         throw Abort();
 
@@ -124,7 +123,8 @@ QString ReportExport::AskForTarget(const QString& projectTitle)
     }
     // Any other dot belongs to the name, as in "【5.1】表".
     const QString name = ExtractFileName(choice->Path());
-    const bool hasExtension = pdf ? HasExtension(name, u".pdf") : HasExtension(name, u".xlsx") || HasExtension(name, u".xls");
+    const bool hasExtension =
+        pdf ? HasExtension(name, u".pdf") : HasExtension(name, u".xlsx") || HasExtension(name, u".xls");
     return hasExtension ? ChangeFileExt(name, {}) : name;
 }
 
@@ -144,12 +144,14 @@ void ReportExport::WriteReports(TKvProject& project, const QString& folder, cons
     std::vector<TPrintComOutputData> collected;
     for (const ListedReport& report : m_reports) {
         TPrintComOutputData pages = m_layOut(project, report);
-        if (const auto range = m_options.range; range && range->first <= range->last && range->last <= pages.PageCount())
+        if (const auto range = m_options.range;
+            range && range->first <= range->last && range->last <= pages.PageCount())
             pages = pages.Range(range->first, range->last);
 
         const QString& name = &report == &m_reports.front() ? firstName : report.title;
         if (pages.PageCount() == 0)
-            m_empty.append(&project == &m_project ? report.title : project.BaseData().GetProjectName() + u"："_s + report.title);
+            m_empty.append(&project == &m_project ? report.title
+                                                  : project.BaseData().GetProjectName() + u"："_s + report.title);
         else if (m_options.oneFile)
             collected.push_back(pages);
         else if (m_options.format == ExportFormat::Xls && !m_options.singleSheet && pages.PageCount() > kMostSheets)

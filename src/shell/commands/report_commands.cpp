@@ -64,10 +64,11 @@ void OpenReports(TKvMainForm& window, TKvProjForm& form)
 
 void AddReportCommands(TKvMainForm& window)
 {
-    window.Commands().AddForProject({{.id = u"actnReports",
-                                      .caption = u"报表"_s,
-                                      .icon = u"document-print-preview"_s,
-                                      .run = [&window](ProjectFrame&) { OpenReports(window, *window.ActiveProjectForm()); }}});
+    window.Commands().AddForProject(
+        {{.id = u"actnReports",
+          .caption = u"报表"_s,
+          .icon = u"document-print-preview"_s,
+          .run = [&window](ProjectFrame&) { OpenReports(window, *window.ActiveProjectForm()); }}});
 }
 
 } // namespace kovalt

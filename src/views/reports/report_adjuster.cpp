@@ -1,5 +1,5 @@
-#include "reporting/output/printer_output.h"
 #include "views/reports/report_adjuster.h"
+#include "reporting/output/printer_output.h"
 
 #include "foundation/messages/guarded.h"
 #include "platform/default_printer.h"
@@ -32,11 +32,13 @@ public:
     {
     }
 
-    QCheckBox* Check(const QString& caption, const QString& key, const QString& on = u"1"_s, const QString& off = u"0"_s) const
+    QCheckBox* Check(const QString& caption, const QString& key, const QString& on = u"1"_s,
+                     const QString& off = u"0"_s) const
     {
         auto* box = Named(new QCheckBox(caption), key);
         box->setChecked(Read(key) == on);
-        QObject::connect(box, &QCheckBox::toggled, [=, write = Writer(key)](bool checked) { write(checked ? on : off); });
+        QObject::connect(box, &QCheckBox::toggled,
+                         [=, write = Writer(key)](bool checked) { write(checked ? on : off); });
         return box;
     }
 
@@ -55,7 +57,8 @@ public:
         box->setRange(0, 10);
         box->setSingleStep(0.25);
         box->setValue(static_cast<double>(StrToFloatDef(Read(key), 0)));
-        QObject::connect(box, &QDoubleSpinBox::valueChanged, [write = Writer(key)](double width) { write(FloatToStr(width)); });
+        QObject::connect(box, &QDoubleSpinBox::valueChanged,
+                         [write = Writer(key)](double width) { write(FloatToStr(width)); });
         return box;
     }
 
@@ -122,7 +125,8 @@ QComboBox* NewPrinterBox()
     box->addItems(PrinterNames());
     box->setCurrentIndex(0);
     box->setEnabled(box->count() > 0);
-    QObject::connect(box, &QComboBox::textActivated, [](const QString& name) { RunGuarded([&] { SetDefaultPrinter(name); }); });
+    QObject::connect(box, &QComboBox::textActivated,
+                     [](const QString& name) { RunGuarded([&] { SetDefaultPrinter(name); }); });
     return box;
 }
 
@@ -133,7 +137,9 @@ QWidget* NewPaperPage()
     auto& paper = AddGroup<QFormLayout>(page, u"纸张"_s);
     QComboBox* name = controls.Choice(u"幅面"_s, {u"A4"_s, u"A3"_s}, u"A4"_s);
     auto* size = new QLabel;
-    const auto showSize = [size](const QString& text) { size->setText(text == u"A3" ? u"29.7 × 42 cm"_s : u"21 × 29.7 cm"_s); };
+    const auto showSize = [size](const QString& text) {
+        size->setText(text == u"A3" ? u"29.7 × 42 cm"_s : u"21 × 29.7 cm"_s);
+    };
     showSize(name->currentText());
     QObject::connect(name, &QComboBox::currentTextChanged, size, showSize);
     paper.addRow(u"打印机:"_s, NewPrinterBox());
@@ -179,19 +185,20 @@ void AddLines(QGridLayout& grid, const SettingControls& controls)
             grid.addWidget(controls.Check(switches[index], switches[index]), row, 2 + index);
     };
     addRow(0, u"表格线粗(&A)"_s, controls.LineWidth(u"表格线粗"_s), {u"报表表格横线"_s, u"报表表格竖线"_s});
-    addRow(1, u"边框线粗(&B)"_s, controls.Number(u"边框线粗"_s, 0, 10), {u"报表边框横线"_s, u"报表边框竖线"_s, u"内容窄体输出"_s});
+    addRow(1, u"边框线粗(&B)"_s, controls.Number(u"边框线粗"_s, 0, 10),
+           {u"报表边框横线"_s, u"报表边框竖线"_s, u"内容窄体输出"_s});
 }
 
-void AddMarginLine(QGridLayout& grid, int row, const SettingControls& controls, const QString& which, const QString& label,
-                   QWidget* content)
+void AddMarginLine(QGridLayout& grid, int row, const SettingControls& controls, const QString& which,
+                   const QString& label, QWidget* content)
 {
     QCheckBox* shown = controls.Check(which + u"显示"_s, which + u"显示"_s);
     grid.addWidget(shown, row, 0);
     int column = 1;
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             new QLabel(label), content, new QLabel(u"对齐:"_s),
-             controls.Choice(which + u"_对齐"_s, {u"左"_s, u"中"_s, u"右"_s}, u"中"_s),
-             controls.Check(which + u"横线"_s, which + u"横线"_s)}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{new QLabel(label), content, new QLabel(u"对齐:"_s),
+                                         controls.Choice(which + u"_对齐"_s, {u"左"_s, u"中"_s, u"右"_s}, u"中"_s),
+                                         controls.Check(which + u"横线"_s, which + u"横线"_s)}) {
         control->setEnabled(shown->isChecked());
         QObject::connect(shown, &QCheckBox::toggled, control, &QWidget::setEnabled);
         grid.addWidget(control, row, column++);
@@ -231,8 +238,7 @@ TReportAdjuster::TReportAdjuster(const std::vector<ListedReport>& reports, const
     auto* buttons = new QDialogButtonBox;
     QPushButton* restore = buttons->addButton(u"恢复默认值"_s, QDialogButtonBox::ResetRole);
     restore->setAutoDefault(false);
-    connect(restore, &QPushButton::clicked, this,
-            [this] { RunGuarded([this] { RestoreDefaults(); }); });
+    connect(restore, &QPushButton::clicked, this, [this] { RunGuarded([this] { RestoreDefaults(); }); });
     buttons->addButton(u"确 定"_s, QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton(u"取 消"_s, QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -47,7 +47,9 @@ ReportList::ReportList(const TKvProject& project, QWidget* parent)
     layout->setColumnStretch(kButtonsPerRow, 1);
 
     m_tree->setObjectName(u"extvReport"_s);
-    m_tree->OnCompare = [](const TExTreeNode& a, const TExTreeNode& b) { return CompareCodesNatural(a.Text(), b.Text()); };
+    m_tree->OnCompare = [](const TExTreeNode& a, const TExTreeNode& b) {
+        return CompareCodesNatural(a.Text(), b.Text());
+    };
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &ReportList::SelectionChanged);
     m_catalogue.Scan(project.GetProjType());
     Fill();
@@ -170,10 +172,13 @@ void ReportList::DeleteTemplates()
 {
     const std::vector<ListedReport> reports = Chosen();
     const bool checked = !Checked().empty();
-    if (reports.empty() || !ConfirmOkCancel(u"确定要删除%1的报表模板文件吗?"_s.arg(checked ? u"勾选"_s : u"当前"_s), u"询问"_s))
+    if (reports.empty() ||
+        !ConfirmOkCancel(u"确定要删除%1的报表模板文件吗?"_s.arg(checked ? u"勾选"_s : u"当前"_s), u"询问"_s))
         return;
     const TExTreeNode* node = checked ? nullptr : m_tree->GetSelected();
-    const TExTreeNode* neighbour = !node ? nullptr : node->GetNextSibling() ? node->GetNextSibling() : node->GetPrevSibling();
+    const TExTreeNode* neighbour = !node                    ? nullptr
+                                   : node->GetNextSibling() ? node->GetNextSibling()
+                                                            : node->GetPrevSibling();
     const QString next = neighbour ? neighbour->Text() : QString();
     for (const ListedReport& report : reports)
         DeleteTemplateFile(report.entry.FileName());

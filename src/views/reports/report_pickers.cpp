@@ -117,7 +117,8 @@ bool ReorderReports(QWidget& parent, std::vector<ListedReport>& reports)
     return dialog.Ask();
 }
 
-std::vector<TProjChapterSum> SelectSectionsToExport(QWidget& parent, TManageProjects& catalogue, const TKvProject& project)
+std::vector<TProjChapterSum> SelectSectionsToExport(QWidget& parent, TManageProjects& catalogue,
+                                                    const TKvProject& project)
 {
     using Node = TManageProjects::Node;
     auto* tree = new TExTreeView;
@@ -137,7 +138,8 @@ std::vector<TProjChapterSum> SelectSectionsToExport(QWidget& parent, TManageProj
             rowOf(node);
         }
     }
-    if (const auto own = rows.find(catalogue.FindNode(project.BaseData().GetManagerRecordID())); own != rows.end() && own->second) {
+    if (const auto own = rows.find(catalogue.FindNode(project.BaseData().GetManagerRecordID()));
+        own != rows.end() && own->second) {
         tree->ToggleCheck(*own->second);
         tree->SetSelected(own->second);
     }

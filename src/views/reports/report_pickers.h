@@ -17,7 +17,8 @@ std::optional<BillsLevel> SelectBillsLevel(QWidget& parent);
 std::optional<QString> SelectReportSolution(QWidget& parent);
 bool ReorderReports(QWidget& parent, std::vector<ListedReport>& reports);
 /// From the whole catalogue, those of the project's own type.
-std::vector<TProjChapterSum> SelectSectionsToExport(QWidget& parent, TManageProjects& catalogue, const TKvProject& project);
+std::vector<TProjChapterSum> SelectSectionsToExport(QWidget& parent, TManageProjects& catalogue,
+                                                    const TKvProject& project);
 /// Ticks those of `sections` that the user chooses.
 bool SelectPriceDiffSections(QWidget& parent, std::vector<TProjChapterSum>& sections);
 

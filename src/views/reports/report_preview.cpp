@@ -93,7 +93,8 @@ void ReportPreview::paintEvent(QPaintEvent*)
                         PreviewStyle::Framed);
             return;
         }
-        const QPoint corner(kMargin + std::max(0, area.width() - RealSize().width()) / 2 - horizontalScrollBar()->value(),
+        const QPoint corner(kMargin + std::max(0, area.width() - RealSize().width()) / 2 -
+                                horizontalScrollBar()->value(),
                             kMargin - verticalScrollBar()->value());
         DrawPaper(painter, m_pages->Paper(), corner, 1);
         DrawOutputPage(painter, *m_pages, m_page, corner);

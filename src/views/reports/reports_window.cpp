@@ -130,7 +130,8 @@ void TKvReportsForm::AddExportCommand(QToolBar& bar, const QString& name, const 
     const auto run = [=, this](Sections sections) {
         return [=, this] { RunGuarded([&] { Export(format(), sections); }); };
     };
-    auto* button = static_cast<QToolButton*>(bar.widgetForAction(AddCommand(bar, name, caption, icon, run(Sections::Current))));
+    auto* button =
+        static_cast<QToolButton*>(bar.widgetForAction(AddCommand(bar, name, caption, icon, run(Sections::Current))));
     auto* menu = new QMenu(button);
     menu->addAction(u"导出当前标段"_s, this, run(Sections::Current));
     menu->addAction(u"导出多个标段"_s, this, run(Sections::Several))->setObjectName(name + u"Bids"_s);
@@ -144,7 +145,9 @@ void TKvReportsForm::BuildPrintBar()
     bar.setMovable(false);
     bar.setIconSize({22, 22});
     bar.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    AddCommand(bar, u"xlbPrint"_s, u"打印"_s, u"document-print"_s, [this] { Print(); })->setShortcut(QKeySequence::Print);
+    AddCommand(bar, u"xlbPrint"_s, u"打印"_s, u"document-print"_s, [this] {
+        Print();
+    })->setShortcut(QKeySequence::Print);
     AddCommand(bar, u"xlbPrintCurPage"_s, u"打印当前页"_s, u"document-print-direct"_s, [this] { PrintCurrentPage(); });
     AddExportCommand(bar, u"xlbToExcel"_s, u"导出Excel"_s, u"x-office-spreadsheet"_s,
                      [this] { return m_xlsx->isChecked() ? ExportFormat::Xlsx : ExportFormat::Xls; });
@@ -171,11 +174,14 @@ void TKvReportsForm::BuildViewCommands(QToolBar& bar)
     addView(u"xlbFourPage"_s, u"显示四页"_s, u"view-pages-overview"_s, 4);
     bar.addSeparator();
 
-    const auto addTurn = [&](const QString& name, const QString& caption, const QString& icon, int step, QKeySequence key) {
-        QAction* action = AddCommand(bar, name, caption, icon, [this, step] { m_preview->GoToPage(m_preview->CurrentPage() + step); });
+    const auto addTurn = [&](const QString& name, const QString& caption, const QString& icon, int step,
+                             QKeySequence key) {
+        QAction* action = AddCommand(bar, name, caption, icon,
+                                     [this, step] { m_preview->GoToPage(m_preview->CurrentPage() + step); });
         action->setShortcut(key);
         connect(m_preview, &ReportPreview::Changed, action, [this, action, step] {
-            action->setEnabled(step < 0 ? m_preview->CurrentPage() > 1 : m_preview->CurrentPage() < m_preview->PageCount());
+            action->setEnabled(step < 0 ? m_preview->CurrentPage() > 1
+                                        : m_preview->CurrentPage() < m_preview->PageCount());
         });
     };
     constexpr int kAllTheWay = 1 << 30;
@@ -205,14 +211,17 @@ void TKvReportsForm::BuildOptionsBar()
     row.addWidget(new QLabel(u"安全打印模式:"_s));
     for (const QString& paper : {u"A3"_s, u"A4"_s}) {
         auto* button = AddOption<QRadioButton>(row, paper, paper == PrintSettings().PaperName());
-        connect(button, &QRadioButton::clicked, this, [=, this] { ChangeSetting(PrintSettings::kPaper, u"幅面", paper); });
-        connect(this, &TKvReportsForm::SettingsChanged, button, [=] { button->setChecked(PrintSettings().PaperName() == paper); });
+        connect(button, &QRadioButton::clicked, this,
+                [=, this] { ChangeSetting(PrintSettings::kPaper, u"幅面", paper); });
+        connect(this, &TKvReportsForm::SettingsChanged, button,
+                [=] { button->setChecked(PrintSettings().PaperName() == paper); });
     }
     const auto addSwitch = [&](const QString& caption, QStringView key, bool NumberSwitches::*setting) {
         auto* box = AddOption<QCheckBox>(row, caption, PrintSettings().Numbers().*setting);
         connect(box, &QCheckBox::clicked, this,
                 [=, this](bool on) { ChangeSetting(PrintSettings::kFormat, key, on ? u"T"_s : u"F"_s); });
-        connect(this, &TKvReportsForm::SettingsChanged, box, [=] { box->setChecked(PrintSettings().Numbers().*setting); });
+        connect(this, &TKvReportsForm::SettingsChanged, box,
+                [=] { box->setChecked(PrintSettings().Numbers().*setting); });
     };
     addSwitch(u"小数补0"_s, u"小数补零", &NumberSwitches::PadDecimals);
     addSwitch(u"显示千分位"_s, u"千分位", &NumberSwitches::ThousandsSeparator);
@@ -274,7 +283,8 @@ void TKvReportsForm::FollowPreview()
         view->setChecked(view->data().toInt() == m_preview->PagesPerScreen());
 }
 
-std::unique_ptr<ProjectReport> TKvReportsForm::Open(TKvProject& project, const ListedReport& report, ReportOptions options)
+std::unique_ptr<ProjectReport> TKvReportsForm::Open(TKvProject& project, const ListedReport& report,
+                                                    ReportOptions options)
 {
     std::optional<TPriceDiffGatherModel> gather;
     if (report.entry.IsPriceDiffGather()) {
@@ -386,7 +396,8 @@ void TKvReportsForm::Export(ExportFormat format, Sections sections)
     const QStringList files = command.ExportProject();
     if (files.isEmpty())
         return;
-    statusBar()->showMessage(files.size() == 1 ? u"已导出 "_s + files.first() : u"已导出 %1 个文件"_s.arg(files.size()));
+    statusBar()->showMessage(files.size() == 1 ? u"已导出 "_s + files.first()
+                                               : u"已导出 %1 个文件"_s.arg(files.size()));
     if (format == ExportFormat::Pdf && files.size() == 1)
         QDesktopServices::openUrl(QUrl::fromLocalFile(files.first()));
 }

@@ -36,7 +36,10 @@ protected:
 
     ReportExport Export(const ExportOptions& options, std::vector<QStringList>* seen = nullptr)
     {
-        return {Project(), {{ReportEntry(m_file), "清单/甲", {}}}, options, [seen](TKvProject& project, const ListedReport& report) {
+        return {Project(),
+                {{ReportEntry(m_file), "清单/甲", {}}},
+                options,
+                [seen](TKvProject& project, const ListedReport& report) {
                     const ProjectReport laidOut(project, report.entry.FileName());
                     if (seen)
                         seen->push_back(TextsOn(laidOut.Pages()));
@@ -52,7 +55,8 @@ TEST_F(Reports, AnEditShowsInTheNextReportAndNothingIsSaved)
 {
     EXPECT_THAT(Texts(), Contains("1235.00"));
     Type(*m_bill, u"Quantity", "200");
-    const ReplaceObserver observer([](ReplaceStep, const QString& path, const QString&) { ADD_FAILURE() << path.toStdString(); });
+    const ReplaceObserver observer(
+        [](ReplaceStep, const QString& path, const QString&) { ADD_FAILURE() << path.toStdString(); });
     EXPECT_THAT(Texts(), Contains("2470.00"));
     EXPECT_TRUE(Project().IsModified());
     Undo();
@@ -77,7 +81,8 @@ TEST_F(Reports, PrintSettingsReachThePageUnlessTheFormatIsFixed)
 
     const ProjectReport report(Project(), m_file);
     EXPECT_EQ(report.Pages().Paper().Name, "A3");
-    EXPECT_THAT(TextsOn(report.Pages()), Contains(testing::ResultOf([](QString text) { return text.remove(u' '); }, "第5页")));
+    EXPECT_THAT(TextsOn(report.Pages()),
+                Contains(testing::ResultOf([](QString text) { return text.remove(u' '); }, "第5页")));
     const auto page = report.Pages().Page(1);
     const auto header = std::ranges::find(page->Cells, u"某公司"_s, &TOutputCellRecord::Text);
     ASSERT_NE(header, page->Cells.end());
@@ -114,7 +119,8 @@ TEST_F(Reports, TwoSectionsExportIntoTwoFoldersWithTheirOwnFigures)
     ExpectFileDialog(HomePath("out/x.pdf"));
     ExpectHint("导出完毕！");
     Export({.format = ExportFormat::Pdf}, &seen)
-        .ExportSections({{first, "K0/K5", firstFile}, {Project().BaseData().GetManagerRecordID(), "B标", Project().BaseData().FileName()}});
+        .ExportSections({{first, "K0/K5", firstFile},
+                         {Project().BaseData().GetManagerRecordID(), "B标", Project().BaseData().FileName()}});
     EXPECT_THAT(seen, ElementsAre(Contains("1235.00"), Contains("21.00")));
     EXPECT_TRUE(QFile::exists(HomePath("out/K0／K5/清单／甲.pdf")));
     EXPECT_TRUE(QFile::exists(HomePath("out/B标/清单／甲.pdf")));
@@ -130,12 +136,15 @@ TEST_F(Reports, AnExportAsksBeforeReplacingAndAFailureIsNoSuccess)
     EXPECT_EQ(ReadFile(HomePath("out/5.1表.xlsx")), "old");
 
     ExpectFileDialog(HomePath("out/5.1表.xlsx/a.xlsx"));
-    EXPECT_THROW(Export({}).ExportSections({{Project().BaseData().GetManagerRecordID(), "A标", Project().BaseData().FileName()}}), FileError);
+    EXPECT_THROW(Export({}).ExportSections(
+                     {{Project().BaseData().GetManagerRecordID(), "A标", Project().BaseData().FileName()}}),
+                 FileError);
 }
 
 TEST_F(Reports, ALongOldWorkbookIsSplitIntoFilesOfTwentySheets)
 {
-    m_file = InstallListTemplate("长", "SELECT 'a', x FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n LIMIT 1500) SELECT x FROM n)");
+    m_file = InstallListTemplate("长", "SELECT 'a', x FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                                       "FROM n LIMIT 1500) SELECT x FROM n)");
     ExpectFileDialog(HomePath("out/r.xlsx"));
     EXPECT_THAT(Export({.format = ExportFormat::Xls, .singleSheet = false}).ExportProject(),
                 ElementsAre(HomePath("out/r(1).xls"), HomePath("out/r(2).xls")));
@@ -151,7 +160,8 @@ TEST_F(Reports, TheCatalogueListsWhatFitsTheProject)
     TKvReportManager catalogue;
     catalogue.Scan(ProjectType::Bills);
     const auto title = [](const char* text) { return testing::Field(&ListedReport::title, text); };
-    EXPECT_THAT(catalogue.List(Project(), Side::Budget), testing::UnorderedElementsAre(title("清单"), title("【10】表"), title("03季【9】%1表")));
+    EXPECT_THAT(catalogue.List(Project(), Side::Budget),
+                testing::UnorderedElementsAre(title("清单"), title("【10】表"), title("03季【9】%1表")));
     EXPECT_THAT(catalogue.List(Project(), Side::Tender), ElementsAre(title("投标")));
 
     ExpectQuestion("已存在报表模板短.zrt", Answer::Ok);
@@ -216,7 +226,9 @@ TEST_F(RationProject, WorkTablesAndViewsFollowTheRations)
     EXPECT_NO_THROW(tables.BuildDivideCodeFromTable());
 
     TReportTempDataSets views(Project());
-    const auto cell = [](TlmDataView& view, QStringView field) { return view.GetRecord(0)->GetValue(view.FindColumn(field)->Field()->GetIndex()).GetAsVariant(); };
+    const auto cell = [](TlmDataView& view, QStringView field) {
+        return view.GetRecord(0)->GetValue(view.FindColumn(field)->Field()->GetIndex()).GetAsVariant();
+    };
     EXPECT_EQ(cell(views.BuildProjInfo(), u"ProfitRate"), 7.42);
     EXPECT_EQ(views.BuildBillsDeviceFees().RecordCount(), 0);
     TlmDataView& chapters = views.BuildBillsFees(BillsLevel::Xiang);
@@ -228,7 +240,8 @@ TEST_F(Reports, ARequestIsAnsweredAndCancellingItsQuestionEndsTheReport)
 {
     EXPECT_THAT(TextsOn(ProjectReport(Project(), InstallListTemplate("信息", "150")).Pages()), Contains("A标"));
     EXPECT_THROW(ProjectReport(Project(), InstallListTemplate("费用", "167"),
-                               {.selectBillsLevel = [] { return std::optional<BillsLevel>(); }}), Abort);
+                               {.selectBillsLevel = [] { return std::optional<BillsLevel>(); }}),
+                 Abort);
 }
 
 TEST_F(RationProject, PriceDifferencesLieOnOneAxisOfPeriods)

@@ -14,13 +14,17 @@ inline const QString kPricedBillsSql = u"SELECT Name, TotalPrice FROM Bills WHER
 
 /// Puts a list of names and amounts into the reports folder, and gives its path. `source` is SQL, or the number of a
 /// request. The properties, divided by ";", come after those of a bills project's report and so override them.
-inline QString InstallListTemplate(const QString& name, const QString& source = kPricedBillsSql, QString properties = {})
+inline QString InstallListTemplate(const QString& name, const QString& source = kPricedBillsSql,
+                                   QString properties = {})
 {
     const bool bySql = source.startsWith(u"SELECT");
-    const QString fields = uR"(<指标对象 内容="[名称^名称][ID^1][数据类型^7]"/><指标对象 内容="[名称^合价][ID^2][数据类型^%1]"/>)"_s.arg(bySql ? 5 : 7);
+    const QString fields =
+        uR"(<指标对象 内容="[名称^名称][ID^1][数据类型^7]"/><指标对象 内容="[名称^合价][ID^2][数据类型^%1]"/>)"_s.arg(
+            bySql ? 5 : 7);
     const QString data =
         (bySql ? uR"(<查询语句><流水查询对象 SQL语句="%1">%2</流水查询对象></查询语句>)"_s
-               : uR"(<DATASET信息><流水DATASET对象 ID="%1" DATASET类型="0">%2</流水DATASET对象></DATASET信息>)"_s).arg(source, fields);
+               : uR"(<DATASET信息><流水DATASET对象 ID="%1" DATASET类型="0">%2</流水DATASET对象></DATASET信息>)"_s)
+            .arg(source, fields);
     const QString xml = uR"(<?xml version="1.0" encoding="UTF-8"?><报表 名称="表">
         <主表信息 页面信息="[A4][纵]" 单位="厘米" 页边距="[2][2][2][2]" 数据库信息="[驱动^%1]"/>%2
         <表题信息 高度="1.2" 层数="1"><表题 内容="[ID^1][内容^一览表][上下层^1|1][左右位置^0|100]"/></表题信息>
@@ -36,7 +40,8 @@ inline QString InstallListTemplate(const QString& name, const QString& source = 
 
     const QString path = ReportsFolder() + name + kReportTemplateExtension;
     QByteArray header(kStreamHeaderSize, '\0');
-    SetReportProperties(header, u"名称=%1;主版本=招投标版;调价前=是;%2"_s.arg(name, properties).replace(u";"_s, u"\r\n"_s));
+    SetReportProperties(header,
+                        u"名称=%1;主版本=招投标版;调价前=是;%2"_s.arg(name, properties).replace(u";"_s, u"\r\n"_s));
     ReplaceFile(path, header);
     TReportArchiver archiver;
     archiver.SetFileName(path);
