@@ -137,7 +137,7 @@ void ProjectWindows::Add(TKvProjForm* form)
     auto* window = new QMdiSubWindow;
     window->setWidget(form);
     window->setWindowIcon(windowIcon());
-    window->resize(m_area->size() * 3 / 4);
+    window->resize(m_stack->size() * 3 / 4);
     m_area->addSubWindow(window);
     window->installEventFilter(this);
     window->showMaximized();
