@@ -9,7 +9,7 @@
 #include "shell/project_window/develop_label.h"
 #include "shell/project_window/project_window.h"
 #include "shell/project_window/side_bars.h"
-#include "views/bills/bills_glj_view.h"
+#include "views/bills/panes/bills_glj_view.h"
 #include "views/bills/bills_view.h"
 #include "views/common/detail_splitter.h"
 #include "views/rations/sub_item_view.h"

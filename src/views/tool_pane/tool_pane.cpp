@@ -3,7 +3,7 @@
 #include "controls/grid/grid.h"
 #include "model/project/project.h"
 #include "platform/strings.h"
-#include "views/bills/bills_lib_view.h"
+#include "views/bills/library/bills_lib_form.h"
 #include "views/common/command_table.h"
 #include "views/libraries/ration_assistant.h"
 #include "views/libraries/ration_search.h"

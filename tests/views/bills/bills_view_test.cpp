@@ -11,10 +11,10 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "shell/app_fixture.h"
-#include "views/bills/bills_glj_view.h"
-#include "views/bills/bills_lib_sheet.h"
+#include "views/bills/panes/bills_glj_view.h"
+#include "views/bills/library/bills_lib_view.h"
 #include "views/bills/dialogs/check_bills_form.h"
-#include "views/bills/price_elements_view.h"
+#include "views/bills/panes/price_elements_view.h"
 
 #include <QApplication>
 #include <QClipboard>

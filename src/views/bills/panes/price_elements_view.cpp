@@ -1,4 +1,4 @@
-#include "views/bills/price_elements_view.h"
+#include "views/bills/panes/price_elements_view.h"
 
 #include "controls/adapters/columns/grid_column.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/bills/page/price_elements.h"
-#include "views/bills/current_bill_pane.h"
+#include "views/bills/panes/current_bill_pane.h"
 
 namespace kovalt {
 

@@ -1,4 +1,4 @@
-#include "views/bills/bills_lib_sheet.h"
+#include "views/bills/library/bills_lib_view.h"
 
 #include "controls/adapters/cells/tree_cell.h"
 #include "controls/adapters/tree_adapter.h"

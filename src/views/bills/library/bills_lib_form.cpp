@@ -1,4 +1,4 @@
-#include "views/bills/bills_lib_view.h"
+#include "views/bills/library/bills_lib_form.h"
 
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"
@@ -6,7 +6,7 @@
 #include "foundation/settings/config_info.h"
 #include "model/project/project.h"
 #include "platform/strings.h"
-#include "views/bills/bills_lib_sheet.h"
+#include "views/bills/library/bills_lib_view.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "views/bills/current_bill_pane.h"
+#include "views/bills/panes/current_bill_pane.h"
 
 #include "controls/adapters/grid_adapter.h"
 #include "foundation/messages/progress.h"

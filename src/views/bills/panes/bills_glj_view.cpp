@@ -1,4 +1,4 @@
-#include "views/bills/bills_glj_view.h"
+#include "views/bills/panes/bills_glj_view.h"
 
 #include "controls/adapters/columns/grid_column.h"
 
