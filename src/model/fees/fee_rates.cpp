@@ -1,5 +1,6 @@
 #include "model/fees/fee_rates.h"
 
+#include "data/history/operation_manager.h"
 #include "foundation/messages/progress.h"
 #include "foundation/numbers/rounding.h"
 #include "foundation/settings/version.h"
@@ -134,17 +135,41 @@ void TKvFeeRates::LoadAllRateArrays()
 void TKvFeeRates::ReloadRates()
 {
     LoadAllRateArrays();
-    if (m_ratesChanged && m_project.IsFullyOpen() && m_project.IsRealTimeCalc()) {
-        m_project.ProjectGLJ().RecalcAllPrices();
-        m_project.BillsData().CalculateAll();
-        SetMainStatusProgress(100);
-    }
-    m_ratesChanged = m_ratesWaiting = false;
+    if (m_ratesChanged)
+        RecalcInRealTime();
+    MarkRatesTaken();
 }
 
 void TKvFeeRates::TakeUpRates()
 {
     LoadAllRateArrays();
+    MarkRatesTaken();
+}
+
+void TKvFeeRates::FollowHistory(int operationNumber)
+{
+    if (operationNumber <= m_lastOperationAtOldRates)
+        RecalcInRealTime();
+}
+
+void TKvFeeRates::RecalcInRealTime()
+{
+    if (!m_project.IsFullyOpen() || !m_project.IsRealTimeCalc())
+        return;
+    m_project.ProjectGLJ().RecalcAllPrices();
+    m_project.BillsData().CalculateAll();
+    SetMainStatusProgress(100);
+}
+
+void TKvFeeRates::MarkRatesTaken()
+{
+    using enum TlmOperationManager::Direction;
+    if (m_ratesChanged) {
+        for (const auto direction : {Undo, Redo}) {
+            for (const TlmOperationManager::Listed& operation : m_project.OpManager().GetOperationList(direction))
+                m_lastOperationAtOldRates = std::max(m_lastOperationAtOldRates, operation.number);
+        }
+    }
     m_ratesChanged = m_ratesWaiting = false;
 }
 

@@ -63,6 +63,9 @@ public:
     /// Whether rates were edited, here or in another project, since either of those two ran.
     bool HasWaitingRates() const { return m_ratesWaiting; }
     void MarkRatesChanged() { m_ratesChanged = m_ratesWaiting = true; }
+    /// That operation has been undone or redone. The rates keep no history, so one from before their last change has
+    /// brought back figures that must be worked out again.
+    void FollowHistory(int operationNumber);
 
     /// Derives every tender rate from its budget rate.
     void ApplyTenderCoefficient();
@@ -157,6 +160,9 @@ private:
     int RateDigits() const;
     double ShownRate(double rate) const;
 
+    void RecalcInRealTime();
+    void MarkRatesTaken();
+
     TKvProject& m_project;
     RecordTable<ProjectFeeRecord> m_fees;
     RecordTable<FeeParamRecord> m_params;
@@ -173,6 +179,7 @@ private:
     std::array<TKvFeeData, 2> m_data; // by side
     bool m_ratesChanged = false;      // totals may not follow the loaded rates
     bool m_ratesWaiting = false;
+    int m_lastOperationAtOldRates = -1;
     bool m_sharedUpdate = false;
     bool m_databaseChanged = false;
 };

@@ -101,8 +101,14 @@ void TKvProject::RouteUndo()
         BillsModule().BeforeReplayOperation();
         return true;
     };
-    history.OnAfterUndoOperation = [this](const TlmOperationItem& item) { BillsModule().AfterUndoOperation(item); };
-    history.OnAfterRedoOperation = [this](const TlmOperationItem& item) { BillsModule().AfterRedoOperation(item); };
+    history.OnAfterUndoOperation = [this](const TlmOperationItem& item) {
+        BillsModule().AfterUndoOperation(item);
+        m_feeRates->FollowHistory(item.number);
+    };
+    history.OnAfterRedoOperation = [this](const TlmOperationItem& item) {
+        BillsModule().AfterRedoOperation(item);
+        m_feeRates->FollowHistory(item.number);
+    };
 }
 
 void TKvProject::Calculate()
