@@ -4,6 +4,7 @@
 #include "foundation/resources/resource_types.h"
 #include "model/bills/bills_module.h"
 #include "model/project/digit_manager.h"
+#include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "model/rations/ration_data.h"
 #include "model/resources/project_glj.h"
@@ -31,6 +32,10 @@ Currency CalcSpecialInterimAmount(TKvProject& project, Side side)
     Currency sum;
     QSet<int> countedBills;
     for (const TKvBillsRecord& bill : project.BillsModule().SpecialInterimIndex().Range(true)) {
+        // These follow from the amount: ticked by mistake, they would change it with every calculation.
+        if (bill.ID() == FixedBill::SpecialInterim || bill.ID() == FixedBill::ChaptersLessInterim ||
+            bill.ID() == project.GrandTotalBillID())
+            continue;
         if (const TKvBillsItem* item = bill.GetBillsItem(); item && item->IsLeaf()) {
             sum += bill.TotalPrice(side);
             countedBills.insert(bill.ID());
