@@ -111,27 +111,26 @@ void ResourceViews::InstallRules()
         const auto& resource = RecordOf<Resource>(value);
         if (value.GetFieldIndex() == Col::IsEvaluate)
             return resource.Is(ResourceType::Material) || resource.Is(ResourceType::Equipment);
-        return value.GetFieldIndex() != Col::BudgetPrice || AllowsTypedPrice(resource);
+        return value.GetFieldIndex() != Col::BudgetPrice || AllowsTypedPrice(m_resources, resource);
     };
     m_view.AfterValueChanged = [this](TlmValue value) { AfterValueChanged(value); };
     m_view.AfterRecordChanged = ForRecord<Resource>([this](Resource& resource) { AfterRecordChanged(resource); });
 }
 
-// A price that is calculated would be overwritten by the next calculation.
-bool ResourceViews::AllowsTypedPrice(const Resource& resource) const
+bool AllowsTypedPrice(const TProjectGLJ& resources, const Resource& resource)
 {
     const auto refuse = [](const QString& reason) {
         ShowHintMessage(reason);
         return false;
     };
     if (resource.Is(ResourceType::Material)) {
-        if (resource.Code() == kElectricityCode && m_resources.ElectricityCalc().HasSources())
+        if (resource.Code() == kElectricityCode && resources.ElectricityCalc().HasSources())
             return refuse(u"已有综合电价计算，不允许直接编辑单价。"_s);
-        if (m_resources.MaterialData().HasMaterial(resource.ID()))
+        if (resources.MaterialData().HasMaterial(resource.ID()))
             return refuse(u"当前材料单价已进行计算，不允许直接编辑预算价。\n"
                           "如需修改，请进入左下方“材料计算”窗口进行编辑或删除。"_s);
     }
-    if (resource.Is(ResourceType::Machine) && m_resources.MachineData().HasShiftCosts(resource.ID()))
+    if (resource.Is(ResourceType::Machine) && resources.MachineData().HasShiftCosts(resource.ID()))
         return refuse(u"当前机械有费用组成，请进入左下方“机械单价”窗口清空该机械费用组成数据，"
                       "即可直接修改机械预算单价。"_s);
     return true;

@@ -6,6 +6,9 @@
 
 namespace kovalt {
 
+/// A price that is calculated would be overwritten by the next calculation. Tells the user why it is refused.
+bool AllowsTypedPrice(const TProjectGLJ& resources, const TKvProjectGLJRecord& resource);
+
 /// What the resource page shows: the list with its filter and editing rules, and the bills and rations that use the
 /// current resource.
 class ResourceViews
@@ -40,7 +43,6 @@ public:
 private:
     void InstallTexts();
     void InstallRules();
-    bool AllowsTypedPrice(const TKvProjectGLJRecord& resource) const;
     void AfterValueChanged(TlmValue value);
     void AfterRecordChanged(TKvProjectGLJRecord& resource);
     void FollowCurrentResource();

@@ -179,6 +179,19 @@ TEST_F(BillsPage, InterimTypeTicksItsBoxInTheSameStep)
     EXPECT_FALSE(Project().BillsTree().GetItem(kFirstBill)->Record().IsSpecialInterim());
 }
 
+TEST_F(BillsPage, InterimSumDoesNotCountItself)
+{
+    StartWithPricedBill();
+    const TKvBillsItem& sum = *Project().BillsTree().FindItem(FixedBill::SpecialInterim);
+    for (const int row : {kFirstBill, sum.FlatIndex()}) {
+        Focus(Grid());
+        Grid().Selection().SetCurrent(CellOf(Grid(), row, u"IsSpecialInterim"));
+        Type(u" "_s);
+    }
+    Run(u"actnCalculate");
+    EXPECT_EQ(sum.GetTotalPriceValue(), 138208_yuan);
+}
+
 TEST_F(BillsPage, RowsAreAddedDeletedAndClearedAsSingleSteps)
 {
     StartWithPricedBill();
@@ -333,6 +346,19 @@ TEST_F(BillsPage, LowerPanesFollowTheBillAndItsPrices)
     Frame().ShowBillsLowerPage(BillsLowerPage::PriceElements);
     ClickCell(Grid(), 0, u"Name");
     EXPECT_EQ(CellText(View<TKvFrmBillsPrcElementView>().Grid(), 0, u"LabourFee").toDouble(), 22400);
+}
+
+TEST_F(BillsPage, ResourcePaneRefusesAPriceThatIsCalculated)
+{
+    StartWithBill();
+    ClickCell(Grid(), kFirstBill, u"Name");
+    ASSERT_TRUE(Project().RationData().AddRation(u"1-1-9-2"_s, {.quantity = 1}));
+    Frame().ShowBillsLowerPage(BillsLowerPage::Resources);
+    TWQGrid& resources = View<TKvFrmBillsGLJView>().Grid();
+    const int excavator = FindRow(resources, u"Code", u"8001027"_s);
+    ExpectHint(u"当前机械有费用组成"_s);
+    TypeInCell(resources, excavator, u"BudgetPrice", u"1"_s);
+    EXPECT_EQ(CellText(resources, excavator, u"BudgetPrice").toDouble(), 1175.68);
 }
 
 TEST_F(BillsPage, OwnersFixedBillsTakeOnlyPrices)

@@ -7,7 +7,7 @@
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
 #include "model/rations/glj_data.h"
-#include "model/resources/project_glj.h"
+#include "model/resources/resource_views.h"
 #include "platform/strings.h"
 
 #include <algorithm>
@@ -32,6 +32,12 @@ Amounts SumLines(const TKvBillsItem& bill)
     for (const TKvBillsItem* below : bill.Descendants())
         add(*below);
     return amounts;
+}
+
+bool TakesTypedPrice(const TProjectGLJ& resources, int id)
+{
+    const TKvProjectGLJRecord* resource = resources.FindByID(id);
+    return resource && AllowsTypedPrice(resources, *resource);
 }
 
 void Fill(BillResourceRecord& row, const TKvProjectGLJRecord& resource, double amount)
@@ -63,10 +69,12 @@ BillResources::BillResources(TKvProject& project)
     m_view.SetIndexName(u"idxSort"_s);
     m_view.Open();
     m_view.OnSetText = [this](QString& text, TlmDataRecord& row, TlmValue value, const TlmViewColumn&) {
-        const bool isPrice = value.GetFieldIndex() == BillResourceRecord::Col::BudgetPrice;
-        if (isPrice)
-            TakePrice(text, static_cast<BillResourceRecord&>(row));
-        return isPrice;
+        const auto& entry = static_cast<const BillResourceRecord&>(row);
+        if (value.GetFieldIndex() != BillResourceRecord::Col::BudgetPrice ||
+            !TakesTypedPrice(m_project.ProjectGLJ(), entry.ID()))
+            return false;
+        TakePrice(text, entry);
+        return true;
     };
 }
 
