@@ -7,9 +7,9 @@
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_module.h"
 #include "model/bills/drawing_quantities.h"
+#include "model/bills/page/bill_entry.h"
 #include "model/formulas/bill_formulas.h"
 #include "model/project/project.h"
-#include "model/project/project_properties.h"
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 
@@ -198,7 +198,7 @@ private:
 TKvBillsItem* AddLibraryBill(TKvProject& project, const TBillsLibData& library, const TStdBillNode& item)
 {
     LibraryBillAdder adder(project, library);
-    if (project.Property().IsFixedBillsFile() || adder.IsTaken(item))
+    if (HasFixedRows(project) || adder.IsTaken(item))
         return nullptr;
 
     const bool isStandardTable = project.IsBudgetType() || project.GetProjType() == ProjectType::BillsBudget;
@@ -214,7 +214,7 @@ TKvBillsItem* AddLibraryBill(TKvProject& project, const TBillsLibData& library, 
 TKvBillsItem* AddLibraryBills(TKvProject& project, const TBillsLibData& library,
                               std::span<const TStdBillNode* const> items)
 {
-    if (project.Property().IsFixedBillsFile())
+    if (HasFixedRows(project))
         return nullptr;
     const TKvWaitCursor wait;
     UndoStep step(project.OpManager(), kAddStandardItems);

@@ -4,9 +4,9 @@
 #include "controls/adapters/tree_adapter.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"
+#include "model/bills/page/bill_entry.h"
 #include "model/bills/page/library_bills.h"
 #include "model/project/project.h"
-#include "model/project/project_properties.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
 #include "views/bills/bills_view.h"
@@ -64,7 +64,7 @@ TBillsLibView::TBillsLibView(ProjectFrame& frame, const QString& path, QWidget* 
     splitter->setSizes({4 * kDrawingListHeight, kDrawingListHeight});
 
     auto* add = new QPushButton(QIcon::fromTheme(u"list-add"_s), u"添加"_s, this);
-    add->setEnabled(!Project().Property().IsFixedBillsFile());
+    add->setEnabled(!HasFixedRows(Project()));
     connect(add, &QPushButton::clicked, this, [this] { RunGuarded([this] { AddTicked(); }); });
 
     auto* layout = new QVBoxLayout(this);
