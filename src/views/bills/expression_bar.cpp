@@ -26,8 +26,8 @@ ExpressionBar::ExpressionBar(TlmCustomGridDBA& adapter, QAction* openEditor, QWi
     open->setAutoRaise(true);
     open->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(open);
-    m_cancel = AddButton(u"dialog-cancel"_s, u"取消"_s, &ExpressionBar::Discard);
     m_apply = AddButton(u"dialog-ok-apply"_s, u"应用"_s, &ExpressionBar::Apply);
+    m_cancel = AddButton(u"dialog-cancel"_s, u"取消"_s, &ExpressionBar::Discard);
     layout->addWidget(m_edit);
 
     m_edit->setObjectName(u"edtBillsExprs"_s);

@@ -56,11 +56,6 @@ void RefreshNullRationCheck(ProjectFrame& frame)
     Refresh<TCheckNullRationForm>(frame);
 }
 
-void CloseNullRationCheck()
-{
-    delete FindOpen<TCheckNullRationForm>();
-}
-
 void ShowZeroQuantityCheck(ProjectFrame& frame)
 {
     Fill<TShowRationsZeroQuantityForm>(frame).show();
@@ -78,11 +73,6 @@ bool HideZeroQuantityCheck()
 void RefreshZeroQuantityCheck(ProjectFrame& frame)
 {
     Refresh<TShowRationsZeroQuantityForm>(frame);
-}
-
-void CloseZeroQuantityCheck()
-{
-    delete FindOpen<TShowRationsZeroQuantityForm>();
 }
 
 } // namespace kovalt

@@ -10,13 +10,11 @@ class ProjectFrame;
 void ShowNullRationCheck(ProjectFrame& frame);
 /// An open window lists this project's rations from now on.
 void RefreshNullRationCheck(ProjectFrame& frame);
-void CloseNullRationCheck();
 
 /// The rations, items and equipment whose quantity is 0.
 void ShowZeroQuantityCheck(ProjectFrame& frame);
 /// Whether it was visible.
 bool HideZeroQuantityCheck();
 void RefreshZeroQuantityCheck(ProjectFrame& frame);
-void CloseZeroQuantityCheck();
 
 } // namespace kovalt

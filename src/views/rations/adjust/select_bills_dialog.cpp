@@ -36,7 +36,7 @@ TSelectBillsFrm::TSelectBillsFrm(TKvProject& project, QWidget* parent)
     resize(kStartSize);
     SetUpGrid(project);
 
-    auto* buttons = new QDialogButtonBox;
+    auto* buttons = new QDialogButtonBox(this);
     const auto addTickButton = [&](const QString& caption, bool ticked) {
         connect(buttons->addButton(caption, QDialogButtonBox::ResetRole), &QPushButton::clicked, this,
                 [this, ticked] { Tick(m_adapter.IDTree()->GetNode(0), ticked); });
@@ -61,6 +61,7 @@ void TSelectBillsFrm::SetUpGrid(const TKvProject& project)
     m_view.ResetColumns();
     m_view.FindColumn(quantity)->SetDisplayFormat(u"0.000"_s);
     m_view.FindColumn(price)->SetDisplayFormat(u"0.00"_s);
+    m_view.FindColumn(u"TotalPrice")->SetDisplayFormat(project.GetTotalPriceFormat());
     m_view.Open();
 
     m_grid->SetFixedColCount(0);

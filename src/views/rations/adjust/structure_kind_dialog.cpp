@@ -35,7 +35,7 @@ TKvStructureIIISelectForm::TKvStructureIIISelectForm(QWidget* parent)
     }
     m_kinds->button(kKinds[0].first)->setChecked(true);
 
-    auto* buttons = new QDialogButtonBox;
+    auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(u"是"_s, QDialogButtonBox::YesRole)->setDefault(true);
     buttons->addButton(u"否"_s, QDialogButtonBox::NoRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
