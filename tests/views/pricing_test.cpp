@@ -169,7 +169,7 @@ protected:
         TWQGrid& lines = Adjust(u"4-6-2-2"_s, kLines, u"zgGLJAdjust"_s);
         ClickCell(lines, FindRow(lines, u"Code", u"1503033"_s), u"Code");
         OnDialog([](QDialog& picker) {
-            TWQGrid& grid = Child<TWQGrid>(picker, u"zgGLJ"_s);
+            TWQGrid& grid = Child<TWQGrid>(picker);
             DoubleClickCell(grid, FindRow(grid, u"Code", u"1503034"_s), u"Name");
         });
         Run(u"actnReplaceGLJ");

@@ -103,9 +103,11 @@ void TlmCustomGridDBA::GridKeyPress(QChar& character, bool& accept) const
     const TlmField* const field = bound->Field() ? bound->Field() : bound->LookupField();
     if (!field)
         return;
-    // Only the stops: any other full-width mark would turn 3×5 into 3.5 unnoticed.
-    if (HoldsDecimals(field->DataType()) && (character == u'。' || character == u'．'))
-        character = u'.';
+    // Only stops and brackets: any other full-width mark would turn 3×5 into 3.5 unnoticed.
+    constexpr QStringView kFullWidth = u"。．（）";
+    constexpr QStringView kPlain = u"..()";
+    if (const qsizetype index = kFullWidth.indexOf(character); index >= 0 && HoldsDecimals(field->DataType()))
+        character = kPlain[index];
     accept = field->IsValidChar(character);
 }
 

@@ -53,6 +53,9 @@ TKvRationData::TKvRationData(TKvProject& project)
     , m_expert(std::make_unique<TKvRationSQLExpert>(project))
 {
     BindTable(m_rows, project.GetConnection(), kTableName);
+    using Col = TKvRationRecord::Col;
+    for (const int column : std::initializer_list<int>{Col::Quantity, Col::BuildingUnitPrice, Col::UnitDirectFee})
+        m_rows.Fields().GetField(column)->AddValidChars(kExpressionCharacters);
     SetUpViews();
     m_editor = std::make_unique<RationEditor>(*this);
 }

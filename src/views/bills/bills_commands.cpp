@@ -8,10 +8,10 @@
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
 #include "platform/strings.h"
-#include "views/bills/library/bills_lib_view.h"
-#include "views/bills/library/bills_lib_form.h"
 #include "views/bills/bills_view.h"
 #include "views/bills/dialogs/auto_code_form.h"
+#include "views/bills/library/bills_lib_form.h"
+#include "views/bills/library/bills_lib_view.h"
 #include "views/common/command_table.h"
 
 #include <algorithm>

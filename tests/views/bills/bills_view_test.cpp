@@ -11,9 +11,9 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "shell/app_fixture.h"
-#include "views/bills/panes/bills_glj_view.h"
-#include "views/bills/library/bills_lib_view.h"
 #include "views/bills/dialogs/check_bills_form.h"
+#include "views/bills/library/bills_lib_view.h"
+#include "views/bills/panes/bills_glj_view.h"
 #include "views/bills/panes/price_elements_view.h"
 
 #include <QApplication>
@@ -102,6 +102,9 @@ TEST_F(BillsPage, TypedBillIsPricedAndUndoRetracesIt)
 
     Enter(kFirstChapter, u"TotalPrice", u"5"_s);
     EXPECT_EQ(TotalText(), u"总造价：138,208 元"_s);
+
+    Enter(kFirstBill, u"Quantity", u"2*（3+4）"_s);
+    EXPECT_EQ(Text(kFirstBill, u"Quantity"), u"14.000"_s);
 }
 
 TEST_F(BillsPage, ExpressionBarShowsAndEditsWhatWasTyped)

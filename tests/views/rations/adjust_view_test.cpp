@@ -39,11 +39,12 @@ TEST_F(AdjustPane, AMixKeepsAddingUpToAHundred)
     AddRation(u"2-1-4-1"_s);
     OpenTab(u"稳定土"_s);
     TWQGrid& mix = Grid(u"zgPBAdjust"_s);
+    TypeInCell(mix, 0, u"Proportion", u"5"_s); // the library has 15 of fly ash and 5 of lime
     const QStringList before = Column(mix, u"Proportion", 3);
     EXPECT_THAT(before, ElementsAre(u"5"_s, u"15"_s, u"80"_s));
     TypeInCell(mix, 0, u"Proportion", u"6"_s);
     EXPECT_THAT(Column(mix, u"Proportion", 3), ElementsAre(u"6"_s, u"14"_s, u"80"_s));
-    EXPECT_EQ(Consumption(u"5503003"_s), 25.92); // 21.6 × 6 / 5
+    EXPECT_EQ(Consumption(u"5501009"_s), 25.6); // 64 × 6 / 15
     EXPECT_EQ(UndoCaption(), u"修改配比\"调整配合比\"为6"_s);
     Run(u"actnUndo");
     EXPECT_EQ(Column(mix, u"Proportion", 3), before);

@@ -62,7 +62,7 @@ protected:
     void OnPicker(const QString& code)
     {
         OnDialog([code](QDialog& picker) {
-            TWQGrid& grid = Child<TWQGrid>(picker, u"zgGLJ"_s);
+            TWQGrid& grid = Child<TWQGrid>(picker);
             const int row = FindRow(grid, u"Code", code);
             ASSERT_GE(row, 0);
             DoubleClickCell(grid, row, u"Name");

@@ -122,7 +122,7 @@ TEST_F(RationsPage, ARowThatFillsTheBillCannotTakeItsQuantityFromIt)
 {
     AddRation(u"1-1-9-2"_s);
     Toggle(Grid(), 0, u"IsGatherQ");
-    EXPECT_EQ(CellText(Grid(), 0, u"IsGatherQ"), u"False"_s);
+    EXPECT_FALSE(Rations().CurrentRation()->IsGatherQ());
 
     TypeInCell(Grid(), 0, u"Quantity", u"2000"_s);
     Toggle(Grid(), 0, u"IsGatherQ");
@@ -136,17 +136,20 @@ TEST_F(RationsPage, AnyOtherColumnMakesAnItem)
     TypeInCell(Grid(), 0, u"Name", u"弃土费"_s);
     EXPECT_EQ(UndoCaption(), u"新增数量单价\"名称\"为弃土费"_s);
     EXPECT_EQ(CellText(Grid(), 0, u"IsCountPrice"), u"True"_s);
-    TypeInCell(Grid(), 0, u"Quantity", u"10"_s);
-    Type(u"2.5"_s);
+    ClickCell(Grid(), 0, u"Name");
+    const TKvRationRecord& item = *Rations().CurrentRation();
+    TypeInCell(Grid(), 0, u"Quantity", u"2*（3+2）"_s);
+    Type(u"5/2"_s);
     Key(Qt::Key_Return);
-    EXPECT_EQ(Rations().CurrentRation()->MaterialFee(), Currency::FromFloat(25));
+    EXPECT_EQ(item.MaterialFee(), Currency::FromFloat(25));
 
+    ClickCell(Grid(), 0, u"Name");
     Grid().GetCellAt(CellOf(Grid(), 0, u"CountPriceType")).SetValueText(u"机械"_s);
-    EXPECT_EQ(Rations().CurrentRation()->MachineFee(), Currency::FromFloat(25));
+    EXPECT_EQ(item.MachineFee(), Currency::FromFloat(25));
     TypeInCell(Grid(), 0, u"FeeKindName", u"2"_s);
     EXPECT_EQ(CellText(Grid(), 0, u"FeeKindName"), u"(02)石方"_s);
     TypeInCell(Grid(), 0, u"FeeKindName", u"(01)土方"_s);
-    EXPECT_EQ(Rations().CurrentRation()->GetFeeKind(), 1);
+    EXPECT_EQ(item.GetFeeKind(), 1);
 
     AddRation(u"1-1-9-2"_s);
     ClickButton(Page(), u"▲筛选量价"_s);
