@@ -12,7 +12,7 @@
 #include "views/common/command_table.h"
 #include "views/common/detail_splitter.h"
 #include "views/common/pane_layout.h"
-#include "views/libraries/ration_lib_selector.h"
+#include "views/libraries/rations/ration_lib_selector.h"
 #include "views/rations/sub_item_view.h"
 
 #include <QMenu>

@@ -8,6 +8,7 @@
 #include "platform/number_format.h"
 #include "platform/strings.h"
 #include "views/common/plain_grid.h"
+#include "views/common/usual_choices.h"
 
 #include <QApplication>
 
@@ -160,7 +161,7 @@ FeeOthersGrid::FeeOthersGrid(TKvFeeRates& rates, QWidget* parent)
         if (cell.y() == kCoefficientRow)
             return;
         combo->clear();
-        combo->addItems(cell.y() == kProfitRow ? QStringList{u"7.42"_s, u"6.68"_s, u"5.94"_s} : QStringList{u"9"_s});
+        combo->addItems(cell.y() == kProfitRow ? UsualProfitRates() : UsualTaxRates());
         control = combo;
     };
     OnSetCellText = [this](QPoint cell, QString& text) {

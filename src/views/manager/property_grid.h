@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/grid/grid.h"
-#include "views/manager/form_helpers.h"
+#include "views/common/form_helpers.h"
 
 #include <QStringList>
 

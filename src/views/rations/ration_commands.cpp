@@ -9,7 +9,7 @@
 #include "model/rations/editing/row_permissions.h"
 #include "platform/strings.h"
 #include "views/common/command_table.h"
-#include "views/libraries/batch_replace_dialog.h"
+#include "views/libraries/rations/batch_replace_dialog.h"
 #include "views/rations/adjust/adjust_commands.h"
 #include "views/rations/ration_checks.h"
 #include "views/rations/sub_item_view.h"

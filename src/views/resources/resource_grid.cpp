@@ -8,6 +8,7 @@
 #include "views/common/command_table.h"
 #include "views/common/project_frame.h"
 #include "views/resources/resource_commands.h"
+#include "views/common/usual_choices.h"
 
 #include <QMouseEvent>
 
@@ -41,14 +42,6 @@ constexpr GridColumn kColumns[] = {
 constexpr QColor kBasePriceColor{196, 202, 251};
 constexpr QColor kZeroPriceColor{255, 255, 170};
 
-QStringList CategoryNames()
-{
-    QStringList names;
-    for (int category = 0; category <= static_cast<int>(MaterialCategory::StabilisedSoil); ++category)
-        names.append(GetMaterialCategoryName(static_cast<MaterialCategory>(category)));
-    return names;
-}
-
 } // namespace
 
 ResourceGrid::ResourceGrid(ProjectFrame& frame, QWidget* parent)
@@ -62,7 +55,7 @@ ResourceGrid::ResourceGrid(ProjectFrame& frame, QWidget* parent)
     Adapter().OnGetDigits = [&project](Digit kind) { return project.Digits().GetDigit(kind); };
     Adapter()[u"IsEvaluate"].SetVisible(hasBills);
     Adapter()[u"New"].SetVisible(hasBills);
-    SetChoices(u"CalculateType"_s, CategoryNames);
+    SetChoices(u"CalculateType"_s, MaterialCategoryNames);
     NameSteps(project.OpManager(), [](const Entry& entry) {
         const auto* resource = static_cast<const Resource*>(entry.record);
         return u"修改\"%1\"%2为%3"_s.arg(resource ? resource->Name() : QString(), entry.title, entry.text);

@@ -1,32 +1,18 @@
 #include "views/resources/type_view.h"
 
-#include "foundation/messages/guarded.h"
 #include "libraries/resources/glj_types.h"
 #include "platform/strings.h"
 #include "views/common/pane_layout.h"
 #include "views/resources/pane_parts.h"
+#include "views/libraries/resources/type_tree.h"
 
 #include <QToolBar>
-#include <QTreeWidget>
 
 namespace kovalt {
 
-void FillTreeView(QTreeWidget& tree, TGLJTypeData& types)
-{
-    tree.clear();
-    QHash<int, QTreeWidgetItem*> items;
-    for (const GLJTypeNode* node : types.Tree().Nodes()) {
-        const TKvGLJTypeTreeRecord& type = *node->GetRecord();
-        auto* item = new QTreeWidgetItem(items.value(type.ParentID(), tree.invisibleRootItem()), {type.Name()});
-        item->setData(0, kDetailTypeRole, type.DetailType());
-        item->setData(0, kTypeNodeIdRole, type.ID());
-        items.insert(type.ID(), item);
-    }
-}
-
 TGLJTypeView::TGLJTypeView(QWidget* parent)
     : QWidget(parent)
-    , m_tree(new QTreeWidget(this))
+    , m_tree(new ResourceTypeTree(GetGLJTypeData().Tree().GetNode(0), this))
 {
     QToolBar* bar = MakePaneBar();
     m_all = bar->addAction(u"全部"_s);
@@ -35,11 +21,7 @@ TGLJTypeView::TGLJTypeView(QWidget* parent)
     m_newOnly->setCheckable(true);
     StackInto(*this, bar, m_tree);
 
-    m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(false);
-    m_tree->setIndentation(14);
-    RunGuarded([this] { FillTreeView(*m_tree, GetGLJTypeData()); });
-    m_tree->expandToDepth(0);
     Reset();
 
     connect(m_tree, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* item) {
@@ -64,8 +46,8 @@ QString TGLJTypeView::BuildFilter() const
 {
     if (m_all->isChecked())
         return {};
-    const QTreeWidgetItem* item = m_tree->currentItem();
-    const QString type = item ? GetGLJTypeData().GetNodeFilter(item->data(0, kTypeNodeIdRole).toInt()) : QString();
+    const TKvGLJTypeTreeRecord* node = ResourceTypeTree::RecordOf(m_tree->currentItem());
+    const QString type = node ? GetGLJTypeData().GetNodeFilter(node->ID()) : QString();
     if (!m_newOnly->isChecked())
         return type;
     return type.isEmpty() ? u"New <> 0"_s : u"(%1) and (New <> 0)"_s.arg(type);

@@ -3,18 +3,10 @@
 #include <QWidget>
 
 class QAction;
-class QTreeWidget;
 
 namespace kovalt {
 
-class TGLJTypeData;
-
-// What FillTreeView keeps in column 0 of an item.
-inline constexpr int kDetailTypeRole = Qt::UserRole;
-inline constexpr int kTypeNodeIdRole = Qt::UserRole + 1;
-
-/// Replaces the items by the resource types and their categories.
-void FillTreeView(QTreeWidget& tree, TGLJTypeData& types);
+class ResourceTypeTree;
 
 /// Narrows the resource list to a category, or to the new resources.
 class TGLJTypeView : public QWidget
@@ -32,7 +24,7 @@ signals:
     void FilterChanged();
 
 private:
-    QTreeWidget* m_tree;
+    ResourceTypeTree* m_tree;
     QAction* m_all;
     QAction* m_newOnly;
 };

@@ -5,8 +5,8 @@
 #include "platform/strings.h"
 #include "views/bills/library/bills_lib_form.h"
 #include "views/common/command_table.h"
-#include "views/libraries/ration_assistant.h"
-#include "views/libraries/ration_search.h"
+#include "views/libraries/rations/ration_assistant.h"
+#include "views/libraries/rations/ration_search.h"
 #include "views/search/search_view.h"
 
 #include <QMenu>

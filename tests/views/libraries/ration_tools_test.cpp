@@ -14,9 +14,9 @@
 #include "platform/strings.h"
 #include "shell/app_fixture.h"
 #include "support/printers.h"
-#include "views/libraries/ration_assistant.h"
-#include "views/libraries/ration_lib_selector.h"
-#include "views/libraries/ration_search.h"
+#include "views/libraries/rations/ration_assistant.h"
+#include "views/libraries/rations/ration_lib_selector.h"
+#include "views/libraries/rations/ration_search.h"
 
 #include <QAction>
 #include <QComboBox>

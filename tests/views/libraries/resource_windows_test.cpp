@@ -9,9 +9,9 @@
 #include "platform/strings.h"
 #include "shell/app_fixture.h"
 #include "support/printers.h"
-#include "views/libraries/new_resource_dialog.h"
-#include "views/libraries/resource_picker.h"
-#include "views/libraries/user_lib_editor.h"
+#include "views/libraries/resources/new_resource_dialog.h"
+#include "views/libraries/resources/resource_picker.h"
+#include "views/libraries/resources/user_lib_editor.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

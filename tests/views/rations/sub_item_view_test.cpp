@@ -1,6 +1,6 @@
 #include "foundation/settings/config_info.h"
 #include "rations_page_fixture.h"
-#include "views/libraries/ration_assistant.h"
+#include "views/libraries/rations/ration_assistant.h"
 #include "views/rations/ration_code_edit.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "projects/management/backup_cleaning.h"
-#include "views/manager/form_helpers.h"
+#include "views/common/form_helpers.h"
 
 #include <QDesktopServices>
 #include <QDialog>

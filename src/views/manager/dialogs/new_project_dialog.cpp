@@ -9,7 +9,7 @@
 #include "projects/management/node_operations.h"
 #include "views/manager/dialogs/related_file_chooser.h"
 #include "views/manager/dialogs/selection_dialogs.h"
-#include "views/manager/form_helpers.h"
+#include "views/common/form_helpers.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -91,7 +91,7 @@ TKvNewProjForm::TKvNewProjForm(TManageProjects& catalogue, int buildProjectId, Q
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(form);
     layout->addWidget(CreateTypes());
-    layout->addWidget(CreateOkCancel(*this, [this] { return Validate(); }));
+    layout->addWidget(CreateKeyedOkCancel(*this, [this] { return Validate(); }));
     m_name->setFocus();
 }
 

@@ -5,7 +5,7 @@
 #include "foundation/messages/message_boxes.h"
 #include "platform/strings.h"
 #include "projects/management/attached_files.h"
-#include "views/manager/form_helpers.h"
+#include "views/common/form_helpers.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -65,7 +65,7 @@ TKvBrowseRelaFilesForm::TKvBrowseRelaFilesForm(TManageProjects& catalogue, const
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(showOthers);
     buttons->addWidget(import);
-    buttons->addWidget(CreateOkCancel(*this, [this] {
+    buttons->addWidget(CreateKeyedOkCancel(*this, [this] {
         if (ChosenFile().isEmpty())
             ShowHintMessage(u"请选择一个文件。"_s);
         return !ChosenFile().isEmpty();

@@ -4,7 +4,7 @@
 #include "foundation/text/input_filters.h"
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
-#include "views/manager/form_helpers.h"
+#include "views/common/form_helpers.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -39,7 +39,7 @@ std::optional<int> SelectBuildProject(const TManageProjects& catalogue, QWidget*
 
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(list);
-    layout->addWidget(CreateOkCancel(dialog, [&ticked] {
+    layout->addWidget(CreateKeyedOkCancel(dialog, [&ticked] {
         if (!ticked)
             ShowHintMessage(u"请选择建设项目。"_s);
         return ticked != nullptr;
@@ -69,7 +69,7 @@ std::optional<SaveAsChoice> AskSaveAsName(const QString& prompt, const SaveAsCho
     layout->addWidget(name);
     layout->addWidget(copy);
     layout->addStretch();
-    layout->addWidget(CreateOkCancel(dialog));
+    layout->addWidget(CreateKeyedOkCancel(dialog));
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return SaveAsChoice{name->text().trimmed(), copy->isChecked()};

@@ -2,7 +2,7 @@
 
 #include "platform/strings.h"
 #include "projects/management/project_settings.h"
-#include "views/manager/form_helpers.h"
+#include "views/common/form_helpers.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -5,7 +5,7 @@
 #include "foundation/settings/config_info.h"
 #include "platform/files.h"
 #include "platform/strings.h"
-#include "views/manager/form_helpers.h"
+#include "views/common/form_helpers.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -48,7 +48,7 @@ TKvSelectBuildUnitForm::TKvSelectBuildUnitForm(const QStringList& names, QWidget
     connect(m_list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     Filter({});
 
-    QDialogButtonBox* buttons = CreateOkCancel(*this);
+    QDialogButtonBox* buttons = CreateKeyedOkCancel(*this);
     buttons->buttons().first()->setText(u"选择单位"_s);
     OnClick(buttons->addButton(u"添加单位"_s, QDialogButtonBox::ResetRole), [this] { Add(); });
     OnClick(buttons->addButton(u"删除单位"_s, QDialogButtonBox::ResetRole), [this] { Remove(); });

@@ -54,7 +54,7 @@ TKvProjectProportiesForm::TKvProjectProportiesForm(const TKvProject& project, Pr
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
-    layout->addWidget(CreateOkCancel(*this, [this] { return Check(); }));
+    layout->addWidget(CreateKeyedOkCancel(*this, [this] { return Check(); }));
 }
 
 bool TKvProjectProportiesForm::Check()

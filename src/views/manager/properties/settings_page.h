@@ -1,7 +1,7 @@
 #pragma once
 
 #include "projects/management/project_settings.h"
-#include "views/manager/form_helpers.h"
+#include "views/common/form_helpers.h"
 
 #include <QWidget>
 

@@ -9,6 +9,7 @@
 #include "views/manager/properties/settings_page.h"
 #include "views/manager/properties/value_picker.h"
 #include "views/manager/property_grid.h"
+#include "views/common/usual_choices.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "model/resources/project_glj.h"
 #include "platform/strings.h"
 #include "views/common/command_table.h"
-#include "views/libraries/resource_picker.h"
+#include "views/libraries/resources/resource_picker.h"
 #include "views/rations/adjust/adjust_view.h"
 #include "views/rations/adjust/drawing_quantity_page.h"
 #include "views/rations/adjust/select_bills_dialog.h"

@@ -3,7 +3,7 @@
 #include "model/materials/editing/batch_additions.h"
 #include "model/materials/editing/route_editing.h"
 #include "model/materials/freight.h"
-#include "views/resources/dialogs/dialog_parts.h"
+#include "views/resources/dialogs/entry_dialog.h"
 #include "views/resources/dialogs/material_dialogs.h"
 #include "views/resources/record_grid.h"
 
@@ -85,15 +85,15 @@ protected:
         m_list.setFixedWidth(kMaterialListWidth);
 
         auto* checks = new QHBoxLayout;
-        checks->addWidget(MakeButton(u"全选"_s, [this] { CheckAll(Qt::Checked); }));
-        checks->addWidget(MakeButton(u"清除"_s, [this] { CheckAll(Qt::Unchecked); }));
+        AddButton(*checks, u"全选"_s, [this] { CheckAll(Qt::Checked); });
+        AddButton(*checks, u"清除"_s, [this] { CheckAll(Qt::Unchecked); });
         auto* layout = new QGridLayout(this);
         layout->addLayout(checks, 0, 0);
         layout->addLayout(m_tools, 0, 1);
         layout->addWidget(&m_list, 1, 0);
         layout->addWidget(&m_grid, 1, 1);
         layout->addWidget(&m_replace, 2, 0);
-        layout->addWidget(MakeButtons(), 2, 1);
+        layout->addWidget(CreateOkCancel(*this), 2, 1);
         layout->setColumnStretch(1, 1);
     }
 
@@ -144,9 +144,9 @@ public:
     {
         m_grid.AllowRows();
         m_fileName.setReadOnly(true);
-        m_tools->addWidget(MakeButton(u"选择供应价文件"_s, [this] { ChooseFile(); }));
-        m_tools->addWidget(MakeButton(u"删除供应地点"_s, [this] { m_grid.DeleteCurrent(); }));
-        m_tools->addWidget(MakeButton(u"全部清除"_s, [this] { m_batch.Clear(); }));
+        AddButton(*m_tools, u"选择供应价文件"_s, [this] { ChooseFile(); });
+        AddButton(*m_tools, u"删除供应地点"_s, [this] { m_grid.DeleteCurrent(); });
+        AddButton(*m_tools, u"全部清除"_s, [this] { m_batch.Clear(); });
         m_tools->addWidget(new QLabel(u"供应价文件:"_s));
         m_tools->addWidget(&m_fileName, 1);
 
@@ -185,8 +185,10 @@ public:
 
         auto* bottom = new QHBoxLayout;
         bottom->addWidget(onlyOwn);
-        bottom->addWidget(MakeButton(u"删除"_s, [this] { m_grid.DeleteCurrent(); }));
-        bottom->addWidget(MakeButtons(u"保存"_s), 1);
+        AddButton(*bottom, u"删除"_s, [this] { m_grid.DeleteCurrent(); });
+        QDialogButtonBox* buttons = CreateOkCancel(*this);
+        buttons->button(QDialogButtonBox::Ok)->setText(u"保存"_s);
+        bottom->addWidget(buttons, 1);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(&m_grid);
         layout->addLayout(bottom);

@@ -1,6 +1,6 @@
 #include "foundation/text/input_filters.h"
 #include "platform/number_format.h"
-#include "views/resources/dialogs/dialog_parts.h"
+#include "views/resources/dialogs/entry_dialog.h"
 #include "views/resources/dialogs/material_dialogs.h"
 
 #include <QDialogButtonBox>
@@ -63,7 +63,7 @@ public:
         auto* layout = new QGridLayout(this);
         layout->addWidget(&m_main, 0, 0);
         layout->addWidget(&m_whole, 0, 1);
-        layout->addWidget(MakeButtons(), 1, 0, 1, 2);
+        layout->addWidget(CreateKeyedOkCancel(*this), 1, 0, 1, 2);
         layout->setSizeConstraint(QLayout::SetFixedSize);
     }
 

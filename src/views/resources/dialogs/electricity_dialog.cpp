@@ -1,7 +1,7 @@
 #include "foundation/numbers/money.h"
 #include "model/resources/electricity_calc.h"
 #include "model/resources/project_glj.h"
-#include "views/resources/dialogs/dialog_parts.h"
+#include "views/resources/dialogs/entry_dialog.h"
 #include "views/resources/dialogs/material_dialogs.h"
 #include "views/resources/record_grid.h"
 
@@ -51,8 +51,8 @@ public:
 
         auto* bottom = new QHBoxLayout;
         bottom->addWidget(&m_price, 1);
-        bottom->addWidget(MakeButton(u"删除"_s, [this] { m_grid.DeleteCurrent(); }));
-        bottom->addWidget(MakeButtons());
+        AddButton(*bottom, u"删除"_s, [this] { m_grid.DeleteCurrent(); });
+        bottom->addWidget(CreateOkCancel(*this));
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(&m_grid);
         layout->addLayout(bottom);

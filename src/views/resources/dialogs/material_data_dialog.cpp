@@ -1,4 +1,4 @@
-#include "views/resources/dialogs/dialog_parts.h"
+#include "views/resources/dialogs/entry_dialog.h"
 #include "views/resources/dialogs/material_dialogs.h"
 #include "views/resources/record_grid.h"
 
@@ -49,7 +49,7 @@ public:
         auto* bottom = new QHBoxLayout;
         bottom->addWidget(new QLabel(u"标准："_s));
         bottom->addWidget(&m_standards);
-        bottom->addWidget(MakeButtons(), 1);
+        bottom->addWidget(CreateOkCancel(*this), 1);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(&m_grid);
         layout->addLayout(bottom);

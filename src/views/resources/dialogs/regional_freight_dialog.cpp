@@ -1,7 +1,7 @@
 #include "foundation/messages/message_boxes.h"
 #include "foundation/text/input_filters.h"
 #include "model/materials/freight.h"
-#include "views/resources/dialogs/dialog_parts.h"
+#include "views/resources/dialogs/entry_dialog.h"
 #include "views/resources/dialogs/material_dialogs.h"
 
 #include <QComboBox>
@@ -28,7 +28,7 @@ public:
         form->addRow(u"起讫地点"_s, &m_places);
         form->addRow(u"材料种类"_s, &m_type);
         form->addRow(u"运输距离(km)"_s, &m_length);
-        form->addRow(MakeButtons());
+        form->addRow(CreateOkCancel(*this));
         form->setSizeConstraint(QLayout::SetFixedSize);
     }
 

@@ -9,7 +9,7 @@
 #include "model/resources/project_glj.h"
 #include "views/common/pane_layout.h"
 #include "views/common/project_frame.h"
-#include "views/libraries/ration_lib_selector.h"
+#include "views/libraries/rations/ration_lib_selector.h"
 #include "views/resources/materials/material_detail_grid.h"
 #include "views/resources/materials/material_rations_panel.h"
 #include "views/resources/pane_parts.h"

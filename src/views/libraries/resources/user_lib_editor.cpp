@@ -1,4 +1,4 @@
-#include "views/libraries/user_lib_editor.h"
+#include "views/libraries/resources/user_lib_editor.h"
 
 #include "controls/adapters/grid_actions.h"
 #include "controls/grid/grid.h"
@@ -10,8 +10,8 @@
 #include "libraries/resources/user_lib_exchange.h"
 #include "libraries/resources/user_lib_views.h"
 #include "platform/strings.h"
-#include "views/libraries/new_resource_dialog.h"
-#include "views/libraries/user_lib_pages.h"
+#include "views/libraries/resources/new_resource_dialog.h"
+#include "views/libraries/resources/user_lib_pages.h"
 
 #include <QBoxLayout>
 #include <QLabel>

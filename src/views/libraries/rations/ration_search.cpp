@@ -1,4 +1,4 @@
-#include "views/libraries/ration_search.h"
+#include "views/libraries/rations/ration_search.h"
 
 #include "controls/grid/grid.h"
 #include "foundation/messages/guarded.h"

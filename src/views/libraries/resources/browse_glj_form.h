@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/dataset/data_view.h"
-#include "views/libraries/resource_picker.h"
+#include "views/libraries/resources/resource_picker.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "views/libraries/new_resource_dialog.h"
+#include "views/libraries/resources/new_resource_dialog.h"
 
 #include "controls/combos/list_combo_boxes.h"
 #include "foundation/messages/message_boxes.h"
@@ -6,13 +6,13 @@
 #include "libraries/resources/glj_types.h"
 #include "libraries/resources/new_resource.h"
 #include "platform/strings.h"
-#include "views/libraries/dialog_parts.h"
+#include "views/common/form_helpers.h"
+#include "foundation/text/input_filters.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QValidator>
 
 namespace kovalt {
 namespace {
@@ -20,20 +20,6 @@ namespace {
 constexpr int kLongestText = 50;
 constexpr int kWholeCodeLength = 7;
 constexpr int kLevelWidth = 80;
-
-/// Lets through what a number is made of, and reads the full stop of a Chinese input method as the point.
-class PriceValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-
-    State validate(QString& text, int&) const override
-    {
-        text.replace(u'。', u'.').replace(u'．', u'.');
-        const auto isNumeric = [](QChar character) { return QStringView(u"0123456789.+-").contains(character); };
-        return std::ranges::all_of(text, isNumeric) ? Acceptable : Invalid;
-    }
-};
 
 void Offer(TDornComboBox& combo, const std::vector<TGLJTypeData::Category>& categories)
 {
@@ -99,7 +85,7 @@ void TNewSingleGLJForm::LayOut()
     m_unit->setEditable(true);
     m_unit->setCompleter(nullptr);
     m_unit->setInsertPolicy(QComboBox::NoInsert);
-    m_price->setValidator(new PriceValidator(m_price));
+    FilterKeys(*m_price, FilterNumericKey);
 
     auto* form = new QFormLayout(this);
     form->addRow(u"编号"_s, code);

@@ -1,4 +1,4 @@
-#include "views/libraries/browse_glj_form.h"
+#include "views/libraries/resources/browse_glj_form.h"
 
 #include "controls/adapters/grid_adapter.h"
 #include "foundation/messages/guarded.h"
@@ -17,9 +17,9 @@
 #include "platform/log.h"
 #include "platform/strings.h"
 #include "views/common/plain_grid.h"
-#include "views/libraries/dialog_parts.h"
-#include "views/libraries/type_tree.h"
-#include "views/libraries/user_lib_editor.h"
+#include "views/common/form_helpers.h"
+#include "views/libraries/resources/type_tree.h"
+#include "views/libraries/resources/user_lib_editor.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>

@@ -1,4 +1,4 @@
-#include "views/libraries/fee_tax_editor.h"
+#include "views/libraries/prices/fee_tax_editor.h"
 
 #include "controls/adapters/grid_adapter.h"
 #include "foundation/messages/input_dialogs.h"
@@ -11,7 +11,7 @@
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "views/common/plain_grid.h"
-#include "views/libraries/price_file_editor.h"
+#include "views/libraries/prices/price_file_editor.h"
 
 #include <QToolBar>
 

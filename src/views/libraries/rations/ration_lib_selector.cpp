@@ -1,11 +1,11 @@
-#include "views/libraries/ration_lib_selector.h"
+#include "views/libraries/rations/ration_lib_selector.h"
 
 #include "foundation/messages/guarded.h"
 #include "model/rations/choosing/library_selection.h"
 #include "model/rations/project_ration_lib.h"
 #include "model/rations/project_ration_libs.h"
 #include "platform/strings.h"
-#include "views/libraries/ration_libs_dialog.h"
+#include "views/libraries/rations/ration_libs_dialog.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

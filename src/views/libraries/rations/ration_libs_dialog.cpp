@@ -1,4 +1,4 @@
-#include "views/libraries/ration_libs_dialog.h"
+#include "views/libraries/rations/ration_libs_dialog.h"
 
 #include "controls/grid/cells/button_cells.h"
 #include "controls/grid/grid.h"
@@ -8,7 +8,7 @@
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "views/common/plain_grid.h"
-#include "views/libraries/dialog_parts.h"
+#include "views/common/form_helpers.h"
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "views/manager/form_helpers.h"
+#include "views/common/form_helpers.h"
 
 #include "foundation/messages/guarded.h"
 #include "platform/strings.h"
@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QValidator>
@@ -49,9 +50,10 @@ void FilterKeys(QLineEdit& edit, KeyFilter filter, std::function<void()> refused
 
 QDialogButtonBox* CreateOkCancel(QDialog& dialog, std::function<bool()> canAccept)
 {
-    auto* buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(u"确定(&O)"_s, QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(u"取消(&C)"_s, QDialogButtonBox::RejectRole);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(u"确定"_s);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    buttons->button(QDialogButtonBox::Cancel)->setText(u"取消"_s);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, canAccept = std::move(canAccept)] {
         RunGuarded([&] {
@@ -62,6 +64,14 @@ QDialogButtonBox* CreateOkCancel(QDialog& dialog, std::function<bool()> canAccep
     return buttons;
 }
 
+QDialogButtonBox* CreateKeyedOkCancel(QDialog& dialog, std::function<bool()> canAccept)
+{
+    QDialogButtonBox* buttons = CreateOkCancel(dialog, std::move(canAccept));
+    buttons->button(QDialogButtonBox::Ok)->setText(u"确定(&O)"_s);
+    buttons->button(QDialogButtonBox::Cancel)->setText(u"取消(&C)"_s);
+    return buttons;
+}
+
 void OnClick(QAbstractButton* button, std::function<void()> work)
 {
     if (auto* push = qobject_cast<QPushButton*>(button))
@@ -69,19 +79,12 @@ void OnClick(QAbstractButton* button, std::function<void()> work)
     QObject::connect(button, &QAbstractButton::clicked, button, [work = std::move(work)] { RunGuarded(work); });
 }
 
-QStringList RoadLevelNames()
+QPushButton* AddButton(QLayout& layout, const QString& caption, std::function<void()> work)
 {
-    return {u"高速公路"_s, u"一级公路"_s, u"二级公路"_s, u"三级公路"_s, u"四级公路"_s};
-}
-
-QStringList UsualProfitRates()
-{
-    return {u"7.42"_s, u"6.68"_s, u"5.94"_s};
-}
-
-QStringList UsualTaxRates()
-{
-    return {u"9"_s};
+    auto* button = new QPushButton(caption);
+    OnClick(button, std::move(work));
+    layout.addWidget(button);
+    return button;
 }
 
 } // namespace kovalt

@@ -1,4 +1,4 @@
-#include "views/libraries/type_tree.h"
+#include "views/libraries/resources/type_tree.h"
 
 #include "libraries/resources/glj_types.h"
 

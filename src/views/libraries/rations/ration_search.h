@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/libraries/ration_list_pane.h"
+#include "views/libraries/rations/ration_list_pane.h"
 
 class QButtonGroup;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "views/libraries/batch_replace_dialog.h"
+#include "views/libraries/rations/batch_replace_dialog.h"
 
 #include "controls/grid/grid.h"
 #include "foundation/messages/message_boxes.h"
@@ -12,7 +12,7 @@
 #include "model/rations/ration_data.h"
 #include "platform/strings.h"
 #include "views/common/plain_grid.h"
-#include "views/libraries/dialog_parts.h"
+#include "views/common/form_helpers.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "views/libraries/supply_price_editor.h"
+#include "views/libraries/prices/supply_price_editor.h"
 
 #include "controls/adapters/grid_adapter.h"
 #include "libraries/prices/mt_org_price_file.h"
@@ -8,7 +8,7 @@
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "views/common/plain_grid.h"
-#include "views/libraries/price_file_editor.h"
+#include "views/libraries/prices/price_file_editor.h"
 
 #include <QToolBar>
 

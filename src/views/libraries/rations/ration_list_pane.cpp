@@ -1,4 +1,4 @@
-#include "views/libraries/ration_list_pane.h"
+#include "views/libraries/rations/ration_list_pane.h"
 
 #include "controls/grid/grid.h"
 #include "foundation/messages/guarded.h"

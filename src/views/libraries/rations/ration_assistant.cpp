@@ -1,4 +1,4 @@
-#include "views/libraries/ration_assistant.h"
+#include "views/libraries/rations/ration_assistant.h"
 
 #include "controls/adapters/grid_tree.h"
 #include "controls/grid/cells/button_cells.h"
@@ -11,7 +11,7 @@
 #include "platform/strings.h"
 #include "views/common/pane_layout.h"
 #include "views/common/plain_grid.h"
-#include "views/libraries/batch_replace_dialog.h"
+#include "views/libraries/rations/batch_replace_dialog.h"
 
 #include <QAction>
 #include <QBoxLayout>

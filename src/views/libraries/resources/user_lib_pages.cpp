@@ -1,4 +1,4 @@
-#include "views/libraries/user_lib_pages.h"
+#include "views/libraries/resources/user_lib_pages.h"
 
 #include "controls/adapters/grid_adapter.h"
 #include "controls/combos/custom_combo_box.h"
@@ -9,8 +9,9 @@
 #include "libraries/resources/user_lib_views.h"
 #include "platform/strings.h"
 #include "views/common/plain_grid.h"
-#include "views/libraries/dialog_parts.h"
-#include "views/libraries/type_tree.h"
+#include "views/common/form_helpers.h"
+#include "views/libraries/resources/type_tree.h"
+#include "views/common/usual_choices.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -148,14 +149,6 @@ TWqComboBox* CreateList(TWQGrid& grid, const QStringList& items)
     return list;
 }
 
-QStringList CategoryNames()
-{
-    QStringList names;
-    for (int category = 0; category <= static_cast<int>(MaterialCategory::StabilisedSoil); ++category)
-        names << GetMaterialCategoryName(static_cast<MaterialCategory>(category));
-    return names;
-}
-
 /// Offers the categories of equipment as a tree.
 class EquipmentCategoryEditor : public TDornCustomizeComboBox, public CellEditor
 {
@@ -197,7 +190,7 @@ private:
 
 void GiveEditors(TWQGrid& grid, const TlmGridDBA& adapter)
 {
-    TWqComboBox* categories = CreateList(grid, CategoryNames());
+    TWqComboBox* categories = CreateList(grid, MaterialCategoryNames());
     TWqComboBox* operators = CreateList(grid, UserLibViews::OperatorKinds());
     categories->setEditable(false);
     operators->setEditable(false);

@@ -1,4 +1,4 @@
-#include "views/libraries/price_file_editor.h"
+#include "views/libraries/prices/price_file_editor.h"
 
 #include "controls/adapters/grid_adapter.h"
 #include "foundation/files/file_names.h"

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QStringList>
+#include <QString>
 
 #include <functional>
 
 class QAbstractButton;
 class QDialog;
 class QDialogButtonBox;
+class QLayout;
 class QLineEdit;
+class QPushButton;
 
 namespace kovalt {
 
@@ -19,13 +21,12 @@ void FilterKeys(QLineEdit& edit, KeyFilter filter, std::function<void()> refused
 
 /// 确定 and 取消. The dialog stays open when `canAccept` says no, or fails.
 QDialogButtonBox* CreateOkCancel(QDialog& dialog, std::function<bool()> canAccept = {});
+/// The same, with the access keys O and C.
+QDialogButtonBox* CreateKeyedOkCancel(QDialog& dialog, std::function<bool()> canAccept = {});
 
-/// A failure of the work is shown and logged.
+/// A failure of the work is shown and logged. Enter does not press the button.
 void OnClick(QAbstractButton* button, std::function<void()> work);
-
-/// The five classes of road.
-QStringList RoadLevelNames();
-QStringList UsualProfitRates();
-QStringList UsualTaxRates();
+/// A new button, connected by OnClick.
+QPushButton* AddButton(QLayout& layout, const QString& caption, std::function<void()> work);
 
 } // namespace kovalt
