@@ -8,6 +8,7 @@
 #include "views/manager/manager_commands.h"
 #include "views/rations/ration_commands.h"
 #include "views/resources/resource_commands.h"
+#include "views/fees/fee_commands.h"
 
 namespace kovalt {
 
@@ -26,6 +27,7 @@ void AddAllCommands(TKvMainForm& window)
     AddLibraryCommands(commands);
     AddRationCommands(commands);
     AddResourceCommands(commands);
+    AddFeeCommands(commands);
     AddBillsCommands(commands);
 }
 

@@ -4,10 +4,13 @@
 #include "controls/grid/editors/cell_editor.h"
 #include "model/fees/fee_rates.h"
 #include "model/project/project.h"
+#include "model/project/project_properties.h"
+#include "model/resources/project_glj.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "shell/app_fixture.h"
 #include "support/printers.h"
+#include "model/rations/project_ration_libs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -114,6 +117,29 @@ TEST_F(FeePage, TypedRateIsRedUntilItsOptionIsPickedAgain)
     EXPECT_FALSE(IsRed(Summary(), 0, u"Sum1"));
 }
 
+TEST_F(FeePage, HighlandChoiceAsksBeforeItRestoresTheLabourPrice)
+{
+    const QString labour = u"1001001"_s;
+    const QString question = u"将清除“高寒高海拔”计算结果"_s;
+    TProjectGLJ& resources = Project().ProjectGLJ();
+    Project().RationLibs().OpenAll();
+    ASSERT_TRUE(resources.AddGLJ(kActiveLibID, MakeGLJKey({.code = labour}), ResourceSearch::Everywhere).record);
+    resources.SetBudgetPrice(resources.IDByCode(labour), 150_yuan);
+    Project().Property().SetValue(u"LabourPrice", 100_yuan);
+    Project().FeeRates().SetColdHighRates(true);
+
+    ExpectQuestion(question, Answer::Cancel);
+    Pick(u"高原施工"_s, 0);
+    EXPECT_TRUE(Project().FeeRates().GetColdHighRates());
+    EXPECT_EQ(resources.FindByCode(labour)->BudgetPrice(), 150_yuan);
+
+    ExpectQuestion(question, Answer::Ok);
+    Pick(u"高原施工"_s, 1);
+    EXPECT_FALSE(Project().FeeRates().GetColdHighRates());
+    EXPECT_EQ(resources.FindByCode(labour)->BudgetPrice(), 100_yuan);
+    EXPECT_NE(Value(Page().zgParams(), u"高原施工"_s), u"不计"_s);
+}
+
 TEST_F(FeePage, ProfitTakesOnlyNumbers)
 {
     TWQGrid& others = Page().zgFeeOthers();
@@ -123,6 +149,27 @@ TEST_F(FeePage, ProfitTakesOnlyNumbers)
     EXPECT_EQ(Value(others, u"计划利润率(%)"_s), u"6.68"_s);
     EXPECT_DOUBLE_EQ(Project().FeeRates().GetRate(RateType::Profit), 0.0668);
     EXPECT_DOUBLE_EQ(Project().FeeRates().GetRationPriceCoef(), 1.05);
+}
+
+TEST_F(FeePage, BarExportsRestoresAndChoosesTheFeeRateFile)
+{
+    TypeInCell(Detail(), 0, u"Value101", u"2"_s);
+    const QString fileName = GetAppPath() + u"导出"_s;
+    ExpectFileDialog(fileName);
+    ClickButton(Page(), u"导出费率文件"_s);
+    EXPECT_TRUE(QFileInfo::exists(fileName + u".zvf"_s));
+    EXPECT_FALSE(Project().IsModified());
+
+    ExpectWarning(u"替换全部费率数据"_s, Answer::Yes);
+    ClickButton(Page(), u"还原费率数据"_s);
+    EXPECT_EQ(Rate(Detail(), 0, u"Value101"), 2);
+
+    OnDialog([this](QDialog& chooser) {
+        ExpectWarning(u"将以所选费率文件内的费率重新计算造价"_s, Answer::Ok);
+        ClickButton(chooser, u"确定"_s);
+    });
+    ClickButton(Page(), u"选择费率文件"_s);
+    EXPECT_EQ(Rate(Summary(), 0, u"Sum1"), 2);
 }
 
 TEST_F(FeePage, OnlyAddedKindsCanBeDeleted)
