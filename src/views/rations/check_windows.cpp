@@ -11,6 +11,7 @@
 #include "model/rations/ration_data.h"
 #include "platform/strings.h"
 #include "views/common/project_frame.h"
+#include "views/resources/zero_price_check.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -115,6 +116,7 @@ void RationListWindow::LocateCurrent()
 TCheckNullRationForm::TCheckNullRationForm(QWidget* parent)
     : RationListWindow(u"检查到没有工料机的定额。双击定额或点“定位”可以定位至该定额。"_s, kNullRationColumns, parent)
 {
+    connect(this, &QDialog::finished, this, [this] { RunGuarded([this] { ShowZeroPriceCheck(Frame()); }); });
 }
 
 void TCheckNullRationForm::Fill()

@@ -3,6 +3,7 @@
 #include "foundation/messages/progress.h"
 #include "views/common/project_frame.h"
 #include "views/rations/check_windows.h"
+#include "views/resources/zero_price_check.h"
 
 #include <QApplication>
 
@@ -45,10 +46,12 @@ Window& Fill(ProjectFrame& frame)
 void ShowNullRationCheck(ProjectFrame& frame)
 {
     auto& window = Fill<TCheckNullRationForm>(frame);
-    if (window.IsEmpty())
+    if (window.IsEmpty()) {
         delete &window;
-    else
+        ShowZeroPriceCheck(frame);
+    } else {
         window.show();
+    }
 }
 
 void RefreshNullRationCheck(ProjectFrame& frame)

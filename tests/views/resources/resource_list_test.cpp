@@ -203,7 +203,7 @@ TEST_F(ResourcePage, ZeroPriceWindowLocatesAndGoesWithItsProject)
     EXPECT_EQ(List().GetCellAt(CellOf(List(), RowOf(kCement), u"BudgetPrice")).GetColor(), QColor(255, 255, 170));
     Frame().ChooseDetailPage(TKvFrmGLJGatherView::kMachinePage);
 
-    ASSERT_TRUE(ShowZeroPriceCheck(Frame()));
+    Run(u"actnCalculate");
     QDialog* window = ZeroPriceWindow(MainWindow());
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), u"工料机检查[A标]"_s);
