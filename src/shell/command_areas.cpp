@@ -4,11 +4,11 @@
 #include "shell/main_window.h"
 #include "shell/project_window/project_window_commands.h"
 #include "views/bills/bills_commands.h"
+#include "views/fees/fee_commands.h"
 #include "views/libraries/library_commands.h"
 #include "views/manager/manager_commands.h"
 #include "views/rations/ration_commands.h"
 #include "views/resources/resource_commands.h"
-#include "views/fees/fee_commands.h"
 
 namespace kovalt {
 

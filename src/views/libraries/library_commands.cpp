@@ -9,8 +9,8 @@
 #include "platform/strings.h"
 #include "views/common/command_table.h"
 #include "views/libraries/prices/fee_tax_editor.h"
-#include "views/libraries/rations/ration_assistant.h"
 #include "views/libraries/prices/supply_price_editor.h"
+#include "views/libraries/rations/ration_assistant.h"
 #include "views/libraries/resources/user_lib_editor.h"
 
 #include <QAction>

@@ -5,8 +5,8 @@
 #include "platform/strings.h"
 #include "projects/catalogue/property_map.h"
 #include "projects/management/node_operations.h"
-#include "views/manager/dialogs/related_file_chooser.h"
 #include "views/common/usual_choices.h"
+#include "views/manager/dialogs/related_file_chooser.h"
 
 #include <QFile>
 

@@ -81,6 +81,7 @@ RecordGrid::RecordGrid(std::span<const GridColumn> columns, TlmDataView& view, F
     m_changeNotice.setSingleShot(true);
     m_changeNotice.callOnTimeout(this, &RecordGrid::RecordsChanged);
     SetFixedColCount(fixed == FixedColumn::None ? 0 : 1);
+    SetOption(goFixedColShowNo, fixed == FixedColumn::RowNumbers);
     if (fixed == FixedColumn::RowNumbers)
         SetColWidth(0, kRowNumberWidth);
     m_adapter->SetOptions({});

@@ -65,8 +65,8 @@ void EditMaterialData(ProjectFrame& frame)
     if (const auto id =
             ShowMaterialDataDialog(materials, frame.Project().Property().GetMtDataFileID(), &frame.Widget()))
         ApplyMaterialStandard(materials, *id);
-    else if (!materials.lmsMtDatas().HasChanges())
-        step.Cancel();
+    else
+        step.CancelIfEmpty();
 }
 
 void AdjustRationCoefficients(ProjectFrame& frame, MaterialSide side)

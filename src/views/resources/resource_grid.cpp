@@ -7,8 +7,8 @@
 #include "model/resources/project_glj.h"
 #include "views/common/command_table.h"
 #include "views/common/project_frame.h"
-#include "views/resources/resource_commands.h"
 #include "views/common/usual_choices.h"
+#include "views/resources/resource_commands.h"
 
 #include <QMouseEvent>
 

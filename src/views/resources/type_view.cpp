@@ -1,18 +1,29 @@
 #include "views/resources/type_view.h"
 
+#include "foundation/messages/guarded.h"
 #include "libraries/resources/glj_types.h"
 #include "platform/strings.h"
 #include "views/common/pane_layout.h"
-#include "views/resources/pane_parts.h"
 #include "views/libraries/resources/type_tree.h"
 
 #include <QToolBar>
 
 namespace kovalt {
+namespace {
+
+// A project can be worked on without the file of types.
+const GLJTypeNode* RootType()
+{
+    const GLJTypeNode* root = nullptr;
+    RunGuarded([&root] { root = GetGLJTypeData().Tree().GetNode(0); });
+    return root;
+}
+
+} // namespace
 
 TGLJTypeView::TGLJTypeView(QWidget* parent)
     : QWidget(parent)
-    , m_tree(new ResourceTypeTree(GetGLJTypeData().Tree().GetNode(0), this))
+    , m_tree(new ResourceTypeTree(RootType(), this))
 {
     QToolBar* bar = MakePaneBar();
     m_all = bar->addAction(u"全部"_s);

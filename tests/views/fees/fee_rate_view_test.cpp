@@ -5,12 +5,12 @@
 #include "model/fees/fee_rates.h"
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
+#include "model/rations/project_ration_libs.h"
 #include "model/resources/project_glj.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "shell/app_fixture.h"
 #include "support/printers.h"
-#include "model/rations/project_ration_libs.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -17,6 +17,7 @@
 #include "views/libraries/rations/ration_assistant.h"
 #include "views/libraries/rations/ration_lib_selector.h"
 #include "views/libraries/rations/ration_search.h"
+#include "views/rations/ration_code_edit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -167,6 +168,21 @@ TEST_F(RationTools, BatchReplaceTakesTheTickedBillsInOneStep)
     });
     Assistant().actnBatchReplaceRation()->trigger();
     EXPECT_EQ(codes(), u"1-1-6-1 1-1-6-1 1-1-6-1"_s);
+}
+
+TEST_F(RationTools, BatchReplaceOffersTheLibrarysCodes)
+{
+    Add(u"1-1-6-1"_s);
+    OnDialog([](QDialog& dialog) {
+        Focus(Child<TWQGrid>(dialog));
+        Type(u"1-1-9-"_s);
+        EXPECT_TRUE(Child<TKvRCodeWqCellEdit>(dialog).IsListShown());
+        Type(u"2"_s);
+        Key(Qt::Key_Return);
+        ClickButton(dialog, u"确定"_s);
+    });
+    Run(u"actnBatchReplaceRation");
+    EXPECT_EQ(Codes(), u"1-1-9-2"_s);
 }
 
 TEST_F(RationTools, LibraryAddedAndThenReplacedIsAttached)

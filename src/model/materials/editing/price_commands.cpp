@@ -2,6 +2,7 @@
 
 #include "foundation/messages/progress.h"
 #include "foundation/numbers/rounding.h"
+#include "foundation/text/input_filters.h"
 #include "model/machines/machine_data.h"
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
@@ -34,6 +35,13 @@ QString SideName(MaterialSide side)
 }
 
 } // namespace
+
+bool FilterMaterialKey(int column, QChar& key)
+{
+    if (column == Material::Col::ProvidePlace)
+        return true;
+    return column == Material::Col::ZXCount ? FilterNumericKeyAscii(key) : FilterNumericKey(key);
+}
 
 std::optional<QString> NormalizeMaterialEntry(int column, const QString& text)
 {

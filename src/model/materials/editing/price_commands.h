@@ -10,6 +10,8 @@
 
 namespace kovalt {
 
+/// Whether the character may be typed into that column of a calculated material; it may become another.
+bool FilterMaterialKey(int column, QChar& key);
 /// A typed figure of a material as it is stored: whole, or rounded. Nothing when it is no figure.
 std::optional<QString> NormalizeMaterialEntry(int column, const QString& text);
 

@@ -11,8 +11,9 @@
 #include "model/rations/choosing/batch_replacement.h"
 #include "model/rations/ration_data.h"
 #include "platform/strings.h"
-#include "views/common/plain_grid.h"
 #include "views/common/form_helpers.h"
+#include "views/common/plain_grid.h"
+#include "views/rations/ration_code_edit.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -129,6 +130,10 @@ void TKvBatchReplaceRationForm::SetUpRations(const TKvRationRecord& oldRation)
     m_rations->Selection().SetCurrent({kCodeCol, kNewRow});
 
     m_rations->OnCellCanEdit = [](QPoint cell, bool& allow) { allow = cell == QPoint(kCodeCol, kNewRow); };
+    auto* codeEditor = new TKvRCodeWqCellEdit(m_rations);
+    codeEditor->hide();
+    codeEditor->OnGetRationLib = [this] { return m_replacement.NewLibrary(); };
+    m_rations->OnGetCellEditor = [codeEditor](QPoint, QWidget*& control) { control = codeEditor; };
     m_rations->OnCellTextChanged = [this](QPoint cell) { LookUp(Trim(m_rations->GetCellText(cell))); };
 }
 

@@ -45,6 +45,7 @@ TfrmRationAssistant::TfrmRationAssistant(ProjectFrame& frame, QWidget* parent)
         AddAction(u"批量替换定额"_s, u"edit-find-replace"_s, u"批量替换定额"_s, [this] { BatchReplace(); });
     m_batchReplace->setIconText(u"批量替换"_s);
     QToolBar* bar = MakePaneBar();
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->addActions({actnInsertRation(), actnInsertFromCurPos(), actnReplaceRation(), m_batchReplace});
 
     m_splitter->setChildrenCollapsible(false);

@@ -7,8 +7,8 @@
 #include "model/rations/choosing/library_selection.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
-#include "views/common/plain_grid.h"
 #include "views/common/form_helpers.h"
+#include "views/common/plain_grid.h"
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>

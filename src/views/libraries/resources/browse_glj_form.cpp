@@ -16,8 +16,8 @@
 #include "model/resources/project_glj.h"
 #include "platform/log.h"
 #include "platform/strings.h"
-#include "views/common/plain_grid.h"
 #include "views/common/form_helpers.h"
+#include "views/common/plain_grid.h"
 #include "views/libraries/resources/type_tree.h"
 #include "views/libraries/resources/user_lib_editor.h"
 

@@ -3,11 +3,11 @@
 #include "controls/combos/list_combo_boxes.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/settings/config_info.h"
+#include "foundation/text/input_filters.h"
 #include "libraries/resources/glj_types.h"
 #include "libraries/resources/new_resource.h"
 #include "platform/strings.h"
 #include "views/common/form_helpers.h"
-#include "foundation/text/input_filters.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -8,10 +8,10 @@
 #include "libraries/resources/user_glj_lib.h"
 #include "libraries/resources/user_lib_views.h"
 #include "platform/strings.h"
-#include "views/common/plain_grid.h"
 #include "views/common/form_helpers.h"
-#include "views/libraries/resources/type_tree.h"
+#include "views/common/plain_grid.h"
 #include "views/common/usual_choices.h"
+#include "views/libraries/resources/type_tree.h"
 
 #include <QBoxLayout>
 #include <QPushButton>

@@ -7,9 +7,9 @@
 #include "platform/strings.h"
 #include "projects/management/attached_files.h"
 #include "projects/management/node_operations.h"
+#include "views/common/form_helpers.h"
 #include "views/manager/dialogs/related_file_chooser.h"
 #include "views/manager/dialogs/selection_dialogs.h"
-#include "views/common/form_helpers.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -6,10 +6,10 @@
 #include "libraries/fees/fee_std_lib.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
+#include "views/common/usual_choices.h"
 #include "views/manager/properties/settings_page.h"
 #include "views/manager/properties/value_picker.h"
 #include "views/manager/property_grid.h"
-#include "views/common/usual_choices.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 
-
 namespace kovalt {
 
 /// A dialog that stores the open cell edits of its grids, and does its work, before it closes with OK.

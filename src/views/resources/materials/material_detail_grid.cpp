@@ -1,7 +1,6 @@
 #include "views/resources/materials/material_detail_grid.h"
 
 #include "data/history/operation_manager.h"
-#include "foundation/text/input_filters.h"
 #include "model/materials/editing/price_commands.h"
 #include "model/project/project.h"
 #include "platform/number_format.h"
@@ -63,8 +62,7 @@ MaterialDetailGrid::MaterialDetailGrid(TMaterialData& data, QWidget* parent)
     };
     OnCanEditAcceptKey = [this](QChar& key, bool& accept) {
         const int column = kRows[GetCurrentRow()].column;
-        accept = column == Col::ProvidePlace ||
-                 (column == Col::ZXCount ? FilterNumericKeyAscii(key) : column != kResult && FilterNumericKey(key));
+        accept = column != kResult && FilterMaterialKey(column, key);
     };
     OnSetCellText = [this](QPoint cell, QString& text) { Store(cell.y(), text); };
     connect(&data, &TMaterialData::CurrentMaterialChanged, this, &TWQGrid::InvalidateAll);

@@ -143,6 +143,10 @@ void MaterialPane::SetUpList()
     m_list->setObjectName(u"materials"_s);
     m_list->Adapter().SetOptions(aoAllowEdit | aoAllowDelete);
     m_list->LockUnless([](const TlmDataRecord* material, QStringView) { return material != nullptr; });
+    m_list->OnCanEditAcceptKey = [list = m_list](QChar& key, bool& accept) {
+        const TlmField* field = list->Adapter().FieldAtGridCol(list->GetCurrentCol());
+        accept = field && FilterMaterialKey(field->GetIndex(), key);
+    };
     m_list->NameRows(u"计算材料"_s);
     m_list->NameSteps(m_frame.Project().OpManager(), std::bind_front(EntryCaption, u"修改计算材料"_s));
     connect(m_list, &RecordGrid::RecordsChanged, m_detail, &TWQGrid::InvalidateAll);

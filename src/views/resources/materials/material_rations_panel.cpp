@@ -10,13 +10,13 @@
 #include "model/resources/project_glj.h"
 #include "platform/number_format.h"
 #include "views/common/command_table.h"
+#include "views/common/form_helpers.h"
 #include "views/common/pending_edit.h"
 #include "views/common/project_frame.h"
 #include "views/rations/ration_code_edit.h"
 #include "views/resources/pane_parts.h"
 #include "views/resources/record_grid.h"
 #include "views/resources/resource_commands.h"
-#include "views/common/form_helpers.h"
 
 #include <QApplication>
 #include <QFormLayout>
