@@ -57,8 +57,13 @@ QAction* EditorWindow::CreateAction(const QString& caption, const QString& icon,
     return action;
 }
 
-void EditorWindow::SetMenu(TWQGrid& grid, const QList<QAction*>& actions)
+void EditorWindow::AdoptGrid(TWQGrid& grid, const QList<QAction*>& actions)
 {
+    // On a modal window a grid would not move on Enter, but here whole lists are typed.
+    grid.OnKeyDown = [](int& key, Qt::KeyboardModifiers modifiers) {
+        if (key == Qt::Key_Return && modifiers == Qt::NoModifier)
+            key = Qt::Key_Down;
+    };
     grid.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&grid, &QWidget::customContextMenuRequested, &grid, [&grid, actions](const QPoint& position) {
         grid.setFocus();
@@ -86,11 +91,8 @@ void EditorWindow::reject()
 
 void EditorWindow::keyPressEvent(QKeyEvent* event)
 {
-    // A grid on a modal window leaves Enter to the default button. There is none here, so it goes on down the column.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && ActiveGrid().HasFocusWithin())
-        RunGuarded([this] { ActiveGrid().Selection().MoveCurrent(TGridDir::gdDown); });
-    else if (!enter)
+    // There is no default button.
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         QDialog::keyPressEvent(event);
 }
 

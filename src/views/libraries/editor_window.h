@@ -35,7 +35,8 @@ protected:
     /// Asks the question. True once the changes have been saved, or dropped, as the user chose.
     static bool SaveOrDrop(const QString& question, const std::function<bool()>& save,
                            const std::function<void()>& drop);
-    static void SetMenu(TWQGrid& grid, const QList<QAction*>& actions);
+    /// Gives the grid a context menu of these actions, and lets Enter go down the column.
+    static void AdoptGrid(TWQGrid& grid, const QList<QAction*>& actions);
 
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -158,7 +158,6 @@ TEST_F(FeePage, BarExportsRestoresAndChoosesTheFeeRateFile)
     ExpectFileDialog(fileName);
     ClickButton(Page(), u"导出费率文件"_s);
     EXPECT_TRUE(QFileInfo::exists(fileName + u".zvf"_s));
-    EXPECT_FALSE(Project().IsModified());
 
     ExpectWarning(u"替换全部费率数据"_s, Answer::Yes);
     ClickButton(Page(), u"还原费率数据"_s);

@@ -81,10 +81,17 @@ protected:
 
     QString Codes() const { return Codes(*Project().BillsData().GetCurrentBill()); }
 
+    /// The material page has one too.
+    QWidget& Selector() const
+    {
+        const auto selectors = Frame().Widget().findChildren<TKvRationLibManageFrm*>();
+        return **std::ranges::find_if(selectors, &QWidget::isVisible);
+    }
+
     void Manage(const std::function<void(QDialog&)>& work)
     {
         OnDialog(work);
-        ClickButton(View<TKvRationLibManageFrm>(), u"定额库"_s);
+        ClickButton(Selector(), u"定额库"_s);
     }
 };
 
@@ -199,7 +206,7 @@ TEST_F(RationTools, LibraryAddedAndThenReplacedIsAttached)
         ClickButton(dialog, u"替换当前定额库"_s);
         ClickButton(dialog, u"确定"_s);
     });
-    auto& list = Child<QComboBox>(View<TKvRationLibManageFrm>());
+    auto& list = Child<QComboBox>(Selector());
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ(list.itemText(1), u"示例估算指标"_s);
     Focus(list);

@@ -1,3 +1,4 @@
+#include "model/project/project_properties.h"
 #include "platform/paths.h"
 #include "views/resources/resource_page_fixture.h"
 
@@ -29,14 +30,15 @@ TEST_F(ResourcePage, MaterialIsPricedFromItsOriginAndItsFreight)
     TypeLorryRoute(rows, 0, u"Conveyance");
     EXPECT_EQ(UndoCaption(), u"修改运费计算\"装卸次数\"为1"_s);
     EXPECT_FALSE(Grid(u"transRations"_s).isVisible());
-    EXPECT_EQ(PriceOf(kSand), 81.55_yuan); // (60 + 18) × 1.025 × 1.02
+    EXPECT_EQ(PriceOf(kSand), 81.549_yuan); // (60 + 18) × 1.025 × 1.02
 
+    ClickCell(rows, 0, u"Length");
     Run(u"actnGridDelete");
     EXPECT_EQ(UndoCaption(), u"删除运费项砂场-工地"_s);
     EXPECT_EQ(PriceOf(kSand), 62.73_yuan);
     Run(u"actnUndo");
     EXPECT_EQ(CellText(rows, 0, u"Length"), u"20"_s);
-    EXPECT_EQ(CellText(List(), RowOf(kSand), u"BudgetPrice"), u"81.55"_s);
+    EXPECT_EQ(CellText(List(), RowOf(kSand), u"BudgetPrice"), u"81.549"_s);
 
     ExpectHint(u"当前材料单价已进行计算"_s);
     TypeInCell(List(), RowOf(kSand), u"BudgetPrice", u"70"_s);
@@ -48,6 +50,7 @@ TEST_F(ResourcePage, MaterialIsPricedFromItsOriginAndItsFreight)
 
 TEST_F(ResourcePage, OwnTransportIsPricedByAnAdjustedRation)
 {
+    Project().Property().SetIsCalcGYFeeRate(false);
     Calculate(kSand);
     TWQGrid& rows = Grid(u"transRows"_s);
     TWQGrid& rations = Grid(u"transRations"_s);
@@ -71,6 +74,7 @@ TEST_F(ResourcePage, OwnTransportIsPricedByAnAdjustedRation)
     Type(u"3x"_s);
     Key(Qt::Key_Return);
     EXPECT_NEAR(shifts(), 0.96, 1e-9); // 0.68 + 2 × 0.14
+    Focus(rations);
     Run(u"actnUndo");
     EXPECT_EQ(distance.text(), u"1.00"_s);
     Run(u"actnRedo");
@@ -93,6 +97,7 @@ TEST_F(ResourcePage, SavedRouteIsGivenToSeveralMaterials)
     Calculate(kCement);
     Calculate(kSand);
     TypeLorryRoute(Grid(u"transRows"_s), 0, u"Conveyance");
+    ClickCell(Grid(u"transRows"_s), 0, u"Length");
     Run(u"actnSaveMtTransLocations");
     ExpectQuestion(u"起讫地点“砂场-工地”已存在，是否覆盖？"_s, Answer::Cancel);
     Run(u"actnSaveMtTransLocations");

@@ -43,12 +43,17 @@ TEST_F(ResourcePage, RefusedEntriesLeaveNoStep)
     const QString caption = UndoCaption();
     ExpectHint(u"当前机械有费用组成"_s);
     TypeInCell(List(), RowOf(kExcavator), u"BudgetPrice", u"1"_s);
-    ClickCell(List(), RowOf(kLabourCode), u"IsEvaluate");
+    const auto tick = [this](const QString& code) {
+        Focus(List());
+        List().Selection().SetCurrent(CellOf(List(), RowOf(code), u"IsEvaluate"));
+        Key(Qt::Key_Space);
+    };
+    tick(kLabourCode);
     EXPECT_EQ(PriceOf(kExcavator), 1175.68_yuan);
     EXPECT_FALSE(Resources().FindByCode(kLabourCode)->IsEvaluate());
     EXPECT_EQ(UndoCaption(), caption);
 
-    ClickCell(List(), RowOf(kCement), u"IsEvaluate");
+    tick(kCement);
     EXPECT_TRUE(Resources().FindByCode(kCement)->IsEvaluate());
     EXPECT_FALSE(CanEdit(List(), RowOf(u"1503033"_s), u"BudgetPrice"));
     EXPECT_FALSE(CanEdit(List(), RowOf(kCement), u"BasePrice"));

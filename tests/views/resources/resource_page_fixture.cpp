@@ -22,6 +22,7 @@ void ResourcePage::SetUp()
     for (const auto& [name, code] : {std::pair(u"挖土"_s, u"1-1-9-2"_s), std::pair(u"墩身"_s, u"4-6-2-2"_s)}) {
         TKvBillsItem* bill = project.BillsTree().AddItemWithID(project.BillsData().NewBillID(), chapter);
         bill->GetRecord()->SetName(name);
+        bill->GetRecord()->SetQuantity(1);
         bill->MakeCurrent();
         ASSERT_TRUE(project.RationData().AddRation(code, {.quantity = 1}));
     }

@@ -64,7 +64,7 @@ TFeeTaxEditorForm::TFeeTaxEditorForm(QWidget* parent)
          CreateFileAction(u"全部计算"_s, u"accessories-calculator"_s, [this] { CalculateAll(); })});
     ToolBar().addSeparator();
     ToolBar().addAction(m_close);
-    SetMenu(ActiveGrid(), {m_copy, m_cut, m_paste, add, m_delete, m_selectAll});
+    AdoptGrid(ActiveGrid(), {m_copy, m_cut, m_paste, add, m_delete, m_selectAll});
     StretchColumn(ActiveGrid(), Adapter().GridColOfField(u"Name"));
     resize(1080, 560);
 }

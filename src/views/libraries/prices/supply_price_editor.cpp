@@ -44,7 +44,7 @@ public:
         ToolBar().addAction(m_delete);
         ToolBar().addSeparator();
         ToolBar().addAction(m_close);
-        SetMenu(ActiveGrid(), {m_copy, m_cut, m_paste, m_delete, m_selectAll});
+        AdoptGrid(ActiveGrid(), {m_copy, m_cut, m_paste, m_delete, m_selectAll});
         StretchColumn(ActiveGrid(), Adapter().GridColOfField(u"Name"));
         ActiveGrid().OnCellTextChanging = [this](QPoint cell, QString& text, bool& accept) {
             const auto* file = static_cast<const TMtOrgPriceFileDM*>(File());

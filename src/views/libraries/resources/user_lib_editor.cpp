@@ -104,7 +104,7 @@ void TAddNewGLJForm::CreatePages()
         m_tabs->addTab(page, caption.toString());
     }
     for (TWQGrid* grid : m_tabs->findChildren<TWQGrid*>())
-        SetMenu(*grid, {m_copy, m_cut, m_paste, m_delete, m_selectAll});
+        AdoptGrid(*grid, {m_copy, m_cut, m_paste, m_delete, m_selectAll});
 }
 
 QWidget* TAddNewGLJForm::CreateSymbolBar()
