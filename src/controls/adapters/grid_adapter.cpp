@@ -116,6 +116,9 @@ void TlmCustomGridDBA::InstallHooks()
     hooks.keyDown = std::bind_front(&TlmCustomGridDBA::GridKeyDown, this);
     hooks.beforePasteRow = std::bind_front(&TlmCustomGridDBA::PasteRowBegin, this);
     hooks.afterPasteRow = [this](int) { PasteRowEnd(); };
+    hooks.holdRows = std::bind_front(&TlmCustomGridDBA::HoldRows, this);
+    hooks.findHeldRow = std::bind_front(&TlmCustomGridDBA::FindHeldRow, this);
+    hooks.releaseRows = std::bind_front(&TlmCustomGridDBA::ReleaseRows, this);
 }
 
 void TlmCustomGridDBA::ReleaseGrid()
@@ -123,6 +126,7 @@ void TlmCustomGridDBA::ReleaseGrid()
     TWQGrid* const grid = std::exchange(m_grid, nullptr);
     if (!grid)
         return;
+    m_held = {};
     m_columns.LeaveGrid();
     grid->disconnect(this);
     grid->Editor().removeEventFilter(this);

@@ -186,6 +186,18 @@ private:
         bool editOpen = false;
     };
 
+    /// The records of a block of rows as they stood when a command began to write it; null for blank rows.
+    struct HeldBlock
+    {
+        int holds = 0;
+        int top = 0;
+        int endRow = 0;
+        std::vector<RecordPtr> records;
+        int pastedRow = -1; // the one that is being pasted
+
+        RecordPtr* At(int row) { return row >= top && row - top < std::ssize(records) ? &records[row - top] : nullptr; }
+    };
+
     int FirstGridCol() const { return m_columnsIncludeFixedCol || !m_grid ? 0 : m_grid->FixedColCount(); }
     TlmDataRecord* FindRecordAtRow(int row) const;
     void TakeGrid(TWQGrid& grid);
@@ -201,6 +213,9 @@ private:
     QString WithDigits(const QString& text, Digit digits) const;
     bool AppendsRows() const { return m_options.testFlags(aoAllowInsert | aoAutoInsert); }
     bool AppendsFor(const TlmGridColumn& column, QPoint cell, const QString& text) const;
+    void HoldRows(const CellRect& cells);
+    void FindHeldRow(int& row);
+    void ReleaseRows();
     void PasteRowBegin(int& row);
     void PasteRowEnd();
 
@@ -215,6 +230,7 @@ private:
     bool m_leading = false;
     bool m_rowCountWaits = false;
     bool m_adoptionWaits = false;
+    HeldBlock m_held;
     PastedRow m_pasted;
     RecordPtr m_edited; // the record on which the open editor was opened
 };

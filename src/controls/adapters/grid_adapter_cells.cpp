@@ -194,11 +194,41 @@ void TlmCustomGridDBA::FinishWrite(TlmDataRecord& record, const TlmGridColumn& c
         m_pasted = {m_pasted.row, record.IsInDataSet() ? keep : RecordPtr()};
 }
 
+void TlmCustomGridDBA::HoldRows(const CellRect& cells)
+{
+    if (m_held.holds++ > 0)
+        return;
+    m_held.top = cells.top;
+    m_held.endRow = EndRow();
+    for (int row = cells.top; row < cells.bottom; ++row)
+        m_held.records.emplace_back(RecordAtRow(row));
+}
+
+void TlmCustomGridDBA::FindHeldRow(int& row)
+{
+    const RecordPtr* const held = m_held.At(row);
+    if (!held || !*held)
+        return;
+    // A table that is filled anew after each entry has other records in the same rows.
+    if (const int now = RowOfRecord(held->get()); now >= 0 || EndRow() != m_held.endRow)
+        row = now;
+}
+
+void TlmCustomGridDBA::ReleaseRows()
+{
+    if (--m_held.holds <= 0)
+        m_held = {};
+}
+
 void TlmCustomGridDBA::PasteRowBegin(int& row)
 {
+    m_held.pastedRow = row;
+    const RecordPtr* const held = m_held.At(row);
     // A new record appears in the first blank row, and the page's handlers must find it in the row they are given.
-    if (IsActive() && AppendsRows())
-        row = std::min(row, EndRow());
+    if (held && !*held && row >= FirstRow() && IsActive() && AppendsRows())
+        row = EndRow();
+    else
+        FindHeldRow(row);
     m_pasted = {};
     m_pasted = {row, RecordAtRow(row)};
 }
@@ -206,6 +236,8 @@ void TlmCustomGridDBA::PasteRowBegin(int& row)
 void TlmCustomGridDBA::PasteRowEnd()
 {
     const PastedRow pasted = std::exchange(m_pasted, {});
+    if (RecordPtr* const held = m_held.At(m_held.pastedRow); held && !*held)
+        *held = pasted.record;
     if (pasted.editOpen && pasted.record && pasted.record->IsUpdating())
         pasted.record->EndUpdate();
 }

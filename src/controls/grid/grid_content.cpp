@@ -1,6 +1,7 @@
 // The grid's cells: making, merging, clearing, saving and searching them.
 
 #include "controls/grid/clipboard/grid_clipboard.h"
+#include "controls/grid/clipboard/held_rows.h"
 #include "controls/grid/grid.h"
 
 #include <QDataStream>
@@ -106,18 +107,12 @@ void TWQGrid::ClearCells(const CellRect& cells)
             cell->Clear();
         return;
     }
-    CellRect(cells).ForEach([this](QPoint cell) {
-        if (m_layout.AllCells().Contains(cell))
-            GetCellAt(cell).shared_from_this()->Clear();
-    });
+    WriteCells(*this, cells, [](TwqCell& cell) { cell.Clear(); });
 }
 
 void TWQGrid::ClearEditableCells(const CellRect& cells)
 {
-    CellRect(cells).ForEach([this](QPoint cell) {
-        if (m_layout.AllCells().Contains(cell))
-            GetCellAt(cell).shared_from_this()->ClearEditable();
-    });
+    WriteCells(*this, cells, [](TwqCell& cell) { cell.ClearEditable(); });
 }
 
 void TWQGrid::ResetCells()

@@ -121,6 +121,11 @@ struct GridHooks
 
     std::function<void(int& row)> beforePasteRow; // may send the texts to another row
     std::function<void(int row)> afterPasteRow;   // also when writing the row failed
+
+    // Called by HeldRows.
+    TWqGridNotifyEvent holdRows;
+    std::function<void(int& row)> findHeldRow; // -1 for a row that is gone
+    std::function<void()> releaseRows;
 };
 
 /// Calls an event if it is assigned.

@@ -57,6 +57,16 @@ TEST_F(CursorGrid, SerialsFollowInsertionsMovesAndDeletions)
     EXPECT_EQ(grid.GetCurrentRow(), 6);
 }
 
+TEST_F(CursorGrid, PasteKeepsToItsRecordsInTheSortedColumn)
+{
+    AddItems(u"abc"_s);
+    cursor.SetIndexFieldNames(u"Name"_s);
+    Click(At(1, 1));
+    Paste(u"z\t1\ny\t2\n"_s);
+    EXPECT_EQ(Rows(), u"c,y,z 3,2,1"_s);
+    EXPECT_EQ(Stored(cursor.View(), u"Quantity"), u",2,1"_s);
+}
+
 TEST_F(CursorGrid, WritesGoThroughTheCursorsRules)
 {
     cursor.SetIndexFieldNames(u"Name"_s);

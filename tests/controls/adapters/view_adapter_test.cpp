@@ -56,6 +56,60 @@ TEST_F(ViewGrid, FillHandleRepeatsIntoNewRecords)
     EXPECT_EQ(Stored(view), u"a,b,a,b,a,b,a"_s);
 }
 
+TEST_F(ViewGrid, BlockCommandsKeepToTheirRecordsInASortedColumn)
+{
+    AddItems(u"bcde"_s);
+    view.SetIndexName(u"byName"_s);
+    const auto rows = [&] { return Stored(view) + u' ' + Stored(view, u"SerialNo"); };
+
+    Click(At(1, 1));
+    Paste(u"z\t1\ny\t2\na\t3\n"_s);
+    EXPECT_EQ(rows(), u"a,e,y,z 3,4,2,1"_s);
+    EXPECT_EQ(Stored(view, u"Quantity"), u"3,,2,1"_s);
+
+    Click(At(1, 4));
+    Drag(RangeBorder(), At(1, 1));
+    EXPECT_EQ(rows(), u"e,y,z, 4,2,3,1"_s);
+
+    Click(At(2, 4));
+    Drag(At(1, 1), At(2, 2));
+    Key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Texts({1, 1, 3, 2}), u"z,3"_s);
+    EXPECT_EQ(Stored(view), u"z,,,"_s);
+}
+
+TEST_F(ViewGrid, ClearingKeepsToTheSelectedRecordsWhileTheyLeaveTheView)
+{
+    AddItems(u"abcd"_s);
+    view.SetFilterPredicate([](const TlmDataRecord& record) { return !NameOf(&record).isEmpty(); });
+    view.SetFiltered(true);
+    Drag(At(1, 1), At(1, 2));
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Stored(view), u"c,d"_s);
+}
+
+TEST_F(ViewGrid, EmptyLinesDoNotEndAPasteAndAMoveBelowLeavesNoCopy)
+{
+    adapter.SetExtendRowCount(1);
+    Paste(u"a\n\n\nb\n"_s);
+    EXPECT_EQ(Stored(view), u"a,b"_s);
+
+    adapter.SetExtendRowCount(5);
+    Click(At(1, 1));
+    Drag(RangeBorder(), At(1, 6));
+    EXPECT_EQ(Stored(view), u",b,a"_s);
+}
+
+TEST_F(ViewGrid, ACellPastedIntoTheEditorBringsNoLineBreak)
+{
+    AddItems(u"a"_s);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    Key(Qt::Key_F2);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    Enter(u"b"_s);
+    EXPECT_EQ(Stored(view), u"aab"_s);
+}
+
 TEST_F(ViewGrid, ChineseInputReachesTheRecord)
 {
     Compose(u"san"_s);

@@ -1,5 +1,6 @@
 #include "controls/grid/clipboard/grid_clipboard.h"
 
+#include "controls/grid/clipboard/held_rows.h"
 #include "controls/grid/grid.h"
 
 #include <QClipboard>
@@ -32,11 +33,9 @@ void TWqClipboard::CopyWithTitles(const TWQGrid& grid, CellRect cells) const
 void TWqClipboard::Cut(TWQGrid& grid, CellRect cells) const
 {
     Copy(grid, cells);
-    cells.ForEach([&](QPoint position) {
-        if (grid.GetCellArea(position) == CellArea::Outside)
-            return;
-        if (const auto cell = grid.GetCellAt(position).shared_from_this(); cell->CanEdit())
-            cell->Clear();
+    WriteCells(grid, cells, [](TwqCell& cell) {
+        if (cell.CanEdit())
+            cell.Clear();
     });
 }
 

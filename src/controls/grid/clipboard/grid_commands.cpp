@@ -1,6 +1,7 @@
 // The grid's copy, cut and paste commands.
 
 #include "controls/grid/clipboard/grid_clipboard.h"
+#include "controls/grid/clipboard/held_rows.h"
 #include "controls/grid/grid.h"
 
 #include <QScopedValueRollback>
@@ -49,8 +50,9 @@ void TWQGrid::PasteSheet(TWqSheet sheet, CellRect cells)
         if (OnCustomPaste) {
             OnCustomPaste(target, sheet);
         } else {
-            // A bound grid grows with each row that is written, so its end is looked up every time.
-            for (int row = 0; row < sheet.RowCount() && target.top + row < RowCount(); ++row)
+            // Rows beyond the end get their turn too, since a bound grid grows as it is written.
+            const HeldRows held(*this, target);
+            for (int row = 0; row < sheet.RowCount(); ++row)
                 PasteRow(sheet, row, target.TopLeft());
         }
         Fire(OnAfterPaste, cells);

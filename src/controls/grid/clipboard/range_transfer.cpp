@@ -1,6 +1,7 @@
 #include "controls/grid/clipboard/range_transfer.h"
 
 #include "controls/grid/clipboard/grid_clipboard.h"
+#include "controls/grid/clipboard/held_rows.h"
 #include "controls/grid/grid.h"
 
 #include <QClipboard>
@@ -32,6 +33,13 @@ struct MovedText
     QString replaced;
 };
 
+// The target may show the text in a format of its own, so any change counts as its arrival.
+bool HasArrived(TWQGrid& grid, const MovedText& move, QPoint to)
+{
+    const QString now = grid.GetCellText(to);
+    return (now == move.text || now != move.replaced) && IsWritable(grid, to);
+}
+
 } // namespace
 
 void MoveCells(TWQGrid& grid, CellRect source, CellRect target)
@@ -47,17 +55,17 @@ void MoveCells(TWQGrid& grid, CellRect source, CellRect target)
     if (std::ranges::any_of(moves, wouldBeLost))
         return;
 
+    const HeldRows held(grid, source.United(target));
     GetGridClipboard().Copy(grid, source);
     GetGridClipboard().Paste(grid, target);
 
-    // The target may show the text in a format of its own, so any change counts as its arrival.
     std::erase_if(moves, [&](const MovedText& move) {
-        const QString now = grid.GetCellText(move.to);
-        return target.Contains(move.from) || (now != move.text && now == move.replaced);
+        const auto to = held.Find(move.to);
+        return target.Contains(move.from) || !to || !HasArrived(grid, move, *to);
     });
     for (const MovedText& move : moves) {
-        if (IsWritable(grid, move.to) && IsWritable(grid, move.from))
-            grid.ClearCells(CellRect::Of(move.from));
+        if (const auto from = held.Find(move.from); from && IsWritable(grid, *from))
+            grid.GetCellAt(*from).Clear();
     }
 }
 
@@ -70,6 +78,7 @@ void DuplicateCells(TWQGrid& grid, CellRect source, CellRect target)
 void RepeatCells(TWQGrid& grid, CellRect source, CellRect target)
 {
     CopyAfresh(grid, source);
+    const HeldRows held(grid, target);
     const QPoint step = target.bottom > source.bottom ? QPoint(0, source.Height()) : QPoint(source.Width(), 0);
     for (CellRect block = source.Translated(step); block.Intersects(target); block = block.Translated(step))
         grid.PasteFromClipboard(block.Intersected(target));

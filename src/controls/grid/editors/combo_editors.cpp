@@ -44,6 +44,7 @@ TWqComboBox::TWqComboBox(QWidget* parent)
     setStyle(new DropBelowStyle(this));
     setFrame(false);
     setEditable(true);
+    DropPastedLineEnds(*lineEdit());
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
     hide();

@@ -4,6 +4,7 @@
 #include "foundation/messages/guarded.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -104,6 +105,21 @@ void FilterEditorInput(TwqCell& cell, QInputMethodEvent& event)
     event.setCommitString(accepted, event.replacementStart(), event.replacementLength());
     if (!accepted.isEmpty() || !event.preeditString().isEmpty())
         cell.Grid().MakeCellVisible(cell.Coord());
+}
+
+void DropPastedLineEnds(QLineEdit& edit)
+{
+    QObject::connect(&edit, &QLineEdit::textEdited, &edit, [&edit](const QString& text) {
+        const QStringView before = QStringView(text).left(edit.cursorPosition());
+        if (!before.endsWith(u'\n'))
+            return;
+        const QString pasted = QGuiApplication::clipboard()->text();
+        if (pasted.isEmpty() || !before.endsWith(pasted))
+            return;
+        const int length = before.endsWith(u"\r\n") ? 2 : 1;
+        edit.setSelection(edit.cursorPosition() - length, length);
+        edit.del();
+    });
 }
 
 } // namespace kovalt

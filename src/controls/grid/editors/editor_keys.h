@@ -38,4 +38,7 @@ void FilterEditorKey(TwqCell& cell, QKeyEvent& event, CaretPlace caret, const st
 /// Leaves in the committed text only what the grid and the cell accept.
 void FilterEditorInput(TwqCell& cell, QInputMethodEvent& event);
 
+/// A copied cell ends in a line break, which would be pasted into a one-line editor unseen. This takes it out again.
+void DropPastedLineEnds(QLineEdit& edit);
+
 } // namespace kovalt

@@ -28,6 +28,7 @@ TWqCellMaskEdit::TWqCellMaskEdit(QWidget* parent)
     setFrame(false);
     setFocusPolicy(Qt::ClickFocus);
     setMaxLength(std::numeric_limits<int>::max());
+    DropPastedLineEnds(*this);
     hide();
     connect(this, &QLineEdit::textChanged, this, [this] { Grow({}); });
 }
