@@ -1,5 +1,6 @@
 #include "bills_fixture.h"
 #include "model/formulas/bills_exprs_graph.h"
+#include "projects/catalogue/manage_projects.h"
 
 #include <QRegularExpression>
 
@@ -75,6 +76,19 @@ TEST_F(Bid, ACycleIsRefusedAndTheOldFormulaLivesOn)
     Type(base, u"TotalPrice", u"10"_s);
     EXPECT_EQ(GrandTotal(), 51_yuan);
     SaveAndReopen();
+}
+
+TEST_F(Bid, AMisspeltFormulaIsRefusedAndTheOldOneLivesOn)
+{
+    const TKvBillsItem& base = AddBill({.amount = u"100"_s});
+    TKvBillsItem& fee = AddBill({.amount = u'=' + Row(base) + u"*2"_s});
+    for (const QString& tail : {u"*"_s, u"*(1+2"_s, u"*（2）"_s, u"+{无此基数}"_s, u"+F9999"_s, u"+@"_s}) {
+        ExpectWarning(u"非法表达式"_s + Row(base) + tail);
+        Type(fee, u"TotalPrice", u'=' + Row(base) + tail);
+        EXPECT_EQ(GrandTotal(), 300_yuan) << qPrintable(tail);
+    }
+    Type(fee, u"TotalPrice", u"=SQRT(%1 - 36) * 50%+%1/(%1*2-100)"_s.arg(Row(base)));
+    EXPECT_EQ(Total(fee.ID()), 5_yuan);
 }
 
 TEST_F(Bid, UndoAndRedoReachTheLiveFormulas)
@@ -153,6 +167,48 @@ TEST_F(Budget, TheFeesOfANewBudgetBuildOnTheWorks)
         Project().Property().SetBuildLoanExpMode(0);
         EXPECT_EQ(Bills().GetBuildLoanBase(), 1326400_yuan) << baseMode;
     }
+}
+
+TEST_F(Budget, ProgressiveFeesFollowTheirScaleAloneOrAsAShareOfTheWholeProject)
+{
+    constexpr int kSampleScale = 4;
+    AddBill({.amount = u"8000000"_s});
+    Type(Bill(FixedBill::SafetyFee), u"TotalPrice", {});
+    std::vector<int> fees{FixedBill::SiteConstruction};
+    for (int function = 582; function <= 586; ++function)
+        fees.push_back(AddBill({.amount = u"=@%1"_s.arg(function), .parentId = FixedBill::OtherCosts}).ID());
+    const auto totals = [&] {
+        Bills().CalculateAll();
+        QStringList amounts;
+        for (const int id : fees)
+            amounts << Total(id).ToString();
+        return amounts.join(u' ');
+    };
+
+    // The site fee is 500 万 at 5.3 % and 300 万 at 4.2 %; the others are levied on the works with it, 839.1 万.
+    Project().Property().SetIsNewProgressiveFee(false);
+    Project().Property().SetBuildManageFeeFileID(kSampleScale);
+    EXPECT_EQ(totals(), u"391000 368858 45260 231384 6713 241557"_s);
+
+    // The section is half of its construction project, whose coefficient of 1.2 raises the owner's fee alone.
+    TManageProjects& catalogue = GetWorkspace().Catalogue();
+    const int road = BuildProjectID();
+    Project().Property().SetIsNewProgressiveFee(true);
+    Project().Property().SetBuildManageFeeFileID(-1);
+    catalogue.SetProgressiveFileID(road, kSampleScale);
+    catalogue.SetGatherCoe(road, 1.2);
+    catalogue.SetSiteConstructType(road, 1);
+    catalogue.SetGatherOtherFeeMode(road, 1);
+    TKvProject& own = Project();
+    const int twin = NewProject(ProjectType::Budget, u"B标"_s).BaseData().GetManagerRecordID();
+    SetCurrentProject(own);
+    catalogue.SetValue(twin, SummaryColumn::ProgressiveBase1, u"8000000"_s);
+    catalogue.SetValue(twin, SummaryColumn::ProgressiveBase2, u"8339500"_s);
+    // The catalogue has to learn of the new site fee, which is part of the other fees' base.
+    Save();
+    Calculate();
+    Save();
+    EXPECT_EQ(totals(), u"339500 378222 38272 205130 6505 225988"_s);
 }
 
 TEST_F(Budget, TheInterestNeverRestsOnItself)

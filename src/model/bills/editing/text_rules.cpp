@@ -14,6 +14,8 @@
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace kovalt {
@@ -25,6 +27,15 @@ using Col = TKvBillsRecord::Col;
 constexpr QStringView kInterimNames[] = {u"", u"材料", u"工程设备", u"专业工程"}; // by InterimKind
 constexpr int kLockedColumns[] = {Col::Code,     Col::B_Code,         Col::Name,           Col::Units,
                                   Col::Quantity, Col::DesignQuantity, Col::DesignQuantity2};
+
+/// A formula that cannot be read would count as 0 without a word. Its references stand in as their own numbers, so
+/// only the spelling is judged, not the arithmetic.
+bool IsWellFormed(const QString& storedFormula)
+{
+    static const QRegularExpression kReferenceMark(u"@(?=[0-9])"_s);
+    const ExpressionError error = EvaluateExpression(storedFormula.sliced(1).remove(kReferenceMark)).error;
+    return error == ExpressionError::None || error >= ExpressionError::Factorial;
+}
 
 std::optional<ExprKind> ExprKindOf(int column)
 {
@@ -232,6 +243,10 @@ bool BillTextRules::TakeFormula(const QString& text, TKvBillsItem& item)
 {
     TKvBillsData& bills = item.Project().BillsData();
     const QString stored = StoredForm(text);
+    if (!IsWellFormed(stored)) {
+        ShowWarningMessage(u"非法表达式"_s + text.sliced(1));
+        return false;
+    }
     if (!bills.SetBillFormula(item.ID(), stored))
         return false;
     TKvBillsRecord& bill = item.Record();
