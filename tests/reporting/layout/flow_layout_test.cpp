@@ -87,6 +87,10 @@ TEST_F(FlowReport, WrappedRowContinuesOverleafAndIsCountedOnce)
     EXPECT_EQ(Amounts(1), u"1,2,3,4,5,6,7");
     EXPECT_EQ(Amounts(2), u",8,9,10,11,12,,,,");
     EXPECT_EQ(OnEachPage(u"本页"), u"28 50");
+
+    rows[0].name = u"备注\r\n"_s;
+    Prepare({.flowAttributes = kWrapping}, rows);
+    EXPECT_EQ(ColumnTexts(Page(1), 190).front(), u"备注");
 }
 
 TEST_F(FlowReport, MergedCellsEndAtPagesAndGroupTotals)
@@ -120,6 +124,21 @@ TEST_F(FlowReport, EachMasterHasItsOwnPagesHeadingAndTotal)
 
     Prepare({.masters = true, .masterNameType = 98}, CountingRows(23), {u"上段`下段"_s});
     EXPECT_EQ(OnEachPage(u"范围："), u"上段 下段 ");
+}
+
+TEST_F(FlowReport, CalculatedFieldThatIsOnlySummedStaysWithItsRows)
+{
+    const QString doubled = u"<独立字段信息>"_s + ItemXml(u"字段", u"[ID^7][数据类型^5]"_s) +
+                            u"</独立字段信息><计算式信息>"_s + ItemXml(u"式", u"[表达式^f(7):=f(6)*2]"_s) +
+                            u"</计算式信息>"_s;
+    Load({.masters = true, .sections = doubled}, {{0, {}, {}, 1}, {2, {}, {}, 20}, {2, {}, {}, 300}},
+         {u"甲"_s, u"乙"_s, u"丙"_s});
+    for (TSumRec& total : engine.Model().Totals)
+        total.Field = engine.Model().FindFieldByID(7);
+    engine.PrepareData();
+
+    EXPECT_EQ(OnEachPage(u"本项"), u"2 0 640");
+    EXPECT_EQ(OnEachPage(u"总计"), u"- - 642");
 }
 
 TEST_F(FlowReport, ClosingAreaThatDoesNotFitGetsAPageOfItsOwn)

@@ -118,8 +118,13 @@ private:
     {
         const TContentRec& item = m_report.FlowContents[index];
         const PlanRow& row = *piece.Row;
-        if (m_wrapper.DecidesHeight(index) && row.LineCount > 1)
-            return m_wrapper.Lines(index, row.DataIndex).mid(piece.FirstLine, piece.Slots.Count()).join(u'|');
+        if (m_wrapper.DecidesHeight(index) && row.LineCount > 1) {
+            QStringList lines = m_wrapper.Lines(index, row.DataIndex).mid(piece.FirstLine, piece.Slots.Count());
+            // A bar at the very end of a cell's text would be printed.
+            while (!lines.isEmpty() && lines.last().isEmpty())
+                lines.removeLast();
+            return lines.join(u'|');
+        }
         if (piece.FirstLine > 0)
             return {};
         return FieldValueText(*item.Field, row.DataIndex, item.ShowInfo, m_report.Numbers);

@@ -24,7 +24,8 @@ std::vector<QString> KeysOf(const std::vector<TFieldRec*>& idFields)
     return keys;
 }
 
-/// The fields that hold a value per flow row: the flow part's own, and those that formulas filled for it to show.
+/// The fields that hold a value per flow row: the flow part's own, and those that formulas filled for it to show,
+/// plot or sum.
 std::set<TFieldRec*> FlowRowFields(ReportTemplate& report)
 {
     std::set<TFieldRec*> fields(report.FlowData.Fields.begin(), report.FlowData.Fields.end());
@@ -42,6 +43,20 @@ std::set<TFieldRec*> FlowRowFields(ReportTemplate& report)
     for (const TGroupRec& group : report.Groups) {
         add(group.JudgeField);
         add(group.SumField);
+    }
+    for (const TFigRec& chart : report.Charts)
+        std::ranges::for_each(chart.DataFields, add);
+
+    // A grand total takes its whole field, which may as well hold a value per master.
+    const auto addSummed = [&](const TSumRec* total) {
+        if (total && total->Kind != TotalKind::Grand)
+            add(total->Field);
+    };
+    for (const TSumRec& total : report.Totals)
+        addSummed(&total);
+    for (const TActiveAreaRec& area : report.ActiveAreas) {
+        for (const AreaObject& object : area.Objects)
+            addSummed(std::get_if<TSumRec>(&object));
     }
     return fields;
 }
