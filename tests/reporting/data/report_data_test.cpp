@@ -193,20 +193,19 @@ QString Describe(const RowPlan& plan)
     return words.join(u' ');
 }
 
-TEST_F(ReportData, RowPlanPadsMastersAndClosesInnerGroupsFirst)
+TEST_F(ReportData, RowPlanMarksBlankRowsAndClosesInnerGroupsFirst)
 {
     TFieldRec& amount = AddField(Double, {1, 2, Variant(), 8});
     TFieldRec& outer = AddField(String, {"A", "A", "A", "B"});
     TFieldRec& inner = AddField(String, {"x", "x", "y", "z"});
-    EXPECT_EQ(Describe(BuildRowPlan(report, {}, 3)), u"0 1 - 3"_s);
-    EXPECT_EQ(Describe(BuildRowPlan(report, std::array{1, 3}, 3)), u"0 - - 1 2 3"_s);
+    EXPECT_EQ(Describe(BuildRowPlan(report, {})), u"0 1 - 3"_s);
+    EXPECT_EQ(Describe(BuildRowPlan(report, std::array{1, 3})), u"0 1 2 3"_s);
 
     report.Groups.push_back({.JudgeField = &outer, .SumField = &amount});
     report.Groups.push_back({.JudgeField = &inner, .SumField = &amount});
-    EXPECT_EQ(Describe(BuildRowPlan(report, {}, 3)), u"0 1 1:3 2 1:0 0:3 3 1:8 0:8"_s);
+    EXPECT_EQ(Describe(BuildRowPlan(report, {})), u"0 1 1:3 2 1:0 0:3 3 1:8 0:8"_s);
     amount.Values.clear();
-    EXPECT_THAT(BuildRowPlan(report, {}, 3).Rows, IsEmpty());
-    EXPECT_THROW(RowsPerColumn(report), Error);
+    EXPECT_THAT(BuildRowPlan(report, {}).Rows, IsEmpty());
 }
 
 } // namespace

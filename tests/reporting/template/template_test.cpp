@@ -1,7 +1,7 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/text_encoding.h"
-#include "reporting/engine/data/row_plan.h"
+#include "reporting/engine/layout/page_areas.h"
 #include "reporting/engine/template/template_document.h"
 #include "reporting/engine/template/template_words.h"
 #include "support/printers.h"
@@ -123,7 +123,7 @@ TEST_F(ReportTemplateText, PlacesBandsAndItems)
     document.SetTitleBandHeight(3, 74);
     Reload();
     EXPECT_EQ(report.Flow.RowHeight, 21);
-    EXPECT_EQ(RowsPerColumn(report), 40);
+    EXPECT_EQ(PageAreas(report, {}).Rows(), 40);
 }
 
 TEST_F(ReportTemplateText, ReadsItemTextsByTheirRules)
@@ -238,6 +238,9 @@ TEST_F(ReportTemplateText, DamageIsAnErrorAndLeavesNothing)
                                                    {"层数=\"3\"", "层数=\"0\""},
                                                    {"层高=\"20\"", "层高=\"1\""},
                                                    {"高度=\"60\"", "高度=\"1E300\""},
+                                                   {"高度=\"60\"", "高度=\"-9000000\""},
+                                                   {"高度=\"40\"", "高度=\"-9000000\""},
+                                                   {"[左右位置^50|100]", "[左右位置^50|900000]"},
                                                    {" DATASET类型=\"1\"", ""},
                                                    {"高度=\"40\"", ""},
                                                    {"黑体|20", "黑体|大"},

@@ -1,9 +1,9 @@
 #include "reporting/engine/data/row_plan.h"
 
-#include "platform/errors.h"
 #include "reporting/engine/data/value_text.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace kovalt {
 namespace {
@@ -19,17 +19,6 @@ void PlanPlainRows(RowPlan& plan, const TFieldRec& firstField)
     for (int row = 0; row < firstField.Count(); ++row) {
         const PlanRowKind kind = firstField.At(row).IsNull() ? PlanRowKind::Blank : PlanRowKind::Data;
         plan.Rows.push_back({.Kind = kind, .DataIndex = row});
-    }
-}
-
-void PlanMasterRows(RowPlan& plan, std::span<const int> rowsPerMaster, int rowsPerColumn)
-{
-    int first = 0;
-    for (const int rows : rowsPerMaster) {
-        AddDataRows(plan, first, rows);
-        first += rows;
-        const int padding = (rowsPerColumn - rows % rowsPerColumn) % rowsPerColumn;
-        plan.Rows.insert(plan.Rows.end(), padding, {.Kind = PlanRowKind::Blank, .DataIndex = -1});
     }
 }
 
@@ -57,20 +46,7 @@ void PlanGroupedRows(RowPlan& plan, const std::deque<TGroupRec>& groups, int row
 
 } // namespace
 
-int RowsPerColumn(const ReportTemplate& report)
-{
-    std::int64_t height = report.TotalBand.Rect.Top - report.ColumnHeadBand.Rect.Bottom;
-    for (const TActiveAreaRec& area : report.ActiveAreas) {
-        if (area.Kind == ActiveAreaKind::EveryPage)
-            height -= NearestPixel(area.Height * report.Page.PixelsPerUnit);
-    }
-    const std::int64_t rows = height / report.Flow.RowPitch();
-    if (rows < 1 && !report.FlowData.Fields.empty())
-        throw Error(u"页面上放不下一行数据，请减小页边距或行高。"_s);
-    return static_cast<int>(std::max<std::int64_t>(rows, 1));
-}
-
-RowPlan BuildRowPlan(const ReportTemplate& report, std::span<const int> rowsPerMaster, int rowsPerColumn)
+RowPlan BuildRowPlan(const ReportTemplate& report, std::span<const int> rowsPerMaster)
 {
     const std::vector<TFieldRec*>& bill = report.BillData.Fields;
     const std::vector<TFieldRec*>& flow = report.FlowData.Fields;
@@ -90,7 +66,7 @@ RowPlan BuildRowPlan(const ReportTemplate& report, std::span<const int> rowsPerM
     } else if (!report.Groups.empty()) {
         PlanGroupedRows(plan, report.Groups, flow.front()->Count());
     } else if (!rowsPerMaster.empty()) {
-        PlanMasterRows(plan, rowsPerMaster, std::max(rowsPerColumn, 1));
+        AddDataRows(plan, 0, std::reduce(rowsPerMaster.begin(), rowsPerMaster.end()));
     } else {
         PlanPlainRows(plan, *flow.front());
     }

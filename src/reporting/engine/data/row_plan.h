@@ -13,7 +13,7 @@ struct PlanRow
 {
     PlanRowKind Kind = PlanRowKind::Data;
     int GroupIndex = 0; // of a group total: its item in ReportTemplate::Groups
-    int DataIndex = 0;  // the row in the fields (-1 for padding), or which of its item's totals a group total is
+    int DataIndex = 0;  // the row in the fields, or which of its item's totals a group total is
     int LineCount = 1;  // set by the pagination when rows wrap
 
     bool operator==(const PlanRow&) const = default;
@@ -27,12 +27,8 @@ struct RowPlan
     std::vector<std::vector<double>> GroupTotals; // per group item, in the order the groups close
 };
 
-// The flow rows that fit between the column heads and the totals, less the active areas of every page. Throws when a
-// report with flow fields has no room for even one.
-int RowsPerColumn(const ReportTemplate& report);
-
-// The plan for checked data whose formulas have run. With rowsPerMaster (empty without master records), and without
-// group items, each master's rows are padded with blank ones to whole page columns.
-RowPlan BuildRowPlan(const ReportTemplate& report, std::span<const int> rowsPerMaster, int rowsPerColumn);
+// The plan for checked data whose formulas have run. A row whose first field is null is blank, unless the report has
+// master records or group items.
+RowPlan BuildRowPlan(const ReportTemplate& report, std::span<const int> rowsPerMaster);
 
 } // namespace kovalt

@@ -172,9 +172,7 @@ IndexRange PagePlan::EntriesStartingOn(const PlannedPage& page) const
 
 PagePlan Paginate(const ReportTemplate& report, std::vector<int> rowsPerMaster, const TextMeasure& measure)
 {
-    // Each master gets pages of its own below, so the plan needs no blank rows to fill its last one.
-    constexpr int kNoPadding = 1;
-    PagePlan plan{.Rows = BuildRowPlan(report, rowsPerMaster, kNoPadding), .RowsPerMaster = std::move(rowsPerMaster)};
+    PagePlan plan{.Rows = BuildRowPlan(report, rowsPerMaster), .RowsPerMaster = std::move(rowsPerMaster)};
     if (plan.Rows.Rows.empty())
         return plan;
 

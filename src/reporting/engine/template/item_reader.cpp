@@ -174,6 +174,8 @@ void ItemReader::FitCrossColumns(const TColumnRec& column)
     const double width = column.Rect.Width();
     if (cross.MinColumnWidth < 1 || width < cross.MinColumnWidth)
         throw Error(u"交叉表的最小宽度必须大于0，且不能超过表栏“%1”的宽度。"_s.arg(column.Name));
+    if (width > 2.0 * m_report.Page.Width)
+        throw Error(u"交叉表的表栏“%1”超出了页面。"_s.arg(column.Name));
     cross.ColumnsPerPage = static_cast<int>(width / cross.MinColumnWidth);
     cross.ColumnWidth = width / cross.ColumnsPerPage;
 }

@@ -1,6 +1,22 @@
 #include "reporting/engine/template/template_readers.h"
 
+#include "platform/errors.h"
+
 namespace kovalt {
+
+namespace {
+
+/// Heights and margins far below 0 would make room for millions of ruled rows on each page.
+void CheckRoomForRows(const ReportTemplate& report)
+{
+    double room = report.TotalBand.Rect.Top - report.ColumnHeadBand.Rect.Bottom;
+    for (const TActiveAreaRec& area : report.ActiveAreas)
+        room -= std::min(0.0, area.Height * report.Page.PixelsPerUnit);
+    if (room > 2.0 * report.Page.Height)
+        throw Error(u"页边距或区域的高度不正确。"_s);
+}
+
+} // namespace
 
 void ReadBands(ReportTemplate& report, ItemReader& reader, TemplateForm form,
                const std::function<BandSource(const QString& section, const QString& stem)>& sourceOf)
@@ -19,6 +35,7 @@ void ReadBands(ReportTemplate& report, ItemReader& reader, TemplateForm form,
     PlaceBandAbove(report.TailBand, page.Content.Bottom, page, tails.values, form);
     PlaceBandAbove(report.ColumnFootBand, report.TailBand.Rect.Top, page, columnFeet.values, form);
     PlaceBandAbove(report.TotalBand, report.ColumnFootBand.Rect.Top, page, totals.values, form);
+    CheckRoomForRows(report);
 
     reader.ReadTitles(titles.items);
     reader.ReadHeads(BandEnd::Head, heads.items);

@@ -74,13 +74,6 @@ bool TextToBool(QStringView text)
     return IsOneOf(text, {u"是", u"正确", u"确定", u"Y", u"YES", u"T", u"TRUE"});
 }
 
-QString ColourToName(int colour)
-{
-    static const QHash<int, QString> kNames = {{0x0000FF, u"RED"_s},  {0x008000, u"GREEN"_s}, {0x00FFFF, u"YELLOW"_s},
-                                               {0x808080, u"GRAY"_s}, {0xFF0000, u"BLUE"_s},  {0xFFFFFF, u"WHITE"_s}};
-    return kNames.value(colour, u"BLACK"_s);
-}
-
 double UnitPixels(QStringView unit)
 {
     if (IsOneOf(unit, {u"厘米", u"CM"}))

@@ -15,9 +15,6 @@ QString BoolToText(bool value);
 // True for "是", "正确", "确定" and, in any case, "Y", "YES", "T" and "TRUE".
 bool TextToBool(QStringView text);
 
-// "BLACK" for a colour without a name.
-QString ColourToName(int colour);
-
 // Pixels per "厘米", "英寸" and so on; 1 for anything else.
 double UnitPixels(QStringView unit);
 double UnitRatio(QStringView unit, QStringView other);
