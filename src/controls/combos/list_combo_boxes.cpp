@@ -179,7 +179,8 @@ void TDornComboBox::TextTyped()
 
 void TDornComboBox::DropDown()
 {
-    ListBox().setCurrentRow(ItemIndex());
+    // After setCurrentRow(-1) the list would take the first item as current, and Down would pass it over.
+    ListBox().setCurrentIndex(ListBox().model()->index(ItemIndex(), 0));
     ListComboBox::DropDown();
     ListBox().scrollToItem(ListBox().currentItem());
 }

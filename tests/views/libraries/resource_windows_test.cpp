@@ -232,6 +232,7 @@ TEST_F(ResourceWindows, NewResourceDialogPadsTheCodeAndChecksInOrder)
     };
     const auto enterLabour = [this](TNewSingleGLJForm& dialog) {
         Key(Qt::Key_Down, Qt::AltModifier);
+        Key(Qt::Key_Down);
         Key(Qt::Key_Return);
         EXPECT_EQ(Child<TDornComboBox>(dialog).Text(), u"10"_s);
         for (const QString& text : {u"9"_s, u"9"_s, u"技工"_s, u""_s, u""_s, u"1"_s}) {

@@ -105,6 +105,8 @@ void TAddNewGLJForm::CreatePages()
     }
     for (TWQGrid* grid : m_tabs->findChildren<TWQGrid*>())
         AdoptGrid(*grid, {m_copy, m_cut, m_paste, m_delete, m_selectAll});
+    // A mix that has just been named stays the current one, to be given its components.
+    std::ranges::find(m_pages, ResourceType::SemiFinished, &Page::type)->grid->OnKeyDown = {};
 }
 
 QWidget* TAddNewGLJForm::CreateSymbolBar()
