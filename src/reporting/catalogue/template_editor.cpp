@@ -6,7 +6,8 @@
 #include "foundation/settings/digit_config.h"
 #include "platform/files.h"
 #include "platform/number_format.h"
-#include "reporting/catalogue/report_manager.h"
+#include "reporting/catalogue/template_file.h"
+#include "reporting/catalogue/template_folders.h"
 
 #include <QFile>
 
@@ -42,6 +43,15 @@ ItemPosition PositionOf(Place place, int columns)
 {
     const double left = kPlaceWidth * place.column;
     return {left, std::min(100.0, left + kPlaceWidth * columns), static_cast<double>(place.row), 1};
+}
+
+// A place that is taken must not look free, or its element would be replaced unawares.
+QString CaptionOf(const THeadRec& item)
+{
+    if (!item.Name.isEmpty() && !DigitOfKeyName(item.Name))
+        return item.Name;
+    const QString text = item.Prefix + item.DefaultValue;
+    return text.isEmpty() && item.Field ? item.Field->Name : text;
 }
 
 // An item named after a digit setting would go on following the project.
@@ -289,7 +299,7 @@ QString TemplateEditor::ElementAt(BandEnd band, Place place)
     if (const TPageRec* number = NumberAt(band, place))
         return ElementChoices().value(kPageCountChoice + static_cast<int>(number->Kind));
     const THeadRec* text = TextAt(band, place);
-    return !text ? QString() : text->Name.isEmpty() ? text->Prefix + text->DefaultValue : text->Name;
+    return text ? CaptionOf(*text) : QString();
 }
 
 bool TemplateEditor::AddText(BandEnd band, Place place, int choice)

@@ -1,9 +1,9 @@
 #include "views/reports/report_adjuster.h"
-#include "reporting/output/printer_output.h"
 
 #include "foundation/messages/guarded.h"
 #include "platform/default_printer.h"
 #include "platform/number_format.h"
+#include "reporting/output/printer_output.h"
 #include "views/reports/template_format_page.h"
 
 #include <QCheckBox>
@@ -254,7 +254,7 @@ TReportAdjuster::TReportAdjuster(const std::vector<ListedReport>& reports, const
     layout->addWidget(m_tabs);
     layout->addWidget(buttons);
     m_tabs->setFocus();
-    resize(780, sizeHint().height());
+    resize(1060, sizeHint().height());
 }
 
 void TReportAdjuster::RestoreDefaults()

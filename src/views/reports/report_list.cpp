@@ -9,9 +9,12 @@
 #include "foundation/settings/config_info.h"
 #include "model/project/project.h"
 #include "platform/strings.h"
+#include "reporting/catalogue/report_solutions.h"
+#include "reporting/catalogue/template_folders.h"
 #include "views/reports/report_pickers.h"
 
 #include <QGridLayout>
+#include <QMouseEvent>
 #include <QToolButton>
 
 #include <map>
@@ -51,8 +54,22 @@ ReportList::ReportList(const TKvProject& project, QWidget* parent)
         return CompareCodesNatural(a.Text(), b.Text());
     };
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &ReportList::SelectionChanged);
+    m_tree->viewport()->installEventFilter(this);
     m_catalogue.Scan(project.GetProjType());
     Fill();
+}
+
+// A click on the report that is selected already asks for it afresh.
+bool ReportList::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress || !Selected())
+        return false;
+    const auto& click = *static_cast<QMouseEvent*>(event);
+    const auto& node = *static_cast<TExTreeNode*>(m_tree->currentItem());
+    if (click.button() == Qt::LeftButton && m_tree->itemAt(click.pos()) == &node &&
+        !m_tree->CheckBoxRect(node).contains(click.pos()))
+        QMetaObject::invokeMethod(this, &ReportList::SelectionChanged, Qt::QueuedConnection);
+    return false;
 }
 
 void ReportList::ShowSide(Side side)

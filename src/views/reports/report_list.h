@@ -29,6 +29,9 @@ public:
 signals:
     void SelectionChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     const ListedReport* ReportOf(const TExTreeNode* node) const;
     QStringList CheckedTitles() const;

@@ -6,6 +6,7 @@
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
 #include "platform/strings.h"
+#include "reporting/catalogue/report_solutions.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -112,6 +113,7 @@ bool ReorderReports(QWidget& parent, std::vector<ListedReport>& reports)
         list->setCurrentRow(to);
     };
     Picker dialog(parent, u"报表顺序调整"_s, list);
+    dialog.resize(460, 380);
     dialog.AddButton(u"上移"_s, [&] { move(-1); });
     dialog.AddButton(u"下移"_s, [&] { move(1); });
     return dialog.Ask();

@@ -219,6 +219,7 @@ void TemplateFormatPage::ShowTemplate()
 void TemplateFormatPage::ShowColumns()
 {
     const auto columns = m_editor->Columns();
+    static_cast<QFormLayout*>(layout())->setRowVisible(m_columns, !columns.empty());
     m_columns->setColumnCount(static_cast<int>(columns.size()));
     for (int index = 0; index < std::ssize(columns); ++index) {
         const TContentRec& item = *columns[index];
@@ -229,9 +230,13 @@ void TemplateFormatPage::ShowColumns()
                     QString::number(item.ShowInfo.Precision)});
     }
     const auto totals = m_editor->Totals();
+    static_cast<QFormLayout*>(layout())->setRowVisible(m_totals, !totals.empty());
     m_totals->setColumnCount(static_cast<int>(totals.size()));
-    for (int index = 0; index < std::ssize(totals); ++index)
-        ShowColumn(*m_totals, index, {totals[index]->Field->Name, QString::number(totals[index]->ShowInfo.Precision)});
+    for (int index = 0; index < std::ssize(totals); ++index) {
+        const TSumRec& total = *totals[index];
+        ShowColumn(*m_totals, index,
+                   {total.Field ? total.Field->Name : QString(), QString::number(total.ShowInfo.Precision)});
+    }
 }
 
 void TemplateFormatPage::ShowElements()
