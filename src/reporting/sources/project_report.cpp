@@ -97,7 +97,8 @@ ProjectReport::ProjectReport(TKvProject& project, const QString& templateFile, c
     const PrintSettings settings;
     project.BaseData().FlushData();
     m_engine.SetPrinting(options.forPrinter);
-    m_engine.SetBackgroundText(project.Property().GetReportBG().trimmed());
+    if (options.forPreview)
+        m_engine.SetBackgroundText(project.Property().GetReportBG().trimmed());
 
     Prepare(project, templateFile, options, settings);
     if (const auto blankForm = m_engine.GetPageCount() == 0 ? GetEmptyReportFileName(templateFile) : std::nullopt)
@@ -113,10 +114,11 @@ void ProjectReport::Prepare(TKvProject& project, const QString& file, const Repo
     const QByteArray xml = ReadReportTemplate(file);
     PrepareTempTables(project, xml);
 
+    const bool keepFormat = options.keepFormat || m_entry.KeepsFormat();
     m_engine.LayoutHooks() = MakeLayoutHooks(settings, project.GetProjType(), file);
     m_engine.LoadFromStream(xml);
     m_engine.Model().Numbers = settings.Numbers();
-    if (!m_entry.KeepsFormat())
+    if (!keepFormat)
         ApplyReportPrinterSettings(m_engine, settings);
     if (options.continuous && CanBeContinuous(m_engine.Model())) {
         m_engine.Model().Display.SetContinuous(true);
@@ -125,7 +127,7 @@ void ProjectReport::Prepare(TKvProject& project, const QString& file, const Repo
     m_engine.Reload();
     m_engine.Model().Name = m_title;
     ApplyProjectDigits(m_engine.Model(), project.Digits());
-    if (!m_entry.KeepsFormat())
+    if (!keepFormat)
         m_engine.ApplyFontSettings(settings.Ini());
 
     DataRequests requests(project, options);
@@ -159,14 +161,9 @@ void ProjectReport::SavePdf(const QString& fileName) const
 
 void ProjectReport::SaveWorkbook(const QString& fileName, SheetMode mode) const
 {
-    SaveOutputToWorkbook(Pages(), mode, fileName);
-}
-
-void SaveOutputToWorkbook(const TPrintComOutputData& pages, SheetMode mode, const QString& fileName)
-{
     Workbook workbook;
-    AddOutputSheets(workbook, pages, mode);
-    SaveWorkbook(workbook, fileName, WorkbookKindOf(fileName));
+    AddOutputSheets(workbook, Pages(), mode);
+    kovalt::SaveWorkbook(workbook, fileName, WorkbookKindOf(fileName));
 }
 
 } // namespace kovalt

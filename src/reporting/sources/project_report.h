@@ -17,6 +17,10 @@ struct ReportOptions
     /// Lays a running table out as one long page.
     bool continuous = false;
     bool forPrinter = false;
+    /// Only the preview shows the project's background text.
+    bool forPreview = false;
+    /// Leaves the user's print settings out, as a template can ask for itself.
+    bool keepFormat = false;
     /// What the template's SQL reads instead of the project.
     SqlDatabase* connection = nullptr;
     /// Asked at most once, by a template that lists fees down to a level. No answer ends the report with Abort; without
@@ -58,8 +62,5 @@ private:
     TPrintCom m_engine;
     std::optional<TPrintComOutputData> m_pages;
 };
-
-/// Writes the pages in the format that the extension names, .xls or .xlsx.
-void SaveOutputToWorkbook(const TPrintComOutputData& pages, SheetMode mode, const QString& fileName);
 
 } // namespace kovalt

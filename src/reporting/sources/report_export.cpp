@@ -11,6 +11,8 @@
 #include "reporting/output/excel_output.h"
 #include "reporting/output/pdf_output.h"
 #include "reporting/output/sheet_builder.h"
+#include "reporting/sources/report_amounts.h"
+#include "reporting/sources/report_progress.h"
 #include "reporting/workbook/workbook_file.h"
 
 #include <QFileInfo>
@@ -46,21 +48,15 @@ void SaveBook(const std::vector<TPrintComOutputData>& outputs, const ExportOptio
     SaveWorkbook(workbook, path, xls ? WorkbookKind::Xls : WorkbookKind::Xlsx);
 }
 
-void SavePdf(const std::vector<TPrintComOutputData>& outputs, const QString& path)
+} // namespace
+
+void SaveOutputsToPdf(const std::vector<TPrintComOutputData>& outputs, const QString& fileName)
 {
     TReportPdfHelper pdf;
-    for (const TPrintComOutputData& pages : outputs) {
-        const int count = pages.PageCount();
-        for (int page = 1; page <= count; ++page) {
-            SetProgress(page * 100 / count, u"正在处理 %1 第 %2 页，共 %3 页，请稍候…"_s.arg(
-                                                pages.ReportName(), QString::number(page), QString::number(count)));
-            pdf.AppendOutputPagesToPdf(pages, page, page);
-        }
-    }
-    pdf.Save(path);
+    for (const TPrintComOutputData& pages : outputs)
+        pdf.AppendReportToPdf(pages);
+    pdf.Save(fileName);
 }
-
-} // namespace
 
 ReportExport::ReportExport(TKvProject& project, std::vector<ListedReport> reports, const ExportOptions& options,
                            LayOut layOut)
@@ -88,8 +84,12 @@ void ReportExport::ExportSections(const std::vector<TProjChapterSum>& sections)
     const QString name = AskForTarget(sections.front().name);
     for (const TProjChapterSum& section : sections) {
         const BackgroundSection file = OpenSection(section, m_project.BaseData().Catalogue());
+        if (&file.Project() != &m_project)
+            UpdateSectionAmounts(file.Project());
+        // The user names only the first section's file.
+        const QString& book = &section == &sections.front() ? name : section.name;
         WriteReports(file.Project(), UnusedPath(m_folder, section.name, u"/"_s),
-                     m_options.oneFile ? name : m_reports.front().title);
+                     m_options.oneFile ? book : m_reports.front().title);
     }
     if (TellOfEmptyReports())
         ShowHintMessage(u"导出完毕！"_s);
@@ -174,18 +174,19 @@ void ReportExport::WriteInParts(const TPrintComOutputData& pages, const QString&
     }
 }
 
-void ReportExport::WriteFile(const std::vector<TPrintComOutputData>& outputs, const QString& path)
+void ReportExport::WriteFile(std::vector<TPrintComOutputData> outputs, const QString& path)
 {
     if (!m_mayReplace && QFileInfo::exists(path) &&
         !AskYesNo(u"存在同名文件\"%1\", 是否替换？"_s.arg(ExtractFileName(path))))
         throw Abort();
     const TKvWaitCursor wait;
-    if (m_options.format == ExportFormat::Pdf) {
-        const ProgressScope progress(100, u"正在处理，请稍候>>>"_s);
-        SavePdf(outputs, path);
-    } else {
+    const ReportProgress progress;
+    for (TPrintComOutputData& pages : outputs)
+        pages = progress.Follow(pages);
+    if (m_options.format == ExportFormat::Pdf)
+        SaveOutputsToPdf(outputs, path);
+    else
         SaveBook(outputs, m_options, path);
-    }
     m_written.append(path);
 }
 

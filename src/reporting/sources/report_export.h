@@ -31,6 +31,9 @@ struct ExportOptions
     std::optional<PageRange> range;
 };
 
+/// All their pages in one document.
+void SaveOutputsToPdf(const std::vector<TPrintComOutputData>& outputs, const QString& fileName);
+
 /// One export command: asks where to, and writes reports of one project or of several sections. It asks before it
 /// replaces a file. A cancel or a refusal ends it with Abort, and a failure with its error.
 class ReportExport
@@ -49,7 +52,7 @@ private:
     QString Extension() const;
     QString AskForTarget(const QString& projectTitle);
     void WriteReports(TKvProject& project, const QString& folder, const QString& firstName);
-    void WriteFile(const std::vector<TPrintComOutputData>& outputs, const QString& path);
+    void WriteFile(std::vector<TPrintComOutputData> outputs, const QString& path);
     void WriteInParts(const TPrintComOutputData& pages, const QString& folder, const QString& name);
     QString UnusedPath(const QString& folder, const QString& name, const QString& extension);
     bool TellOfEmptyReports() const;

@@ -7,6 +7,7 @@
 #include "reporting/catalogue/print_settings.h"
 #include "reporting/output/printer_output.h"
 #include "reporting/sources/price_diff_gather.h"
+#include "reporting/sources/report_progress.h"
 #include "views/common/project_frame.h"
 #include "views/reports/report_adjuster.h"
 #include "views/reports/report_list.h"
@@ -49,9 +50,12 @@ bool IsFilledByHand(const QString& title)
     return kTitles.contains(title);
 }
 
-Duplex DuplexSetting()
+bool PrintPages(const TPrintComOutputData& pages, PageRange range)
 {
-    return PrintSettings().IsDuplex() ? Duplex::On : Duplex::Off;
+    const TKvWaitCursor wait;
+    const ReportProgress progress;
+    return PrintOutputPages(progress.Follow(pages), range.first, range.last,
+                            PrintSettings().IsDuplex() ? Duplex::On : Duplex::Off);
 }
 
 /// A stretch of a tool bar; the radio buttons in it exclude each other.
@@ -90,6 +94,7 @@ QSpinBox* NewPageBox(const QString& name)
 TKvReportsForm::TKvReportsForm(ProjectFrame& frame)
     : QMainWindow(&frame.Widget(), Qt::Window)
     , m_frame(frame)
+    , m_amounts(frame.Project())
     , m_list(new ReportList(frame.Project()))
     , m_preview(new ReportPreview)
 {
@@ -256,6 +261,7 @@ void TKvReportsForm::BuildBillList()
 {
     m_billPane = new QDockWidget(u"清单"_s);
     m_billPane->setWidget(m_bills = new QListWidget);
+    m_bills->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     addDockWidget(Qt::RightDockWidgetArea, m_billPane);
     resizeDocks({m_billPane}, {180}, Qt::Horizontal);
     connect(m_bills, &QListWidget::currentItemChanged, this, [this](const QListWidgetItem* bill) {
@@ -312,12 +318,16 @@ void TKvReportsForm::ShowSelected()
         RunGuarded([&] {
             if (IsFilledByHand(selected->title))
                 Notify(u"此表为空，需导出excel手工完善。"_s);
-            const auto report = Open(m_frame.Project(), *selected);
+            m_amounts.CatchUp();
+            const auto report = Open(m_frame.Project(), *selected, {.forPreview = true});
             pages = report->Pages();
             if (!selected->entry.IsByBill())
                 return;
-            for (const auto& [bill, page] : report->BillPages())
-                (new QListWidgetItem(bill, m_bills))->setData(Qt::UserRole, page);
+            for (const auto& [bill, page] : report->BillPages()) {
+                auto* item = new QListWidgetItem(bill, m_bills);
+                item->setData(Qt::UserRole, page);
+                item->setToolTip(bill);
+            }
         });
     }
     m_billPane->setVisible(m_bills->count() > 0);
@@ -358,12 +368,14 @@ std::optional<PageRange> TKvReportsForm::ChosenRange() const
 
 void TKvReportsForm::Print()
 {
-    for (const ListedReport& chosen : CollectChosenReports()) {
+    const std::vector<ListedReport> reports = CollectChosenReports();
+    m_amounts.CatchUp();
+    for (const ListedReport& chosen : reports) {
         const auto report = Open(m_frame.Project(), chosen, {.forPrinter = true});
         const PageRange range = ChosenRange().value_or(PageRange{1, report->PageCount()});
         if (report->PageCount() == 0)
             Notify(chosen.title + u'\n' + kNoData);
-        else if (!PrintOutputPages(report->Pages(), range.first, range.last, DuplexSetting()))
+        else if (!PrintPages(report->Pages(), range))
             return;
     }
 }
@@ -373,7 +385,7 @@ void TKvReportsForm::PrintCurrentPage()
     if (m_preview->PageCount() == 0)
         Notify(u"请选择正确的报表或页码."_s);
     else
-        PrintOutputPages(*m_preview->Pages(), m_preview->CurrentPage(), m_preview->CurrentPage(), DuplexSetting());
+        PrintPages(*m_preview->Pages(), {m_preview->CurrentPage(), m_preview->CurrentPage()});
 }
 
 void TKvReportsForm::Export(ExportFormat format, Sections sections)
@@ -389,6 +401,7 @@ void TKvReportsForm::Export(ExportFormat format, Sections sections)
                              return Open(project, report, {.continuous = continuous})->Pages();
                          });
     statusBar()->clearMessage();
+    m_amounts.CatchUp();
     if (sections == Sections::Several) {
         command.ExportSections(SelectSectionsToExport(*this, m_frame.GetWorkspace().Catalogue(), m_frame.Project()));
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reporting/sources/project_report.h"
+#include "reporting/sources/report_amounts.h"
 #include "reporting/sources/report_export.h"
 
 #include <QMainWindow>
@@ -31,6 +32,10 @@ public:
     /// Lays the selected report out again, with the project's figures as they are now.
     void ShowSelected();
 
+signals:
+    /// Page setup may have changed the print settings.
+    void SettingsChanged();
+
 private:
     enum class Sections { Current, Several };
 
@@ -57,6 +62,7 @@ private:
     void Setup();
 
     ProjectFrame& m_frame;
+    ReportAmounts m_amounts;
     ReportList* m_list;
     ReportPreview* m_preview;
     QActionGroup* m_views = nullptr;
@@ -72,10 +78,6 @@ private:
     QDockWidget* m_billPane = nullptr;
     QListWidget* m_bills = nullptr;
     QSet<int> m_gatheredSections;
-
-signals:
-    /// Page setup may have changed the print settings.
-    void SettingsChanged();
 };
 
 /// Brings the project's reports window to the front; makes it first, if need be.

@@ -4,6 +4,7 @@
 #include "model/project/digit_manager.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
+#include "model/ration_fixture.h"
 #include "model/rations/ration_data.h"
 #include "model/resources/project_glj.h"
 #include "platform/paths.h"
@@ -227,6 +228,37 @@ TEST_F(ShippedTemplates, EachPrintsLegiblyAndExportsOnTheExample)
     }
 }
 
+TEST_F(ShippedTemplates, TheFooterAndItsLineKeepClearOfTheSignatures)
+{
+    for (const auto key : {u"页眉显示", u"页眉横线", u"页脚显示", u"页脚横线"})
+        PrintSettings().Write(PrintSettings::kPage, key, u"1"_s);
+    OpenExample(kBid);
+    const TPrintComOutputData pages = Print(u"清单汇总表"_s);
+    ExpectLegible(*pages.Page(1), pages.Paper());
+}
+
+TEST_F(ShippedTemplates, ContinuousOutputHasEveryFigureOfThePages)
+{
+    const auto figures = [this](const ReportEntry& entry, bool continuous) {
+        const ProjectReport report(*m_project, entry.FileName(), {.continuous = continuous});
+        QStringList found;
+        for (int number = 1; number <= report.PageCount(); ++number) {
+            const auto page = report.Pages().Page(number);
+            for (const TOutputCellRecord& cell : page->Cells) {
+                if (cell.Text.toDouble() != 0)
+                    found.append(cell.Text);
+            }
+        }
+        found.sort();
+        return found.join(u' ');
+    };
+    for (const QString& version : {kBid, kBudget}) {
+        OpenExample(version);
+        for (const ReportEntry& entry : Offered())
+            EXPECT_TRUE(figures(entry, true) == figures(entry, false)) << entry.Name().toStdString();
+    }
+}
+
 TEST_F(ShippedTemplates, ABidAddsUpToTheProjectsTotals)
 {
     OnBothSides(kBid, [this] { ExpectBidAddsUp(); });
@@ -379,6 +411,34 @@ TEST_F(ShippedTemplates, ANewProjectPrintsOnlyItsCoverSummaryAndRates)
         // The types that are only met in old files start without bills.
         EXPECT_EQ(printed.size(), m_project->BillsTree().Count() > 0 ? 3 : 1) << printed.join(u' ').toStdString();
     }
+}
+
+TEST_F(RationProject, ABillsBudgetPrintsItsListItemsUnderTheirChapter)
+{
+    NewProject(ProjectType::BillsBudget, u"清单预算"_s);
+    PrepareProject();
+    const int chapter = AddBill({.code = u"199"_s, .name = u"试验路段"_s}).ID();
+    TKvBillsItem& item = AddBill({.name = u"挖土方"_s, .units = u"m3"_s, .parentId = chapter});
+    Type(item, u"B_Code", u"203-1"_s);
+    Type(item, u"Quantity", u"1000"_s);
+    Type(ApplyRation(), u"Quantity", u"1000"_s);
+    Calculate();
+
+    const auto rows = [this](const QString& name) {
+        return PrintedRows(ProjectReport(Project(), ReportsFolder() + name + u"(清单预算).zrt"_s).Pages(),
+                           u"分项编号"_s);
+    };
+    const auto summary = rows(u"【01】总预算表"_s);
+    const auto listed = std::ranges::find_if(summary, [](const PrintedRow& row) { return row.Says(u"203-1"_s); });
+    ASSERT_NE(listed, summary.end());
+    EXPECT_EQ(listed->Amount(u"数量"_s), 1000_yuan);
+    EXPECT_EQ(listed->Amount(u"技术经济指标"_s), 236.69_yuan);
+    EXPECT_EQ(listed->Amount(u"金额（元）"_s), item.Record().TotalPrice());
+    EXPECT_EQ(summary.back().Amount(u"金额（元）"_s), Bill(FixedBill::BudgetGrandTotal).Record().TotalPrice());
+
+    const PrintedRow costs = rows(u"【03】建筑安装工程费计算表"_s).back();
+    EXPECT_EQ(costs.Amount(u"人工费"_s), 24000_yuan);
+    EXPECT_EQ(costs.Amount(u"合计"_s), Bill(FixedBill::BuildingWorks).Record().TotalPrice());
 }
 
 } // namespace

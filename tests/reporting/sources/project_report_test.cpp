@@ -4,11 +4,17 @@
 #include "model/fees/fee_rates.h"
 #include "model/ration_fixture.h"
 #include "platform/paths.h"
+#include "reporting/catalogue/report_solutions.h"
 #include "reporting/catalogue/template_editor.h"
+#include "reporting/catalogue/template_folders.h"
+#include "reporting/sources/engine_hooks.h"
+#include "reporting/sources/package_reports.h"
 #include "reporting/sources/price_diff_gather.h"
+#include "reporting/sources/report_amounts.h"
 #include "reporting/sources/report_export.h"
 #include "reporting/sources/small_templates.h"
 #include "reporting/sources/work_tables.h"
+#include "reporting/workbook/workbook_reading.h"
 #include "support/printers.h"
 
 #include <QFile>
@@ -127,6 +133,63 @@ TEST_F(Reports, TwoSectionsExportIntoTwoFoldersWithTheirOwnFigures)
     EXPECT_EQ(GetWorkspace().Projects().Count(), 1);
 }
 
+TEST_F(Reports, OneFileHoldsAllReportsOfASectionAndBearsItsName)
+{
+    Save();
+    const TProjChapterSum first{Project().BaseData().GetManagerRecordID(), "A标", Project().BaseData().FileName()};
+    GetWorkspace().Close(Project());
+    NewProject(ProjectType::Bills, "B标");
+    AddBill({.code = "T1", .name = "填方", .quantity = "3", .unitPrice = "7"});
+    const TProjChapterSum second{Project().BaseData().GetManagerRecordID(), "B标", Project().BaseData().FileName()};
+    const std::vector<ListedReport> reports{{ReportEntry(m_file), "清单", {}},
+                                            {ReportEntry(InstallListTemplate("附", "SELECT '附表', 5")), "附", {}}};
+
+    ExpectFileDialog(HomePath("out/投标.xlsx"));
+    ExpectHint("导出完毕！");
+    ReportExport(Project(), reports, {.oneFile = true, .autoFolder = true},
+                 [](TKvProject& project, const ListedReport& report) {
+                     return ProjectReport(project, report.entry.FileName()).Pages();
+                 })
+        .ExportSections({first, second});
+    EXPECT_THAT(XlsxCellTexts(ReadFile(HomePath("out/B标/A标/投标.xlsx"))), testing::IsSupersetOf({"挖方", "附表"}));
+    EXPECT_THAT(XlsxCellTexts(ReadFile(HomePath("out/B标/B标/B标.xlsx"))), testing::IsSupersetOf({"填方", "附表"}));
+}
+
+TEST_F(Reports, APackageIgnoresThePrintSettingsAndMissingTemplates)
+{
+    PrintSettings().Write(PrintSettings::kPaper, u"幅面", "A3");
+    const auto outputs = BuildTemplateOutputs(Project(), {m_file, HomePath("none.zrt"), m_file});
+    ASSERT_EQ(outputs.size(), 2U);
+    EXPECT_EQ(outputs[0].Paper().Name, "A4");
+    SaveOutputsToPdf(outputs, HomePath("all.pdf"));
+    EXPECT_TRUE(ReadFile(HomePath("all.pdf")).contains("/Count 2"));
+}
+
+TEST_F(Reports, HooksPriceYuanAtOneAndMergeEqualCells)
+{
+    const QString prices = "【06】人工及主要材料价格计算表(建议估算).zrt";
+    EXPECT_FALSE(MakeLayoutHooks({}, ProjectType::Bills, prices).OnFlowDataPrintEvent);
+    const ReportLayoutHooks hooks = MakeLayoutHooks({}, ProjectType::OldFeasibilityEstimate, prices);
+    const auto printed = [&](int field, QString text) {
+        TFontRec font;
+        hooks.OnFlowDataPrintEvent(text, font, field, {});
+        return text;
+    };
+    printed(2, "元");
+    EXPECT_EQ(printed(4, "7"), "1.00");
+    EXPECT_EQ(printed(4, "7"), "7");
+
+    TPageItem page;
+    page.Cells = {{.Text = "桥梁", .Rect = {10, 0, 20, 5}},
+                  {.Text = "", .Rect = {20, 0, 30, 5}},
+                  {.Text = "桥梁", .Rect = {0, 0, 10, 5}}};
+    hooks.OnMergeCellsEvent(page, "【预辅03表】主要技术标准及工程规模统计表(上半)");
+    EXPECT_EQ(page.Cells.size(), 3U);
+    hooks.OnMergeCellsEvent(page, "【预辅03表】主要技术标准及工程规模统计表(下半)");
+    ASSERT_EQ(page.Cells.size(), 2U);
+    EXPECT_EQ(page.Cells[0].Rect.Width(), 20);
+}
+
 TEST_F(Reports, AnExportAsksBeforeReplacingAndAFailureIsNoSuccess)
 {
     ReplaceFile(HomePath("out/5.1表.xlsx"), "old");
@@ -236,6 +299,50 @@ TEST_F(RationProject, WorkTablesAndViewsFollowTheRations)
     EXPECT_EQ(cell(chapters, u"LabourFee"), 24000); // 100 × 2 × 120
 }
 
+TEST_F(RationProject, EquipmentIsListedUnderItsBillsAndSummedUpwards)
+{
+    ApplyRation();
+    Rations().AutoCreateEquipment(Earthwork());
+    TKvRationRecord& device = *Rations().lmvMachineElectron().GetRecord(0);
+    Type(device, u"Quantity", "2");
+    Type(device, u"UnitDirectFee", "1000");
+    Calculate();
+
+    TReportTempDataSets views(Project());
+    TlmDataView& fees = views.BuildBillsDeviceFees();
+    const auto cell = [&](int row, QStringView field) {
+        return fees.GetRecord(row)->GetValue(fees.FindColumn(field)->Field()->GetIndex()).GetAsVariant();
+    };
+    const int bills = Earthwork().Level();
+    ASSERT_EQ(fees.RecordCount(), bills + 1);
+    EXPECT_EQ(cell(bills - 1, u"ID"), Earthwork().ID());
+    EXPECT_EQ(cell(bills, u"Quantity"), 2);
+    for (int row = 0; row <= bills; ++row) {
+        EXPECT_EQ(cell(row, u"DeviceFee"), 2000);
+        EXPECT_EQ(cell(row, u"BuildingFee"), 2180); // with 9% tax
+    }
+}
+
+TEST_F(RationProject, ResourceQuantitiesCatchUpWithEditsEvenAfterASave)
+{
+    TKvRationRecord& ration = ApplyRation();
+    Calculate();
+    Save();
+    ReportAmounts amounts(Project());
+    const QString file = InstallListTemplate("数量", "SELECT Name, Amount FROM ProjectGLJ WHERE Code = 5509001");
+    const auto printed = [&] {
+        amounts.CatchUp();
+        return TextsOn(ProjectReport(Project(), file).Pages());
+    };
+    EXPECT_THAT(printed(), Contains("303.00")); // 100 units of 10 m3, with 3 cement each and 1% loss
+    EXPECT_FALSE(Project().IsModified());
+    Type(ration, u"Quantity", "2000");
+    EXPECT_THAT(printed(), Contains("606.00"));
+    Type(ration, u"Quantity", "3000");
+    GetWorkspace().SaveWithoutCalculation(Project());
+    EXPECT_THAT(printed(), Contains("909.00"));
+}
+
 TEST_F(Reports, ARequestIsAnsweredAndCancellingItsQuestionEndsTheReport)
 {
     EXPECT_THAT(TextsOn(ProjectReport(Project(), InstallListTemplate("信息", "150")).Pages()), Contains("A标"));
@@ -255,6 +362,20 @@ TEST_F(RationProject, PriceDifferencesLieOnOneAxisOfPeriods)
     // A quarter of the bill, which takes 100 × 3 cement.
     EXPECT_EQ(database.QueryValue(u"SELECT PeriodQuantity14 FROM TempGLJ WHERE Code = ?", {kCement}), 75);
     EXPECT_GT(database.QueryValue(u"SELECT SumQuantity FROM TempGLJ WHERE Code = ?", {kDiesel}).ToDouble(), 0);
+}
+
+TEST_F(RationProject, PriceDifferencesOfTwoSectionsMeetInOneBill)
+{
+    Earthwork().Record().Set(TKvBillsRecord::PeriodQtyColumn(1), 100.0);
+    const QString first = Project().BaseData().FileName();
+    NewProject(ProjectType::Bills, "B标");
+    Project().Property().SetPeriodBeginNum(13);
+    AddBill({.code = "203-1", .name = "路基土方", .units = "m3", .quantity = "50"})
+        .Record()
+        .Set(TKvBillsRecord::PeriodQtyColumn(1), 20.0);
+    TPriceDiffGatherModel gather(Project(), {{0, "A标", first}, {0, "B标", Project().BaseData().FileName()}});
+    EXPECT_EQ(gather.Connection().QueryValue(u"SELECT SumQty FROM Bills WHERE PeriodQty1 = 100 AND PeriodQty13 = 20"),
+              120);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "views/reports/reports_window.h"
 
 #include "controls/widgets/check_tree_view.h"
+#include "model/bills/bills_tree.h"
+#include "model/rations/ration_data.h"
 #include "reporting/catalogue/print_settings.h"
 #include "reporting/sources/small_templates.h"
 #include "shell/app_fixture.h"
@@ -10,6 +12,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
+#include <QTest>
 
 namespace kovalt {
 namespace {
@@ -75,6 +79,37 @@ TEST_F(ReportsWindow, PageSetupCountsOnlyWhenConfirmed)
         EXPECT_EQ(TextsOn(*Preview().Pages()).contains("新标题"), confirm);
         EXPECT_EQ(PrintSettings().Ini().ReadString(PrintSettings::kPage, u"页眉_显示内容").isEmpty(), !confirm);
     }
+}
+
+TEST_F(ReportsWindow, TheTenderSideKeepsTheChosenReport)
+{
+    Choose("【表2】工程量清单计价表");
+    ExpectHint("报表无数据");
+    ClickButton(Window(), "调价后");
+    ClickButton(Window(), "调价前");
+    EXPECT_GT(Preview().PageCount(), 0);
+}
+
+TEST_F(ReportsWindow, ASecondClickShowsABudgetWithItsEditsCalculated)
+{
+    InstallListTemplate("丙", "SELECT Name, TotalPrice FROM Bills WHERE ID = 1", "主版本=预算版");
+    OpenExample(ProjectType::Budget);
+    Run(u"actnReports");
+    Choose("丙");
+    const QStringList before = TextsOn(*Preview().Pages());
+    const TKvBillsRecord& works = Project().BillsTree().FindItem(1)->Record();
+    const Currency oldTotal = works.TotalPrice();
+    for (const TKvBillsItem* bill : Project().BillsTree().Nodes()) {
+        for (TKvRationRecord& ration : Project().RationData().ListBillRations(bill->ID()))
+            ration.SetQuantity(ration.Quantity() * 2);
+    }
+
+    auto& tree = Child<TExTreeView>(Window());
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(tree.currentItem()).center());
+    Settle();
+    EXPECT_GT(works.TotalPrice(), oldTotal);
+    EXPECT_TRUE(TextsOn(*Preview().Pages()).contains(QString::number(works.TotalPrice().ToDouble(), 'f', 2)));
+    EXPECT_NE(TextsOn(*Preview().Pages()), before);
 }
 
 TEST_F(ReportsWindow, ThereIsOneForAProjectAndItClosesWithIt)
