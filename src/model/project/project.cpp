@@ -86,8 +86,21 @@ void TKvProject::RouteUndo()
     using Direction = TlmOperationManager::Direction;
     TlmOperationManager& history = *m_opManager;
 
-    history.OnBeforeUndoRecord =
-        history.OnBeforeRedoRecord = [this](const HistoryStep& step) { return m_projectGLJ->AllowsUndoRedo(step); };
+    // Resources that a command has added stay, and so does whatever it did to the resource list from then on. Prices
+    // that it worked out, such as that of a material hauled by a new lorry, must therefore be worked out again.
+    const auto pricesStale = std::make_shared<bool>(false);
+    history.OnBeforeUndoRecord = history.OnBeforeRedoRecord = [this, pricesStale](const HistoryStep& step) {
+        const bool allowed = m_projectGLJ->AllowsUndoRedo(step);
+        *pricesStale |= !allowed && step.kind == HistoryKind::Changed && step.record != step.contextRecord;
+        return allowed;
+    };
+    const auto followPrices = [this, pricesStale](const TlmOperationItem& item) {
+        if (std::exchange(*pricesStale, false)) {
+            const HistoryPause pause(*m_opManager);
+            m_projectGLJ->RecalcAllPrices();
+        }
+        m_feeRates->FollowHistory(item.number);
+    };
     history.OnAfterUndoRecord = [this](const HistoryStep& step) {
         BillsModule().AfterUndoRecord(step);
         m_projectGLJ->ForwardUndoRedo(step, Direction::Undo);
@@ -101,13 +114,13 @@ void TKvProject::RouteUndo()
         BillsModule().BeforeReplayOperation();
         return true;
     };
-    history.OnAfterUndoOperation = [this](const TlmOperationItem& item) {
+    history.OnAfterUndoOperation = [this, followPrices](const TlmOperationItem& item) {
         BillsModule().AfterUndoOperation(item);
-        m_feeRates->FollowHistory(item.number);
+        followPrices(item);
     };
-    history.OnAfterRedoOperation = [this](const TlmOperationItem& item) {
+    history.OnAfterRedoOperation = [this, followPrices](const TlmOperationItem& item) {
         BillsModule().AfterRedoOperation(item);
-        m_feeRates->FollowHistory(item.number);
+        followPrices(item);
     };
 }
 

@@ -35,6 +35,18 @@ TEST_F(MaterialRations, QuarryingPricesTheSourceAndFollowsTheWage)
     EXPECT_EQ(PriceOf(kRubble), 123_yuan);
 }
 
+TEST_F(MaterialRations, UndoingAHaulByANewLorryTakesItsFreightOffThePrice)
+{
+    Material(kStone);
+    TypeRow(Materials().lmvMtOrgPrice(), {{u"Location", u"料场"}, {u"Price", u"10"}});
+    AddRation(kStone, kTransport, u"9-1-1-1");
+    EXPECT_EQ(PriceOf(kStone), 14.9_yuan);
+    Undo();
+    EXPECT_EQ(PriceOf(kStone), 10_yuan);
+    Redo();
+    EXPECT_EQ(PriceOf(kStone), 14.9_yuan);
+}
+
 TEST_F(MaterialRations, HighAltitudeIsChargedOnBasePrices)
 {
     Project().Property().SetIsCalcGYFeeRate(true);
