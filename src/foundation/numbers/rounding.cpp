@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace kovalt {
 namespace {
@@ -68,6 +69,23 @@ Extended RoundWithEpsilon(int exponent, RoundMode mode, Real x, Extended epsilon
     return RoundToPowerOfTen(exponent, mode, static_cast<Real>(static_cast<Extended>(x) + nudge));
 }
 
+// The nearest number of steps where neither the nudge nor the precision can matter, which is wherever the value is not
+// next to a half. Plain doubles find it several times faster.
+std::optional<double> ClearlyNearestSteps(int digits, double x)
+{
+    static constexpr double kScales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    constexpr double kNoRoomForFraction = 0x1.8p52;
+    constexpr double kAbsoluteDoubt = 1e-7;
+    constexpr double kRelativeDoubt = 2e-14;
+    if (digits < 0 || digits >= std::ssize(kScales))
+        return std::nullopt;
+
+    const double steps = x * kScales[digits];
+    const double nearest = (steps + kNoRoomForFraction) - kNoRoomForFraction;
+    const double doubt = kAbsoluteDoubt + kRelativeDoubt * std::abs(steps);
+    return std::abs(steps - nearest) < 0.5 - doubt ? std::optional(nearest) : std::nullopt;
+}
+
 } // namespace
 
 long double RoundToPowerOfTen(int exponent, RoundMode mode, long double x)
@@ -92,6 +110,10 @@ long double RoundSingleTo(int exponent, RoundMode mode, float x)
 
 long double RoundDoubleTo(int exponent, RoundMode mode, double x)
 {
+    if (mode == RoundMode::Nearest && !IsWhole(x)) {
+        if (const auto steps = ClearlyNearestSteps(-exponent, x))
+            return PowerOfTen(exponent) * *steps;
+    }
     return RoundWithEpsilon(exponent, mode, x, 1e-14L);
 }
 
