@@ -27,6 +27,16 @@ ReportDataType TypeReadFromView(ReportDataType type)
     return type > ReportDataType::DateTime ? ReportDataType::Unknown : type;
 }
 
+// Sorted rows repeat their headings many times over.
+void AppendSharingText(std::vector<Variant>& values, Variant value)
+{
+    const QString* text = value.GetIf<QString>();
+    const QString* above = values.empty() ? nullptr : values.back().GetIf<QString>();
+    if (text && above && *text == *above)
+        value = values.back();
+    values.push_back(std::move(value));
+}
+
 } // namespace
 
 FieldFiller::FieldFiller(std::span<TFieldRec* const> fields, QStringList columnNames, ReportDriver driver,
@@ -45,7 +55,7 @@ void FieldFiller::AddRow(const std::function<Variant(int column)>& cellAt)
 {
     for (int column = 0; column < std::ssize(m_fields); ++column) {
         try {
-            m_fields[column]->Values.push_back(Convert(column, cellAt(column)));
+            AppendSharingText(m_fields[column]->Values, Convert(column, cellAt(column)));
         } catch (const Error& error) {
             throw Error(u"数据有错误,请检查是否被0除或其他问题。\n指标“%1”第%2行：%3"_s.arg(
                 m_fields[column]->Name, QString::number(m_row + 1), error.Message()));

@@ -151,7 +151,10 @@ std::vector<int> AlignMasterDetail(ReportTemplate& report)
     for (const auto& own : rows)
         counts.push_back(std::max(1, static_cast<int>(own.size())));
 
+    const bool aligned = matched && std::ranges::none_of(rows, &std::vector<int>::empty);
     for (TFieldRec* field : FlowRowFields(report)) {
+        if (aligned && field->Count() == std::ssize(details))
+            continue;
         std::vector<Variant> values;
         values.reserve(std::reduce(counts.begin(), counts.end()));
         for (int master = 0; master < std::ssize(rows); ++master) {
