@@ -3,7 +3,10 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+class QIODevice;
 
 namespace kovalt {
 
@@ -14,13 +17,20 @@ QByteArray Compress(QByteArrayView data, CompressionLevel level = CompressionLev
 // Throws FileError unless the stream is sound and holds exactly that many bytes. The size may come from a damaged
 // file: one that the stream could not possibly hold is refused before anything is allocated.
 QByteArray Decompress(QByteArrayView stream, std::uint64_t size);
+// The same without holding it all in memory. Blocks may have been handed over by the time the damage shows.
+using BlockSink = std::function<void(QByteArrayView block)>;
+void Decompress(QByteArrayView stream, std::uint64_t size, const BlockSink& take);
+
+// Hands over all that the device holds, from its start. Throws FileError when it cannot be read.
+void ReadBlocks(QIODevice& device, const BlockSink& take);
 
 // Makes zlib streams, at the fastest level, of data that changes little from one call to the next. It packs block by
 // block, and keeps the packed blocks for as long as their data stays the same.
 class BlockCompressor
 {
 public:
-    QByteArray Compress(QByteArrayView data);
+    // Adds the stream to the end of the target, which is left with room for a few bytes more.
+    void Compress(QIODevice& data, QByteArray& target);
 
 private:
     struct Block

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 
 struct blowfish_ctx;
 
@@ -19,8 +20,8 @@ public:
     ~Blowfish();
 
     // In place. A length that is not a multiple of the block size throws Error.
-    void Encrypt(QByteArray& data) const;
-    void Decrypt(QByteArray& data) const;
+    void Encrypt(std::span<char> data) const;
+    void Decrypt(std::span<char> data) const;
 
 private:
     std::unique_ptr<blowfish_ctx> m_context;

@@ -1,10 +1,10 @@
 #include "data/archive/archive_body.h"
 
-#include "platform/compression.h"
 #include "platform/digests.h"
 #include "platform/files.h"
 #include "platform/strings.h"
 
+#include <QBuffer>
 #include <QtEndian>
 
 namespace kovalt {
@@ -86,38 +86,66 @@ Entry ReadLastEntry(Reader reader)
     return entry;
 }
 
+// Reads bytes that outlive it, without a copy.
+class ViewDevice : public QBuffer
+{
+public:
+    explicit ViewDevice(QByteArrayView bytes)
+    {
+        setData(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        open(ReadOnly);
+    }
+};
+
 } // namespace
 
 QByteArray PackBody(QStringView entryName, QByteArrayView content, QByteArrayView key)
 {
     BlockCompressor compressor;
-    return PackBody(entryName, content, key, compressor);
+    ViewDevice device(content);
+    QByteArray body;
+    AppendBody(body, entryName, device, key, compressor);
+    return body;
 }
 
-QByteArray PackBody(QStringView entryName, QByteArrayView content, QByteArrayView key, BlockCompressor& compressor)
+void AppendBody(QByteArray& file, QStringView entryName, QIODevice& content, QByteArrayView key,
+                BlockCompressor& compressor)
 {
     if (key.isEmpty())
         throw Error(u"文件的密钥设置无效。"_s);
 
     const QByteArray name = entryName.toUtf8();
-    const QByteArray stream = compressor.Compress(content);
-    QByteArray body = kSignature.toByteArray();
-    Append<quint32>(body, kVersion);
-    Append<quint32>(body, 1);
-    Append(body, static_cast<quint16>(name.size()));
-    body += name;
-    Append(body, static_cast<quint64>(content.size()));
-    Append<quint32>(body, Crc32(content));
-    Append(body, static_cast<quint64>(stream.size()));
-    body += stream;
+    quint32 checksum = 0;
+    ReadBlocks(content, [&checksum](QByteArrayView block) { checksum = Crc32(block, checksum); });
 
-    const qsizetype blocks = (body.size() + Blowfish::kBlockSize - 1) / Blowfish::kBlockSize;
-    body.append(std::max(blocks * Blowfish::kBlockSize, kSmallestBody) - body.size(), '\0');
-    Blowfish(key).Encrypt(body);
-    return body;
+    const qsizetype bodyStart = file.size();
+    file += kSignature;
+    Append<quint32>(file, kVersion);
+    Append<quint32>(file, 1);
+    Append(file, static_cast<quint16>(name.size()));
+    file += name;
+    Append(file, static_cast<quint64>(content.size()));
+    Append(file, checksum);
+    Append<quint64>(file, 0); // the packed size, once it is known
+
+    const qsizetype streamStart = file.size();
+    compressor.Compress(content, file);
+    qToLittleEndian<quint64>(file.size() - streamStart, file.data() + streamStart - sizeof(quint64));
+
+    const qsizetype size = file.size() - bodyStart;
+    const qsizetype blocks = (size + Blowfish::kBlockSize - 1) / Blowfish::kBlockSize;
+    file.append(std::max(blocks * Blowfish::kBlockSize, kSmallestBody) - size, '\0');
+    Blowfish(key).Encrypt(std::span(file).subspan(bodyStart));
 }
 
 QByteArray UnpackBody(QByteArray body, QByteArrayView key)
+{
+    QByteArray content;
+    UnpackBody(std::move(body), key, [&content](QByteArrayView block) { content += block; });
+    return content;
+}
+
+void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take)
 {
     if (key.isEmpty() || body.size() % Blowfish::kBlockSize != 0)
         ThrowUnreadable();
@@ -127,25 +155,35 @@ QByteArray UnpackBody(QByteArray body, QByteArrayView key)
     if (entry.size == 0)
         throw FileError(u"文件中没有数据！"_s);
 
-    QByteArray content;
+    quint32 checksum = 0;
     try {
-        content = Decompress(entry.stream, entry.size);
+        Decompress(entry.stream, entry.size, [&](QByteArrayView block) {
+            checksum = Crc32(block, checksum);
+            take(block);
+        });
     } catch (const FileError&) {
         ThrowDamagedEntry();
     }
-    if (Crc32(content) != entry.checksum)
+    if (checksum != entry.checksum)
         ThrowDamagedEntry();
-    return content;
 }
 
 bool FileHolds(const QString& path, QByteArrayView header, QByteArrayView content, QByteArrayView key)
+{
+    ViewDevice device(content);
+    return FileHolds(path, header, device, key);
+}
+
+bool FileHolds(const QString& path, QByteArrayView header, QIODevice& content, QByteArrayView key)
 {
     try {
         QByteArray bytes = ReadFile(path);
         if (!bytes.startsWith(header))
             return false;
         bytes.remove(0, header.size());
-        return UnpackBody(std::move(bytes), key) == content;
+        bool same = content.seek(0);
+        UnpackBody(std::move(bytes), key, [&](QByteArrayView block) { same &= content.read(block.size()) == block; });
+        return same && content.atEnd();
     } catch (const FileError&) {
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/compression.h"
 #include "platform/errors.h"
 
 #include <QByteArray>
@@ -9,21 +10,23 @@
 
 namespace kovalt {
 
-class BlockCompressor;
-
 inline constexpr QStringView kDatabaseEntryName = u"database";
 inline constexpr QStringView kStreamEntryName = u"流压缩";
 
 // A body with one entry. Throws Error without a key.
 QByteArray PackBody(QStringView entryName, QByteArrayView content, QByteArrayView key);
-// Quicker for content that the compressor has seen most of before.
-QByteArray PackBody(QStringView entryName, QByteArrayView content, QByteArrayView key, BlockCompressor& compressor);
+// Adds such a body to a file's header. Quicker for content that the compressor has seen most of before.
+void AppendBody(QByteArray& file, QStringView entryName, QIODevice& content, QByteArrayView key,
+                BlockCompressor& compressor);
 
 // The content of the last entry. Throws FileError, with the message for the user, when the key does not fit, the
 // body is damaged, or it holds no data.
 QByteArray UnpackBody(QByteArray body, QByteArrayView key);
+// The same block by block. What was handed over counts only if nothing is thrown.
+void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take);
 
 // Whether the file on disk has exactly this header and, behind it, this content.
 bool FileHolds(const QString& path, QByteArrayView header, QByteArrayView content, QByteArrayView key);
+bool FileHolds(const QString& path, QByteArrayView header, QIODevice& content, QByteArrayView key);
 
 } // namespace kovalt

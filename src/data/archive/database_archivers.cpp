@@ -6,6 +6,9 @@
 #include "platform/sqlite.h"
 #include "platform/strings.h"
 
+#include <QBuffer>
+#include <QFileInfo>
+
 namespace kovalt {
 
 namespace {
@@ -28,6 +31,14 @@ void CompactIfWorthwhile(SqlDatabase& database)
     } catch (const SqlError& error) {
         LogError(error.Message());
     }
+}
+
+// A large database is packed from its working file, to spare a copy in memory. That file is up to date whenever no
+// transaction is open.
+bool IsPackedFromFile(const SqlDatabase& database, const QString& workingFile)
+{
+    constexpr qint64 kLargeDatabase = 16 << 20;
+    return !database.InTransaction() && QFileInfo(workingFile).size() > kLargeDatabase;
 }
 
 } // namespace
@@ -81,6 +92,8 @@ bool TKvMDBArchiver::BeforeSave()
         return false;
     // A working file that was emptied or damaged must not take the place of the last good save.
     try {
+        if (IsPackedFromFile(*m_connection, WorkingFile()))
+            m_connection->ExecuteScript(u"PRAGMA shrink_memory"); // so that the check reads the file, not the cache
         if (!m_connection->TableNames().isEmpty() && m_connection->IsIntact())
             return true;
     } catch (const SqlError& error) {
@@ -91,9 +104,14 @@ bool TKvMDBArchiver::BeforeSave()
     return false;
 }
 
-QByteArray TKvMDBArchiver::CurrentContent()
+std::unique_ptr<QIODevice> TKvMDBArchiver::CurrentContent()
 {
-    return m_connection->Serialize();
+    if (IsPackedFromFile(*m_connection, WorkingFile()))
+        return TKvFileArchiver::CurrentContent();
+    auto image = std::make_unique<QBuffer>();
+    image->setData(m_connection->Serialize());
+    image->open(QBuffer::ReadOnly);
+    return image;
 }
 
 void TKvMDBArchiver::ReplaceContent(const QString& extractedFile)

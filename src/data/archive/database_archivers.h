@@ -26,7 +26,7 @@ public:
 protected:
     bool ConnectDatabase() override;
     bool BeforeSave() override;
-    QByteArray CurrentContent() override;
+    std::unique_ptr<QIODevice> CurrentContent() override;
     void ReplaceContent(const QString& extractedFile) override;
 
 private:

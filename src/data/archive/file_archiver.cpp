@@ -149,17 +149,22 @@ TKvFileHeader TKvFileArchiver::CorrectedHeader(QByteArrayView fileBytes) const
 
 QString TKvFileArchiver::Extract(const TKvFileHeader& header, QByteArray fileBytes) const
 {
-    QByteArray content;
+    QFile file(GetUniqueTempFileName());
+    auto discard = qScopeGuard([&file] { file.remove(); });
+    bool written = file.open(QFile::WriteOnly | QFile::Unbuffered);
     try {
         fileBytes.remove(0, header.Bytes().size());
-        content = UnpackBody(std::move(fileBytes), BodyKey(header, m_key));
+        UnpackBody(std::move(fileBytes), BodyKey(header, m_key), [&](QByteArrayView block) {
+            written = written && file.write(block.data(), block.size()) == block.size();
+        });
     } catch (const FileError& error) {
         ShowWarningMessage(error.Message());
         return {};
     }
-    const QString path = GetUniqueTempFileName();
-    WriteScratchFile(path, content);
-    return path;
+    if (!written)
+        throw FileError(u"无法写入文件“%1”：%2。"_s.arg(file.fileName(), file.errorString()));
+    discard.dismiss();
+    return file.fileName();
 }
 
 bool TKvFileArchiver::Save()
@@ -201,11 +206,11 @@ bool TKvFileArchiver::SaveWithAttempts(int attempts)
 
     const TKvFileHeader header = HeaderToSave();
     const QByteArray key = BodyKey(header, m_key);
-    QByteArray content;
-    QByteArray bytes;
+    std::unique_ptr<QIODevice> content;
+    QByteArray bytes = header.Bytes();
     try {
         content = CurrentContent();
-        bytes = header.Bytes() + PackBody(kDatabaseEntryName, content, key, m_compressor);
+        AppendBody(bytes, kDatabaseEntryName, *content, key, m_compressor);
     } catch (const std::exception& exception) {
         WarnOfFailedSave(exception);
         throw Abort();
@@ -215,7 +220,7 @@ bool TKvFileArchiver::SaveWithAttempts(int attempts)
         bool misread = false;
         try {
             ReplaceFile(m_fileName, bytes, [&](const QString& sibling) {
-                misread = !FileHolds(sibling, header.Bytes(), content, key);
+                misread = !FileHolds(sibling, header.Bytes(), *content, key);
                 return !misread;
             });
             break;
@@ -318,9 +323,12 @@ bool TKvFileArchiver::BeforeSave()
     return IsOpen();
 }
 
-QByteArray TKvFileArchiver::CurrentContent()
+std::unique_ptr<QIODevice> TKvFileArchiver::CurrentContent()
 {
-    return ReadFile(m_workingFile);
+    auto file = std::make_unique<QFile>(m_workingFile);
+    if (!file->open(QFile::ReadOnly | QFile::Unbuffered))
+        throw FileError(u"无法读取文件“%1”：%2。"_s.arg(m_workingFile, file->errorString()));
+    return file;
 }
 
 void TKvFileArchiver::ReplaceContent(const QString& extractedFile)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace kovalt {
 
@@ -87,7 +88,8 @@ protected:
     virtual bool ConnectDatabase();
     // Whether there is something fit to be saved; says why not.
     virtual bool BeforeSave();
-    virtual QByteArray CurrentContent();
+    // What a save is to pack, open for reading. Throws on failure.
+    virtual std::unique_ptr<QIODevice> CurrentContent();
     // Takes over the content of a freshly extracted file. Throws on failure.
     virtual void ReplaceContent(const QString& extractedFile);
 

@@ -4,6 +4,7 @@
 #include "platform/strings.h"
 
 #include <QHashFunctions>
+#include <QIODevice>
 #include <QtEndian>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 
 namespace kovalt {
 namespace {
+
+constexpr qsizetype kBlockSize = 256 * 1024;
 
 const Bytef* BytesOf(QByteArrayView data)
 {
@@ -45,31 +48,56 @@ QByteArray DeflateAlone(QByteArrayView data)
     return packed.first(static_cast<qsizetype>(stream.total_out));
 }
 
+void RequirePlausibleSize(QByteArrayView stream, std::uint64_t size)
+{
+    // The best that deflate can do.
+    constexpr std::uint64_t kMaxRatio = 1032;
+    if (size / kMaxRatio > static_cast<std::uint64_t>(stream.size()))
+        ThrowDamaged();
+}
+
 } // namespace
 
-QByteArray BlockCompressor::Compress(QByteArrayView data)
+void ReadBlocks(QIODevice& device, const BlockSink& take)
 {
-    constexpr qsizetype kBlockSize = 256 * 1024;
+    qint64 rest = device.size();
+    QByteArray buffer(std::min<qint64>(kBlockSize, rest), Qt::Uninitialized);
+    for (const bool rewound = device.seek(0); rest > 0; rest -= buffer.size()) {
+        buffer.truncate(rest);
+        if (!rewound || device.read(buffer.data(), buffer.size()) != buffer.size())
+            throw FileError(u"读取文件出错！"_s);
+        take(buffer);
+    }
+}
+
+void BlockCompressor::Compress(QIODevice& data, QByteArray& target)
+{
+    constexpr qsizetype kFramingAndSpare = 64;
     const QByteArrayView zlibHeader("\x78\x01", 2);
     const QByteArrayView emptyFinalBlock("\x03\x00", 2);
 
-    m_blocks.resize(static_cast<std::size_t>((data.size() + kBlockSize - 1) / kBlockSize));
-    QByteArray stream = zlibHeader.toByteArray();
+    std::size_t count = 0;
+    qsizetype packedSize = 0;
     uLong checksum = adler32(0, nullptr, 0);
-    for (Block& block : m_blocks) {
-        const QByteArrayView part = data.first(std::min(kBlockSize, data.size()));
-        data = data.sliced(part.size());
+    ReadBlocks(data, [&](QByteArrayView part) {
+        Block& block = count < m_blocks.size() ? m_blocks[count] : m_blocks.emplace_back();
         const std::size_t hash = qHash(part, QHashSeed::globalSeed());
         const auto adler = static_cast<std::uint32_t>(adler32_z(1, BytesOf(part), part.size()));
         if (block.size != part.size() || block.hash != hash || block.adler != adler)
             block = {part.size(), hash, adler, DeflateAlone(part)};
-        stream += block.packed;
+        ++count;
+        packedSize += block.packed.size();
         checksum = adler32_combine(checksum, adler, part.size());
-    }
+    });
+    m_blocks.resize(count);
 
     char trailer[sizeof(quint32)];
     qToBigEndian(static_cast<quint32>(checksum), trailer);
-    return stream.append(emptyFinalBlock).append(trailer, sizeof trailer);
+    target.reserve(target.size() + packedSize + kFramingAndSpare);
+    target += zlibHeader;
+    for (const Block& block : m_blocks)
+        target += block.packed;
+    target.append(emptyFinalBlock).append(trailer, sizeof trailer);
 }
 
 QByteArray Compress(QByteArrayView data, CompressionLevel level)
@@ -86,19 +114,36 @@ QByteArray Compress(QByteArrayView data, CompressionLevel level)
 
 QByteArray Decompress(QByteArrayView stream, std::uint64_t size)
 {
-    // The best that deflate can do.
-    constexpr std::uint64_t kMaxRatio = 1032;
-    if (size / kMaxRatio > static_cast<std::uint64_t>(stream.size()))
-        ThrowDamaged();
+    RequirePlausibleSize(stream, size);
+    QByteArray data;
+    data.reserve(static_cast<qsizetype>(size));
+    Decompress(stream, size, [&data](QByteArrayView block) { data += block; });
+    return data;
+}
+
+void Decompress(QByteArrayView stream, std::uint64_t size, const BlockSink& take)
+{
+    RequirePlausibleSize(stream, size);
+    z_stream state{};
+    if (inflateInit(&state) != Z_OK)
+        throw std::bad_alloc();
+    const std::unique_ptr<z_stream, decltype(&inflateEnd)> end(&state, inflateEnd);
 
     // The spare byte reveals a stream that holds more than it should.
-    uLongf produced = size + 1;
-    QByteArray data(static_cast<qsizetype>(produced), Qt::Uninitialized);
-    if (uncompress(reinterpret_cast<Bytef*>(data.data()), &produced, BytesOf(stream), stream.size()) != Z_OK ||
-        produced != size)
+    QByteArray buffer(static_cast<qsizetype>(std::min<std::uint64_t>(kBlockSize, size + 1)), Qt::Uninitialized);
+    for (int status = Z_OK; status != Z_STREAM_END;) {
+        state.next_in = const_cast<Bytef*>(BytesOf(stream));
+        state.avail_in = static_cast<uInt>(std::min(stream.size(), kBlockSize));
+        state.next_out = reinterpret_cast<Bytef*>(buffer.data());
+        state.avail_out = static_cast<uInt>(buffer.size());
+        status = inflate(&state, Z_NO_FLUSH);
+        if ((status != Z_OK && status != Z_STREAM_END) || state.total_out > size)
+            ThrowDamaged();
+        stream = stream.sliced(state.next_in - BytesOf(stream));
+        take(QByteArrayView(buffer).chopped(state.avail_out));
+    }
+    if (state.total_out != size)
         ThrowDamaged();
-    data.chop(1);
-    return data;
 }
 
 std::uint32_t Crc32(QByteArrayView data, std::uint32_t previous)

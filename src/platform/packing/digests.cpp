@@ -22,7 +22,7 @@ const std::uint8_t* BytesOf(QByteArrayView data)
     return reinterpret_cast<const std::uint8_t*>(data.isEmpty() ? "" : data.data());
 }
 
-std::uint8_t* BlocksOf(QByteArray& data)
+std::uint8_t* BlocksOf(std::span<char> data)
 {
     if (data.size() % Blowfish::kBlockSize != 0)
         throw Error(u"加密数据的长度不正确。"_s);
@@ -42,13 +42,13 @@ Blowfish::Blowfish(QByteArrayView key)
 
 Blowfish::~Blowfish() = default;
 
-void Blowfish::Encrypt(QByteArray& data) const
+void Blowfish::Encrypt(std::span<char> data) const
 {
     std::uint8_t* blocks = BlocksOf(data);
     blowfish_encrypt(m_context.get(), data.size(), blocks, blocks);
 }
 
-void Blowfish::Decrypt(QByteArray& data) const
+void Blowfish::Decrypt(std::span<char> data) const
 {
     std::uint8_t* blocks = BlocksOf(data);
     blowfish_decrypt(m_context.get(), data.size(), blocks, blocks);

@@ -94,8 +94,11 @@ TEST_F(Archiver, LaterSavesOfALargeFileFollowEveryChange)
     TKvProjectFileArchiver file;
     ASSERT_TRUE(Open(file, path));
     SqlDatabase& database = file.GetConnection();
-    for (const QStringView change : {u"INSERT INTO ProjOleProperty VALUES (1, 'a', randomblob(900000))",
-                                     u"UPDATE Bills SET Name = 'new'", u"DELETE FROM ProjOleProperty; VACUUM"}) {
+    for (const QStringView change :
+         {u"INSERT INTO ProjOleProperty VALUES (1, 'a', randomblob(900000))", u"UPDATE Bills SET Name = 'new'",
+          // From this size on it is packed from the working file.
+          u"INSERT INTO ProjOleProperty VALUES (2, 'b', zeroblob(17000000))", u"UPDATE Bills SET Name = 'newer'",
+          u"DELETE FROM ProjOleProperty; VACUUM"}) {
         database.ExecuteScript(change);
         ASSERT_TRUE(file.Save());
         EXPECT_TRUE(UnpackBody(ReadFile(path).mid(3413), DefaultArchiveKey(ArchiveKey::Project)) ==
