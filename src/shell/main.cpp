@@ -5,6 +5,7 @@
 #include "foundation/messages/guarded.h"
 #include "foundation/settings/settings.h"
 #include "foundation/settings/version.h"
+#include "platform/heap.h"
 #include "platform/paths.h"
 #include "projects/command_text.h"
 #include "projects/example_project.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv)
 {
     using namespace kovalt;
 
+    PrepareHeapForLargeProjects();
     Application application(argc, argv);
     QApplication::setApplicationName(u"Kovalt"_s);
     QApplication::setApplicationVersion(GetAppVersion());

@@ -1,6 +1,7 @@
 #include "bench.h"
 #include "project_bench.h"
 
+#include "platform/heap.h"
 #include "platform/strings.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ int Fail(const QString& message)
 
 int main(int argc, char** argv)
 {
+    PrepareHeapForLargeProjects();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QApplication application(argc, argv);
 

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kovalt {
+
+// Opening or saving a large project would spend a third of its time being handed fresh memory, page by page. After
+// this call the heap grows in huge pages and keeps what is freed for the next use. For the start of main().
+void PrepareHeapForLargeProjects();
+
+} // namespace kovalt
