@@ -42,7 +42,9 @@ double TimeMoves(TKvProjForm& window, BillsLowerPage page)
 /// One chapter of groups, in which each group counts as an item too.
 void BuildItemList(const QString& path)
 {
-    QString items = u"ID,ParentID,NextID,Code,Name,Unit,StaticID\n1,-1,-1,,合计,,1\n2,1,-1,,清单 第900章,,\n"_s;
+    QString items = u"ID,ParentID,NextID,Code,Name,Unit,StaticID\n"
+                    u"1,-1,-1,,第100章至第700章合计,,1\n"
+                    u"2,1,-1,,清单 第900章,,\n"_s;
     QString drawings = u"ID,BillsID,Name,Units\n"_s;
     constexpr int kFirstId = 3;
     for (int index = 0; index < kLibraryItems; ++index) {

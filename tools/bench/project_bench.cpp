@@ -30,6 +30,11 @@ using namespace datatool;
 
 constexpr int kRuns = 5;
 constexpr int kQuickRuns = 51;
+constexpr int kSlowRuns = 3;
+
+const QString kBillList = u"【表2】工程量清单计价表(招投标版)"_s;
+const QString kPriceAnalysis = u"【表5】单价分析表(招投标版)"_s;
+const QString kItemBudgets = u"【08-2】分项工程预算表(清单预算)"_s;
 
 /// Each run is given a number of its own, and must change the grand total.
 double TimeEdits(TKvProject& project, int runs, const std::function<void(int run)>& edit)
@@ -108,31 +113,38 @@ void MeasureSaving(Workspace& workspace, TKvProject& project)
            }));
 }
 
-QString BillListTemplate()
+QString TemplateFile(const QString& name)
 {
-    return QDir(ReportsFolder()).filePath(u"【表2】工程量清单计价表(招投标版).zrt"_s);
+    return QDir(ReportsFolder()).filePath(name + u".zrt"_s);
 }
 
 /// Each run has an edit to bring to the working database first.
-void MeasureReport(TKvProject& project)
+double TimeFirstPage(TKvProject& project, int runs, const QString& name)
+{
+    return TimeEdits(project, runs, [&](int run) {
+        TypeQuantity(project, 2000 * run + runs);
+        const ProjectReport report(project, TemplateFile(name));
+        if (report.PageCount() == 0)
+            throw Error(u"%1 has no pages"_s.arg(name));
+        const OutputPaper& paper = report.Pages().Paper();
+        QImage image(paper.PixelWidth(), paper.PixelHeight(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        DrawOutputPage(painter, report.Pages(), 1);
+    });
+}
+
+void MeasureReports(TKvProject& project)
 {
     GoToMiddleLeaf(project);
-    Report("report_first_page", TimeEdits(project, kRuns, [&](int run) {
-               TypeQuantity(project, 2000 * run + 1);
-               const ProjectReport report(project, BillListTemplate());
-               if (report.PageCount() == 0)
-                   throw Error(u"the bill list has no pages"_s);
-               const OutputPaper& paper = report.Pages().Paper();
-               QImage image(paper.PixelWidth(), paper.PixelHeight(), QImage::Format_RGB32);
-               image.fill(Qt::white);
-               QPainter painter(&image);
-               DrawOutputPage(painter, report.Pages(), 1);
-           }));
+    Report("report_first_page", TimeFirstPage(project, kRuns, kBillList));
+    Report("report_price_analysis", TimeFirstPage(project, kSlowRuns, kPriceAnalysis));
+    Report("report_item_budgets", TimeFirstPage(project, kSlowRuns, kItemBudgets));
 }
 
 void KeepBillList(TKvProject& project, const QDir& folder)
 {
-    const ProjectReport report(project, BillListTemplate());
+    const ProjectReport report(project, TemplateFile(kBillList));
     report.SavePdf(folder.filePath(u"bills.pdf"_s));
     report.SaveWorkbook(folder.filePath(u"bills.xlsx"_s));
 }
@@ -167,7 +179,7 @@ void MeasureTimes(const Options& options, const QString& fileName)
     // The file is not saved again, so the list has the figures of the file that is kept.
     if (!options.keepFolder.isEmpty())
         KeepBillList(project, options.keepFolder);
-    MeasureReport(project);
+    MeasureReports(project);
     MeasureEdits(workspace, project);
     MeasureBillsPage(workspace, project);
     prompts.RequireSilence();
@@ -215,9 +227,10 @@ void ReportPeakMemory(const QString& fileName)
     const Settings settings;
     const UnattendedPrompts prompts;
     Workspace workspace;
-    TKvProject& project = Open(workspace, fileName);
-    workspace.Calculate(project);
-    Save(workspace, project);
+    TKvProject* project = nullptr;
+    Report("open_first", Milliseconds([&] { project = &Open(workspace, fileName); }));
+    workspace.Calculate(*project);
+    Report("save_first", Milliseconds([&] { Save(workspace, *project); }));
     prompts.RequireSilence();
     Report("peak_mb", PeakMegabytes());
 }

@@ -5,6 +5,7 @@
 #include "model/fees/fee_calc.h"
 #include "model/fees/fee_rates.h"
 #include "model/project/fixed_bill.h"
+#include "model/rations/glj_data.h"
 #include "model/rations/ration_data.h"
 #include "model/resources/project_glj.h"
 #include "platform/paths.h"
@@ -26,9 +27,9 @@ constexpr int kRationsPerLeaf = 5;
 constexpr int kMaterialsPerRation = 4;
 constexpr int kMachinesPerRation = 3;
 
-// With labour, operators and diesel they are 1,500.
-constexpr int kMaterials = 1197;
+constexpr int kResources = 1500;
 constexpr int kMachines = 300;
+constexpr int kMaterials = kResources - kMachines - 3; // the three are labour, operators and diesel
 constexpr int kFirstMaterial = 2001001;
 constexpr int kFirstMachine = 8001001;
 
@@ -145,6 +146,19 @@ void AddBills(TKvProject& project, int groupCount, Figures& figures)
     }
 }
 
+/// A refused entry or a changed default must not make the workload lighter unnoticed.
+void RequireFullWorkload(TKvProject& project, int groupCount)
+{
+    const int rations = groupCount * kLeavesPerGroup * kRationsPerLeaf;
+    if (project.BillsTree().Count() < groupCount * (1 + kLeavesPerGroup) ||
+        project.RationData().idxID().Records().size() != rations ||
+        project.GLJData().LineCount() != rations * (1 + kMaterialsPerRation + kMachinesPerRation) ||
+        project.ProjectGLJ().Records().size() < kResources)
+        throw Error(u"the reference project is incomplete"_s);
+    if (!project.IsRealTimeCalc() || !project.OpManager().Enabled())
+        throw Error(u"real-time calculation and undo must be on"_s);
+}
+
 } // namespace
 
 TKvProject& BuildReferenceProject(Workspace& workspace, int scale, const QString& fileName)
@@ -159,6 +173,7 @@ TKvProject& BuildReferenceProject(Workspace& workspace, int scale, const QString
     ChargeAllFees(project);
     AddBills(project, kGroups * scale, figures);
     workspace.Calculate(project);
+    RequireFullWorkload(project, kGroups * scale);
     if (!workspace.SaveAs(project, fileName))
         throw FileError(u"cannot write %1"_s.arg(fileName));
     return project;
