@@ -230,12 +230,25 @@ RecordRange<> TlmIndex::Range(const KeyValues& key) const
     const Probes probes = MakeProbes(key);
     const TlmDataSet& dataSet = GetDataSet();
     RecordRange<> range;
-    m_records.VisitFrom(LowerBound(probes), [&](RecordSlot slot) {
+    const int first = LowerBound(probes);
+    m_records.VisitFrom(first, [&](RecordSlot slot) {
         if (CompareWithProbes(slot, probes) != 0)
             return false;
         range.push_back(&dataSet.RecordAt(slot));
         range.back().Prefetch();
         return true;
+    });
+
+    // A calculation asks for one key after the other, and would wait for memory at each.
+    constexpr int kMostAhead = 8;
+    const int ahead = std::min(range.size(), kMostAhead);
+    int distance = 0;
+    m_records.VisitFrom(first + range.size(), [&](RecordSlot slot) {
+        if (distance < ahead)
+            dataSet.RecordAt(slot).Prefetch();
+        else
+            __builtin_prefetch(&dataSet.RecordAt(slot));
+        return ++distance < 2 * ahead;
     });
     return range;
 }
