@@ -18,6 +18,7 @@
 #include "shell/project_window/tool_pane_host.h"
 #include "views/bills/bills_view.h"
 #include "views/common/command_table.h"
+#include "views/common/pending_edit.h"
 #include "views/rations/ration_checks.h"
 #include "views/rations/sub_item_view.h"
 #include "views/resources/resource_view.h"
@@ -155,8 +156,7 @@ void TKvProjForm::EndEditing()
 {
     for (TWQGrid* grid : findChildren<TWQGrid*>())
         grid->SetEditing(false);
-    for (ProjectView* view : findChildren<ProjectView*>())
-        view->StoreEntries();
+    StorePendingTexts(*this);
 }
 
 void TKvProjForm::ApplyOptions()

@@ -348,11 +348,6 @@ void TKvBillsView::HidePriceLimitColumns()
         (*m_adapter)[field].SetVisible(false);
 }
 
-void TKvBillsView::StoreEntries()
-{
-    m_bar->StorePendingText();
-}
-
 void TKvBillsView::ApplyOptions()
 {
     SetShowEnglish(GetConfigInfo().GetUseEnglish());

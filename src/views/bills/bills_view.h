@@ -48,7 +48,6 @@ public:
     /// Asks for a csv or txt file and pastes its rows.
     void LoadBillsFromFile();
 
-    void StoreEntries() override;
     void ApplyOptions() override;
 
 protected:

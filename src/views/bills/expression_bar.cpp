@@ -110,14 +110,9 @@ bool ExpressionBar::eventFilter(QObject* watched, QEvent* event)
         m_adapter.Grid()->SetEditing(false);
         FollowCell();
         SetTyping(true);
-    } else if (event->type() == QEvent::FocusOut) {
-        // A look at a menu or another window leaves a half-typed formula as it is.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            reason != Qt::MenuBarFocusReason) {
-            SetTyping(false);
-            StorePendingText();
-        }
+    } else if (event->type() == QEvent::FocusOut && LeavesEdit(*static_cast<QFocusEvent*>(event))) {
+        SetTyping(false);
+        StorePendingText();
     } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         Discard();
         return true;

@@ -30,7 +30,7 @@ void EndCellEdit()
             return;
         }
         if (auto* edit = dynamic_cast<PendingEdit*>(widget))
-            return edit->StorePendingText();
+            return edit->StoreBeforeCommand();
     }
 }
 

@@ -30,8 +30,6 @@ public:
     virtual void ShowDetail(bool /*shown*/, int /*height*/) {}
     /// For a lower pane with several pages, which the window's second side bar lists. They count from 1.
     virtual void ShowDetailPage(int /*page*/) {}
-    /// Stores what is being typed outside its grids: the project is about to be saved, calculated or left.
-    virtual void StoreEntries() {}
     /// The options or the project's properties have changed.
     virtual void ApplyOptions() {}
 

@@ -132,11 +132,8 @@ bool RationExpressionBar::eventFilter(QObject* watched, QEvent* event)
         Cancel();
         return true;
     }
-    if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
-            StorePendingText();
-    }
+    if (event->type() == QEvent::FocusOut && LeavesEdit(*static_cast<QFocusEvent*>(event)))
+        StorePendingText();
     if (event->type() == QEvent::FocusIn)
         m_grid.SetEditing(false);
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)

@@ -129,11 +129,6 @@ TWQGrid& TKvBillsSubItemView::zgMachineElectron() const
     return *m_equipment;
 }
 
-void TKvBillsSubItemView::StoreEntries()
-{
-    m_expressionBar->StorePendingText();
-}
-
 void TKvBillsSubItemView::ApplyOptions()
 {
     m_rations->ApplyOptions();

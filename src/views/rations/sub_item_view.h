@@ -57,7 +57,6 @@ public:
     void SetFollowsRation(bool follows);
     bool CanLocateRation() const;
 
-    void StoreEntries() override;
     void ApplyOptions() override;
 
 private:

@@ -135,11 +135,6 @@ void TKvFrmGLJGatherView::ShowDetailPage(int page)
         m_machines->setFocus();
 }
 
-void TKvFrmGLJGatherView::StoreEntries()
-{
-    m_materials->StoreEntries();
-}
-
 void TKvFrmGLJGatherView::ApplyOptions()
 {
     for (TWQGrid* grid : findChildren<TWQGrid*>())

@@ -36,7 +36,6 @@ public:
     void SetActive(bool active) override;
     void ShowDetail(bool shown, int height) override;
     void ShowDetailPage(int page) override;
-    void StoreEntries() override;
     void ApplyOptions() override;
 
     /// Shows the material page and asks for the standard of material rates.

@@ -128,7 +128,7 @@ void BookmarkPage::ShowNote()
     m_note->document()->setModified(false);
 }
 
-void BookmarkPage::StoreEntries()
+void BookmarkPage::StorePendingText()
 {
     if (!m_note->document()->isModified())
         return;
@@ -150,7 +150,7 @@ void BookmarkPage::showEvent(QShowEvent*)
 bool BookmarkPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut)
-        RunGuarded([this] { StoreEntries(); });
+        RunGuarded([this] { StorePendingText(); });
     return ProjectView::eventFilter(watched, event);
 }
 

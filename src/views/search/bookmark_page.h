@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/search/bookmarks.h"
+#include "views/common/pending_edit.h"
 #include "views/common/project_view.h"
 
 class QPlainTextEdit;
@@ -10,7 +11,7 @@ namespace kovalt {
 class TlmGridDBA;
 
 /// The bookmarked bills, the note of the current one, and the choice of colours.
-class BookmarkPage : public ProjectView
+class BookmarkPage : public ProjectView, public PendingEdit
 {
     Q_OBJECT
 
@@ -20,7 +21,8 @@ public:
 
     void Refresh();
     void GoToBill(int billId);
-    void StoreEntries() override;
+    void StorePendingText() override;
+    void StoreBeforeCommand() override {} // no command reads the note
 
 protected:
     void showEvent(QShowEvent* event) override;

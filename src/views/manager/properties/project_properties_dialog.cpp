@@ -6,6 +6,7 @@
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
 #include "projects/workspace.h"
+#include "views/common/pending_edit.h"
 #include "views/common/project_view.h"
 #include "views/manager/properties/settings_page.h"
 #include "views/manager/properties/settings_pages.h"
@@ -90,9 +91,7 @@ void TKvProjectProportiesForm::GoTo(Figure figure)
 
 void ShowProjectProportiesForm(ProjectFrame& frame)
 {
-    const auto views = frame.Widget().findChildren<ProjectView*>();
-    for (ProjectView* view : views)
-        view->StoreEntries();
+    StorePendingTexts(frame.Widget());
 
     ProjectSettings settings = ProjectSettings::Of(frame.Project());
     if (TKvProjectProportiesForm(frame.Project(), settings, &frame.Widget()).exec() != QDialog::Accepted)

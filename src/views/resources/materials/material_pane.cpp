@@ -212,12 +212,6 @@ void MaterialPane::ChooseSupplyPriceFile()
         ReplaceSupplyPrices(m_data);
 }
 
-void MaterialPane::StoreEntries()
-{
-    m_transRations->StoreEntries();
-    m_orgRations->StoreEntries();
-}
-
 void MaterialPane::TakeFocus()
 {
     if (m_showList->isChecked())

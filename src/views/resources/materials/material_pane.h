@@ -22,7 +22,6 @@ class MaterialPane : public QWidget
 public:
     explicit MaterialPane(ProjectFrame& frame, QWidget* parent = nullptr);
 
-    void StoreEntries();
     /// To the list, if that is shown.
     void TakeFocus();
 

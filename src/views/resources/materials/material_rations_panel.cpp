@@ -188,12 +188,6 @@ void MaterialRationsPanel::CreateParamBox()
     }
 }
 
-void MaterialRationsPanel::StoreEntries()
-{
-    for (const Param& param : m_params)
-        param.edit->StorePendingText();
-}
-
 void MaterialRationsPanel::ShowRationParams()
 {
     const Ration* ration = m_data.RationsView(m_side).CurrentRecord();
