@@ -5,7 +5,7 @@
 #include "foundation/settings/config_info.h"
 #include "model/project/digit_manager.h"
 #include "model/project/project.h"
-#include "platform/strings.h"
+#include "views/common/step_adapter.h"
 
 namespace kovalt {
 namespace {
@@ -14,24 +14,13 @@ constexpr int kHintPause = 500;
 
 } // namespace
 
-class EntryGrid::StepAdapter : public TlmGridDBA
+class EntryGrid::EntryAdapter : public StepAdapter
 {
 public:
-    explicit StepAdapter(EntryGrid& owner)
-        : m_owner(owner)
+    explicit EntryAdapter(EntryGrid& owner)
+        : StepAdapter([&owner] { emit owner.RecordsChanged(); })
+        , m_owner(owner)
     {
-    }
-
-    void UpdateRowCount() override
-    {
-        TlmGridDBA::UpdateRowCount();
-        m_owner.m_changeNotice.start();
-    }
-
-    void RefreshRow(int index) override
-    {
-        TlmGridDBA::RefreshRow(index);
-        m_owner.m_changeNotice.start();
     }
 
 protected:
@@ -42,10 +31,10 @@ protected:
     {
         if (cell.y() < FirstRow())
             return;
-        UndoStep step(m_owner.Project().OpManager(), m_owner.EntryCaption(cell, text));
+        UndoStep step(m_owner.Project().OpManager(), EntryStepCaption(m_owner.EntryVerb(cell), ColumnTitle(cell.x()), text));
         TlmGridDBA::GridSetCellText(cell, text);
         m_owner.FinishEntry(step);
-        m_owner.m_changeNotice.start();
+        NoteChange();
     }
 
 private:
@@ -56,7 +45,7 @@ EntryGrid::EntryGrid(TKvProject& project, TlmDataView& view, const Setup& setup,
     : TWQGrid(parent)
     , m_project(project)
     , m_entryVerb(setup.entryVerb.toString())
-    , m_adapter(std::make_unique<StepAdapter>(*this))
+    , m_adapter(std::make_unique<EntryAdapter>(*this))
 {
     setObjectName(setup.name.toString());
     SetHintPause(kHintPause);
@@ -65,8 +54,6 @@ EntryGrid::EntryGrid(TKvProject& project, TlmDataView& view, const Setup& setup,
     else
         SetFixedColCount(0);
 
-    m_changeNotice.setSingleShot(true);
-    connect(&m_changeNotice, &QTimer::timeout, this, &EntryGrid::ContentChanged);
     m_adapter->OnGetDigits = [&project](Digit kind) { return project.Digits().GetDigit(kind); };
     m_adapter->Bind(*this, setup.columns);
     m_adapter->SetDataView(&view);
@@ -101,13 +88,6 @@ TWqComboBox* EntryGrid::MakeUnitEditor()
 void EntryGrid::FinishEntry(UndoStep& step)
 {
     step.CancelIfEmpty();
-}
-
-QString EntryGrid::EntryCaption(QPoint cell, const QString& text) const
-{
-    const TlmGridColumn* column = m_adapter->ColumnAtGridCol(cell.x());
-    const QString title = column ? column->Title().Caption().section(u'|', -1) : QString();
-    return u"%1\"%2\"为%3"_s.arg(EntryVerb(cell), title, text);
 }
 
 } // namespace kovalt

@@ -2,8 +2,6 @@
 
 #include "controls/adapters/grid_adapter.h"
 
-#include <QTimer>
-
 #include <memory>
 
 namespace kovalt {
@@ -50,7 +48,7 @@ public:
 
 signals:
     /// From the event loop, once for any number of changes of the rows.
-    void ContentChanged();
+    void RecordsChanged();
 
 protected:
     TKvProject& Project() const { return m_project; }
@@ -62,13 +60,10 @@ protected:
     virtual void FinishEntry(UndoStep& step);
 
 private:
-    class StepAdapter;
-
-    QString EntryCaption(QPoint cell, const QString& text) const;
+    class EntryAdapter;
 
     TKvProject& m_project;
     QString m_entryVerb;
-    QTimer m_changeNotice;
     std::unique_ptr<TlmCustomGridDBA> m_adapter;
 };
 

@@ -66,7 +66,7 @@ void RationExpressionBar::FollowGrid()
         if (!m_errorPending && !(m_edit->hasFocus() && m_edit->isModified()))
             ShowCell();
     };
-    connect(&m_grid, &EntryGrid::ContentChanged, this, showUnlessBusy);
+    connect(&m_grid, &EntryGrid::RecordsChanged, this, showUnlessBusy);
     // What has been typed for one cell must not reach another.
     connect(&m_grid, &TWQGrid::SelectionChanged, this, [this] {
         if (!m_errorPending || !TakesExpression(m_grid.CurrentField()))

@@ -49,8 +49,8 @@ TKvBillsSubItemView::TKvBillsSubItemView(ProjectFrame& frame, QWidget* parent)
     connect(&Project().BillsData(), &TKvBillsData::CurrentChanged, this, &TKvBillsSubItemView::FollowBill);
     connect(&Project().RationData(), &TKvRationData::EquipmentCreated, this,
             [this] { ShowSubItems(RationFilter::Equipment); });
-    connect(m_rations, &EntryGrid::ContentChanged, this, &TKvBillsSubItemView::UpdateMarks);
-    connect(m_equipment, &EntryGrid::ContentChanged, this, &TKvBillsSubItemView::UpdateMarks);
+    connect(m_rations, &EntryGrid::RecordsChanged, this, &TKvBillsSubItemView::UpdateMarks);
+    connect(m_equipment, &EntryGrid::RecordsChanged, this, &TKvBillsSubItemView::UpdateMarks);
     ShowSubItems(RationFilter::AllButEquipment);
     FollowBill();
 }

@@ -4,6 +4,7 @@
 #include "data/history/operation_manager.h"
 #include "platform/strings.h"
 #include "views/common/edit_steps.h"
+#include "views/common/step_adapter.h"
 
 #include <QAbstractItemView>
 
@@ -16,37 +17,25 @@ constexpr int kListMargin = 28;
 
 } // namespace
 
-class RecordGrid::StepAdapter : public TlmGridDBA
+class RecordGrid::EntryAdapter : public StepAdapter
 {
 public:
-    explicit StepAdapter(RecordGrid& grid)
-        : m_owner(grid)
+    explicit EntryAdapter(RecordGrid& owner)
+        : StepAdapter([&owner] { emit owner.RecordsChanged(); })
+        , m_owner(owner)
     {
-    }
-
-    void RefreshRow(int index) override
-    {
-        TlmGridDBA::RefreshRow(index);
-        NoteChange();
-    }
-
-    void UpdateRowCount() override
-    {
-        TlmGridDBA::UpdateRowCount();
-        NoteChange();
     }
 
 protected:
     void GridSetCellText(QPoint cell, QString& text) override
     {
-        const TlmGridColumn* column = ColumnAtGridCol(cell.x());
-        if (!m_owner.m_history || !column || cell.y() < FirstRow()) {
+        if (!m_owner.m_history || !ColumnAtGridCol(cell.x()) || cell.y() < FirstRow()) {
             TlmGridDBA::GridSetCellText(cell, text);
             return;
         }
         const RecordPtr record = RecordAtRow(cell.y());
         const QString caption =
-            m_owner.m_stepCaption({record.get(), column->Title().Caption().section(u'|', -1), text});
+            m_owner.m_stepCaption({record.get(), ColumnTitle(cell.x()), text});
         // A pasted row is one edit of its record, of which a cell cannot be taken back alone.
         if (m_owner.IsPasting()) {
             m_owner.m_history->BeginOperation(caption);
@@ -65,21 +54,13 @@ protected:
     }
 
 private:
-    void NoteChange()
-    {
-        if (!m_owner.m_changeNotice.isActive())
-            m_owner.m_changeNotice.start();
-    }
-
     RecordGrid& m_owner;
 };
 
 RecordGrid::RecordGrid(std::span<const GridColumn> columns, TlmDataView& view, FixedColumn fixed, QWidget* parent)
     : TWQGrid(parent)
-    , m_adapter(std::make_unique<StepAdapter>(*this))
+    , m_adapter(std::make_unique<EntryAdapter>(*this))
 {
-    m_changeNotice.setSingleShot(true);
-    m_changeNotice.callOnTimeout(this, &RecordGrid::RecordsChanged);
     SetFixedColCount(fixed == FixedColumn::None ? 0 : 1);
     SetOption(goFixedColShowNo, fixed == FixedColumn::RowNumbers);
     if (fixed == FixedColumn::RowNumbers)
@@ -173,7 +154,7 @@ void RecordGrid::DeleteCurrent()
 
 QString EntryCaption(const QString& verb, const RecordGrid::Entry& entry)
 {
-    return u"%1\"%2\"为%3"_s.arg(verb, entry.title, entry.text);
+    return EntryStepCaption(verb, entry.title, entry.text);
 }
 
 } // namespace kovalt

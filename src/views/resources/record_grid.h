@@ -2,8 +2,6 @@
 
 #include "controls/adapters/grid_adapter.h"
 
-#include <QTimer>
-
 #include <map>
 
 namespace kovalt {
@@ -65,7 +63,7 @@ signals:
     void RecordsChanged();
 
 private:
-    class StepAdapter;
+    class EntryAdapter;
 
     void LoadChoices(QPoint cell, QWidget* control);
 
@@ -74,7 +72,6 @@ private:
     std::function<QString(const Entry&)> m_stepCaption;
     std::map<QString, std::function<QStringList()>> m_choices;
     std::map<QString, QWidget*> m_editors;
-    QTimer m_changeNotice;
 };
 
 /// `verb"title"为text`, the usual caption of a cell's step.

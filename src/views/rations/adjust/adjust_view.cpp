@@ -69,7 +69,7 @@ void FitToRows(EntryGrid& grid, int rows)
         grid.setFixedHeight(grid.GetRowHeight(0) + rows * grid.DefaultRowHeight() + 2 * grid.frameWidth() + 2);
     };
     grid.SetOptionsEx(goxHideHorzScrollBar | goxHideVertScrollBar);
-    QObject::connect(&grid, &EntryGrid::ContentChanged, &grid, fit);
+    QObject::connect(&grid, &EntryGrid::RecordsChanged, &grid, fit);
     fit();
 }
 
@@ -126,7 +126,7 @@ QWidget* TKvRAdjustView::MakeLinesPage()
     QWidget* page = Stacked(m_lines, rates);
     rates->setVisible(adjust.lmvYSRate().RecordCount() > 0);
     connect(&adjust, &TKvRAdjustData::RateRowsChanged, rates, &QWidget::setVisible);
-    connect(rates, &EntryGrid::ContentChanged, rates,
+    connect(rates, &EntryGrid::RecordsChanged, rates,
             [rates] { rates->setVisible(rates->Adapter().RecordCount() > 0); });
     return page;
 }
@@ -147,7 +147,7 @@ QWidget* TKvRAdjustView::MakeParametersPage()
         allow = variant && adjust.CanEdit() && !adjust.IsCurrentMinorIndex(variant->MinorIndex());
     };
     // The tick is kept with the parameter.
-    connect(parameters, &EntryGrid::ContentChanged, variants, &TWQGrid::InvalidateAll);
+    connect(parameters, &EntryGrid::RecordsChanged, variants, &TWQGrid::InvalidateAll);
     return Stacked(parameters, variants);
 }
 
