@@ -5,6 +5,7 @@
 #include "libraries/fees/common_fees.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
+#include "views/common/form_helpers.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -54,17 +55,6 @@ constexpr Switch kDisplaySwitches[] = {
     {u"显示“英文名称”和“英文单位”列", &Config::GetUseEnglish, &Config::SetUseEnglish},
     {u"显示“分解系数”列", &Config::GetShowFJXS, &Config::SetShowFJXS},
     {u"显示定额费用明细", &Config::GetShowRationDetail, &Config::SetShowRationDetail},
-};
-
-class NumericKeys : public QValidator
-{
-public:
-    using QValidator::QValidator;
-
-    State validate(QString& text, int&) const override
-    {
-        return std::ranges::all_of(text, FilterNumericKey) ? Acceptable : Invalid;
-    }
 };
 
 template <typename Layout>
@@ -121,7 +111,7 @@ QWidget* CreatePercentage(OptionPage& page, const Percentage& option)
     edit->setObjectName(option.name.toString());
     edit->setAlignment(Qt::AlignRight);
     edit->setFixedWidth(kPercentEditWidth);
-    edit->setValidator(new NumericKeys(edit));
+    FilterKeys(*edit, FilterNumericKey, [] {});
     page.AddCheck([edit, option]() -> std::optional<OptionPage::Fault> {
         if (TryStrToFloat(edit->text()))
             return {};

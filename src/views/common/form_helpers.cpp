@@ -44,7 +44,7 @@ void FilterKeys(QLineEdit& edit, KeyFilter filter, std::function<void()> refused
 {
     edit.setValidator(new KeyValidator(std::move(filter), &edit));
     // Queued, so that no message box opens in the middle of the edit.
-    QObject::connect(&edit, &QLineEdit::inputRejected, &edit, refused ? refused : &QApplication::beep,
+    QObject::connect(&edit, &QLineEdit::inputRejected, &edit, refused ? std::move(refused) : &QApplication::beep,
                      Qt::QueuedConnection);
 }
 

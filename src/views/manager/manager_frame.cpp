@@ -59,11 +59,7 @@ TKvfrmBigProjManage::TKvfrmBigProjManage(MainFrame& main, QWidget* parent)
     treeLayout->addWidget(CreateToolBar());
     treeLayout->addWidget(m_tree);
 
-    auto* splitter = new QSplitter;
-    splitter->setChildrenCollapsible(false);
-    splitter->addWidget(treeSide);
-    splitter->addWidget(m_pages);
-    splitter->setStretchFactor(0, 1);
+    QSplitter* splitter = MakeSplitter(Qt::Horizontal, {treeSide, m_pages}, 0);
     splitter->setSizes({kTreeWidth, kPagesWidth});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});

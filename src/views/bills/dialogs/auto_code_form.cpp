@@ -1,12 +1,12 @@
 #include "views/bills/dialogs/auto_code_form.h"
 
 #include "platform/strings.h"
+#include "views/common/form_helpers.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
 
 namespace kovalt {
@@ -29,12 +29,6 @@ TKvAutoCodeForm::TKvAutoCodeForm(const QString& prefix, const QString& start, QW
         connect(edit, &QLineEdit::textChanged, this, &TKvAutoCodeForm::UpdatePreview);
     UpdatePreview();
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(u"确定"_s, QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(u"取消"_s, QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
     auto* startRow = new QHBoxLayout;
     startRow->addWidget(m_start);
     startRow->addWidget(new QLabel(u"（纯数字，自动+1）"_s, this));
@@ -42,7 +36,7 @@ TKvAutoCodeForm::TKvAutoCodeForm(const QString& prefix, const QString& start, QW
     form->addRow(u"编号"_s, m_prefix);
     form->addRow(u"后缀"_s, startRow);
     form->addRow(u"预览"_s, m_preview);
-    form->addRow(buttons);
+    form->addRow(CreateOkCancel(*this));
 }
 
 QString TKvAutoCodeForm::Prefix() const

@@ -1,11 +1,11 @@
 #include "views/bills/dialogs/paste_position_form.h"
 
 #include "platform/strings.h"
+#include "views/common/form_helpers.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -45,19 +45,13 @@ TKvBillsInsPosForm::TKvBillsInsPosForm(PasteSource source, QWidget* parent)
     m_asTree->setChecked(true);
     connect(m_asTree, &QRadioButton::toggled, details, &QWidget::setEnabled);
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(u"确定(&O)"_s, QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(u"取消(&C)"_s, QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setSpacing(10);
     layout->addWidget(m_asTree);
     layout->addWidget(details);
     layout->addWidget(asText);
-    layout->addWidget(buttons);
+    layout->addWidget(CreateKeyedOkCancel(*this));
 }
 
 PasteChoice TKvBillsInsPosForm::Choice() const

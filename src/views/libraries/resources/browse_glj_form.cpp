@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/strings.h"
 #include "views/common/form_helpers.h"
+#include "views/common/pane_layout.h"
 #include "views/common/plain_grid.h"
 #include "views/libraries/resources/type_tree.h"
 #include "views/libraries/resources/user_lib_editor.h"
@@ -86,11 +87,7 @@ TKvBrowseGLJForm::TKvBrowseGLJForm(TKvProjectRationLibs& libs, const ResourceReq
     m_types->setHeaderHidden(false);
     m_types->setHeaderLabel(u"查找范围"_s);
     SetUpGrid();
-    auto* splitter = new QSplitter;
-    splitter->setChildrenCollapsible(false);
-    splitter->addWidget(m_types);
-    splitter->addWidget(m_grid);
-    splitter->setStretchFactor(1, 1);
+    QSplitter* splitter = MakeSplitter(Qt::Horizontal, {m_types, m_grid}, 1);
     splitter->setSizes({200, 800});
 
     auto* layout = new QVBoxLayout(this);

@@ -1,13 +1,14 @@
 #include "views/rations/adjust/factor_popup.h"
 
 #include "foundation/messages/guarded.h"
+#include "foundation/text/input_filters.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
+#include "views/common/form_helpers.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QValidator>
 
 namespace kovalt {
 namespace {
@@ -19,21 +20,6 @@ constexpr std::pair<FactorPart, QStringView> kParts[] = {
     {FactorPart::Labour, u"人工"},
     {FactorPart::Material, u"材料"},
     {FactorPart::Machine, u"机械"},
-};
-
-class FactorValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-
-    State validate(QString& text, int&) const override
-    {
-        text.replace(u'。', u'.').replace(u'．', u'.');
-        const auto isAllowed = [](QChar character) {
-            return character == u'.' || (character >= u'0' && character <= u'9');
-        };
-        return std::ranges::all_of(text, isAllowed) ? Acceptable : Invalid;
-    }
 };
 
 } // namespace
@@ -48,7 +34,7 @@ FactorPopup::FactorPopup(TKvRAdjustData& adjust, QWidget* parent)
         edit->setObjectName(label.toString());
         edit->setAlignment(Qt::AlignRight);
         edit->setFixedWidth(kEditWidth);
-        edit->setValidator(new FactorValidator(edit));
+        FilterKeys(*edit, FilterDecimalKey, [] {});
         layout->addRow(label.toString(), edit);
         connect(edit, &QLineEdit::editingFinished, this, [this, edited = part] { Store(edited); });
     }

@@ -3,6 +3,7 @@
 #include "model/bills/bills_module.h"
 #include "model/project/project.h"
 #include "platform/strings.h"
+#include "views/common/form_helpers.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -36,17 +37,13 @@ TSelectBillsFrm::TSelectBillsFrm(TKvProject& project, QWidget* parent)
     resize(kStartSize);
     SetUpGrid(project);
 
-    auto* buttons = new QDialogButtonBox(this);
+    QDialogButtonBox* buttons = CreateOkCancel(*this);
     const auto addTickButton = [&](const QString& caption, bool ticked) {
         connect(buttons->addButton(caption, QDialogButtonBox::ResetRole), &QPushButton::clicked, this,
                 [this, ticked] { Tick(m_adapter.IDTree()->GetNode(0), ticked); });
     };
     addTickButton(u"全选"_s, true);
     addTickButton(u"清除"_s, false);
-    buttons->addButton(u"确定"_s, QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(u"取消"_s, QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
