@@ -1,5 +1,6 @@
 #include "model/adjustments/line_rules.h"
 
+#include "data/dataset/change_mark.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/numbers/rounding.h"
 #include "foundation/text/text_helpers.h"
@@ -40,10 +41,8 @@ bool IsTypedAnew(QString& text, TlmDataRecord&, TlmValue value, const TlmViewCol
 bool TakeMarks(const TKvGLJRecord& line, std::initializer_list<int> columns)
 {
     bool marked = false;
-    for (const int column : columns) {
-        marked = marked || line.GetValue(column).Changed();
-        line.GetValue(column).SetChanged(false);
-    }
+    for (const int column : columns)
+        marked |= TakeMark(line.GetValue(column));
     return marked;
 }
 

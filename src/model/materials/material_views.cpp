@@ -1,5 +1,6 @@
 #include "model/materials/material_views.h"
 
+#include "data/dataset/change_mark.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/numbers/number_texts.h"
 #include "foundation/settings/config_info.h"
@@ -25,14 +26,6 @@ void MakeDetail(TlmDataView& detail, TlmDataView& master, const QString& keyFiel
     detail.SetMasterField(u"ID"_s);
     detail.SetKeyField(keyField);
     detail.SetMasterDataView(&master);
-}
-
-bool TakeMark(const TlmDataRecord& record, ColumnId column)
-{
-    const TlmValue value = record.GetValue(column);
-    const bool marked = value.Changed();
-    value.SetChanged(false);
-    return marked;
 }
 
 /// The 100 of "100m3".
@@ -137,7 +130,7 @@ void MaterialViews::SetUpMaterials()
             value.SetChanged(true);
     };
     materials.AfterRecordChanged = ForRecord<Material>([this](Material& material) {
-        if (TakeMark(material, Material::Col::MZRate)) {
+        if (TakeMark(material.GetValue(Material::Col::MZRate))) {
             for (TransRow& row : m_data.Tables().TransRowsOf(material.ID()))
                 m_data.CalcTransRow(&row);
         }
@@ -186,7 +179,7 @@ void MaterialViews::SetUpTransRows()
         ForRecord<TransRow>([this](TransRow& row) { m_data.InitTransRow(row, m_data.CurrentMaterialID()); });
     transRows.AfterValueChanged = [this](TlmValue value) { TransValueChanged(value); };
     transRows.AfterRecordChanged = ForRecord<TransRow>([this](TransRow& row) {
-        if (TakeMark(row, TransRow::Col::Conveyance) && !row.IsPricedByRations())
+        if (TakeMark(row.GetValue(TransRow::Col::Conveyance)) && !row.IsPricedByRations())
             m_data.Tables().DeleteRationsOfRow(row.ID(), MaterialSide::Transport);
         m_data.CalcTransRow(&row);
         m_data.CalcPriceByID(row.OwnerID(), kAndNotify);

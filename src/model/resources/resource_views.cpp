@@ -1,5 +1,6 @@
 #include "model/resources/resource_views.h"
 
+#include "data/dataset/change_mark.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/numbers/money.h"
 #include "foundation/text/text_helpers.h"
@@ -23,13 +24,6 @@ using Resource = TKvProjectGLJRecord;
 using Col = Resource::Col;
 
 const QString kAmountWithoutLoss = u"AmountNoSH"_s;
-
-bool TakeMark(TlmValue value)
-{
-    const bool marked = value.Changed();
-    value.SetChanged(false);
-    return marked;
-}
 
 void FormatUnits(TlmDataView& view, const QString& unitField)
 {

@@ -46,10 +46,10 @@ void AddBeginning(BiffStream& stream, Substream kind)
 
 PackedBytes FontRecord(const SheetFont& font)
 {
-    constexpr int kItalic = 0x2, kStrikeOut = 0x8, kAutomaticColour = 0x7FFF;
+    constexpr int kItalic = 0x2, kStrikeOut = 0x8, kAutomaticColor = 0x7FFF;
     PackedBytes record;
     record.U16(font.size * kTwipsPerPoint).U16((font.italic ? kItalic : 0) | (font.strikeOut ? kStrikeOut : 0));
-    record.U16(kAutomaticColour).U16(font.bold ? 700 : 400).U16(0).U8(font.underline ? 1 : 0);
+    record.U16(kAutomaticColor).U16(font.bold ? 700 : 400).U16(0).U8(font.underline ? 1 : 0);
     record.U8(0).U8(kChineseCharset).U8(0).Raw(BiffShortText(QStringView(font.name).left(31)));
     return record;
 }
@@ -60,7 +60,7 @@ int LineStyle(SheetLine line)
     return kStyles[static_cast<int>(line)];
 }
 
-int LineColour(SheetLine line)
+int LineColor(SheetLine line)
 {
     return line == SheetLine::None ? 0 : kBlack;
 }
@@ -80,7 +80,7 @@ PackedBytes FormatRecord(const SheetFormat& format, int font, FormatRole role)
     record.U8(static_cast<int>(format.rotation)).U8(format.shrink && !format.wrap ? kShrink : 0);
     record.U8(cell ? kOwnFontAlignmentAndBorder : 0);
     record.U16(LineStyle(left) | LineStyle(right) << 4 | LineStyle(top) << 8 | LineStyle(bottom) << 12);
-    record.U16(LineColour(left) | LineColour(right) << 7).U32(LineColour(top) | LineColour(bottom) << 7);
+    record.U16(LineColor(left) | LineColor(right) << 7).U32(LineColor(top) | LineColor(bottom) << 7);
     record.U16(kDefaultFill);
     return record;
 }
@@ -184,7 +184,7 @@ void AddMerges(BiffStream& stream, const std::vector<SheetRange>& merges)
 QByteArray SheetSubstream(const Worksheet& sheet, bool selected, SharedTexts& texts)
 {
     constexpr int kUsualOptions = 0x04C1, kFitToPages = 0x0100;
-    constexpr int kUsualView = 0x00B6, kSelectedAndShown = 0x0600, kAutomaticGridColour = 64;
+    constexpr int kUsualView = 0x00B6, kSelectedAndShown = 0x0600, kAutomaticGridColor = 64;
 
     BiffStream stream;
     AddBeginning(stream, Substream::Sheet);
@@ -203,7 +203,7 @@ QByteArray SheetSubstream(const Worksheet& sheet, bool selected, SharedTexts& te
             AddCells(stream, row, sheet.Rows()[row].cells, texts);
     }
     PackedBytes window;
-    window.U16(kUsualView | (selected ? kSelectedAndShown : 0)).U32(0).U32(kAutomaticGridColour).Zeros(8);
+    window.U16(kUsualView | (selected ? kSelectedAndShown : 0)).U32(0).U32(kAutomaticGridColor).Zeros(8);
     stream.Add(BiffRecord::SheetWindow, window);
     AddMerges(stream, sheet.Merges());
     stream.Add(BiffRecord::EndOfFile);

@@ -205,7 +205,7 @@ QByteArray WorkbookRelationships(const Workbook& workbook)
 
 QByteArray Theme()
 {
-    constexpr std::pair<const char*, const char*> kColours[] = {
+    constexpr std::pair<const char*, const char*> kColors[] = {
         {"dk1", "000000"},     {"lt1", "FFFFFF"},     {"dk2", "203858"},     {"lt2", "F0F0F0"},
         {"accent1", "3070B0"}, {"accent2", "C04840"}, {"accent3", "509850"}, {"accent4", "8060A0"},
         {"accent5", "40A0B8"}, {"accent6", "E89038"}, {"hlink", "0000FF"},   {"folHlink", "800080"},
@@ -219,8 +219,8 @@ QByteArray Theme()
 
     QByteArray xml = kDeclaration + R"(<a:theme xmlns:a=")" + kSchemas +
                      R"(drawingml/2006/main" name="Kovalt"><a:themeElements><a:clrScheme name="Kovalt">)";
-    for (const auto& [name, colour] : kColours)
-        xml += QByteArray("<a:") + name + R"(><a:srgbClr val=")" + colour + R"("/></a:)" + name + '>';
+    for (const auto& [name, color] : kColors)
+        xml += QByteArray("<a:") + name + R"(><a:srgbClr val=")" + color + R"("/></a:)" + name + '>';
     xml += R"(</a:clrScheme><a:fontScheme name="Kovalt"><a:majorFont>)" + fonts + "</a:majorFont><a:minorFont>" +
            fonts + R"(</a:minorFont></a:fontScheme><a:fmtScheme name="Kovalt">)";
     xml += styles("fillStyleLst", fill) + styles("lnStyleLst", R"(<a:ln w="9525">)" + fill + "</a:ln>");

@@ -12,6 +12,7 @@
 #include "shell/project_window/project_window.h"
 #include "shell/project_window/side_bars.h"
 #include "shell/project_window/tool_pane_host.h"
+#include "views/common/command_conditions.h"
 #include "views/common/command_table.h"
 #include "views/search/search_view.h"
 #include "views/tool_pane/tool_pane.h"
@@ -27,11 +28,6 @@ TKvProjForm& WindowOf(ProjectFrame& frame)
 ToolPaneHost& ToolsOf(ProjectFrame& frame)
 {
     return WindowOf(frame).Tools();
-}
-
-bool ShowsBills(ProjectFrame& frame)
-{
-    return frame.Project().ActiveView() == ProjectPage::Bills;
 }
 
 ProjectCommand PageCommand(const PageEntry& entry)
@@ -61,7 +57,7 @@ ProjectCommand ToolCommand(QStringView id, const QString& caption, const QString
     return {.id = id,
             .caption = caption,
             .icon = icon,
-            .enabled = ShowsBills,
+            .enabled = OnBillsPage,
             .checked = [page](ProjectFrame& frame) { return ToolsOf(frame).Shows(page); },
             .run = [page](ProjectFrame& frame) { ToggleTool(ToolsOf(frame), page); }};
 }
@@ -102,14 +98,14 @@ void AddToolPaneCommands(CommandTable& commands)
         {.id = u"actnToggleToolPane",
          .caption = u"展开工具视图"_s,
          .icon = u"view-split-left-right"_s,
-         .enabled = ShowsBills,
+         .enabled = OnBillsPage,
          .checked = [](ProjectFrame& frame) { return ToolsOf(frame).IsOpen(); },
          .captionNow =
              [](ProjectFrame& frame) { return ToolsOf(frame).IsOpen() ? u"收起工具视图"_s : u"展开工具视图"_s; },
          .run = ToggleToolPane},
         {.id = u"actnFloatToolPane",
          .caption = u"浮动窗口"_s,
-         .enabled = [](ProjectFrame& frame) { return ShowsBills(frame) && ToolsOf(frame).IsOpen(); },
+         .enabled = [](ProjectFrame& frame) { return OnBillsPage(frame) && ToolsOf(frame).IsOpen(); },
          .captionNow = [](ProjectFrame& frame) { return ToolsOf(frame).IsFloating() ? u"停靠窗口"_s : u"浮动窗口"_s; },
          .run = [](ProjectFrame& frame) { ToolsOf(frame).ToggleFloating(); }},
     });
@@ -146,7 +142,7 @@ void AddProjectWindowCommands(CommandTable& commands)
          .caption = u"设置/取消书签批注  (Alt+鼠标点击)"_s,
          .icon = u"bookmark-new"_s,
          .enabled =
-             [](ProjectFrame& frame) { return ShowsBills(frame) && frame.Project().BillsData().GetCurrentBill(); },
+             [](ProjectFrame& frame) { return OnBillsPage(frame) && frame.Project().BillsData().GetCurrentBill(); },
          .run = SetBookmark},
         {.id = u"actnYGZ", .caption = u"调整营改增"_s, .run = AdjustForVat},
     });

@@ -12,6 +12,7 @@
 #include "views/bills/dialogs/auto_code_form.h"
 #include "views/bills/library/bills_lib_form.h"
 #include "views/bills/library/bills_lib_view.h"
+#include "views/common/command_conditions.h"
 #include "views/common/command_table.h"
 
 #include <algorithm>
@@ -42,9 +43,9 @@ std::function<QString(ProjectFrame&)> WithItemCaption(const QString& pattern)
     return [pattern](ProjectFrame& frame) { return pattern.arg(frame.Project().GetItemCaption()); };
 }
 
-bool ShowsBills(ProjectFrame& frame)
+bool OnBill(ProjectFrame& frame)
 {
-    return frame.Project().ActiveView() == ProjectPage::Bills && frame.Project().BillsData().GetCurrentBill();
+    return OnBillsPage(frame) && frame.Project().BillsData().GetCurrentBill();
 }
 
 bool IsEditable(ProjectFrame& frame)
@@ -54,7 +55,7 @@ bool IsEditable(ProjectFrame& frame)
 
 bool TakesNewBills(ProjectFrame& frame)
 {
-    return ShowsBills(frame) && !HasFixedRows(frame.Project());
+    return OnBill(frame) && !HasFixedRows(frame.Project());
 }
 
 bool IsNoBillsProject(ProjectFrame& frame)
@@ -64,7 +65,7 @@ bool IsNoBillsProject(ProjectFrame& frame)
 
 bool CanCopyBills(ProjectFrame& frame)
 {
-    if (!ShowsBills(frame))
+    if (!OnBill(frame))
         return false;
     const TKvBillsItem& bill = *frame.Project().BillsData().GetCurrentBill();
     const auto holdsLand = [&bill](int id) {
@@ -121,7 +122,7 @@ void AddStructureCommands(CommandTable& commands)
          .caption = u"子项自动编号..."_s,
          .icon = u"format-list-ordered"_s,
          .enabled =
-             [](ProjectFrame& frame) { return ShowsBills(frame) && IsEditable(frame) && IsNoBillsProject(frame); },
+             [](ProjectFrame& frame) { return OnBill(frame) && IsEditable(frame) && IsNoBillsProject(frame); },
          .run = NumberChildren},
         {.id = u"actnRenumberAllCode",
          .caption = u"全部自动编号"_s,
@@ -140,7 +141,7 @@ void AddStructureCommands(CommandTable& commands)
         {.id = u"actnSaveBillsTemplate",
          .caption = u"存为分项模板"_s,
          .enabled =
-             [](ProjectFrame& frame) { return ShowsBills(frame) && CanSaveCurrentBillAsTemplate(frame.Project()); },
+             [](ProjectFrame& frame) { return OnBill(frame) && CanSaveCurrentBillAsTemplate(frame.Project()); },
          .captionNow = WithItemCaption(u"存为%1模板"_s),
          .run = OnProject(SaveCurrentBillAsTemplate)},
     });
@@ -152,12 +153,12 @@ void AddFigureCommands(CommandTable& commands)
         {.id = u"actnShowExprsDlg",
          .caption = u"基数计算"_s,
          .icon = u"insert-math-expression"_s,
-         .enabled = [](ProjectFrame& frame) { return ShowsBills(frame) && BillsOf(frame).CanEditAmount(); },
+         .enabled = [](ProjectFrame& frame) { return OnBill(frame) && BillsOf(frame).CanEditAmount(); },
          .run = [](ProjectFrame& frame) { BillsOf(frame).EditAmountFormula(); }},
         {.id = u"actnCalcCurBill",
          .caption = u"计算当前选中项"_s,
          .icon = u"gnumeric-autosum"_s,
-         .enabled = ShowsBills,
+         .enabled = OnBill,
          .run = OnProject(CalculateCurrentBill)},
         ClearCommand(u"actnClearBillsAllQuantity", u"清空所有清单工程量"_s, QuantityKind::Bill,
                      [](ProjectFrame& frame) { return frame.Project().IsBillsProject() && IsEditable(frame); }),

@@ -30,9 +30,9 @@ namespace kovalt {
 
 namespace {
 
-constexpr QColor kChapterColour(196, 202, 251);
-constexpr QColor kZeroColour(255, 255, 170);
-constexpr QColor kStrayPriceColour(255, 74, 74);
+constexpr QColor kChapterColor(196, 202, 251);
+constexpr QColor kZeroColor(255, 255, 170);
+constexpr QColor kStrayPriceColor(255, 74, 74);
 
 constexpr int kTitleRows = 2;
 
@@ -137,7 +137,7 @@ void TKvBillsView::ConnectGrid()
         m_grid->SetEditing(false);
         EditFormulaOfCell(cell, u'=' + Project().BillsModule().LastInvalidExpression());
     };
-    m_grid->OnCellGetColor = [this](QPoint cell, QColor& colour) { ColourCell(cell, colour); };
+    m_grid->OnCellGetColor = [this](QPoint cell, QColor& color) { ColorCell(cell, color); };
     m_grid->OnShowHint = [this](QPoint cell, GridHint& hint) { FillHint(cell, hint); };
     m_grid->OnKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) {
         if (modifiers == Qt::NoModifier && HandleKey(key))
@@ -196,22 +196,22 @@ TKvBillsItem* TKvBillsView::BillAtRow(int row) const
     return bill && bill->GetRecord() ? bill : nullptr;
 }
 
-void TKvBillsView::ColourCell(QPoint cell, QColor& colour) const
+void TKvBillsView::ColorCell(QPoint cell, QColor& color) const
 {
     const TKvBillsItem* bill = cell.x() >= m_grid->FixedColCount() ? BillAtRow(cell.y()) : nullptr;
     if (!bill)
         return;
     if (bill->Record().HaveBookmark())
-        colour = BookmarkShade(bill->Record().BookmarkColor());
+        color = BookmarkShade(bill->Record().BookmarkColor());
     else if (!bill->Parent())
-        colour = m_grid->Color();
+        color = m_grid->Color();
     else if (bill->ParentID() == FixedBill::Chapters)
-        colour = kChapterColour;
+        color = kChapterColor;
     else if (m_limitedPercent && m_adapter->FieldNameAtGridCol(cell.x()) == u"UnitPrice" &&
              StraysFromReferencePrice(*bill, *m_limitedPercent))
-        colour = kStrayPriceColour;
+        color = kStrayPriceColor;
     else if ((m_showZeroQuantity && LacksQuantity(*bill)) || (m_showZeroUnitPrice && LacksUnitPrice(*bill)))
-        colour = kZeroColour;
+        color = kZeroColor;
 }
 
 void TKvBillsView::FillHint(QPoint cell, GridHint& hint) const

@@ -61,7 +61,7 @@ private:
     void AttachContextMenu();
 
     TKvBillsItem* BillAtRow(int row) const;
-    void ColourCell(QPoint cell, QColor& colour) const;
+    void ColorCell(QPoint cell, QColor& color) const;
     void FillHint(QPoint cell, GridHint& hint) const;
     bool HandleKey(int key);
     void EditFormulaOfCell(QPoint cell, const QString& textIfBlank);

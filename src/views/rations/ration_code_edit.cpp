@@ -2,6 +2,7 @@
 
 #include "controls/grid/editors/editor_keys.h"
 #include "controls/grid/editors/popup_panel.h"
+#include "foundation/ascii.h"
 #include "libraries/rations/ration_lib.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,7 @@ constexpr QSize kListSize(420, 220);
 
 bool IsCodeCharacter(QChar character)
 {
-    return (character >= u'0' && character <= u'9') || character == u'-';
+    return ascii::IsDigit(character.unicode()) || character == u'-';
 }
 
 bool MovesInList(const QKeyEvent& event)

@@ -8,6 +8,7 @@
 #include "model/project/project.h"
 #include "model/rations/editing/row_permissions.h"
 #include "platform/strings.h"
+#include "views/common/command_conditions.h"
 #include "views/common/command_table.h"
 #include "views/libraries/rations/batch_replace_dialog.h"
 #include "views/rations/adjust/adjust_commands.h"
@@ -21,19 +22,9 @@ namespace {
 
 using enum RationFilter;
 
-TKvBillsSubItemView& SubItems(ProjectFrame& frame)
-{
-    return *frame.View<TKvBillsSubItemView>();
-}
-
 TKvRationData& RationsOf(ProjectFrame& frame)
 {
     return frame.Project().RationData();
-}
-
-bool OnBillsPage(ProjectFrame& frame)
-{
-    return frame.Project().ActiveView() == ProjectPage::Bills;
 }
 
 bool OnRation(ProjectFrame& frame)

@@ -83,4 +83,9 @@ private:
     bool m_followsRation = false;
 };
 
+inline TKvBillsSubItemView& SubItems(ProjectFrame& frame)
+{
+    return *frame.View<TKvBillsSubItemView>();
+}
+
 } // namespace kovalt

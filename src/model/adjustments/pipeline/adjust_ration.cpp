@@ -1,6 +1,7 @@
 // Adjusting a ration: its lines, then its texts, then its fees.
 
 #include "foundation/codes/ration_code.h"
+#include "foundation/ascii.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/numbers/number_texts.h"
 #include "foundation/numbers/rounding.h"
@@ -20,7 +21,7 @@ const QString kStrengthMark = u"%Z"_s;
 
 bool IsFigure(QChar character)
 {
-    return (character >= u'0' && character <= u'9') || character == u'.';
+    return ascii::IsDigit(character.unicode()) || character == u'.';
 }
 
 /// Whether the coefficient is one of those that choose a concrete's or mortar's grade, such as "C30".

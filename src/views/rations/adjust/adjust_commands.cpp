@@ -9,6 +9,7 @@
 #include "model/project/project_properties.h"
 #include "model/resources/project_glj.h"
 #include "platform/strings.h"
+#include "views/common/command_conditions.h"
 #include "views/common/command_table.h"
 #include "views/libraries/resources/resource_picker.h"
 #include "views/rations/adjust/adjust_view.h"
@@ -25,15 +26,9 @@ using Fill = TDrawingQuantityDM::Fill;
 enum class Replacement { Resource, BoughtProduct };
 enum class Reach { CurrentRation, ChosenBills };
 
-TKvBillsSubItemView& SubItems(ProjectFrame& frame)
-{
-    return *frame.View<TKvBillsSubItemView>();
-}
-
 bool CanAdjust(ProjectFrame& frame)
 {
-    const TKvProject& project = frame.Project();
-    return project.ActiveView() == ProjectPage::Bills && project.BillsData().CanEditCurrentRations() &&
+    return OnBillsPage(frame) && frame.Project().BillsData().CanEditCurrentRations() &&
            SubItems(frame).HasCurrentRation();
 }
 
