@@ -34,8 +34,6 @@ public:
     Q_DISABLE_COPY_MOVE(XmlElement)
 
     const QString& Name() const { return m_name; }
-    // The name without its prefix.
-    QStringView LocalName() const;
     XmlElement* Parent() const { return m_parent; }
 
     // The element's own text, CDATA included. Mere indentation between children is not text.
@@ -131,9 +129,6 @@ private:
     std::unique_ptr<XmlElement> m_root;
     XmlFormat m_format;
 };
-
-// The text as it may stand in element content or in a double-quoted attribute.
-QString EscapeXml(QStringView text);
 
 // Checks a document against an XML schema. Returns the first complaint, or nothing when it is valid.
 std::optional<QString> FindSchemaViolation(QByteArrayView document, QByteArrayView schema);

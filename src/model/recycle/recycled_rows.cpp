@@ -74,7 +74,7 @@ void WriteTable(QCborStreamWriter& writer, const TlmDataSet& table)
 void ReadTable(const QCborArray& rows, TlmDataSet& table)
 {
     std::vector<const TlmField*> fields;
-    for (const QCborValue& name : rows.at(0).toArray())
+    for (const auto& name : rows.at(0).toArray())
         fields.push_back(table.FindField(name.toString()));
 
     const LoadScope loading(table);

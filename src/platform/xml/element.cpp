@@ -34,11 +34,6 @@ XmlElement::XmlElement(QString name, XmlElement* parent)
 {
 }
 
-QStringView XmlElement::LocalName() const
-{
-    return QStringView(m_name).sliced(m_name.indexOf(u':') + 1);
-}
-
 XmlElement& XmlElement::SetText(QString text)
 {
     m_text = std::move(text);

@@ -165,11 +165,4 @@ void XmlDocument::Save(const QString& path) const
     ReplaceFile(path, ToBytes());
 }
 
-QString EscapeXml(QStringView text)
-{
-    QString escaped;
-    AppendEscaped(escaped, text, Place::Attribute, XmlEncoding::Utf8);
-    return escaped;
-}
-
 } // namespace kovalt

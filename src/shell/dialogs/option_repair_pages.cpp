@@ -42,7 +42,7 @@ QFormLayout* AddForm(OptionPage& page, const QString& title)
 }
 
 QLineEdit* AddPath(OptionPage& page, QFormLayout& form, const QString& caption, const QString& path,
-                   void (Config::*set)(const QString&), Browse browse)
+                   void (Config::*set)(const QString&), const Browse& browse)
 {
     auto* edit = new QLineEdit(path);
     auto* row = new QHBoxLayout;
