@@ -1,5 +1,4 @@
 #include "model/project/linked_files.h"
-#include "platform/paths.h"
 
 #include "foundation/messages/message_boxes.h"
 #include "foundation/settings/config_info.h"
@@ -14,6 +13,7 @@
 #include "model/rations/project_ration_libs.h"
 #include "model/resources/project_glj.h"
 #include "model/unit_prices/project_unit_price_lib.h"
+#include "platform/paths.h"
 #include "platform/strings.h"
 
 #include <QFile>
@@ -182,6 +182,15 @@ void SwitchLinkedFile(TKvProject& project, RelatedFileType type, const QString& 
     else if (!isFeeRate && project.ActiveView() != ProjectPage::Resources)
         project.ProjectGLJ().RecalcBillsIfChanged();
     emit project.LinkedFilesChanged();
+}
+
+void CatchUpWithLinkedFiles(TKvProject& project)
+{
+    if (project.FeeRates().HasWaitingRates() && project.ActiveView() != ProjectPage::FeeRates)
+        project.FeeRates().ReloadRates();
+    project.ProjectGLJ().FlushPriceChanges();
+    if (project.ActiveView() != ProjectPage::Resources)
+        project.ProjectGLJ().RecalcBillsIfChanged();
 }
 
 } // namespace kovalt

@@ -19,4 +19,8 @@ QString LinkedFileTitle(const TKvProject& project, RelatedFileType type);
 /// Links the project to its construction project's file of that title.
 void SwitchLinkedFile(TKvProject& project, RelatedFileType type, const QString& title);
 
+/// Takes up the rates and prices that other projects have changed in both files. What belongs to the page in front is
+/// recalculated when that is left.
+void CatchUpWithLinkedFiles(TKvProject& project);
+
 } // namespace kovalt

@@ -1,5 +1,6 @@
 #include "model/resources/resource_merging.h"
 
+#include "data/history/operation_manager.h"
 #include "model/adjustments/adjust_data.h"
 #include "model/machines/machine_data.h"
 #include "model/materials/material_data.h"
@@ -7,6 +8,7 @@
 #include "model/project/project.h"
 #include "model/rations/ration_data.h"
 #include "model/resources/electricity_calc.h"
+#include "platform/strings.h"
 
 namespace kovalt {
 namespace {
@@ -103,6 +105,14 @@ void SetLibraryKeyOf(TKvGLJRecord& line, const ResourceKey& key)
     line.SetRName(key.name);
     line.SetRSpecs(key.specs);
     line.SetRUnit(key.unit);
+}
+
+void MergeDuplicateResources(TProjectGLJ& resources)
+{
+    const UndoStep step(resources.Project().OpManager(), u"检查重复工料机"_s);
+    resources.MergeSameCodeName();
+    resources.GatherAmounts();
+    resources.RefreshViews();
 }
 
 void HandOverMaterial(TMaterialData& materials, int id, const Resource& heir)

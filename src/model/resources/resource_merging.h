@@ -28,6 +28,8 @@ void SetLibraryKeyOf(TKvGLJRecord& line, const ResourceKey& key);
 
 /// Points everything that names the duplicate at the survivor, and deletes the duplicate.
 void MergeResource(TProjectGLJ& resources, TKvProjectGLJRecord& duplicate, const TKvProjectGLJRecord& survivor);
+/// Merges all resources of the same code and name, as one undo step.
+void MergeDuplicateResources(TProjectGLJ& resources);
 /// Gives a material's price calculation to another resource, or deletes it when that has one of its own.
 void HandOverMaterial(TMaterialData& materials, int id, const TKvProjectGLJRecord& heir);
 /// The open tables with a column GLJID.

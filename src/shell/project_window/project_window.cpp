@@ -6,7 +6,7 @@
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
 #include "model/bills/bills_data.h"
-#include "model/fees/fee_rates.h"
+#include "model/project/linked_files.h"
 #include "model/project/project.h"
 #include "model/rations/ration_data.h"
 #include "model/resources/project_glj.h"
@@ -135,11 +135,7 @@ void TKvProjForm::Activate()
         const auto status = qScopeGuard([] { SetMainStatusProgress(0, u"就绪"_s); });
         RefreshZeroQuantityCheck(*this);
         RefreshNullRationCheck(*this);
-        if (m_project.FeeRates().HasWaitingRates() && m_project.ActiveView() != ProjectPage::FeeRates)
-            m_project.FeeRates().ReloadRates();
-        m_project.ProjectGLJ().FlushPriceChanges();
-        if (m_project.ActiveView() != ProjectPage::Resources)
-            m_project.ProjectGLJ().RecalcBillsIfChanged();
+        CatchUpWithLinkedFiles(m_project);
         RefreshZeroPriceCheck(*this);
     });
 }

@@ -11,6 +11,7 @@
 #include "model/project/project_base_data.h"
 #include "model/project/project_properties.h"
 #include "model/resources/project_glj.h"
+#include "model/resources/resource_merging.h"
 #include "projects/catalogue/manage_projects.h"
 #include "projects/workspace.h"
 #include "views/common/command_table.h"
@@ -107,14 +108,6 @@ void SaveAllToUserLib(ProjectFrame& frame)
     ShowHintMessage(count > 0 ? u"已更新%1条新工料机。"_s.arg(count) : u"没有需要更新的新工料机。"_s);
 }
 
-void MergeDuplicates(ProjectFrame& frame)
-{
-    const UndoStep step(frame.Project().OpManager(), u"检查重复工料机"_s);
-    Resources(frame).MergeSameCodeName();
-    Resources(frame).GatherAmounts();
-    Resources(frame).RefreshViews();
-}
-
 void SelectUnitPriceFile(ProjectFrame& frame)
 {
     TKvProject& project = frame.Project();
@@ -206,7 +199,7 @@ void AddListCommands(CommandTable& commands)
         {.id = u"actnCalcAllGLJ",
          .caption = u"计算所有工料机"_s,
          .run = [](ProjectFrame& frame) { CalcAllResources(frame.Project()); }},
-        {.id = u"actnCheckDuplicateGLJ", .caption = u"检查重复工料机"_s, .run = MergeDuplicates},
+        {.id = u"actnCheckDuplicateGLJ", .caption = u"检查重复工料机"_s, .run = [](ProjectFrame& frame) { MergeDuplicateResources(Resources(frame)); }},
         {.id = u"actnSaveGLJToGLJLib",
          .caption = u"保存当前新工料机"_s,
          .enabled = [](ProjectFrame& frame) { return ShownResource(frame) && Resources(frame).IsCurrentNew(); },

@@ -100,7 +100,7 @@ void ShowProjectProportiesForm(ProjectFrame& frame)
     const TKvWaitCursor wait;
     settings.ApplyTo(frame.Project());
     frame.GetWorkspace().Catalogue().Save();
-    for (ProjectView* view : views)
+    for (ProjectView* view : frame.Widget().findChildren<ProjectView*>())
         view->ApplyOptions();
 }
 
