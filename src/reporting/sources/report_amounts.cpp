@@ -1,12 +1,14 @@
 #include "reporting/sources/report_amounts.h"
 
 #include "data/history/operation_manager.h"
+#include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
 #include "foundation/settings/config_info.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
 #include "model/resources/project_glj.h"
 #include "platform/strings.h"
+#include "projects/catalogue/manage_projects.h"
 
 #include <QFileInfo>
 
@@ -34,6 +36,14 @@ void FollowEdits(TKvProject& project)
     step.CancelIfEmpty();
 }
 
+bool GathersAcrossSections(const TManageProjects& catalogue, int buildProjectId)
+{
+    constexpr int kOnGatheredBase = 1;
+    return catalogue.ListBuildProjectFiles(buildProjectId).size() > 1 &&
+           (catalogue.GetGatherOtherFeeMode(buildProjectId) == kOnGatheredBase ||
+            catalogue.GetSiteConstructType(buildProjectId) == kOnGatheredBase);
+}
+
 } // namespace
 
 ReportAmounts::ReportAmounts(TKvProject& project)
@@ -53,6 +63,21 @@ void ReportAmounts::CatchUp()
     if (m_project.IsModified() || m_savedAt != SavedAt())
         FollowEdits(m_project);
     m_savedAt = SavedAt();
+}
+
+FullCalculation UpdateAmountsForReports(TKvProject& project, TManageProjects& catalogue)
+{
+    const int buildProjectId = project.BaseData().BuildProjectID();
+    if (!project.IsBillsProject() && GathersAcrossSections(catalogue, buildProjectId)) {
+        if (AskYesNo(u"多分段汇总，需批量计算刷新金额，是否批量计算?"_s))
+            catalogue.CalculateBuildProject(*catalogue.FindNode(buildProjectId));
+    } else if (project.IsRealTimeCalc()) {
+        project.SettleActiveView();
+        project.ProjectGLJ().GatherAmounts();
+    } else if (GetConfigInfo().GetCalcBeforeShowReport() || AskYesNo(u"进入报表界面前是否造价计算?"_s)) {
+        return FullCalculation::Due;
+    }
+    return FullCalculation::NotDue;
 }
 
 void UpdateSectionAmounts(TKvProject& section)

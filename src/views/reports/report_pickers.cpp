@@ -48,7 +48,7 @@ public:
         setMinimumWidth(420);
     }
 
-    void AddButton(const QString& caption, std::function<void()> run)
+    void AddButton(const QString& caption, const std::function<void()>& run)
     {
         auto* button = new QPushButton(caption);
         button->setAutoDefault(false);

@@ -122,7 +122,7 @@ TKvReportsForm::TKvReportsForm(ProjectFrame& frame)
 }
 
 QAction* TKvReportsForm::AddCommand(QToolBar& bar, const QString& name, const QString& caption, const QString& icon,
-                                    std::function<void()> run)
+                                    const std::function<void()>& run)
 {
     QAction* action = bar.addAction(QIcon::fromTheme(icon), caption, this, [run] { RunGuarded(run); });
     action->setObjectName(name);
@@ -180,7 +180,7 @@ void TKvReportsForm::BuildViewCommands(QToolBar& bar)
     bar.addSeparator();
 
     const auto addTurn = [&](const QString& name, const QString& caption, const QString& icon, int step,
-                             QKeySequence key) {
+                             const QKeySequence& key) {
         QAction* action = AddCommand(bar, name, caption, icon,
                                      [this, step] { m_preview->GoToPage(m_preview->CurrentPage() + step); });
         action->setShortcut(key);

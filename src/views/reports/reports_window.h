@@ -40,7 +40,7 @@ private:
     enum class Sections { Current, Several };
 
     QAction* AddCommand(QToolBar& bar, const QString& name, const QString& caption, const QString& icon,
-                        std::function<void()> run);
+                        const std::function<void()>& run);
     void AddExportCommand(QToolBar& bar, const QString& name, const QString& caption, const QString& icon,
                           std::function<ExportFormat()> format);
     void BuildPrintBar();

@@ -111,7 +111,7 @@ QLayout* TBackUpManagerFrm::CreateButtons()
 
 void TBackUpManagerFrm::AddMenus()
 {
-    const auto add = [this](QWidget* widget, const QString& caption, std::function<void()> work) {
+    const auto add = [this](QWidget* widget, const QString& caption, const std::function<void()>& work) {
         widget->setContextMenuPolicy(Qt::ActionsContextMenu);
         widget->addAction(caption, this, [work] { RunGuarded(work); });
     };

@@ -82,7 +82,7 @@ THistoryProjectsFrm::THistoryProjectsFrm(TKvProject& project, QWidget* parent)
 QToolBar* THistoryProjectsFrm::CreateToolBar()
 {
     QToolBar* bar = MakePaneBar();
-    const auto add = [&](const QString& icon, const QString& caption, std::function<void()> work) {
+    const auto add = [&](const QString& icon, const QString& caption, const std::function<void()>& work) {
         bar->addAction(QIcon::fromTheme(icon), caption, this, [this, work] {
             EndEditing();
             RunGuarded(work);
