@@ -20,7 +20,8 @@ void OpenReports(TKvMainForm& window, TKvProjForm& form)
 {
     const auto checkBackups = qScopeGuard([&window] { RunGuarded([&window] { window.BackupSizeCheck(); }); });
     const TKvWaitCursor wait;
-    const bool calculate = UpdateAmountsForReports(form.Project(), form.GetWorkspace().Catalogue()) == FullCalculation::Due;
+    const bool calculate =
+        UpdateAmountsForReports(form.Project(), form.GetWorkspace().Catalogue()) == FullCalculation::Due;
     if (calculate)
         form.CalculateAll();
     if (!form.Project().RationData().RationsWithoutResources().empty()) {

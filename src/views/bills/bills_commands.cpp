@@ -121,8 +121,7 @@ void AddStructureCommands(CommandTable& commands)
         {.id = u"actnRenumberCode",
          .caption = u"子项自动编号..."_s,
          .icon = u"format-list-ordered"_s,
-         .enabled =
-             [](ProjectFrame& frame) { return OnBill(frame) && IsEditable(frame) && IsNoBillsProject(frame); },
+         .enabled = [](ProjectFrame& frame) { return OnBill(frame) && IsEditable(frame) && IsNoBillsProject(frame); },
          .run = NumberChildren},
         {.id = u"actnRenumberAllCode",
          .caption = u"全部自动编号"_s,
@@ -140,8 +139,7 @@ void AddStructureCommands(CommandTable& commands)
              }},
         {.id = u"actnSaveBillsTemplate",
          .caption = u"存为分项模板"_s,
-         .enabled =
-             [](ProjectFrame& frame) { return OnBill(frame) && CanSaveCurrentBillAsTemplate(frame.Project()); },
+         .enabled = [](ProjectFrame& frame) { return OnBill(frame) && CanSaveCurrentBillAsTemplate(frame.Project()); },
          .captionNow = WithItemCaption(u"存为%1模板"_s),
          .run = OnProject(SaveCurrentBillAsTemplate)},
     });

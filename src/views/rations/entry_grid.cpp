@@ -31,7 +31,8 @@ protected:
     {
         if (cell.y() < FirstRow())
             return;
-        UndoStep step(m_owner.Project().OpManager(), EntryStepCaption(m_owner.EntryVerb(cell), ColumnTitle(cell.x()), text));
+        UndoStep step(m_owner.Project().OpManager(),
+                      EntryStepCaption(m_owner.EntryVerb(cell), ColumnTitle(cell.x()), text));
         TlmGridDBA::GridSetCellText(cell, text);
         m_owner.FinishEntry(step);
         NoteChange();

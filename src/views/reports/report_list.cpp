@@ -30,7 +30,8 @@ ReportList::ReportList(const TKvProject& project, QWidget* parent)
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins({});
     layout->setSpacing(0);
-    const auto add = [&](const QString& caption, const QString& icon, const QString& hint, const std::function<void()>& run) {
+    const auto add = [&](const QString& caption, const QString& icon, const QString& hint,
+                         const std::function<void()>& run) {
         auto* button = new QToolButton;
         button->setText(caption);
         button->setIcon(QIcon::fromTheme(icon));

@@ -34,8 +34,7 @@ protected:
             return;
         }
         const RecordPtr record = RecordAtRow(cell.y());
-        const QString caption =
-            m_owner.m_stepCaption({record.get(), ColumnTitle(cell.x()), text});
+        const QString caption = m_owner.m_stepCaption({record.get(), ColumnTitle(cell.x()), text});
         // A pasted row is one edit of its record, of which a cell cannot be taken back alone.
         if (m_owner.IsPasting()) {
             m_owner.m_history->BeginOperation(caption);

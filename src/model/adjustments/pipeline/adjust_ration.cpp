@@ -1,7 +1,7 @@
 // Adjusting a ration: its lines, then its texts, then its fees.
 
-#include "foundation/codes/ration_code.h"
 #include "foundation/ascii.h"
+#include "foundation/codes/ration_code.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/numbers/number_texts.h"
 #include "foundation/numbers/rounding.h"

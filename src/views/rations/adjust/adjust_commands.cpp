@@ -170,7 +170,8 @@ bool CanFillRation(ProjectFrame& frame)
     return DrawingPage(frame).HasCurrentLine() && SubItems(frame).HasCurrentRow();
 }
 
-std::function<void(ProjectFrame&)> DrawingStep(const QString& caption, const std::function<void(TDrawingQuantityDM&)>& work)
+std::function<void(ProjectFrame&)> DrawingStep(const QString& caption,
+                                               const std::function<void(TDrawingQuantityDM&)>& work)
 {
     return [caption, work](ProjectFrame& frame) {
         UndoStep step(frame.Project().OpManager(), caption);

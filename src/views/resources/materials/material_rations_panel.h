@@ -24,7 +24,6 @@ class MaterialRationsPanel : public QWidget
 public:
     MaterialRationsPanel(ProjectFrame& frame, MaterialSide side, QWidget* parent = nullptr);
 
-
 private:
     struct Param
     {
