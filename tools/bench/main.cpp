@@ -30,12 +30,14 @@ int main(int argc, char** argv)
     const QCommandLineOption scale(u"scale"_s, u"Multiply the size of every workload by <N>."_s, u"N"_s, u"1"_s);
     const QCommandLineOption keep(u"keep"_s, u"Leave the files that were made in <DIR>."_s, u"DIR"_s);
     // For the project suite, which passes on its user's folder too.
+    QCommandLineOption build(u"build"_s, {}, u"FILE"_s);
+    build.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption peakOf(u"peak-of"_s, {}, u"FILE"_s);
     peakOf.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Measures Kovalt and prints one 'name value' per line."_s);
     parser.addHelpOption();
-    parser.addOptions({scale, keep, peakOf});
+    parser.addOptions({scale, keep, build, peakOf});
     parser.addPositionalArgument(u"suite"_s, u"Run only these suites."_s, u"[suite...]"_s);
     parser.process(application);
 
@@ -50,6 +52,10 @@ int main(int argc, char** argv)
     }
 
     try {
+        if (parser.isSet(build)) {
+            bench::WriteReferenceProject(parser.value(build), options.scale);
+            return 0;
+        }
         if (parser.isSet(peakOf)) {
             bench::ReportPeakMemory(parser.value(peakOf));
             return 0;

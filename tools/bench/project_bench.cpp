@@ -134,10 +134,15 @@ double TimeFirstPage(TKvProject& project, int runs, const QString& name)
     });
 }
 
-void MeasureReports(TKvProject& project)
+void MeasureBillList(TKvProject& project)
 {
     GoToMiddleLeaf(project);
     Report("report_first_page", TimeFirstPage(project, kRuns, kBillList));
+}
+
+void MeasureLongReports(TKvProject& project)
+{
+    GoToMiddleLeaf(project);
     Report("report_price_analysis", TimeFirstPage(project, kSlowRuns, kPriceAnalysis));
     Report("report_item_budgets", TimeFirstPage(project, kSlowRuns, kItemBudgets));
 }
@@ -170,26 +175,24 @@ void MeasureTimes(const Options& options, const QString& fileName)
     const Settings settings;
     const UnattendedPrompts prompts;
     Workspace workspace;
-    workspace.Close(BuildReferenceProject(workspace, options.scale, fileName));
-    prompts.RequireSilence();
-
-    MeasureOpening(workspace, fileName);
     TKvProject& project = Open(workspace, fileName);
     MeasureSaving(workspace, project);
     // The file is not saved again, so the list has the figures of the file that is kept.
     if (!options.keepFolder.isEmpty())
         KeepBillList(project, options.keepFolder);
-    MeasureReports(project);
+    MeasureBillList(project);
     MeasureEdits(workspace, project);
     MeasureBillsPage(workspace, project);
+    MeasureLongReports(project);
+    workspace.Close(project);
+    MeasureOpening(workspace, fileName);
     prompts.RequireSilence();
 }
 
-/// In a process of its own, since this one has had the project open many times over.
-void MeasureMemory(const QString& fileName)
+void RunInOwnProcess(const QStringList& arguments)
 {
-    if (QProcess::execute(QCoreApplication::applicationFilePath(), {u"--peak-of"_s, fileName}) != 0)
-        throw Error(u"the memory could not be measured"_s);
+    if (QProcess::execute(QCoreApplication::applicationFilePath(), arguments) != 0)
+        throw Error(u"%1 failed"_s.arg(arguments.join(u' ')));
 }
 
 double PeakMegabytes()
@@ -214,13 +217,24 @@ void Run(const Options& options)
     SeedUserFolder();
 
     const QString fileName = folder.absoluteFilePath(u"reference.zvp"_s);
+    // A hundred thousand entries in a row leave the heap as no user's is, and the peak counts a whole process.
+    RunInOwnProcess({u"--build"_s, fileName, u"--scale"_s, QString::number(options.scale)});
     MeasureTimes(options, fileName);
-    MeasureMemory(fileName);
+    RunInOwnProcess({u"--peak-of"_s, fileName});
 }
 
 const Registration kSuite("project", &Run);
 
 } // namespace
+
+void WriteReferenceProject(const QString& fileName, int scale)
+{
+    const Settings settings;
+    const UnattendedPrompts prompts;
+    Workspace workspace;
+    workspace.Close(BuildReferenceProject(workspace, scale, fileName));
+    prompts.RequireSilence();
+}
 
 void ReportPeakMemory(const QString& fileName)
 {
