@@ -20,9 +20,9 @@ constexpr GridColumn kBillColumns[] = {
     {.field = "Code", .title = u"编号", .width = 180},
     {.field = "B_Code", .title = u"清单子目号", .width = 80},
     {.field = "Name", .title = u"名称", .width = 180},
-    {.field = "Units", .title = u"单位", .width = 50, .align = Qt::AlignHCenter},
+    {.field = "Units", .title = u"单位", .width = 64, .align = Qt::AlignHCenter},
     {.field = "Quantity", .title = u"数量", .width = 80, .digits = Digit::BillQuantity},
-    {.field = "UnitPrice", .title = u"单价", .width = 75, .digits = Digit::UnitPrice},
+    {.field = "UnitPrice", .title = u"单价", .width = 85, .digits = Digit::UnitPrice},
     {.field = "TotalPrice", .title = u"金额", .width = 90, .digits = Digit::TotalPrice},
 };
 
@@ -64,8 +64,10 @@ RelatedBillsPane::RelatedBillsPane(TKvProject& project, QWidget* parent)
     m_adapter.SetExtendRowCount(1);
     m_adapter.Bind(*m_bills, kBillColumns);
     m_adapter[u"B_Code"].SetVisible(project.GetProjType() == ProjectType::BillsBudget);
-    if (project.IsBudgetType())
+    if (project.IsBudgetType()) {
         m_adapter[u"Quantity"].SetFieldName(u"DesignQuantity"_s);
+        m_adapter[u"UnitPrice"].SetFieldName(u"DesignPrice"_s);
+    }
     m_adapter.OnGetDigits = [&project](Digit kind) { return project.Digits().GetDigit(kind); };
     m_rations->Adapter().OnGetDigits = m_adapter.OnGetDigits;
 

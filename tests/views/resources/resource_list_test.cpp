@@ -113,6 +113,16 @@ TEST_F(ResourcePage, StepsThroughTheBillsThatUseTheResource)
     EXPECT_EQ(CellText(Grid(u"relatedRations"_s), 0, u"Code"), u"1-1-9-2"_s);
 }
 
+TEST_F(ResourcePage, BudgetItemsAreListedWithTheirDesignQuantityAndPrice)
+{
+    OpenExample(ProjectType::Budget);
+    EnterPage();
+    TWQGrid& bills = Grid(u"relatedBills"_s);
+    const int row = FindRow(bills, u"Code", u"10102"_s);
+    EXPECT_EQ(CellText(bills, row, u"DesignQuantity"), u"24.000"_s);
+    EXPECT_EQ(CellText(bills, row, u"DesignPrice"), u"3600.00"_s);
+}
+
 TEST_F(ResourcePage, FixedCostsAreQuestionedOnceAVisit)
 {
     Frame().ChooseDetailPage(TKvFrmGLJGatherView::kMachinePage);
