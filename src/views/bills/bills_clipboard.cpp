@@ -13,7 +13,17 @@
 #include "platform/strings.h"
 #include "views/bills/dialogs/paste_position_form.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
 namespace kovalt {
+namespace {
+
+/// Stands on the clipboard beside the text of whole rows.
+const QString kWholeRowsFormat = u"application/x-kovalt-bill-rows"_s;
+
+} // namespace
 
 BillsClipboard::BillsClipboard(TKvProject& project, TlmGridTreeDBA& adapter)
     : QObject(&adapter)
@@ -27,7 +37,7 @@ BillsClipboard::BillsClipboard(TKvProject& project, TlmGridTreeDBA& adapter)
     };
     m_grid.OnPaste = [this](const CellRect&, bool& allow) { allow = AllowsChange() && AllowsClipboardContent(); };
     m_grid.OnBeforePaste = [this](const CellRect& target, bool& allow) { allow = AllowsTarget(target); };
-    m_grid.OnCustomPaste = [this](const CellRect& target, const TWqSheet& sheet) { Paste(target, sheet); };
+    m_grid.OnCustomPaste = [this](const CellRect& target, const TWqSheet& sheet) { Paste(Aligned(target), sheet); };
     m_grid.OnBeforeDragDrop = [this](const CellRect&) {
         m_project.OpManager().BeginOperation(u"拖动填充"_s, {.exclusive = true});
         m_dragging = true;
@@ -49,6 +59,15 @@ void BillsClipboard::ClearSelection()
     UndoStep step(m_project.OpManager(), u"清除内容"_s);
     m_grid.Selection().ClearSelection();
     step.CancelIfEmpty();
+}
+
+void BillsClipboard::CopyWholeRows()
+{
+    m_grid.Selection().SelectRows(m_grid.GetSelTop(), m_grid.GetSelBottom());
+    auto data = std::make_unique<QMimeData>();
+    data->setText(CellsAsText(m_grid, m_grid.Selection().Range()));
+    data->setData(kWholeRowsFormat, "1");
+    QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
 void BillsClipboard::Cut(const CellRect& cells)
@@ -90,6 +109,16 @@ bool BillsClipboard::AllowsTarget(const CellRect& target) const
     else
         return AllowsChange();
     return false;
+}
+
+CellRect BillsClipboard::Aligned(const CellRect& target) const
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const bool wholeRows = !m_dragging && data && data->hasFormat(kWholeRowsFormat) &&
+                           target.Width() == m_grid.ColCount() - m_grid.FixedColCount();
+    if (!wholeRows || m_project.Property().IsFixedBillsFile())
+        return target;
+    return target.Translated({m_grid.FixedColCount() - target.left, 0});
 }
 
 void BillsClipboard::Paste(const CellRect& target, const TWqSheet& sheet)

@@ -19,6 +19,7 @@ public:
     /// In an owner's fixed bills, only unit prices are cut and pasted.
     bool AllowsChange() const;
     void ClearSelection();
+    void CopyWholeRows();
     /// Asks for a csv or txt file and pastes its rows.
     void LoadFromFile();
 
@@ -26,6 +27,8 @@ private:
     void Cut(const CellRect& cells);
     bool AllowsClipboardContent() const;
     bool AllowsTarget(const CellRect& target) const;
+    /// Whole rows start in the first column wherever the cursor is, or their figures would land in the wrong fields.
+    CellRect Aligned(const CellRect& target) const;
     void Paste(const CellRect& target, const TWqSheet& sheet);
 
     TKvProject& m_project;

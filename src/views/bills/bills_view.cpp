@@ -272,8 +272,7 @@ void TKvBillsView::EditFormulaOfCell(QPoint cell, const QString& textIfBlank)
 
 void TKvBillsView::CopyWholeRows()
 {
-    m_grid->Selection().SelectRows(m_grid->GetSelTop(), m_grid->GetSelBottom());
-    m_grid->CopyToClipboard(m_grid->Selection().Range());
+    m_clipboard->CopyWholeRows();
 }
 
 void TKvBillsView::LoadBillsFromFile()

@@ -225,6 +225,7 @@ TEST_F(BillsPage, CopiedRowsAndImportedFilesBecomeBills)
     StartWithPricedBill();
     ClickCell(Grid(), kFirstBill, u"Name");
     Run(u"actnCopyBills");
+    ClickCell(Grid(), kFirstBill, u"UnitPrice");
     PasteAs(u"后项"_s);
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Text(kFirstBill + 1, u"Name"), u"挖土方"_s);
