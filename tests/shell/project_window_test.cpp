@@ -4,6 +4,7 @@
 #include "data/history/operation_manager.h"
 #include "model/bills/bills_data.h"
 #include "model/fees/fee_rates.h"
+#include "model/resources/project_glj.h"
 #include "shell/app_fixture.h"
 #include "shell/project_window/bills_page.h"
 #include "shell/project_window/develop_label.h"
@@ -286,6 +287,43 @@ TEST_F(ProjectWindowTest, ConvertingToVatAsksAndSetsTheRates)
     Run(u"actnYGZ");
     EXPECT_DOUBLE_EQ(Project().FeeRates().GetRate(RateType::Tax), 0.11);
     EXPECT_DOUBLE_EQ(Project().FeeRates().GetRate(RateType::Profit), 0.0742);
+}
+
+TEST_F(ProjectWindowTest, ConvertingToVatReachesTheTotal)
+{
+    OpenExample();
+    const QString before = TotalText();
+    ExpectQuestion(u"确认要调整吗？"_s, Answer::Yes);
+    Run(u"actnYGZ");
+    const QString after = TotalText();
+    EXPECT_NE(after, before);
+    Project().Calculate();
+    EXPECT_EQ(TotalText(), after);
+}
+
+TEST_F(ProjectWindowTest, UndoingALaterEditOfTheResourcePageKeepsThePricesInTheTotal)
+{
+    TProjectGLJ& resources = OpenExample().ProjectGLJ();
+    TKvProjectGLJRecord& labour = *resources.FindByCode(u"1001001"_s);
+    const QString before = TotalText();
+    Run(u"actnShowGLJs");
+    {
+        const UndoStep step(Project().OpManager(), u"单价"_s);
+        labour.SetBudgetPrice(200_yuan);
+        resources.ApplyPriceChange(&labour);
+    }
+    {
+        const UndoStep step(Project().OpManager(), u"不调价"_s);
+        labour.SetNotTender(true);
+    }
+    Run(u"actnShowBills");
+    const QString after = TotalText();
+    EXPECT_NE(after, before);
+
+    Run(u"actnUndo");
+    EXPECT_EQ(TotalText(), after);
+    Run(u"actnUndo");
+    EXPECT_EQ(TotalText(), before);
 }
 
 TEST_F(ProjectWindowTest, TheBlankOfTheBarAnswersTheSupportGestures)

@@ -6,6 +6,7 @@
 #include "controls/grid/painting/cell_text.h"
 #include "foundation/numbers/rounding.h"
 #include "platform/number_format.h"
+#include "platform/strings.h"
 
 #include <QPainter>
 
@@ -169,7 +170,15 @@ TlmDataRecord* TlmCustomGridDBA::AppendWithText(const TlmGridColumn& column, con
 
 void TlmCustomGridDBA::SetViewText(TlmDataRecord& record, const TlmGridColumn& column, const QString& text)
 {
-    m_view->SetCellText(m_view->IndexOf(&record), column.ViewColumnIndex(), text);
+    try {
+        m_view->SetCellText(m_view->IndexOf(&record), column.ViewColumnIndex(), text);
+    } catch (const ElmDataSet&) {
+        // The dataset's own words for a text that is no number name tables and fields, in English.
+        const auto* const field = column.ViewColumn()->Field();
+        if (!field || field->IsText() || text.isEmpty() || TryStrToInt(text))
+            throw;
+        throw ConversionError(u"“%1”不是有效的数值。"_s.arg(text));
+    }
 }
 
 void TlmCustomGridDBA::FinishWrite(TlmDataRecord& record, const TlmGridColumn& column, const QString& text)

@@ -43,6 +43,47 @@ Currency BuildProjectMoney(const TKvProjBaseData& file, SummaryColumn column)
     return Currency::TryParse(file.Catalogue().GetValue(file.BuildProjectID(), column)).value_or(Currency{});
 }
 
+/// The bills take up all the prices typed on the resource page at once, in the step that is open when it is left.
+/// The totals that undo or redo brings back may therefore lack the prices of other steps. This watches for a step
+/// that held a price or a recalculation of several bills, and then calculates the bills again.
+class TotalsWatch
+{
+public:
+    explicit TotalsWatch(TKvProject& project)
+        : m_project(project)
+    {
+    }
+
+    void Note(const HistoryStep& step)
+    {
+        if (step.kind != HistoryKind::Changed || step.record == step.contextRecord)
+            return;
+        if (dynamic_cast<const TKvProjectGLJRecord*>(step.record)) {
+            using Col = TKvProjectGLJRecord::Col;
+            m_stale |= step.Restored(Col::BudgetPrice) || step.Restored(Col::BasePrice);
+        } else if (const auto* ration = dynamic_cast<const TKvRationRecord*>(step.record);
+                   ration && step.Restored(TKvRationRecord::Col::BuildingFee[Side::Budget])) {
+            m_stale |= m_billId && m_billId != ration->BillsItemID();
+            m_billId = ration->BillsItemID();
+        }
+    }
+
+    void Follow()
+    {
+        m_billId.reset();
+        if (!std::exchange(m_stale, false) || !m_project.IsRealTimeCalc() ||
+            m_project.ActiveView() == ProjectPage::Resources || m_project.BaseData().IsKeepValuesFile())
+            return;
+        const HistoryPause pause(m_project.OpManager());
+        m_project.BillsData().CalculateAll();
+    }
+
+private:
+    TKvProject& m_project;
+    std::optional<int> m_billId;
+    bool m_stale = false;
+};
+
 } // namespace
 
 TKvProject::TKvProject(TKvProjBaseData& baseData)
@@ -94,18 +135,22 @@ void TKvProject::RouteUndo()
         *pricesStale |= !allowed && step.kind == HistoryKind::Changed && step.record != step.contextRecord;
         return allowed;
     };
-    const auto followPrices = [this, pricesStale](const TlmOperationItem& item) {
+    const auto totals = std::make_shared<TotalsWatch>(*this);
+    const auto followPrices = [this, pricesStale, totals](const TlmOperationItem& item) {
         if (std::exchange(*pricesStale, false)) {
             const HistoryPause pause(*m_opManager);
             m_projectGLJ->RecalcAllPrices();
         }
+        totals->Follow();
         m_feeRates->FollowHistory(item.number);
     };
-    history.OnAfterUndoRecord = [this](const HistoryStep& step) {
+    history.OnAfterUndoRecord = [this, totals](const HistoryStep& step) {
+        totals->Note(step);
         BillsModule().AfterUndoRecord(step);
         m_projectGLJ->ForwardUndoRedo(step, Direction::Undo);
     };
-    history.OnAfterRedoRecord = [this](const HistoryStep& step) {
+    history.OnAfterRedoRecord = [this, totals](const HistoryStep& step) {
+        totals->Note(step);
         BillsModule().AfterRedoRecord(step);
         m_projectGLJ->ForwardUndoRedo(step, Direction::Redo);
     };

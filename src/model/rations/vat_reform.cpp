@@ -25,6 +25,9 @@ void ConvertToVat(TKvProject& project)
     project.GLJData().RecalcBasePriceLines();
     StepProgress(10, u"正在调整利润税金..."_s);
     project.FeeRates().SetDefaultProfitAndTax();
+    // The base prices have changed even if the rates have not.
+    project.FeeRates().MarkRatesChanged();
+    project.FeeRates().ReloadRates();
 }
 
 } // namespace kovalt

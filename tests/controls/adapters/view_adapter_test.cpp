@@ -41,7 +41,7 @@ TEST_F(ViewGrid, PasteGrowsPastTheBlankRowsAndStopsAtAFaultyLine)
     EXPECT_EQ(view.RecordCount(), 50);
 
     grid.SetCurrentRow(51);
-    ExpectError(u"x"_s);
+    ExpectError(u"“x”不是有效的数值。"_s);
     Paste(u"good\t1\nbad\tx\nlater\t3\n"_s);
     EXPECT_EQ(view.RecordCount(), 51);
     EXPECT_FALSE(view.GetRecord(50)->IsUpdating());

@@ -1,5 +1,6 @@
 #include "bills_fixture.h"
 #include "foundation/settings/config_info.h"
+#include "model/bills/page/sheet_paste.h"
 
 namespace kovalt {
 namespace {
@@ -92,6 +93,16 @@ TEST_F(Bid, RoadLengthIsOfferedToAllBillsOfThatUnit)
     EXPECT_EQ(GrandTotal(), 276_yuan);
     Undo();
     EXPECT_EQ(GrandTotal(), 1_yuan);
+}
+
+TEST_F(Bid, PastedRoadLengthPricesAllBillsOfThatUnit)
+{
+    TKvBillsItem& first = AddBill({.units = u"公路公里"_s, .unitPrice = u"100"_s});
+    AddBill({.units = u"公路公里"_s, .unitPrice = u"10"_s});
+    ExpectQuestion(u"是否将所有单位等于"_s, Answer::Ok);
+    PasteBillSheet(Project(), {.fields = {u"Quantity"_s}, .rows = {{u"2.5"_s}}, .firstRow = first.FlatIndex()},
+                   {PastePosition::TextOnly});
+    EXPECT_EQ(GrandTotal(), 275_yuan);
 }
 
 TEST_F(Bid, SummaryBillsAndTheTenderSide)

@@ -130,6 +130,34 @@ TEST_F(ResourceList, UndoKeepsTheResourcesThatARationBrought)
     EXPECT_EQ(Rations().ListBillRations(Earthwork().ID()).front().BuildingFee(), 236690_yuan);
 }
 
+TEST_F(ResourceList, UndoingOneOfTwoTypedPricesLeavesTheOtherInTheTotal)
+{
+    ApplyRation();
+    Project().SetRealTimeCalc(true);
+    const auto total = [this] { return Earthwork().Record().TotalPrice(); };
+    TypePrice(kCement, u"500"_s);
+    Calculate();
+    const Currency withDearCement = total();
+    TypePrice(kCement, u"400"_s);
+    Calculate();
+
+    Project().SetActiveView(ProjectPage::Resources);
+    TypePrice(kCement, u"500"_s);
+    TypePrice(kLabour, u"150"_s);
+    Project().SettleActiveView();
+    Project().SetActiveView(ProjectPage::Bills);
+    const Currency withBoth = total();
+
+    Undo();
+    EXPECT_EQ(total(), withDearCement);
+    Undo();
+    EXPECT_EQ(total(), 236690_yuan);
+    Redo();
+    EXPECT_EQ(total(), withDearCement);
+    Redo();
+    EXPECT_EQ(total(), withBoth);
+}
+
 TEST_F(ResourceList, LabourNeedsANationalNormBook)
 {
     EXPECT_TRUE(Resources().EnsureLabourResources());

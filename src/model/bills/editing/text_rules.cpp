@@ -337,14 +337,18 @@ bool BillTextRules::TakeDesignPrice(const QString& text, TKvBillsItem& item)
     return true;
 }
 
-/// The length of the road or the bridge is the quantity of many bills at once.
+bool IsWholeLengthUnit(const QString& units)
+{
+    return units == u"公路公里" || units == u"桥长米";
+}
+
 void BillTextRules::OfferQuantityToSameUnits(const TKvBillsItem& item, int column)
 {
     const TKvProject& project = item.Project();
     const bool isWorkingQuantity = (project.IsBillsProject() && column == Col::Quantity) ||
                                    (project.IsBudgetType() && column == Col::DesignQuantity);
     const QString units = item.Record().Units();
-    if (isWorkingQuantity && (units == u"公路公里" || units == u"桥长米") &&
+    if (isWorkingQuantity && IsWholeLengthUnit(units) &&
         ConfirmOkCancel(u"是否将所有单位等于\"%1\"的项目的工程量都设为该值?"_s.arg(units), u"询问"_s))
         m_module.SetQuantityWhenUnitIs(units, item.GetCalcQuantity());
 }

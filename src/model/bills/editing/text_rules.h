@@ -54,4 +54,7 @@ private:
     QString m_lastInvalidExpression;
 };
 
+/// The length of the road or the bridge is the quantity of many bills at once.
+bool IsWholeLengthUnit(const QString& units);
+
 } // namespace kovalt

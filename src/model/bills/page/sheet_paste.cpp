@@ -5,6 +5,7 @@
 #include "foundation/numbers/money.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_module.h"
+#include "model/bills/editing/text_rules.h"
 #include "model/bills/page/bill_entry.h"
 #include "model/project/digit_manager.h"
 #include "model/project/fixed_bill.h"
@@ -211,6 +212,12 @@ void PasteBillSheet(TKvProject& project, const BillSheet& sheet, PasteChoice cho
         bills.RecalcBills(ids);
         bills.CalcFixedSummaryBills();
         bills.AfterTotalsChanged();
+        // Its quantity may have gone to bills outside the pasted rows.
+        const auto isWholeLength = [&](int id) {
+            return IsWholeLengthUnit(project.BillsTree().FindItem(id)->Record().Units());
+        };
+        if (std::ranges::any_of(ids, isWholeLength))
+            bills.CalculateAll();
     }
     project.BillsTree().FindItem(ids.back())->MakeCurrent();
 }
