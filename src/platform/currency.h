@@ -47,7 +47,6 @@ public:
     std::int64_t ToInteger() const;
     // All digits, without trailing zeros: "12.5", "-3", "0".
     QString ToString() const;
-    constexpr Currency Abs() const { return m_raw < 0 ? -*this : *this; }
 
     friend constexpr auto operator<=>(Currency, Currency) = default;
 

@@ -31,7 +31,6 @@ public:
     constexpr double Days() const { return m_days; }
     QDate Date() const;
     QTime Time() const;
-    QDateTime ToQDateTime() const;
 
     // "2024-03-05 9:07:01"; the time is left out at midnight.
     QString ToString() const;

@@ -49,8 +49,6 @@ public:
 
     void DeleteKey(QStringView section, QStringView key);
     void EraseSection(QStringView section);
-    // Leaves the section present and empty.
-    void ClearSection(QStringView section);
 
 private:
     struct Section

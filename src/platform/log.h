@@ -8,11 +8,7 @@ namespace kovalt {
 
 QString LogFolder();
 
-// Add a line with the time to "Kovalt.log". A full log becomes "Kovalt.old.log".
-void LogInfo(const QString& message) noexcept;
+// Adds a line with the time to "Kovalt.log". A full log becomes "Kovalt.old.log".
 void LogError(const QString& message) noexcept;
-
-// Writes a report of its own into the folder. Returns its path, or nothing when it could not be written.
-QString WriteLogFile(const QString& fileName, const QString& text) noexcept;
 
 } // namespace kovalt

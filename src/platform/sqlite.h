@@ -48,8 +48,6 @@ public:
     void Bind(int index, const Variant& value);
     void BindAll(std::span<const Variant> values);
     int ParameterCount() const;
-    // With its prefix (":ID"); empty for "?".
-    QString ParameterName(int index) const;
 
     // Moves to the next row. At the end it returns false and is ready to be bound and run again.
     bool Step();

@@ -326,9 +326,4 @@ void TlmDataSet::ResumeHistory()
     m_history->Resume();
 }
 
-bool TlmDataSet::IsReplayingHistory() const
-{
-    return m_history->IsReplaying();
-}
-
 } // namespace kovalt

@@ -144,8 +144,6 @@ public:
     void ForgetHistoryObject(const IlmHistoryObject& object);
     void SuspendHistory();
     void ResumeHistory();
-    /// Whether undo or redo is changing the dataset right now.
-    bool IsReplayingHistory() const;
 
 private:
     friend class TlmDataRecord;

@@ -140,11 +140,6 @@ void TKvRAdjustData::EndBulkUpdate()
         table->EndUpdate();
 }
 
-RecordRange<TKvMultiMinorGLJRecord> TKvRAdjustData::VariantLinesOf(int rationId) const
-{
-    return m_variantLinesIndex.Range(rationId);
-}
-
 TKvFZAdjustRecord* TKvRAdjustData::FindParameter(int rationId, int paramIndex) const
 {
     return m_parametersIndex.FindRecord({rationId, paramIndex});

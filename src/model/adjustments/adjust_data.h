@@ -106,7 +106,6 @@ public:
     RecordRange<TKvXSAdjustRecord> CoefficientsOf(int rationId) const { return m_coefficientsIndex.Range(rationId); }
     RecordRange<TKvPBAdjustRecord> ProportionsOf(int rationId) const { return m_proportionsIndex.Range(rationId); }
     RecordRange<TKvMultiMinorRationRecord> VariantsOf(int rationId) const { return m_variantsIndex.Range(rationId); }
-    RecordRange<TKvMultiMinorGLJRecord> VariantLinesOf(int rationId) const;
     // Null when there is none.
     TKvFZAdjustRecord* FindParameter(int rationId, int paramIndex) const;
     TKvXSAdjustRecord* FindCoefficient(int rationId, int coeId) const;

@@ -66,16 +66,6 @@ double LimitPrice(double standardPrice, double percent)
 
 } // namespace
 
-QString BillFeeName(BillFee fee, Side side)
-{
-    static constexpr QStringView kNames[kBillFeeCount] = {
-        u"LabourFee",      u"MaterialFee", u"MachineFee",        u"DirectFee",  u"RationDirectFee",
-        u"OtherDirectFee", u"OtherFee1",   u"OtherFee2",         u"ManageFee",  u"LocaleFee",
-        u"Profit",         u"Tax",         u"RationBuildingFee", u"BuildingFee"};
-    const QString name = kNames[static_cast<int>(fee)].toString();
-    return side == Side::Tender ? u"Tender"_s + name : name;
-}
-
 TKvBillsTree& TKvBillsItem::BillsTree() const
 {
     return static_cast<TKvBillsTree&>(Tree());

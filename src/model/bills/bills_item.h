@@ -50,9 +50,6 @@ enum class BillFee {
 };
 inline constexpr int kBillFeeCount = static_cast<int>(BillFee::BuildingFee) + 1;
 
-/// "Profit" or "TenderProfit".
-QString BillFeeName(BillFee fee, Side side);
-
 /// The working values of the bid price adjustment.
 struct BidAdjustment
 {

@@ -110,7 +110,6 @@ public:
 
     void BuildTenderExclusions();
     void ClearTenderExclusions() { m_tenderExclusions = {}; }
-    const TenderExclusions& GetTenderExclusions() const { return m_tenderExclusions; }
 
     /// For bulk rewrites of a large table. A change that leaves the line's key alone is never checked.
     void SuppressDuplicateCheck() { m_duplicateCheckSuppressed = true; }

@@ -125,11 +125,6 @@ int SqlStatement::ParameterCount() const
     return sqlite3_bind_parameter_count(m_statement.get());
 }
 
-QString SqlStatement::ParameterName(int index) const
-{
-    return QString::fromUtf8(sqlite3_bind_parameter_name(m_statement.get(), index + 1));
-}
-
 bool SqlStatement::Step()
 {
     const int status = sqlite3_step(m_statement.get());

@@ -13,7 +13,7 @@ namespace {
 
 constexpr qint64 kMaxLogBytes = 2'000'000;
 
-void Append(QStringView level, const QString& message)
+void Append(const QString& message)
 {
     const QString folder = LogFolder();
     QDir().mkpath(folder);
@@ -25,7 +25,7 @@ void Append(QStringView level, const QString& message)
     }
     QFile file(path);
     if (file.open(QIODevice::Append))
-        file.write(u"%1 %2 %3\n"_s.arg(DateTime::Now().Format(u"yyyy-mm-dd hh:nn:ss.zzz"), level, message).toUtf8());
+        file.write(u"%1 [错误] %2\n"_s.arg(DateTime::Now().Format(u"yyyy-mm-dd hh:nn:ss.zzz"), message).toUtf8());
 }
 
 } // namespace
@@ -35,26 +35,9 @@ QString LogFolder()
     return GetAppPath() + u"Log/"_s;
 }
 
-void LogInfo(const QString& message) noexcept
-{
-    Append(u"[信息]", message);
-}
-
 void LogError(const QString& message) noexcept
 {
-    Append(u"[错误]", message);
-}
-
-QString WriteLogFile(const QString& fileName, const QString& text) noexcept
-{
-    try {
-        CreateFolder(LogFolder());
-        const QString path = LogFolder() + SanitizeFileName(fileName);
-        WriteScratchFile(path, text.toUtf8());
-        return path;
-    } catch (const std::exception&) {
-        return {};
-    }
+    Append(message);
 }
 
 } // namespace kovalt

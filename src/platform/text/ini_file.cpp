@@ -210,11 +210,6 @@ void IniFile::EraseSection(QStringView section)
     std::erase_if(m_sections, [section](const Section& other) { return SameText(other.name, Stripped(section)); });
 }
 
-void IniFile::ClearSection(QStringView section)
-{
-    std::erase_if(EnsureSection(section).lines, [](const Entry& line) { return !line.key.isEmpty(); });
-}
-
 const IniFile::Section* IniFile::FindSection(QStringView name) const
 {
     name = Stripped(name);

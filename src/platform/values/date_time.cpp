@@ -161,11 +161,6 @@ QTime DateTime::Time() const
     return QTime::fromMSecsSinceStartOfDay(static_cast<int>(std::abs(Milliseconds(m_days)) % kMillisecondsPerDay));
 }
 
-QDateTime DateTime::ToQDateTime() const
-{
-    return {Date(), Time()};
-}
-
 QString DateTime::ToString() const
 {
     return Time() == QTime(0, 0) ? ToDateString() : ToDateString() + u' ' + ToTimeString();
