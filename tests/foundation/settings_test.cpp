@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -137,6 +138,16 @@ TEST_F(Configuration, UsageIsPostedWithoutWaitingForAnAnswer)
     EXPECT_TRUE(request.startsWith("POST /counter/update"));
     EXPECT_TRUE(QUrl::fromPercentEncoding(request).endsWith(
         uR"("version":"10.1.5.1012","countdate":"%1","codekey":"修复"})"_s.arg(DateTime::Today().ToDateString())));
+
+    // Once answered, the post leaves nothing behind.
+    ASSERT_TRUE(client);
+    client->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    const auto posting = [] { return QCoreApplication::instance()->findChild<QNetworkAccessManager*>() != nullptr; };
+    for (const QDeadlineTimer deadline(20'000); posting() && !deadline.hasExpired();) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_FALSE(posting());
 }
 
 } // namespace
