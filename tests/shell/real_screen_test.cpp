@@ -65,6 +65,8 @@ public:
         environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
         environment.insert(u"DISPLAY"_s, u':' + m_number);
         environment.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+        // Away from the user's desktop, and without a bus being started for this screen.
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"disabled:"_s);
         return environment;
     }
 
