@@ -27,10 +27,11 @@ any_of() {
 for ((i = 0; i < ${#layers[@]} - 1; i++)); do
     forbid "may include only the layers below it" "\.\./|$(any_of "${layers[@]:i+1}")" "${layers[i]}"
 done
+forbid "stands on platform/ alone" "$(any_of "${layers[@]:1}")" bidseal
 forbid "knows nothing of costs" "$(any_of libraries model projects gather reporting interchange)" controls
 forbid "knows nothing above data/" "$(any_of libraries model projects gather)" reporting/engine
 forbid "may not use Qt Widgets" 'QtWidgets|Q(Application|[A-Za-z]*(Widget|Dialog)|MessageBox)>' "${layers[@]:0:9}"
 forbid "must reach the system and C libraries through platform/" \
-    '(sqlite3|zip|zlib|unistd|fcntl|iconv)\.h|(sys|libxml|nettle)/' "${layers[@]:1}"
+    '(sqlite3|zip|zlib|unistd|fcntl|iconv)\.h|(sys|libxml|nettle)/' "${layers[@]:1}" bidseal
 
 exit $status
