@@ -109,14 +109,24 @@ TEST_F(Codes, BillsAreOrderedByCodeThenName)
 TEST_F(Codes, ReportTitlesAreOrderedNaturally)
 {
     const std::pair<QString, QString> ascending[] = {
-        {"A2", "a10"},      {"1-2", "1-10"},  {"1-2", "1-2-1"},
-        {"01表", "01-1表"}, {"封面", "01表"}, {"99999999999999999998", "99999999999999999999"},
+        {"A2", "a10"},
+        {"1-2", "1-10"},
+        {"1-2", "1-2-1"},
+        {"01表", "01-1表"},
+        {"封面", "01表"},
+        {"99999999999999999998", "99999999999999999999"},
+        {"【预总1】", "封面"},
+        {"【概总1】", "01表"},
+        {"【估总2】", "【预总1】"},
+        {"【预总1】", "【预总2】"},
+        {"【招预总1】", "A2"},
     };
     for (const auto& [first, second] : ascending) {
         EXPECT_LT(CompareCodesNatural(first, second), 0) << first.toStdString();
         EXPECT_GT(CompareCodesNatural(second, first), 0) << first.toStdString();
     }
     EXPECT_EQ(CompareCodesNatural("封面", "【预总1】"), 1);
+    EXPECT_EQ(CompareCodesNatural("【预总1】", "【预总1】"), 0);
 }
 
 } // namespace

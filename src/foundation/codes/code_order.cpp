@@ -16,6 +16,11 @@ namespace {
 constexpr int kNoNumeral = -1;
 constexpr QStringView kSummaryMarkers[] = {u"【估总", u"【概总", u"【预总", u"【招预总"};
 
+bool HoldsSummaryMarker(const QString& title)
+{
+    return std::ranges::any_of(kSummaryMarkers, [&title](QStringView marker) { return title.contains(marker); });
+}
+
 int Difference(qint64 a, qint64 b)
 {
     constexpr qint64 kLimit = std::numeric_limits<int>::max();
@@ -124,10 +129,10 @@ int CompareDashedCodes(const QString& a, const QString& b)
 
 int CompareCodesNatural(const QString& a, const QString& b)
 {
-    for (const QStringView marker : kSummaryMarkers) {
-        if (b.contains(marker) && !a.contains(marker))
-            return 1;
-    }
+    // Summary tables come before every other report; among themselves they are ordered like the rest.
+    const bool aIsSummary = HoldsSummaryMarker(a);
+    if (aIsSummary != HoldsSummaryMarker(b))
+        return aIsSummary ? -1 : 1;
     const bool aHasDigit = !FromFirstDigit(a).isEmpty();
     const bool bHasDigit = !FromFirstDigit(b).isEmpty();
     if (aHasDigit != bHasDigit)
