@@ -3,6 +3,7 @@
 #include "data/dataset/dataset.h"
 #include "data/provider/custom_provider.h"
 #include "data/schema/schema.h"
+#include "platform/log.h"
 #include "platform/sqlite.h"
 #include "platform/strings.h"
 
@@ -107,7 +108,9 @@ void TableWriter::WriteAll(const RecordList& skipped)
         m_current = nullptr;
         transaction.Commit();
     } catch (const SqlError& error) {
-        throw ElmProvider(error.Message() + u"\r\n"_s + m_lastSql);
+        // The statement helps whoever reads the log; the user needs only the reason, such as a full disk.
+        LogError(u"%1\n%2"_s.arg(error.Message(), m_lastSql));
+        throw ElmProvider(error.Message());
     }
     for (const auto& [record, rowId] : m_newRowIds)
         record->SetRowId(rowId);
@@ -194,7 +197,8 @@ void TableWriter::RequireKey(const TlmDataRecord& record) const
 
 void TableWriter::ThrowRowMissing() const
 {
-    throw ElmProvider(u"Can not find the changed record in table '%1'\r\n%2"_s.arg(m_table, m_lastSql));
+    LogError(m_lastSql);
+    throw ElmProvider(u"Can not find the changed record in table '%1'"_s.arg(m_table));
 }
 
 void TableWriter::Delete(const TlmDataRecord& record)

@@ -122,6 +122,21 @@ TEST_F(TableProvider, FailedSaveWritesNothingAndCanBeRepeated)
     EXPECT_EQ(Stored(u"Name"), u"x c d"_s);
 }
 
+TEST_F(TableProvider, AFullDiskIsReportedWithoutTheStatement)
+{
+    database.Execute(u"PRAGMA max_page_count = "_s + database.QueryValue(u"PRAGMA page_count").ToString());
+    for (int id = 10; id < 2000; ++id)
+        AddBill(id, QString(200, u'长'));
+
+    try {
+        bills.Save();
+        FAIL() << "the database cannot grow";
+    } catch (const ElmProvider& error) {
+        EXPECT_EQ(error.Message(), u"数据库错误：磁盘空间不足。"_s);
+    }
+    EXPECT_EQ(Stored(u"Name"), u"a b c"_s);
+}
+
 TEST_F(TableProvider, SkippedRecordStaysUnsavedAndItsRowStaysWhole)
 {
     int questions = 0;
