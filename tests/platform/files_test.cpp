@@ -1,3 +1,4 @@
+#include "platform/digests.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -7,6 +8,10 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QSysInfo>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kovalt {
 namespace {
@@ -43,17 +48,72 @@ TEST_F(Files, ContentThatDoesNotReadBackIsNotAccepted)
     EXPECT_EQ(ReadFile(path), "old");
 }
 
-TEST_F(Files, WhatAKilledSaveLeftLongAgoIsRemoved)
+/// The name that a replacement in this process, or in another one on this computer, gives its sibling.
+QString SiblingName(qint64 process, const QString& host = QSysInfo::machineHostName())
 {
-    for (const QString& name : {u"a/.kovalt-old.tmp"_s, u"a/.other.tmp"_s}) {
-        QFile file(WriteHomeFile(name, "half"));
-        ASSERT_TRUE(file.open(QFile::Append));
-        file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFile::FileModificationTime);
-    }
-    WriteHomeFile(u"a/.kovalt-young.tmp"_s, "half");
+    return u".kovalt-%1-%2-0123456789ab.tmp"_s.arg(Md5Hex(host.toUtf8()).left(8)).arg(process);
+}
 
-    ReplaceFile(HomePath(u"a/b"_s), "new");
-    EXPECT_EQ(EntriesOf(HomePath(u"a"_s)), (QStringList{u".kovalt-young.tmp"_s, u".other.tmp"_s, u"b"_s}));
+qint64 EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+void MakeOld(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QFile::Append));
+    file.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 60 * 60), QFile::FileModificationTime);
+}
+
+TEST_F(Files, WhatKilledSavesLeftIsRemovedAndWhatIsBeingWrittenStays)
+{
+    const struct
+    {
+        QString name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {SiblingName(EndedProcess()), false, true},
+        // The lock tells, and nobody holds it.
+        {SiblingName(getpid()), false, true},
+        // Where locks may not reach, only time tells.
+        {SiblingName(4242, u"远处的电脑"_s), false, false},
+        {SiblingName(4242, u"远处的电脑"_s), true, true},
+        {u".kovalt-0123456789ab.tmp"_s, false, false},
+        {u".kovalt-0123456789ab.tmp"_s, true, true},
+        {u".other.tmp"_s, true, false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name.toStdString());
+        const QString path = WriteHomeFile(u"a/"_s + entry.name, "half");
+        if (entry.old)
+            MakeOld(path);
+        RemoveAbandonedSiblings(HomePath(u"a"_s));
+        EXPECT_EQ(QFile::exists(path), !entry.removed);
+        QFile::remove(path);
+    }
+}
+
+TEST_F(Files, TheSiblingOfAReplacementThatRunsIsLeftAlone)
+{
+    const QString path = WriteHomeFile(u"a/项目.zvp"_s, "old");
+    QStringList during;
+    const ReplaceObserver disk([&](ReplaceStep step, const QString&, const QString& sibling) {
+        if (step == ReplaceStep::Verify) {
+            RemoveAbandonedSiblings(HomePath(u"a"_s));
+            during = EntriesOf(HomePath(u"a"_s));
+            EXPECT_TRUE(during.contains(ExtractFileName(sibling)));
+        }
+    });
+    ReplaceFile(path, "new");
+    EXPECT_EQ(during.size(), 2);
+    EXPECT_EQ(EntriesOf(HomePath(u"a"_s)), QStringList{u"项目.zvp"_s});
+    EXPECT_EQ(ReadFile(path), "new");
 }
 
 TEST_F(Files, ReplacingKeepsLinksAndPermissions)
