@@ -3,6 +3,7 @@
 #include "data/archive/file_header.h"
 #include "foundation/settings/config_info.h"
 #include "platform/digests.h"
+#include "platform/errors.h"
 #include "platform/ini_file.h"
 #include "platform/strings.h"
 
@@ -40,6 +41,16 @@ QByteArray GetArchiveKey(ArchiveKey kind)
         return DefaultArchiveKey(kind);
     const QByteArray key = QByteArray::fromHex(hex.toLatin1());
     return key.size() >= kShortestKey && key.size() <= kLongestKey ? key : QByteArray();
+}
+
+void RequireUsableKey(const QByteArray& key, ArchiveKey kind)
+{
+    if (key.isEmpty())
+        throw FileError(u"Kovalt.ini 中 [ArchiveKeys] 的设置 %1 不是可用的密钥：应为 %2 到 %3 位十六进制数字。"
+                        u"请改正这一设置，或删去它以使用默认值。"_s
+                            .arg(QString::fromUtf16(kKeySettings[static_cast<int>(kind)].name))
+                            .arg(kShortestKey * 2)
+                            .arg(kLongestKey * 2));
 }
 
 QByteArray DefaultArchiveKey(ArchiveKey kind)
