@@ -166,7 +166,7 @@ QString TKvFileArchiver::Extract(const TKvFileHeader& header, QByteArray fileByt
             written = written && file.write(block.data(), block.size()) == block.size();
         });
     } catch (const FileError& error) {
-        ShowWarningMessage(error.Message());
+        ShowWarningMessage(error.Message() + (m_key.isEmpty() ? QString() : ArchiveKeyNote(m_kind)));
         return {};
     }
     if (!written) {

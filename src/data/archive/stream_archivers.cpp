@@ -60,7 +60,7 @@ std::optional<QByteArray> StreamArchiver::ExtractToStream()
         m_header = bytes.first(kStreamHeaderSize);
         return stream;
     } catch (const FileError& error) {
-        ShowWarningMessage(error.Message());
+        ShowWarningMessage(error.Message() + (m_key.isEmpty() ? QString() : ArchiveKeyNote(m_kind)));
         return std::nullopt;
     }
 }
