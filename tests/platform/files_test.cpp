@@ -8,8 +8,12 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSysInfo>
 
+#include <random>
+
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,6 +118,39 @@ TEST_F(Files, TheSiblingOfAReplacementThatRunsIsLeftAlone)
     EXPECT_EQ(during.size(), 2);
     EXPECT_EQ(EntriesOf(HomePath(u"a"_s)), QStringList{u"项目.zvp"_s});
     EXPECT_EQ(ReadFile(path), "new");
+}
+
+TEST_F(Files, KillsDuringReplacementsLeaveTheFileWhollyOldOrNewAndNothingAfterASweep)
+{
+    constexpr int kKills = 30;
+    // As large as the reference project's file.
+    constexpr qsizetype kSize = 12 << 20;
+    const QByteArray versions[] = {QByteArray(kSize, 'a'), QByteArray(kSize, 'b')};
+    const QString folder = HomePath(u"a"_s);
+    const QString path = folder + u"/项目.zvp"_s;
+    QElapsedTimer timer;
+    timer.start();
+    ReplaceFile(path, versions[0]);
+    std::uniform_int_distribution<useconds_t> delay(0, timer.nsecsElapsed() / 1000 * 3 / 2);
+    std::mt19937 random(1);
+
+    for (int kill = 0; kill < kKills && !HasFailure(); ++kill) {
+        const bool isFirst = ReadFile(path) == versions[0];
+        const pid_t child = fork();
+        if (child == 0) {
+            ReplaceFile(path, versions[isFirst ? 1 : 0]);
+            _exit(0);
+        }
+        ASSERT_GT(child, 0);
+        usleep(delay(random));
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+
+        const QByteArray content = ReadFile(path);
+        EXPECT_TRUE(content == versions[0] || content == versions[1]);
+        RemoveAbandonedSiblings(folder);
+        EXPECT_EQ(EntriesOf(folder), QStringList{u"项目.zvp"_s});
+    }
 }
 
 TEST_F(Files, ReplacingKeepsLinksAndPermissions)
