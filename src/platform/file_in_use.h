@@ -52,7 +52,7 @@ private:
     QTimer m_refresh;
 };
 
-/// "用户 jack（计算机 pc-01，自 2026-12-28 19:30 起）", or "另一个用户" when nothing is known.
+/// "用户 jack 于 2026-12-28 19:30 在计算机 pc-01 上", or "另一个用户" when nothing is known.
 QString DescribeFileUser(const FileUser& user);
 
 } // namespace kovalt

@@ -11,6 +11,7 @@
 #include "foundation/settings/config_info.h"
 #include "libraries/libraries.h"
 #include "model/bills/bills_data.h"
+#include "model/history/backup_folders.h"
 #include "model/project/project.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -68,12 +69,13 @@ void RequireSavable(const TKvProjBaseData& file)
         throw Error(u"预览的还原点不能保存。"_s);
 }
 
-/// A save that was killed leaves its half-written file beside the project. The sections of the catalogue are where
-/// they can be, since every project that the program opens or saves is listed there.
+/// A save that was killed leaves its half-written file beside the project or its restore points. The sections of the
+/// catalogue tell where those can be, since every project that the program opens or saves is listed there.
 void RemoveLeftoversOfKilledSaves(const TManageProjects& catalogue)
 {
-    QStringList folders = catalogue.SectionFolders();
-    folders << GetConfigInfo().GetProjectsPath();
+    QStringList folders{GetConfigInfo().GetProjectsPath()};
+    for (const QString& file : catalogue.SectionFiles())
+        folders << ExtractFilePath(file) << RestorePointFolder(file);
     folders.removeDuplicates();
     for (const QString& folder : std::as_const(folders))
         RemoveAbandonedSiblings(folder);

@@ -56,7 +56,9 @@ TEST_F(FileInUse, TheMarkNamesThisProgramAndGoesWithIt)
     EXPECT_FALSE(FileInUseMark::Take(file, &holder));
     EXPECT_EQ(holder.process, getpid());
     EXPECT_EQ(holder.host, FileInUseMark::Myself().host);
-    EXPECT_TRUE(DescribeFileUser(holder).startsWith(u"用户 %1（计算机 %2，自 "_s.arg(holder.user, holder.host)));
+    EXPECT_EQ(DescribeFileUser(holder),
+              u"用户 %1 于 %2 在计算机 %3 上"_s.arg(
+                  holder.user, holder.since.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_s), holder.host));
 
     mark.reset();
     EXPECT_FALSE(QFile::exists(FileInUseMark::MarkPath(file)));
@@ -91,7 +93,7 @@ TEST_F(FileInUse, AMarkIsTakenOverOnlyWhenItsOwnerIsGone)
         if (mark)
             EXPECT_TRUE(ReadTextFile(FileInUseMark::MarkPath(file)).contains(u"process=%1\n"_s.arg(getpid())));
         else
-            EXPECT_EQ(DescribeFileUser(holder), u"用户 李工（计算机 远处的电脑，自 %1 起）"_s.arg(
+            EXPECT_EQ(DescribeFileUser(holder), u"用户 李工 于 %1 在计算机 远处的电脑 上"_s.arg(
                                                     holder.since.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_s)));
         mark.reset();
         QFile::remove(FileInUseMark::MarkPath(file));

@@ -85,9 +85,9 @@ TEST_F(SharedFile, TheSecondCopyNamesTheFirstAndOpensReadOnlyOnRequest)
     EXPECT_TRUE(MarkOf(fileName).contains(u"process=%1\n"_s.arg(first.Process())));
 
     const FileUser me = FileInUseMark::Myself();
-    ExpectQuestion(u"文件[%1]已被用户 %2（计算机 %3，自 "_s.arg(ExtractFileName(fileName), me.user, me.host),
-                   Answer::No);
+    ExpectQuestion(u"文件[%1]已由用户 %2 于 "_s.arg(ExtractFileName(fileName), me.user), Answer::No);
     EXPECT_EQ(GetWorkspace().OpenProject(fileName), nullptr);
+    EXPECT_TRUE(LastMessage().text.contains(u" 在计算机 %1 上打开。"_s.arg(me.host)));
     EXPECT_EQ(GetWorkspace().Projects().Count(), 0);
 
     ExpectQuestion(u"是否以只读方式打开？"_s, Answer::Yes);
@@ -101,7 +101,7 @@ TEST_F(SharedFile, TheSecondCopyNamesTheFirstAndOpensReadOnlyOnRequest)
     ExpectQuestion(u"是否另存为其他文件？"_s, Answer::Yes);
     ExpectFileDialog(fileName);
     ExpectQuestion(u"该文件已存在，是否替换？"_s, Answer::Yes);
-    ExpectError(u"已被用户 %1"_s.arg(me.user));
+    ExpectError(u"已由用户 %1"_s.arg(me.user));
     EXPECT_FALSE(GetWorkspace().Save(Project()));
     EXPECT_TRUE(ReadFile(fileName) == stored);
     EXPECT_TRUE(MarkOf(fileName).contains(u"process=%1\n"_s.arg(first.Process())));

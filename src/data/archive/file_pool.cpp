@@ -19,7 +19,7 @@ TKvFileProvider* g_pool = nullptr;
 
 QString InUseText(const QString& fileName, const FileUser& holder)
 {
-    return u"文件[%1]已被%2打开。"_s.arg(ExtractFileName(fileName), DescribeFileUser(holder));
+    return u"文件[%1]已由%2打开。"_s.arg(ExtractFileName(fileName), DescribeFileUser(holder));
 }
 
 /// Throws Abort when the user chose not to open the file.

@@ -230,10 +230,9 @@ QString DescribeFileUser(const FileUser& user)
 {
     if (user.user.isEmpty())
         return u"另一个用户"_s;
-    QString text = u"用户 %1（计算机 %2"_s.arg(user.user, user.host);
-    if (user.since.isValid())
-        text += u"，自 %1 起"_s.arg(user.since.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_s));
-    return text + u"）"_s;
+    const QString since =
+        user.since.isValid() ? u"于 %1 "_s.arg(user.since.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_s)) : QString();
+    return u"用户 %1 %2在计算机 %3 上"_s.arg(user.user, since, user.host);
 }
 
 } // namespace kovalt

@@ -222,15 +222,14 @@ bool TManageProjects::IsCatalogueCopy(const QString& fileName) const
     return QFile::exists(origin) && SameText(ReadDataFileHeader(origin).FixedBillsID(), header.FixedBillsID());
 }
 
-QStringList TManageProjects::SectionFolders() const
+QStringList TManageProjects::SectionFiles() const
 {
-    QStringList folders;
+    QStringList files;
     for (const TKvProjManagerRecord& record : m_projects.Records()) {
         if (!record.FileName().isEmpty())
-            folders << ExtractFilePath(NormalizePath(record.FileName()));
+            files << NormalizePath(record.FileName());
     }
-    folders.removeDuplicates();
-    return folders;
+    return files;
 }
 
 } // namespace kovalt
