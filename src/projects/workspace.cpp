@@ -20,6 +20,7 @@
 #include "projects/catalogue/manage_projects.h"
 #include "projects/management/restoring.h"
 
+#include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSet>
@@ -76,6 +77,8 @@ void RemoveLeftoversOfKilledSaves(const TManageProjects& catalogue)
     QStringList folders{GetConfigInfo().GetProjectsPath()};
     for (const QString& file : catalogue.SectionFiles())
         folders << ExtractFilePath(file) << RestorePointFolder(file);
+    for (const QFileInfo& packs : QDir(InfoPacksFolder()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        folders << packs.filePath();
     folders.removeDuplicates();
     for (const QString& folder : std::as_const(folders))
         RemoveAbandonedSiblings(folder);

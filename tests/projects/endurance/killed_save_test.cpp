@@ -88,7 +88,7 @@ TEST_F(KilledSave, LeavesEveryFileSoundAndTheSectionWhollyOldOrNew)
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
         OpenWorkspace();
-        EXPECT_EQ(Leftovers(ExtractFilePath(fileName)).join(u' '), QString());
+        EXPECT_EQ(Leftovers(GetAppPath()).join(u' '), QString());
         OpenProject(fileName);
         EXPECT_EQ(user.messages.join(u'\n'), QString());
         const int found = Project().Property().GetAuthor().toInt();
