@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <signal.h>
 #include <unistd.h>
@@ -25,6 +26,8 @@ public:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kHeldFileVariable), fileName);
+        // A killed program cleans up nothing: what it makes goes where this one removes it.
+        environment.insert(u"TMPDIR"_s, m_temporary.path());
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(
@@ -46,6 +49,7 @@ public:
     }
 
 private:
+    QTemporaryDir m_temporary;
     QProcess m_process;
 };
 
