@@ -10,8 +10,8 @@
 #include <QSysInfo>
 
 #include <cerrno>
-
 #include <csignal>
+#include <optional>
 
 #include <pwd.h>
 #include <sys/file.h>
@@ -97,12 +97,14 @@ bool IsOwnerAlive(const std::optional<FileUser>& user, const struct stat& status
     return !lockWorks && user->process != me.process && IsProcessAlive(user->process);
 }
 
-/// Opens the mark, creating it when there is none. Gives -1 when that cannot be done.
+/// The mark, created when there is none. Without a descriptor, `vanished` tells whether the mark was removed just
+/// as it was to be opened; else no mark can be made here.
 struct OpenedMark
 {
     int descriptor = -1;
     bool created = false;
     bool writable = true;
+    bool vanished = false;
 };
 
 OpenedMark OpenMark(const QByteArray& name)
@@ -110,12 +112,14 @@ OpenedMark OpenMark(const QByteArray& name)
     OpenedMark mark;
     mark.descriptor = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     mark.created = mark.descriptor >= 0;
-    if (!mark.created && errno == EEXIST)
-        mark.descriptor = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (mark.created || errno != EEXIST)
+        return mark;
+    mark.descriptor = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (mark.descriptor < 0 && errno == EACCES) {
         mark.writable = false;
         mark.descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     }
+    mark.vanished = mark.descriptor < 0 && errno == ENOENT;
     return mark;
 }
 
@@ -148,8 +152,8 @@ std::unique_ptr<FileInUseMark> FileInUseMark::Take(const QString& path, FileUser
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const OpenedMark mark = OpenMark(name);
         if (mark.descriptor < 0) {
-            if (errno == ENOENT)
-                continue; // removed by its owner just now
+            if (mark.vanished)
+                continue;
             LogError(u"无法建立文件占用标记“%1”：%2"_s.arg(markPath, qt_error_string(errno)));
             return std::unique_ptr<FileInUseMark>(new FileInUseMark({}, -1, {}));
         }
