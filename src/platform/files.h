@@ -18,6 +18,8 @@ QString ReadTextFile(const QString& path);
 void WriteScratchFile(const QString& path, QByteArrayView content);
 // Creates the folder and those above it.
 void CreateFolder(const QString& folder);
+// Whether the disk that holds the path has less room left than it takes to write that many bytes more.
+bool IsShortOfSpace(const QString& path, qint64 bytes);
 // Lets the owner write the file, if there is one.
 void MakeWritable(const QString& path);
 
@@ -29,6 +31,9 @@ using FileVerifier = std::function<bool(const QString& siblingPath)>;
 // file is untouched and the sibling is gone. The sibling exists, empty, when the writer is called. Missing folders are
 // created, permissions are kept, a link is followed, and a read-only file is refused.
 void ReplaceFileWith(const QString& path, const FileWriter& write, const FileVerifier& verify = {});
+// Removes the siblings that replacements in the folder have left behind when their program was killed. Those of a
+// replacement that is still running stay, in this program or another.
+void RemoveAbandonedSiblings(const QString& folder);
 // Without a verifier, the bytes are read back and compared.
 void ReplaceFile(const QString& path, QByteArrayView content, const FileVerifier& verify = {});
 // Copies through ReplaceFileWith. The copy is writable even if the source is not.

@@ -11,13 +11,16 @@
 #include "foundation/settings/config_info.h"
 #include "libraries/libraries.h"
 #include "model/bills/bills_data.h"
+#include "model/history/backup_folders.h"
 #include "model/project/project.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
 #include "projects/management/restoring.h"
 
+#include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSet>
@@ -67,6 +70,20 @@ void RequireSavable(const TKvProjBaseData& file)
         throw Error(u"预览的还原点不能保存。"_s);
 }
 
+/// A save that was killed leaves its half-written file beside the project or its restore points. The sections of the
+/// catalogue tell where those can be, since every project that the program opens or saves is listed there.
+void RemoveLeftoversOfKilledSaves(const TManageProjects& catalogue)
+{
+    QStringList folders{GetConfigInfo().GetProjectsPath()};
+    for (const QString& file : catalogue.SectionFiles())
+        folders << ExtractFilePath(file) << RestorePointFolder(file);
+    for (const QFileInfo& packs : QDir(InfoPacksFolder()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        folders << packs.filePath();
+    folders.removeDuplicates();
+    for (const QString& folder : std::as_const(folders))
+        RemoveAbandonedSiblings(folder);
+}
+
 /// Without real-time calculation the totals wait for the user's own save. An automatic one in between leaves the
 /// project unmodified, but its totals as stale as they were.
 class StaleTotals
@@ -108,6 +125,7 @@ Workspace::Workspace()
     : m_services(std::make_unique<Services>())
 {
     Catalogue().SetActive(true);
+    RemoveLeftoversOfKilledSaves(Catalogue());
 }
 
 Workspace::~Workspace()
@@ -206,7 +224,7 @@ void Workspace::Calculate(TKvProject& project)
 
 void Workspace::OfferBatchCalculation(TKvProject& project)
 {
-    if (project.IsRealTimeCalc() || IsOpenForViewing(project.BaseData()) ||
+    if (project.IsRealTimeCalc() || IsOpenForViewing(project.BaseData()) || project.BaseData().IsReadOnly() ||
         !AskYesNo(u"实时计算未开启，是否进行批量造价计算？"_s))
         return;
     RunGuarded([&] {
@@ -250,6 +268,13 @@ bool Workspace::SaveCalculated(TKvProject& project)
 {
     TKvProjBaseData& file = project.BaseData();
     RequireSavable(file);
+    if (file.IsReadOnly()) {
+        if (!AskYesNo(u"文件[%1]是以只读方式打开的，不能保存到这个文件。是否另存为其他文件？"_s.arg(
+                ExtractFileName(file.FileName()))))
+            return false;
+        const auto fileName = AskProjectFileName(file);
+        return fileName && file.SaveAs(*fileName);
+    }
     if (file.IsNew()) {
         const auto fileName = AskProjectFileName(file);
         return fileName && file.SaveAs(*fileName);

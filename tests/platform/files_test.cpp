@@ -1,3 +1,4 @@
+#include "platform/digests.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -7,6 +8,14 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QSysInfo>
+
+#include <random>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kovalt {
 namespace {
@@ -43,17 +52,105 @@ TEST_F(Files, ContentThatDoesNotReadBackIsNotAccepted)
     EXPECT_EQ(ReadFile(path), "old");
 }
 
-TEST_F(Files, WhatAKilledSaveLeftLongAgoIsRemoved)
+/// The name that a replacement in this process, or in another one on this computer, gives its sibling.
+QString SiblingName(qint64 process, const QString& host = QSysInfo::machineHostName())
 {
-    for (const QString& name : {u"a/.kovalt-old.tmp"_s, u"a/.other.tmp"_s}) {
-        QFile file(WriteHomeFile(name, "half"));
-        ASSERT_TRUE(file.open(QFile::Append));
-        file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFile::FileModificationTime);
-    }
-    WriteHomeFile(u"a/.kovalt-young.tmp"_s, "half");
+    return u".kovalt-%1-%2-0123456789ab.tmp"_s.arg(Md5Hex(host.toUtf8()).left(8)).arg(process);
+}
 
-    ReplaceFile(HomePath(u"a/b"_s), "new");
-    EXPECT_EQ(EntriesOf(HomePath(u"a"_s)), (QStringList{u".kovalt-young.tmp"_s, u".other.tmp"_s, u"b"_s}));
+qint64 EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+void MakeOld(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QFile::Append));
+    file.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 60 * 60), QFile::FileModificationTime);
+}
+
+TEST_F(Files, WhatKilledSavesLeftIsRemovedAndWhatIsBeingWrittenStays)
+{
+    const struct
+    {
+        QString name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {SiblingName(EndedProcess()), false, true},
+        // The lock tells, and nobody holds it.
+        {SiblingName(getpid()), false, true},
+        // Where locks may not reach, only time tells.
+        {SiblingName(4242, u"远处的电脑"_s), false, false},
+        {SiblingName(4242, u"远处的电脑"_s), true, true},
+        {u".kovalt-0123456789ab.tmp"_s, false, false},
+        {u".kovalt-0123456789ab.tmp"_s, true, true},
+        {u".other.tmp"_s, true, false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name.toStdString());
+        const QString path = WriteHomeFile(u"a/"_s + entry.name, "half");
+        if (entry.old)
+            MakeOld(path);
+        RemoveAbandonedSiblings(HomePath(u"a"_s));
+        EXPECT_EQ(QFile::exists(path), !entry.removed);
+        QFile::remove(path);
+    }
+}
+
+TEST_F(Files, TheSiblingOfAReplacementThatRunsIsLeftAlone)
+{
+    const QString path = WriteHomeFile(u"a/项目.zvp"_s, "old");
+    QStringList during;
+    const ReplaceObserver disk([&](ReplaceStep step, const QString&, const QString& sibling) {
+        if (step == ReplaceStep::Verify) {
+            RemoveAbandonedSiblings(HomePath(u"a"_s));
+            during = EntriesOf(HomePath(u"a"_s));
+            EXPECT_TRUE(during.contains(ExtractFileName(sibling)));
+        }
+    });
+    ReplaceFile(path, "new");
+    EXPECT_EQ(during.size(), 2);
+    EXPECT_EQ(EntriesOf(HomePath(u"a"_s)), QStringList{u"项目.zvp"_s});
+    EXPECT_EQ(ReadFile(path), "new");
+}
+
+TEST_F(Files, KillsDuringReplacementsLeaveTheFileWhollyOldOrNewAndNothingAfterASweep)
+{
+    constexpr int kKills = 30;
+    // As large as the reference project's file.
+    constexpr qsizetype kSize = 12 << 20;
+    const QByteArray versions[] = {QByteArray(kSize, 'a'), QByteArray(kSize, 'b')};
+    const QString folder = HomePath(u"a"_s);
+    const QString path = folder + u"/项目.zvp"_s;
+    QElapsedTimer timer;
+    timer.start();
+    ReplaceFile(path, versions[0]);
+    std::uniform_int_distribution<useconds_t> delay(0, timer.nsecsElapsed() / 1000 * 3 / 2);
+    std::mt19937 random(1);
+
+    for (int kill = 0; kill < kKills && !HasFailure(); ++kill) {
+        const bool isFirst = ReadFile(path) == versions[0];
+        const pid_t child = fork();
+        if (child == 0) {
+            ReplaceFile(path, versions[isFirst ? 1 : 0]);
+            _exit(0);
+        }
+        ASSERT_GT(child, 0);
+        usleep(delay(random));
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+
+        const QByteArray content = ReadFile(path);
+        EXPECT_TRUE(content == versions[0] || content == versions[1]);
+        RemoveAbandonedSiblings(folder);
+        EXPECT_EQ(EntriesOf(folder), QStringList{u"项目.zvp"_s});
+    }
 }
 
 TEST_F(Files, ReplacingKeepsLinksAndPermissions)

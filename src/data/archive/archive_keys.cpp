@@ -3,8 +3,11 @@
 #include "data/archive/file_header.h"
 #include "foundation/settings/config_info.h"
 #include "platform/digests.h"
+#include "platform/errors.h"
 #include "platform/ini_file.h"
 #include "platform/strings.h"
+
+#include <algorithm>
 
 namespace kovalt {
 
@@ -12,6 +15,11 @@ namespace {
 
 constexpr qsizetype kShortestKey = 8;
 constexpr qsizetype kLongestKey = 56;
+
+bool IsHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c.toLower() >= u'a' && c.toLower() <= u'f');
+}
 
 struct KeySetting
 {
@@ -30,16 +38,43 @@ constexpr KeySetting kKeySettings[] = {
     {u"ReportTemplate", "0f8c3e5a9b26d471c8e50b3f2a97d16e84c2b5f90a3d7e61b48f25c9e07a1d36"},
 };
 
+QString SettingName(ArchiveKey kind)
+{
+    return QString::fromUtf16(kKeySettings[static_cast<int>(kind)].name);
+}
+
+QString SettingValue(ArchiveKey kind)
+{
+    return IniFile(TKvConfigInfo::GetIniFileName()).ReadString(u"ArchiveKeys"_s, SettingName(kind));
+}
+
 } // namespace
 
 QByteArray GetArchiveKey(ArchiveKey kind)
 {
-    const IniFile ini(TKvConfigInfo::GetIniFileName());
-    const QString hex = ini.ReadString(u"ArchiveKeys"_s, QString::fromUtf16(kKeySettings[static_cast<int>(kind)].name));
+    const QString hex = SettingValue(kind);
     if (hex.isEmpty())
         return DefaultArchiveKey(kind);
-    const QByteArray key = QByteArray::fromHex(hex.toLatin1());
+    const bool isHex = hex.size() % 2 == 0 && std::ranges::all_of(hex, [](QChar c) { return IsHexDigit(c); });
+    const QByteArray key = isHex ? QByteArray::fromHex(hex.toLatin1()) : QByteArray();
     return key.size() >= kShortestKey && key.size() <= kLongestKey ? key : QByteArray();
+}
+
+void RequireUsableKey(const QByteArray& key, ArchiveKey kind)
+{
+    if (key.isEmpty())
+        throw FileError(u"Kovalt.ini 中 [ArchiveKeys] 的设置 %1 不是可用的密钥：应为 %2 到 %3 位十六进制数字。"
+                        u"请改正这一设置，或删去它以使用默认值。"_s.arg(SettingName(kind))
+                            .arg(kShortestKey * 2)
+                            .arg(kLongestKey * 2));
+}
+
+QString ArchiveKeyNote(ArchiveKey kind)
+{
+    if (SettingValue(kind).isEmpty())
+        return {};
+    return u"\n文件是按 Kovalt.ini 中 [ArchiveKeys] 的设置 %1 读取的；如果这一设置有误，请改正它。"_s.arg(
+        SettingName(kind));
 }
 
 QByteArray DefaultArchiveKey(ArchiveKey kind)

@@ -50,7 +50,8 @@ bool PrepareArchiveFile(const QString& fileName)
 }
 
 TKvFileArchiver::TKvFileArchiver(ArchiveKey key)
-    : m_key(GetArchiveKey(key))
+    : m_kind(key)
+    , m_key(GetArchiveKey(key))
 {
 }
 
@@ -70,11 +71,12 @@ bool TKvFileArchiver::SetFileName(const QString& fileName)
     return true;
 }
 
-bool TKvFileArchiver::OpenFile(CheckNotes checkNotes)
+bool TKvFileArchiver::OpenFile(CheckNotes checkNotes, BackupCopy backup)
 {
     if (!Open(checkNotes))
         return false;
-    MakeBackupCopy();
+    if (backup == BackupCopy::Make)
+        MakeBackupCopy();
     GetFileArchiverManager().Register(*this);
     return true;
 }
@@ -90,6 +92,7 @@ bool TKvFileArchiver::Open(CheckNotes checkNotes)
     const TKvFileHeader header = CorrectedHeader(bytes);
     if (!AcceptHeader(header, checkNotes))
         return false;
+    FileStamp stamp(m_fileName, bytes);
     m_workingFile = Extract(header, std::move(bytes));
     if (!IsOpen())
         return false;
@@ -98,6 +101,7 @@ bool TKvFileArchiver::Open(CheckNotes checkNotes)
         return false;
     }
     m_header = header;
+    m_stamp = std::move(stamp);
     return true;
 }
 
@@ -111,6 +115,7 @@ bool TKvFileArchiver::Close()
     }
     DeleteBackupCopy();
     m_workingFile.clear();
+    m_stamp = {};
     m_notes.clear();
     m_firstSave = false;
     m_compressor = {};
@@ -125,6 +130,7 @@ bool TKvFileArchiver::Refresh()
 
     QByteArray bytes = ReadFile(m_fileName);
     const TKvFileHeader header = CorrectedHeader(bytes);
+    FileStamp stamp(m_fileName, bytes);
     const QString extracted = Extract(header, std::move(bytes));
     if (extracted.isEmpty())
         return false;
@@ -137,6 +143,7 @@ bool TKvFileArchiver::Refresh()
         return false;
     }
     m_header = header;
+    m_stamp = std::move(stamp);
     return true;
 }
 
@@ -153,16 +160,20 @@ QString TKvFileArchiver::Extract(const TKvFileHeader& header, QByteArray fileByt
     auto discard = qScopeGuard([&file] { file.remove(); });
     bool written = file.open(QFile::WriteOnly | QFile::Unbuffered);
     try {
+        RequireUsableKey(m_key, m_kind);
         fileBytes.remove(0, header.Bytes().size());
         UnpackBody(std::move(fileBytes), BodyKey(header, m_key), [&](QByteArrayView block) {
             written = written && file.write(block.data(), block.size()) == block.size();
         });
     } catch (const FileError& error) {
-        ShowWarningMessage(error.Message());
+        ShowWarningMessage(error.Message() + (m_key.isEmpty() ? QString() : ArchiveKeyNote(m_kind)));
         return {};
     }
-    if (!written)
-        throw FileError(u"无法写入文件“%1”：%2。"_s.arg(file.fileName(), file.errorString()));
+    if (!written) {
+        const QString reason =
+            IsShortOfSpace(file.fileName(), 0) ? u"工作文件夹所在的磁盘空间不足"_s : file.errorString();
+        throw FileError(u"无法写入工作文件“%1”：%2。"_s.arg(file.fileName(), reason));
+    }
     discard.dismiss();
     return file.fileName();
 }
@@ -203,12 +214,14 @@ bool TKvFileArchiver::SaveWithAttempts(int attempts)
 {
     if (!BeforeSave() || m_fileName.isEmpty())
         return false;
+    ConfirmOverwrite();
 
     const TKvFileHeader header = HeaderToSave();
     const QByteArray key = BodyKey(header, m_key);
     std::unique_ptr<QIODevice> content;
     QByteArray bytes = header.Bytes();
     try {
+        RequireUsableKey(m_key, m_kind);
         content = CurrentContent();
         AppendBody(bytes, kDatabaseEntryName, *content, key, m_compressor);
     } catch (const std::exception& exception) {
@@ -233,8 +246,19 @@ bool TKvFileArchiver::SaveWithAttempts(int attempts)
         }
     }
     m_header = header;
+    m_stamp = FileStamp(m_fileName, bytes);
     m_firstSave = false;
     return true;
+}
+
+void TKvFileArchiver::ConfirmOverwrite() const
+{
+    if (!SamePath(m_stamp.Path(), m_fileName) || !m_stamp.HasChanged())
+        return;
+    const QString question = u"文件[%1]在打开之后已被其他程序修改。\n\n保存将覆盖那些修改。是否仍然保存到这个文件？"
+                             u"\n选择“否”则不保存，您可以另存为其他文件。"_s.arg(ExtractFileName(m_fileName));
+    if (QuestionMessageBox(question, u"询问"_s, Buttons::YesNo, Answer::No) != Answer::Yes)
+        throw Abort();
 }
 
 void TKvFileArchiver::WriteHeaderInPlace()
@@ -248,6 +272,8 @@ void TKvFileArchiver::WriteHeaderInPlace()
         header.SetSalt(stored.Salt());
         stored = header;
     });
+    if (SamePath(m_stamp.Path(), m_fileName))
+        m_stamp = FileStamp(m_fileName, ReadFile(m_fileName));
 }
 
 void TKvFileArchiver::SetFileVersion(const QString& version)
@@ -342,10 +368,17 @@ void TKvFileArchiver::MakeBackupCopy()
     if (GetFileArchiverManager().IsBackupInUse(backup))
         return;
     QFile::remove(backup);
-    if (QFile::copy(m_fileName, backup)) {
+    QFile original(m_fileName);
+    if (original.copy(backup)) {
         QFile::setPermissions(backup, QFile::ReadOwner);
         m_backupFile = backup;
+        return;
     }
+    LogError(u"无法建立备份副本“%1”：%2"_s.arg(backup, original.errorString()));
+    // A folder that cannot be written is no news to the user; a full disk is, since saving will fail too.
+    if (IsShortOfSpace(backup, QFileInfo(m_fileName).size()))
+        ShowWarningMessage(u"磁盘空间不足，无法在文件[%1]旁边建立它打开时的备份副本。\n文件照常打开，但请尽快腾出空间，"
+                           u"否则保存也会失败。"_s.arg(ExtractFileName(m_fileName)));
 }
 
 void TKvFileArchiver::DeleteBackupCopy()

@@ -3,6 +3,7 @@
 #include "data/archive/archive_keys.h"
 #include "data/archive/file_header.h"
 #include "platform/compression.h"
+#include "platform/file_stamp.h"
 
 #include <QStringList>
 
@@ -12,6 +13,7 @@
 namespace kovalt {
 
 enum class CheckNotes { No, Yes };
+enum class BackupCopy { None, Make };
 
 // One open data file: its header in memory and its content in a private working file. A failure is shown to the user
 // and gives false; only a file that cannot be read at all throws FileError.
@@ -28,7 +30,7 @@ public:
     bool IsOpen() const { return !m_workingFile.isEmpty(); }
 
     // Open, plus a backup copy beside the file and an entry in the manager, both until Close.
-    bool OpenFile(CheckNotes checkNotes = CheckNotes::Yes);
+    bool OpenFile(CheckNotes checkNotes = CheckNotes::Yes, BackupCopy backup = BackupCopy::Make);
     // Leaves no trace outside the working folder: the way to take a quick look.
     bool Open(CheckNotes checkNotes = CheckNotes::Yes);
     virtual bool Close();
@@ -36,7 +38,8 @@ public:
     virtual bool Refresh();
 
     // The old file stays until the new one has been read back and found sound. When the content cannot even be
-    // packed, Abort is thrown after the warning.
+    // packed, Abort is thrown after the warning. A file that has changed on disk since it was opened or last saved is
+    // overwritten only with the user's leave; without it, Abort is thrown.
     bool Save();
     // Tries once more when the reading back fails.
     bool SaveChecked();
@@ -99,15 +102,19 @@ private:
     TKvFileHeader CorrectedHeader(QByteArrayView fileBytes) const;
     TKvFileHeader HeaderToSave() const;
     bool SaveWithAttempts(int attempts);
+    void ConfirmOverwrite() const;
     void MakeBackupCopy();
     void DeleteBackupCopy();
 
+    ArchiveKey m_kind;
     QByteArray m_key;
     QString m_fileName;
     QString m_workingFile;
     QString m_backupFile;
     TKvFileHeader m_header;
     QStringList m_notes;
+    // The file as it was when this archiver last read or wrote it.
+    FileStamp m_stamp;
     BlockCompressor m_compressor;
     bool m_firstSave = false;
 };

@@ -26,6 +26,7 @@ void PutText(QByteArray& header, int offset, int width, const QString& text)
 
 StreamArchiver::StreamArchiver(ArchiveKey key)
     : m_header(kStreamHeaderSize, '\0')
+    , m_kind(key)
     , m_key(GetArchiveKey(key))
 {
 }
@@ -54,11 +55,12 @@ std::optional<QByteArray> StreamArchiver::ExtractToStream()
         return std::nullopt;
     }
     try {
+        RequireUsableKey(m_key, m_kind);
         QByteArray stream = UnpackBody(bytes.mid(kStreamHeaderSize), m_key);
         m_header = bytes.first(kStreamHeaderSize);
         return stream;
     } catch (const FileError& error) {
-        ShowWarningMessage(error.Message());
+        ShowWarningMessage(error.Message() + (m_key.isEmpty() ? QString() : ArchiveKeyNote(m_kind)));
         return std::nullopt;
     }
 }
@@ -66,6 +68,7 @@ std::optional<QByteArray> StreamArchiver::ExtractToStream()
 bool StreamArchiver::Write(const QString& fileName, QByteArrayView stream) const
 {
     try {
+        RequireUsableKey(m_key, m_kind);
         ReplaceFile(NormalizePath(fileName), m_header + PackBody(kStreamEntryName, stream, m_key),
                     [&](const QString& sibling) { return FileHolds(sibling, m_header, stream, m_key); });
         return true;

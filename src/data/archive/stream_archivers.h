@@ -30,6 +30,7 @@ protected:
     QByteArray m_header; // as last read; zeros before
 
 private:
+    ArchiveKey m_kind;
     QByteArray m_key;
 };
 

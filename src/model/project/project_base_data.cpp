@@ -76,6 +76,8 @@ bool TKvProjBaseData::OpenFile(int buildProjectId, Registration registration)
             JoinCatalogue(buildProjectId);
             m_isOpen = true;
         }
+    } catch (const Abort&) {
+        // The user chose not to open it.
     } catch (const std::exception& error) {
         LogError(MessageOf(error));
         ShowWarningMessage(u"打开文件失败，请检查该文件是否是有效的Kovalt项目文件！"_s);
@@ -103,7 +105,7 @@ bool TKvProjBaseData::CreateNewFile()
 
 bool TKvProjBaseData::OpenArchive()
 {
-    m_fileHandle = GetFileProvider().OpenFile(m_fileName);
+    m_fileHandle = GetFileProvider().OpenFile(m_fileName, m_backgroundOpen ? WhenInUse::OpenReadOnly : WhenInUse::Ask);
     if (m_fileHandle == kNoFileHandle) {
         ShowWarningMessage(u"打开文件错误！"_s);
         return false;
@@ -270,6 +272,12 @@ TKvProjectFileArchiver& TKvProjBaseData::Archiver() const
     if (!entry)
         throw Error(u"创建项目顺序错误！"_s);
     return entry->Archiver();
+}
+
+bool TKvProjBaseData::IsReadOnly() const
+{
+    const TKvConnection* entry = GetFileProvider().FindConnection(m_fileHandle);
+    return entry && entry->IsReadOnly();
 }
 
 QString TKvProjBaseData::GetProjectExtension() const

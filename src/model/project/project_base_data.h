@@ -69,6 +69,8 @@ public:
     bool HasUnwrittenData() const { return m_hasUnwrittenData; }
 
     bool IsOpen() const { return m_isOpen; }
+    /// Another program had the file open when this one opened it: it is not saved over, only elsewhere.
+    bool IsReadOnly() const;
     /// Made from the template and not yet saved under a name.
     bool IsNew() const { return m_isNew; }
     const QString& FileName() const { return m_fileName; }

@@ -92,8 +92,11 @@ void TKvProjBaseData::TakeRestorePoints()
 bool TKvProjBaseData::SaveAs(const QString& fileName)
 {
     const int sectionId = GetManagerRecordID();
+    const bool wasReadOnly = IsReadOnly();
     if (!WriteAs(fileName))
         return false;
+    if (wasReadOnly)
+        emit TitleChanged(GetProjectName()); // the window no longer says it is read-only
     m_isNew = false;
     if (sectionId >= 0)
         m_catalogue.SetSectionFileName(sectionId, m_fileName);

@@ -11,10 +11,16 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
+#include <QStorageInfo>
+#include <QSysInfo>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <utility>
+
+#include <sys/file.h>
+#include <sys/stat.h>
 
 namespace kovalt {
 namespace {
@@ -75,32 +81,55 @@ int Sync(const QString& path)
     return file.IsOpen() && (::fsync(file.Number()) == 0 || errno == EINVAL) ? 0 : errno;
 }
 
-// A program that was killed while it saved has left its sibling. A young one may be another program's, still in use.
-void RemoveAbandonedSiblings(const QString& folder)
+// "<computer>-<process>-<random>": the computer is the first digits of the MD5 of its name.
+QString SiblingTag()
+{
+    constexpr int kRandomBytes = 6;
+    constexpr int kHostDigits = 8;
+    static const QString host = Md5Hex(QSysInfo::machineHostName().toUtf8()).left(kHostDigits);
+    return u"%1-%2-%3"_s.arg(host).arg(::getpid()).arg(QString::fromLatin1(RandomBytes(kRandomBytes).toHex()));
+}
+
+bool IsSameFile(int descriptor, const QString& path)
+{
+    struct stat opened
+    {};
+    struct stat named
+    {};
+    return ::fstat(descriptor, &opened) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Its writer holds a lock on the sibling for as long as it lives. Where locks may not reach, the computer and process
+// in its name tell, and a sibling of another computer, or from before there were names, is left for an hour.
+bool IsAbandonedSibling(const QFileInfo& file, int descriptor)
 {
     constexpr int kAbandonedAfterSeconds = 60 * 60;
+    const bool locked = ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+    const bool lockWorks = locked || errno == EWOULDBLOCK;
+    if (lockWorks && !locked)
+        return false;
+    const QStringList tag = file.fileName().section(u'-', 1).chopped(4).split(u'-');
+    const QString ownTag = SiblingTag();
+    if (tag.size() == 3 && tag[0] == ownTag.section(u'-', 0, 0)) {
+        const auto process = static_cast<pid_t>(tag[1].toInt());
+        return lockWorks || (process > 0 && ::kill(process, 0) != 0 && errno == ESRCH);
+    }
+    return file.lastModified().secsTo(QDateTime::currentDateTimeUtc()) > kAbandonedAfterSeconds;
+}
+
+void SweepFolderOnce(const QString& folder)
+{
     static QSet<QString> sweptFolders;
-    if (sweptFolders.contains(folder))
-        return;
-    sweptFolders.insert(folder);
-    const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-kAbandonedAfterSeconds);
-    for (const QFileInfo& file : QDir(folder).entryInfoList({kSiblingName.arg(u"*"_s)}, QDir::Files | QDir::Hidden)) {
-        if (file.lastModified() < limit)
-            QFile::remove(file.filePath());
+    if (!sweptFolders.contains(folder)) {
+        sweptFolders.insert(folder);
+        RemoveAbandonedSiblings(folder);
     }
 }
 
-QString CreateSibling(const QFileInfo& target)
+QString SiblingPath(const QFileInfo& target)
 {
-    constexpr int kRandomBytes = 6;
-    const QString random = QString::fromLatin1(RandomBytes(kRandomBytes).toHex());
-    const QString path = target.absoluteDir().filePath(kSiblingName.arg(random));
-    const Descriptor file(path, O_WRONLY | O_CREAT | O_EXCL);
-    if (!file.IsOpen())
-        ThrowCannotWrite(target.filePath(), errno);
-    if (target.exists())
-        QFile::setPermissions(path, target.permissions());
-    return path;
+    return target.absoluteDir().filePath(kSiblingName.arg(SiblingTag()));
 }
 
 QFileInfo WritableTarget(const QString& path)
@@ -155,6 +184,14 @@ void CreateFolder(const QString& folder)
         throw FileError(u"无法创建文件夹“%1”。"_s.arg(folder));
 }
 
+bool IsShortOfSpace(const QString& path, qint64 bytes)
+{
+    // What the file system keeps for itself makes writing fail a little before the last byte.
+    constexpr qint64 kMargin = 1 << 20;
+    QStorageInfo disk(QFileInfo(NormalizePath(path)).absolutePath());
+    return disk.isValid() && disk.bytesAvailable() < bytes + kMargin;
+}
+
 void MakeWritable(const QString& path)
 {
     QFile file(NormalizePath(path));
@@ -166,8 +203,15 @@ void ReplaceFileWith(const QString& path, const FileWriter& write, const FileVer
 {
     const QFileInfo target = WritableTarget(NormalizePath(path));
     CreateFolder(target.absolutePath());
-    RemoveAbandonedSiblings(target.absolutePath());
-    const QString sibling = CreateSibling(target);
+    SweepFolderOnce(target.absolutePath());
+    const QString sibling = SiblingPath(target);
+    // The lock tells a sweep in another program that the sibling is still being written.
+    const Descriptor siblingLock(sibling, O_WRONLY | O_CREAT | O_EXCL);
+    if (!siblingLock.IsOpen())
+        ThrowCannotWrite(target.filePath(), errno);
+    ::flock(siblingLock.Number(), LOCK_EX | LOCK_NB);
+    if (target.exists())
+        QFile::setPermissions(sibling, target.permissions());
     auto removeSibling = qScopeGuard([&sibling] { QFile::remove(sibling); });
     const auto announce = [&](ReplaceStep step) {
         if (g_observer)
@@ -192,6 +236,18 @@ void ReplaceFileWith(const QString& path, const FileWriter& write, const FileVer
         ThrowCannotWrite(path, errno);
     removeSibling.dismiss();
     Sync(target.absolutePath());
+}
+
+void RemoveAbandonedSiblings(const QString& folder)
+{
+    const QString pattern = kSiblingName.arg(u"*"_s);
+    for (const QFileInfo& file : QDir(NormalizePath(folder)).entryInfoList({pattern}, QDir::Files | QDir::Hidden)) {
+        const Descriptor sibling(file.filePath(), O_RDONLY | O_NOFOLLOW);
+        // Once the lock is ours, the sibling is either still there or has become its writer's new file.
+        if (sibling.IsOpen() && IsAbandonedSibling(file, sibling.Number()) &&
+            IsSameFile(sibling.Number(), file.filePath()))
+            QFile::remove(file.filePath());
+    }
 }
 
 void ReplaceFile(const QString& path, QByteArrayView content, const FileVerifier& verify)

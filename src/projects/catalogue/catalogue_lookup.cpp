@@ -3,6 +3,7 @@
 #include "data/archive/file_probes.h"
 #include "foundation/text/text_helpers.h"
 #include "model/project/project_base_data.h"
+#include "platform/paths.h"
 #include "platform/text_encoding.h"
 
 #include <QFile>
@@ -219,6 +220,16 @@ bool TManageProjects::IsCatalogueCopy(const QString& fileName) const
         return false;
     const QString origin = GetChildFileName(buildProject->ID(), header.SectionName());
     return QFile::exists(origin) && SameText(ReadDataFileHeader(origin).FixedBillsID(), header.FixedBillsID());
+}
+
+QStringList TManageProjects::SectionFiles() const
+{
+    QStringList files;
+    for (const TKvProjManagerRecord& record : m_projects.Records()) {
+        if (!record.FileName().isEmpty())
+            files << NormalizePath(record.FileName());
+    }
+    return files;
 }
 
 } // namespace kovalt

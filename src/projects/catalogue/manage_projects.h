@@ -111,6 +111,8 @@ public:
     bool HasOpenFiles(Node& node) const;
     /// Whether a fixed-bills file stems from a section of the construction project that holds it.
     bool IsCatalogueCopy(const QString& fileName) const;
+    /// The files of every section.
+    QStringList SectionFiles() const;
 
     // Summaries and sums (catalogue_summaries.cpp).
     ProjectPropertiesRecord* FindPropertiesByID(int id) const { return m_propertiesById.FindRecord(id); }

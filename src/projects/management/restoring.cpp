@@ -80,6 +80,9 @@ QString RestoredFileName(const DeletedSection& section)
 bool RestoreSectionFile(const TKvProjBaseData& section, const QString& backupFile)
 {
     RequireFile(backupFile);
+    // The file is another program's while it has it open.
+    if (section.IsReadOnly())
+        throw FileError(u"文件[%1]是以只读方式打开的，不能用还原点覆盖它。"_s.arg(ExtractFileName(section.FileName())));
     if (!AskYesNo(u"还原项目操作将会覆盖原来的项目, 是否继续?\r\n\r\n    [是] 继续， [否] 取消操作!"_s))
         return false;
 

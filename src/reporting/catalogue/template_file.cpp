@@ -71,8 +71,11 @@ QString TemplateFileTitle(const QString& fileName)
 QByteArray ReadReportTemplate(const QString& fileName)
 {
     const QByteArray content = ReadFile(fileName);
-    return IsBareXml(content) ? content
-                              : UnpackBody(content.mid(kStreamHeaderSize), GetArchiveKey(ArchiveKey::ReportTemplate));
+    if (IsBareXml(content))
+        return content;
+    const QByteArray key = GetArchiveKey(ArchiveKey::ReportTemplate);
+    RequireUsableKey(key, ArchiveKey::ReportTemplate);
+    return UnpackBody(content.mid(kStreamHeaderSize), key);
 }
 
 std::optional<QString> GetEmptyReportFileName(const QString& templateFile)

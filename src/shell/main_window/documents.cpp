@@ -116,7 +116,7 @@ void TKvMainForm::AutoSave()
     const auto nextTime = qScopeGuard([this] { ApplyOptions(); });
     for (TKvProjForm* form : m_windows->Forms()) {
         const TKvProjBaseData& file = form->Project().BaseData();
-        if (IsOpenForViewing(file))
+        if (IsOpenForViewing(file) || file.IsReadOnly())
             continue;
         if (form->TakeAutoSaveQuestion()) {
             if (ConfirmOkCancel(u"自动保存时间到，您要保存项目[%1]吗？"_s.arg(file.FileName()), u"询问"_s))

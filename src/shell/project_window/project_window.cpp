@@ -124,8 +124,9 @@ QString TKvProjForm::GetFileName() const
 
 void TKvProjForm::UpdateCaption()
 {
-    setWindowTitle(
-        u"%1项目 - %2 - %3"_s.arg(m_project.GetProjTypeCaption(), m_project.GetBuildProjectName(), GetProjectName()));
+    const QString readOnly = m_project.BaseData().IsReadOnly() ? u"（只读）"_s : QString();
+    setWindowTitle(u"%1项目 - %2 - %3%4"_s.arg(m_project.GetProjTypeCaption(), m_project.GetBuildProjectName(),
+                                               GetProjectName(), readOnly));
 }
 
 void TKvProjForm::Activate()

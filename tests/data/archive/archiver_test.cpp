@@ -106,12 +106,23 @@ TEST_F(Archiver, LaterSavesOfALargeFileFollowEveryChange)
     }
 }
 
-TEST_F(Archiver, KeyIsASetting)
+TEST_F(Archiver, KeyIsASettingThatMessagesName)
 {
     const QString path = MakeProject();
     WriteHomeFile(u"Kovalt.ini"_s, "[ArchiveKeys]\nProject=0011223344556677\n");
-    ExpectWarning(u"读取文件出错！"_s);
+    ExpectWarning(u"读取文件出错！\n文件是按 Kovalt.ini 中 [ArchiveKeys] 的设置 Project 读取的"_s);
     EXPECT_EQ(StoredBillName(path), QString());
+
+    for (const char* value : {"00112233445566", "zz00112233445566778899", "0011223344556677x"}) {
+        SCOPED_TRACE(value);
+        WriteHomeFile(u"Kovalt.ini"_s, QByteArray("[ArchiveKeys]\nProject=") + value + "\n");
+        ExpectWarning(u"Kovalt.ini 中 [ArchiveKeys] 的设置 Project 不是可用的密钥：应为 16 到 112 位十六进制数字。"_s);
+        EXPECT_EQ(StoredBillName(path), QString());
+        TKvFileProvider pool;
+        pool.SetTemplateFile(path);
+        ExpectWarning(u"[ArchiveKeys] 的设置 Project 不是可用的密钥"_s);
+        EXPECT_EQ(pool.NewFile(), kNoFileHandle);
+    }
 }
 
 TEST_F(Archiver, PoolSharesFilesAndReusesTheHighestHandle)

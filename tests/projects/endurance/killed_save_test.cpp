@@ -3,9 +3,11 @@
 #include "model/bills/bills_item.h"
 #include "model/project/fixed_bill.h"
 #include "model/resources/project_glj.h"
+#include "platform/paths.h"
 #include "platform/strings.h"
 #include "support/printers.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 
 #include <random>
@@ -18,6 +20,16 @@ namespace kovalt {
 namespace {
 
 constexpr int kKills = 100;
+
+/// The half-written files of killed saves, anywhere below the folder.
+QStringList Leftovers(const QString& folder)
+{
+    QStringList found;
+    QDirIterator files(folder, {u".kovalt-*.tmp"_s}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        found << files.next();
+    return found;
+}
 
 class KilledSave : public ExampleSections
 {
@@ -76,6 +88,7 @@ TEST_F(KilledSave, LeavesEveryFileSoundAndTheSectionWhollyOldOrNew)
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
         OpenWorkspace();
+        EXPECT_EQ(Leftovers(GetAppPath()).join(u' '), QString());
         OpenProject(fileName);
         EXPECT_EQ(user.messages.join(u'\n'), QString());
         const int found = Project().Property().GetAuthor().toInt();

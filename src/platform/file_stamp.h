@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// Tells whether a file is still the one that was read or written.
+
+namespace kovalt {
+
+class FileStamp
+{
+public:
+    FileStamp() = default;
+    /// `content` is what the file holds now, as just read or written.
+    FileStamp(const QString& path, QByteArrayView content);
+
+    const QString& Path() const { return m_path; }
+    /// Whether another program has written the file since. The size and time are looked at first, and the content
+    /// only when they differ, so that a copy of the same bytes is no change. A file that is gone has not changed.
+    bool HasChanged() const;
+
+private:
+    QString m_path;
+    qint64 m_size = -1;
+    qint64 m_modified = 0; // in nanoseconds
+    QString m_digest;
+};
+
+} // namespace kovalt
