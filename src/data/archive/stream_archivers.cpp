@@ -24,9 +24,10 @@ void PutText(QByteArray& header, int offset, int width, const QString& text)
 
 } // namespace
 
-StreamArchiver::StreamArchiver(ArchiveKey key)
+StreamArchiver::StreamArchiver(ArchiveKey key, std::uint64_t largest)
     : m_header(kStreamHeaderSize, '\0')
     , m_key(GetArchiveKey(key))
+    , m_largest(largest)
 {
 }
 
@@ -54,7 +55,7 @@ std::optional<QByteArray> StreamArchiver::ExtractToStream()
         return std::nullopt;
     }
     try {
-        QByteArray stream = UnpackBody(bytes.mid(kStreamHeaderSize), m_key);
+        QByteArray stream = UnpackBody(bytes.mid(kStreamHeaderSize), m_key, m_largest);
         m_header = bytes.first(kStreamHeaderSize);
         return stream;
     } catch (const FileError& error) {
@@ -77,7 +78,7 @@ bool StreamArchiver::Write(const QString& fileName, QByteArrayView stream) const
 }
 
 TReportArchiver::TReportArchiver()
-    : StreamArchiver(ArchiveKey::ReportTemplate)
+    : StreamArchiver(ArchiveKey::ReportTemplate, kLargestReportTemplate)
 {
 }
 
@@ -87,7 +88,7 @@ bool TReportArchiver::SaveFromStream(QByteArrayView stream)
 }
 
 TKvCommonStreamArchiver::TKvCommonStreamArchiver()
-    : StreamArchiver(ArchiveKey::CommonData)
+    : StreamArchiver(ArchiveKey::CommonData, kLargestEntry)
 {
 }
 
@@ -98,7 +99,7 @@ bool TKvCommonStreamArchiver::SaveToFile(QByteArrayView stream, const QString& f
 }
 
 TBillsFairyExtractor::TBillsFairyExtractor()
-    : StreamArchiver(ArchiveKey::BillsFairy)
+    : StreamArchiver(ArchiveKey::BillsFairy, kLargestEntry)
 {
 }
 

@@ -72,7 +72,8 @@ QByteArray ReadReportTemplate(const QString& fileName)
 {
     const QByteArray content = ReadFile(fileName);
     return IsBareXml(content) ? content
-                              : UnpackBody(content.mid(kStreamHeaderSize), GetArchiveKey(ArchiveKey::ReportTemplate));
+                              : UnpackBody(content.mid(kStreamHeaderSize), GetArchiveKey(ArchiveKey::ReportTemplate),
+                                           kLargestReportTemplate);
 }
 
 std::optional<QString> GetEmptyReportFileName(const QString& templateFile)
