@@ -113,6 +113,13 @@ public:
     void WriteAllNodes();
     /// Rewrites the records whose stored links differ from the tree as it stands, and gives their number.
     int CheckAndRepair();
+    /// Those nodes. After loading, they are the ones that a damaged table had put in rings.
+    std::vector<TlmIDTreeNode*> StaleNodes();
+    /// The records that the last load left out because a later record has the same ID. Valid until the view's
+    /// records change.
+    const std::vector<TlmDataRecord*>& DuplicateRecords() const { return m_duplicates; }
+    /// Gives each of those a new ID from the source and links it where it says it belongs.
+    void RenumberDuplicates(const std::function<int()>& newId);
 
     /// Expands the nodes above the level and collapses those at it; the top level is 0.
     void ExpandToLevel(int level);
@@ -263,6 +270,7 @@ private:
     std::unordered_map<int, std::unique_ptr<Node>> m_nodes;
     std::vector<IlmIDTreeListener*> m_listeners;
     std::vector<TlmIDTree*> m_linkedTrees;
+    std::vector<TlmDataRecord*> m_duplicates;
 };
 
 } // namespace kovalt

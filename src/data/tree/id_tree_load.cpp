@@ -42,6 +42,8 @@ TlmIDTree::NodeList TlmIDTree::ReadNodes()
         Node* node = FindNode(id);
         if (!node)
             node = withRecords.emplace_back(&MakeNode(id));
+        else
+            m_duplicates.push_back(node->GetRecord());
         node->SetRecord(&record);
     }
 
@@ -107,6 +109,7 @@ void TlmIDTree::CopyStructure(const TlmIDTree& source)
 
 void TlmIDTree::ClearNodes()
 {
+    m_duplicates.clear();
     const int count = Count();
     m_root.DetachChildren();
     m_rows.TakeFrom(0);

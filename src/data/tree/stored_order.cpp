@@ -1,6 +1,7 @@
 #include "data/tree/stored_order.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kovalt {
 
@@ -19,10 +20,88 @@ void BreakCycles(std::span<StoredLinks> rows, int StoredLinks::*link)
     }
 }
 
+/// Each ring of parents, from the row at which the walk came back.
+std::vector<std::vector<int>> ParentRings(std::span<const StoredLinks> rows)
+{
+    std::vector<std::vector<int>> rings;
+    std::vector<int> reachedFrom(rows.size(), -1);
+    for (int start = 0; start < std::ssize(rows); ++start) {
+        int row = start;
+        for (; row >= 0 && reachedFrom[row] < 0; row = rows[row].parent)
+            reachedFrom[row] = start;
+        if (row < 0 || reachedFrom[row] != start)
+            continue;
+        std::vector<int>& ring = rings.emplace_back();
+        for (int member = row; ring.empty() || member != row; member = rows[member].parent)
+            ring.push_back(member);
+    }
+    return rings;
+}
+
+/// A row that names a ring member as its parent says nothing, but its siblings do: the nearest row along the chain,
+/// either way, that is in no ring gives the parent that the member had.
+class SiblingHints
+{
+public:
+    SiblingHints(std::span<const StoredLinks> rows, const std::vector<std::vector<int>>& rings)
+        : m_rows(rows)
+        , m_previous(rows.size(), -1)
+        , m_inRing(rows.size(), false)
+    {
+        for (int row = 0; row < std::ssize(rows); ++row) {
+            if (const int next = rows[row].next; next >= 0 && m_previous[next] < 0)
+                m_previous[next] = row;
+        }
+        for (const std::vector<int>& ring : rings) {
+            for (const int member : ring)
+                m_inRing[member] = true;
+        }
+    }
+
+    std::optional<int> ParentOf(int member) const
+    {
+        const auto next = [this](int row) { return m_rows[row].next; };
+        const auto previous = [this](int row) { return m_previous[row]; };
+        if (const auto parent = AlongChain(member, next))
+            return parent;
+        return AlongChain(member, previous);
+    }
+
+private:
+    template <typename Step>
+    std::optional<int> AlongChain(int member, Step step) const
+    {
+        int row = step(member);
+        for (auto left = m_rows.size(); row >= 0 && m_inRing[row] && left > 0; --left)
+            row = step(row);
+        if (row < 0 || m_inRing[row])
+            return std::nullopt;
+        return m_rows[row].parent;
+    }
+
+    std::span<const StoredLinks> m_rows;
+    std::vector<int> m_previous;
+    std::vector<bool> m_inRing;
+};
+
 } // namespace
 
 void BreakParentCycles(std::span<StoredLinks> rows)
 {
+    const std::vector<std::vector<int>> rings = ParentRings(rows);
+    if (!rings.empty()) {
+        const SiblingHints hints(rows, rings);
+        std::vector<std::pair<int, int>> found;
+        for (const std::vector<int>& ring : rings) {
+            for (const int member : ring) {
+                if (const auto parent = hints.ParentOf(member))
+                    found.emplace_back(member, *parent);
+            }
+        }
+        for (const auto& [member, parent] : found)
+            rows[member].parent = parent;
+    }
+    // A ring without a sibling outside it, or one that a hint led back into.
     BreakCycles(rows, &StoredLinks::parent);
 }
 

@@ -12,7 +12,8 @@ struct StoredLinks
     int next = -1;
 };
 
-/// Moves one row of every ring of parents to the top level, so that a damaged table still loads whole.
+/// Gives the rows of every ring of parents the parent of their siblings, as far as the chains of siblings tell it, and
+/// moves one row of every ring that is left to the top level, so that a damaged table still loads whole.
 void BreakParentCycles(std::span<StoredLinks> rows);
 
 /// Every position once, in an order in which siblings follow their chain. The pieces of a broken chain keep the order
