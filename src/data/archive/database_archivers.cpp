@@ -109,7 +109,7 @@ void TKvMDBArchiver::RepairDamage(SqlDatabase& database)
         LogError(error.Message());
     }
     if (database.IsIntact(m_check))
-        ShowWarningMessage(u"文件[%1]的索引已损坏，现已重建。请保存文件。"_s.arg(FileName()));
+        ShowWarningMessage(u"文件[%1]的索引已损坏，现已重建，下次保存时写入文件。"_s.arg(FileName()));
     else
         ShowWarningMessage(u"文件[%1]已损坏，无法修复，修改将不能保存。"_s.arg(FileName()));
 }

@@ -15,7 +15,7 @@ QString Describe(const TKvBillsRecord& bill)
 
 QString Section(const QString& title, const QStringList& bills)
 {
-    return bills.isEmpty() ? QString() : title + u'\n' + bills.join(u'\n') + u'\n';
+    return bills.isEmpty() ? QString() : u'\n' + title + u'\n' + bills.join(u'\n') + u'\n';
 }
 
 } // namespace
@@ -33,7 +33,7 @@ bool RepairBillsTree(TKvBillsTree& tree, const std::function<int()>& newBillId)
 
     const QString text = u"清单树结构已损坏。\n"_s + Section(u"以下清单的上级或前后顺序互相矛盾："_s, misplaced) +
                          Section(u"以下清单与其他清单的ID相同，将另行编号："_s, sharingAnId) +
-                         u"要检查树结构并自动修复吗？"_s;
+                         u"\n要检查树结构并自动修复吗？"_s;
     if (!ConfirmOkCancel(text, u"询问"_s))
         return false;
     tree.CheckAndRepair();

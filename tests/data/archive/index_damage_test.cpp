@@ -67,7 +67,7 @@ TEST_F(DamagedIndex, IsFoundOnOpeningRebuiltAndNotSavedOnward)
     StoreDatabase(path, damaged);
 
     TKvProjectFileArchiver file;
-    ExpectWarning(u"文件[%1]的索引已损坏，现已重建。"_s.arg(path));
+    ExpectWarning(u"文件[%1]的索引已损坏，现已重建，"_s.arg(path));
     ASSERT_TRUE(Open(file, path));
     VerifyPrompts();
     EXPECT_EQ(file.GetConnection().QueryValue(u"SELECT COUNT(*) FROM Bills WHERE Name = 'second'").ToInt64(), 1);
