@@ -7,8 +7,6 @@
 #include <QBuffer>
 #include <QtEndian>
 
-#include <algorithm>
-
 namespace kovalt {
 
 namespace {
@@ -92,9 +90,9 @@ Entry ReadLastEntry(Reader reader)
 // sixth. Far beyond that, up to deflate's best of 1032 to 1, lie only files made to fill a disk.
 constexpr std::uint64_t kHighestPackingRatio = 200;
 
-bool IsPlausible(const Entry& entry, std::uint64_t largest)
+bool IsPlausible(const Entry& entry)
 {
-    return entry.size <= largest &&
+    return entry.size <= kLargestEntry &&
            entry.size / kHighestPackingRatio <= static_cast<std::uint64_t>(entry.stream.size());
 }
 
@@ -167,8 +165,10 @@ void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take, std:
     const Entry entry = ReadLastEntry(Reader(body));
     if (entry.size == 0)
         throw FileError(u"文件中没有数据！"_s);
-    if (!IsPlausible(entry, std::min(largest, kLargestEntry)))
+    if (!IsPlausible(entry))
         ThrowDamagedEntry();
+    if (entry.size > largest)
+        throw EntryTooLarge(u"数据解压错误！"_s);
 
     quint32 checksum = 0;
     try {

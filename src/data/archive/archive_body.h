@@ -22,9 +22,16 @@ QByteArray PackBody(QStringView entryName, QByteArrayView content, QByteArrayVie
 void AppendBody(QByteArray& file, QStringView entryName, QIODevice& content, QByteArrayView key,
                 BlockCompressor& compressor);
 
+// An entry that looks sound but claims more than the caller allows.
+class EntryTooLarge : public FileError
+{
+public:
+    using FileError::FileError;
+};
+
 // The content of the last entry. Throws FileError, with the message for the user, when the key does not fit, the
-// body is damaged, or it holds no data. An entry that claims more than `largest`, or more than its packed size could
-// plausibly hold, is refused as damaged before anything is inflated.
+// body is damaged, or it holds no data. An entry that claims more than its packed size could plausibly hold is
+// refused as damaged, and one that claims more than `largest` with EntryTooLarge, before anything is inflated.
 QByteArray UnpackBody(QByteArray body, QByteArrayView key, std::uint64_t largest = kLargestEntry);
 // The same block by block. What was handed over counts only if nothing is thrown.
 void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take, std::uint64_t largest = kLargestEntry);

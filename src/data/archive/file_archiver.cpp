@@ -166,6 +166,8 @@ QString TKvFileArchiver::Extract(const TKvFileHeader& header, QByteArray fileByt
             written = written && file.write(block.data(), block.size()) == block.size();
         };
         UnpackBody(std::move(fileBytes), BodyKey(header, m_key), write, RoomFor(file.fileName()));
+    } catch (const EntryTooLarge&) {
+        throw FileError(u"无法写入文件“%1”：磁盘空间不足。"_s.arg(file.fileName()));
     } catch (const FileError& error) {
         ShowWarningMessage(error.Message());
         return {};

@@ -188,7 +188,7 @@ TEST(UnpackBody, RefusesWhatExceedsTheCallersBoundBeforeInflating)
     const QByteArray body = CraftBody(noise.size, noise.checksum, noise.packed, ArchiveKey::Project);
     bool inflated = false;
     const auto take = [&](QByteArrayView) { inflated = true; };
-    EXPECT_THROW(UnpackBody(body, key, take, noise.size - 1), FileError);
+    EXPECT_THROW(UnpackBody(body, key, take, noise.size - 1), EntryTooLarge);
     EXPECT_FALSE(inflated);
     EXPECT_EQ(Crc32(UnpackBody(body, key, noise.size)), noise.checksum);
 }
