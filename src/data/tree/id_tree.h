@@ -113,8 +113,10 @@ public:
     void WriteAllNodes();
     /// Rewrites the records whose stored links differ from the tree as it stands, and gives their number.
     int CheckAndRepair();
-    /// Those nodes. After loading, they are the ones that a damaged table had put in rings.
+    /// Those nodes.
     std::vector<TlmIDTreeNode*> StaleNodes();
+    /// The IDs of the records that the last load found in a ring of parents or of siblings, and took out of it.
+    const std::vector<int>& RingIDs() const { return m_inRings; }
     /// The records that the last load left out because a later record has the same ID. Valid until the view's
     /// records change.
     const std::vector<TlmDataRecord*>& DuplicateRecords() const { return m_duplicates; }
@@ -271,6 +273,7 @@ private:
     std::vector<IlmIDTreeListener*> m_listeners;
     std::vector<TlmIDTree*> m_linkedTrees;
     std::vector<TlmDataRecord*> m_duplicates;
+    std::vector<int> m_inRings;
 };
 
 } // namespace kovalt

@@ -7,17 +7,22 @@ namespace kovalt {
 
 namespace {
 
-/// Follows one kind of link from every row and clears the link that closes a ring.
-void BreakCycles(std::span<StoredLinks> rows, int StoredLinks::*link)
+/// Follows one kind of link from every row and clears the link that closes a ring. Gives the rows whose link it
+/// cleared.
+std::vector<int> BreakCycles(std::span<StoredLinks> rows, int StoredLinks::*link)
 {
+    std::vector<int> cleared;
     std::vector<int> reachedFrom(rows.size(), -1);
     for (int start = 0; start < std::ssize(rows); ++start) {
         for (int row = start; row >= 0 && reachedFrom[row] < 0; row = rows[row].*link) {
             reachedFrom[row] = start;
-            if (const int target = rows[row].*link; target >= 0 && reachedFrom[target] == start)
+            if (const int target = rows[row].*link; target >= 0 && reachedFrom[target] == start) {
                 rows[row].*link = -1;
+                cleared.push_back(row);
+            }
         }
     }
+    return cleared;
 }
 
 /// Each ring of parents, from the row at which the walk came back.
@@ -86,13 +91,15 @@ private:
 
 } // namespace
 
-void BreakParentCycles(std::span<StoredLinks> rows)
+std::vector<int> BreakParentCycles(std::span<StoredLinks> rows)
 {
     const std::vector<std::vector<int>> rings = ParentRings(rows);
+    std::vector<int> involved;
     if (!rings.empty()) {
         const SiblingHints hints(rows, rings);
         std::vector<std::pair<int, int>> found;
         for (const std::vector<int>& ring : rings) {
+            involved.insert(involved.end(), ring.begin(), ring.end());
             for (const int member : ring) {
                 if (const auto parent = hints.ParentOf(member))
                     found.emplace_back(member, *parent);
@@ -102,17 +109,24 @@ void BreakParentCycles(std::span<StoredLinks> rows)
             rows[member].parent = parent;
     }
     // A ring without a sibling outside it, or one that a hint led back into.
-    BreakCycles(rows, &StoredLinks::parent);
+    const std::vector<int> cut = BreakCycles(rows, &StoredLinks::parent);
+    involved.insert(involved.end(), cut.begin(), cut.end());
+    std::ranges::sort(involved);
+    const auto [end, last] = std::ranges::unique(involved);
+    involved.erase(end, last);
+    return involved;
 }
 
-std::vector<int> SiblingOrder(std::span<const StoredLinks> stored)
+std::vector<int> SiblingOrder(std::span<const StoredLinks> stored, std::vector<int>* openedRings)
 {
     std::vector<StoredLinks> rows(stored.begin(), stored.end());
     for (StoredLinks& row : rows) {
         if (row.next >= 0 && rows[row.next].parent != row.parent)
             row.next = -1;
     }
-    BreakCycles(rows, &StoredLinks::next);
+    std::vector<int> opened = BreakCycles(rows, &StoredLinks::next);
+    if (openedRings)
+        *openedRings = std::move(opened);
 
     // The order is built backwards: each row is followed by the rows that name it, the latest of them first.
     std::vector<std::vector<int>> namedBy(rows.size());

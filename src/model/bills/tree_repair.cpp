@@ -4,6 +4,8 @@
 #include "model/bills/bills_tree.h"
 #include "platform/strings.h"
 
+#include <algorithm>
+
 namespace kovalt {
 
 namespace {
@@ -23,8 +25,11 @@ QString Section(const QString& title, const QStringList& bills)
 bool RepairBillsTree(TKvBillsTree& tree, const std::function<int()>& newBillId)
 {
     QStringList misplaced;
-    for (const TlmIDTreeNode* node : tree.StaleNodes())
-        misplaced << Describe(static_cast<const TKvBillsItem*>(node)->Record());
+    const std::vector<int>& inRings = tree.RingIDs();
+    for (const TKvBillsItem* item : tree.Nodes()) {
+        if (std::ranges::count(inRings, item->ID()) > 0)
+            misplaced << Describe(item->Record());
+    }
     QStringList sharingAnId;
     for (const TlmDataRecord* record : tree.DuplicateRecords())
         sharingAnId << Describe(static_cast<const TKvBillsRecord&>(*record));

@@ -58,6 +58,7 @@ TEST(TreeLoading, FindsWhatARepairMustRewrite)
     for (const TlmIDTreeNode* node : tree.StaleNodes())
         stale.push_back(node->ID());
     EXPECT_THAT(stale, ElementsAre(1, 2));
+    EXPECT_THAT(tree.RingIDs(), ElementsAre(1, 2));
     ASSERT_EQ(tree.DuplicateRecords().size(), 1U);
     const TlmDataRecord* duplicate = tree.DuplicateRecords().front();
 
@@ -67,6 +68,24 @@ TEST(TreeLoading, FindsWhatARepairMustRewrite)
     EXPECT_EQ(tree.FindNode(10)->GetRecord(), duplicate);
     EXPECT_TRUE(tree.StaleNodes().empty());
     EXPECT_TRUE(tree.DuplicateRecords().empty());
+}
+
+TEST(TreeLoading, NamesTheRowsOfRingsButNotOfBrokenChains)
+{
+    const std::pair<std::vector<StoredRow>, std::vector<int>> cases[] = {
+        {{{1, -1, 2}, {2, -1, 3}, {3, -1, 1}}, {3}},       // a ring of siblings, opened after its last row
+        {{{1, 2, -1}, {2, 3, -1}, {3, 1, -1}}, {1, 2, 3}}, // a ring of parents
+        {{{1, -1, 2}, {2, 9, -1}, {3, -1, -1}}, {}},       // a sibling under a lost parent
+        {{{1, -1, 7}, {2, -1, -1}}, {}},                   // a sibling that is gone
+    };
+    for (const auto& [rows, inRings] : cases) {
+        OutlineTable table(rows);
+        TlmDataView view(&table);
+        OutlineTree tree;
+        tree.SetDataView(&view);
+        tree.SetActive(true);
+        EXPECT_EQ(tree.RingIDs(), inRings) << Outline(tree);
+    }
 }
 
 TEST(TreeLoading, SurvivesAVeryDeepTable)
