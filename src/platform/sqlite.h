@@ -105,6 +105,8 @@ public:
         // A working copy, created when missing: transactions roll back, but nothing is synced.
         Working,
     };
+    // The quick check looks at the file's structure; the full one also compares every index with its table.
+    enum class Check { Quick, Full };
     struct Column
     {
         QString name;
@@ -140,8 +142,9 @@ public:
     // The permanent tables, in order of creation.
     QStringList TableNames();
     std::vector<Column> Columns(QStringView table);
-    // SQLite's quick check of the file's structure.
-    bool IsIntact();
+    bool IsIntact(Check check = Check::Quick);
+    // Builds every index again from its table.
+    void RebuildIndexes();
     void Compact();
     // Replaces the whole content, or none of it, by that of another database. TEMP tables stay.
     void CopyFrom(SqlDatabase& source);

@@ -86,6 +86,16 @@ Entry ReadLastEntry(Reader reader)
     return entry;
 }
 
+// Our databases pack to between a third and a twenty-fourth of their size (the emptiest are new files), templates to a
+// sixth. Far beyond that, up to deflate's best of 1032 to 1, lie only files made to fill a disk.
+constexpr std::uint64_t kHighestPackingRatio = 200;
+
+bool IsPlausible(const Entry& entry)
+{
+    return entry.size <= kLargestEntry &&
+           entry.size / kHighestPackingRatio <= static_cast<std::uint64_t>(entry.stream.size());
+}
+
 // Reads bytes that outlive it, without a copy.
 class ViewDevice : public QBuffer
 {
@@ -138,14 +148,15 @@ void AppendBody(QByteArray& file, QStringView entryName, QIODevice& content, QBy
     Blowfish(key).Encrypt(std::span(file).subspan(bodyStart));
 }
 
-QByteArray UnpackBody(QByteArray body, QByteArrayView key)
+QByteArray UnpackBody(QByteArray body, QByteArrayView key, std::uint64_t largest)
 {
     QByteArray content;
-    UnpackBody(std::move(body), key, [&content](QByteArrayView block) { content += block; });
+    UnpackBody(
+        std::move(body), key, [&content](QByteArrayView block) { content += block; }, largest);
     return content;
 }
 
-void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take)
+void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take, std::uint64_t largest)
 {
     if (key.isEmpty() || body.size() % Blowfish::kBlockSize != 0)
         ThrowUnreadable();
@@ -154,6 +165,10 @@ void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take)
     const Entry entry = ReadLastEntry(Reader(body));
     if (entry.size == 0)
         throw FileError(u"文件中没有数据！"_s);
+    if (!IsPlausible(entry))
+        ThrowDamagedEntry();
+    if (entry.size > largest)
+        throw EntryTooLarge(u"数据解压错误！"_s);
 
     quint32 checksum = 0;
     try {

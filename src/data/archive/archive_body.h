@@ -13,17 +13,28 @@ namespace kovalt {
 inline constexpr QStringView kDatabaseEntryName = u"database";
 inline constexpr QStringView kStreamEntryName = u"流压缩";
 
+// No entry of ours holds more, whatever its header claims.
+inline constexpr std::uint64_t kLargestEntry = std::uint64_t{2} << 30;
+
 // A body with one entry. Throws Error without a key.
 QByteArray PackBody(QStringView entryName, QByteArrayView content, QByteArrayView key);
 // Adds such a body to a file's header. Quicker for content that the compressor has seen most of before.
 void AppendBody(QByteArray& file, QStringView entryName, QIODevice& content, QByteArrayView key,
                 BlockCompressor& compressor);
 
+// An entry that looks sound but claims more than the caller allows.
+class EntryTooLarge : public FileError
+{
+public:
+    using FileError::FileError;
+};
+
 // The content of the last entry. Throws FileError, with the message for the user, when the key does not fit, the
-// body is damaged, or it holds no data.
-QByteArray UnpackBody(QByteArray body, QByteArrayView key);
+// body is damaged, or it holds no data. An entry that claims more than its packed size could plausibly hold is
+// refused as damaged, and one that claims more than `largest` with EntryTooLarge, before anything is inflated.
+QByteArray UnpackBody(QByteArray body, QByteArrayView key, std::uint64_t largest = kLargestEntry);
 // The same block by block. What was handed over counts only if nothing is thrown.
-void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take);
+void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take, std::uint64_t largest = kLargestEntry);
 
 // Whether the file on disk has exactly this header and, behind it, this content.
 bool FileHolds(const QString& path, QByteArrayView header, QByteArrayView content, QByteArrayView key);

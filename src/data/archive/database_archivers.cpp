@@ -33,6 +33,15 @@ void CompactIfWorthwhile(SqlDatabase& database)
     }
 }
 
+// The full check reads every index against its table: a third of a second for a project of 40 MB. Beyond this size
+// only the quick check is run, and the full one when that fails.
+constexpr qint64 kLargestFullyChecked = 64 << 20;
+
+SqlDatabase::Check CheckOnOpening(const QString& workingFile)
+{
+    return QFileInfo(workingFile).size() <= kLargestFullyChecked ? SqlDatabase::Check::Full : SqlDatabase::Check::Quick;
+}
+
 // A large database is packed from its working file, to spare a copy in memory. That file is up to date whenever no
 // transaction is open.
 bool IsPackedFromFile(const SqlDatabase& database, const QString& workingFile)
@@ -76,6 +85,8 @@ bool TKvMDBArchiver::ConnectDatabase()
         auto connection = std::make_unique<SqlDatabase>(WorkingFile(), SqlDatabase::Mode::Working);
         // Files go to other parties, so deleted prices must not linger in free pages.
         connection->ExecuteScript(u"PRAGMA secure_delete = ON");
+        m_check = CheckOnOpening(WorkingFile());
+        RepairDamage(*connection);
         CompactIfWorthwhile(*connection);
         m_connection = std::move(connection);
         return true;
@@ -86,6 +97,23 @@ bool TKvMDBArchiver::ConnectDatabase()
     }
 }
 
+void TKvMDBArchiver::RepairDamage(SqlDatabase& database)
+{
+    if (database.IsIntact(m_check))
+        return;
+    // Whatever the size, the damage must not be saved onward: every save checks as thoroughly from now on.
+    m_check = SqlDatabase::Check::Full;
+    try {
+        database.RebuildIndexes();
+    } catch (const SqlError& error) {
+        LogError(error.Message());
+    }
+    if (database.IsIntact(m_check))
+        ShowWarningMessage(u"文件[%1]的索引已损坏，现已重建，下次保存时写入文件。"_s.arg(FileName()));
+    else
+        ShowWarningMessage(u"文件[%1]已损坏，无法修复，修改将不能保存。"_s.arg(FileName()));
+}
+
 bool TKvMDBArchiver::BeforeSave()
 {
     if (!CheckConnected())
@@ -94,7 +122,7 @@ bool TKvMDBArchiver::BeforeSave()
     try {
         if (IsPackedFromFile(*m_connection, WorkingFile()))
             m_connection->ExecuteScript(u"PRAGMA shrink_memory"); // so that the check reads the file, not the cache
-        if (!m_connection->TableNames().isEmpty() && m_connection->IsIntact())
+        if (!m_connection->TableNames().isEmpty() && m_connection->IsIntact(m_check))
             return true;
     } catch (const SqlError& error) {
         LogError(error.Message());

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "data/archive/file_archiver.h"
+#include "platform/sqlite.h"
 
 #include <memory>
 
 namespace kovalt {
-
-class SqlDatabase;
 
 // A data file that holds a database. Everybody works on the extracted copy, which a save packs again.
 class TKvMDBArchiver : public TKvFileArchiver
@@ -31,8 +30,12 @@ protected:
 
 private:
     bool CheckConnected() const;
+    // Rebuilds the indexes of a database that fails the check, and tells the user.
+    void RepairDamage(SqlDatabase& database);
 
     std::unique_ptr<SqlDatabase> m_connection;
+    // What the database passed when it was opened, and must pass at every save.
+    SqlDatabase::Check m_check = SqlDatabase::Check::Quick;
 };
 
 // A section file. Unlike a library, it is refused when the program that wrote it is too old or too new.

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QStorageInfo>
 
 #include <limits>
 
@@ -30,6 +31,13 @@ void WarnOfFailedSave(const std::exception& cause)
 {
     LogError(MessageOf(cause));
     ShowWarningMessage(u"保存文件出错！\n"_s + MessageOf(cause));
+}
+
+// The working folder takes the whole database, so no entry may claim more than it has room for.
+std::uint64_t RoomFor(const QString& workingFile)
+{
+    const qint64 free = QStorageInfo(ExtractFilePath(workingFile)).bytesAvailable();
+    return free < 0 ? kLargestEntry : static_cast<std::uint64_t>(free);
 }
 
 } // namespace
@@ -162,9 +170,12 @@ QString TKvFileArchiver::Extract(const TKvFileHeader& header, QByteArray fileByt
     try {
         RequireUsableKey(m_key, m_kind);
         fileBytes.remove(0, header.Bytes().size());
-        UnpackBody(std::move(fileBytes), BodyKey(header, m_key), [&](QByteArrayView block) {
+        const auto write = [&](QByteArrayView block) {
             written = written && file.write(block.data(), block.size()) == block.size();
-        });
+        };
+        UnpackBody(std::move(fileBytes), BodyKey(header, m_key), write, RoomFor(file.fileName()));
+    } catch (const EntryTooLarge&) {
+        throw FileError(u"无法写入文件“%1”：磁盘空间不足。"_s.arg(file.fileName()));
     } catch (const FileError& error) {
         ShowWarningMessage(error.Message() + (m_key.isEmpty() ? QString() : ArchiveKeyNote(m_kind)));
         return {};

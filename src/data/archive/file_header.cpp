@@ -50,6 +50,11 @@ QByteArray RandomHeaderBytes(int count)
     return bytes;
 }
 
+bool TKvFileHeader::StatesKind(qint64 fileSize)
+{
+    return fileSize >= kFileKind.offset + kFileKind.width;
+}
+
 TKvFileHeader::TKvFileHeader()
     : m_bytes(kSize, '\0')
 {

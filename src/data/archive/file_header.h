@@ -28,6 +28,9 @@ public:
     static constexpr int kLegacySize = 2115;
     static constexpr int kSaltSize = 16;
 
+    // Whether a file of that size goes on at least to the end of its kind.
+    static bool StatesKind(qint64 fileSize);
+
     // An empty header of the current layout.
     TKvFileHeader();
     // From the beginning of a file; bytes that it lacks read as zero.

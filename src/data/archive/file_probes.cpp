@@ -10,6 +10,7 @@
 #include "platform/text_encoding.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -159,6 +160,12 @@ bool IsEstimateProjectFile(const QString& fileName)
 {
     const ProjectSubKind kind = SubKindOfProject(HeaderOrEmpty(fileName));
     return kind == ProjectSubKind::FeasibilityEstimate || kind == ProjectSubKind::ProposalEstimate;
+}
+
+bool IsCutBeforeItsKind(const QString& fileName)
+{
+    const QFileInfo file(NormalizePath(fileName));
+    return file.isFile() && !TKvFileHeader::StatesKind(file.size());
 }
 
 bool IsFixedBillsTransferFile(const QString& fileName)

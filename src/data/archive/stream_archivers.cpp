@@ -24,10 +24,11 @@ void PutText(QByteArray& header, int offset, int width, const QString& text)
 
 } // namespace
 
-StreamArchiver::StreamArchiver(ArchiveKey key)
+StreamArchiver::StreamArchiver(ArchiveKey key, std::uint64_t largest)
     : m_header(kStreamHeaderSize, '\0')
     , m_kind(key)
     , m_key(GetArchiveKey(key))
+    , m_largest(largest)
 {
 }
 
@@ -56,7 +57,7 @@ std::optional<QByteArray> StreamArchiver::ExtractToStream()
     }
     try {
         RequireUsableKey(m_key, m_kind);
-        QByteArray stream = UnpackBody(bytes.mid(kStreamHeaderSize), m_key);
+        QByteArray stream = UnpackBody(bytes.mid(kStreamHeaderSize), m_key, m_largest);
         m_header = bytes.first(kStreamHeaderSize);
         return stream;
     } catch (const FileError& error) {
@@ -80,7 +81,7 @@ bool StreamArchiver::Write(const QString& fileName, QByteArrayView stream) const
 }
 
 TReportArchiver::TReportArchiver()
-    : StreamArchiver(ArchiveKey::ReportTemplate)
+    : StreamArchiver(ArchiveKey::ReportTemplate, kLargestReportTemplate)
 {
 }
 
@@ -90,7 +91,7 @@ bool TReportArchiver::SaveFromStream(QByteArrayView stream)
 }
 
 TKvCommonStreamArchiver::TKvCommonStreamArchiver()
-    : StreamArchiver(ArchiveKey::CommonData)
+    : StreamArchiver(ArchiveKey::CommonData, kLargestEntry)
 {
 }
 
@@ -101,7 +102,7 @@ bool TKvCommonStreamArchiver::SaveToFile(QByteArrayView stream, const QString& f
 }
 
 TBillsFairyExtractor::TBillsFairyExtractor()
-    : StreamArchiver(ArchiveKey::BillsFairy)
+    : StreamArchiver(ArchiveKey::BillsFairy, kLargestEntry)
 {
 }
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 #include <optional>
 
 // Files that hold one stream of bytes behind a short header.
@@ -11,6 +13,8 @@
 namespace kovalt {
 
 inline constexpr int kStreamHeaderSize = 2115;
+// A report template is text and a few pictures. One that claims more is refused before it fills the memory.
+inline constexpr std::uint64_t kLargestReportTemplate = std::uint64_t{64} << 20;
 
 // What the three kinds share. Failures are shown as warnings and leave the file as it was.
 class StreamArchiver
@@ -23,7 +27,8 @@ public:
     std::optional<QByteArray> ExtractToStream();
 
 protected:
-    explicit StreamArchiver(ArchiveKey key);
+    // `largest` bounds what the stream may claim to hold.
+    StreamArchiver(ArchiveKey key, std::uint64_t largest);
     bool Write(const QString& fileName, QByteArrayView stream) const;
 
     QString m_fileName;
@@ -32,6 +37,7 @@ protected:
 private:
     ArchiveKey m_kind;
     QByteArray m_key;
+    std::uint64_t m_largest;
 };
 
 // A report template (.zrt).

@@ -113,6 +113,15 @@ public:
     void WriteAllNodes();
     /// Rewrites the records whose stored links differ from the tree as it stands, and gives their number.
     int CheckAndRepair();
+    /// Those nodes.
+    std::vector<TlmIDTreeNode*> StaleNodes();
+    /// The IDs of the records that the last load found in a ring of parents or of siblings, and took out of it.
+    const std::vector<int>& RingIDs() const { return m_inRings; }
+    /// The records that the last load left out because a later record has the same ID. Valid until the view's
+    /// records change.
+    const std::vector<TlmDataRecord*>& DuplicateRecords() const { return m_duplicates; }
+    /// Gives each of those a new ID from the source and links it where it says it belongs.
+    void RenumberDuplicates(const std::function<int()>& newId);
 
     /// Expands the nodes above the level and collapses those at it; the top level is 0.
     void ExpandToLevel(int level);
@@ -263,6 +272,8 @@ private:
     std::unordered_map<int, std::unique_ptr<Node>> m_nodes;
     std::vector<IlmIDTreeListener*> m_listeners;
     std::vector<TlmIDTree*> m_linkedTrees;
+    std::vector<TlmDataRecord*> m_duplicates;
+    std::vector<int> m_inRings;
 };
 
 } // namespace kovalt

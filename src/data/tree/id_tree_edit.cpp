@@ -174,7 +174,7 @@ void TlmIDTree::WriteNodes(const NodeList& nodes)
     }
 }
 
-int TlmIDTree::CheckAndRepair()
+std::vector<TlmIDTreeNode*> TlmIDTree::StaleNodes()
 {
     CheckActive();
     NodeList stale;
@@ -182,8 +182,25 @@ int TlmIDTree::CheckAndRepair()
         if (HasStaleLinks(*node))
             stale.push_back(node);
     }
+    return stale;
+}
+
+int TlmIDTree::CheckAndRepair()
+{
+    const NodeList stale = StaleNodes();
     WriteNodes(stale);
     return static_cast<int>(stale.size());
+}
+
+void TlmIDTree::RenumberDuplicates(const std::function<int()>& newId)
+{
+    CheckActive();
+    for (TlmDataRecord* record : std::exchange(m_duplicates, {})) {
+        const int id = newId();
+        ModifyRecord(*record, [&](TlmDataRecord& edited) { m_key.Of(edited).SetAsInteger(id); });
+        InsertNode(id, m_parent.Of(*record).GetAsInteger(), m_nextSibling.Of(*record).GetAsInteger(), record,
+                   WriteBack::Yes);
+    }
 }
 
 void TlmIDTree::WriteAllNodes()

@@ -42,6 +42,8 @@ TlmIDTree::NodeList TlmIDTree::ReadNodes()
         Node* node = FindNode(id);
         if (!node)
             node = withRecords.emplace_back(&MakeNode(id));
+        else
+            m_duplicates.push_back(node->GetRecord());
         node->SetRecord(&record);
     }
 
@@ -68,11 +70,15 @@ void TlmIDTree::LinkLoadedNodes(const NodeList& nodes)
     for (const Node* node : nodes)
         links.push_back({positionOf(m_parent, *node), positionOf(m_nextSibling, *node)});
 
-    BreakParentCycles(links);
-    for (const int position : SiblingOrder(links)) {
+    std::vector<int> inRings = BreakParentCycles(links);
+    std::vector<int> openedRings;
+    for (const int position : SiblingOrder(links, &openedRings)) {
         const int parent = links[position].parent;
         (parent < 0 ? m_root : *nodes[parent]).Attach(*nodes[position]);
     }
+    inRings.insert(inRings.end(), openedRings.begin(), openedRings.end());
+    for (const int position : inRings)
+        m_inRings.push_back(nodes[position]->ID());
 }
 
 void TlmIDTree::RebuildFlatList()
@@ -107,6 +113,8 @@ void TlmIDTree::CopyStructure(const TlmIDTree& source)
 
 void TlmIDTree::ClearNodes()
 {
+    m_duplicates.clear();
+    m_inRings.clear();
     const int count = Count();
     m_root.DetachChildren();
     m_rows.TakeFrom(0);

@@ -8,6 +8,7 @@
 #include "model/bills/calculation/bills_calculator.h"
 #include "model/bills/drawing_quantities.h"
 #include "model/bills/expand_state.h"
+#include "model/bills/tree_repair.h"
 #include "model/formulas/bill_formulas.h"
 #include "model/formulas/formula_functions.h"
 #include "model/formulas/formula_values.h"
@@ -117,6 +118,14 @@ void TKvBillsData::RenumberBills()
     }
     m_formulas->StoreFormulaDescriptions();
     SetMainStatusProgress(kRenumberProgress, u"流水号计算完毕..."_s);
+}
+
+void TKvBillsData::CheckBillsTree()
+{
+    const CurrentChangeLock lock(*this);
+    // The stored totals were summed over the tree as it was before the damage.
+    if (RepairBillsTree(GetBillsTree(), [this] { return NewBillID(); }) && m_project.IsRealTimeCalc())
+        CalculateAll(Side::Budget, WithRations::No);
 }
 
 void TKvBillsData::CheckOrphanBills()

@@ -83,6 +83,8 @@ public:
     /// Brings `SerialNo`, `ChapterID`, `IsLeaf` and `FullCode` up to date.
     void RenumberBills();
 
+    /// Rewrites, with the user's leave, the bills that a damaged file had put in rings or under a shared ID.
+    void CheckBillsTree();
     /// Deletes the bills whose parent is missing. They are kept in mind until a window takes them to show.
     void CheckOrphanBills();
     std::vector<OrphanBill> TakeOrphanBills() { return std::exchange(m_orphans, {}); }

@@ -131,6 +131,7 @@ void TKvProject::LoadData(OpenMode mode)
     m_fullyOpen = true;
     RegisterRelatedFiles();
     m_history->SetActive(true);
+    m_billsData->CheckBillsTree();
     m_billsData->CheckOrphanBills();
     m_summary->LoadProgressiveFlags();
     SetMainStatusProgress(100, u"成功打开项目"_s);

@@ -120,11 +120,11 @@ bool TKvProjectRationLib::Open()
     if (!m_selected || !QFileInfo(m_fileName).isFile())
         return false;
     TKvRationLibs& pool = GetRationLibs();
+    // A file that cannot be opened now keeps its place among the chosen ones: once it is mended the project uses it
+    // again.
     m_library = pool.FindByHandle(pool.Open(m_fileName));
     if (m_library)
         m_library->AddListener(m_listener.get());
-    else
-        m_owner.SetLibSelected(m_id, false);
     return IsOpened();
 }
 

@@ -246,13 +246,19 @@ std::vector<SqlDatabase::Column> SqlDatabase::Columns(QStringView table)
     return columns;
 }
 
-bool SqlDatabase::IsIntact()
+bool SqlDatabase::IsIntact(Check check)
 {
     try {
-        return QueryValue(u"PRAGMA quick_check(1)").ToString() == u"ok";
+        return QueryValue(check == Check::Full ? u"PRAGMA integrity_check(1)" : u"PRAGMA quick_check(1)").ToString() ==
+               u"ok";
     } catch (const SqlError&) {
         return false;
     }
+}
+
+void SqlDatabase::RebuildIndexes()
+{
+    ExecuteScript(u"REINDEX");
 }
 
 void SqlDatabase::Compact()

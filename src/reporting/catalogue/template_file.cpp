@@ -75,7 +75,7 @@ QByteArray ReadReportTemplate(const QString& fileName)
         return content;
     const QByteArray key = GetArchiveKey(ArchiveKey::ReportTemplate);
     RequireUsableKey(key, ArchiveKey::ReportTemplate);
-    return UnpackBody(content.mid(kStreamHeaderSize), key);
+    return UnpackBody(content.mid(kStreamHeaderSize), key, kLargestReportTemplate);
 }
 
 std::optional<QString> GetEmptyReportFileName(const QString& templateFile)

@@ -36,11 +36,56 @@ TEST(TreeLoading, KeepsEveryRecordOfADamagedTable)
         {{{1, -1, -1}, {2, -1, 1}, {3, -1, 1}}, "2 3 1"},                 // two claim one place
         {{{1, -1, 3}, {2, -1, -1}, {3, 2, -1}}, "1 2(3)"},                // a sibling under another parent
         {{{1, 2, -1}, {2, 3, -1}, {3, 1, -1}, {4, 1, -1}}, "3(2(1(4)))"}, // a ring of parents
+        {{{9, -1, -1}, {1, 2, 2}, {2, 1, 3}, {3, 9, -1}}, "9(1 2 3)"},    // siblings that name each other parent
+        {{{9, -1, -1}, {3, 9, 1}, {1, 2, 2}, {2, 1, -1}}, "9(3 1 2)"},    // the same at the end of the chain
+        {{{1, 2, 3}, {2, 1, -1}, {3, -1, -1}}, "1(2) 3"},                 // one at the top, the other below it
         {{{1, -1, -1}, {2, 9, 3}, {3, 9, -1}}, "1 9(2 3)"},               // a lost parent
     };
     for (const auto& [rows, outline] : cases)
         EXPECT_EQ(Loaded(rows), outline);
     EXPECT_EQ(ErrorOf([] { Loaded({{1, 1, -1}}); }), u"加入节点的逻辑关系不正确"_s);
+}
+
+TEST(TreeLoading, FindsWhatARepairMustRewrite)
+{
+    // 9(1 2 3), but 1 and 2 name each other parent, and a second record takes the ID of 3.
+    OutlineTable table({{9, -1, -1}, {1, 2, 2}, {2, 1, 3}, {3, 9, -1}, {3, 9, -1}});
+    TlmDataView view(&table);
+    OutlineTree tree;
+    tree.SetDataView(&view);
+    tree.SetActive(true);
+    std::vector<int> stale;
+    for (const TlmIDTreeNode* node : tree.StaleNodes())
+        stale.push_back(node->ID());
+    EXPECT_THAT(stale, ElementsAre(1, 2));
+    EXPECT_THAT(tree.RingIDs(), ElementsAre(1, 2));
+    ASSERT_EQ(tree.DuplicateRecords().size(), 1U);
+    const TlmDataRecord* duplicate = tree.DuplicateRecords().front();
+
+    EXPECT_EQ(tree.CheckAndRepair(), 2);
+    tree.RenumberDuplicates([] { return 10; });
+    EXPECT_EQ(Outline(tree), "9(1 2 3 10)");
+    EXPECT_EQ(tree.FindNode(10)->GetRecord(), duplicate);
+    EXPECT_TRUE(tree.StaleNodes().empty());
+    EXPECT_TRUE(tree.DuplicateRecords().empty());
+}
+
+TEST(TreeLoading, NamesTheRowsOfRingsButNotOfBrokenChains)
+{
+    const std::pair<std::vector<StoredRow>, std::vector<int>> cases[] = {
+        {{{1, -1, 2}, {2, -1, 3}, {3, -1, 1}}, {3}},       // a ring of siblings, opened after its last row
+        {{{1, 2, -1}, {2, 3, -1}, {3, 1, -1}}, {1, 2, 3}}, // a ring of parents
+        {{{1, -1, 2}, {2, 9, -1}, {3, -1, -1}}, {}},       // a sibling under a lost parent
+        {{{1, -1, 7}, {2, -1, -1}}, {}},                   // a sibling that is gone
+    };
+    for (const auto& [rows, inRings] : cases) {
+        OutlineTable table(rows);
+        TlmDataView view(&table);
+        OutlineTree tree;
+        tree.SetDataView(&view);
+        tree.SetActive(true);
+        EXPECT_EQ(tree.RingIDs(), inRings) << Outline(tree);
+    }
 }
 
 TEST(TreeLoading, SurvivesAVeryDeepTable)

@@ -2,6 +2,9 @@
 
 #include "model/bills/bills_tree.h"
 #include "model/project/linked_files.h"
+#include "model/project/project.h"
+#include "model/rations/project_ration_lib.h"
+#include "model/rations/project_ration_libs.h"
 #include "platform/files.h"
 #include "platform/strings.h"
 #include "support/printers.h"
@@ -9,7 +12,7 @@
 namespace kovalt {
 namespace {
 
-enum class Harm { Missing, CutShort, Overwritten };
+enum class Harm { Missing, Emptied, CutBeforeItsKind, CutShort, Overwritten };
 
 struct Loss
 {
@@ -17,6 +20,22 @@ struct Loss
     Harm harm;
     QString message; // a part of what the user is told; empty for nothing
 };
+
+QByteArray Harmed(const QByteArray& whole, Harm harm)
+{
+    // The kind of a data file is stored from its 43rd byte.
+    constexpr qsizetype kBeforeTheKind = 42;
+    switch (harm) {
+    case Harm::Emptied:
+        return {};
+    case Harm::CutBeforeItsKind:
+        return whole.first(kBeforeTheKind);
+    case Harm::CutShort:
+        return whole.first(whole.size() / 2);
+    default:
+        return QByteArray(5000, 'x');
+    }
+}
 
 class LostFile : public ExampleSections, public testing::WithParamInterface<Loss>
 {
@@ -42,12 +61,13 @@ TEST_P(LostFile, CostsNoFigureAndIsTakenUpAgainWhenItIsBack)
     const QByteArray whole = ReadFile(file.fileName);
     ASSERT_TRUE(QFile::remove(file.fileName));
     if (harm != Harm::Missing)
-        ReplaceFile(file.fileName, harm == Harm::CutShort ? whole.first(whole.size() / 2) : QByteArray(5000, 'x'));
+        ReplaceFile(file.fileName, Harmed(whole, harm));
 
     OpenWorkspace();
     OpenProject(section);
     const QString told = user.messages.join(u'\n');
-    EXPECT_TRUE(message.isEmpty() ? told.isEmpty() : told.contains(message)) << told.toStdString();
+    EXPECT_EQ(user.messages.size(), message.isEmpty() ? 0 : 1) << told.toStdString();
+    EXPECT_TRUE(told.contains(message)) << told.toStdString();
     EXPECT_EQ(Totals(), totals);
     Calculate();
     EXPECT_EQ(Totals(), totals);
@@ -61,20 +81,28 @@ TEST_P(LostFile, CostsNoFigureAndIsTakenUpAgainWhenItIsBack)
     Calculate();
     EXPECT_EQ(user.messages.join(u'\n'), QString());
     EXPECT_EQ(Totals(), totals);
-    EXPECT_EQ(Project().RelaFiles().FirstFile(type).value().fileName, file.fileName);
-    if (type != RelatedFileType::RationLib) {
+    const RelatedFile kept = Project().RelaFiles().FirstFile(type).value();
+    EXPECT_EQ(kept.fileName, file.fileName);
+    EXPECT_EQ(kept.isSelected, file.isSelected);
+    if (type == RelatedFileType::RationLib) {
+        EXPECT_TRUE(Project().RationLibs().LibByID(file.id)->IsOpened());
+    } else {
         EXPECT_EQ(LinkedFileTitle(Project(), type), file.name);
     }
 }
 
 const Loss kLosses[] = {
     {RelatedFileType::FeeRate, Harm::Missing, u"请重新选择费率文件。"_s},
+    {RelatedFileType::FeeRate, Harm::Emptied, u"读取文件出错！"_s},
+    {RelatedFileType::FeeRate, Harm::CutBeforeItsKind, u"读取文件出错！"_s},
     {RelatedFileType::FeeRate, Harm::CutShort, u"读取文件出错！"_s},
     {RelatedFileType::FeeRate, Harm::Overwritten, {}},
     {RelatedFileType::UnitPrice, Harm::Missing, u"请重新选择单价文件。"_s},
     {RelatedFileType::UnitPrice, Harm::CutShort, u"读取文件出错！"_s},
     {RelatedFileType::UnitPrice, Harm::Overwritten, {}},
     {RelatedFileType::RationLib, Harm::Missing, {}},
+    {RelatedFileType::RationLib, Harm::Emptied, u"读取文件出错！"_s},
+    {RelatedFileType::RationLib, Harm::CutBeforeItsKind, u"读取文件出错！"_s},
     {RelatedFileType::RationLib, Harm::CutShort, u"读取文件出错！"_s},
     {RelatedFileType::RationLib, Harm::Overwritten, {}},
 };

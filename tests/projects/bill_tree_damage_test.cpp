@@ -1,0 +1,112 @@
+#include "data/archive/database_archivers.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_tree.h"
+#include "model/project/project.h"
+#include "platform/paths.h"
+#include "platform/sqlite.h"
+#include "platform/strings.h"
+#include "projects/example_project.h"
+#include "projects/workspace.h"
+#include "support/home_fixture.h"
+#include "support/printers.h"
+
+namespace kovalt {
+namespace {
+
+// The example's section, with chapter 100 damaged as a file can be.
+class DamagedExample : public HomeFixture
+{
+protected:
+    DamagedExample()
+    {
+        SeedUserFolder();
+        ListExampleAtFirstStart();
+    }
+
+    QString Section() const { return HomePath(u"例题/示例公路/示例清单标段.zvp"_s); }
+
+    void Damage(const QString& sql)
+    {
+        TKvProjectFileArchiver file;
+        ASSERT_TRUE(file.SetFileName(Section()) && file.OpenFile());
+        m_stored = Links(file.GetConnection());
+        file.GetConnection().ExecuteScript(sql);
+        ASSERT_TRUE(file.SaveChecked());
+    }
+
+    // The parent and next sibling of 101 to 104.
+    static std::vector<std::pair<int, int>> Links(SqlDatabase& database)
+    {
+        std::vector<std::pair<int, int>> links;
+        for (const QStringView code : {u"101", u"102", u"103", u"104"}) {
+            auto row = database.Prepare(u"SELECT ParentID, NextSiblingID FROM Bills WHERE Code = ? ORDER BY ID"_s);
+            row.BindText(0, code);
+            EXPECT_TRUE(row.Step());
+            links.emplace_back(row.IntAt(0), row.IntAt(1));
+        }
+        return links;
+    }
+
+    std::vector<std::pair<int, int>> SavedLinks() const
+    {
+        TKvProjectFileArchiver file;
+        EXPECT_TRUE(file.SetFileName(Section()) && file.Open());
+        return Links(file.GetConnection());
+    }
+
+    std::vector<std::pair<int, int>> m_stored;
+};
+
+// 101 通则 and 102 工程管理 made each other's parent.
+class BillsInARing : public DamagedExample
+{
+protected:
+    BillsInARing()
+    {
+        Damage(u"UPDATE Bills SET ParentID = (SELECT ID FROM Bills WHERE Name = '工程管理') WHERE Name = '通则';"
+               "UPDATE Bills SET ParentID = (SELECT ID FROM Bills WHERE Name = '通则') WHERE Name = '工程管理';"_s);
+    }
+};
+
+TEST_F(BillsInARing, AreNamedPutBackBesideTheirSiblingsAndCountedOnce)
+{
+    {
+        Workspace workspace;
+        ExpectQuestion(u"101 通则\n102 工程管理\n"_s, Answer::Ok);
+        TKvProject* project = workspace.OpenProject(Section());
+        ASSERT_TRUE(project);
+        VerifyPrompts();
+        workspace.Calculate(*project);
+        EXPECT_EQ(project->BillsData().GetProjectTotal(), 23'431'669_yuan);
+        ASSERT_TRUE(workspace.Save(*project));
+    }
+    EXPECT_EQ(SavedLinks(), m_stored);
+}
+
+TEST_F(BillsInARing, AreLeftAsStoredWhenTheUserDeclines)
+{
+    Workspace workspace;
+    ExpectQuestion(u"要检查树结构并自动修复吗？"_s, Answer::Cancel);
+    TKvProject* project = workspace.OpenProject(Section());
+    ASSERT_TRUE(project);
+    EXPECT_FALSE(project->IsModified());
+    EXPECT_EQ(project->BillsTree().StaleNodes().size(), 2U);
+}
+
+TEST_F(DamagedExample, ARingOfSiblingsIsOpenedWhereItWasClosed)
+{
+    Damage(u"UPDATE Bills SET NextSiblingID = (SELECT ID FROM Bills WHERE Name = '通则') "
+           "WHERE Code = '104' AND Name = '承包人驻地建设'"_s);
+    {
+        Workspace workspace;
+        ExpectQuestion(u"矛盾：\n104 承包人驻地建设\n"_s, Answer::Ok);
+        TKvProject* project = workspace.OpenProject(Section());
+        ASSERT_TRUE(project);
+        VerifyPrompts();
+        ASSERT_TRUE(workspace.Save(*project));
+    }
+    EXPECT_EQ(SavedLinks(), m_stored);
+}
+
+} // namespace
+} // namespace kovalt
