@@ -116,6 +116,19 @@ void StepProgress(int step, const QString& message)
                 message.isEmpty() ? operation->message : message);
 }
 
+void AllowProgressCancel()
+{
+    if (!operation || operation->cancellable)
+        return;
+    operation->cancellable = true;
+    Refresh();
+}
+
+bool IsProgressCancelled()
+{
+    return operation && operation->cancellable && display && display->IsCancelRequested();
+}
+
 void SetProgressTimeEstimate(int count)
 {
     if (!operation)
