@@ -1,6 +1,7 @@
 #include "reporting/sources/project_report.h"
 
 #include "foundation/files/folders.h"
+#include "foundation/messages/progress_display.h"
 #include "model/fees/fee_rates.h"
 #include "model/ration_fixture.h"
 #include "platform/paths.h"
@@ -349,6 +350,40 @@ TEST_F(Reports, ARequestIsAnsweredAndCancellingItsQuestionEndsTheReport)
     EXPECT_THROW(ProjectReport(Project(), InstallListTemplate("费用", "167"),
                                {.selectBillsLevel = [] { return std::optional<BillsLevel>(); }}),
                  Abort);
+}
+
+/// A progress window whose user presses Esc once a running step has asked it a few times.
+class EscapingProgress : public ProgressDisplay
+{
+public:
+    void Show(const ProgressState& state) override { offered = offered || state.cancellable; }
+    void Close(bool) override {}
+    bool IsCancelRequested() override { return ++polls > kPollsBeforeEscape; }
+    void SetStatus(int, const QString&, int) override {}
+    void StepStatus(int, const QString&) override {}
+    void BeginBusy() override {}
+    void EndBusy() override {}
+
+    static constexpr int kPollsBeforeEscape = 3;
+    bool offered = false;
+    int polls = 0;
+};
+
+TEST_F(Reports, EscEndsAnEndlessQueryAndTheNextReportStartsClean)
+{
+    const QString endless = InstallListTemplate(
+        "无尽",
+        u"SELECT 'n' || i, i FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n)"_s,
+        {}, u"CREATE TEMP TABLE Seen AS SELECT Name FROM Bills"_s);
+    {
+        EscapingProgress progress;
+        const ProgressDisplayScope shown(progress);
+        EXPECT_THROW(ProjectReport(Project(), endless), Abort);
+        EXPECT_TRUE(progress.offered);
+        EXPECT_GT(progress.polls, EscapingProgress::kPollsBeforeEscape);
+    }
+    EXPECT_FALSE(Project().GetConnection().TableExists(u"Seen"));
+    EXPECT_THAT(Texts(), Contains("1235.00"));
 }
 
 TEST_F(RationProject, PriceDifferencesLieOnOneAxisOfPeriods)
