@@ -112,6 +112,7 @@ TEST_F(ReportData, AnEndlessQueryEndsAtItsBoundAndNamesTheReport)
         {{.maxMemoryBytes = 8 * kMegabyte},
          {1, u"CREATE TEMP TABLE Endless AS "_s + endless + u"SELECT i FROM n"_s},
          "超过8 MB"},
+        {{.maxMemoryBytes = 8 * kMegabyte}, {0, endless + u"SELECT length(group_concat(i)) FROM n"_s}, "超过8 MB"},
     };
     for (const auto& c : cases) {
         hooks.Limits = c.limits;
