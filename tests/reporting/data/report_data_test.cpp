@@ -108,7 +108,7 @@ TEST_F(ReportData, AnEndlessQueryEndsAtItsBoundAndNamesTheReport)
         TSQLRec query;
         const char* says;
     } cases[] = {
-        {{.maxRows = 1000}, {0, endless + u"SELECT i FROM n"_s}, "超过1000行"},
+        {{.maxRows = 1000}, {0, endless + u"SELECT i FROM n"_s}, "超过1,000行"},
         {{.maxMemoryBytes = 8 * kMegabyte},
          {1, u"CREATE TEMP TABLE Endless AS "_s + endless + u"SELECT i FROM n"_s},
          "超过8 MB"},

@@ -1,6 +1,7 @@
 #include "reporting/engine/data/report_data.h"
 
 #include "data/dataset/data_view.h"
+#include "platform/number_format.h"
 #include "platform/sqlite.h"
 #include "reporting/engine/data/field_filler.h"
 
@@ -39,9 +40,9 @@ public:
     {
         const std::int64_t most = m_hooks.Limits.maxRows;
         if (most > 0 && ++m_rows > most) {
-            throw ReportQueryLimitError(
-                u"报表“%1”的查询结果超过%2行，已停止读取。请检查报表模板的查询语句，"
-                "或在Kovalt.ini的[Options]中调整ReportQueryMaxRows。"_s.arg(m_reportName, QString::number(most)));
+            throw ReportQueryLimitError(u"报表“%1”的查询结果超过%2行，已停止读取。请检查报表模板的查询语句，"
+                                        "或在Kovalt.ini的[Options]中调整ReportQueryMaxRows。"_s.arg(
+                                            m_reportName, FormatFloat(u"#,##0", static_cast<Extended>(most))));
         }
     }
 
