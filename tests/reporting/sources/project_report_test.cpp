@@ -101,6 +101,50 @@ TEST_F(Reports, PrintSettingsReachThePageUnlessTheFormatIsFixed)
     EXPECT_FALSE(TextsOn(fixed.Pages()).contains("某公司"));
 }
 
+TEST(PrintSettingsRanges, StoredValuesBeyondAPrintablePageReadAsTheNearestBound)
+{
+    const QStringView paper = PrintSettings::kPaper;
+    const QStringView page = PrintSettings::kPage;
+    const struct
+    {
+        QStringView section;
+        QStringView key;
+        QString stored;
+        QString read;
+    } cases[] = {
+        {paper, u"左边距", "-1000", "0"},
+        {paper, u"下边距", "99999", "50"},
+        {paper, u"上边距", "25", "25"},
+        {page, u"表正文_字体大小", "-5", "4"},
+        {page, u"表标题_字体大小", "200", "72"},
+        {page, u"页眉/页脚_字体大小", "10.5", "10.5"},
+        {page, u"表格线粗", "99999", "10"},
+        {page, u"边框线粗", "-3", "0"},
+        {page, u"页眉/页脚线_线粗", "0.5", "0.5"},
+        {page, u"页眉_显示内容", "-1000", "-1000"},
+    };
+    for (const auto& c : cases) {
+        const PrintSettings settings(IniFile::FromText(u"[%1]\n%2=%3\n"_s.arg(c.section, c.key, c.stored)));
+        EXPECT_EQ(settings.Ini().ReadString(c.section, c.key), c.read) << c.key.toString().toStdString();
+    }
+}
+
+TEST_F(Reports, MarginsAndFontsThatLeaveNoRoomStillPrint)
+{
+    PrintSettings settings;
+    settings.Write(PrintSettings::kPaper, u"左边距", "-1000");
+    settings.Write(PrintSettings::kPaper, u"右边距", "99999");
+    settings.Write(PrintSettings::kPage, u"表正文_字体大小", "-5");
+
+    const ProjectReport report(Project(), m_file);
+    EXPECT_EQ(report.Pages().Paper().LeftMargin, 0);
+    EXPECT_EQ(report.Pages().Paper().RightMargin, 5);
+    const auto cells = report.Pages().Page(1)->Cells;
+    const auto amount = std::ranges::find(cells, u"1235.00"_s, &TOutputCellRecord::Text);
+    ASSERT_NE(amount, cells.end());
+    EXPECT_EQ(amount->Font.Height, 5); // 4 points
+}
+
 TEST_F(Reports, WithoutDataThereIsNoPageOrTheBlankForm)
 {
     m_file = InstallListTemplate("空(甲)", "SELECT Name, 0 FROM Bills WHERE 0");
