@@ -49,6 +49,7 @@ public:
         , m_accepted(std::clamp(value, range.least, range.most))
     {
         setRange(-kMostTyped, kMostTyped);
+        setKeyboardTracking(false); // 99999 is not taken as 9 on its way
         setValue(m_accepted);
         connect(this, &QSpinBox::valueChanged, this, [this](int number) {
             if (m_range.Contains(number))

@@ -103,6 +103,7 @@ TEST_F(ReportsWindow, PageSetupRefusesAPageWithoutRoomAndKeepsTheLastGoodValue)
             auto& box = Child<QSpinBox>(dialog, c.key);
             box.setValue(c.good);
             box.findChild<QLineEdit*>()->setText(c.typed);
+            box.interpretText();
             ExpectWarning(c.refusal);
             emit box.editingFinished();
             EXPECT_EQ(box.value(), c.good);
