@@ -82,6 +82,7 @@ void ShowProgress(int maximum, const QString& title)
     operation->title = title;
     operation->maximum = maximum;
     operation->position = 0;
+    operation->cancellable = false;
     Refresh();
 }
 
