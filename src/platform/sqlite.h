@@ -141,6 +141,8 @@ public:
     bool ColumnExists(QStringView table, QStringView column);
     // The permanent tables, in order of creation.
     QStringList TableNames();
+    // The TEMP tables, by name.
+    QStringList TempTableNames();
     std::vector<Column> Columns(QStringView table);
     bool IsIntact(Check check = Check::Quick);
     // Builds every index again from its table.
@@ -198,6 +200,9 @@ public:
 private:
     SqlDatabase& m_database;
 };
+
+// The memory that SQLite holds for all connections of the process, in bytes.
+std::int64_t SqlMemoryInUse();
 
 // While it lives, running statements ask the function now and then; when it says true they end by throwing Abort.
 class SqlCancelGuard

@@ -104,6 +104,7 @@ protected:
         minutes = state.minutesNeeded;
     }
     void Close(bool pause) override { shown << (pause ? "paused" : "closed"); }
+    bool IsCancelRequested() override { return wantsToStop; }
     void SetStatus(int, const QString&, int) override {}
     void StepStatus(int, const QString&) override {}
     void BeginBusy() override {}
@@ -111,6 +112,7 @@ protected:
 
     QStringList shown;
     int minutes = 0;
+    bool wantsToStop = true;
     ProgressDisplayScope scope{*this};
 };
 
@@ -149,6 +151,22 @@ TEST_F(Progress, AnInnerScopeHandsBackAndAFailureIsNotShownAsDone)
     } catch (const Abort&) {
         EXPECT_THAT(shown.mid(1), ElementsAre("汇总 25% 一标", "计算 0% 一标", "汇总 25% 一标", "closed"));
     }
+}
+
+TEST_F(Progress, OnlyAnOperationThatAllowsItCanBeCancelled)
+{
+    EXPECT_FALSE(IsProgressCancelled());
+    const ProgressScope outer(4, "读取报表");
+    EXPECT_FALSE(IsProgressCancelled());
+    AllowProgressCancel();
+    EXPECT_TRUE(IsProgressCancelled());
+    {
+        const ProgressScope inner(10, "生成临时表");
+        EXPECT_FALSE(IsProgressCancelled());
+    }
+    EXPECT_TRUE(IsProgressCancelled());
+    wantsToStop = false;
+    EXPECT_FALSE(IsProgressCancelled());
 }
 
 TEST(MessageListeners, EachLivingListenerIsToldOnceInOrder)

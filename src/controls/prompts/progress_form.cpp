@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
@@ -50,6 +51,7 @@ TProgressForm::TProgressForm(QWidget* owner)
     , m_gauge(new QProgressBar(this))
     , m_message(NewLabel(this))
     , m_timeNeeded(NewLabel(this))
+    , m_cancel(new QPushButton(u"取消(Esc)"_s, this))
 {
     setWindowTitle(u"提示"_s);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -64,6 +66,9 @@ TProgressForm::TProgressForm(QWidget* owner)
     m_title->setWordWrap(true);
     m_gauge->setTextVisible(false);
     m_gauge->setFixedSize(kTextWidth, kGaugeHeight);
+    m_cancel->setFocusPolicy(Qt::NoFocus);
+    m_cancel->setVisible(false);
+    connect(m_cancel, &QPushButton::clicked, this, &TProgressForm::CancelClicked);
     BuildLayout();
 }
 
@@ -76,6 +81,7 @@ void TProgressForm::Present(const ProgressState& state)
     SetElidedText(*m_message, state.message);
     m_timeNeeded->setText(u"预计耗时%1分钟，请勿强行关闭或进行其它操作"_s.arg(state.minutesNeeded));
     m_timeNeeded->setVisible(state.minutesNeeded > 0);
+    m_cancel->setVisible(state.cancellable);
     setFixedSize(kWidth, layout()->totalHeightForWidth(kWidth));
     layout()->activate();
 
@@ -125,6 +131,7 @@ void TProgressForm::BuildLayout()
     layout->addWidget(m_gauge);
     layout->addWidget(m_message);
     layout->addWidget(m_timeNeeded);
+    layout->addWidget(m_cancel, 0, Qt::AlignRight);
 }
 
 void TProgressForm::CentreOnOwner()

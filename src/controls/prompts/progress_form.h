@@ -6,6 +6,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace kovalt {
 
@@ -19,6 +20,10 @@ public:
 
     /// Draws the state at once, since long operations do not return to the event loop.
     void Present(const ProgressState& state);
+
+signals:
+    /// The user asks to stop an operation that allows it.
+    void CancelClicked();
 
 protected:
     bool event(QEvent* event) override;
@@ -35,6 +40,7 @@ private:
     QProgressBar* m_gauge;
     QLabel* m_message;
     QLabel* m_timeNeeded;
+    QPushButton* m_cancel;
     bool m_isBlocked = false;
 };
 

@@ -37,6 +37,7 @@ public:
 
     void Show(const ProgressState& state) override;
     void Close(bool pause) override;
+    bool IsCancelRequested() override;
     void SetStatus(int position, const QString& text, int maximum) override;
     void StepStatus(int delta, const QString& text) override;
     void BeginBusy() override;
@@ -48,11 +49,15 @@ signals:
     void StatusChanged(int position, int maximum, const QString& text);
 
 private:
+    void TakeCancelInput();
+
     QPointer<TProgressForm> m_form;
     ProgressState m_state;
     ProgressState m_status{.maximum = 100};
     RepaintBudget m_formBudget;
     RepaintBudget m_statusBudget;
+    QElapsedTimer m_cancelInputClock;
+    bool m_isCancelRequested = false;
     std::optional<ProgressDisplayScope> m_scope;
 };
 

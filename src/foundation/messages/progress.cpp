@@ -82,6 +82,7 @@ void ShowProgress(int maximum, const QString& title)
     operation->title = title;
     operation->maximum = maximum;
     operation->position = 0;
+    operation->cancellable = false;
     Refresh();
 }
 
@@ -114,6 +115,19 @@ void StepProgress(int step, const QString& message)
     const int position = OnGauge(qint64{operation->position} + step);
     SetProgress(position == operation->maximum ? kPositionAfterWrap : position,
                 message.isEmpty() ? operation->message : message);
+}
+
+void AllowProgressCancel()
+{
+    if (!operation || operation->cancellable)
+        return;
+    operation->cancellable = true;
+    Refresh();
+}
+
+bool IsProgressCancelled()
+{
+    return operation && operation->cancellable && display && display->IsCancelRequested();
 }
 
 void SetProgressTimeEstimate(int count)

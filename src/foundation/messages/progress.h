@@ -34,6 +34,10 @@ void SetProgress(int position, const QString& message);
 void SetProgressMessage(const QString& message);
 /// Wraps round at the maximum, so work of unknown length just keeps stepping. An empty message keeps the one shown.
 void StepProgress(int step = 1, const QString& message = {});
+/// Lets the user stop the operation shown, until it ends or hands the window back to an outer one.
+void AllowProgressCancel();
+/// Whether the user has asked to stop the operation shown; never for one that does not allow it.
+bool IsProgressCancelled();
 /// Announces a minute for every thousand rows.
 void SetProgressTimeEstimate(int count);
 void CloseProgress(ProgressPause pause = ProgressPause::No);

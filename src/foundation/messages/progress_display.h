@@ -12,6 +12,7 @@ struct ProgressState
     int position = 0;
     int maximum = 0;
     int minutesNeeded = 0; // no estimate when 0
+    bool cancellable = false;
 
     int Percent() const { return maximum > 0 ? static_cast<int>(position * qint64{100} / maximum) : 0; }
 };
@@ -26,6 +27,9 @@ public:
     virtual void Show(const ProgressState& state) = 0;
     /// With `pause`, the last state stays on the screen for a moment.
     virtual void Close(bool pause) = 0;
+    /// Whether the user has asked to stop the cancellable operation shown. Asked again and again from inside a long
+    /// step, so a window looks at the user's input only now and then.
+    virtual bool IsCancelRequested() { return false; }
 
     // The gauge in the main window's status bar. An empty text keeps the one shown.
     virtual void SetStatus(int position, const QString& text, int maximum) = 0;

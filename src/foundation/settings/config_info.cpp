@@ -199,6 +199,17 @@ QStringList TKvConfigInfo::GetSpecialStandardLibNames() const
     return names;
 }
 
+int TKvConfigInfo::GetReportQueryMaxRows() const
+{
+    return m_options.reportQueryMaxRows > 0 ? m_options.reportQueryMaxRows : OptionSettings().reportQueryMaxRows;
+}
+
+int TKvConfigInfo::GetReportQueryMaxMemoryMB() const
+{
+    return m_options.reportQueryMaxMemoryMB > 0 ? m_options.reportQueryMaxMemoryMB
+                                                : OptionSettings().reportQueryMaxMemoryMB;
+}
+
 void TKvConfigInfo::Read(const IniFile& ini)
 {
     m_unitList = SectionValues(ini, u"UnitList");

@@ -184,6 +184,8 @@ public:
     void SetWebBaseURL(const QString& address) { m_options.webBaseURL = address; }
     const QString& GetCostTempPath() const { return m_options.costTempPath; }
     const QString& GetKnowledgeBaseURL() const { return m_options.knowledgeBaseURL; }
+    int GetReportQueryMaxRows() const;
+    int GetReportQueryMaxMemoryMB() const;
 
 private:
     void Read(const IniFile& ini);

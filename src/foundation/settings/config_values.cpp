@@ -117,6 +117,8 @@ constexpr OptionKey kOptionKeys[] = {
     {u"WebBaseURL", &OptionSettings::webBaseURL, Access::ReadOnly},
     {u"KnowledgeBaseURL", &OptionSettings::knowledgeBaseURL, Access::ReadOnly},
     {u"CostTempPath", &OptionSettings::costTempPath, Access::ReadOnly},
+    {u"ReportQueryMaxRows", &OptionSettings::reportQueryMaxRows, Access::ReadOnly},
+    {u"ReportQueryMaxMemoryMB", &OptionSettings::reportQueryMaxMemoryMB, Access::ReadOnly},
 };
 
 // The value is left at its default when the file has none.

@@ -99,6 +99,9 @@ struct OptionSettings
     QString webBaseURL;
     QString knowledgeBaseURL;
     QString costTempPath;
+    // What one statement of a report template may take before it is stopped; 0 or less gives the default.
+    int reportQueryMaxRows = 1'000'000;
+    int reportQueryMaxMemoryMB = 256;
 };
 
 DataFileSettings ReadDataFiles(const IniFile& ini);

@@ -219,6 +219,15 @@ bool SqlDatabase::TableExists(QStringView table)
         .ToBool();
 }
 
+QStringList SqlDatabase::TempTableNames()
+{
+    QStringList names;
+    SqlStatement query = Prepare(u"SELECT name FROM sqlite_temp_master WHERE type = 'table' ORDER BY name");
+    while (query.Step())
+        names.append(query.TextAt(0));
+    return names;
+}
+
 bool SqlDatabase::ColumnExists(QStringView table, QStringView column)
 {
     return std::ranges::any_of(Columns(table), [column](const Column& other) { return SameText(other.name, column); });

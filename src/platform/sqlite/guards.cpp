@@ -89,6 +89,11 @@ SqlSandbox::~SqlSandbox()
         sqlite3_set_authorizer(m_database.m_connection.get(), nullptr, nullptr);
 }
 
+std::int64_t SqlMemoryInUse()
+{
+    return sqlite3_memory_used();
+}
+
 SqlCancelGuard::SqlCancelGuard(SqlDatabase& database, std::function<bool()> isCancelled)
     : m_database(database)
     , m_previous(std::exchange(database.m_isCancelled, std::move(isCancelled)))

@@ -1,5 +1,6 @@
 #include "reporting/catalogue/print_settings.h"
 
+#include "platform/number_format.h"
 #include "platform/paths.h"
 #include "reporting/engine/template/template_words.h"
 
@@ -24,6 +25,35 @@ void PutInLayer(PlacedItem& item, double first, double count)
 {
     item.Position.FirstRow = first;
     item.Position.RowCount = count;
+}
+
+struct StoredRange
+{
+    QStringView section;
+    QString key;
+    PrintSettings::Range range;
+};
+
+std::vector<StoredRange> StoredRanges()
+{
+    std::vector<StoredRange> ranges;
+    for (const QStringView key : PrintSettings::kMarginKeys)
+        ranges.push_back({PrintSettings::kPaper, key.toString(), PrintSettings::kMarginMillimetres});
+    for (const QStringView part : PrintSettings::kPartNames)
+        ranges.push_back({PrintSettings::kPage, part.toString() + u"_字体大小"_s, PrintSettings::kFontPoints});
+    for (const QStringView key : {u"表格线粗", u"边框线粗", u"页眉/页脚线_线粗"})
+        ranges.push_back({PrintSettings::kPage, key.toString(), PrintSettings::kLineWidth});
+    return ranges;
+}
+
+// A margin of -1000 or 99,999 mm, or a font of -5 points, would print a blank page without a word.
+void ClampToPrintableRanges(IniFile& ini)
+{
+    for (const auto& [section, key, range] : StoredRanges()) {
+        const auto value = TryStrToFloat(ini.ReadString(section, key).trimmed());
+        if (value && !range.Contains(*value))
+            ini.WriteInteger(section, key, *value < range.least ? range.least : range.most);
+    }
 }
 
 /// One pass of the settings over one template.
@@ -325,13 +355,14 @@ QString PrintSettings::DefaultsFile()
 }
 
 PrintSettings::PrintSettings()
-    : m_ini(LiveFile())
+    : PrintSettings(IniFile(LiveFile()))
 {
 }
 
 PrintSettings::PrintSettings(IniFile ini)
     : m_ini(std::move(ini))
 {
+    ClampToPrintableRanges(m_ini);
 }
 
 void PrintSettings::Write(QStringView section, QStringView key, const QString& value)

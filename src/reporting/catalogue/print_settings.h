@@ -22,11 +22,23 @@ public:
     /// In the order of MarginSide.
     static constexpr std::array<QStringView, 4> kMarginKeys = {u"左边距", u"右边距", u"上边距", u"下边距"};
 
+    /// Where a value still gives a page with something on it. A stored value beyond is read as the nearest bound.
+    struct Range
+    {
+        int least;
+        int most;
+        bool Contains(double value) const { return value >= least && value <= most; }
+    };
+    /// Two opposite margins leave more than half of the narrowest side of the paper.
+    static constexpr Range kMarginMillimetres{0, 50};
+    static constexpr Range kFontPoints{4, 72};
+    static constexpr Range kLineWidth{0, 10};
+
     static QString LiveFile();
     static QString ConfirmedFile();
     static QString DefaultsFile();
 
-    /// As the live file has them now.
+    /// As the live file has them now, within the ranges above.
     PrintSettings();
     explicit PrintSettings(IniFile ini);
 

@@ -1,8 +1,10 @@
 #include "reporting/sources/project_report.h"
 
 #include "foundation/messages/progress.h"
+#include "foundation/settings/config_info.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
+#include "platform/sqlite.h"
 #include "reporting/catalogue/print_settings.h"
 #include "reporting/output/pdf_output.h"
 #include "reporting/sources/engine_hooks.h"
@@ -81,6 +83,38 @@ void PrepareTempTables(TKvProject& project, const QByteArray& xml)
         BuildDigitsTable(project);
 }
 
+ReportQueryLimits QueryLimitsFromSettings()
+{
+    constexpr std::int64_t kBytesPerMegabyte = 1024 * 1024;
+    const TKvConfigInfo& config = GetConfigInfo();
+    return {.maxRows = config.GetReportQueryMaxRows(),
+            .maxMemoryBytes = config.GetReportQueryMaxMemoryMB() * kBytesPerMegabyte};
+}
+
+/// Takes away the TEMP tables that a template made before it failed or was stopped, so that the next report starts on
+/// a clean connection.
+class TemplateTablesCleanup
+{
+public:
+    explicit TemplateTablesCleanup(SqlDatabase& connection)
+        : m_connection(connection)
+        , m_tablesBefore(connection.TempTableNames())
+    {
+    }
+
+    void Run()
+    {
+        for (const QString& table : m_connection.TempTableNames()) {
+            if (!m_tablesBefore.contains(table))
+                m_connection.ExecuteScript(u"DROP TABLE temp."_s + QuoteIdentifier(table));
+        }
+    }
+
+private:
+    SqlDatabase& m_connection;
+    QStringList m_tablesBefore;
+};
+
 // Only running rows can go on without a page break.
 bool CanBeContinuous(const ReportTemplate& report)
 {
@@ -131,12 +165,25 @@ void ProjectReport::Prepare(TKvProject& project, const QString& file, const Repo
         m_engine.ApplyFontSettings(settings.Ini());
 
     DataRequests requests(project, options);
+    SqlDatabase& connection = options.connection ? *options.connection : project.GetConnection();
     const auto release = qScopeGuard([this] { m_engine.DataHooks() = {}; });
     m_engine.DataHooks() = {
-        .OnGetDataConnection = [&] { return options.connection ? options.connection : &project.GetConnection(); },
-        .OnGetDataViewEvent = [&](const TDatasetInfoRec& request) { return requests.GetReportDataView(request.ID); }};
-    m_engine.OpenData();
-    m_engine.PrepareData();
+        .OnGetDataConnection = [&connection] { return &connection; },
+        .OnGetDataViewEvent = [&](const TDatasetInfoRec& request) { return requests.GetReportDataView(request.ID); },
+        .IsCancelled = [] { return IsProgressCancelled(); },
+        .Limits = QueryLimitsFromSettings()};
+
+    const ProgressScope progress(100, u"正在读取报表数据，请稍候>>>"_s);
+    SetProgressMessage(m_title);
+    AllowProgressCancel();
+    TemplateTablesCleanup cleanup(connection);
+    try {
+        m_engine.OpenData();
+        m_engine.PrepareData();
+    } catch (...) {
+        cleanup.Run();
+        throw;
+    }
 }
 
 std::vector<ProjectReport::BillPage> ProjectReport::BillPages() const

@@ -1,6 +1,7 @@
 #include "views/reports/report_adjuster.h"
 
 #include "foundation/messages/guarded.h"
+#include "foundation/messages/message_boxes.h"
 #include "platform/default_printer.h"
 #include "platform/number_format.h"
 #include "reporting/output/printer_output.h"
@@ -18,10 +19,60 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <memory>
+
 namespace kovalt {
 namespace {
 
 enum Tab { PaperTab, PageTab, FormatTab };
+
+using Range = PrintSettings::Range;
+
+constexpr Range kStartPages{1, 99999};
+// What may be typed before it is checked.
+constexpr int kMostTyped = 999'999;
+
+QString RefusalText(const QString& caption, Range range)
+{
+    return u"%1请输入%2~%3范围内的数值！"_s.arg(caption).arg(range.least).arg(range.most);
+}
+
+/// A number box that takes whatever number is typed, and refuses one outside its range, with a message, when the user
+/// leaves it. Its arrows stay within the range.
+class CheckedSpinBox : public QSpinBox
+{
+public:
+    CheckedSpinBox(const QString& caption, Range range, int value)
+        : m_caption(caption)
+        , m_range(range)
+        , m_accepted(std::clamp(value, range.least, range.most))
+    {
+        setRange(-kMostTyped, kMostTyped);
+        setKeyboardTracking(false); // 99999 is not taken as 9 on its way
+        setValue(m_accepted);
+        connect(this, &QSpinBox::valueChanged, this, [this](int number) {
+            if (m_range.Contains(number))
+                m_accepted = number;
+        });
+        connect(this, &QSpinBox::editingFinished, this, &CheckedSpinBox::RefuseOutOfRange);
+    }
+
+    void stepBy(int steps) override { setValue(std::clamp(value() + steps, m_range.least, m_range.most)); }
+
+private:
+    void RefuseOutOfRange()
+    {
+        if (m_range.Contains(value()))
+            return;
+        setValue(m_accepted); // first, as the message takes the focus and ends the edit once more
+        ShowWarningMessage(RefusalText(m_caption, m_range));
+    }
+
+    QString m_caption;
+    Range m_range;
+    int m_accepted;
+};
 
 /// Makes controls that show one key of a section of the print settings, and write it when it is changed.
 class SettingControls
@@ -42,19 +93,46 @@ public:
         return box;
     }
 
-    QSpinBox* Number(const QString& key, int least, int most) const
+    QSpinBox* Number(const QString& key, Range range, const QString& caption) const
     {
-        auto* box = Named(new QSpinBox, key);
-        box->setRange(least, most);
-        box->setValue(StrToIntDef(Read(key), least));
-        QObject::connect(box, &QSpinBox::textChanged, Writer(key));
+        auto* box = Named(new CheckedSpinBox(caption, range, StrToIntDef(Read(key), range.least)), key);
+        QObject::connect(box, &QSpinBox::valueChanged, [range, write = Writer(key)](int number) {
+            if (range.Contains(number))
+                write(QString::number(number));
+        });
+        return box;
+    }
+
+    /// Points, typed or chosen; a size outside the range is refused with a message.
+    QComboBox* FontSize(const QString& key, const QStringList& sizes) const
+    {
+        auto* box = Named(new QComboBox, key);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->addItems(sizes);
+        auto accepted = std::make_shared<QString>(Read(key).isEmpty() ? u"9"_s : Read(key));
+        box->setCurrentText(*accepted);
+        const auto take = [box, accepted, write = Writer(key)] {
+            const QString text = box->currentText().trimmed();
+            if (text == *accepted)
+                return;
+            if (const auto points = TryStrToFloat(text); points && PrintSettings::kFontPoints.Contains(*points)) {
+                *accepted = text;
+                write(text);
+                return;
+            }
+            box->setCurrentText(*accepted); // first, as the message ends the edit once more
+            ShowWarningMessage(RefusalText(u"字体大小"_s, PrintSettings::kFontPoints));
+        };
+        QObject::connect(box, &QComboBox::textActivated, take);
+        QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, take);
         return box;
     }
 
     QDoubleSpinBox* LineWidth(const QString& key) const
     {
         auto* box = Named(new QDoubleSpinBox, key);
-        box->setRange(0, 10);
+        box->setRange(PrintSettings::kLineWidth.least, PrintSettings::kLineWidth.most);
         box->setSingleStep(0.25);
         box->setValue(static_cast<double>(StrToFloatDef(Read(key), 0)));
         QObject::connect(box, &QDoubleSpinBox::valueChanged,
@@ -150,7 +228,8 @@ QWidget* NewPaperPage()
     auto& margins = AddGroup<QFormLayout>(page, u"页边距(mm)"_s);
     margins.setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     for (const QStringView key : PrintSettings::kMarginKeys)
-        margins.addRow(key.toString() + u':', controls.Number(key.toString(), 0, 100));
+        margins.addRow(key.toString() + u':',
+                       controls.Number(key.toString(), PrintSettings::kMarginMillimetres, key.toString()));
     return Finished(page);
 }
 
@@ -165,7 +244,7 @@ void AddFonts(QGridLayout& grid, const SettingControls& controls)
         int column = 0;
         for (QWidget* control : std::initializer_list<QWidget*>{
                  new QLabel(part), controls.Choice(part + u"_字体"_s, families, u"宋体"_s),
-                 controls.Choice(part + u"_字体大小"_s, sizes, u"9"_s), controls.Check(u"粗体"_s, part + u"_字体粗"_s),
+                 controls.FontSize(part + u"_字体大小"_s, sizes), controls.Check(u"粗体"_s, part + u"_字体粗"_s),
                  controls.Check(u"斜体"_s, part + u"_字体斜"_s), controls.Check(u"下划线"_s, part + u"_字体下滑线"_s)})
             grid.addWidget(control, row, column++);
         ++row;
@@ -185,7 +264,7 @@ void AddLines(QGridLayout& grid, const SettingControls& controls)
             grid.addWidget(controls.Check(switches[index], switches[index]), row, 2 + index);
     };
     addRow(0, u"表格线粗(&A)"_s, controls.LineWidth(u"表格线粗"_s), {u"报表表格横线"_s, u"报表表格竖线"_s});
-    addRow(1, u"边框线粗(&B)"_s, controls.Number(u"边框线粗"_s, 0, 10),
+    addRow(1, u"边框线粗(&B)"_s, controls.Number(u"边框线粗"_s, PrintSettings::kLineWidth, u"边框线粗"_s),
            {u"报表边框横线"_s, u"报表边框竖线"_s, u"内容窄体输出"_s});
 }
 
@@ -214,7 +293,8 @@ QWidget* NewPagePage()
     AddLines(AddGroup<QGridLayout>(page, u"表格"_s), controls);
     auto& margins = AddGroup<QGridLayout>(page, u"页眉/页脚"_s);
     AddMarginLine(margins, 0, controls, u"页眉"_s, u"内容:"_s, controls.Text(u"页眉_显示内容"_s));
-    AddMarginLine(margins, 1, controls, u"页脚"_s, u"起始页码:"_s, controls.Number(u"页脚_起始页码"_s, 1, 99999));
+    AddMarginLine(margins, 1, controls, u"页脚"_s, u"起始页码:"_s,
+                  controls.Number(u"页脚_起始页码"_s, kStartPages, u"起始页码"_s));
     return Finished(page);
 }
 

@@ -13,12 +13,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -167,6 +171,36 @@ TEST_F(PromptWindows, OpeningTheProgressWindowRunsNoTimer)
     QTest::qSleep(5);
     const ProgressScope progress(10, u"正在计算"_s);
     EXPECT_TRUE(fired.isEmpty());
+}
+
+TEST_F(PromptWindows, EscOrTheCancelButtonStopsAStepThatAllowsItAndOtherInputIsHeldOff)
+{
+    QLineEdit edit;
+    edit.show();
+    const auto waitForCancel = [] {
+        const QDeadlineTimer patience(10'000);
+        while (!IsProgressCancelled() && !patience.hasExpired())
+            QThread::msleep(1);
+        return IsProgressCancelled();
+    };
+    {
+        const ProgressScope progress(100, u"正在读取报表数据"_s);
+        EXPECT_FALSE(ProgressForm()->findChild<QPushButton*>()->isVisible());
+        AllowProgressCancel();
+        EXPECT_TRUE(ProgressForm()->findChild<QPushButton*>()->isVisible());
+        QCoreApplication::postEvent(&edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, u"a"_s));
+        QCoreApplication::postEvent(&edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        EXPECT_TRUE(waitForCancel());
+        EXPECT_EQ(edit.text(), "");
+    }
+    {
+        const ProgressScope progress(100, u"正在读取报表数据"_s);
+        EXPECT_FALSE(IsProgressCancelled());
+        AllowProgressCancel();
+        EXPECT_FALSE(IsProgressCancelled());
+        ProgressForm()->findChild<QPushButton*>()->click();
+        EXPECT_TRUE(IsProgressCancelled());
+    }
 }
 
 TEST_F(PromptWindows, StatusStepsAreThinnedOutButTheLastArrives)

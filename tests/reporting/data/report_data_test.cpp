@@ -17,6 +17,7 @@
 namespace kovalt {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -93,6 +94,44 @@ TEST_F(ReportData, EndlessQueryCanBeCancelled)
             Abort);
         EXPECT_THAT(field.Values, IsEmpty());
     }
+}
+
+TEST_F(ReportData, AnEndlessQueryEndsAtItsBoundAndNamesTheReport)
+{
+    constexpr std::int64_t kMegabyte = 1024 * 1024;
+    const QString endless = u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "_s;
+    const TFieldRec& field = AddField(Int);
+    report.Name = u"无尽表"_s;
+    const struct
+    {
+        ReportQueryLimits limits;
+        TSQLRec query;
+        const char* says;
+    } cases[] = {
+        {{.maxRows = 1000}, {0, endless + u"SELECT i FROM n"_s}, "超过1,000行"},
+        {{.maxMemoryBytes = 8 * kMegabyte},
+         {1, u"CREATE TEMP TABLE Endless AS "_s + endless + u"SELECT i FROM n"_s},
+         "超过8 MB"},
+        {{.maxMemoryBytes = 8 * kMegabyte}, {0, endless + u"SELECT length(group_concat(i)) FROM n"_s}, "超过8 MB"},
+    };
+    for (const auto& c : cases) {
+        hooks.Limits = c.limits;
+        EXPECT_THAT([&] { Open({c.query}); },
+                    ThrowsMessage<ReportQueryLimitError>(AllOf(HasSubstr("报表“无尽表”"), HasSubstr(c.says))));
+        EXPECT_THAT(field.Values, IsEmpty());
+        EXPECT_FALSE(database.TableExists(u"Endless"));
+    }
+
+    // The connection is as good as before.
+    Open({{0, "SELECT ID FROM Bills ORDER BY ID"}});
+    EXPECT_THAT(field.Values, ElementsAre(1, 2));
+
+    // A formula's query is bound alike.
+    hooks.Limits = {.maxRows = 10};
+    report.Params.push_back({.ID = 1, .Value = endless + u"SELECT i FROM n WHERE i > ?"_s});
+    report.Formulas = {{.Expression = "sql(4,0,0,0,p(1),1,0,1,f(1))"}};
+    EXPECT_THAT([this] { EvaluateFormulas(report, hooks); },
+                ThrowsMessage<ReportQueryLimitError>(HasSubstr("报表“无尽表”的查询结果超过10行")));
 }
 
 TEST_F(ReportData, FailuresSayWhatIsWrong)

@@ -1,6 +1,7 @@
 #include "reporting/sources/project_report.h"
 
 #include "foundation/files/folders.h"
+#include "foundation/messages/progress_display.h"
 #include "model/fees/fee_rates.h"
 #include "model/ration_fixture.h"
 #include "platform/paths.h"
@@ -98,6 +99,50 @@ TEST_F(Reports, PrintSettingsReachThePageUnlessTheFormatIsFixed)
     const ProjectReport fixed(Project(), InstallListTemplate("封面", kPricedBillsSql, "格式固化=是"));
     EXPECT_EQ(fixed.Pages().Paper().Name, "A4");
     EXPECT_FALSE(TextsOn(fixed.Pages()).contains("某公司"));
+}
+
+TEST(PrintSettingsRanges, StoredValuesBeyondAPrintablePageReadAsTheNearestBound)
+{
+    const QStringView paper = PrintSettings::kPaper;
+    const QStringView page = PrintSettings::kPage;
+    const struct
+    {
+        QStringView section;
+        QStringView key;
+        QString stored;
+        QString read;
+    } cases[] = {
+        {paper, u"左边距", "-1000", "0"},
+        {paper, u"下边距", "99999", "50"},
+        {paper, u"上边距", "25", "25"},
+        {page, u"表正文_字体大小", "-5", "4"},
+        {page, u"表标题_字体大小", "200", "72"},
+        {page, u"页眉/页脚_字体大小", "10.5", "10.5"},
+        {page, u"表格线粗", "99999", "10"},
+        {page, u"边框线粗", "-3", "0"},
+        {page, u"页眉/页脚线_线粗", "0.5", "0.5"},
+        {page, u"页眉_显示内容", "-1000", "-1000"},
+    };
+    for (const auto& c : cases) {
+        const PrintSettings settings(IniFile::FromText(u"[%1]\n%2=%3\n"_s.arg(c.section, c.key, c.stored)));
+        EXPECT_EQ(settings.Ini().ReadString(c.section, c.key), c.read) << c.key.toString().toStdString();
+    }
+}
+
+TEST_F(Reports, MarginsAndFontsThatLeaveNoRoomStillPrint)
+{
+    PrintSettings settings;
+    settings.Write(PrintSettings::kPaper, u"左边距", "-1000");
+    settings.Write(PrintSettings::kPaper, u"右边距", "99999");
+    settings.Write(PrintSettings::kPage, u"表正文_字体大小", "-5");
+
+    const ProjectReport report(Project(), m_file);
+    EXPECT_EQ(report.Pages().Paper().LeftMargin, 0);
+    EXPECT_EQ(report.Pages().Paper().RightMargin, 5);
+    const auto cells = report.Pages().Page(1)->Cells;
+    const auto amount = std::ranges::find(cells, u"1235.00"_s, &TOutputCellRecord::Text);
+    ASSERT_NE(amount, cells.end());
+    EXPECT_EQ(amount->Font.Height, 5); // 4 points
 }
 
 TEST_F(Reports, WithoutDataThereIsNoPageOrTheBlankForm)
@@ -349,6 +394,40 @@ TEST_F(Reports, ARequestIsAnsweredAndCancellingItsQuestionEndsTheReport)
     EXPECT_THROW(ProjectReport(Project(), InstallListTemplate("费用", "167"),
                                {.selectBillsLevel = [] { return std::optional<BillsLevel>(); }}),
                  Abort);
+}
+
+/// A progress window whose user presses Esc once a running step has asked it a few times.
+class EscapingProgress : public ProgressDisplay
+{
+public:
+    void Show(const ProgressState& state) override { offered = offered || state.cancellable; }
+    void Close(bool) override {}
+    bool IsCancelRequested() override { return ++polls > kPollsBeforeEscape; }
+    void SetStatus(int, const QString&, int) override {}
+    void StepStatus(int, const QString&) override {}
+    void BeginBusy() override {}
+    void EndBusy() override {}
+
+    static constexpr int kPollsBeforeEscape = 3;
+    bool offered = false;
+    int polls = 0;
+};
+
+TEST_F(Reports, EscEndsAnEndlessQueryAndTheNextReportStartsClean)
+{
+    const QString endless = InstallListTemplate(
+        "无尽",
+        u"SELECT 'n' || i, i FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n)"_s,
+        {}, u"CREATE TEMP TABLE Seen AS SELECT Name FROM Bills"_s);
+    {
+        EscapingProgress progress;
+        const ProgressDisplayScope shown(progress);
+        EXPECT_THROW(ProjectReport(Project(), endless), Abort);
+        EXPECT_TRUE(progress.offered);
+        EXPECT_GT(progress.polls, EscapingProgress::kPollsBeforeEscape);
+    }
+    EXPECT_FALSE(Project().GetConnection().TableExists(u"Seen"));
+    EXPECT_THAT(Texts(), Contains("1235.00"));
 }
 
 TEST_F(RationProject, PriceDifferencesLieOnOneAxisOfPeriods)

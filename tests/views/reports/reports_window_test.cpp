@@ -9,10 +9,12 @@
 #include "views/reports/report_preview.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 
 namespace kovalt {
@@ -79,6 +81,46 @@ TEST_F(ReportsWindow, PageSetupCountsOnlyWhenConfirmed)
         EXPECT_EQ(TextsOn(*Preview().Pages()).contains("新标题"), confirm);
         EXPECT_EQ(PrintSettings().Ini().ReadString(PrintSettings::kPage, u"页眉_显示内容").isEmpty(), !confirm);
     }
+}
+
+TEST_F(ReportsWindow, PageSetupRefusesAPageWithoutRoomAndKeepsTheLastGoodValue)
+{
+    const struct
+    {
+        QStringView section;
+        QString key;
+        int good;
+        QString typed;
+        QString refusal;
+    } cases[] = {
+        {PrintSettings::kPaper, "左边距", 20, "-1000", "左边距请输入0~50范围内的数值！"},
+        {PrintSettings::kPaper, "下边距", 15, "99999", "下边距请输入0~50范围内的数值！"},
+        {PrintSettings::kPage, "边框线粗", 2, "99", "边框线粗请输入0~10范围内的数值！"},
+    };
+    Choose("甲");
+    OnDialog([&](QDialog& dialog) {
+        for (const auto& c : cases) {
+            auto& box = Child<QSpinBox>(dialog, c.key);
+            box.setValue(c.good);
+            box.findChild<QLineEdit*>()->setText(c.typed);
+            box.interpretText();
+            ExpectWarning(c.refusal);
+            emit box.editingFinished();
+            EXPECT_EQ(box.value(), c.good);
+        }
+        auto& size = Child<QComboBox>(dialog, "表正文_字体大小");
+        size.setCurrentText("-5");
+        ExpectWarning("字体大小请输入4~72范围内的数值！");
+        emit size.lineEdit()->editingFinished();
+        size.setCurrentText("10.5");
+        emit size.lineEdit()->editingFinished();
+        ClickButton(dialog, "确 定");
+    });
+    Trigger("xlbSetup");
+    const PrintSettings settings;
+    for (const auto& c : cases)
+        EXPECT_EQ(settings.Ini().ReadInteger(c.section, c.key), c.good);
+    EXPECT_EQ(settings.Ini().ReadString(PrintSettings::kPage, u"表正文_字体大小"), "10.5");
 }
 
 TEST_F(ReportsWindow, TheTenderSideKeepsTheChosenReport)

@@ -1,6 +1,7 @@
 #include "reporting/engine/data/report_data.h"
 
 #include "data/dataset/data_view.h"
+#include "platform/number_format.h"
 #include "platform/sqlite.h"
 #include "reporting/engine/data/field_filler.h"
 
@@ -11,30 +12,91 @@ namespace {
 
 using FieldSpan = std::span<TFieldRec* const>;
 
-int FetchQueryRows(const TSQLRec& query, int index, std::span<const Variant> parameters, FieldSpan fields,
-                   const ReportDataHooks& hooks)
+constexpr std::int64_t kBytesPerMegabyte = 1024 * 1024;
+
+/// Watches one statement of template SQL for the user's cancel and for the limits on its rows and memory. An endless
+/// recursive query would otherwise take all memory, and nobody could stop it.
+class QueryWatch
+{
+public:
+    QueryWatch(const QString& reportName, const ReportDataHooks& hooks)
+        : m_reportName(reportName)
+        , m_hooks(hooks)
+        , m_memoryAtStart(SqlMemoryInUse())
+    {
+    }
+
+    bool IsWatching() const { return m_hooks.IsCancelled || m_hooks.Limits.maxMemoryBytes > 0; }
+
+    // Asked by SQLite while the statement runs.
+    bool ShouldStop()
+    {
+        const std::int64_t most = m_hooks.Limits.maxMemoryBytes;
+        m_isOverMemory = most > 0 && SqlMemoryInUse() - m_memoryAtStart > most;
+        return m_isOverMemory || (m_hooks.IsCancelled && m_hooks.IsCancelled());
+    }
+
+    void CountRow()
+    {
+        const std::int64_t most = m_hooks.Limits.maxRows;
+        if (most > 0 && ++m_rows > most) {
+            throw ReportQueryLimitError(u"报表“%1”的查询结果超过%2行，已停止读取。请检查报表模板的查询语句，"
+                                        "或在Kovalt.ini的[Options]中调整ReportQueryMaxRows。"_s.arg(
+                                            m_reportName, FormatFloat(u"#,##0", static_cast<Extended>(most))));
+        }
+    }
+
+    // A stop for want of memory is no cancel: the user is told why.
+    void ExplainStop() const
+    {
+        if (!m_isOverMemory)
+            return;
+        throw ReportQueryLimitError(
+            u"报表“%1”的查询占用内存超过%2 MB，已停止读取。请检查报表模板的查询语句，"
+            "或在Kovalt.ini的[Options]中调整ReportQueryMaxMemoryMB。"_s.arg(
+                m_reportName, QString::number(m_hooks.Limits.maxMemoryBytes / kBytesPerMegabyte)));
+    }
+
+private:
+    const QString& m_reportName;
+    const ReportDataHooks& m_hooks;
+    std::int64_t m_memoryAtStart;
+    std::int64_t m_rows = 0;
+    bool m_isOverMemory = false;
+};
+
+int FetchQueryRows(const QString& reportName, const TSQLRec& query, int index, std::span<const Variant> parameters,
+                   FieldSpan fields, const ReportDataHooks& hooks)
 {
     SqlDatabase* database = hooks.OnGetDataConnection ? hooks.OnGetDataConnection() : nullptr;
     if (!database)
         throw Error(u"报表没有可用的数据库连接。"_s);
     const SqlSandbox sandbox(*database);
+    QueryWatch watch(reportName, hooks);
     std::optional<SqlCancelGuard> cancelGuard;
-    if (hooks.IsCancelled)
-        cancelGuard.emplace(*database, hooks.IsCancelled);
+    if (watch.IsWatching())
+        cancelGuard.emplace(*database, [&watch] { return watch.ShouldStop(); });
 
-    SqlStatement statement = database->Prepare(query.SQL);
-    statement.BindAll(parameters.first(std::min<size_t>(parameters.size(), statement.ParameterCount())));
-    if (query.OpenMode != 0) {
-        statement.Run();
-        return 0;
+    try {
+        SqlStatement statement = database->Prepare(query.SQL);
+        statement.BindAll(parameters.first(std::min<size_t>(parameters.size(), statement.ParameterCount())));
+        if (query.OpenMode != 0) {
+            statement.Run();
+            return 0;
+        }
+        QStringList names;
+        for (int column = 0; column < statement.ColumnCount(); ++column)
+            names.append(statement.ColumnName(column));
+        FieldFiller filler(fields, names, ReportDriver::Sql, index, hooks);
+        while (statement.Step()) {
+            watch.CountRow();
+            filler.AddRow([&statement](int column) { return statement.ValueAt(column); });
+        }
+        return statement.ColumnCount();
+    } catch (const Abort&) {
+        watch.ExplainStop();
+        throw;
     }
-    QStringList names;
-    for (int column = 0; column < statement.ColumnCount(); ++column)
-        names.append(statement.ColumnName(column));
-    FieldFiller filler(fields, names, ReportDriver::Sql, index, hooks);
-    while (statement.Step())
-        filler.AddRow([&statement](int column) { return statement.ValueAt(column); });
-    return statement.ColumnCount();
 }
 
 int FetchDatasetRows(const TDatasetInfoRec& request, int index, FieldSpan fields, const ReportDataHooks& hooks)
@@ -78,13 +140,14 @@ int FetchDataViewRows(const TDatasetInfoRec& request, int index, FieldSpan field
 }
 
 // Each statement or request fills the fields after those of the one before.
-void OpenStream(const ReportStream& stream, ReportDriver driver, const ReportDataHooks& hooks)
+void OpenStream(const QString& reportName, const ReportStream& stream, ReportDriver driver,
+                const ReportDataHooks& hooks)
 {
     FieldSpan fields = stream.Fields;
     const auto advance = [&fields](size_t columns) { fields = fields.subspan(std::min(columns, fields.size())); };
     if (driver == ReportDriver::Sql) {
         for (int index = 0; index < std::ssize(stream.Queries); ++index)
-            advance(FetchQueryRows(stream.Queries[index], index, {}, fields, hooks));
+            advance(FetchQueryRows(reportName, stream.Queries[index], index, {}, fields, hooks));
     } else if (driver == ReportDriver::HostDatasets || driver == ReportDriver::HostDataViews) {
         const auto fetch = driver == ReportDriver::HostDatasets ? FetchDatasetRows : FetchDataViewRows;
         for (int index = 0; index < std::ssize(stream.Datasets); ++index)
@@ -120,8 +183,8 @@ void OpenReportData(ReportTemplate& report, const ReportDataHooks& hooks)
     EmptyFields(report);
     // Half the rows must never be printed as if they were all.
     auto discard = qScopeGuard([&report] { EmptyFields(report); });
-    OpenStream(report.BillData, report.Database.Driver, hooks);
-    OpenStream(report.FlowData, report.Database.Driver, hooks);
+    OpenStream(report.Name, report.BillData, report.Database.Driver, hooks);
+    OpenStream(report.Name, report.FlowData, report.Database.Driver, hooks);
     discard.dismiss();
 }
 
@@ -141,10 +204,10 @@ void CheckData(const ReportTemplate& report)
     }
 }
 
-int RunReportQuery(const TSQLRec& query, std::span<const Variant> parameters, FieldSpan fields,
-                   const ReportDataHooks& hooks)
+int RunReportQuery(const QString& reportName, const TSQLRec& query, std::span<const Variant> parameters,
+                   FieldSpan fields, const ReportDataHooks& hooks)
 {
-    return FetchQueryRows(query, 0, parameters, fields, hooks);
+    return FetchQueryRows(reportName, query, 0, parameters, fields, hooks);
 }
 
 } // namespace kovalt

@@ -44,6 +44,8 @@ void EvaluateFormulas(ReportTemplate& report, const ReportDataHooks& hooks)
             formula.Evaluate(hooks);
         } catch (const Abort&) {
             throw;
+        } catch (const ReportQueryLimitError&) {
+            throw; // names the report already
         } catch (const Error& error) {
             const QString& name = item.Name.isEmpty() ? item.Expression : item.Name;
             throw Error(u"报表计算式“%1”出错：%2"_s.arg(name, error.Message()));

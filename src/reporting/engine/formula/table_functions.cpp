@@ -93,7 +93,7 @@ void RunQuery(const FormulaCall& call)
     const int fieldCountAt = kFirstParameter + parameterCount;
     const std::vector<TFieldRec*> fields = call.Fields(fieldCountAt + 1, call[fieldCountAt].Whole());
     if (!fields.empty())
-        RunReportQuery({.SQL = call[kStatement].First().ToString()}, parameters, fields, call.hooks);
+        RunReportQuery(call.report.Name, {.SQL = call[kStatement].First().ToString()}, parameters, fields, call.hooks);
 }
 
 constexpr FormulaFunction kFunctions[] = {
