@@ -107,6 +107,8 @@ void TKvBillsSubItemView::AttachMenus()
                                      kSeparator,
                                      u"actnRestoreRation",
                                      u"actnBatchReplaceRation",
+                                     u"actnBatchRAdjust",
+                                     u"actnBatchEditFeeKind",
                                      u"actnCalculateCurXS",
                                      u"actnClearEmptyRation",
                                      kSeparator,
