@@ -14,6 +14,7 @@
 #include "views/bills/dialogs/batch_replace_bills_form.h"
 #include "views/bills/dialogs/recycle_bin_form.h"
 #include "views/bills/dialogs/relate_bill_form.h"
+#include "views/bills/dialogs/xx_item_form.h"
 #include "views/bills/dialogs/zero_bills_form.h"
 #include "views/bills/library/bills_lib_form.h"
 #include "views/bills/library/bills_lib_view.h"
@@ -207,6 +208,10 @@ void AddToolCommands(CommandTable& commands)
          .caption = u"关联行..."_s,
          .enabled = OnBill,
          .run = [](ProjectFrame& frame) { ShowRelateBill(frame.Project(), &frame.Widget()); }},
+        {.id = u"actnXXCur",
+         .caption = u"汇总当前选中项XX清单..."_s,
+         .enabled = OnBill,
+         .run = [](ProjectFrame& frame) { ShowXXSummary(frame.Project(), &frame.Widget()); }},
         {.id = u"actnBatchReplaceBillsInfo",
          .caption = u"批量替换清单数据"_s,
          .enabled = CanReplaceBillTexts,

@@ -177,7 +177,8 @@ void TKvBillsView::AttachContextMenu()
         u"actnGridCut", u"actnGridCopy", u"actnCopyBills", u"actnGridPaste", u"actnGridRemapedPaste", kSeparator,
         u"actnShowExprsDlg", u"actnCalcCurBill", u"actnRenumberCode", u"actnRenumberAllCode", kSeparator,
         u"actnClearCurRationsQuantity", u"actnClearEmptyRation", u"actnClearZeroBills", u"actnCreateRelateBill",
-        u"actnRelateBill", u"actnSaveBillsTemplate", u"actnBatchReplaceBillsInfo", kSeparator, u"actnSetBookmark"};
+        u"actnRelateBill", u"actnSaveBillsTemplate", u"actnBatchReplaceBillsInfo", u"actnXXCur", kSeparator,
+        u"actnSetBookmark"};
     // clang-format on
     CommandTable& commands = Frame().Commands();
     commands.AttachMenu(*m_grid, items, [this, &commands](QMenu& menu) {

@@ -29,10 +29,15 @@
 namespace kovalt {
 namespace {
 
+constexpr int kFilesWidth = 340;
+constexpr int kTreeWidth = 360;
+constexpr int kSavedWidth = 600;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+
 constexpr GridColumn kFileColumns[] = {
     {.field = "ID", .title = u"已删除节点列表(双击还原)|序号", .width = 40, .acrossCols = u"3|1"},
-    {.field = "Name", .title = u"|名称", .width = 150},
-    {.field = "DeleteTime", .title = u"|删除时间", .width = 130},
+    {.field = "Name", .title = u"|名称", .width = 120},
+    {.field = "DeleteTime", .title = u"|删除时间", .width = 135},
 };
 
 constexpr GridColumn kBillColumns[] = {
@@ -41,13 +46,13 @@ constexpr GridColumn kBillColumns[] = {
     {.field = "B_Code", .title = u"清单编号", .width = 80, .visible = false},
     {.field = "Name", .title = u"名称", .width = 150},
     {.field = "Units", .title = u"单位", .width = 45},
-    {.field = "Quantity", .title = u"清单数量", .width = 70},
-    {.field = "Quantity2", .title = u"清单数量2", .width = 70},
-    {.field = "UnitPrice", .title = u"单价", .width = 70},
-    {.field = "DesignQuantity", .title = u"设计数量|数量1", .width = 70, .visible = false},
-    {.field = "DesignQuantity2", .title = u"|数量2", .width = 70, .visible = false},
-    {.field = "DesignPrice", .title = u"经济指标", .width = 70, .visible = false},
-    {.field = "TotalPrice", .title = u"金额", .width = 90},
+    {.field = "Quantity", .title = u"清单数量", .width = 70, .align = kRight},
+    {.field = "Quantity2", .title = u"清单数量2", .width = 70, .align = kRight},
+    {.field = "UnitPrice", .title = u"单价", .width = 70, .align = kRight},
+    {.field = "DesignQuantity", .title = u"设计数量|数量1", .width = 70, .align = kRight, .visible = false},
+    {.field = "DesignQuantity2", .title = u"|数量2", .width = 70, .align = kRight, .visible = false},
+    {.field = "DesignPrice", .title = u"经济指标", .width = 70, .align = kRight, .visible = false},
+    {.field = "TotalPrice", .title = u"金额", .width = 90, .align = kRight},
     {.field = "MemoStr", .title = u"备注", .width = 100},
 };
 
@@ -56,23 +61,23 @@ constexpr GridColumn kRationColumns[] = {
     {.field = "Code", .title = u"编号", .width = 80},
     {.field = "Name", .title = u"名称", .width = 150},
     {.field = "Unit", .title = u"单位", .width = 50},
-    {.field = "Quantity", .title = u"工程量", .width = 70},
-    {.field = "QuantityXS", .title = u"分解系数", .width = 60},
+    {.field = "Quantity", .title = u"工程量", .width = 70, .align = kRight},
+    {.field = "QuantityXS", .title = u"分解系数", .width = 60, .align = kRight},
     {.field = "GetFeeKind", .title = u"取费类别", .width = 60},
     {.field = "AdjustState", .title = u"调整状态", .width = 120},
-    {.field = "UnitDirectFee", .title = u"单价", .width = 70},
-    {.field = "BuildingFee", .title = u"建安费", .width = 80},
+    {.field = "UnitDirectFee", .title = u"单价", .width = 70, .align = kRight},
+    {.field = "BuildingFee", .title = u"建安费", .width = 80, .align = kRight},
 };
 
 constexpr GridColumn kItemColumns[] = {
     {.field = "ID", .title = u"序号", .width = 40},
     {.field = "Name", .title = u"名称", .width = 150},
     {.field = "Unit", .title = u"单位", .width = 50},
-    {.field = "Quantity", .title = u"工程量", .width = 70},
-    {.field = "UnitDirectFee", .title = u"单价", .width = 70},
-    {.field = "BuildingFee", .title = u"建安费", .width = 80},
+    {.field = "Quantity", .title = u"工程量", .width = 70, .align = kRight},
+    {.field = "UnitDirectFee", .title = u"单价", .width = 70, .align = kRight},
+    {.field = "BuildingFee", .title = u"建安费", .width = 80, .align = kRight},
     {.field = "GetFeeKind", .title = u"取费类别", .width = 60},
-    {.field = "QuantityXS", .title = u"分解系数", .width = 60},
+    {.field = "QuantityXS", .title = u"分解系数", .width = 60, .align = kRight},
     {.field = "CountPriceType", .title = u"类型", .width = 50},
     {.field = "IsCalcProfit", .title = u"计算利润", .width = 60},
     {.field = "IsCalcTax", .title = u"计算税金", .width = 60},
@@ -125,9 +130,8 @@ TNodeRecycleBinFrm::TNodeRecycleBinFrm(TKvProject& project, QWidget* parent)
     split->addWidget(MakeFilesPanel());
     split->addWidget(MakeTreePanel());
     split->addWidget(MakeSavedPanel());
-    split->setStretchFactor(0, 2);
-    split->setStretchFactor(1, 3);
-    split->setStretchFactor(2, 5);
+    split->setStretchFactor(2, 1);
+    split->setSizes({kFilesWidth, kTreeWidth, kSavedWidth});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(split);
     resize(1300, 680);
