@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 namespace kovalt {
@@ -187,8 +188,24 @@ TEST_F(BillTools, XXSummaryListsTheBranchesOfAnXXParent)
     parent->GetChild(0)->MakeCurrent();
     Run(u"actnXXCur");
     parent->MakeCurrent();
-    OnDialog([&](QDialog& dialog) { EXPECT_GT(Project().BillsModule().lmvXX().RecordCount(), 0); });
+    OnDialog([&](QDialog& dialog) {
+        EXPECT_GT(Project().BillsModule().lmvXX().RecordCount(), 0);
+        EXPECT_EQ(Child<TWQGrid>(dialog).FixedRowCount(), 2);
+    });
     Run(u"actnXXCur");
+}
+
+TEST_F(BillTools, CountPricesAreEditedPerResource)
+{
+    OpenExample(ProjectType::Budget);
+    OnDialog([&](QDialog& dialog) {
+        auto& table = Child<QTableWidget>(dialog);
+        ASSERT_GT(table.rowCount(), 0);
+        table.item(0, 5)->setText(u"123.45"_s);
+        ClickButton(dialog, u"确定"_s);
+    });
+    Run(u"actnBatchCountPrice");
+    EXPECT_EQ(Project().OpManager().GetUndoCaption(), u"批量调整数量单价"_s);
 }
 
 } // namespace

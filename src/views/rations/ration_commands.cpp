@@ -13,6 +13,7 @@
 #include "views/libraries/rations/batch_replace_dialog.h"
 #include "views/rations/adjust/adjust_commands.h"
 #include "views/rations/batch/batch_adjust_dialog.h"
+#include "views/rations/batch/count_price_dialog.h"
 #include "views/rations/batch/fee_kind_dialog.h"
 #include "views/rations/ration_checks.h"
 #include "views/rations/sub_item_view.h"
@@ -157,6 +158,10 @@ void AddRowCommands(CommandTable& table)
                  return OnRation(frame) && ration && ration->IsRation();
              },
          .run = ShowBatchRAdjustDialog},
+        {.id = u"actnBatchCountPrice",
+         .caption = u"批量调整数量单价"_s,
+         .enabled = OnBillsPage,
+         .run = ShowBatchCountPriceDialog},
         {.id = u"actnClearEmptyRation", .caption = u"清理工程量=0的定额"_s, .run = ClearEmptyRations},
         {.id = u"actnCalculateXS",
          .caption = u"计算所有分解系数"_s,

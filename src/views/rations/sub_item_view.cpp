@@ -109,6 +109,7 @@ void TKvBillsSubItemView::AttachMenus()
                                      u"actnBatchReplaceRation",
                                      u"actnBatchRAdjust",
                                      u"actnBatchEditFeeKind",
+                                     u"actnBatchCountPrice",
                                      u"actnCalculateCurXS",
                                      u"actnClearEmptyRation",
                                      kSeparator,
