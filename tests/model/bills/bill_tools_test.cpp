@@ -1,7 +1,14 @@
 #include "bills_fixture.h"
+#include "foundation/settings/config_info.h"
 #include "model/bills/page/bill_links.h"
+#include "model/bills/page/bill_templates.h"
 #include "model/bills/page/zero_bills.h"
 #include "model/ration_fixture.h"
+#include "platform/files.h"
+#include "platform/text_encoding.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <algorithm>
 
@@ -138,6 +145,31 @@ TEST_F(Bid, RelatedRowsLinkBothWaysAndLetGoTogether)
     Undo();
     EXPECT_EQ(RelatedRowOf(a), &b);
     EXPECT_EQ(RelatedRowOf(b), &a);
+}
+
+TEST_F(PricedBid, TemplateAddsItsValidCodesInOneStepAndLeavesTheFileAlone)
+{
+    const QDir folder(GetConfigInfo().GetBillsTemplatePath());
+    folder.mkpath(u"."_s);
+    const QString path = folder.filePath(u"路基.txt"_s);
+    ReplaceFile(path, ToGbk(u"1-1-1-1,挖土方\r\n1-1-abc\r\n\r\n1-1-1-2\r\n"_s));
+    QFile::setPermissions(path, QFile::ReadOwner);
+    const QFile::Permissions readOnly = QFile::permissions(path);
+    EXPECT_TRUE(ListBillTemplates().contains(u"路基"_s));
+    EXPECT_EQ(QFile::permissions(path), readOnly);
+
+    const std::vector<TemplateRation> rations = ReadBillTemplate(Project(), u"路基"_s);
+    ASSERT_EQ(rations.size(), 2);
+    EXPECT_EQ(rations[0].code, u"1-1-1-1"_s);
+    EXPECT_EQ(rations[1].unit, u"100m3"_s);
+
+    EXPECT_EQ(AddTemplateRations(Project(), rations, std::nullopt), 2);
+    EXPECT_EQ(Project().OpManager().GetUndoCaption(), u"添加分项模板"_s);
+    EXPECT_EQ(Rations().ListBillRations(Earthwork().ID()).size(), 2);
+    EXPECT_FALSE(Earthwork().GetTotalPriceValue().IsZero());
+    Undo();
+    EXPECT_EQ(Rations().ListBillRations(Earthwork().ID()).size(), 0);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace
