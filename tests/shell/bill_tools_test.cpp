@@ -1,4 +1,5 @@
 #include "data/history/operation_manager.h"
+#include "foundation/settings/config_info.h"
 #include "model/adjustments/adjust_data.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_item.h"
@@ -7,13 +8,17 @@
 #include "model/fees/fee_rates.h"
 #include "model/rations/ration_data.h"
 #include "model/recycle/recycle_bin.h"
+#include "platform/files.h"
+#include "platform/text_encoding.h"
 #include "shell/app_fixture.h"
 #include "views/rations/adjust/adjust_view.h"
 #include "views/rations/adjust/line_grid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -206,6 +211,30 @@ TEST_F(BillTools, CountPricesAreEditedPerResource)
     });
     Run(u"actnBatchCountPrice");
     EXPECT_EQ(Project().OpManager().GetUndoCaption(), u"批量调整数量单价"_s);
+}
+
+TEST_F(BillTools, TemplateWindowAddsTheTickedRationsToTheCurrentBill)
+{
+    const QDir folder(GetConfigInfo().GetBillsTemplatePath());
+    folder.mkpath(u"."_s);
+    ReplaceFile(folder.filePath(u"垫层.txt"_s), ToGbk(u"2-1-1-1\r\n1-1-18-2,碾压\r\n"_s));
+    TKvBillsItem& bill = *Project().BillsTree().FindItem(m_rations[2]->BillsItemID());
+    bill.MakeCurrent();
+    const size_t before = Project().RationData().ListBillRations(bill.ID()).size();
+
+    Run(u"actnShowBillsTemplate");
+    auto& window = Child<QDialog>(Frame().Widget(), {});
+    ASSERT_EQ(window.windowTitle(), u"分项模板"_s);
+    auto& files = Child<QListWidget>(window);
+    ASSERT_EQ(files.count(), 1);
+    files.setCurrentRow(0);
+    auto& rations = Child<QTreeWidget>(window);
+    ASSERT_EQ(rations.topLevelItemCount(), 2);
+    rations.topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    ClickButton(window, u"添加"_s);
+    EXPECT_EQ(Project().RationData().ListBillRations(bill.ID()).size(), before + 1);
+    EXPECT_EQ(Project().OpManager().GetUndoCaption(), u"添加分项模板"_s);
+    ClickButton(window, u"关闭"_s);
 }
 
 } // namespace

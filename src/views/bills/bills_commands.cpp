@@ -12,6 +12,7 @@
 #include "views/bills/bills_view.h"
 #include "views/bills/dialogs/auto_code_form.h"
 #include "views/bills/dialogs/batch_replace_bills_form.h"
+#include "views/bills/dialogs/bills_template_form.h"
 #include "views/bills/dialogs/recycle_bin_form.h"
 #include "views/bills/dialogs/relate_bill_form.h"
 #include "views/bills/dialogs/xx_item_form.h"
@@ -208,6 +209,11 @@ void AddToolCommands(CommandTable& commands)
          .caption = u"关联行..."_s,
          .enabled = OnBill,
          .run = [](ProjectFrame& frame) { ShowRelateBill(frame.Project(), &frame.Widget()); }},
+        {.id = u"actnShowBillsTemplate",
+         .caption = u"分项模板"_s,
+         .enabled = [](ProjectFrame& frame) { return OnBillsPage(frame) && IsEditable(frame); },
+         .captionNow = WithItemCaption(u"%1模板"_s),
+         .run = ShowBillsTemplates},
         {.id = u"actnXXCur",
          .caption = u"汇总当前选中项XX清单..."_s,
          .enabled = OnBill,

@@ -177,7 +177,7 @@ void TKvBillsView::AttachContextMenu()
         u"actnGridCut", u"actnGridCopy", u"actnCopyBills", u"actnGridPaste", u"actnGridRemapedPaste", kSeparator,
         u"actnShowExprsDlg", u"actnCalcCurBill", u"actnRenumberCode", u"actnRenumberAllCode", kSeparator,
         u"actnClearCurRationsQuantity", u"actnClearEmptyRation", u"actnClearZeroBills", u"actnCreateRelateBill",
-        u"actnRelateBill", u"actnSaveBillsTemplate", u"actnBatchReplaceBillsInfo", u"actnXXCur", kSeparator,
+        u"actnRelateBill", u"actnShowBillsTemplate", u"actnSaveBillsTemplate", u"actnBatchReplaceBillsInfo", u"actnXXCur", kSeparator,
         u"actnSetBookmark"};
     // clang-format on
     CommandTable& commands = Frame().Commands();
