@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
@@ -122,7 +123,7 @@ TEST_F(BillTools, FeeKindReachesEveryRationOfTheCodeInOneStep)
     EXPECT_EQ(Project().OpManager().GetUndoCaption(), u"批量修改定额取费类别"_s);
 }
 
-TEST_F(BillTools, ZeroBillsAndTheRecycleBinOpenOnTheProject)
+TEST_F(BillTools, RecycleBinNamesADamagedFileAndRestoresTheOthers)
 {
     TKvBillsItem* bill = Project().BillsTree().FindItem(m_rations[0]->BillsItemID());
     const QString name = bill->GetName();
@@ -132,6 +133,18 @@ TEST_F(BillTools, ZeroBillsAndTheRecycleBinOpenOnTheProject)
     }
     OnDialog([&](QDialog& dialog) { ClickButton(dialog, u"关闭"_s); });
     Run(u"actnClearZeroBills");
+
+    TKvBillsItem* damagedBill = Project().BillsTree().FindItem(m_rations[1]->BillsItemID());
+    const QStringList files = Project().RecycleBin().ListFiles();
+    {
+        const UndoStep step(Project().OpManager(), u"删除"_s);
+        Project().BillsData().DeleteNodeByID(damagedBill->ID());
+    }
+    QStringList added = Project().RecycleBin().ListFiles();
+    added.removeIf([&](const QString& path) { return files.contains(path); });
+    ASSERT_EQ(added.size(), 1);
+    ReplaceFile(added[0], ReadFile(added[0]).left(100));
+    ExpectWarning(QFileInfo(added[0]).fileName());
 
     OnDialog([&](QDialog& dialog) {
         auto& tree = Child<QTreeWidget>(dialog);
