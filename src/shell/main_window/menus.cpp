@@ -115,7 +115,7 @@ void FillToolsMenu(TKvMainForm& window, QMenu& menu)
     CommandTable& commands = window.Commands();
     commands.Fill(menu, {u"actnShowRationAssistant", u"actnShowBillsLib", kSeparator, u"actnShowFindRation"});
     commands.Fill(menu, {kSeparator, u"actnShowBillsZeroQuantity", u"actnShowBillsZeroUnitPrice",
-                         u"actnShowRationsZeroQuantity"});
+                         u"actnShowRationsZeroQuantity", u"actnClearZeroBills"});
     commands.Fill(menu, {kSeparator, u"xbRationLibEditor", u"actnGLJLibEditor", u"xbUnitPriceEditor",
                          u"actnSupplyPriceEditor", u"actnFeeTaxEditor"});
     commands.Fill(menu, {kSeparator, u"xbOptions"});

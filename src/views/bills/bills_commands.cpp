@@ -2,6 +2,7 @@
 
 #include "model/bills/bills_data.h"
 #include "model/bills/page/bill_entry.h"
+#include "model/bills/page/bill_links.h"
 #include "model/bills/page/bill_operations.h"
 #include "model/bills/page/library_bills.h"
 #include "model/project/fixed_bill.h"
@@ -10,6 +11,12 @@
 #include "platform/strings.h"
 #include "views/bills/bills_view.h"
 #include "views/bills/dialogs/auto_code_form.h"
+#include "views/bills/dialogs/batch_replace_bills_form.h"
+#include "views/bills/dialogs/bills_template_form.h"
+#include "views/bills/dialogs/recycle_bin_form.h"
+#include "views/bills/dialogs/relate_bill_form.h"
+#include "views/bills/dialogs/xx_item_form.h"
+#include "views/bills/dialogs/zero_bills_form.h"
 #include "views/bills/library/bills_lib_form.h"
 #include "views/bills/library/bills_lib_view.h"
 #include "views/common/command_conditions.h"
@@ -171,6 +178,53 @@ void AddFigureCommands(CommandTable& commands)
     });
 }
 
+bool CanReplaceBillTexts(ProjectFrame& frame)
+{
+    const TKvProject& project = frame.Project();
+    const ProjectType type = project.GetProjType();
+    return OnBill(frame) && IsEditable(frame) && (type == ProjectType::Bills || type == ProjectType::BillsBudget) &&
+           !TextsOfBill(project, *project.BillsData().GetCurrentBill()).code.isEmpty();
+}
+
+void ClearZeroBillsCommand(ProjectFrame& frame)
+{
+    ShowZeroBills(frame.Project(), ZeroBillsScan::CleanUp, ShowWhen::Always, &frame.Widget(),
+                  [&frame](int billId) { frame.LocateBill(billId); });
+}
+
+void AddToolCommands(CommandTable& commands)
+{
+    commands.AddForProject({
+        {.id = u"actnClearZeroBills",
+         .caption = u"清理数量和单价为0的清单"_s,
+         .enabled = IsEditable,
+         .captionNow = WithItemCaption(u"清理数量和单价为0的%1"_s),
+         .run = ClearZeroBillsCommand},
+        {.id = u"actnNodeRecycleBin",
+         .caption = u"节点回收站..."_s,
+         .icon = u"user-trash"_s,
+         .enabled = IsEditable,
+         .run = [](ProjectFrame& frame) { ShowNodeRecycleBin(frame.Project(), &frame.Widget()); }},
+        {.id = u"actnRelateBill",
+         .caption = u"关联行..."_s,
+         .enabled = OnBill,
+         .run = [](ProjectFrame& frame) { ShowRelateBill(frame.Project(), &frame.Widget()); }},
+        {.id = u"actnShowBillsTemplate",
+         .caption = u"分项模板"_s,
+         .enabled = [](ProjectFrame& frame) { return OnBillsPage(frame) && IsEditable(frame); },
+         .captionNow = WithItemCaption(u"%1模板"_s),
+         .run = ShowBillsTemplates},
+        {.id = u"actnXXCur",
+         .caption = u"汇总当前选中项XX清单..."_s,
+         .enabled = OnBill,
+         .run = [](ProjectFrame& frame) { ShowXXSummary(frame.Project(), &frame.Widget()); }},
+        {.id = u"actnBatchReplaceBillsInfo",
+         .caption = u"批量替换清单数据"_s,
+         .enabled = CanReplaceBillTexts,
+         .run = [](ProjectFrame& frame) { BatchReplaceBills(frame.Project(), &frame.Widget()); }},
+    });
+}
+
 void AddCheckCommands(CommandTable& commands)
 {
     commands.AddForProject({
@@ -197,6 +251,7 @@ void AddBillsCommands(CommandTable& commands)
     AddStructureCommands(commands);
     AddFigureCommands(commands);
     AddCheckCommands(commands);
+    AddToolCommands(commands);
 }
 
 } // namespace kovalt

@@ -176,8 +176,9 @@ void TKvBillsView::AttachContextMenu()
         u"actnGridUpLevel", u"actnGridDownLevel", u"actnGridUpMove", u"actnGridDownMove", kSeparator,
         u"actnGridCut", u"actnGridCopy", u"actnCopyBills", u"actnGridPaste", u"actnGridRemapedPaste", kSeparator,
         u"actnShowExprsDlg", u"actnCalcCurBill", u"actnRenumberCode", u"actnRenumberAllCode", kSeparator,
-        u"actnClearCurRationsQuantity", u"actnClearEmptyRation", u"actnCreateRelateBill", u"actnSaveBillsTemplate",
-        kSeparator, u"actnSetBookmark"};
+        u"actnClearCurRationsQuantity", u"actnClearEmptyRation", u"actnClearZeroBills", u"actnCreateRelateBill",
+        u"actnRelateBill", u"actnShowBillsTemplate", u"actnSaveBillsTemplate", u"actnBatchReplaceBillsInfo", u"actnXXCur", kSeparator,
+        u"actnSetBookmark"};
     // clang-format on
     CommandTable& commands = Frame().Commands();
     commands.AttachMenu(*m_grid, items, [this, &commands](QMenu& menu) {

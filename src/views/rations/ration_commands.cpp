@@ -12,6 +12,9 @@
 #include "views/common/command_table.h"
 #include "views/libraries/rations/batch_replace_dialog.h"
 #include "views/rations/adjust/adjust_commands.h"
+#include "views/rations/batch/batch_adjust_dialog.h"
+#include "views/rations/batch/count_price_dialog.h"
+#include "views/rations/batch/fee_kind_dialog.h"
 #include "views/rations/ration_checks.h"
 #include "views/rations/sub_item_view.h"
 
@@ -142,6 +145,23 @@ void AddRowCommands(CommandTable& table)
          .caption = u"批量替换定额"_s,
          .enabled = OnRation,
          .run = [](ProjectFrame& frame) { ShowBatchReplace(&frame.Widget(), frame.Project()); }},
+        {.id = u"actnBatchEditFeeKind",
+         .caption = u"批量修改取费类别"_s,
+         .enabled =
+             [](ProjectFrame& frame) { return OnBillsPage(frame) && RationsOf(frame).lmvRations().RecordCount() > 0; },
+         .run = ShowBatchFeeKindDialog},
+        {.id = u"actnBatchRAdjust",
+         .caption = u"批量定额调整"_s,
+         .enabled =
+             [](ProjectFrame& frame) {
+                 const TKvRationRecord* ration = RationsOf(frame).CurrentRation();
+                 return OnRation(frame) && ration && ration->IsRation();
+             },
+         .run = ShowBatchRAdjustDialog},
+        {.id = u"actnBatchCountPrice",
+         .caption = u"批量调整数量单价"_s,
+         .enabled = OnBillsPage,
+         .run = ShowBatchCountPriceDialog},
         {.id = u"actnClearEmptyRation", .caption = u"清理工程量=0的定额"_s, .run = ClearEmptyRations},
         {.id = u"actnCalculateXS",
          .caption = u"计算所有分解系数"_s,

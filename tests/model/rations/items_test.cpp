@@ -3,6 +3,7 @@
 #include "model/bills/bills_data.h"
 #include "model/project/digit_manager.h"
 #include "model/ration_fixture.h"
+#include "model/rations/editing/count_price_rows.h"
 #include "model/resources/project_glj.h"
 #include "support/printers.h"
 
@@ -142,6 +143,47 @@ TEST_F(Items, RenamedEquipmentGetsAResourceOfItsOwn)
     EXPECT_EQ(row.GLJID(), pump.ID());
     EXPECT_EQ(row.Code(), kPump);
     EXPECT_EQ(row.UnitPrice(), 50_yuan);
+}
+
+TEST_F(Items, BatchPricesReachEveryItemOfTheResourceAndOnlyChangedRows)
+{
+    TKvRationRecord& first = AddBound(Rations().lmvRations(), Resource(kCement), ItemKind::Material);
+    Type(first, u"Quantity", u"2"_s);
+    AddBill({.code = u"203-2"_s, .units = u"m3"_s, .quantity = u"10"_s});
+    TKvRationRecord& second = AddBound(Rations().lmvRations(), Resource(kCement), ItemKind::Material);
+    Type(second, u"Quantity", u"3"_s);
+    TKvRationRecord& bare = *TypeNewRow(Rations().lmvRations(), u"Name", u"φ10mm 钢筋"_s);
+
+    std::vector<CountPriceRow> rows = ListCountPriceRows(Project());
+    ASSERT_EQ(rows.size(), 2);
+    CountPriceRow& cement = rows[1].code == kCement ? rows[1] : rows[0];
+    CountPriceRow& steel = rows[1].code == kCement ? rows[0] : rows[1];
+    EXPECT_EQ(cement.quantity, 5);
+    EXPECT_EQ(cement.unitDirectFee, 400_yuan);
+    EXPECT_FALSE(cement.baseEditable);
+    EXPECT_TRUE(steel.baseFollows);
+
+    const QString lastStep = Project().OpManager().GetUndoCaption();
+    ApplyCountPriceRows(Project(), rows);
+    EXPECT_EQ(Project().OpManager().GetUndoCaption(), lastStep);
+
+    cement.SetUnitPrice(450_yuan);
+    EXPECT_EQ(cement.rationUnitDirectFee, 350_yuan);
+    steel.SetUnitPrice(30_yuan);
+    EXPECT_EQ(steel.rationUnitDirectFee, 30_yuan);
+    steel.SetUnitPrice(35_yuan);
+    EXPECT_EQ(steel.rationUnitDirectFee, 30_yuan);
+    ApplyCountPriceRows(Project(), rows);
+    EXPECT_EQ(Project().OpManager().GetUndoCaption(), u"批量调整数量单价"_s);
+    EXPECT_EQ(first.UnitDirectFee(), 450_yuan);
+    EXPECT_EQ(second.UnitDirectFee(), 450_yuan);
+    EXPECT_EQ(bare.UnitDirectFee(), 35_yuan);
+    EXPECT_EQ(bare.RationUnitDirectFee(), 30_yuan);
+    EXPECT_TRUE(Project().IsRealTimeCalc());
+
+    Undo();
+    EXPECT_EQ(first.UnitDirectFee(), 400_yuan);
+    EXPECT_EQ(second.UnitDirectFee(), 400_yuan);
 }
 
 } // namespace

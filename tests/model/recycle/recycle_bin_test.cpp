@@ -7,6 +7,7 @@
 #include "model/recycle/recycle_bin.h"
 #include "model/recycle/recycle_browser.h"
 #include "model/recycle/recycled_rows.h"
+#include "model/recycle/restore_place.h"
 #include "model/resources/project_glj.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -209,6 +210,32 @@ TEST_F(RecycleBin, BrowserKeepsEntriesApartAndSkipsDamagedOnes)
     EXPECT_EQ(browser.cdsBills().RecordCount(), 0);
     EXPECT_TRUE(QFile::exists(first));
     EXPECT_FALSE(QFile::exists(second));
+}
+
+TEST_F(RecycleBin, RestoresAtTheChosenPlaceWhenAnotherEntryIsDamaged)
+{
+    const QString damaged = Delete(AddBill({.code = u"101"_s, .name = u"坏"_s}));
+    const QString first = Delete(AddBill({.code = u"102"_s, .name = u"甲"_s}));
+    const QString second = Delete(AddBill({.code = u"103"_s, .name = u"乙"_s}));
+    ReplaceFile(damaged, ReadFile(damaged).left(100));
+    TNodeRecycleBinDM browser;
+    EXPECT_EQ(Bin().Browse(browser), QStringList{damaged});
+
+    TKvBillsItem& parent = AddBill({.code = u"104"_s, .name = u"父"_s});
+    ASSERT_TRUE(RestoreRecycledBill(Project(), first, parent, PastePosition::Child));
+    EXPECT_EQ(Project().OpManager().GetUndoCaption(), u"还原节点"_s);
+    ASSERT_EQ(parent.ChildCount(), 1);
+    EXPECT_EQ(parent.GetChild(0)->GetName(), u"甲"_s);
+    EXPECT_TRUE(Bin().IsRestored(first));
+
+    ASSERT_TRUE(RestoreRecycledBill(Project(), second, *parent.GetChild(0), PastePosition::Before));
+    ASSERT_EQ(parent.ChildCount(), 2);
+    EXPECT_EQ(parent.GetChild(0)->GetName(), u"乙"_s);
+    EXPECT_EQ(parent.GetChild(1)->GetName(), u"甲"_s);
+
+    Undo();
+    EXPECT_EQ(parent.ChildCount(), 1);
+    EXPECT_FALSE(Bin().IsRestored(second));
 }
 
 } // namespace
