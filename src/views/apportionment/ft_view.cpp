@@ -38,7 +38,7 @@ constexpr GridColumn kShareColumns[] = {
     {.field = "TotalSum", .title = u"清单合价", .width = 80, .align = Qt::AlignRight},
 };
 
-constexpr int kItemsWidth = 420;
+constexpr int kItemsWidth = 470;
 
 /// The apportionment bills, each entry a step named for adding or editing one.
 class ItemGrid : public EntryGrid
@@ -95,6 +95,8 @@ QWidget* TKvFTView::CreateUpperPane()
                                   {u"actnGridCut", u"actnGridCopy", u"actnGridPaste", kSeparator, u"actnGridDelete"});
     QSplitter* pane = MakeSplitter(Qt::Horizontal, {m_items, m_shares}, 1);
     pane->setSizes({kItemsWidth, 2 * kItemsWidth});
+    pane->setStretchFactor(0, 0);
+    pane->setStretchFactor(1, 1);
     return pane;
 }
 

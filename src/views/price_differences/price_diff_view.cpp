@@ -192,6 +192,8 @@ EntryGrid* TfrmPriceDiff::CreateOnSiteGrid()
             column.SetReadOnly(period.readOnly);
         }
     }
+    // The period above what is shown of it.
+    m_onSite->SetFixedRowCount(2);
     return m_onSite;
 }
 
