@@ -12,6 +12,7 @@
 #include "model/project/project_properties.h"
 #include "model/rations/glj_data.h"
 #include "model/rations/ration_data.h"
+#include "platform/errors.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
 
@@ -55,11 +56,19 @@ std::optional<StatusEntry> ParseEntry(QStringView entry)
     return StatusEntry{billId, static_cast<double>(*percent)};
 }
 
+TKvFTBillsRecord& FTBillOf(const TKvProject& project, int id)
+{
+    TKvFTBillsRecord* bill = project.FTBillsData().FindFTBill(id);
+    if (!bill)
+        throw Error(u"没有分摊项 %1"_s.arg(id));
+    return *bill;
+}
+
 } // namespace
 
 ApportionRun::ApportionRun(TKvProject& project, int ftBillId)
     : m_project(project)
-    , m_ftBill(*project.FTBillsData().FindFTBill(ftBillId))
+    , m_ftBill(FTBillOf(project, ftBillId))
     , m_basis(ApportionBasis::BillAmount)
 {
     const int mode = m_ftBill.FTMode();

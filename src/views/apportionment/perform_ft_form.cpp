@@ -43,6 +43,11 @@ constexpr QStringView kBasisCaptions[] = {u"按清单金额分摊", u"按混凝�
 // Below so many rows a tick is quick enough to need no hourglass.
 constexpr int kRowsWithoutWaiting = 100;
 
+QString Money(Currency value)
+{
+    return FormatFloat(u"#,##0.##", value);
+}
+
 QString NonZero(Extended value)
 {
     return value == 0 ? QString() : FloatToStr(value);
@@ -138,10 +143,10 @@ void TKvPerformFTForm::SetUpBillsGrid()
             text = NonZero(record.Quantity());
             break;
         case kUnitPriceCol:
-            text = NonZero(record.UnitPrice().ToExtended());
+            text = record.UnitPrice() == Currency{} ? QString() : Money(record.UnitPrice());
             break;
         case kTotalCol:
-            text = FloatToStr(record.TotalPrice().ToExtended());
+            text = Money(record.TotalPrice());
             break;
         case kLockedCol:
             text = BoolToCellText(m_run.IsLocked(*bill));
