@@ -334,7 +334,7 @@ void TKvProjForm::LocateRation(int rationId)
         return;
     LocateBill(ration->BillsItemID());
     ShowBillsLowerPage(BillsLowerPage::Rations);
-    View<TKvBillsSubItemView>()->ShowRow(rationId);
+    SubItems(*this).ShowRow(rationId);
 }
 
 void TKvProjForm::LocateByGLJCode(const QString& code)

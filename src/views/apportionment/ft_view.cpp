@@ -14,6 +14,7 @@
 #include "views/rations/entry_grid.h"
 #include "views/rations/sub_item_view.h"
 
+#include <QBoxLayout>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -61,10 +62,12 @@ protected:
 
 TKvFTView::TKvFTView(ProjectFrame& frame, QWidget* parent)
     : ProjectView(frame, parent)
-    , m_subItems(new TKvBillsSubItemView(frame))
+    , m_lowerPane(new QWidget)
     , m_dockSite(new TDockPanel(this))
 {
-    m_splitter = new DetailSplitter(frame, CreateUpperPane(), m_subItems, this);
+    auto* lower = new QVBoxLayout(m_lowerPane);
+    lower->setContentsMargins({});
+    m_splitter = new DetailSplitter(frame, CreateUpperPane(), m_lowerPane, this);
     StackInto(*this, CreateBar(), MakeSplitter(Qt::Horizontal, {m_splitter, m_dockSite}, 0));
     m_dockSite->hide();
     setFocusProxy(m_items);
@@ -100,6 +103,13 @@ QWidget* TKvFTView::CreateUpperPane()
     return pane;
 }
 
+// Made on first use: most projects never apportion, and the bills page's own stays the one that commands find.
+void TKvFTView::CreateSubItemView()
+{
+    m_subItems = new TKvBillsSubItemView(Frame(), m_lowerPane);
+    m_lowerPane->layout()->addWidget(m_subItems);
+}
+
 bool TKvFTView::ExecuteFT()
 {
     TKvProject& project = Project();
@@ -122,9 +132,15 @@ void TKvFTView::SetActive(bool active)
     TKvProject& project = Project();
     project.FTBillsData().SetRationGuard(active);
     project.RationData().SetApportionMode(active);
-    if (active)
-        project.FTBillsData().RefreshDetailSums();
-    m_subItems->SetActive(active);
+    if (!active) {
+        if (m_subItems)
+            m_subItems->SetActive(false);
+        return;
+    }
+    if (!m_subItems)
+        CreateSubItemView();
+    project.FTBillsData().RefreshDetailSums();
+    m_subItems->SetActive(true);
 }
 
 void TKvFTView::ShowDetail(bool shown, int height)

@@ -20,7 +20,8 @@ public:
 
     EntryGrid& zgFTBills() const { return *m_items; }
     EntryGrid& zgDetailBills() const { return *m_shares; }
-    TKvBillsSubItemView& SubItemView() const { return *m_subItems; }
+    /// Null until the page is first shown.
+    TKvBillsSubItemView* SubItemView() const { return m_subItems; }
     /// Where the tool pane docks while this page is in front.
     TDockPanel& DockSite() const { return *m_dockSite; }
 
@@ -33,9 +34,11 @@ public:
 private:
     QWidget* CreateBar();
     QWidget* CreateUpperPane();
+    void CreateSubItemView();
 
     EntryGrid* m_items = nullptr;
     EntryGrid* m_shares = nullptr;
+    QWidget* m_lowerPane;
     TKvBillsSubItemView* m_subItems = nullptr;
     DetailSplitter* m_splitter = nullptr;
     TDockPanel* m_dockSite = nullptr;
