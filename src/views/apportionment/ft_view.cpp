@@ -1,5 +1,6 @@
 #include "views/apportionment/ft_view.h"
 
+#include "controls/grid/editors/combo_editors.h"
 #include "controls/widgets/dock_panel.h"
 #include "foundation/messages/message_boxes.h"
 #include "model/apportionment/ft_bills_data.h"
@@ -49,6 +50,10 @@ public:
         : EntryGrid(project, project.FTBillsData().lmvFTBills(),
                     {.name = u"zgFTBills", .columns = kItemColumns, .entryVerb = u"编辑分摊项"}, parent)
     {
+        OnGetCellEditor = [this, units = MakeUnitEditor()](QPoint cell, QWidget*& control) {
+            if (FieldAt(cell.x()) == u"Units")
+                control = units;
+        };
     }
 
 protected:
