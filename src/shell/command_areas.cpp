@@ -3,9 +3,11 @@
 #include "shell/commands/shell_commands.h"
 #include "shell/main_window.h"
 #include "shell/project_window/project_window_commands.h"
+#include "views/apportionment/ft_commands.h"
 #include "views/bills/bills_commands.h"
 #include "views/fees/fee_commands.h"
 #include "views/libraries/library_commands.h"
+#include "views/loans/loan_commands.h"
 #include "views/manager/manager_commands.h"
 #include "views/rations/ration_commands.h"
 #include "views/resources/resource_commands.h"
@@ -29,6 +31,8 @@ void AddAllCommands(TKvMainForm& window)
     AddResourceCommands(commands);
     AddFeeCommands(commands);
     AddBillsCommands(commands);
+    AddApportionmentCommands(commands);
+    AddLoanCommands(commands);
 }
 
 } // namespace kovalt

@@ -1,5 +1,6 @@
 #include "project_bench.h"
 
+#include "apportionment_bench.h"
 #include "bench.h"
 #include "bills_page_bench.h"
 #include "reference_project.h"
@@ -184,6 +185,7 @@ void MeasureTimes(const Options& options, const QString& fileName)
     MeasureEdits(workspace, project);
     MeasureBillsPage(workspace, project);
     MeasureLongReports(project);
+    MeasureApportionment(project);
     workspace.Close(project);
     MeasureOpening(workspace, fileName);
     prompts.RequireSilence();

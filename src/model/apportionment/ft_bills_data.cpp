@@ -89,6 +89,12 @@ TKvFTBillsData::TKvFTBillsData(TKvProject& project)
         if (value.GetFieldIndex() == Col::Quantity && !value.GetIsNull())
             value.SetAsFloat(RoundToDigits(value.GetAsFloat(), m_project.Digits().GetBillQuantityDigit()));
     };
+    // A new apportionment bill is begun by its name, which it keeps.
+    m_billsView.OnSetText = [](QString& text, TlmDataRecord& record, TlmValue value, const TlmViewColumn&) {
+        if (value.GetFieldIndex() == Col::Name)
+            return !text.trimmed().isEmpty();
+        return !static_cast<TKvFTBillsRecord&>(record).Name().isEmpty();
+    };
     m_billsView.OnCurrentChanged = [this](TlmDataRecord*) { FollowCurrentBill(); };
     m_billsView.OnGetText = [this](QString& text, TlmDataRecord&, TlmValue value, const TlmViewColumn&,
                                    TextPurpose purpose) {

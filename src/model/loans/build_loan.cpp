@@ -4,11 +4,14 @@
 #include "data/history/operation_manager.h"
 #include "data/provider/table_provider.h"
 #include "foundation/expressions/evaluator.h"
+#include "foundation/messages/message_boxes.h"
 #include "foundation/numbers/rounding.h"
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
+
+#include <QRegularExpression>
 
 namespace kovalt {
 
@@ -137,7 +140,7 @@ bool TBuildLoanDM::Confirm()
 {
     m_yearCursor.Post();
     m_bankCursor.Post();
-    if (GetCalcMode() == LoanMode::BaseProportion && !Validate())
+    if (!IsUnderInterestBill() || (GetCalcMode() == LoanMode::BaseProportion && !Validate()))
         return false;
     const UndoStep step(m_project.OpManager(), u"设置建设期贷款利息"_s);
     DeleteBills(m_billsOfDeletedBanks);
@@ -260,6 +263,28 @@ void TBuildLoanDM::SetCalcMode(LoanMode mode)
 QString TBuildLoanDM::GetTotalProportion() const
 {
     return m_project.Property().GetBuildLoanTotalProportion();
+}
+
+bool TBuildLoanDM::IsPercentText(QStringView text)
+{
+    static const QRegularExpression kPercent(uR"(^\s*(\d+\.?\d*|\.\d+)?\s*$)"_s);
+    return kPercent.match(text).hasMatch();
+}
+
+std::optional<Extended> TBuildLoanDM::TotalPercent() const
+{
+    const QString text = GetTotalProportion().trimmed();
+    if (text.isEmpty())
+        return Extended(0);
+    return IsPercentText(text) ? TryStrToFloat(text) : std::nullopt;
+}
+
+bool TBuildLoanDM::CheckTotalProportion() const
+{
+    if (TotalPercent())
+        return true;
+    ShowWarningMessage(u"贷款比例“%1”不是有效的数，按空值计算，请重新输入。"_s.arg(GetTotalProportion()));
+    return false;
 }
 
 void TBuildLoanDM::SetTotalProportion(const QString& percent)

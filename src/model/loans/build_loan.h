@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -54,6 +55,10 @@ public:
     /// The percentage of the base that is borrowed, as typed.
     QString GetTotalProportion() const;
     void SetTotalProportion(const QString& percent);
+    /// What the box of the percentage takes: digits with at most one point, or nothing.
+    static bool IsPercentText(QStringView text);
+    /// Warns, naming it, when the stored percentage is no number; the calculation then borrows nothing.
+    bool CheckTotalProportion() const;
     /// 0 for the total cost, 1 for parts one to three.
     int GetExpMode() const;
     void SetExpMode(int mode);
@@ -83,6 +88,8 @@ public:
 
     /// Under the loan-interest bill, which must be the current one.
     void GenerateBills();
+    /// Whether the loan-interest bill is the current one, as the bills need; tells the user when it is not.
+    bool IsUnderInterestBill() const;
     void DeleteBills(std::span<const int> ids);
 
 signals:
@@ -93,6 +100,8 @@ signals:
 private:
     struct SavedState;
 
+    /// Null when the stored text is no number; an empty one is 0.
+    std::optional<Extended> TotalPercent() const;
     void SetUpRules();
     void EnsureDefaultBank();
     void DeleteYearsOf(int bankId);

@@ -77,15 +77,20 @@ void ForgetLostBills(RecordTable<LoanBankRecord>& banks, const TKvBillsTree& tre
 
 } // namespace
 
+bool TBuildLoanDM::IsUnderInterestBill() const
+{
+    const TKvBillsItem* current = m_project.BillsData().GetCurrentBill();
+    if (m_banks.RecordCount() == 0 || (current && current->ID() == FixedBill::LoanInterest))
+        return true;
+    ShowHintMessage(u"只能在“建设期贷款利息”清单下生成贷款信息！如果该清单不存在请从标准项目表中添加。"_s);
+    return false;
+}
+
 void TBuildLoanDM::GenerateBills()
 {
-    if (m_banks.RecordCount() == 0)
+    if (m_banks.RecordCount() == 0 || !IsUnderInterestBill())
         return;
     TKvBillsItem* interestBill = m_project.BillsData().GetCurrentBill();
-    if (!interestBill || interestBill->ID() != FixedBill::LoanInterest) {
-        ShowHintMessage(u"只能在“建设期贷款利息”清单下生成贷款信息！如果该清单不存在请从标准项目表中添加。"_s);
-        return;
-    }
     if (GetCalcMode() == LoanMode::BaseProportion)
         GenerateFormula(*interestBill);
     else

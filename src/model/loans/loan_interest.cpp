@@ -54,9 +54,8 @@ Currency TBuildLoanDM::LoanTotal() const
 {
     if (GetCalcMode() != LoanMode::BaseProportion)
         return {};
-    // An emptied percentage borrows nothing; it must not stop every calculation of the project.
-    const QString percentText = GetTotalProportion();
-    const Extended percent = percentText.isEmpty() ? 0 : StrToFloat(percentText);
+    // An emptied or damaged percentage borrows nothing; it must not stop every calculation of the project.
+    const Extended percent = TotalPercent().value_or(0);
     const Currency base = m_project.BillsData().GetBuildLoanBase();
     const Currency total = Currency::FromFloat(percent / 100 * base.ToExtended() - GetDeductValue().ToExtended());
     return Currency::FromFloat(RoundToDigits(total.ToDouble(), m_project.Digits().GetTotalPriceDigit()));

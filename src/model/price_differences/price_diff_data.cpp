@@ -119,10 +119,40 @@ void TKvPriceDiffData::Save()
     m_project.Property().SetRiseCoe_QY(RiseCoe());
 }
 
+namespace {
+
+std::optional<int> GradeOf(const TKvProjectGLJRecord& resource)
+{
+    if (resource.IsNull(TKvProjectGLJRecord::Col::CategoryID))
+        return std::nullopt;
+    return resource.CategoryID();
+}
+
+} // namespace
+
+void TKvPriceDiffData::KeepGradesAndPlaces()
+{
+    m_savedGrades.clear();
+    for (const TKvProjectGLJRecord& resource : m_project.ProjectGLJ().lmsProjectGLJ().Records())
+        m_savedGrades.emplace_back(resource.ID(), GradeOf(resource));
+}
+
 void TKvPriceDiffData::CancelGradesAndPlaces()
 {
     m_grades.Refresh();
     m_places.Refresh();
+    // The grades given to the resources are kept with them, not in the grade table.
+    const TProjectGLJ& resources = m_project.ProjectGLJ();
+    for (const auto& [id, grade] : m_savedGrades) {
+        TKvProjectGLJRecord* resource = resources.FindByID(id);
+        if (!resource || GradeOf(*resource) == grade)
+            continue;
+        if (grade)
+            resource->SetCategoryID(*grade);
+        else
+            resource->Clear(TKvProjectGLJRecord::Col::CategoryID);
+    }
+    m_savedGrades.clear();
 }
 
 std::vector<int> TKvPriceDiffData::Periods() const

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kovalt {
@@ -53,7 +54,10 @@ public:
     PeriodSettings Settings() const;
     /// False, after a hint, when no period is to be shown.
     bool ApplySettings(const PeriodSettings& settings);
-    /// Drops the edits of grades and yards since the last calculation or save.
+    /// The options dialog opens: what CancelGradesAndPlaces goes back to.
+    void KeepGradesAndPlaces();
+    /// Drops the edits of grades and yards since the last calculation or save, and the grades given to resources
+    /// since KeepGradesAndPlaces.
     void CancelGradesAndPlaces();
 
     // Typing into these views is the whole edit. They exist from Open on.
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<TlmDataView> m_billsView;
     std::unique_ptr<RecordView<TKvProjectGLJRecord>> m_onSiteView;
     std::unique_ptr<RecordView<TKvProjectGLJRecord>> m_choiceView;
+    std::vector<std::pair<int, std::optional<int>>> m_savedGrades;
     bool m_hideZeroBasePrice = false;
 };
 

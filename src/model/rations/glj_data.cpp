@@ -189,7 +189,7 @@ Currency TKvGLJData::TotalBudgetAmount() const
     return total;
 }
 
-Currency TKvGLJData::SemiFinishedAmountOfBill(int billId) const
+Currency TKvGLJData::GetBillConcreteQuantity(int billId) const
 {
     const int digits = m_project.Digits().GetGLJQuantityDigit();
     Currency total;

@@ -97,7 +97,7 @@ public:
     double TotalElectricity() const;
     Currency TotalBudgetAmount() const;
     /// The quantity of concrete, mortar and other mixes under a bill, to four decimals.
-    Currency SemiFinishedAmountOfBill(int billId) const;
+    Currency GetBillConcreteQuantity(int billId) const;
 
     void DeleteRationLines(int rationId, Recycle recycle = Recycle::No);
     void DeleteLineByRGLJ(int rationId, int rgljId);

@@ -101,7 +101,7 @@ void FillReviewMenu(TKvMainForm& window, QMenu& menu)
 void FillViewMenu(TKvMainForm& window, QMenu& menu)
 {
     window.Commands().Fill(menu, {u"actnShowBills", u"actnShowGLJs", u"actnShowFees", u"actnShowFT", u"actnShowTender",
-                                  kSeparator, u"actnShowRationAdjust"});
+                                  u"actPriceDiff", kSeparator, u"actnShowRationAdjust"});
     menu.addSeparator();
     window.Commands().Fill(menu, {u"actnShowViewBar"});
     menu.addAction(window.findChild<QToolBar*>(u"SymbolBar"_s)->toggleViewAction());

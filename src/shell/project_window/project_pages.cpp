@@ -2,7 +2,9 @@
 
 #include "model/project/project.h"
 #include "shell/project_window/bills_page.h"
+#include "views/apportionment/ft_view.h"
 #include "views/fees/fee_rate_view.h"
+#include "views/price_differences/price_diff_view.h"
 #include "views/resources/resource_view.h"
 
 namespace kovalt {
@@ -12,6 +14,12 @@ template <typename View>
 ProjectView* Create(ProjectFrame& frame)
 {
     return new View(frame, nullptr);
+}
+
+// Budgets spread no costs over their items.
+bool IsNotBudget(const TKvProject& project)
+{
+    return !project.IsBudgetType();
 }
 
 } // namespace
@@ -44,6 +52,19 @@ std::span<const PageEntry> ProjectPages()
          .commandCaption = u"费率",
          .details = {{u"费率明细", u"view-list-details"}},
          .create = Create<TfrmFeeRateView>},
+        {.page = ProjectPage::Apportionment,
+         .item = {u"分摊", u"distribute-horizontal"},
+         .commandId = u"actnShowFT",
+         .commandCaption = u"分摊",
+         .details = {{u"分摊明细", u"view-list-details"}},
+         .create = Create<TKvFTView>,
+         .offeredIn = IsNotBudget},
+        {.page = ProjectPage::PriceDifferences,
+         .item = {u"价差", u"office-chart-line"},
+         .commandId = u"actPriceDiff",
+         .commandCaption = u"价差计算",
+         .create = Create<TfrmPriceDiff>,
+         .inSideBar = false},
     };
     return pages;
 }

@@ -29,6 +29,12 @@ struct PageEntry
     /// The pages of its lower pane, from 1 on.
     std::vector<SideItem> details;
     ProjectView* (*create)(ProjectFrame&);
+    /// Null when every project has the page.
+    bool (*offeredIn)(const TKvProject&) = nullptr;
+    /// A page without one is reached by its command only.
+    bool inSideBar = true;
+
+    bool IsOfferedIn(const TKvProject& project) const { return !offeredIn || offeredIn(project); }
 };
 
 /// In the order of the side bar.

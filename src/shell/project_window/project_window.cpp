@@ -16,6 +16,7 @@
 #include "shell/project_window/project_pages.h"
 #include "shell/project_window/side_bars.h"
 #include "shell/project_window/tool_pane_host.h"
+#include "views/apportionment/ft_view.h"
 #include "views/bills/bills_view.h"
 #include "views/common/command_table.h"
 #include "views/common/pending_edit.h"
@@ -86,18 +87,24 @@ void TKvProjForm::DestroyViews()
 void TKvProjForm::CreatePages()
 {
     for (const PageEntry& entry : ProjectPages()) {
+        if (!entry.IsOfferedIn(m_project))
+            continue;
         ProjectView* view = entry.create(*this);
         m_pages.push_back({&entry, view});
         m_stack->addWidget(view);
     }
     m_billsPage = View<BillsPage>();
     m_tools = std::make_unique<ToolPaneHost>(*this, m_billsPage->DockSite());
+    if (auto* apportionment = View<TKvFTView>())
+        m_tools->AddSite(ProjectPage::Apportionment, apportionment->DockSite());
 }
 
 void TKvProjForm::FillSideBar()
 {
     SideBar& pages = m_sideColumn->PageBar();
     for (const Page& page : m_pages) {
+        if (!page.entry->inSideBar)
+            continue;
         const SideItem& item = page.entry->item;
         pages.AddItem(static_cast<int>(page.entry->page), item.CaptionIn(m_project), item.icon.toString());
     }
@@ -328,7 +335,7 @@ void TKvProjForm::LocateRation(int rationId)
         return;
     LocateBill(ration->BillsItemID());
     ShowBillsLowerPage(BillsLowerPage::Rations);
-    View<TKvBillsSubItemView>()->ShowRow(rationId);
+    SubItems(*this).ShowRow(rationId);
 }
 
 void TKvProjForm::LocateByGLJCode(const QString& code)

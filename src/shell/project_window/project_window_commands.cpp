@@ -52,12 +52,19 @@ void ToggleTool(ToolPaneHost& tools, ToolPage page)
     tools.Pane()->FocusSearchBox();
 }
 
+// The pages beside which the tool pane docks.
+bool BesideToolPane(ProjectFrame& frame)
+{
+    const ProjectPage page = frame.Project().ActiveView();
+    return page == ProjectPage::Bills || page == ProjectPage::Apportionment;
+}
+
 ProjectCommand ToolCommand(QStringView id, const QString& caption, const QString& icon, ToolPage page)
 {
     return {.id = id,
             .caption = caption,
             .icon = icon,
-            .enabled = OnBillsPage,
+            .enabled = BesideToolPane,
             .checked = [page](ProjectFrame& frame) { return ToolsOf(frame).Shows(page); },
             .run = [page](ProjectFrame& frame) { ToggleTool(ToolsOf(frame), page); }};
 }
@@ -98,14 +105,14 @@ void AddToolPaneCommands(CommandTable& commands)
         {.id = u"actnToggleToolPane",
          .caption = u"展开工具视图"_s,
          .icon = u"view-split-left-right"_s,
-         .enabled = OnBillsPage,
+         .enabled = BesideToolPane,
          .checked = [](ProjectFrame& frame) { return ToolsOf(frame).IsOpen(); },
          .captionNow =
              [](ProjectFrame& frame) { return ToolsOf(frame).IsOpen() ? u"收起工具视图"_s : u"展开工具视图"_s; },
          .run = ToggleToolPane},
         {.id = u"actnFloatToolPane",
          .caption = u"浮动窗口"_s,
-         .enabled = [](ProjectFrame& frame) { return OnBillsPage(frame) && ToolsOf(frame).IsOpen(); },
+         .enabled = [](ProjectFrame& frame) { return BesideToolPane(frame) && ToolsOf(frame).IsOpen(); },
          .captionNow = [](ProjectFrame& frame) { return ToolsOf(frame).IsFloating() ? u"停靠窗口"_s : u"浮动窗口"_s; },
          .run = [](ProjectFrame& frame) { ToolsOf(frame).ToggleFloating(); }},
     });

@@ -9,31 +9,50 @@
 #include <QApplication>
 #include <QSplitter>
 
+#include <algorithm>
+
 namespace kovalt {
 
 ToolPaneHost::ToolPaneHost(ProjectFrame& frame, TDockPanel& site)
     : m_frame(frame)
-    , m_site(site)
 {
-    m_site.SetShowTitles(true);
+    AddSite(ProjectPage::Bills, site);
+}
+
+void ToolPaneHost::AddSite(ProjectPage page, TDockPanel& site)
+{
+    m_sites.emplace_back(page, &site);
+    SetUpSite(site);
+}
+
+void ToolPaneHost::SetUpSite(TDockPanel& site)
+{
+    site.SetShowTitles(true);
     // The site is hidden while it is empty, so the window's right edge stands in for it.
-    const auto rightEdge = [this](int width) {
-        const QWidget& page = *m_site.parentWidget();
+    const auto rightEdge = [&site](int width) {
+        const QWidget& page = *site.parentWidget();
         return QRect(page.mapToGlobal(QPoint(page.width() - width, 0)), QSize(width, page.height()));
     };
-    m_site.OnGetSiteInfo = [this, rightEdge](DockableWindow&, QRect& influence, bool&) {
+    site.OnGetSiteInfo = [this, rightEdge](DockableWindow&, QRect& influence, bool&) {
         influence = rightEdge(m_frame.Widget().width() / 10);
     };
-    m_site.OnDockOver = [this, rightEdge](DockableWindow& client, QRect& dockRect, bool& accept) {
+    site.OnDockOver = [this, rightEdge](DockableWindow& client, QRect& dockRect, bool& accept) {
         accept = &client == m_pane;
         dockRect = rightEdge(DockWidth());
     };
-    m_site.OnUnDock = [this](DockableWindow&, bool&) { m_site.hide(); };
-    m_site.OnCloseBtnClick = [this](bool& accept) {
+    site.OnUnDock = [&site](DockableWindow&, bool&) { site.hide(); };
+    site.OnCloseBtnClick = [this](bool& accept) {
         accept = false;
         Hide();
     };
-    connect(&m_site, &TDockPanel::OnDockDrop, this, &ToolPaneHost::UpdateVisibility);
+    connect(&site, &TDockPanel::OnDockDrop, this, &ToolPaneHost::UpdateVisibility);
+}
+
+TDockPanel* ToolPaneHost::ServingSite() const
+{
+    const ProjectPage page = m_frame.Project().ActiveView();
+    const auto found = std::ranges::find(m_sites, page, &std::pair<ProjectPage, TDockPanel*>::first);
+    return found == m_sites.end() ? nullptr : found->second;
 }
 
 ToolPaneHost::~ToolPaneHost()
@@ -56,7 +75,7 @@ void ToolPaneHost::CreatePane()
     m_pane = new TMainToolForm(m_frame);
     connect(m_pane, &TMainToolForm::CaptionDoubleClicked, this, &ToolPaneHost::ToggleFloating);
     connect(m_pane, &TMainToolForm::Closed, this, &ToolPaneHost::Hide);
-    m_pane->ManualDock(m_site);
+    m_pane->ManualDock(*m_sites.front().second);
 }
 
 void ToolPaneHost::Show(ToolPage page)
@@ -85,7 +104,7 @@ void ToolPaneHost::Hide()
 void ToolPaneHost::ToggleFloating()
 {
     if (IsFloating())
-        m_pane->ManualDock(m_site);
+        m_pane->ManualDock(ServingSite() ? *ServingSite() : *m_sites.front().second);
     else if (m_pane)
         m_pane->ManualFloat(FloatingRect());
 }
@@ -100,14 +119,20 @@ void ToolPaneHost::UpdateVisibility()
 {
     if (!m_pane)
         return;
-    const bool served = m_windowActive && m_frame.Project().ActiveView() == ProjectPage::Bills;
+    TDockPanel* serving = ServingSite();
+    if (serving && !IsFloating() && m_pane->HostDockSite() != serving)
+        m_pane->ManualDock(*serving);
+    const bool served = m_windowActive && serving;
     m_pane->setVisible(m_open && (served || !IsFloating()));
 
     const bool docked = m_open && !IsFloating();
-    const bool opening = docked && m_site.isHidden();
-    m_site.setVisible(docked);
-    if (auto* splitter = qobject_cast<QSplitter*>(m_site.parentWidget()); splitter && opening)
-        splitter->setSizes({splitter->width() - splitter->handleWidth() - DockWidth(), DockWidth()});
+    for (const auto& [page, site] : m_sites) {
+        const bool shown = docked && site == m_pane->HostDockSite();
+        const bool opening = shown && site->isHidden();
+        site->setVisible(shown);
+        if (auto* splitter = qobject_cast<QSplitter*>(site->parentWidget()); splitter && opening)
+            splitter->setSizes({splitter->width() - splitter->handleWidth() - DockWidth(), DockWidth()});
+    }
 }
 
 int ToolPaneHost::DockWidth() const

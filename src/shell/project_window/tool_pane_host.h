@@ -4,18 +4,23 @@
 
 #include <QObject>
 
+#include <vector>
+
 namespace kovalt {
 
 class TDockPanel;
 class TMainToolForm;
 
-/// Decides where the tool pane of a project window is: docked beside the bills, floating, or out of sight.
-/// The pane is made when it is first shown.
+/// Decides where the tool pane of a project window is: docked beside the bills or the apportionment bills, floating,
+/// or out of sight. The pane is made when it is first shown.
 class ToolPaneHost : public QObject
 {
 public:
     ToolPaneHost(ProjectFrame& frame, TDockPanel& site);
     ~ToolPaneHost() override;
+
+    /// A docked pane moves to the site of the page in front.
+    void AddSite(ProjectPage page, TDockPanel& site);
 
     /// Null until it has been shown.
     TMainToolForm* Pane() const { return m_pane; }
@@ -35,12 +40,15 @@ public:
     void UpdateVisibility();
 
 private:
+    void SetUpSite(TDockPanel& site);
+    /// The site of the page in front, or null when the page has none.
+    TDockPanel* ServingSite() const;
     void CreatePane();
     int DockWidth() const;
     QRect FloatingRect() const;
 
     ProjectFrame& m_frame;
-    TDockPanel& m_site;
+    std::vector<std::pair<ProjectPage, TDockPanel*>> m_sites;
     TMainToolForm* m_pane = nullptr;
     bool m_open = false;
     bool m_windowActive = true;

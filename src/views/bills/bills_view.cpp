@@ -175,7 +175,7 @@ void TKvBillsView::AttachContextMenu()
         u"actnGridInsert", u"actnGridDelete", kSeparator,
         u"actnGridUpLevel", u"actnGridDownLevel", u"actnGridUpMove", u"actnGridDownMove", kSeparator,
         u"actnGridCut", u"actnGridCopy", u"actnCopyBills", u"actnGridPaste", u"actnGridRemapedPaste", kSeparator,
-        u"actnShowExprsDlg", u"actnCalcCurBill", u"actnRenumberCode", u"actnRenumberAllCode", kSeparator,
+        u"actnShowExprsDlg", u"actnBuildLoan", u"actnCalcCurBill", u"actnRenumberCode", u"actnRenumberAllCode", kSeparator,
         u"actnClearCurRationsQuantity", u"actnClearEmptyRation", u"actnClearZeroBills", u"actnCreateRelateBill",
         u"actnRelateBill", u"actnShowBillsTemplate", u"actnSaveBillsTemplate", u"actnBatchReplaceBillsInfo", u"actnXXCur", kSeparator,
         u"actnSetBookmark"};

@@ -83,9 +83,15 @@ private:
     bool m_followsRation = false;
 };
 
+/// The one in sight. The bills page has one, and the apportionment page has another once it has been shown.
 inline TKvBillsSubItemView& SubItems(ProjectFrame& frame)
 {
-    return *frame.View<TKvBillsSubItemView>();
+    const QList<TKvBillsSubItemView*> views = frame.Widget().findChildren<TKvBillsSubItemView*>();
+    for (TKvBillsSubItemView* view : views) {
+        if (view->isVisible())
+            return *view;
+    }
+    return *views.front();
 }
 
 } // namespace kovalt

@@ -48,6 +48,12 @@ TEST_F(Apportionment, BillIsPricedFromItsOwnRows)
     EXPECT_GT(AddBill({}).ID(), id);
 
     AddItem(id, {}, id).SetBuildingFee(1234.5_yuan);
+    // Nothing but its name can be typed until it has one.
+    Type(FT().lmvFTBills(), source, u"Units", u"处"_s);
+    EXPECT_TRUE(source.Units().isEmpty());
+    Type(FT().lmvFTBills(), source, u"Name", u" "_s);
+    Type(FT().lmvFTBills(), source, u"Name", u"拌和站"_s);
+    EXPECT_EQ(source.Name(), u"拌和站"_s);
     FT().CalcFTBill(source);
     EXPECT_EQ(source.UnitPrice(), 1234.5);
     EXPECT_EQ(source.Quantity(), 1);

@@ -16,6 +16,19 @@ TEST(PriceDiffRules, OnlyTheChangeBeyondTheRiskRangeCounts)
         EXPECT_EQ(PeriodPriceDiff({100, 1, price, 10, 5}, falls), expected) << price;
 }
 
+TEST(PriceDiffRules, TwentyTonnesAtABaseOf300)
+{
+    // 20 t consumed in the period, a risk range of 5 % of 300.
+    const std::tuple<double, PriceFalls, double> cases[] = {
+        {330, PriceFalls::Count, 300},
+        {310, PriceFalls::Count, 0},
+        {270, PriceFalls::Count, -300},
+        {270, PriceFalls::Ignored, 0},
+    };
+    for (const auto& [price, falls, expected] : cases)
+        EXPECT_DOUBLE_EQ(PeriodPriceDiff({20, 1, price, 300, 5}, falls), expected) << price;
+}
+
 TEST(PriceDiffRules, HaulFollowsThePetrolPrice)
 {
     // Five units at 10 each, a base price of 1.3 and a risk range of 10 %.
@@ -131,9 +144,15 @@ TEST_F(PriceDifferences, HauledResourceIsPricedFromItsGradeAndYard)
     EXPECT_DOUBLE_EQ(Data().lmvRemote().GetRecord(0)->PriceDiff2(), 2408);
     ExpectHint(u"该料场已被使用"_s);
     Data().DeletePlace();
+    Data().KeepGradesAndPlaces();
     Data().lmvPlaces().AppendRecord();
+    Data().RefreshViews();
+    Type(Data().lmvResourceChoice(), Resource(m_diesel), u"CategoryID", u"危险"_s);
     Data().CancelGradesAndPlaces();
     EXPECT_EQ(Data().GetPlaceNames(), QStringList{u"K1料场"_s});
+    EXPECT_EQ(Data().lmvRemote().GetRecord(0)->PriceDiff2(), 2408);
+    Data().CalculatePriceDiff();
+    EXPECT_DOUBLE_EQ(Data().lmvRemote().GetRecord(0)->PriceDiff2(), 2408);
 }
 
 } // namespace

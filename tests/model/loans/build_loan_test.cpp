@@ -172,5 +172,71 @@ TEST_F(Loans, CancellingBringsEverythingBack)
     EXPECT_EQ(Loan().CalcTotalInterest(), 60900_yuan);
 }
 
+TEST_F(Loans, TwoDrawingsOfAFixedLoan)
+{
+    Loan().SetCalcMode(LoanMode::FixedAmount);
+    SetBank(u"BankMoney", u"1000000"_s);
+    SetYear(0, u"YearProportion", u"40"_s);
+    SetYear(1, u"YearProportion", u"60"_s);
+    for (const int year : {0, 1})
+        SetYear(year, u"InterestRate", u"5"_s);
+    EXPECT_EQ(Year(0).Interest(), 10000); // 400,000 / 2 × 5 %
+    EXPECT_EQ(Year(1).Interest(), 35500); // (410,000 + 600,000 / 2) × 5 %
+    ASSERT_TRUE(Confirm());
+    EXPECT_EQ(InterestBill().GetTotalPriceValue(), 45500_yuan);
+    ASSERT_EQ(InterestBill().Children().size(), 1u);
+    EXPECT_EQ(InterestBill().FirstChild()->Children().size(), 2u);
+}
+
+TEST_F(Loans, ConfirmingElsewhereChangesNothing)
+{
+    ASSERT_TRUE(Confirm());
+    Loan().SetCalcMode(LoanMode::FixedAmount);
+    ASSERT_TRUE(Confirm());
+    const int bankBillId = InterestBill().FirstChild()->ID();
+
+    Loan().Snapshot();
+    Loan().AddBank();
+    Loan().DeleteBank(1);
+    Bill(FixedBill::AddedCosts).MakeCurrent();
+    ExpectHint(u"只能在“建设期贷款利息”清单下生成贷款信息！"_s);
+    EXPECT_FALSE(Loan().Confirm());
+    EXPECT_EQ(Bill(bankBillId).Children().size(), 2u);
+    EXPECT_EQ(GrandTotal(), 10060900_yuan);
+
+    Loan().RestoreSnapshot();
+    EXPECT_EQ(Loan().cdsProjInfo()->ProjName(), u"XXX银行"_s);
+    EXPECT_EQ(Loan().cdsYearLoan().RecordCount(), 2);
+}
+
+TEST_F(Loans, BanksMustShareTheWholeLoan)
+{
+    SetBank(u"BankProportion", u"60"_s);
+    Loan().AddBank();
+    SetBank(u"BankProportion", u"30"_s);
+    ExpectHint(u"银行比例之和不等于100%！"_s);
+    EXPECT_FALSE(Confirm());
+    EXPECT_TRUE(InterestBill().IsLeaf());
+}
+
+TEST_F(Loans, DamagedPercentageBorrowsNothing)
+{
+    for (const auto& [text, accepted] : {std::pair{u"7.5"_s, true},
+                                         {u".5"_s, true},
+                                         {QString(), true},
+                                         {u"7.0.1"_s, false},
+                                         {u"7%"_s, false},
+                                         {u"-7"_s, false}})
+        EXPECT_EQ(TBuildLoanDM::IsPercentText(text), accepted) << text.toStdString();
+
+    Loan().SetTotalProportion(u"7.0.1"_s);
+    Calculate();
+    EXPECT_EQ(Loan().LoanTotal(), -200000_yuan); // nothing of the base, less the subsidy
+    ExpectWarning(u"贷款比例“7.0.1”不是有效的数"_s);
+    EXPECT_FALSE(Loan().CheckTotalProportion());
+    Loan().SetTotalProportion(u"12"_s);
+    EXPECT_TRUE(Loan().CheckTotalProportion());
+}
+
 } // namespace
 } // namespace kovalt

@@ -120,7 +120,7 @@ TEST_F(RationFees, ReadyMadeMaterialsBearNoOtherFeesAndMixesCostNothing)
     EXPECT_EQ(ration.RationDirectFee2(), 5000_yuan);
     EXPECT_EQ(ration.ManageFee(), 200_yuan);
     EXPECT_EQ(Project().GLJData().SumRationBasePrice(ration.ID()), 3000); // without the pump
-    EXPECT_EQ(Project().GLJData().SemiFinishedAmountOfBill(Earthwork().ID()), 400_yuan);
+    EXPECT_EQ(Project().GLJData().GetBillConcreteQuantity(Earthwork().ID()), 400_yuan);
 }
 
 TEST_F(RationFees, UnitPriceDividesBySinglePrecision)

@@ -1,0 +1,277 @@
+#include "model/apportionment/apportion_run.h"
+
+#include "data/history/operation_manager.h"
+#include "foundation/messages/progress.h"
+#include "foundation/numbers/rounding.h"
+#include "model/apportionment/ft_bills_data.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_item.h"
+#include "model/bills/bills_tree.h"
+#include "model/formulas/exprs_data.h"
+#include "model/project/project.h"
+#include "model/project/project_properties.h"
+#include "model/rations/glj_data.h"
+#include "model/rations/ration_data.h"
+#include "platform/errors.h"
+#include "platform/number_format.h"
+#include "platform/strings.h"
+
+#include <algorithm>
+
+namespace kovalt {
+
+namespace {
+
+constexpr int kPercentDigits = 3;
+constexpr int kRatioDigits = 3;
+constexpr QStringView kEntrySeparator = u"; ";
+
+enum class CalcFlag { AmountFormula = 1, UnitPriceFormula = 2 };
+
+double RoundedTo(int digits, Extended x)
+{
+    return static_cast<double>(RoundExtendedTo(-digits, RoundMode::Nearest, x));
+}
+
+struct StatusEntry
+{
+    int billId;
+    double percent;
+};
+
+// "12:40%". A damaged entry reads as nothing, as an entry of a deleted bill does.
+std::optional<StatusEntry> ParseEntry(QStringView entry)
+{
+    const qsizetype colon = entry.indexOf(u':');
+    if (colon < 0)
+        return std::nullopt;
+    bool isNumber = false;
+    const int billId = entry.left(colon).trimmed().toInt(&isNumber);
+    if (!isNumber)
+        return std::nullopt;
+    const QStringView percentText = entry.mid(colon + 1, entry.size() - colon - 2).trimmed();
+    const std::optional<Extended> percent = TryStrToFloat(percentText);
+    if (!percent)
+        return std::nullopt;
+    return StatusEntry{billId, static_cast<double>(*percent)};
+}
+
+TKvFTBillsRecord& FTBillOf(const TKvProject& project, int id)
+{
+    TKvFTBillsRecord* bill = project.FTBillsData().FindFTBill(id);
+    if (!bill)
+        throw Error(u"没有分摊项 %1"_s.arg(id));
+    return *bill;
+}
+
+} // namespace
+
+ApportionRun::ApportionRun(TKvProject& project, int ftBillId)
+    : m_project(project)
+    , m_ftBill(FTBillOf(project, ftBillId))
+    , m_basis(ApportionBasis::BillAmount)
+{
+    const int mode = m_ftBill.FTMode();
+    if (mode > static_cast<int>(ApportionBasis::BillAmount) && mode <= static_cast<int>(ApportionBasis::Custom))
+        m_basis = static_cast<ApportionBasis>(mode);
+    LoadAccepters(m_ftBill.Accepter());
+}
+
+void ApportionRun::SetBasis(ApportionBasis basis)
+{
+    m_basis = basis;
+    CalcPercents();
+}
+
+bool ApportionRun::IsLocked(const TKvBillsItem& bill) const
+{
+    const TKvBillsRecord& record = bill.Record();
+    const TKvExprsData& exprs = m_project.ExprsData();
+    return (m_project.Property().IsFixedBillsFile() && record.Locked()) || exprs.HasExpr(AmountFormulaKey(bill.ID())) ||
+           record.CalcFlag() == static_cast<int>(CalcFlag::AmountFormula) ||
+           exprs.HasExpr({ExprOwner::Bill, ExprKind::UnitPrice, bill.ID()}) ||
+           record.CalcFlag() == static_cast<int>(CalcFlag::UnitPriceFormula);
+}
+
+bool ApportionRun::CanSelect(const TKvBillsItem& bill) const
+{
+    // The shares go to the works themselves, which the first top-level bill holds; the later ones sum it up.
+    const TKvBillsItem* works = m_project.BillsTree().FirstNode();
+    return works && (&bill == works || bill.IsDescendantOf(works)) && !IsLocked(bill);
+}
+
+bool ApportionRun::IsSelected(const TKvBillsItem& bill) const
+{
+    return m_ticked.contains(bill.ID());
+}
+
+void ApportionRun::Mark(const TKvBillsItem& bill, bool selected)
+{
+    if (!CanSelect(bill))
+        return;
+    if (selected)
+        m_ticked.insert(bill.ID());
+    else
+        m_ticked.erase(bill.ID());
+}
+
+void ApportionRun::SetSelected(const TKvBillsItem& bill, bool selected)
+{
+    if (!CanSelect(bill))
+        return;
+    Mark(bill, selected);
+    for (const TKvBillsItem* below : bill.Descendants())
+        Mark(*below, selected);
+    Rebuild();
+    CalcPercents();
+}
+
+void ApportionRun::RemoveAccepter(int row)
+{
+    if (row < 0 || row >= static_cast<int>(m_accepters.size()))
+        return;
+    if (const TKvBillsItem* bill = m_project.BillsTree().FindItem(m_accepters[row].billId))
+        SetSelected(*bill, false);
+}
+
+AcceptingBill ApportionRun::RowOf(const TKvBillsItem& bill) const
+{
+    return {.billId = bill.ID(),
+            .treeRow = bill.FlatIndex(),
+            .code = m_project.BillsData().GetBillFullCode(bill.ID()),
+            .name = bill.GetName()};
+}
+
+void ApportionRun::LoadAccepters(const QString& status)
+{
+    const TKvBillsTree& tree = m_project.BillsTree();
+    for (const QString& entry : status.split(u';', Qt::SkipEmptyParts)) {
+        const std::optional<StatusEntry> parsed = ParseEntry(QStringView(entry).trimmed());
+        const TKvBillsItem* bill = parsed ? tree.FindItem(parsed->billId) : nullptr;
+        if (!bill)
+            continue;
+        AcceptingBill row = RowOf(*bill);
+        row.percent = parsed->percent;
+        m_accepters.push_back(std::move(row));
+        m_ticked.insert(bill->ID());
+    }
+    std::ranges::stable_sort(m_accepters, {}, &AcceptingBill::treeRow);
+}
+
+void ApportionRun::Rebuild()
+{
+    m_accepters.clear();
+    const TKvBillsItem* works = m_project.BillsTree().FirstNode();
+    if (!works)
+        return;
+    const auto take = [this](const TKvBillsItem& bill) {
+        if (bill.IsLeaf() && IsSelected(bill))
+            m_accepters.push_back(RowOf(bill));
+    };
+    take(*works);
+    for (const TKvBillsItem* bill : works->Descendants())
+        take(*bill);
+}
+
+void ApportionRun::CalcPercents()
+{
+    switch (m_basis) {
+    case ApportionBasis::BillAmount: {
+        std::vector<Currency> amounts;
+        Currency total;
+        for (const AcceptingBill& row : m_accepters) {
+            const TKvBillsItem* bill = m_project.BillsTree().FindItem(row.billId);
+            total += amounts.emplace_back(bill ? bill->GetTotalPriceValue() : Currency{});
+        }
+        if (total == Currency{})
+            return;
+        for (std::size_t i = 0; i < m_accepters.size(); ++i)
+            m_accepters[i].percent = RoundedTo(kPercentDigits, amounts[i].ToExtended() / total.ToExtended() * 100);
+        return;
+    }
+    case ApportionBasis::ConcreteQuantity: {
+        std::vector<double> amounts;
+        double total = 0;
+        for (const AcceptingBill& row : m_accepters)
+            total += amounts.emplace_back(m_project.GLJData().GetBillConcreteQuantity(row.billId).ToDouble());
+        for (std::size_t i = 0; i < m_accepters.size(); ++i)
+            m_accepters[i].percent = total == 0 ? 0 : RoundedTo(kPercentDigits, Extended(amounts[i]) / total * 100);
+        return;
+    }
+    case ApportionBasis::Custom:
+        return;
+    }
+}
+
+bool ApportionRun::SetPercent(int row, const QString& text)
+{
+    if (row < 0 || row >= static_cast<int>(m_accepters.size()))
+        return false;
+    const QString trimmed = text.trimmed();
+    const std::optional<Extended> percent = trimmed.isEmpty() ? Extended(0) : TryStrToFloat(trimmed);
+    if (!percent)
+        return false;
+    m_accepters[row].percent = static_cast<double>(*percent);
+    return true;
+}
+
+QString ApportionRun::StatusText() const
+{
+    QStringList entries;
+    for (const AcceptingBill& row : m_accepters) {
+        if (row.percent != 0)
+            entries << u"%1:%2%"_s.arg(row.billId).arg(FloatToStr(row.percent));
+    }
+    return entries.join(kEntrySeparator);
+}
+
+void ApportionRun::ApportionTo(const AcceptingBill& row)
+{
+    TKvRationData& rations = m_project.RationData();
+    const double ratio = RoundedTo(kRatioDigits, Extended(row.percent) / 100);
+    const double quantity = m_ftBill.Quantity() * ratio;
+    const Currency unitPrice = Currency::FromFloat(m_ftBill.UnitPrice());
+    const Currency amount = Currency::FromFloat(unitPrice.ToExtended() * quantity);
+    const int serialNo = rations.NextSerialNo(row.billId);
+    rations.NewItemRecord([&](TKvRationRecord& share) {
+        share.SetBillsItemID(row.billId);
+        share.SetSerialNo(serialNo);
+        share.SetName(m_ftBill.Name());
+        share.SetUnit(m_ftBill.Units());
+        share.SetQuantity(quantity);
+        share.SetUnitDirectFee(unitPrice);
+        share.SetBuildingFee(amount);
+        share.SetFTBillsItemID(m_ftBill.ID());
+    });
+    m_project.FTBillsData().AddDetailRow(m_ftBill.ID(), row.billId, amount.ToDouble(), ratio, row.name, row.code);
+}
+
+QString ApportionRun::Confirm()
+{
+    const UndoStep step(m_project.OpManager(), u"执行分摊\"%1\""_s.arg(m_ftBill.Name()));
+    TKvFTBillsData& apportionment = m_project.FTBillsData();
+    const int id = m_ftBill.ID();
+    apportionment.CancelFT(id);
+    for (const AcceptingBill& row : m_accepters) {
+        if (row.percent != 0)
+            ApportionTo(row);
+    }
+    const QString status = StatusText();
+
+    if (m_project.IsRealTimeCalc()) {
+        m_project.BillsData().CalculateAll(Side::Budget, WithRations::Yes);
+        SetMainStatusProgress(0);
+    }
+    apportionment.lmvFTBills().GotoRecord(&m_ftBill);
+    apportionment.RefreshDetailSums();
+    apportionment.SetFTMode(id, m_basis);
+    if (m_project.RationData().IsApportionMode())
+        m_project.RationData().FilterByBill(id);
+
+    const RecordEdit edit(m_ftBill);
+    m_ftBill.SetAlreadyFT(!status.isEmpty());
+    m_ftBill.SetAccepter(status);
+    return status;
+}
+
+} // namespace kovalt

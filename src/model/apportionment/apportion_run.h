@@ -1,0 +1,76 @@
+#pragma once
+
+#include "model/apportionment/ft_records.h"
+
+#include <QString>
+
+#include <unordered_set>
+#include <vector>
+
+namespace kovalt {
+
+class TKvBillsItem;
+class TKvProject;
+
+/// A bill that takes a share of an apportionment bill.
+struct AcceptingBill
+{
+    int billId = 0;
+    /// Its place in the bills tree, which orders the list.
+    int treeRow = 0;
+    QString code;
+    QString name;
+    /// Percent of the apportionment bill; 0 gives no share.
+    double percent = 0;
+};
+
+/// One run of the apportion dialog: which bills take a share of an apportionment bill, and how much of it. Nothing
+/// changes in the project until Confirm.
+class ApportionRun
+{
+public:
+    /// The status is the `Accepter` text of the last run; entries that name no bill, or do not read, are dropped.
+    ApportionRun(TKvProject& project, int ftBillId);
+
+    TKvProject& Project() const { return m_project; }
+    const TKvFTBillsRecord& FTBill() const { return m_ftBill; }
+    ApportionBasis Basis() const { return m_basis; }
+    /// Recomputes the percentages by the new basis.
+    void SetBasis(ApportionBasis basis);
+
+    /// Bills priced by a formula, and locked bills of a fixed-bills file, take no share. Only the bills under the first
+    /// top-level bill take any.
+    bool CanSelect(const TKvBillsItem& bill) const;
+    /// What the column "锁定" shows.
+    bool IsLocked(const TKvBillsItem& bill) const;
+    bool IsSelected(const TKvBillsItem& bill) const;
+    /// With every selectable bill below it; then lists the ticked leaves again.
+    void SetSelected(const TKvBillsItem& bill, bool selected);
+    /// Unticks the bill of that row, with its subtree.
+    void RemoveAccepter(int row);
+
+    const std::vector<AcceptingBill>& Accepters() const { return m_accepters; }
+    /// What the user types under every basis. False when it is not a number.
+    bool SetPercent(int row, const QString& text);
+    /// "12:40%; 15:60%"
+    QString StatusText() const;
+
+    /// Replaces the earlier shares of the apportionment bill with new ones, as one undo step, and gives the status.
+    QString Confirm();
+
+private:
+    void LoadAccepters(const QString& status);
+    void Rebuild();
+    void CalcPercents();
+    AcceptingBill RowOf(const TKvBillsItem& bill) const;
+    void Mark(const TKvBillsItem& bill, bool selected);
+    void ApportionTo(const AcceptingBill& row);
+
+    TKvProject& m_project;
+    TKvFTBillsRecord& m_ftBill;
+    ApportionBasis m_basis;
+    std::unordered_set<int> m_ticked;
+    std::vector<AcceptingBill> m_accepters;
+};
+
+} // namespace kovalt

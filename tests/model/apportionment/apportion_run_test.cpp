@@ -1,0 +1,178 @@
+#include "data/history/operation_manager.h"
+#include "model/apportionment/apportion_run.h"
+#include "model/apportionment/ft_bills_data.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_item.h"
+#include "model/bills/bills_tree.h"
+#include "model/model_fixture.h"
+#include "model/rations/ration_data.h"
+#include "support/printers.h"
+
+namespace kovalt {
+namespace {
+
+// Three leaves of 10,000, 20,000 and 40,000 under the works, and an apportionment bill of 2 units at 5,000.
+class ApportionDialog : public BillsProject
+{
+protected:
+    void SetUp() override
+    {
+        BillsProject::SetUp();
+        for (const int amount : {10000, 20000, 40000}) {
+            TKvBillsItem& leaf = AddBill({.code = QString::number(amount), .quantity = u"1"_s});
+            AddItem(leaf.ID(), Currency::FromInteger(amount));
+            m_leaves.push_back(leaf.ID());
+        }
+        m_item = FT().lmvFTBills().AppendRecord();
+        FT().lmvFTBills().GotoRecord(m_item);
+        m_item->SetName(u"拌和站"_s);
+        m_item->SetUnits(u"处"_s);
+        AddItem(m_item->ID(), 10000_yuan, m_item->ID());
+        FT().CalcFTBill(*m_item);
+        m_item->SetQuantity(2);
+        FT().CalcFTBill(*m_item);
+        ASSERT_EQ(m_item->UnitPrice(), 5000);
+    }
+
+    TKvFTBillsData& FT() const { return Project().FTBillsData(); }
+    TKvRationData& Rations() const { return Project().RationData(); }
+    TKvBillsItem& Leaf(int index) const { return Bill(m_leaves[index]); }
+
+    void AddItem(int billId, Currency price, int ftBillId = 0) const
+    {
+        TKvRationRecord& row = *Rations().NewItemRecord([&](TKvRationRecord& item) {
+            item.SetBillsItemID(billId);
+            item.SetUnitDirectFee(price);
+            item.SetFTBillsItemID(ftBillId);
+            item.SetFTItemFlag(billId == ftBillId);
+        });
+        Rations().CalculateRation(row, WithBill::Yes);
+    }
+
+    double ShareOf(const TKvBillsItem& leaf) const
+    {
+        for (const TKvRationRecord& row : Rations().ListBillRations(leaf.ID())) {
+            if (row.FTBillsItemID() == m_item->ID())
+                return row.Quantity();
+        }
+        return 0;
+    }
+
+    std::vector<double> Percents(const ApportionRun& run) const
+    {
+        std::vector<double> percents;
+        for (const AcceptingBill& row : run.Accepters())
+            percents.push_back(row.percent);
+        return percents;
+    }
+
+    std::vector<int> m_leaves;
+    TKvFTBillsRecord* m_item = nullptr;
+};
+
+TEST_F(ApportionDialog, SharesFollowTheBillAmounts)
+{
+    {
+        ApportionRun run(Project(), m_item->ID());
+        // The bills of the new project's template come after ours, at 0.
+        run.SetSelected(*Project().BillsTree().FirstNode(), true);
+        ASSERT_GT(run.Accepters().size(), 3u);
+        std::vector<double> percents = Percents(run);
+        percents.resize(3);
+        EXPECT_EQ(percents, (std::vector{14.286, 28.571, 57.143}));
+        EXPECT_EQ(run.Accepters()[3].percent, 0);
+        EXPECT_EQ(run.Confirm(),
+                  u"%1:14.286%; %2:28.571%; %3:57.143%"_s.arg(m_leaves[0]).arg(m_leaves[1]).arg(m_leaves[2]));
+    }
+    EXPECT_TRUE(m_item->AlreadyFT());
+    const std::pair<double, Currency> expected[] = {{0.286, 11430_yuan}, {0.572, 22860_yuan}, {1.142, 45710_yuan}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(ShareOf(Leaf(i)), expected[i].first);
+        EXPECT_EQ(Leaf(i).GetTotalPriceValue(), expected[i].second);
+    }
+    const TKvFTDetailRecord& detail = *FT().lmvFTDetail().GetRecord(2);
+    EXPECT_EQ(detail.FTSum(), 5710);
+    EXPECT_EQ(detail.FTRate(), 0.571);
+    EXPECT_EQ(detail.NewSum(), 45710);
+
+    // Opened again, it shows what was stored, while the amounts still hold the shares: they go only on OK.
+    {
+        ApportionRun run(Project(), m_item->ID());
+        EXPECT_EQ(Percents(run), (std::vector{14.286, 28.571, 57.143}));
+        run.SetBasis(ApportionBasis::BillAmount);
+        EXPECT_EQ(Percents(run), (std::vector{14.288, 28.575, 57.138}));
+        run.SetSelected(Leaf(2), false);
+        EXPECT_EQ(Percents(run), (std::vector{33.333, 66.667}));
+    }
+
+    {
+        const UndoStep step(Project().OpManager(), u"取消分摊"_s);
+        FT().CancelFT(m_item->ID());
+    }
+    EXPECT_EQ(Leaf(0).GetTotalPriceValue(), 10000_yuan);
+    EXPECT_EQ(Leaf(2).GetTotalPriceValue(), 40000_yuan);
+    EXPECT_FALSE(m_item->AlreadyFT());
+    Undo();
+    EXPECT_EQ(Leaf(2).GetTotalPriceValue(), 45710_yuan);
+}
+
+TEST_F(ApportionDialog, CustomPercentagesMayBeNegative)
+{
+    ApportionRun run(Project(), m_item->ID());
+    run.SetBasis(ApportionBasis::Custom);
+    run.SetSelected(Leaf(0), true);
+    run.SetSelected(Leaf(1), true);
+    EXPECT_EQ(Percents(run), (std::vector{0.0, 0.0}));
+    EXPECT_FALSE(run.SetPercent(0, u"1.2.3"_s));
+    EXPECT_TRUE(run.SetPercent(0, u"-10"_s));
+    const QString status = run.Confirm();
+    EXPECT_EQ(status, u"%1:-10%"_s.arg(m_leaves[0]));
+    EXPECT_EQ(Leaf(0).GetTotalPriceValue(), 9000_yuan);
+    EXPECT_EQ(Leaf(1).GetTotalPriceValue(), 20000_yuan);
+
+    // With nothing left to share, OK takes the earlier shares back.
+    ApportionRun again(Project(), m_item->ID());
+    again.SetBasis(ApportionBasis::ConcreteQuantity);
+    EXPECT_EQ(Percents(again), (std::vector{0.0}));
+    EXPECT_EQ(again.Confirm(), QString());
+    EXPECT_FALSE(m_item->AlreadyFT());
+    EXPECT_EQ(Leaf(0).GetTotalPriceValue(), 10000_yuan);
+}
+
+TEST_F(ApportionDialog, DamagedStatusKeepsWhatReads)
+{
+    m_item->SetAccepter(u"%1:abc%; x:5%; %2:60%; 99999:10%"_s.arg(m_leaves[0]).arg(m_leaves[1]));
+    m_item->SetFTMode(7);
+    ApportionRun run(Project(), m_item->ID());
+    EXPECT_EQ(run.Basis(), ApportionBasis::BillAmount);
+    ASSERT_EQ(run.Accepters().size(), 1u);
+    EXPECT_EQ(run.Accepters()[0].billId, m_leaves[1]);
+    EXPECT_EQ(run.Accepters()[0].percent, 60);
+    EXPECT_TRUE(run.IsSelected(Leaf(1)));
+    EXPECT_FALSE(run.IsSelected(Leaf(0)));
+}
+
+TEST_F(ApportionDialog, FormulaBillsAndLaterTopBillsTakeNoTick)
+{
+    TKvBillsItem& parent = *Leaf(0).Parent();
+    Leaf(1).Record().SetCalcFlag(1);
+    TKvBillsItem* summary = Project().BillsTree().FirstNode()->NextSibling();
+    ASSERT_NE(summary, nullptr);
+
+    ApportionRun run(Project(), m_item->ID());
+    EXPECT_TRUE(run.IsLocked(Leaf(1)));
+    EXPECT_FALSE(run.CanSelect(Leaf(1)));
+    EXPECT_FALSE(run.CanSelect(*summary));
+    run.SetSelected(*summary, true);
+    EXPECT_FALSE(run.IsSelected(*summary));
+
+    run.SetSelected(parent, true);
+    ASSERT_EQ(run.Accepters().size(), 2u);
+    EXPECT_EQ(run.Accepters()[1].billId, m_leaves[2]);
+    EXPECT_EQ(run.Accepters()[1].code, Project().BillsData().GetBillFullCode(m_leaves[2]));
+    run.RemoveAccepter(0);
+    EXPECT_EQ(run.Accepters().size(), 1u);
+}
+
+} // namespace
+} // namespace kovalt

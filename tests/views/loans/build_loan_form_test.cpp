@@ -1,0 +1,85 @@
+#include "views/loans/build_loan_form.h"
+
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_item.h"
+#include "model/bills/bills_tree.h"
+#include "model/loans/build_loan.h"
+#include "model/project/fixed_bill.h"
+#include "model/project/project_properties.h"
+#include "shell/app_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace kovalt {
+namespace {
+
+class LoanDialog : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        NewProject(ProjectType::Budget);
+        InterestBill().MakeCurrent();
+    }
+
+    TKvBillsItem& InterestBill() const { return *Project().BillsTree().FindItem(FixedBill::LoanInterest); }
+};
+
+TEST_F(LoanDialog, FixedAmountsBecomeBills)
+{
+    OnDialog<TBuildLoanForm>([](TBuildLoanForm& form) {
+        form.ChooseMode(1);
+        TypeInCell(form.zgProjInfo(), 0, u"BankMoney", u"1000000"_s);
+        TypeInCell(form.zgProjInfo(), 0, u"Years", u"2"_s);
+        for (const auto& [row, share] : {std::pair{0, u"40"_s}, {1, u"60"_s}}) {
+            TypeInCell(form.zgYearLoan(), row, u"YearProportion", share);
+            TypeInCell(form.zgYearLoan(), row, u"InterestRate", u"5"_s);
+        }
+        EXPECT_EQ(CellText(form.zgYearLoan(), 0, u"Interest"), u"10000"_s);
+        EXPECT_EQ(CellText(form.zgYearLoan(), 1, u"Interest"), u"35500"_s);
+        EXPECT_EQ(form.pnlTotleInterest().text(), u"利息合计(元)：45500 "_s);
+        ClickButton(form, u"确定"_s);
+    });
+    Run(u"actnBuildLoan");
+    EXPECT_EQ(InterestBill().GetTotalPriceValue(), 45500_yuan);
+    ASSERT_EQ(InterestBill().Children().size(), 1u);
+    EXPECT_EQ(InterestBill().FirstChild()->Children().size(), 2u);
+}
+
+TEST_F(LoanDialog, BanksThatDoNotAddUpKeepItOpen)
+{
+    OnDialog<TBuildLoanForm>([this](TBuildLoanForm& form) {
+        TypeInCell(form.zgProjInfo(), 0, u"BankProportion", u"60"_s);
+        ClickButton(form, u"新建贷款"_s);
+        TypeInCell(form.zgProjInfo(), 1, u"ProjName", u"乙银行"_s);
+        TypeInCell(form.zgProjInfo(), 1, u"BankProportion", u"30"_s);
+        ExpectHint(u"银行比例之和不等于100%！"_s);
+        ClickButton(form, u"确定"_s);
+        EXPECT_TRUE(form.isVisible());
+        ClickButton(form, u"取消(Esc)"_s);
+    });
+    Run(u"actnBuildLoan");
+    EXPECT_TRUE(InterestBill().IsLeaf());
+    TBuildLoanDM& loans = Project().BillsData().BuildLoan();
+    EXPECT_EQ(loans.cdsProjInfo().RecordCount(), 1);
+    EXPECT_EQ(loans.cdsProjInfo()->BankProportion(), 100);
+}
+
+TEST_F(LoanDialog, DamagedPercentageIsNamedAndRefused)
+{
+    Project().Property().SetBuildLoanTotalProportion(u"7.0.1"_s);
+    Frame().CalculateAll();
+    ExpectWarning(u"贷款比例“7.0.1”不是有效的数"_s);
+    OnDialog<TBuildLoanForm>([](TBuildLoanForm& form) {
+        QLineEdit& percent = form.edtTP();
+        Focus(percent);
+        percent.selectAll();
+        Type(u"7.0.1"_s);
+        EXPECT_EQ(percent.text(), u"7.01"_s);
+    });
+    Run(u"actnBuildLoan");
+}
+
+} // namespace
+} // namespace kovalt
