@@ -9,6 +9,7 @@
 #include "views/manager/manager_commands.h"
 #include "views/rations/ration_commands.h"
 #include "views/resources/resource_commands.h"
+#include "views/tender/tender_commands.h"
 
 namespace kovalt {
 
@@ -28,6 +29,7 @@ void AddAllCommands(TKvMainForm& window)
     AddRationCommands(commands);
     AddResourceCommands(commands);
     AddFeeCommands(commands);
+    AddTenderCommands(commands);
     AddBillsCommands(commands);
 }
 

@@ -4,6 +4,7 @@
 #include "shell/project_window/bills_page.h"
 #include "views/fees/fee_rate_view.h"
 #include "views/resources/resource_view.h"
+#include "views/tender/tender_view.h"
 
 namespace kovalt {
 namespace {
@@ -12,6 +13,13 @@ template <typename View>
 ProjectView* Create(ProjectFrame& frame)
 {
     return new View(frame, nullptr);
+}
+
+/// Apportionment and the bid belong to bills, not to budgets.
+template <typename View>
+ProjectView* CreateOutsideBudgets(ProjectFrame& frame)
+{
+    return frame.Project().IsBudgetType() ? nullptr : new View(frame, nullptr);
 }
 
 } // namespace
@@ -44,6 +52,11 @@ std::span<const PageEntry> ProjectPages()
          .commandCaption = u"费率",
          .details = {{u"费率明细", u"view-list-details"}},
          .create = Create<TfrmFeeRateView>},
+        {.page = ProjectPage::Tender,
+         .item = {u"调价", u"taxes-finances"},
+         .commandId = u"actnShowTender",
+         .commandCaption = u"调价",
+         .create = CreateOutsideBudgets<TKvTenderView>},
     };
     return pages;
 }

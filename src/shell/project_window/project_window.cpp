@@ -87,6 +87,8 @@ void TKvProjForm::CreatePages()
 {
     for (const PageEntry& entry : ProjectPages()) {
         ProjectView* view = entry.create(*this);
+        if (!view)
+            continue;
         m_pages.push_back({&entry, view});
         m_stack->addWidget(view);
     }
