@@ -25,9 +25,10 @@ QString TextOf(const std::optional<double>& coefficient)
     return coefficient ? FloatToStr(*coefficient) : QString();
 }
 
-CoefficientEdit* MakeEdit(const std::optional<double>& start)
+CoefficientEdit* MakeEdit(const QString& name, const std::optional<double>& start)
 {
     auto* edit = new CoefficientEdit;
+    edit->setObjectName(name);
     edit->setMinimumWidth(kEditWidth);
     edit->SetText(TextOf(start));
     return edit;
@@ -43,6 +44,7 @@ TKvInputAdjustXSDialog::TKvInputAdjustXSDialog(const ConsumptionCoefficients& st
     auto* hint = new QLabel(u"请先在清单项前面的选择框上打勾，选择要成批设置系数的项目，然\n"
                             u"后设置工料机消耗量或综合单价的调整系数。"_s);
     m_allBills = new QCheckBox(u"选择所有清单项目"_s);
+    m_allBills->setObjectName(u"chkAllBills"_s);
     m_alike = new QCheckBox(u"消耗量系数保持一致"_s);
     QDialogButtonBox* buttons = CreateOkCancel(*this);
 
@@ -76,10 +78,10 @@ QWidget* TKvInputAdjustXSDialog::CreateEdits(const ConsumptionCoefficients& star
     modes->addButton(byUnitPrice);
     connect(m_byResources, &QRadioButton::toggled, this, &TKvInputAdjustXSDialog::ChooseMode);
 
-    m_labour = MakeEdit(start.labour);
-    m_material = MakeEdit(start.material);
-    m_machine = MakeEdit(start.machine);
-    m_unitPrice = MakeEdit(start.labour);
+    m_labour = MakeEdit(u"edtLabour"_s, start.labour);
+    m_material = MakeEdit(u"edtMaterial"_s, start.material);
+    m_machine = MakeEdit(u"edtMachine"_s, start.machine);
+    m_unitPrice = MakeEdit(u"edtUnitPrice"_s, start.labour);
     for (CoefficientEdit* edit : {m_labour, m_material, m_machine})
         connect(edit, &CoefficientEdit::Changed, this, [this, edit] { KeepAlike(edit); });
 

@@ -19,9 +19,10 @@ namespace {
 
 constexpr int kEditWidth = 120;
 
-CoefficientEdit* MakeEdit(double start)
+CoefficientEdit* MakeEdit(const QString& name, double start)
 {
     auto* edit = new CoefficientEdit;
+    edit->setObjectName(name);
     edit->setMinimumWidth(kEditWidth);
     edit->SetText(FloatToStr(start));
     return edit;
@@ -35,8 +36,8 @@ TSetFeeTenderForm::TSetFeeTenderForm(TKvProject& project, QWidget* parent)
 {
     setWindowTitle(u"调整费率及工料机单价"_s);
     const TKvProjProperty& property = project.Property();
-    m_fee = MakeEdit(property.GetFeeTenderXS());
-    m_price = MakeEdit(property.GetGLJPriceXS());
+    m_fee = MakeEdit(u"edtFeeTenderXS"_s, property.GetFeeTenderXS());
+    m_price = MakeEdit(u"edtGLJPriceXS"_s, property.GetGLJPriceXS());
     m_profit = new QCheckBox(u"调整利润"_s);
     m_profit->setChecked(property.GetIsTenderProfit());
     m_tax = new QCheckBox(u"调整税金"_s);
