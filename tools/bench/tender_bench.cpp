@@ -2,15 +2,18 @@
 
 #include "bench.h"
 
+#include "foundation/numbers/rounding.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_module.h"
 #include "model/project/fixed_bill.h"
+#include "model/project/project_base_data.h"
 #include "model/tender/tender_data.h"
 #include "platform/number_format.h"
 #include "projects/workspace.h"
 #include "tools/data/example/unattended_work.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace kovalt::bench {
 namespace {
@@ -65,14 +68,28 @@ void MeasureReverse(TKvProject& project)
     Report("tender_reverse_calculations", mostCalculations);
 }
 
+/// Saving under another name would part the section in the catalogue from its fee-rate file. So the project is saved
+/// in its own file, which is copied and then put back as it was.
+void KeepBid(Workspace& workspace, TKvProject& project, const QDir& folder)
+{
+    const QString reference = project.BaseData().FileName();
+    const QString measured = folder.filePath(u"measured.zvp"_s);
+    const QString bid = folder.filePath(u"tender.zvp"_s);
+    QFile::remove(measured);
+    QFile::remove(bid);
+    if (!QFile::copy(reference, measured) || !workspace.Save(project) || !QFile::copy(reference, bid) ||
+        !QFile::remove(reference) || !QFile::rename(measured, reference))
+        throw Error(u"the bid was not kept"_s);
+}
+
 } // namespace
 
 void MeasureTender(Workspace& workspace, TKvProject& project, const QString& keepFolder)
 {
     MeasureForward(project);
     MeasureReverse(project);
-    if (!keepFolder.isEmpty() && !workspace.SaveAs(project, QDir(keepFolder).absoluteFilePath(u"tender.zvp"_s)))
-        throw Error(u"the bid was not saved"_s);
+    if (!keepFolder.isEmpty())
+        KeepBid(workspace, project, QDir(keepFolder));
 }
 
 } // namespace kovalt::bench

@@ -213,15 +213,17 @@ void TTenderCalculate::Correct(const TKvBillsItem& bill)
         const Currency difference = target - bill.Record().TenderTotalPrice();
         if (difference <= kCloseEnough && difference >= -kCloseEnough)
             return;
-        FineAdjust(bill, difference.ToDouble());
+        // A pass that finds no step changes nothing, and neither would the passes after it.
+        if (FineAdjust(bill, difference.ToDouble()) == 0)
+            return;
         Recalculate(bill);
     }
 }
 
-void TTenderCalculate::FineAdjust(const TKvBillsItem& bill, double difference)
+int TTenderCalculate::FineAdjust(const TKvBillsItem& bill, double difference)
 {
     TMinTenderPriceList steps = CollectSteps(bill);
-    RunSteps(steps, difference);
+    return RunSteps(steps, difference);
 }
 
 TMinTenderPriceList TTenderCalculate::CollectSteps(const TKvBillsItem& bill)
@@ -240,15 +242,17 @@ TMinTenderPriceList TTenderCalculate::CollectSteps(const TKvBillsItem& bill)
     return steps;
 }
 
-void TTenderCalculate::RunSteps(TMinTenderPriceList& steps, double difference)
+int TTenderCalculate::RunSteps(TMinTenderPriceList& steps, double difference)
 {
     const double direction = difference > 0 ? 1 : -1;
-    while (TMinTenderPrice* best = steps.FindBest(difference)) {
+    int taken = 0;
+    for (; TMinTenderPrice* best = steps.FindBest(difference); ++taken) {
         best->coefficient = RoundToDigits(best->coefficient + direction * kCoefficientStep, kCoefficientDigits);
         if (const TKvBillsItem* leaf = m_project.BillsTree().FindItem(best->billId))
             SetItemCoef(*leaf, best->coefficient);
         difference -= direction * best->step;
     }
+    return taken;
 }
 
 // A bill that has reached its target is left alone from now on; the nearest target above it counts it as fixed.

@@ -47,9 +47,10 @@ private:
     void SetItemCoef(const TKvBillsItem& leaf, double coefficient);
     void Recalculate(const TKvBillsItem& bill);
     void Correct(const TKvBillsItem& bill);
-    void FineAdjust(const TKvBillsItem& bill, double difference);
+    /// Both give how many steps were taken.
+    int FineAdjust(const TKvBillsItem& bill, double difference);
     TMinTenderPriceList CollectSteps(const TKvBillsItem& bill);
-    void RunSteps(TMinTenderPriceList& steps, double difference);
+    int RunSteps(TMinTenderPriceList& steps, double difference);
     void FixItem(const TKvBillsItem& bill);
     ItemState& State(const TKvBillsItem& item);
 

@@ -5,6 +5,7 @@
 #include "model/ration_fixture.h"
 #include "model/resources/project_glj.h"
 #include "model/tender/tender_data.h"
+#include "model/tender/tender_steps.h"
 #include "support/printers.h"
 
 namespace kovalt {
@@ -113,14 +114,15 @@ TEST_F(TenderProject, BidSurvivesTheFullCalculationAndTheFile)
     EXPECT_EQ(Bill(second).Record().XS_Labour(), 0.934);
 }
 
-// The last leaf cannot take its rounding up: 10000 × 0.9333 bids 9330, three short of the target.
-TEST_F(TenderProject, CorrectionStopsAfterTenPasses)
+// The last leaf cannot take its rounding up: 10000 × 0.9333 bids 9330, three short of the target, and the smallest
+// step is 10.
+TEST_F(TenderProject, CorrectionEndsWhenNoStepFits)
 {
     AddGroup({u"1-2-1-1"_s, u"1-2-1-2"_s, u"1-2-1-3"_s});
     Target(Bill(1), u"93333"_s);
 
-    // Once before the targets and once after, and bill 1 is calculated whole before and on each pass.
-    EXPECT_EQ(Tender().ReverseAdjust(), 13);
+    // Before the targets, for bill 1 and at the end: a pass that takes no step would change nothing.
+    EXPECT_EQ(Tender().ReverseAdjust(), 3);
     EXPECT_EQ(Bill(1).Record().TenderTotalPrice(), 93330_yuan);
 }
 
@@ -203,6 +205,32 @@ TEST_F(TenderProject, BatchCoefficientsReachOnlyTheChosenBills)
     EXPECT_TRUE(bill.IsNull(Col::XS_Labour));
     Undo();
     EXPECT_EQ(bill.XS_Labour(), 1.1);
+}
+
+TEST(TenderSteps, TakeTheLargestThatFitsAndKeepEveryCoefficientAboveZero)
+{
+    TMinTenderPriceList steps;
+    steps.Add(1, 30, 0.95);
+    steps.Add(2, 0, 0.95); // moves nothing
+    steps.Add(3, 10, 0.001);
+    steps.Add(4, 10, 0.002);
+    steps.Add(5, 20, 0);
+    steps.Add(6, 60, 0.9);
+
+    const auto best = [&steps](double difference) {
+        const TMinTenderPrice* found = steps.FindBest(difference);
+        return found ? found->billId : 0;
+    };
+    // Going down, only from 0.002; going up, not from 0.
+    EXPECT_EQ(best(-60), 1);
+    EXPECT_EQ(best(-25), 4);
+    EXPECT_EQ(best(-10), 0);
+
+    TMinTenderPriceList up;
+    up.Add(5, 20, 0);
+    up.Add(3, 10, 0.001);
+    up.Add(4, 10, 0.002);
+    EXPECT_EQ(up.FindBest(25)->billId, 3);
 }
 
 } // namespace
