@@ -51,7 +51,7 @@ constexpr GridColumn kColumns[] = {
     {.field = "Ticked", .title = u"选择", .width = 36, .edit = kCheck},
     {.field = "Code", .title = u"清单编号", .width = 160, .readOnly = true},
     {.field = "B_Code", .title = u"清单子目号", .width = 80, .readOnly = true, .visible = false},
-    {.field = "Name", .title = u"名称", .width = 180, .readOnly = true},
+    {.field = "Name", .title = u"名称", .width = 172, .readOnly = true},
     {.field = "Units", .title = u"单位", .width = 44, .align = Qt::AlignHCenter, .readOnly = true},
     {.field = "Quantity", .title = u"工程量", .width = 76, .align = kRight, .readOnly = true},
     {.field = "DesignQuantity", .title = u"设计数量|数量1", .align = kRight, .readOnly = true, .visible = false},
@@ -81,7 +81,7 @@ constexpr GridColumn kColumns[] = {
     {.field = "XS_Material", .title = u"消耗量乘系数调整|材料", .width = 44, .align = kRight},
     {.field = "IsTender_Machine", .title = u"消耗量乘系数调整|机械", .width = 24, .edit = kCheck, .acrossCols = u"0|2"},
     {.field = "XS_Machine", .title = u"消耗量乘系数调整|机械", .width = 44, .align = kRight},
-    {.field = "IsCreatePriceAnalysis", .title = u"单价分析", .width = 52, .edit = kCheck},
+    {.field = "IsCreatePriceAnalysis", .title = u"单价分析", .width = 60, .edit = kCheck},
 };
 
 QString CoefficientText(double coefficient)
@@ -154,6 +154,11 @@ void TKvTenderView::CreateGrid()
             Tick(*bill, CellTextToBool(text));
     };
     m_grid->OnCellGetColor = [this](QPoint cell, QColor& color) { ColorCell(cell, color); };
+    // So that a width the user has dragged outlasts leaving the page.
+    m_grid->OnColWidthChange = [this](int col, int width) {
+        if (TlmGridColumn* column = m_adapter->ColumnAtGridCol(col))
+            column->SetWidth(width);
+    };
     Frame().Commands().AttachMenu(
         *m_grid, {u"actnGridCopy", u"actnGridCut", u"actnGridPaste", kSeparator, u"actnGridSelectAll"});
 }
