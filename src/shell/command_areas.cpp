@@ -11,6 +11,7 @@
 #include "views/manager/manager_commands.h"
 #include "views/rations/ration_commands.h"
 #include "views/resources/resource_commands.h"
+#include "views/tender/tender_commands.h"
 
 namespace kovalt {
 
@@ -30,6 +31,7 @@ void AddAllCommands(TKvMainForm& window)
     AddRationCommands(commands);
     AddResourceCommands(commands);
     AddFeeCommands(commands);
+    AddTenderCommands(commands);
     AddBillsCommands(commands);
     AddApportionmentCommands(commands);
     AddLoanCommands(commands);

@@ -4,6 +4,7 @@
 #include "bench.h"
 #include "bills_page_bench.h"
 #include "reference_project.h"
+#include "tender_bench.h"
 
 #include "foundation/settings/settings.h"
 #include "model/bills/bills_data.h"
@@ -186,6 +187,7 @@ void MeasureTimes(const Options& options, const QString& fileName)
     MeasureBillsPage(workspace, project);
     MeasureLongReports(project);
     MeasureApportionment(project);
+    MeasureTender(workspace, project, options.keepFolder);
     workspace.Close(project);
     MeasureOpening(workspace, fileName);
     prompts.RequireSilence();

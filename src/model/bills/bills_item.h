@@ -50,15 +50,6 @@ enum class BillFee {
 };
 inline constexpr int kBillFeeCount = static_cast<int>(BillFee::BuildingFee) + 1;
 
-/// The working values of the bid price adjustment.
-struct BidAdjustment
-{
-    bool adjustable = false;
-    double ratio = 0;
-    double accumulated = 0;
-    double bidAmount = 0;
-};
-
 /// A bill's place in the bills tree. Its figures are those of its record.
 class TKvBillsItem : public TypedTreeNode<TKvBillsItem, TKvBillsRecord>
 {
@@ -124,7 +115,6 @@ public:
     void SetGradingMark(bool mark) { m_gradingMark = mark; }
     bool NeedsGradingCheck() const;
 
-    BidAdjustment& Bid() { return m_bid; }
     double GetFee(BillFee fee, Side side) const;
     void SetFee(BillFee fee, Side side, double amount);
 
@@ -153,7 +143,6 @@ private:
     bool m_gradingMark = false;
     std::uint8_t m_levelBand = 0;
     Currency m_formulaValue;
-    BidAdjustment m_bid;
     std::unique_ptr<std::array<double, 2 * kBillFeeCount>> m_fees;
 };
 

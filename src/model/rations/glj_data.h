@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/dataset/record_table.h"
+#include "foundation/resources/resource_types.h"
 #include "model/rations/glj_record.h"
 #include "platform/errors.h"
 
@@ -40,6 +41,16 @@ struct TenderExclusions
     QSet<int> materialBills;
     QSet<int> machineBills;
     QSet<int> resources;
+};
+
+/// How a bill's bid multiplies the consumption of its lines, by the line's resource type. 1 leaves it alone.
+struct TenderCoefficients
+{
+    double labour = 1;
+    double material = 1;
+    double machine = 1;
+
+    double Of(ResourceType type) const;
 };
 
 /// Whether deleted rows are first copied into the recycle bin.
@@ -107,6 +118,12 @@ public:
     /// Gives a line its library resource and quantity, at the project's prices. Also initialises a new line.
     void ResetLineToLibrary(TKvGLJRecord& line);
     void RecalcBasePriceLines();
+
+    /// Every line bids at its budget price times the coefficient, or at the budget price for a resource that is not
+    /// bid, with its budget quantity.
+    void SetTenderLinePrices(double priceCoefficient);
+    /// The bid quantities of the bill's lines, from their budget quantities.
+    void ApplyTenderCoefficients(int billId, const TenderCoefficients& coefficients);
 
     void BuildTenderExclusions();
     void ClearTenderExclusions() { m_tenderExclusions = {}; }

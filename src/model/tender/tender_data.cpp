@@ -1,12 +1,15 @@
 #include "model/tender/tender_data.h"
 
+#include "data/history/operation_manager.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/messages/progress.h"
 #include "foundation/numbers/rounding.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_module.h"
 #include "model/project/digit_manager.h"
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
+#include "model/tender/tender_calculate.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
 
@@ -108,11 +111,83 @@ void TKvTenderData::ApplyDisplayFormats()
 
 void TKvTenderData::ClearCoefficients()
 {
+    const UndoStep step(m_project.OpManager(), u"清空消耗量系数"_s);
     const BulkUpdate bulk(*m_view.DataSet());
     for (TKvBillsRecord& bill : m_view.Records()) {
         for (const DecimalColumn column : {Col::XS_Labour, Col::XS_Material, Col::XS_Machine})
             bill.Clear(column);
     }
+}
+
+void TKvTenderData::SetCoefficientsInBatches(const ConsumptionCoefficients& coefficients, std::span<const int> billIds)
+{
+    struct Kind
+    {
+        const std::optional<double>& coefficient;
+        BooleanColumn applies;
+        DecimalColumn value;
+    };
+    const Kind kinds[] = {{coefficients.labour, Col::IsTender_Labour, Col::XS_Labour},
+                          {coefficients.material, Col::IsTender_Material, Col::XS_Material},
+                          {coefficients.machine, Col::IsTender_Machine, Col::XS_Machine}};
+    // A kind left empty is switched off, and keeps the coefficient that it had.
+    const auto apply = [&kinds](TKvBillsRecord& bill) {
+        const RecordEdit edit(bill);
+        for (const Kind& kind : kinds) {
+            bill.Set(kind.applies, kind.coefficient.has_value());
+            if (kind.coefficient)
+                bill.Set(kind.value, *kind.coefficient);
+        }
+    };
+
+    const UndoStep step(m_project.OpManager(), u"成批调整消耗"_s);
+    const BulkUpdate bulk(*m_view.DataSet());
+    const TKvBillsTree& tree = m_project.BillsTree();
+    if (billIds.empty()) {
+        for (const TKvBillsItem* item : tree.Nodes())
+            apply(item->Record());
+    }
+    for (const int id : billIds) {
+        if (const TKvBillsItem* item = tree.FindItem(id))
+            apply(item->Record());
+    }
+}
+
+bool TKvTenderData::SetRateCoefficients(const TenderRateInput& input)
+{
+    const std::optional<Extended> fee = TryStrToFloat(input.feeCoefficient.trimmed());
+    const std::optional<Extended> price = TryStrToFloat(input.priceCoefficient.trimmed());
+    // Taken as 0, a text that is not a number would bid nothing at all.
+    if (!fee || !price) {
+        ShowWarningMessage(u"%1不是有效的数值，请重新输入。"_s.arg(fee ? u"工料机单价调整系数"_s : u"费率调整系数"_s));
+        return false;
+    }
+    const UndoStep step(m_project.OpManager(), u"费率/单价调整"_s);
+    TKvProjProperty& property = m_project.Property();
+    property.SetFeeTenderXS(static_cast<double>(*fee));
+    property.SetGLJPriceXS(static_cast<double>(*price));
+    property.SetIsTenderProfit(input.profit);
+    property.SetIsTenderTax(input.tax);
+    property.SetIsTenderEquipmentFee(input.equipmentFee);
+    return true;
+}
+
+int TKvTenderData::ForwardAdjust()
+{
+    const TKvWaitCursor wait;
+    const UndoStep step(m_project.OpManager(), u"正向调价"_s);
+    TTenderCalculate calculator(m_project);
+    calculator.ForwardAdjust();
+    return calculator.FullCalculations();
+}
+
+int TKvTenderData::ReverseAdjust()
+{
+    const TKvWaitCursor wait;
+    const UndoStep step(m_project.OpManager(), u"反向调价"_s);
+    TTenderCalculate calculator(m_project);
+    calculator.ReverseAdjust();
+    return calculator.FullCalculations();
 }
 
 QString TKvTenderData::DisplayText(const QString& text, const TKvBillsItem& item, TlmValue value,

@@ -5,9 +5,30 @@
 
 #include <QObject>
 
+#include <optional>
+#include <span>
+
 namespace kovalt {
 
 class TKvProject;
+
+/// The fee-rate and price coefficients of the bid, as typed.
+struct TenderRateInput
+{
+    QString feeCoefficient;
+    QString priceCoefficient;
+    bool profit = true;
+    bool tax = false;
+    bool equipmentFee = true;
+};
+
+/// Consumption coefficients for many bills at once. Where one is missing, that kind of resource is not adjusted.
+struct ConsumptionCoefficients
+{
+    std::optional<double> labour;
+    std::optional<double> material;
+    std::optional<double> machine;
+};
 
 /// A second view and tree over the bills, for adjusting the bid: coefficients and switches flow down the tree, and
 /// target amounts are checked as they are typed.
@@ -24,7 +45,16 @@ public:
     /// Needs the bills open.
     void SetActive(bool active);
     void ApplyDisplayFormats();
+
+    // The commands of the tender page, each one undo step.
     void ClearCoefficients();
+    /// To the bills given, or to all when none are.
+    void SetCoefficientsInBatches(const ConsumptionCoefficients& coefficients, std::span<const int> billIds = {});
+    /// False, and nothing changes, when a coefficient is not a number.
+    bool SetRateCoefficients(const TenderRateInput& input);
+    /// Both give how often the whole bid side was calculated.
+    int ForwardAdjust();
+    int ReverseAdjust();
 
 private:
     void LinkToBills();

@@ -6,6 +6,7 @@
 #include "views/fees/fee_rate_view.h"
 #include "views/price_differences/price_diff_view.h"
 #include "views/resources/resource_view.h"
+#include "views/tender/tender_view.h"
 
 namespace kovalt {
 namespace {
@@ -16,7 +17,7 @@ ProjectView* Create(ProjectFrame& frame)
     return new View(frame, nullptr);
 }
 
-// Budgets spread no costs over their items.
+// Budgets have neither apportionment nor a bid side.
 bool IsNotBudget(const TKvProject& project)
 {
     return !project.IsBudgetType();
@@ -58,6 +59,12 @@ std::span<const PageEntry> ProjectPages()
          .commandCaption = u"分摊",
          .details = {{u"分摊明细", u"view-list-details"}},
          .create = Create<TKvFTView>,
+         .offeredIn = IsNotBudget},
+        {.page = ProjectPage::Tender,
+         .item = {u"调价", u"taxes-finances"},
+         .commandId = u"actnShowTender",
+         .commandCaption = u"调价",
+         .create = Create<TKvTenderView>,
          .offeredIn = IsNotBudget},
         {.page = ProjectPage::PriceDifferences,
          .item = {u"价差", u"office-chart-line"},

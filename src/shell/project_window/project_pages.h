@@ -28,6 +28,7 @@ struct PageEntry
     QStringView commandCaption;
     /// The pages of its lower pane, from 1 on.
     std::vector<SideItem> details;
+    /// Null where the project has no such page.
     ProjectView* (*create)(ProjectFrame&);
     /// Null when every project has the page.
     bool (*offeredIn)(const TKvProject&) = nullptr;

@@ -270,6 +270,7 @@ void TKvProjForm::ShowPageInSideBars()
     for (const SideItem& item : page.entry->details)
         details.AddItem(++number, item.CaptionIn(m_project), item.icon.toString());
     details.Select(page.detailPage);
+    m_sideColumn->ShowDetailStrip(!page.entry->details.empty());
 }
 
 void TKvProjForm::ChooseDetailPage(int page)

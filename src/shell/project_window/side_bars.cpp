@@ -125,4 +125,9 @@ void SideColumn::ShowDetailBar(bool shown, int height)
     m_detailStrip->setToolTip(shown ? u"收起明细窗口"_s : u"展开明细窗口"_s);
 }
 
+void SideColumn::ShowDetailStrip(bool shown)
+{
+    m_detailStrip->setVisible(shown);
+}
+
 } // namespace kovalt

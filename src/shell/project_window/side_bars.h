@@ -45,6 +45,8 @@ public:
     void ShowBars(bool shown);
     /// The second bar stands level with the lower pane.
     void ShowDetailBar(bool shown, int height);
+    /// Hidden for a page without a lower pane.
+    void ShowDetailStrip(bool shown);
 
 signals:
     void DetailStripClicked();
