@@ -33,6 +33,8 @@ public:
     static constexpr Range kMarginMillimetres{0, 50};
     static constexpr Range kFontPoints{4, 72};
     static constexpr Range kLineWidth{0, 10};
+    /// The row height of a part, as the template's own row height takes it.
+    static constexpr Range kRowMillimetres{1, 1000};
 
     static QString LiveFile();
     static QString ConfirmedFile();
