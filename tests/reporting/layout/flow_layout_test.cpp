@@ -132,6 +132,18 @@ TEST_F(FlowReport, EachMasterHasItsOwnPagesHeadingAndTotal)
     }
 }
 
+TEST_F(FlowReport, OnlyCellsOfItemsPrintedNarrowAreMarkedSo)
+{
+    Prepare({.kindKeys = u"[窄行输出^T]"_s}, CountingRows(2));
+    const auto isNarrow = [&](QStringView text) -> std::optional<bool> {
+        const auto& cells = Page(1).Cells;
+        const auto cell = std::ranges::find(cells, text, &TOutputCellRecord::Text);
+        return cell == cells.end() ? std::nullopt : std::optional(cell->Narrow);
+    };
+    EXPECT_EQ(isNarrow(u"路基"), true);
+    EXPECT_EQ(isNarrow(u"项目1"), false);
+}
+
 TEST_F(FlowReport, CalculatedFieldThatIsOnlySummedStaysWithItsRows)
 {
     const QString doubled = u"<独立字段信息>"_s + ItemXml(u"字段", u"[ID^7][数据类型^5]"_s) +
