@@ -2,6 +2,7 @@
 #include "controls/widgets/dock_grabber.h"
 #include "controls/widgets/dock_panel.h"
 #include "data/history/operation_manager.h"
+#include "foundation/messages/progress_display.h"
 #include "model/bills/bills_data.h"
 #include "model/fees/fee_rates.h"
 #include "model/resources/project_glj.h"
@@ -14,6 +15,7 @@
 #include "views/bills/panes/bills_glj_view.h"
 #include "views/common/detail_splitter.h"
 #include "views/rations/sub_item_view.h"
+#include "views/reports/reports_window.h"
 #include "views/tool_pane/tool_pane.h"
 
 #include <QApplication>
@@ -129,6 +131,35 @@ TEST_F(ProjectWindowTest, EachPageRemembersItsLowerPane)
     Run(u"actnShowBills");
     EXPECT_EQ(Items(Window().SideBars().DetailBar()), u"定额计算 [清单工料] 费用组成"_s);
     EXPECT_TRUE(BillsGrid().HasFocusWithin());
+}
+
+/// Keeps what the progress window was asked to show.
+class RecordedProgress : public ProgressDisplay
+{
+public:
+    void Show(const ProgressState& state) override { shown.append(state.title + u' ' + state.message); }
+    void Close(bool) override { ++closings; }
+    void SetStatus(int, const QString&, int) override {}
+    void StepStatus(int, const QString&) override {}
+    void BeginBusy() override {}
+    void EndBusy() override {}
+
+    QStringList shown;
+    int closings = 0;
+};
+
+TEST_F(ProjectWindowTest, TheReportsItemSaysThatItPreparesTheReports)
+{
+    OpenExample();
+    RecordedProgress progress;
+    {
+        const ProgressDisplayScope recorded(progress);
+        ChoosePage(u"报表"_s);
+    }
+    EXPECT_TRUE(progress.shown.contains(u"报表预览，请稍候>>> 正在准备报表数据..."_s))
+        << progress.shown.join(u'/').toStdString();
+    EXPECT_GE(progress.closings, 1);
+    EXPECT_EQ(Frame().Widget().findChildren<TKvReportsForm*>().size(), 1);
 }
 
 TEST_F(ProjectWindowTest, RatesReachTheTotalWhenTheFeePageIsLeftAndUndoWorksAgain)

@@ -39,8 +39,10 @@ std::vector<StoredRange> StoredRanges()
     std::vector<StoredRange> ranges;
     for (const QStringView key : PrintSettings::kMarginKeys)
         ranges.push_back({PrintSettings::kPaper, key.toString(), PrintSettings::kMarginMillimetres});
-    for (const QStringView part : PrintSettings::kPartNames)
+    for (const QStringView part : PrintSettings::kPartNames) {
         ranges.push_back({PrintSettings::kPage, part.toString() + u"_字体大小"_s, PrintSettings::kFontPoints});
+        ranges.push_back({PrintSettings::kPage, part.toString() + u"_行高"_s, PrintSettings::kRowMillimetres});
+    }
     for (const QStringView key : {u"表格线粗", u"边框线粗", u"页眉/页脚线_线粗"})
         ranges.push_back({PrintSettings::kPage, key.toString(), PrintSettings::kLineWidth});
     return ranges;
@@ -225,6 +227,9 @@ private:
     {
         if (!item.Fixed)
             SetFont(item, Part::Body);
+        // A long name goes on over several lines rather than in ever smaller letters.
+        if (m_settings.IsOn(u"自动换行打印"))
+            item.ShowInfo.WrapText = true;
     }
 
     // Flow and cross-tab items get theirs together with their lines.

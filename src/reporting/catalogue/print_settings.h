@@ -33,6 +33,8 @@ public:
     static constexpr Range kMarginMillimetres{0, 50};
     static constexpr Range kFontPoints{4, 72};
     static constexpr Range kLineWidth{0, 10};
+    /// A row height, of a part of the report or of a template's rows.
+    static constexpr Range kRowMillimetres{1, 1000};
 
     static QString LiveFile();
     static QString ConfirmedFile();

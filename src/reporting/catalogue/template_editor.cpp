@@ -166,7 +166,7 @@ std::optional<double> TemplateEditor::RowHeight() const
 bool TemplateEditor::SetRowHeight(const QString& millimetres)
 {
     const auto height = TryStrToFloat(millimetres);
-    if (!height || *height < 1 || *height > 1000) {
+    if (!height || !PrintSettings::kRowMillimetres.Contains(*height)) {
         ShowHintMessage(height ? u"请输入1~1000范围内的数值!"_s : u"请输入数值!"_s);
         return false;
     }

@@ -140,8 +140,17 @@ private:
         const bool replaces = !cell.Text.isEmpty() || std::holds_alternative<std::monostate>(earlier.value);
         SheetFormat format = m_workbook.Formats()[replaces ? cell.Format : earlier.format];
         const SheetBorder other = m_workbook.Formats()[replaces ? earlier.format : cell.Format].border;
-        for (const auto side : {&SheetBorder::left, &SheetBorder::right, &SheetBorder::top, &SheetBorder::bottom})
-            format.border.*side = std::max(format.border.*side, other.*side);
+        constexpr std::pair<SheetLine SheetBorder::*, int SheetBorder::*> kSides[] = {
+            {&SheetBorder::left, &SheetBorder::leftColor},
+            {&SheetBorder::right, &SheetBorder::rightColor},
+            {&SheetBorder::top, &SheetBorder::topColor},
+            {&SheetBorder::bottom, &SheetBorder::bottomColor}};
+        for (const auto& [line, color] : kSides) {
+            if (other.*line > format.border.*line) {
+                format.border.*line = other.*line;
+                format.border.*color = other.*color;
+            }
+        }
         m_sheet.SetCell(row, column, replaces ? value : earlier.value, m_workbook.AddFormat(format));
         return replaces;
     }

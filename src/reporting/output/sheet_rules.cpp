@@ -34,6 +34,12 @@ SheetLine LineOf(const BorderSide& side, SheetRules rules)
     return steps <= 1 ? SheetLine::Thin : steps <= 2 ? SheetLine::Medium : SheetLine::Thick;
 }
 
+/// A report's colours are 0xBBGGRR.
+int RgbOf(int reportColor)
+{
+    return (reportColor & 0xFF) << 16 | (reportColor & 0xFF00) | (reportColor >> 16 & 0xFF);
+}
+
 /// A spreadsheet aligns turned text in the cell as it stands, not along the text.
 void Align(SheetFormat& format, ReportAlign align)
 {
@@ -141,8 +147,10 @@ SheetFormat SheetFormatOf(const TOutputCellRecord& cell, SheetRules rules)
         .italic = font.Italic > 0,
         .underline = font.Underline > 0,
         .strikeOut = font.StrikeOut > 0};
-    format.border = {LineOf(cell.Border.Left, rules), LineOf(cell.Border.Right, rules), LineOf(cell.Border.Top, rules),
-                     LineOf(cell.Border.Bottom, rules)};
+    const ItemBorder& border = cell.Border;
+    format.border = {LineOf(border.Left, rules),   LineOf(border.Right, rules), LineOf(border.Top, rules),
+                     LineOf(border.Bottom, rules), RgbOf(border.Left.Color),    RgbOf(border.Right.Color),
+                     RgbOf(border.Top.Color),      RgbOf(border.Bottom.Color)};
     if (font.IsTurned()) {
         const bool back = font.Angle < 0 && rules == SheetRules::Report;
         format.rotation = back ? SheetRotation::Anticlockwise : SheetRotation::Clockwise;

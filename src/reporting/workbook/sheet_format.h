@@ -31,6 +31,11 @@ struct SheetBorder
     SheetLine right = SheetLine::None;
     SheetLine top = SheetLine::None;
     SheetLine bottom = SheetLine::None;
+    // 0xRRGGBB, in the same order; black unless the report says otherwise
+    int leftColor = 0;
+    int rightColor = 0;
+    int topColor = 0;
+    int bottomColor = 0;
 
     bool operator==(const SheetBorder&) const = default;
 };

@@ -39,7 +39,8 @@ size_t qHash(const SheetFont& font, size_t seed)
 
 size_t qHash(const SheetBorder& border, size_t seed)
 {
-    return qHashMulti(seed, int(border.left), int(border.right), int(border.top), int(border.bottom));
+    return qHashMulti(seed, int(border.left), int(border.right), int(border.top), int(border.bottom), border.leftColor,
+                      border.rightColor, border.topColor, border.bottomColor);
 }
 
 size_t qHash(const SheetFormat& format, size_t seed)

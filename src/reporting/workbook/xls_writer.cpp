@@ -60,9 +60,26 @@ int LineStyle(SheetLine line)
     return kStyles[static_cast<int>(line)];
 }
 
-int LineColor(SheetLine line)
+// The workbook's palette, which holds the colours from index 8 on; 0xRRGGBB.
+constexpr int kPalette[] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
+                            0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
+                            0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
+                            0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
+                            0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+                            0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
+                            0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+
+/// The palette's colour nearest to the line's.
+int LineColor(SheetLine line, int rgb)
 {
-    return line == SheetLine::None ? 0 : kBlack;
+    if (line == SheetLine::None)
+        return 0;
+    const auto distance = [rgb](int color) {
+        const auto channel = [&](int shift) { return (color >> shift & 0xFF) - (rgb >> shift & 0xFF); };
+        return channel(16) * channel(16) + channel(8) * channel(8) + channel(0) * channel(0);
+    };
+    const auto nearest = std::ranges::min_element(kPalette, {}, distance);
+    return kBlack + static_cast<int>(nearest - std::begin(kPalette));
 }
 
 enum class FormatRole { Style, Cell };
@@ -71,7 +88,7 @@ PackedBytes FormatRecord(const SheetFormat& format, int font, FormatRole role)
 {
     constexpr int kLockedCell = 0x0001, kLockedStyle = 0xFFF5, kWrap = 0x08, kShrink = 0x10;
     constexpr int kOwnFontAlignmentAndBorder = 0x38, kDefaultFill = 0x20C0;
-    const auto& [left, right, top, bottom] = format.border;
+    const SheetBorder& border = format.border;
     const bool cell = role == FormatRole::Cell;
 
     PackedBytes record;
@@ -79,8 +96,10 @@ PackedBytes FormatRecord(const SheetFormat& format, int font, FormatRole role)
     record.U8(static_cast<int>(format.horizontal) | (format.wrap ? kWrap : 0) | static_cast<int>(format.vertical) << 4);
     record.U8(static_cast<int>(format.rotation)).U8(format.shrink && !format.wrap ? kShrink : 0);
     record.U8(cell ? kOwnFontAlignmentAndBorder : 0);
-    record.U16(LineStyle(left) | LineStyle(right) << 4 | LineStyle(top) << 8 | LineStyle(bottom) << 12);
-    record.U16(LineColor(left) | LineColor(right) << 7).U32(LineColor(top) | LineColor(bottom) << 7);
+    record.U16(LineStyle(border.left) | LineStyle(border.right) << 4 | LineStyle(border.top) << 8 |
+               LineStyle(border.bottom) << 12);
+    record.U16(LineColor(border.left, border.leftColor) | LineColor(border.right, border.rightColor) << 7);
+    record.U32(LineColor(border.top, border.topColor) | LineColor(border.bottom, border.bottomColor) << 7);
     record.U16(kDefaultFill);
     return record;
 }

@@ -79,18 +79,23 @@ QByteArray FontElement(const SheetFont& font)
            R"("/><charset val="134"/></font>)";
 }
 
-QByteArray LineElement(const QByteArray& side, SheetLine line)
+QByteArray LineElement(const QByteArray& side, SheetLine line, int rgb)
 {
     constexpr const char* kStyles[] = {"", "thin", "medium", "thick"};
     if (line == SheetLine::None)
         return '<' + side + "/>";
-    return '<' + side + R"( style=")" + kStyles[static_cast<int>(line)] + R"("><color indexed="64"/></)" + side + '>';
+    // Black lines keep the sheet's own line colour.
+    const QByteArray color =
+        rgb == 0 ? QByteArray(R"(<color indexed="64"/>)")
+                 : R"(<color rgb="FF)" + QByteArray::number(rgb, 16).rightJustified(6, '0').toUpper() + R"("/>)";
+    return '<' + side + R"( style=")" + kStyles[static_cast<int>(line)] + R"(">)" + color + "</" + side + '>';
 }
 
 QByteArray BorderElement(const SheetBorder& border)
 {
-    return "<border>" + LineElement("left", border.left) + LineElement("right", border.right) +
-           LineElement("top", border.top) + LineElement("bottom", border.bottom) + "<diagonal/></border>";
+    return "<border>" + LineElement("left", border.left, border.leftColor) +
+           LineElement("right", border.right, border.rightColor) + LineElement("top", border.top, border.topColor) +
+           LineElement("bottom", border.bottom, border.bottomColor) + "<diagonal/></border>";
 }
 
 QByteArray AlignmentElement(const SheetFormat& format)

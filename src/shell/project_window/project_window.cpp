@@ -216,10 +216,14 @@ void TKvProjForm::ChooseReports()
     EndEditing();
     ShowPageInSideBars();
     const TKvProjProperty& property = m_project.Property();
-    if (property.IsFixedBillsFile() && property.GetIsLimitBillsPrice() && m_project.BillsData().HasLimitViolation())
+    if (property.IsFixedBillsFile() && property.GetIsLimitBillsPrice() && m_project.BillsData().HasLimitViolation()) {
         ShowErrorMessage(u"本项目中已限价，有清单单价超出限价范围的情况，请先修改报价单价再预览报表！"_s);
-    else
-        m_commands.Run(kReportsCommand);
+        return;
+    }
+    // Bringing the amounts up to date and saving can take a while before the window shows.
+    const ProgressScope progress(100, u"报表预览，请稍候>>>"_s);
+    SetProgressMessage(u"正在准备报表数据..."_s);
+    m_commands.Run(kReportsCommand);
 }
 
 void TKvProjForm::SwitchView(ProjectPage page)

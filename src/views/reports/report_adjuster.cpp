@@ -247,6 +247,11 @@ void AddFonts(QGridLayout& grid, const SettingControls& controls)
                  controls.FontSize(part + u"_字体大小"_s, sizes), controls.Check(u"粗体"_s, part + u"_字体粗"_s),
                  controls.Check(u"斜体"_s, part + u"_字体斜"_s), controls.Check(u"下划线"_s, part + u"_字体下滑线"_s)})
             grid.addWidget(control, row, column++);
+        QSpinBox* height = controls.Number(part + u"_行高"_s, PrintSettings::kRowMillimetres, u"行高"_s);
+        auto* caption = new QLabel(row == 0 ? u"行高(&R)(mm):"_s : u"行高(mm):"_s);
+        caption->setBuddy(height);
+        grid.addWidget(caption, row, column++);
+        grid.addWidget(height, row, column++);
         ++row;
     }
     grid.setColumnStretch(1, 1);
@@ -265,7 +270,9 @@ void AddLines(QGridLayout& grid, const SettingControls& controls)
     };
     addRow(0, u"表格线粗(&A)"_s, controls.LineWidth(u"表格线粗"_s), {u"报表表格横线"_s, u"报表表格竖线"_s});
     addRow(1, u"边框线粗(&B)"_s, controls.Number(u"边框线粗"_s, PrintSettings::kLineWidth, u"边框线粗"_s),
-           {u"报表边框横线"_s, u"报表边框竖线"_s, u"内容窄体输出"_s});
+           {u"报表边框横线"_s, u"报表边框竖线"_s});
+    grid.addWidget(controls.Check(u"自动换行打印"_s, u"自动换行打印"_s), 0, 4);
+    grid.addWidget(controls.Check(u"内容窄体输出"_s, u"内容窄体输出"_s), 1, 4);
 }
 
 void AddMarginLine(QGridLayout& grid, int row, const SettingControls& controls, const QString& which,

@@ -122,8 +122,26 @@ TEST_F(FlowReport, EachMasterHasItsOwnPagesHeadingAndTotal)
     EXPECT_EQ(OnEachPage(u"本项"), u"- - 276 0 500");
     EXPECT_EQ(OnEachPage(u"总计"), u"- - - - 776");
 
-    Prepare({.masters = true, .masterNameType = 98}, CountingRows(23), {u"上段`下段"_s});
-    EXPECT_EQ(OnEachPage(u"范围："), u"上段 下段 ");
+    // A text per page is cut at "`" and at line breaks of every kind.
+    const std::pair<QString, QString> perPage[] = {{u"上段`下段"_s, u"上段 下段 "_s},
+                                                   {u"上段\r\n中段\n下段"_s, u"上段 中段 下段"_s},
+                                                   {u"上段\r中段`下段"_s, u"上段 中段 下段"_s}};
+    for (const auto& [text, pages] : perPage) {
+        Prepare({.masters = true, .masterNameType = 98}, CountingRows(23), {text});
+        EXPECT_EQ(OnEachPage(u"范围："), pages) << text.toStdString();
+    }
+}
+
+TEST_F(FlowReport, OnlyCellsOfItemsPrintedNarrowAreMarkedSo)
+{
+    Prepare({.kindKeys = u"[窄行输出^T]"_s}, CountingRows(2));
+    const auto isNarrow = [&](QStringView text) -> std::optional<bool> {
+        const auto& cells = Page(1).Cells;
+        const auto cell = std::ranges::find(cells, text, &TOutputCellRecord::Text);
+        return cell == cells.end() ? std::nullopt : std::optional(cell->Narrow);
+    };
+    EXPECT_EQ(isNarrow(u"路基"), true);
+    EXPECT_EQ(isNarrow(u"项目1"), false);
 }
 
 TEST_F(FlowReport, CalculatedFieldThatIsOnlySummedStaysWithItsRows)

@@ -52,6 +52,30 @@ TEST(CellText, IsAlignedInsideThePadding)
     EXPECT_EQ(AlignRect(ReportAlign::Centre, {0, 0, 25, 25}, {0, 0, 10, 10}), (ReportRect{8, 8, 18, 18}));
 }
 
+TEST(CellText, PrintedNarrowKeepsClearOfTheRightLine)
+{
+    // 路基 is 24 pixels wide in a cell of 100 by 40, at the bottom right: 76 to spare, less the padding and the line.
+    const struct
+    {
+        bool narrow;
+        QString font;
+        QPointF topLeft;
+    } cases[] = {
+        {false, u"宋体"_s, {74, 27}},
+        {true, u"宋体"_s, {72, 27}},
+        {false, u"Arial Narrow"_s, {74, 29}},
+        {true, u"Arial Narrow"_s, {72, 30}},
+    };
+    for (const auto& c : cases) {
+        const TOutputCellRecord cell{.Text = u"路基"_s,
+                                     .Rect = {0, 0, 100, 40},
+                                     .Font = {.Name = c.font, .Height = 12},
+                                     .Align = ReportAlign::BottomRight,
+                                     .Narrow = c.narrow};
+        EXPECT_EQ(FitCellText(cell, SquareMeasure()).Lines.at(0).TopLeft, c.topLeft) << c.font.toStdString();
+    }
+}
+
 TEST(Chart, ScaleEndsAtTheFirstStepAboveTheLargestValue)
 {
     const std::pair<double, ChartScale> cases[] = {

@@ -4,6 +4,8 @@
 #include "reporting/layout/sample_report.h"
 #include "reporting/workbook/workbook.h"
 #include "reporting/workbook/workbook_reading.h"
+#include "reporting/workbook/xls_writer.h"
+#include "reporting/workbook/xlsx_writer.h"
 
 namespace kovalt {
 
@@ -75,6 +77,30 @@ TEST_F(ExcelOutput, FormatsFollowLineWeightAndTurn)
     };
     EXPECT_EQ(turned(90), std::tuple(SheetRotation::Clockwise, SheetHorizontal::Right, SheetVertical::Top));
     EXPECT_EQ(turned(-90), std::tuple(SheetRotation::Anticlockwise, SheetHorizontal::Left, SheetVertical::Bottom));
+}
+
+TEST_F(ExcelOutput, LinesKeepTheirColours)
+{
+    // Report colours are 0xBBGGRR: 255 is red, and 0x505050 a dark grey that the .xls palette holds as 0x333333.
+    TOutputCellRecord cell{.Text = u"路基"_s, .Rect = {0, 0, 90, 30}};
+    cell.Border = {.Left = {1}, .Right = {1, 255}, .Bottom = {1, 0x505050}};
+    const Workbook workbook = SheetsOf({cell});
+    const int format = workbook.Sheets().at(0).Cell(0, 0).format;
+    const SheetBorder& border = workbook.Formats()[format].border;
+    EXPECT_EQ(std::tuple(border.leftColor, border.rightColor, border.bottomColor), std::tuple(0, 0xFF0000, 0x505050));
+
+    std::vector<XlsRecord> formats;
+    std::ranges::copy_if(ReadXlsRecords(WriteXls(workbook)), std::back_inserter(formats),
+                         [](const XlsRecord& record) { return record.type == 0x00E0; });
+    const XlsRecord& written = formats.at(15 + format); // after the built-in styles
+    constexpr int kBlack = 8, kRed = 10, kDarkGrey = 63;
+    EXPECT_EQ(written.U16(12), kBlack | kRed << 7);
+    EXPECT_EQ(written.U32(14) >> 7 & 0x7F, kDarkGrey);
+
+    const QString styles = XlsxPart(WriteXlsx(workbook), u"xl/styles.xml");
+    EXPECT_TRUE(styles.contains(uR"(<left style="thin"><color indexed="64"/></left>)"));
+    EXPECT_TRUE(styles.contains(uR"(<right style="thin"><color rgb="FFFF0000"/></right>)"));
+    EXPECT_TRUE(styles.contains(uR"(<bottom style="thin"><color rgb="FF505050"/></bottom>)"));
 }
 
 TEST_F(ExcelOutput, BookHasASheetForEachReportWithPages)

@@ -121,6 +121,9 @@ TEST(PrintSettingsRanges, StoredValuesBeyondAPrintablePageReadAsTheNearestBound)
         {page, u"表格线粗", "99999", "10"},
         {page, u"边框线粗", "-3", "0"},
         {page, u"页眉/页脚线_线粗", "0.5", "0.5"},
+        {page, u"表正文_行高", "0", "1"},
+        {page, u"列标题_行高", "5000", "1000"},
+        {page, u"表合计_行高", "8", "8"},
         {page, u"页眉_显示内容", "-1000", "-1000"},
     };
     for (const auto& c : cases) {
@@ -143,6 +146,19 @@ TEST_F(Reports, MarginsAndFontsThatLeaveNoRoomStillPrint)
     const auto amount = std::ranges::find(cells, u"1235.00"_s, &TOutputCellRecord::Text);
     ASSERT_NE(amount, cells.end());
     EXPECT_EQ(amount->Font.Height, 5); // 4 points
+}
+
+TEST_F(Reports, LongTextsWrapWhenTheUserAsksForIt)
+{
+    const auto wraps = [this] {
+        const ProjectReport report(Project(), m_file);
+        const auto cells = report.Pages().Page(1)->Cells;
+        const auto amount = std::ranges::find(cells, u"1235.00"_s, &TOutputCellRecord::Text);
+        return amount != cells.end() && amount->Wrap;
+    };
+    EXPECT_FALSE(wraps());
+    PrintSettings().Write(PrintSettings::kPage, u"自动换行打印", "1");
+    EXPECT_TRUE(wraps());
 }
 
 TEST_F(Reports, WithoutDataThereIsNoPageOrTheBlankForm)

@@ -9,6 +9,7 @@
 #include "views/reports/report_preview.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -96,6 +97,7 @@ TEST_F(ReportsWindow, PageSetupRefusesAPageWithoutRoomAndKeepsTheLastGoodValue)
         {PrintSettings::kPaper, "左边距", 20, "-1000", "左边距请输入0~50范围内的数值！"},
         {PrintSettings::kPaper, "下边距", 15, "99999", "下边距请输入0~50范围内的数值！"},
         {PrintSettings::kPage, "边框线粗", 2, "99", "边框线粗请输入0~10范围内的数值！"},
+        {PrintSettings::kPage, "表正文_行高", 6, "0", "行高请输入1~1000范围内的数值！"},
     };
     Choose("甲");
     OnDialog([&](QDialog& dialog) {
@@ -114,6 +116,7 @@ TEST_F(ReportsWindow, PageSetupRefusesAPageWithoutRoomAndKeepsTheLastGoodValue)
         emit size.lineEdit()->editingFinished();
         size.setCurrentText("10.5");
         emit size.lineEdit()->editingFinished();
+        Child<QCheckBox>(dialog, "自动换行打印").setChecked(true);
         ClickButton(dialog, "确 定");
     });
     Trigger("xlbSetup");
@@ -121,6 +124,7 @@ TEST_F(ReportsWindow, PageSetupRefusesAPageWithoutRoomAndKeepsTheLastGoodValue)
     for (const auto& c : cases)
         EXPECT_EQ(settings.Ini().ReadInteger(c.section, c.key), c.good);
     EXPECT_EQ(settings.Ini().ReadString(PrintSettings::kPage, u"表正文_字体大小"), "10.5");
+    EXPECT_TRUE(settings.IsOn(u"自动换行打印"));
 }
 
 TEST_F(ReportsWindow, TheTenderSideKeepsTheChosenReport)

@@ -10,7 +10,9 @@ namespace kovalt {
 TOutputCellRecord ItemCell(const PlacedItem& item, QString text, const ReportRect& rect, const TShowInfoRec& show,
                            const ItemBorder& border)
 {
-    return {std::move(text), rect, item.Font, item.Align, border, show.Shrink, show.WrapText};
+    TOutputCellRecord cell{std::move(text), rect, item.Font, item.Align, border, show.Shrink, show.WrapText};
+    cell.Narrow = show.Narrow;
+    return cell;
 }
 
 ReportRect MovedDown(ReportRect rect, int distance)

@@ -25,7 +25,11 @@ struct TOutputCellRecord
     bool Wrap = false;
     bool SplitAtBars = true; // "|" starts a new line
     bool InWorkbook = true;
+    bool Narrow = false; // 窄行输出: narrow figures, which need a little more room on the right
 };
+
+/// The room between this cell's edges and its text.
+ReportRect CellPadding(const TOutputCellRecord& cell);
 
 /// A line from the top left to the bottom right corner, or a filled rectangle.
 struct PageShape

@@ -15,12 +15,18 @@ constexpr int kLineGap = 2;
 constexpr int kLineAllowance = 1;
 constexpr int kParagraphWidth = 500;
 
-int TextRoom(int cellWidth)
+int TextRoom(int cellWidth, const ReportRect& padding)
 {
-    return cellWidth - kCellPadding.Left - kCellPadding.Right - 2;
+    return cellWidth - padding.Left - padding.Right - 2;
 }
 
-QStringList BreakPieces(const QStringList& pieces, int cellWidth, const TFontRec& font, const TextMeasure& measure)
+int LinesInHeight(int fontHeight, int cellHeight, const ReportRect& padding)
+{
+    return std::max(1, (cellHeight - padding.Top - padding.Bottom) / (std::max(0, fontHeight) + kLineGap));
+}
+
+QStringList BreakPieces(const QStringList& pieces, int cellWidth, const TFontRec& font, const TextMeasure& measure,
+                        const ReportRect& padding = kCellPadding)
 {
     QStringList lines;
     for (const QString& piece : pieces) {
@@ -29,7 +35,7 @@ QStringList BreakPieces(const QStringList& pieces, int cellWidth, const TFontRec
         double width = 0;
         for (qsizetype at = 0; at < piece.size(); ++at) {
             const double advance = advances[at] * font.Height;
-            if (at > start && advance > 0 && width + advance >= TextRoom(cellWidth)) {
+            if (at > start && advance > 0 && width + advance >= TextRoom(cellWidth, padding)) {
                 lines.append(piece.sliced(start, at - start));
                 start = at;
                 width = 0;
@@ -50,9 +56,10 @@ QStringList FittingLines(const TOutputCellRecord& cell, QSize box, TFontRec& fon
 
     // An amount cut in two reads as two amounts, so it gets smaller instead.
     const bool keepWhole = cell.Shrink && LooksNumeric(cell.Text);
+    const ReportRect padding = CellPadding(cell);
     for (;; --font.Height) {
-        const QStringList lines = BreakPieces(pieces, box.width(), font, measure);
-        const int capacity = keepWhole ? 1 : LineCapacity(font.Height, box.height());
+        const QStringList lines = BreakPieces(pieces, box.width(), font, measure, padding);
+        const int capacity = keepWhole ? 1 : LinesInHeight(font.Height, box.height(), padding);
         if (lines.size() <= capacity)
             return lines;
         if (font.Height <= kSmallestFont)
@@ -60,16 +67,31 @@ QStringList FittingLines(const TOutputCellRecord& cell, QSize box, TFontRec& fon
     }
 }
 
-double LinePitch(int lineCount, int fontHeight, QSize box, ReportAlign align)
+double LinePitch(int lineCount, int fontHeight, QSize box, const TOutputCellRecord& cell)
 {
     // Lines share the box evenly, except that a short paragraph in a large box stays together.
     const double even = static_cast<double>(box.height()) / lineCount;
-    const bool paragraph = LineCapacity(fontHeight, box.height()) - lineCount > 2 && box.width() > kParagraphWidth &&
-                           HorizontalStep(align) != 1;
+    const ReportAlign align = cell.Align;
+    const bool paragraph = LinesInHeight(fontHeight, box.height(), CellPadding(cell)) - lineCount > 2 &&
+                           box.width() > kParagraphWidth && HorizontalStep(align) != 1;
     return paragraph ? std::min<double>(even, fontHeight + fontHeight / 2) : even;
 }
 
 } // namespace
+
+ReportRect CellPadding(const TOutputCellRecord& cell)
+{
+    // Figures printed narrow keep clear of the line on their right; the narrow face, drawn in a taller line, may
+    // reach further down.
+    constexpr int kNarrowRightExtra = 2;
+    const bool narrowFigures = cell.Font.Name == u"Arial Narrow";
+    ReportRect padding = kCellPadding;
+    if (cell.Narrow)
+        padding.Right += kNarrowRightExtra;
+    if (narrowFigures)
+        padding.Bottom = cell.Narrow ? -2 : -1;
+    return padding;
+}
 
 QStringList BreakLines(const QString& text, int cellWidth, const TFontRec& font, const TextMeasure& measure)
 {
@@ -78,7 +100,7 @@ QStringList BreakLines(const QString& text, int cellWidth, const TFontRec& font,
 
 int LineCapacity(int fontHeight, int cellHeight)
 {
-    return std::max(1, (cellHeight - kCellPadding.Top - kCellPadding.Bottom) / (std::max(0, fontHeight) + kLineGap));
+    return LinesInHeight(fontHeight, cellHeight, kCellPadding);
 }
 
 FittedText FitCellText(const TOutputCellRecord& cell, const TextMeasure& measure)
@@ -93,14 +115,15 @@ FittedText FitCellText(const TOutputCellRecord& cell, const TextMeasure& measure
     TFontRec font = cell.Font;
     font.Height = std::clamp(font.Height, 1, kLargestFont);
     const QStringList lines = FittingLines(cell, box, font, measure);
-    const double pitch = LinePitch(static_cast<int>(lines.size()), font.Height, box, cell.Align);
-    const double downInSlot[] = {kCellPadding.Top, (pitch - font.Height) / 2,
-                                 pitch - kCellPadding.Bottom - font.Height};
+    const double pitch = LinePitch(static_cast<int>(lines.size()), font.Height, box, cell);
+    const ReportRect padding = CellPadding(cell);
+    const double downInSlot[] = {static_cast<double>(padding.Top), (pitch - font.Height) / 2,
+                                 pitch - padding.Bottom - font.Height};
 
     FittedText fitted{font.Height, {}};
     for (const QString& line : lines) {
         const double spare = box.width() - measure.Width(line, font);
-        const double across[] = {kCellPadding.Left, spare / 2, spare - kCellPadding.Right - kLineAllowance};
+        const double across[] = {static_cast<double>(padding.Left), spare / 2, spare - padding.Right - kLineAllowance};
         const double down = std::ssize(fitted.Lines) * pitch + downInSlot[VerticalStep(cell.Align)];
         fitted.Lines.push_back({line, QPointF(across[HorizontalStep(cell.Align)], NearestPixel(down))});
     }
