@@ -27,8 +27,8 @@ TPriceMinusTaxData::TPriceMinusTaxData(TProjectGLJ& resources)
     , m_view(m_rows, m_rows.AddIndex(u"idxSort", u"Code;Name;Specs;Units")->Name())
 {
     OpenInMemory(m_rows);
-    for (const QString& field : {u"Code"_s, u"Name"_s, u"Specs"_s, u"Units"_s, u"TaxFeeRate"_s, u"IsPriceMinusTax"_s,
-                                 u"New"_s, u"TaxMemoStr"_s})
+    for (const QString& field : {u"Chosen"_s, u"Code"_s, u"Name"_s, u"Specs"_s, u"Units"_s, u"TaxFeeRate"_s,
+                                 u"IsPriceMinusTax"_s, u"New"_s, u"TaxMemoStr"_s})
         m_view.AddColumn(field);
     for (const QString& field : {u"DutiablePrice"_s, u"BudgetPrice"_s})
         m_view.AddColumn(field).SetDisplayFormat(PriceFormat());
@@ -81,8 +81,11 @@ void TPriceMinusTaxData::InstallRules()
     // resource page.
     m_view.AfterValueChanged = [this](TlmValue value) {
         const int field = value.GetFieldIndex();
+        Record& row = RecordOf<Record>(value);
         if (field == Record::Col::TaxFeeRate || field == Record::Col::BudgetPrice)
-            RecalcRow(RecordOf<Record>(value));
+            RecalcRow(row);
+        else if (field == Record::Col::Chosen)
+            SetSelected(row, row.Chosen());
     };
 }
 
@@ -104,8 +107,10 @@ bool TPriceMinusTaxData::IsSelected(const Record& row) const
     return std::ranges::find(m_selected, row.ID()) != m_selected.end();
 }
 
-void TPriceMinusTaxData::SetSelected(const Record& row, bool selected)
+void TPriceMinusTaxData::SetSelected(Record& row, bool selected)
 {
+    if (row.Chosen() != selected)
+        row.SetChosen(selected);
     const auto found = std::ranges::find(m_selected, row.ID());
     if (selected && found == m_selected.end())
         m_selected.push_back(row.ID());
@@ -116,15 +121,17 @@ void TPriceMinusTaxData::SetSelected(const Record& row, bool selected)
 void TPriceMinusTaxData::SelectAll(bool selected)
 {
     m_selected.clear();
+    for (Record& row : m_rows.Records())
+        row.SetChosen(false);
     if (!selected)
         return;
-    for (const Record& row : m_view.Records())
-        m_selected.push_back(row.ID());
+    for (Record& row : m_view.Records())
+        SetSelected(row, true);
 }
 
 void TPriceMinusTaxData::SelectDefault()
 {
-    for (const Record& row : m_view.Records()) {
+    for (Record& row : m_view.Records()) {
         if (!row.IsPriceMinusTax() && row.TaxFeeRate() > 0)
             SetSelected(row, true);
     }

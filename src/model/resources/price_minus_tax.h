@@ -13,10 +13,11 @@ class TProjectGLJ;
     COLUMN(ID, Integer, .key = true) COLUMN(Code, WideString, .size = 255) COLUMN(Name, WideString, .size = 255) \
     COLUMN(Specs, WideString, .size = 255) COLUMN(Units, WideString, .size = 50) COLUMN(DutiablePrice, Currency) \
     COLUMN(IsPriceMinusTax, Boolean) COLUMN(TaxFeeRate, Float) COLUMN(BudgetPrice, Currency) \
-    COLUMN(TaxMemoStr, WideString, .size = 255) COLUMN(New, Boolean)
+    COLUMN(TaxMemoStr, WideString, .size = 255) COLUMN(New, Boolean) COLUMN(Chosen, Boolean)
 // clang-format on
 
-/// A material as the tax-removal dialog lists it: its price with tax, the rate and the price without.
+/// A material as the tax-removal dialog lists it: its price with tax, the rate and the price without. `Chosen` shows
+/// whether it is among the rows to be written back.
 class TPriceMinusTaxRecord : public TlmDataRecord
 {
 public:
@@ -46,7 +47,7 @@ public:
     double DefaultTaxRate(QStringView key) const;
 
     bool IsSelected(const Record& row) const;
-    void SetSelected(const Record& row, bool selected);
+    void SetSelected(Record& row, bool selected);
     /// Every row that is shown, or none at all.
     void SelectAll(bool selected);
     /// The rows that are shown, still carry tax and have a rate.
