@@ -10,6 +10,7 @@
 #include "platform/strings.h"
 #include "views/bills/bills_view.h"
 #include "views/bills/dialogs/auto_code_form.h"
+#include "views/bills/dialogs/concrete_form.h"
 #include "views/bills/library/bills_lib_form.h"
 #include "views/bills/library/bills_lib_view.h"
 #include "views/common/command_conditions.h"
@@ -168,6 +169,7 @@ void AddFigureCommands(CommandTable& commands)
          .captionNow = WithItemCaption(u"清空本%1定额工程量"_s),
          .run = OnProject(ClearRationQuantitiesOfCurrentBill)},
         {.id = u"actnClearCompareData", .caption = u"清空对照项目数据"_s, .run = OnProject(ClearComparison)},
+        {.id = u"actnShowConcrete", .caption = u"混凝土需计拌和量"_s, .run = ShowConcreteForm},
     });
 }
 
