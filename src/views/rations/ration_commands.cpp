@@ -12,6 +12,7 @@
 #include "views/common/command_table.h"
 #include "views/libraries/rations/batch_replace_dialog.h"
 #include "views/rations/adjust/adjust_commands.h"
+#include "views/rations/equipment_rates_dialog.h"
 #include "views/rations/ration_checks.h"
 #include "views/rations/sub_item_view.h"
 
@@ -171,6 +172,9 @@ void AddViewCommands(CommandTable& table)
         {.id = u"actnShowRationsZeroQuantity",
          .caption = u"检查定额/数量单价工程量 = 0"_s,
          .run = ShowZeroQuantityCheck},
+        {.id = u"actnEditEquipmentFeeRates",
+         .caption = u"批量调整设备..."_s,
+         .run = [](ProjectFrame& frame) { ShowEquipmentRatesDialog(frame.Project(), &frame.Widget()); }},
     });
     table.Add({
         {.id = u"actnShowRationDetail",
