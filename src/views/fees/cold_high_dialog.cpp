@@ -55,6 +55,7 @@ public:
     {
         m_altitudes.AllowRows();
         m_materials.Adapter().SetOptions(aoAllowEdit);
+        m_materials.Adapter().SetExtendRowCount(0);
 
         m_pages = new QTabWidget;
         m_pages->addTab(CreatePage(m_altitudes, u"人工工日单价系数"_s, m_labourFactor), u"高原施工"_s);

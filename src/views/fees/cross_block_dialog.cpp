@@ -63,7 +63,7 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(tabs, 1);
         layout->addWidget(buttons);
-        resize(420, 360);
+        resize(600, 420);
     }
 
 private:
@@ -89,6 +89,7 @@ private:
         grid->SetColWidth(kLengthCol, kLengthWidth);
         grid->GetCell(kZoneCol, 0).SetText(u"分区"_s);
         grid->GetCell(kLengthCol, 0).SetText(u"公路公里"_s);
+        grid->SetColAlign(kZoneCol, TextAlign::MiddleLeft);
         grid->SetColAlign(kLengthCol, TextAlign::MiddleRight);
         for (int row = 1; const std::size_t index : rows) {
             grid->GetCell(kZoneCol, row).SetText(m_blocks[index].name);

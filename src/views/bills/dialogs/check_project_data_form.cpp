@@ -77,6 +77,7 @@ public:
 private:
     void AddPage(QTabWidget& pages, const QString& caption, RecordGrid* grid)
     {
+        grid->Adapter().SetExtendRowCount(0);
         auto* page = new QWidget;
         auto* count = new QLabel(u"0条记录"_s);
         m_counts[pages.count()] = {count, grid};

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -125,7 +126,8 @@ private:
             m_grid->GetCell(2, row).SetText(kRows[row].unit.toString());
             m_grid->SetCellAlign(kValueCol, row, TextAlign::MiddleRight);
         }
-        m_grid->setFixedHeight(kRowCount * m_grid->DefaultRowHeight() + 4);
+        m_grid->SetOptionsEx(goxHideHorzScrollBar | goxHideVertScrollBar);
+        m_grid->setFixedHeight(kRowCount * m_grid->GetRowHeight(0) + 2 * m_grid->frameWidth() + 1);
         m_grid->OnCellCanEdit = [](QPoint, bool& allow) { allow = false; };
         m_grid->OnCellGetFont = [](QPoint cell, CellFont& font) {
             if (cell.y() == kTitleRow)
@@ -233,8 +235,12 @@ TConcreteForm::~TConcreteForm()
 
 void ShowConcreteForm(ProjectFrame& frame)
 {
-    if (!g_concreteForm)
+    if (!g_concreteForm) {
         g_concreteForm = new TConcreteForm;
+        g_concreteForm->adjustSize();
+        if (const QScreen* screen = frame.Widget().screen())
+            g_concreteForm->move(screen->availableGeometry().center() - g_concreteForm->rect().center());
+    }
     g_concreteForm->SetFrame(frame);
     g_concreteForm->show();
     g_concreteForm->raise();
