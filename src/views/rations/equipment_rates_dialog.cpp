@@ -40,8 +40,8 @@ constexpr GridColumn kColumns[] = {
     FigureColumn("UnitPrice", u"基价", 70),
     FigureColumn("Length", u"运杂费|里程(km)", 60),
     FigureColumn("YZFeeRate", u"|费率(%)", 60),
-    FigureColumn("YBFeeRate", u"运输保险费费率(%)", 62),
-    FigureColumn("CBFeeRate", u"采购及保管费费率(%)", 62),
+    FigureColumn("YBFeeRate", u"运输保险费费率(%)", 76),
+    FigureColumn("CBFeeRate", u"采购及保管费费率(%)", 76),
     {.field = "IsCalcTax", .title = u"税金", .width = 34, .align = Qt::AlignHCenter, .edit = lgeCheckBox},
 };
 
@@ -151,7 +151,7 @@ private:
         rows->addWidget(selectAll, row, 0, 1, 2);
         auto* apply = new QPushButton(u"应用到选中项"_s);
         OnClick(apply, [this] { ApplyBatch(); });
-        rows->addWidget(apply, row, 2, 1, 2);
+        rows->addWidget(apply, row, 2);
         rows->setColumnStretch(3, 1);
         return group;
     }

@@ -57,8 +57,9 @@ QString VolumeText(double value)
 class TConcreteForm : public QWidget
 {
 public:
-    TConcreteForm()
-        : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint)
+    explicit TConcreteForm(QWidget* mainWindow)
+        : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowCloseButtonHint)
         , m_grid(new TWQGrid(this))
         , m_hint(new QTextEdit(this))
     {
@@ -89,7 +90,7 @@ public:
         layout->addWidget(m_grid);
         layout->addWidget(m_hint);
         layout->addLayout(buttons);
-        setFixedWidth(340);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
     }
 
     ~TConcreteForm() override;
@@ -109,6 +110,23 @@ public:
         ShowBill(bills.GetCurrentBillID());
     }
 
+protected:
+    // The rows take their height from the font, which the window has only once it is shown.
+    void showEvent(QShowEvent* event) override
+    {
+        int height = 2 * m_grid->frameWidth() + 2;
+        for (int row = 0; row < kRowCount; ++row)
+            height += m_grid->GetRowHeight(row);
+        m_grid->setFixedHeight(height);
+        int width = 2 * m_grid->frameWidth() + 2;
+        for (const int col : kColumnWidths)
+            width += col;
+        m_grid->setFixedWidth(width);
+        m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QWidget::showEvent(event);
+    }
+
 private:
     void LayoutGrid()
     {
@@ -126,8 +144,6 @@ private:
             m_grid->GetCell(2, row).SetText(kRows[row].unit.toString());
             m_grid->SetCellAlign(kValueCol, row, TextAlign::MiddleRight);
         }
-        m_grid->SetOptionsEx(goxHideHorzScrollBar | goxHideVertScrollBar);
-        m_grid->setFixedHeight(kRowCount * m_grid->GetRowHeight(0) + 2 * m_grid->frameWidth() + 1);
         m_grid->OnCellCanEdit = [](QPoint, bool& allow) { allow = false; };
         m_grid->OnCellGetFont = [](QPoint cell, CellFont& font) {
             if (cell.y() == kTitleRow)
@@ -235,14 +251,14 @@ TConcreteForm::~TConcreteForm()
 
 void ShowConcreteForm(ProjectFrame& frame)
 {
-    if (!g_concreteForm) {
-        g_concreteForm = new TConcreteForm;
-        g_concreteForm->adjustSize();
-        if (const QScreen* screen = frame.Widget().screen())
-            g_concreteForm->move(screen->availableGeometry().center() - g_concreteForm->rect().center());
-    }
+    const bool isNew = !g_concreteForm;
+    if (isNew)
+        g_concreteForm = new TConcreteForm(frame.Widget().window());
     g_concreteForm->SetFrame(frame);
     g_concreteForm->show();
+    if (const QScreen* screen = frame.Widget().screen(); isNew && screen)
+        g_concreteForm->move(screen->availableGeometry().center() - g_concreteForm->frameGeometry().center() +
+                             g_concreteForm->pos());
     g_concreteForm->raise();
 }
 
