@@ -2,6 +2,7 @@
 
 #include "bench.h"
 #include "bills_page_bench.h"
+#include "project_tools_bench.h"
 #include "reference_project.h"
 
 #include "foundation/settings/settings.h"
@@ -182,6 +183,7 @@ void MeasureTimes(const Options& options, const QString& fileName)
         KeepBillList(project, options.keepFolder);
     MeasureBillList(project);
     MeasureEdits(workspace, project);
+    MeasureProjectTools(workspace, project);
     MeasureBillsPage(workspace, project);
     MeasureLongReports(project);
     workspace.Close(project);

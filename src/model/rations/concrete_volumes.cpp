@@ -165,27 +165,22 @@ bool ConcreteVolumes::NeedsMixing(const TKvGLJRecord& line) const
     return IsInRanges(code->code, rule->ranges) == (rule->listing == Listing::Only);
 }
 
-bool ConcreteVolumes::IsLineInBill(const TKvGLJRecord& line, int billId, bool billExists) const
-{
-    if (line.BillsItemID() == billId)
-        return true;
-    const TKvBillsItem* bill = m_project.BillsTree().FindItem(line.BillsItemID());
-    return bill && (!billExists || bill->IsUnderBill(billId));
-}
-
 ConcreteTotals ConcreteVolumes::Calculate(int billId) const
 {
-    const bool billExists = m_project.BillsTree().FindItem(billId) != nullptr;
     ConcreteTotals totals;
     std::vector<int> rationOrder;
     QHash<int, std::vector<const TKvGLJRecord*>> mixedLines;
-    for (const TKvGLJRecord& line : m_project.GLJData().lmsGLJ().Records()) {
-        if (!IsConcreteLine(line) || !IsLineInBill(line, billId, billExists))
-            continue;
+    QHash<int, bool> rationMixes; // the rule depends on the ration alone
+    const auto add = [&](const TKvGLJRecord& line) {
+        if (!IsConcreteLine(line))
+            return;
         double consumed = line.Quantity() * line.RationItemQuantity();
         totals.total += consumed;
-        if (!NeedsMixing(line))
-            continue;
+        auto mixes = rationMixes.constFind(line.RationID());
+        if (mixes == rationMixes.cend())
+            mixes = rationMixes.insert(line.RationID(), NeedsMixing(line));
+        if (!*mixes)
+            return;
         if (IsRubbleConcrete(line.Code()))
             consumed *= kRubbleShare;
         totals.mixedWithLosses += consumed;
@@ -193,6 +188,22 @@ ConcreteTotals ConcreteVolumes::Calculate(int billId) const
         if (lines.empty())
             rationOrder.push_back(line.RationID());
         lines.push_back(&line);
+    };
+
+    // The lines of the bill and of those below it, bill by bill: following the current bill takes no more than that.
+    const TKvGLJData& lineData = m_project.GLJData();
+    if (const TKvBillsItem* bill = m_project.BillsTree().FindItem(billId)) {
+        for (const TKvGLJRecord& line : lineData.GetLinesOfBill(billId))
+            add(line);
+        for (const TKvBillsItem* below : bill->Descendants()) {
+            for (const TKvGLJRecord& line : lineData.GetLinesOfBill(below->ID()))
+                add(line);
+        }
+    } else {
+        for (const TKvGLJRecord& line : lineData.lmsGLJ().Records()) {
+            if (m_project.BillsTree().FindItem(line.BillsItemID()))
+                add(line);
+        }
     }
 
     const TKvRationData& rations = m_project.RationData();

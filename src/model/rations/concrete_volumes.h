@@ -45,7 +45,6 @@ public:
     void FillMixingRations(double volume);
 
 private:
-    bool IsLineInBill(const TKvGLJRecord& line, int billId, bool billExists) const;
     void FillRation(TKvRationRecord& ration, double volume);
 
     TKvProject& m_project;

@@ -262,6 +262,12 @@ void ShowConcreteForm(ProjectFrame& frame)
     g_concreteForm->raise();
 }
 
+void CloseConcreteForm()
+{
+    if (g_concreteForm)
+        g_concreteForm->close();
+}
+
 void RebindConcreteForm(ProjectFrame& frame)
 {
     if (g_concreteForm && g_concreteForm->isVisible())

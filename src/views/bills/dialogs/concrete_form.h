@@ -9,5 +9,6 @@ class ProjectFrame;
 void ShowConcreteForm(ProjectFrame& frame);
 /// When it is shown, it turns to the project of this window.
 void RebindConcreteForm(ProjectFrame& frame);
+void CloseConcreteForm();
 
 } // namespace kovalt
