@@ -24,6 +24,7 @@ TPriceMinusTaxData::TPriceMinusTaxData(TProjectGLJ& resources)
     : m_resources(resources)
     , m_priceDigits(resources.Project().Digits().GetBudgetPriceDigit())
     , m_rows(u"PriceMinusTax"_s)
+    , m_rowsById(m_rows.AddIndex(u"idxID", u"ID"))
     , m_view(m_rows, m_rows.AddIndex(u"idxSort", u"Code;Name;Specs;Units")->Name())
 {
     OpenInMemory(m_rows);
@@ -104,18 +105,19 @@ double TPriceMinusTaxData::DefaultTaxRate(QStringView key) const
 
 bool TPriceMinusTaxData::IsSelected(const Record& row) const
 {
-    return std::ranges::find(m_selected, row.ID()) != m_selected.end();
+    return row.Chosen();
 }
 
+// The flag says whether the row is in the list; the list keeps the order of choosing.
 void TPriceMinusTaxData::SetSelected(Record& row, bool selected)
 {
+    const bool listed = std::ranges::find(m_selected, row.ID()) != m_selected.end();
     if (row.Chosen() != selected)
         row.SetChosen(selected);
-    const auto found = std::ranges::find(m_selected, row.ID());
-    if (selected && found == m_selected.end())
+    if (selected && !listed)
         m_selected.push_back(row.ID());
-    else if (!selected && found != m_selected.end())
-        m_selected.erase(found);
+    else if (!selected && listed)
+        std::erase(m_selected, row.ID());
 }
 
 void TPriceMinusTaxData::SelectAll(bool selected)
@@ -125,8 +127,10 @@ void TPriceMinusTaxData::SelectAll(bool selected)
         row.SetChosen(false);
     if (!selected)
         return;
-    for (Record& row : m_view.Records())
-        SetSelected(row, true);
+    for (Record& row : m_view.Records()) {
+        row.SetChosen(true);
+        m_selected.push_back(row.ID());
+    }
 }
 
 void TPriceMinusTaxData::SelectDefault()
@@ -153,8 +157,9 @@ void TPriceMinusTaxData::ApplyToResources(bool remove)
 {
     TKvProject& project = m_resources.Project();
     const UndoStep step(project.OpManager(), remove ? u"材料除税"_s : u"恢复材料含税价"_s);
+    std::vector<TKvProjectGLJRecord*> changed;
     for (const int id : m_selected) {
-        const Record* row = m_rows.Locate(u"ID", id);
+        const Record* row = m_rowsById.FindRecord(id);
         TKvProjectGLJRecord* resource = m_resources.FindByID(id);
         if (!row || !resource)
             continue;
@@ -167,9 +172,10 @@ void TPriceMinusTaxData::ApplyToResources(bool remove)
             resource->SetTaxMemoStr(row->TaxMemoStr());
             resource->SetBudgetPrice(remove ? row->BudgetPrice() : row->DutiablePrice());
         }
-        m_resources.ApplyPriceChange(resource);
+        changed.push_back(resource);
     }
     // The rations and bills follow once, not once for each material.
+    m_resources.ApplyPriceChanges(changed);
     m_resources.RecalcBillsIfChanged();
 }
 

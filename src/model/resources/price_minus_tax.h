@@ -68,6 +68,7 @@ private:
     TProjectGLJ& m_resources;
     int m_priceDigits;
     RecordTable<Record> m_rows;
+    RecordIndex<Record> m_rowsById;
     RecordView<Record> m_view;
     std::vector<int> m_selected; // resource IDs, in the order in which they were chosen
 };
