@@ -137,7 +137,7 @@ private:
         for (int col = 0; col < std::ssize(kColumnWidths); ++col)
             m_grid->SetColWidth(col, kColumnWidths[col]);
         m_grid->SetOption(goFixedColShowNo, false);
-        m_grid->MergeCells({0, kTitleRow, 2, kTitleRow});
+        m_grid->MergeCells({0, kTitleRow, std::ssize(kColumnWidths), kTitleRow + 1});
         m_grid->SetCellColor(0, kTitleRow, palette().button().color());
         for (int row = kWithLossesRow; row < kRowCount; ++row) {
             m_grid->GetCell(0, row).SetText(kRows[row].caption.toString());
