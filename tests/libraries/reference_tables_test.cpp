@@ -2,6 +2,7 @@
 #include "libraries/resources/correct_glj.h"
 #include "libraries/resources/custom_concrete.h"
 #include "libraries/resources/custom_machine.h"
+#include "libraries/resources/device_std_data.h"
 #include "libraries/resources/glj_extend.h"
 #include "libraries/resources/glj_types.h"
 #include "libraries/resources/user_glj_lib.h"
@@ -34,6 +35,38 @@ TEST_F(ReferenceTables, CategoryIgnoresCaseAndTheSpellingOfCubicMetres)
     EXPECT_EQ(GetGLJExtendDM().GetCategory(u"1;钢筋;hpb300;T"), 3);
     EXPECT_EQ(GetGLJExtendDM().GetCategory(u"2;砂;;m³"), 5);
     EXPECT_EQ(GetGLJExtendDM().GetCategory(u"2;砂;m3"), -1);
+}
+
+TEST_F(ReferenceTables, FreightRateTakesTheBandOrFullStepsAboveTheTopOne)
+{
+    Build("Data/DeviceData.dat", "Plain", "DeviceData",
+          {{"YZFeeRate", "MinLength,MaxLength,Step,Rate\n0,50,0,1.0\n51,100,0,1.5\n100,-1,50,0.2"}});
+    const TKvDeviceStdData& rates = GetDeviceStdData();
+    const std::pair<double, std::optional<double>> cases[] = {
+        {0, 0},
+        {75, 1.5},
+        {101, 1.5},
+        {149, 1.5},
+        {150, 1.7},
+        {149.2, 1.7},
+        {220, 1.9},
+        // Between two bands, and below every open one.
+        {50.5, {}},
+        {-3, {}},
+    };
+    for (const auto& [distance, rate] : cases) {
+        const std::optional<double> found = rates.FreightRateByDistance(distance);
+        ASSERT_EQ(found.has_value(), rate.has_value()) << distance;
+        if (rate) {
+            EXPECT_DOUBLE_EQ(*found, *rate) << distance;
+        }
+    }
+
+    TKvDeviceStdData stepless;
+    stepless.SetBands({{0, 50, 0, 1.0}, {100, TKvDeviceStdData::kOpenEnd, 0, 0.2}});
+    EXPECT_EQ(stepless.FreightRateByDistance(150), std::nullopt);
+    EXPECT_EQ(TKvDeviceStdData().FreightRateByDistance(5), std::nullopt);
+    EXPECT_EQ(TKvDeviceStdData().FreightRateByDistance(0), 0.0);
 }
 
 TEST_F(ReferenceTables, MixComesFromTheShippedFileElseFromTheUser)

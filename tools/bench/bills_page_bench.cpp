@@ -11,6 +11,7 @@
 #include "tools/data/data_builder.h"
 #include "tools/data/example/unattended_work.h"
 #include "views/bills/bills_view.h"
+#include "views/bills/dialogs/concrete_form.h"
 #include "views/common/command_table.h"
 
 #include <QCoreApplication>
@@ -100,6 +101,9 @@ void MeasureBillsPage(Workspace& workspace, TKvProject& project)
 
     Report("move_to_bill_rations", TimeMoves(window, BillsLowerPage::Rations));
     Report("move_to_bill_resources", TimeMoves(window, BillsLowerPage::Resources));
+    ShowConcreteForm(window);
+    Report("move_to_bill_concrete", TimeMoves(window, BillsLowerPage::Rations));
+    CloseConcreteForm();
     Report("add_500_library_bills", TimeAddingLibraryBills(project));
 }
 

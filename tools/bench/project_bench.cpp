@@ -3,6 +3,7 @@
 #include "apportionment_bench.h"
 #include "bench.h"
 #include "bills_page_bench.h"
+#include "project_tools_bench.h"
 #include "reference_project.h"
 #include "tender_bench.h"
 
@@ -184,6 +185,7 @@ void MeasureTimes(const Options& options, const QString& fileName)
         KeepBillList(project, options.keepFolder);
     MeasureBillList(project);
     MeasureEdits(workspace, project);
+    MeasureProjectTools(workspace, project);
     MeasureBillsPage(workspace, project);
     MeasureLongReports(project);
     MeasureApportionment(project);

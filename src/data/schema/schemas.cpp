@@ -10,6 +10,7 @@ std::span<const DatabaseSchema* const> AllSchemas()
         &FeeStdLibSchema(),        &CommonFeesSchema(), &GLJTypesSchema(),     &MtOrgPriceSchema(),
         &FeeTaxSchema(),           &BillsLibSchema(),   &CustomStepSchema(),   &GroundCompFeeSchema(),
         &IndicatorsSchema(),       &GLJExtendSchema(),  &ConcreteDataSchema(), &ColdHighRatesSchema(),
+        &DeviceDataSchema(),
     };
     return schemas;
 }

@@ -29,6 +29,8 @@ const DatabaseSchema& FeeStdLibSchema();
 // Progressive fee scales.
 const DatabaseSchema& CommonFeesSchema();
 const DatabaseSchema& ColdHighRatesSchema();
+// The freight rates of equipment by distance.
+const DatabaseSchema& DeviceDataSchema();
 // The tree of resource types.
 const DatabaseSchema& GLJTypesSchema();
 // The freight grades of materials.

@@ -95,6 +95,14 @@ void PricePropagation::CarryBudgetPrice(const TKvProjectGLJRecord& resource, Pri
     });
 }
 
+void PricePropagation::CarryBudgetPrices(std::span<TKvProjectGLJRecord* const> resources, PriceChange change)
+{
+    RunWave(change, [&] {
+        for (const TKvProjectGLJRecord* resource : resources)
+            CarryBudgetPrice(*resource, change);
+    });
+}
+
 void PricePropagation::PriceLines(const TKvProjectGLJRecord& resource, PriceChange change)
 {
     const Currency price = resource.BudgetPrice();

@@ -2,6 +2,7 @@
 
 #include "model/resources/project_glj.h"
 
+#include <span>
 #include <vector>
 
 namespace kovalt {
@@ -24,6 +25,7 @@ public:
     bool MachinesDirty() const { return m_machinesDirty; }
 
     void CarryBudgetPrice(const TKvProjectGLJRecord& resource, PriceChange change);
+    void CarryBudgetPrices(std::span<TKvProjectGLJRecord* const> resources, PriceChange change);
     void CarryBasePrice(const TKvProjectGLJRecord& resource, PriceChange change);
     void RecalcAllPrices();
 

@@ -168,6 +168,8 @@ public:
     void SetBudgetPriceByKey(QStringView key, Currency price);
     /// These carry on what the resource holds already.
     void ApplyPriceChange(Record* resource, PriceChange change = {});
+    /// The same for many, as one wave: what depends on several of them is worked out once.
+    void ApplyPriceChanges(std::span<Record* const> resources, PriceChange change = {});
     void ApplyBasePriceChange(Record* resource, PriceChange change = {});
     void PropagateCalculateType(const Record* resource);
     /// Brings lines and items up to the prices that other projects have changed in the shared file.

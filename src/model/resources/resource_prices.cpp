@@ -36,6 +36,11 @@ void TProjectGLJ::ApplyPriceChange(Record* resource, PriceChange change)
         ReportMissing(-1);
 }
 
+void TProjectGLJ::ApplyPriceChanges(std::span<Record* const> resources, PriceChange change)
+{
+    m_prices->CarryBudgetPrices(resources, change);
+}
+
 void TProjectGLJ::ApplyBasePriceChange(Record* resource, PriceChange change)
 {
     if (resource)

@@ -7,6 +7,7 @@
 #include "platform/strings.h"
 #include "shell/project_window/develop_label.h"
 #include "views/bills/bills_view.h"
+#include "views/bills/dialogs/check_project_data_form.h"
 #include "views/bills/panes/bills_glj_view.h"
 #include "views/bills/panes/price_elements_view.h"
 #include "views/common/command_table.h"
@@ -15,8 +16,10 @@
 #include "views/libraries/rations/ration_lib_selector.h"
 #include "views/rations/sub_item_view.h"
 
+#include <QGuiApplication>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -67,7 +70,15 @@ QToolBar* BillsPage::CreateBar()
 {
     QToolBar* bar = MakePaneBar();
     QMenu& chapters = AddMenuButton(*bar, u"定位至..."_s, u"go-jump"_s);
-    connect(&chapters, &QMenu::aboutToShow, this, [this, &chapters] { FillChapterMenu(chapters); });
+    connect(&chapters, &QMenu::aboutToShow, this, [this, &chapters] {
+        FillChapterMenu(chapters);
+        // The maintenance check hides behind Ctrl+Shift+Alt; an empty menu is not shown.
+        constexpr Qt::KeyboardModifiers kCheckKeys = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
+        if ((QGuiApplication::queryKeyboardModifiers() & kCheckKeys) == kCheckKeys) {
+            chapters.clear();
+            QTimer::singleShot(0, this, [this] { RunGuarded([&] { ShowCheckProjectDataForm(Project(), this); }); });
+        }
+    });
     FillLevelMenu(AddMenuButton(*bar, u"显示至..."_s, u"view-list-tree"_s));
     CommandTable& commands = Frame().Commands();
     commands.Fill(*bar, {u"actnFontSize"});

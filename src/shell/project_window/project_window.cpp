@@ -18,6 +18,7 @@
 #include "shell/project_window/tool_pane_host.h"
 #include "views/apportionment/ft_view.h"
 #include "views/bills/bills_view.h"
+#include "views/bills/dialogs/concrete_form.h"
 #include "views/common/command_table.h"
 #include "views/common/pending_edit.h"
 #include "views/rations/ration_checks.h"
@@ -145,6 +146,7 @@ void TKvProjForm::Activate()
         RefreshNullRationCheck(*this);
         CatchUpWithLinkedFiles(m_project);
         RefreshZeroPriceCheck(*this);
+        RebindConcreteForm(*this);
     });
 }
 

@@ -13,6 +13,7 @@
 #include "views/bills/dialogs/auto_code_form.h"
 #include "views/bills/dialogs/batch_replace_bills_form.h"
 #include "views/bills/dialogs/bills_template_form.h"
+#include "views/bills/dialogs/concrete_form.h"
 #include "views/bills/dialogs/recycle_bin_form.h"
 #include "views/bills/dialogs/relate_bill_form.h"
 #include "views/bills/dialogs/xx_item_form.h"
@@ -175,6 +176,7 @@ void AddFigureCommands(CommandTable& commands)
          .captionNow = WithItemCaption(u"清空本%1定额工程量"_s),
          .run = OnProject(ClearRationQuantitiesOfCurrentBill)},
         {.id = u"actnClearCompareData", .caption = u"清空对照项目数据"_s, .run = OnProject(ClearComparison)},
+        {.id = u"actnShowConcrete", .caption = u"混凝土需计拌和量"_s, .run = ShowConcreteForm},
     });
 }
 

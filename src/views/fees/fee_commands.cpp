@@ -6,7 +6,9 @@
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
 #include "foundation/settings/config_info.h"
+#include "libraries/fee_rates/fee_defaults.h"
 #include "libraries/fee_rates/fee_rate_lib.h"
+#include "model/fees/fee_rates.h"
 #include "model/fees/project_fee_rate_lib.h"
 #include "model/project/project.h"
 #include "platform/paths.h"
@@ -14,6 +16,8 @@
 #include "projects/workspace.h"
 #include "views/common/command_table.h"
 #include "views/common/project_frame.h"
+#include "views/fees/fee_dialogs.h"
+#include "views/fees/fee_rate_view.h"
 #include "views/manager/dialogs/related_file_chooser.h"
 
 namespace kovalt {
@@ -61,6 +65,28 @@ void ExportFile(ProjectFrame& frame)
     frame.Project().FeeRateLib().ExportFeeRateFile(path);
 }
 
+void RefreshFeeView(ProjectFrame& frame)
+{
+    if (auto* view = frame.View<TfrmFeeRateView>())
+        view->RefreshParams();
+}
+
+void CalcCrossBlocks(ProjectFrame& frame)
+{
+    const auto* view = frame.View<TfrmFeeRateView>();
+    const int paramId = view && view->CurrentParamID() != 0 ? view->CurrentParamID() : FeeItemID::Winter;
+    if (ExecuteFeeCrossBlock(frame.Project(), paramId, &frame.Widget()))
+        RefreshFeeView(frame);
+}
+
+void CalcColdHigh(ProjectFrame& frame)
+{
+    if (!ExecuteColdHighRates(frame.Project(), &frame.Widget()))
+        return;
+    frame.Project().FeeRates().MarkRatesChanged();
+    RefreshFeeView(frame);
+}
+
 } // namespace
 
 void AddFeeCommands(CommandTable& table)
@@ -69,6 +95,8 @@ void AddFeeCommands(CommandTable& table)
         {.id = u"actnSelectFeeFile", .caption = u"选择费率文件"_s, .icon = u"document-open"_s, .run = SelectFile},
         {.id = u"actnRestoreFeeRates", .caption = u"还原费率数据"_s, .icon = u"document-revert"_s, .run = RestoreRates},
         {.id = u"actnExportFeeFile", .caption = u"导出费率文件"_s, .icon = u"document-export"_s, .run = ExportFile},
+        {.id = u"actnFeeCrossBlock", .caption = u"跨区加权计算"_s, .run = CalcCrossBlocks},
+        {.id = u"actnColdHigh", .caption = u"高寒高海拔"_s, .run = CalcColdHigh},
     });
 }
 

@@ -115,6 +115,12 @@ void FeeParamGrid::BuildRows()
     Selection().SetCurrent({kValueCol, FixedRowCount()});
 }
 
+int FeeParamGrid::CurrentItemID() const
+{
+    const FeeItem* item = ItemAt(GetCurrentRow());
+    return item ? item->id : 0;
+}
+
 const FeeItem* FeeParamGrid::ItemAt(int row) const
 {
     const int index = row - FixedRowCount();

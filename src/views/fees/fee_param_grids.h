@@ -18,6 +18,8 @@ public:
     explicit FeeParamGrid(TKvProject& project, QWidget* parent = nullptr);
 
     void ReloadParams();
+    /// The parameter of the current row; 0 on a row without one.
+    int CurrentItemID() const;
 
 private:
     void SetUpEditing();

@@ -95,6 +95,17 @@ TWQGrid& TfrmFeeRateView::zgParams() const
     return *m_params;
 }
 
+void TfrmFeeRateView::RefreshParams()
+{
+    m_params->ReloadParams();
+    m_others->InvalidateAll();
+}
+
+int TfrmFeeRateView::CurrentParamID() const
+{
+    return m_params->CurrentItemID();
+}
+
 QWidget* TfrmFeeRateView::CreateTopBar()
 {
     QToolBar* bar = MakePaneBar();
@@ -113,6 +124,7 @@ QWidget* TfrmFeeRateView::CreateUpperPane()
 {
     m_params = new FeeParamGrid(Project());
     m_others = new FeeOthersGrid(Project().FeeRates());
+    Frame().Commands().AttachMenu(*m_params, {u"actnFeeCrossBlock", u"actnColdHigh"});
 
     auto* side = new QWidget;
     auto* column = new QVBoxLayout(side);

@@ -29,6 +29,9 @@ public:
     TWQGrid& zgFeeOthers() const { return *m_others; }
 
     void EndEditing();
+    /// After a dialog has set parameters and the rates of the whole project.
+    void RefreshParams();
+    int CurrentParamID() const;
     /// Multiplies the selected rates of one of the two rate grids.
     void MultiplySelection(TWQGrid& grid, double coefficient);
 

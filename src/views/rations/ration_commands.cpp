@@ -15,6 +15,7 @@
 #include "views/rations/batch/batch_adjust_dialog.h"
 #include "views/rations/batch/count_price_dialog.h"
 #include "views/rations/batch/fee_kind_dialog.h"
+#include "views/rations/equipment_rates_dialog.h"
 #include "views/rations/ration_checks.h"
 #include "views/rations/sub_item_view.h"
 
@@ -191,6 +192,9 @@ void AddViewCommands(CommandTable& table)
         {.id = u"actnShowRationsZeroQuantity",
          .caption = u"检查定额/数量单价工程量 = 0"_s,
          .run = ShowZeroQuantityCheck},
+        {.id = u"actnEditEquipmentFeeRates",
+         .caption = u"批量调整设备..."_s,
+         .run = [](ProjectFrame& frame) { ShowEquipmentRatesDialog(frame.Project(), &frame.Widget()); }},
     });
     table.Add({
         {.id = u"actnShowRationDetail",

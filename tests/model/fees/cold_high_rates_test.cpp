@@ -59,5 +59,31 @@ TEST_F(ColdHighRates, ResultScalesWagesOnceAndYieldsToAHighlandOption)
     EXPECT_DOUBLE_EQ(Kind(1).Value301(), 2.75);
 }
 
+TEST_F(ColdHighRates, CompositeRateWeighsTheRisesAndCapsThemAt200Percent)
+{
+    const std::tuple<QString, Currency, Currency> prices[] = {{u"2001002"_s, 100_yuan, 150_yuan},
+                                                              {u"3001001"_s, 200_yuan, 800_yuan}};
+    TKvColdHighRatesData{Project()}; // brings the basket's materials into the project
+    for (const auto& [code, base, budget] : prices) {
+        Project().ProjectGLJ().SetBasePrice(Resource(code).ID(), base);
+        Project().ProjectGLJ().SetBudgetPrice(Resource(code).ID(), budget);
+    }
+    TKvColdHighRatesData data(Project());
+    auto& materials = data.lmvMaterials();
+    for (int row = materials.RecordCount() - 1; row >= 0; --row) {
+        const QString code = materials.GetRecord(row)->Code();
+        if (code != u"2001002" && code != u"3001001")
+            materials.DeleteAt(row);
+    }
+    // Steel weighs 3 with its rise of 50 %; asphalt 1, with its 300 % counted as 200 %.
+    Type(materials, *materials.FindRecord(u"Code", {u"2001002"_s}), u"Ratio", u"3"_s);
+    Type(materials, *materials.FindRecord(u"Code", {u"3001001"_s}), u"Ratio", u"1"_s);
+    EXPECT_DOUBLE_EQ(data.CompositeRate(), 1.875);
+
+    data.Apply();
+    EXPECT_DOUBLE_EQ(Rates().GetRationPriceCoef(), 1.525);
+    EXPECT_DOUBLE_EQ(static_cast<double>(Rates().ColdHighFactor(0.1)), 1.0875);
+}
+
 } // namespace
 } // namespace kovalt

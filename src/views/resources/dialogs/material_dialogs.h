@@ -27,5 +27,7 @@ void ShowLoadMTTransDialog(TMaterialData& materials, QWidget* parent);
 void ShowMtOrgBatchAddDialog(TMaterialData& materials, QWidget* parent);
 void ShowMtTransInfoDialog(TMaterialData& materials, QWidget* parent);
 void ShowElectricityCalcDialog(TProjectGLJ& resources, QWidget* parent);
+/// "材料除税".
+void ShowPriceMinusTaxDialog(TProjectGLJ& resources, QWidget* parent);
 
 } // namespace kovalt
