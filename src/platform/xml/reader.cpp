@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -199,6 +200,129 @@ private:
     std::unordered_map<const xmlChar*, QString> m_names;
     std::unique_ptr<xmlParserCtxt, Deleter<FreeParser>> m_parser;
 };
+
+namespace {
+
+// GBK is turned into UTF-8 a piece at a time, so that a large document is never held as UTF-16 as well.
+QByteArray Utf8Input(QByteArrayView bytes)
+{
+    constexpr qsizetype kDeclarationLength = 200;
+    static const QRegularExpression declaration(uR"(^\s*<\?xml[^>]*encoding\s*=\s*["']gb)"_s,
+                                                QRegularExpression::CaseInsensitiveOption);
+    const QString head = QString::fromLatin1(bytes.first(std::min(bytes.size(), kDeclarationLength)));
+    if (!declaration.match(head).hasMatch())
+        return ParserInput(Decode(bytes).text);
+    constexpr qsizetype kPiece = 1 << 20;
+    QStringDecoder decoder("GB18030");
+    QByteArray utf8;
+    utf8.reserve(bytes.size() + bytes.size() / 4);
+    for (qsizetype start = 0; start < bytes.size(); start += kPiece) {
+        const QString piece = decoder.decode(bytes.sliced(start, std::min(kPiece, bytes.size() - start)));
+        utf8 += piece.toUtf8();
+    }
+    while (utf8.endsWith('\0'))
+        utf8.chop(1);
+    if (utf8.isEmpty() || utf8.size() > std::numeric_limits<int>::max())
+        throw XmlError(u"XML 文档为空或过大。"_s);
+    return utf8;
+}
+
+// Hands the parser's events on, with the same limits as the tree builder.
+class XmlEventReader
+{
+public:
+    explicit XmlEventReader(XmlEventHandler& handler)
+        : m_handler(handler)
+    {
+    }
+
+    void Read(const QByteArray& utf8)
+    {
+        const ErrorCollector errors;
+        m_parser.reset(xmlCreateMemoryParserCtxt(utf8.constData(), static_cast<int>(utf8.size())));
+        if (!m_parser)
+            throw std::bad_alloc();
+        xmlCtxtUseOptions(m_parser.get(), XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_HUGE | XML_PARSE_IGNORE_ENC);
+        xmlSAXHandler sax{};
+        sax.initialized = 1;
+        sax.startElement = [](void* self, const xmlChar* name, const xmlChar** pairs) { Self(self).Open(name, pairs); };
+        sax.endElement = [](void* self, const xmlChar*) { Self(self).Close(); };
+        sax.entityDecl = [](void* self, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
+            Self(self).Refuse(u"不支持实体声明。"_s);
+        };
+        *m_parser->sax = sax;
+        m_parser->userData = this;
+        xmlParseDocument(m_parser.get());
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        if (!m_refusal.isEmpty() || m_parser->wellFormed == 0)
+            throw XmlError(u"XML 格式不正确。"_s + (m_refusal.isEmpty() ? errors.First() : m_refusal));
+    }
+
+private:
+    static XmlEventReader& Self(void* context) { return *static_cast<XmlEventReader*>(context); }
+
+    void Open(const xmlChar* name, const xmlChar** pairs)
+    {
+        if (!m_refusal.isEmpty() || m_failure)
+            return;
+        if (++m_depth > kMaxDepth)
+            return Refuse(u"元素的层次过多。"_s);
+        m_attributes.clear();
+        for (std::size_t i = 0; pairs && pairs[2 * i]; ++i)
+            m_attributes.push_back({SharedName(pairs[2 * i]), TextOf(pairs[2 * i + 1])});
+        Forward([&] { m_handler.StartElement(SharedName(name), m_attributes); });
+    }
+
+    void Close()
+    {
+        if (!m_refusal.isEmpty() || m_failure)
+            return;
+        --m_depth;
+        Forward([&] { m_handler.EndElement(); });
+    }
+
+    // An exception must not pass through the parser, which is C.
+    template <typename Call>
+    void Forward(Call call)
+    {
+        try {
+            call();
+        } catch (...) {
+            m_failure = std::current_exception();
+            xmlStopParser(m_parser.get());
+        }
+    }
+
+    void Refuse(const QString& reason)
+    {
+        m_refusal = reason;
+        xmlStopParser(m_parser.get());
+    }
+
+    const QString& SharedName(const xmlChar* name)
+    {
+        QString& shared = m_names[name];
+        if (shared.isNull())
+            shared = TextOf(name);
+        return shared;
+    }
+
+    XmlEventHandler& m_handler;
+    std::vector<XmlAttribute> m_attributes;
+    int m_depth = 0;
+    QString m_refusal;
+    std::exception_ptr m_failure;
+    std::unordered_map<const xmlChar*, QString> m_names;
+    std::unique_ptr<xmlParserCtxt, Deleter<FreeParser>> m_parser;
+};
+
+} // namespace
+
+void ReadXmlEvents(QByteArrayView bytes, XmlEventHandler& handler)
+{
+    XmlEventReader(handler).Read(Utf8Input(bytes));
+}
 
 XmlDocument::XmlDocument(QString rootName, XmlEncoding encoding)
     : m_root(std::make_unique<XmlElement>(std::move(rootName)))

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace kovalt {
+
+class TKvProject;
+struct ClipDocument;
+
+/// Where pasted bills go with respect to the chosen bill: the stored numbers of the paste-position form.
+enum class PastePosition { After = 0, Before = 1, Child = 2 };
+
+struct BillsPaste
+{
+    int anchorId = 0;
+    PastePosition position = PastePosition::After;
+    /// 工程量清零: every bill gets quantity 1 and every ration 0.
+    bool zeroQuantities = false;
+    /// Of the current bill; equipment items of another section stay out.
+    int sectionKind = 0;
+    /// For the message about an old block; empty for the clipboard.
+    QString fileName;
+    QString caption = QStringLiteral("粘贴");
+};
+
+/// The messages of a clipboard document that is too old, or no document at all. False when it was refused.
+bool CheckClipboardVersion(const ClipDocument& document);
+
+/// Pastes every bill of a bills block with all below it, as one undo step that is taken back whole if anything fails,
+/// and recalculates when the project does so in real time. Tells the user why it refuses; then nothing has changed.
+bool PasteBills(TKvProject& project, const ClipDocument& document, const BillsPaste& paste);
+
+} // namespace kovalt
