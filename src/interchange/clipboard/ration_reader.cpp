@@ -146,6 +146,11 @@ TKvRationRecord& RationReader::ReadRation(const ClipRecord& element, int billId,
         ReadFields(element, ration);
         if (!countPrice) {
             m_rationIds.insert(element.Has(u"ID") ? IntOf(element, u"ID") : -1, id);
+            if (apportionBillId) {
+                ration.SetBillsItemID(*apportionBillId);
+                ration.SetFTBillsItemID(*apportionBillId);
+                ration.SetFTItemFlag(static_cast<int>(RowOwner::Apportionment));
+            }
         } else {
             // Only rations carry these as they stand.
             ration.Clear(TKvRationRecord::Col::BuildingFee);

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
+
 #include <vector>
 
 namespace kovalt {
@@ -39,6 +41,8 @@ public:
     QString xmlVersion;
     /// `BillItemType` of the block.
     int docBillItemType = 1;
+    /// Set while the rations view shows an apportionment bill: rations go there.
+    std::optional<int> apportionBillId;
 
     /// The rations; the serial counter advances. Gives how many were created.
     int PasteRations(std::span<const ClipRation> elements, const TargetBill& bill, int& serialNo);
