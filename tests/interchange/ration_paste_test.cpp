@@ -33,13 +33,13 @@ TEST_F(RationPasting, RowsPastedAfterTheFirstLandBeforeTheSecond)
 
     const ClipDocument document = ReadClipDocument(list, ClipKind::Rations);
     ASSERT_TRUE(CheckClipboardVersion(document));
-    ASSERT_EQ(PasteRations(Project(), document, 0, RationGrid::Rations), 2);
+    ASSERT_EQ(PasteRations(Project(), document, 0, RationViewKind::Rations), 2);
     EXPECT_EQ(CodesAndSerials(),
               (QStringList{u"1 1-1-1-1"_s, u"2 1-1-1-2"_s, u"3 1-1-1-3"_s, u"4 1-1-1-2"_s, u"5 1-1-1-3"_s}));
     EXPECT_EQ(Project().OpManager().GetUndoCaption(), u"粘贴");
 
     // At the end of the list, and into an empty bill.
-    ASSERT_EQ(PasteRations(Project(), document, 4, RationGrid::Rations), 2);
+    ASSERT_EQ(PasteRations(Project(), document, 4, RationViewKind::Rations), 2);
     EXPECT_EQ(CodesAndSerials().back(), u"7 1-1-1-3");
 }
 
@@ -51,7 +51,7 @@ TEST_F(RationPasting, PastedRationsKeepTheirQuantitiesAndTakeTheTargetsPrices)
     const QByteArray list = RationListBytes(Project(), copied);
     Project().ProjectGLJ().SetBudgetPrice(Resource(kCement).ID(), 500_yuan);
 
-    ASSERT_EQ(PasteRations(Project(), ReadClipDocument(list, ClipKind::Rations), 0, RationGrid::Rations), 1);
+    ASSERT_EQ(PasteRations(Project(), ReadClipDocument(list, ClipKind::Rations), 0, RationViewKind::Rations), 1);
     const TKvRationRecord& pasted = *std::next(Rations().ListBillRations(Earthwork().ID()).begin());
     EXPECT_EQ(pasted.Quantity(), 0.7); // 7 m3 typed into a ration of 10m3
     EXPECT_EQ(Line(pasted, kCement).BudgetPrice(), 500_yuan);

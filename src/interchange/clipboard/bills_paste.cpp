@@ -180,6 +180,7 @@ Place PlaceOf(const TKvBillsItem& anchor, PastePosition position)
     case PastePosition::Before:
         return {anchor.ParentID(), anchor.ID()};
     case PastePosition::Child:
+    case PastePosition::TextOnly:
         break;
     }
     return {anchor.ID(), kNoNode};
@@ -208,7 +209,7 @@ bool CheckClipboardVersion(const ClipDocument& document)
 bool PasteBills(TKvProject& project, const ClipDocument& document, const BillsPaste& paste)
 {
     TKvBillsItem* anchor = project.BillsTree().FindItem(paste.anchorId);
-    if (!anchor)
+    if (!anchor || paste.position == PastePosition::TextOnly)
         return false;
     if (document.IsOldBlock()) {
         ShowErrorMessage(u"抱歉，您的块文件[%1]是比较老的版本，已经不能使用！"_s.arg(paste.fileName));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/bills/page/sheet_paste.h"
+
 #include <QString>
 
 namespace kovalt {
@@ -7,12 +9,10 @@ namespace kovalt {
 class TKvProject;
 struct ClipDocument;
 
-/// Where pasted bills go with respect to the chosen bill: the stored numbers of the paste-position form.
-enum class PastePosition { After = 0, Before = 1, Child = 2 };
-
 struct BillsPaste
 {
     int anchorId = 0;
+    /// Text only pastes nothing here.
     PastePosition position = PastePosition::After;
     /// 工程量清零: every bill gets quantity 1 and every ration 0.
     bool zeroQuantities = false;

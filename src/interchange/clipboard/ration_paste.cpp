@@ -17,11 +17,11 @@ namespace kovalt {
 namespace {
 
 /// The rows of the bill that the grid shows, in serial order.
-std::vector<TKvRationRecord*> GridRows(const TKvRationData& rations, int billId, RationGrid grid)
+std::vector<TKvRationRecord*> GridRows(const TKvRationData& rations, int billId, RationViewKind grid)
 {
     std::vector<TKvRationRecord*> rows;
     for (TKvRationRecord& row : rations.ListBillRations(billId)) {
-        if (row.IsMECalc() == (grid == RationGrid::Equipment))
+        if (row.IsMECalc() == (grid == RationViewKind::Equipment))
             rows.push_back(&row);
     }
     return rows;
@@ -42,7 +42,7 @@ void LetRationsPrice(TKvBillsData& bills, int billId)
 
 } // namespace
 
-int PasteRations(TKvProject& project, const ClipDocument& document, int row, RationGrid grid)
+int PasteRations(TKvProject& project, const ClipDocument& document, int row, RationViewKind grid)
 {
     TKvRationData& rations = project.RationData();
     TKvBillsData& bills = project.BillsData();
