@@ -9,7 +9,9 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -22,8 +24,8 @@ namespace {
 constexpr std::pair<PastePosition, QStringView> kPositions[] = {
     {PastePosition::After, u"后项"}, {PastePosition::Before, u"前项"}, {PastePosition::Child, u"子项"}};
 constexpr int kIndent = 22;
-constexpr int kPreviewWidth = 640;
-constexpr int kPreviewHeight = 360;
+constexpr int kPreviewWidth = 620;
+constexpr int kPreviewHeight = 320;
 
 struct PreviewColumn
 {
@@ -78,22 +80,42 @@ TKvBillsInsPosForm::TKvBillsInsPosForm(PasteSource source, const BlockPreview* p
     m_asTree->setChecked(true);
     connect(m_asTree, &QRadioButton::toggled, details, &QWidget::setEnabled);
 
-    auto* layout = new QVBoxLayout(this);
+    // The preview opens beside the choices, so that the dialog stays low on a small screen.
+    auto* layout = new QHBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->setSpacing(10);
-    layout->addWidget(m_asTree);
-    layout->addWidget(details);
-    layout->addWidget(asText);
+    auto* choices = new QVBoxLayout;
+    choices->setSpacing(10);
+    choices->addWidget(m_asTree);
+    choices->addWidget(details);
+    choices->addWidget(asText);
+    choices->addStretch();
     QDialogButtonBox* buttons = CreateKeyedOkCancel(*this);
+    choices->addWidget(buttons);
+    layout->addLayout(choices);
     if (preview) {
         QWidget* panel = CreatePreview(*preview);
         panel->hide();
-        auto* show = buttons->addButton(u"块预览(&V)"_s, QDialogButtonBox::ActionRole);
+        auto* show = new QPushButton(u"块预览(&V)"_s, this);
         show->setCheckable(true);
-        connect(show, &QPushButton::toggled, panel, &QWidget::setVisible);
+        connect(show, &QPushButton::toggled, this, [this, panel](bool shown) {
+            panel->setVisible(shown);
+            // Once the layout has given the dialog its new size.
+            QTimer::singleShot(0, this, &TKvBillsInsPosForm::KeepOnScreen);
+        });
+        choices->insertWidget(choices->count() - 1, show, 0, Qt::AlignLeft);
         layout->addWidget(panel);
     }
-    layout->addWidget(buttons);
+}
+
+void TKvBillsInsPosForm::KeepOnScreen()
+{
+    const QRect screen = this->screen()->availableGeometry();
+    QRect frame = frameGeometry();
+    frame.moveRight(std::min(frame.right(), screen.right()));
+    frame.moveBottom(std::min(frame.bottom(), screen.bottom()));
+    frame.moveLeft(std::max(frame.left(), screen.left()));
+    frame.moveTop(std::max(frame.top(), screen.top()));
+    move(frame.topLeft());
 }
 
 QWidget* TKvBillsInsPosForm::CreatePreview(const BlockPreview& preview)

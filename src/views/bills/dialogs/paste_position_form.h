@@ -31,6 +31,7 @@ public:
 
 private:
     QWidget* CreatePreview(const BlockPreview& preview);
+    void KeepOnScreen();
     void ShowRationsOf(const QTreeWidgetItem* bill);
 
     QRadioButton* m_asTree;
