@@ -92,8 +92,9 @@ void Run(const Options& options)
             throw Error(u"%1 failed"_s.arg(arguments.join(u' ')));
     };
     run({u"--build"_s, fileName, u"--scale"_s, QString::number(options.scale)});
-    MeasureChapter(options, fileName);
+    // Before the kept copy is saved under its own name, which takes the project's files with it.
     run({u"--clipboard-peak-of"_s, fileName});
+    MeasureChapter(options, fileName);
 }
 
 const Registration kSuite("clipboard", &Run);

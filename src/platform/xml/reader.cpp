@@ -203,28 +203,13 @@ private:
 
 namespace {
 
-// GBK is turned into UTF-8 a piece at a time, so that a large document is never held as UTF-16 as well.
-QByteArray Utf8Input(QByteArrayView bytes)
+// A document labelled GBK or gb2312, which is turned into UTF-8 a piece at a time.
+bool IsGbkLabelled(QByteArrayView bytes)
 {
     constexpr qsizetype kDeclarationLength = 200;
     static const QRegularExpression declaration(uR"(^\s*<\?xml[^>]*encoding\s*=\s*["']gb)"_s,
                                                 QRegularExpression::CaseInsensitiveOption);
-    const QString head = QString::fromLatin1(bytes.first(std::min(bytes.size(), kDeclarationLength)));
-    if (!declaration.match(head).hasMatch())
-        return ParserInput(Decode(bytes).text);
-    constexpr qsizetype kPiece = 1 << 20;
-    QStringDecoder decoder("GB18030");
-    QByteArray utf8;
-    utf8.reserve(bytes.size() + bytes.size() / 4);
-    for (qsizetype start = 0; start < bytes.size(); start += kPiece) {
-        const QString piece = decoder.decode(bytes.sliced(start, std::min(kPiece, bytes.size() - start)));
-        utf8 += piece.toUtf8();
-    }
-    while (utf8.endsWith('\0'))
-        utf8.chop(1);
-    if (utf8.isEmpty() || utf8.size() > std::numeric_limits<int>::max())
-        throw XmlError(u"XML 文档为空或过大。"_s);
-    return utf8;
+    return declaration.match(QString::fromLatin1(bytes.first(std::min(bytes.size(), kDeclarationLength)))).hasMatch();
 }
 
 // Hands the parser's events on, with the same limits as the tree builder.
@@ -236,13 +221,10 @@ public:
     {
     }
 
-    void Read(const QByteArray& utf8)
+    // The parser is fed piece by piece, so that a large document is held as UTF-8 only a piece at a time.
+    void Read(QByteArrayView bytes)
     {
         const ErrorCollector errors;
-        m_parser.reset(xmlCreateMemoryParserCtxt(utf8.constData(), static_cast<int>(utf8.size())));
-        if (!m_parser)
-            throw std::bad_alloc();
-        xmlCtxtUseOptions(m_parser.get(), XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_HUGE | XML_PARSE_IGNORE_ENC);
         xmlSAXHandler sax{};
         sax.initialized = 1;
         sax.startElement = [](void* self, const xmlChar* name, const xmlChar** pairs) { Self(self).Open(name, pairs); };
@@ -250,16 +232,38 @@ public:
         sax.entityDecl = [](void* self, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
             Self(self).Refuse(u"不支持实体声明。"_s);
         };
-        *m_parser->sax = sax;
-        m_parser->userData = this;
-        xmlParseDocument(m_parser.get());
+        m_parser.reset(xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr));
+        if (!m_parser)
+            throw std::bad_alloc();
+        xmlCtxtUseOptions(m_parser.get(), XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_HUGE | XML_PARSE_IGNORE_ENC);
+
+        while (bytes.endsWith('\0'))
+            bytes.chop(1);
+        if (IsGbkLabelled(bytes)) {
+            constexpr qsizetype kPiece = 1 << 20;
+            QStringDecoder decoder("GB18030");
+            for (qsizetype start = 0; start < bytes.size() && Going(); start += kPiece)
+                Feed(QString(decoder.decode(bytes.sliced(start, std::min(kPiece, bytes.size() - start)))).toUtf8());
+        } else {
+            Feed(ParserInput(Decode(bytes).text));
+        }
+        if (Going())
+            xmlParseChunk(m_parser.get(), nullptr, 0, 1);
         if (m_failure)
             std::rethrow_exception(m_failure);
-        if (!m_refusal.isEmpty() || m_parser->wellFormed == 0)
+        if (!m_refusal.isEmpty() || m_parser->wellFormed == 0 || !m_sawRoot)
             throw XmlError(u"XML 格式不正确。"_s + (m_refusal.isEmpty() ? errors.First() : m_refusal));
     }
 
 private:
+    bool Going() const { return m_refusal.isEmpty() && !m_failure && m_parser->wellFormed != 0; }
+    void Feed(const QByteArray& utf8)
+    {
+        if (utf8.size() > std::numeric_limits<int>::max())
+            throw XmlError(u"XML 文档为空或过大。"_s);
+        xmlParseChunk(m_parser.get(), utf8.constData(), static_cast<int>(utf8.size()), 0);
+    }
+
     static XmlEventReader& Self(void* context) { return *static_cast<XmlEventReader*>(context); }
 
     void Open(const xmlChar* name, const xmlChar** pairs)
@@ -268,6 +272,7 @@ private:
             return;
         if (++m_depth > kMaxDepth)
             return Refuse(u"元素的层次过多。"_s);
+        m_sawRoot = true;
         m_attributes.clear();
         for (std::size_t i = 0; pairs && pairs[2 * i]; ++i)
             m_attributes.push_back({SharedName(pairs[2 * i]), TextOf(pairs[2 * i + 1])});
@@ -311,6 +316,7 @@ private:
     XmlEventHandler& m_handler;
     std::vector<XmlAttribute> m_attributes;
     int m_depth = 0;
+    bool m_sawRoot = false;
     QString m_refusal;
     std::exception_ptr m_failure;
     std::unordered_map<const xmlChar*, QString> m_names;
@@ -321,7 +327,7 @@ private:
 
 void ReadXmlEvents(QByteArrayView bytes, XmlEventHandler& handler)
 {
-    XmlEventReader(handler).Read(Utf8Input(bytes));
+    XmlEventReader(handler).Read(bytes);
 }
 
 XmlDocument::XmlDocument(QString rootName, XmlEncoding encoding)
