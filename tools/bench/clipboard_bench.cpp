@@ -44,8 +44,7 @@ QByteArray Copy(TKvProject& project, const TKvBillsItem& bill)
 void Paste(TKvProject& project, const QByteArray& block, int anchorId, Currency blockTotal)
 {
     const Currency before = project.BillsData().GetProjectTotal();
-    const ClipDocument document = ReadClipDocument(block, ClipKind::Bills);
-    if (!PasteBills(project, document, {.anchorId = anchorId}))
+    if (!PasteBills(project, ReadClipDocument(block, ClipKind::Bills), {.anchorId = anchorId}))
         throw Error(u"the block was not pasted"_s);
     if (project.BillsData().GetProjectTotal() != before + blockTotal)
         throw Error(u"the paste left the grand total wrong"_s);

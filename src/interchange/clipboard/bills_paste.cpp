@@ -57,7 +57,7 @@ public:
         m_reader.docBillItemType = document.BillItemType();
     }
 
-    int PasteBill(const ClipBill& element, Place place);
+    int PasteBill(ClipBill& element, Place place);
     void SetQDYSOfParent(int parentId)
     {
         const TKvBillsItem* parent = m_project.BillsTree().FindItem(parentId);
@@ -136,7 +136,7 @@ void BillsPaster::ApplyValues(TKvBillsRecord& record, const ClipRecord& element)
     record.SetMemoStr(element.Text(u"备注"));
 }
 
-int BillsPaster::PasteBill(const ClipBill& element, Place place)
+int BillsPaster::PasteBill(ClipBill& element, Place place)
 {
     const int id = m_nextId;
     m_nextId = TKvBillsData::BillIDAfter(id);
@@ -163,8 +163,11 @@ int BillsPaster::PasteBill(const ClipBill& element, Place place)
     m_reader.PasteItems(element.items, target);
     m_reader.PasteDrawings(element.drawings, id);
     m_project.RationData().RenumberBillRows(id);
+    element.rations = {};
+    element.items = {};
+    element.drawings = {};
 
-    for (const ClipBill& child : element.children)
+    for (ClipBill& child : element.children)
         PasteBill(child, {.parentId = id});
     ApplyValues(item->Record(), bill);
     if (const QString priceLib = bill.Text(u"分项单价文件"); !priceLib.isEmpty())
@@ -206,7 +209,7 @@ bool CheckClipboardVersion(const ClipDocument& document)
     return false;
 }
 
-bool PasteBills(TKvProject& project, const ClipDocument& document, const BillsPaste& paste)
+bool PasteBills(TKvProject& project, ClipDocument document, const BillsPaste& paste)
 {
     TKvBillsItem* anchor = project.BillsTree().FindItem(paste.anchorId);
     if (!anchor || paste.position == PastePosition::TextOnly)
@@ -237,7 +240,7 @@ bool PasteBills(TKvProject& project, const ClipDocument& document, const BillsPa
             const TKvBillsData::CurrentChangeLock lock(bills);
             BillsPaster paster(project, document, paste, libraries);
             paster.SetQDYSOfParent(place.parentId);
-            for (const ClipBill& bill : document.bills) {
+            for (ClipBill& bill : document.bills) {
                 const int id = paster.PasteBill(bill, place);
                 if (firstId == kNoNode)
                     firstId = id;

@@ -28,6 +28,8 @@ bool CheckClipboardVersion(const ClipDocument& document);
 
 /// Pastes every bill of a bills block with all below it, as one undo step that is taken back whole if anything fails,
 /// and recalculates when the project does so in real time. Tells the user why it refuses; then nothing has changed.
-bool PasteBills(TKvProject& project, const ClipDocument& document, const BillsPaste& paste);
+/// The rows of each bill are let go as soon as they are in the project, so that a large block is not held beside
+/// its copy.
+bool PasteBills(TKvProject& project, ClipDocument document, const BillsPaste& paste);
 
 } // namespace kovalt

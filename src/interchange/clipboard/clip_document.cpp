@@ -114,6 +114,10 @@ private:
 ClipRecord ClipReader::Record(const ElementSpec& spec)
 {
     ClipRecord record(spec);
+    qsizetype characters = 0;
+    for (const XmlAttribute& attribute : m_attributes)
+        characters += attribute.value.size();
+    record.Reserve(characters);
     for (const XmlAttribute& attribute : m_attributes) {
         const auto key = std::pair(&spec, attribute.name.constData());
         auto found = m_indexes.constFind(key);

@@ -25,6 +25,8 @@ public:
     /// Empty when absent.
     QString Text(QStringView name) const { return Find(name).value_or(QStringView()).toString(); }
     void Set(int index, QStringView value);
+    /// Room for that many characters of values, so that a large document holds no slack.
+    void Reserve(qsizetype characters) { m_text.reserve(characters); }
 
 private:
     struct Span

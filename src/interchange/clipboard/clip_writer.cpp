@@ -538,7 +538,10 @@ QByteArray BillsBlockBytes(TKvProject& project, const BillsBlockRange& range)
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     WriteBillsBlock(project, range, buffer);
-    return buffer.buffer();
+    // The buffer grew by doubling; a large block should not keep that slack for as long as it stands on the clipboard.
+    QByteArray bytes = std::move(buffer.buffer());
+    bytes.squeeze();
+    return bytes;
 }
 
 void WriteRationList(TKvProject& project, std::span<const TKvRationRecord* const> rows, QIODevice& device)

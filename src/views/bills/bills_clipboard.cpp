@@ -137,7 +137,7 @@ void BillsClipboard::PasteBlock(const CellRect& target)
         return;
     const TKvBillsItem* current = m_project.BillsTree().CurrentItem();
     const TKvWaitCursor wait;
-    PasteBills(m_project, document,
+    PasteBills(m_project, std::move(document),
                {.anchorId = anchor->ID(),
                 .position = choice->position,
                 .zeroQuantities = choice->zeroQuantities,
