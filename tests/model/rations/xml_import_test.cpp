@@ -87,3 +87,35 @@ TEST(ValueMaps, LookUpIgnoresCaseAndTakesTheFirstRow)
 
 } // namespace
 } // namespace kovalt
+
+namespace kovalt {
+namespace {
+
+TEST_F(XmlRowImport, RationsComeFromTheLibraryTheyNameOrNotAtAll)
+{
+    const XmlDocument document = XmlDocument::ParseText(
+        uR"(<Bill><Norm Code="1-1-1-2" Name="挖土" Quantity="3" FeeType="2" BelongLibFileName="D:\别处\试验定额.zvr"/>)"
+        uR"(<Norm Code="1-1-1-3" Quantity="4" BelongLibID="2"/><Norm Code="" Quantity="1"/></Bill>)"_s);
+    std::vector<const XmlElement*> nodes;
+    for (const XmlElement& node : document.Root().Children())
+        nodes.push_back(&node);
+    const int first = Rations().NewRationID();
+    int serialNo = 1;
+    Rations().ImportRationsXML(Earthwork(), nodes, serialNo);
+
+    // The path of another computer is not opened: the file name is looked up in the library folders. The national
+    // estimate book that `BelongLibID` 2 names is not installed here, so that ration is not created.
+    ASSERT_EQ(Rations().NewRationID(), first + 1);
+    const TKvRationRecord& ration = *Rations().FindRation(first);
+    EXPECT_EQ(ration.Code(), u"1-1-1-2");
+    EXPECT_EQ(ration.LibID(), LibID());
+    EXPECT_EQ(ration.Name(), u"挖土");
+    EXPECT_EQ(ration.Quantity(), 3);
+    EXPECT_EQ(ration.GetFeeKind(), 2);
+    EXPECT_EQ(ration.SerialNo(), 1);
+    EXPECT_EQ(serialNo, 2);
+    EXPECT_EQ(Line(ration, kLabour).RationItemQuantity(), 3);
+}
+
+} // namespace
+} // namespace kovalt
