@@ -5,10 +5,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include <span>
+
 #include <memory>
 #include <optional>
 #include <ranges>
 #include <vector>
+
+class QIODevice;
 
 namespace kovalt {
 
@@ -129,6 +133,47 @@ private:
     std::unique_ptr<XmlElement> m_root;
     XmlFormat m_format;
 };
+
+// Writes a document element by element into a device, without holding it: for documents too large for a tree.
+// Attributes follow their element's start and come before its first child. Writes the declaration at once.
+class XmlStreamWriter
+{
+public:
+    XmlStreamWriter(QIODevice& device, XmlFormat format = {});
+    ~XmlStreamWriter();
+    Q_DISABLE_COPY_MOVE(XmlStreamWriter)
+
+    void StartElement(const QString& name);
+    void Attribute(const QString& name, QStringView value);
+    void EndElement();
+    /// Ends the open elements and writes what is held. Throws FileError when the device refuses.
+    void Finish();
+
+private:
+    struct Open;
+    void CloseStartTag();
+    void StartLine(int depth);
+    void Flush(bool all);
+
+    QIODevice& m_device;
+    XmlFormat m_format;
+    QString m_out;
+    std::vector<Open> m_open;
+    bool m_inStartTag = false;
+};
+
+// Told the elements of a document in order, as they are read: for documents too large for a tree.
+class XmlEventHandler
+{
+public:
+    virtual ~XmlEventHandler() = default;
+    // Names are shared by all elements of the same name, so a handler may compare their data pointers.
+    virtual void StartElement(const QString& name, std::span<const XmlAttribute> attributes) = 0;
+    virtual void EndElement() = 0;
+};
+
+// Reads as Parse does, with the same refusals, holding no tree. Throws XmlError.
+void ReadXmlEvents(QByteArrayView bytes, XmlEventHandler& handler);
 
 // Checks a document against an XML schema. Returns the first complaint, or nothing when it is valid.
 std::optional<QString> FindSchemaViolation(QByteArrayView document, QByteArrayView schema);

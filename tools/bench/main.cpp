@@ -34,10 +34,12 @@ int main(int argc, char** argv)
     build.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption peakOf(u"peak-of"_s, {}, u"FILE"_s);
     peakOf.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption clipboardPeakOf(u"clipboard-peak-of"_s, {}, u"FILE"_s);
+    clipboardPeakOf.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Measures Kovalt and prints one 'name value' per line."_s);
     parser.addHelpOption();
-    parser.addOptions({scale, keep, build, peakOf});
+    parser.addOptions({scale, keep, build, peakOf, clipboardPeakOf});
     parser.addPositionalArgument(u"suite"_s, u"Run only these suites."_s, u"[suite...]"_s);
     parser.process(application);
 
@@ -58,6 +60,10 @@ int main(int argc, char** argv)
         }
         if (parser.isSet(peakOf)) {
             bench::ReportPeakMemory(parser.value(peakOf));
+            return 0;
+        }
+        if (parser.isSet(clipboardPeakOf)) {
+            bench::ReportWholeTreePaste(parser.value(clipboardPeakOf));
             return 0;
         }
         const QTemporaryDir home;

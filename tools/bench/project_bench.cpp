@@ -201,16 +201,6 @@ void RunInOwnProcess(const QStringList& arguments)
         throw Error(u"%1 failed"_s.arg(arguments.join(u' ')));
 }
 
-double PeakMegabytes()
-{
-    QFile status(u"/proc/self/status"_s);
-    status.open(QIODevice::ReadOnly);
-    const auto match = QRegularExpression(uR"(VmHWM:\s*(\d+) kB)"_s).match(QString::fromLatin1(status.readAll()));
-    if (!match.hasMatch())
-        throw Error(u"the system does not tell the peak of memory"_s);
-    return match.captured(1).toDouble() / 1024;
-}
-
 void Run(const Options& options)
 {
     const QString usualHome = GetAppPath();
@@ -232,6 +222,16 @@ void Run(const Options& options)
 const Registration kSuite("project", &Run);
 
 } // namespace
+
+double PeakMegabytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    status.open(QIODevice::ReadOnly);
+    const auto match = QRegularExpression(uR"(VmHWM:\s*(\d+) kB)"_s).match(QString::fromLatin1(status.readAll()));
+    if (!match.hasMatch())
+        throw Error(u"the system does not tell the peak of memory"_s);
+    return match.captured(1).toDouble() / 1024;
+}
 
 void WriteReferenceProject(const QString& fileName, int scale)
 {

@@ -7,5 +7,9 @@ namespace kovalt::bench {
 void WriteReferenceProject(const QString& fileName, int scale);
 /// Opens, calculates and saves the project, and prints the most memory that this process has held.
 void ReportPeakMemory(const QString& fileName);
+/// The most memory that this process has held.
+double PeakMegabytes();
+/// Copies the bills of all chapters and pastes them after the last, and prints the peak of memory.
+void ReportWholeTreePaste(const QString& fileName);
 
 } // namespace kovalt::bench

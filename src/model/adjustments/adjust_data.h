@@ -111,6 +111,10 @@ public:
     TKvXSAdjustRecord* FindCoefficient(int rationId, int coeId) const;
     TKvXSAdjustRecord* FindRationCoef(int rationId, RationCoef coef) const;
     TKvPBAdjustRecord* FindProportion(int rationId, int gljId) const;
+    RecordRange<TKvMultiMinorGLJRecord> VariantLinesOf(int rationId) const
+    {
+        return m_variantLinesIndex.Range(rationId);
+    }
     TKvYSRateRecord* FindYSRate(int rationId) const { return m_ratesIndex.FindRecord(rationId); }
     void DeleteRationAdjustments(int rationId, Recycle recycle = Recycle::No);
 

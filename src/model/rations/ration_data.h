@@ -20,6 +20,7 @@ class TKvBillsItem;
 class TKvProject;
 class TKvRAdjustData;
 class TKvRationSQLExpert;
+class XmlElement;
 struct ExprKey;
 
 /// Which rows the rations view lists.
@@ -225,6 +226,17 @@ public:
     /// Empty texts and a quantity of 0 are not written.
     void SetBillRowsNameUnitQuantity(int billId, const QString& name, double quantity, const QString& unit);
     void SaveCodesToFile(const QString& fileName) const;
+
+    // The rows of one bill from an interchange document. Rows go straight into the table, without the editing rules.
+    /// Rations with their library and adjust text; `serialNo` counts the rations created.
+    void ImportRationsXML(const TKvBillsItem& bill, std::span<const XmlElement* const> nodes, int& serialNo);
+    void ImportItemsXML(const TKvBillsItem& bill, std::span<const XmlElement* const> nodes, int firstSerialNo,
+                        PickedAs kind);
+    void ImportEquipmentXML(const TKvBillsItem& bill, std::span<const XmlElement* const> nodes);
+    /// Items whose attributes have Chinese names, bound to project resources.
+    void ImportPriceItemsXML(const TKvBillsItem& bill, std::span<const XmlElement* const> nodes);
+    /// The `Norm` (ration) and `Cost` (item) children of the element.
+    void ImportNormCostXML(const TKvBillsItem& bill, const XmlElement& parent);
 
     // Deleting. None of these recalculates a bill; deleting through a view does.
     /// With its lines, expressions and adjustments.

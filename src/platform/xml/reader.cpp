@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -199,6 +200,135 @@ private:
     std::unordered_map<const xmlChar*, QString> m_names;
     std::unique_ptr<xmlParserCtxt, Deleter<FreeParser>> m_parser;
 };
+
+namespace {
+
+// A document labelled GBK or gb2312, which is turned into UTF-8 a piece at a time.
+bool IsGbkLabelled(QByteArrayView bytes)
+{
+    constexpr qsizetype kDeclarationLength = 200;
+    static const QRegularExpression declaration(uR"(^\s*<\?xml[^>]*encoding\s*=\s*["']gb)"_s,
+                                                QRegularExpression::CaseInsensitiveOption);
+    return declaration.match(QString::fromLatin1(bytes.first(std::min(bytes.size(), kDeclarationLength)))).hasMatch();
+}
+
+// Hands the parser's events on, with the same limits as the tree builder.
+class XmlEventReader
+{
+public:
+    explicit XmlEventReader(XmlEventHandler& handler)
+        : m_handler(handler)
+    {
+    }
+
+    // The parser is fed piece by piece, so that a large document is held as UTF-8 only a piece at a time.
+    void Read(QByteArrayView bytes)
+    {
+        const ErrorCollector errors;
+        xmlSAXHandler sax{};
+        sax.initialized = 1;
+        sax.startElement = [](void* self, const xmlChar* name, const xmlChar** pairs) { Self(self).Open(name, pairs); };
+        sax.endElement = [](void* self, const xmlChar*) { Self(self).Close(); };
+        sax.entityDecl = [](void* self, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
+            Self(self).Refuse(u"不支持实体声明。"_s);
+        };
+        m_parser.reset(xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr));
+        if (!m_parser)
+            throw std::bad_alloc();
+        xmlCtxtUseOptions(m_parser.get(), XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_HUGE | XML_PARSE_IGNORE_ENC);
+
+        while (bytes.endsWith('\0'))
+            bytes.chop(1);
+        if (IsGbkLabelled(bytes)) {
+            constexpr qsizetype kPiece = 1 << 20;
+            QStringDecoder decoder("GB18030");
+            for (qsizetype start = 0; start < bytes.size() && Going(); start += kPiece)
+                Feed(QString(decoder.decode(bytes.sliced(start, std::min(kPiece, bytes.size() - start)))).toUtf8());
+        } else {
+            Feed(ParserInput(Decode(bytes).text));
+        }
+        if (Going())
+            xmlParseChunk(m_parser.get(), nullptr, 0, 1);
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        if (!m_refusal.isEmpty() || m_parser->wellFormed == 0 || !m_sawRoot)
+            throw XmlError(u"XML 格式不正确。"_s + (m_refusal.isEmpty() ? errors.First() : m_refusal));
+    }
+
+private:
+    bool Going() const { return m_refusal.isEmpty() && !m_failure && m_parser->wellFormed != 0; }
+    void Feed(const QByteArray& utf8)
+    {
+        if (utf8.size() > std::numeric_limits<int>::max())
+            throw XmlError(u"XML 文档为空或过大。"_s);
+        xmlParseChunk(m_parser.get(), utf8.constData(), static_cast<int>(utf8.size()), 0);
+    }
+
+    static XmlEventReader& Self(void* context) { return *static_cast<XmlEventReader*>(context); }
+
+    void Open(const xmlChar* name, const xmlChar** pairs)
+    {
+        if (!m_refusal.isEmpty() || m_failure)
+            return;
+        if (++m_depth > kMaxDepth)
+            return Refuse(u"元素的层次过多。"_s);
+        m_sawRoot = true;
+        m_attributes.clear();
+        for (std::size_t i = 0; pairs && pairs[2 * i]; ++i)
+            m_attributes.push_back({SharedName(pairs[2 * i]), TextOf(pairs[2 * i + 1])});
+        Forward([&] { m_handler.StartElement(SharedName(name), m_attributes); });
+    }
+
+    void Close()
+    {
+        if (!m_refusal.isEmpty() || m_failure)
+            return;
+        --m_depth;
+        Forward([&] { m_handler.EndElement(); });
+    }
+
+    // An exception must not pass through the parser, which is C.
+    template <typename Call>
+    void Forward(Call call)
+    {
+        try {
+            call();
+        } catch (...) {
+            m_failure = std::current_exception();
+            xmlStopParser(m_parser.get());
+        }
+    }
+
+    void Refuse(const QString& reason)
+    {
+        m_refusal = reason;
+        xmlStopParser(m_parser.get());
+    }
+
+    const QString& SharedName(const xmlChar* name)
+    {
+        QString& shared = m_names[name];
+        if (shared.isNull())
+            shared = TextOf(name);
+        return shared;
+    }
+
+    XmlEventHandler& m_handler;
+    std::vector<XmlAttribute> m_attributes;
+    int m_depth = 0;
+    bool m_sawRoot = false;
+    QString m_refusal;
+    std::exception_ptr m_failure;
+    std::unordered_map<const xmlChar*, QString> m_names;
+    std::unique_ptr<xmlParserCtxt, Deleter<FreeParser>> m_parser;
+};
+
+} // namespace
+
+void ReadXmlEvents(QByteArrayView bytes, XmlEventHandler& handler)
+{
+    XmlEventReader(handler).Read(bytes);
+}
 
 XmlDocument::XmlDocument(QString rootName, XmlEncoding encoding)
     : m_root(std::make_unique<XmlElement>(std::move(rootName)))

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
+#include "platform/xml/escaping.h"
 
 #include <QSet>
 
@@ -13,7 +14,7 @@
 namespace kovalt {
 namespace {
 
-enum class Place { Content, Attribute };
+using Place = XmlPlace;
 
 QStringView Replacement(QChar character, Place place)
 {
@@ -34,29 +35,6 @@ QStringView Replacement(QChar character, Place place)
         return place == Place::Attribute ? QStringView(u"&#9;") : QStringView(u"\t");
     default:
         return {};
-    }
-}
-
-void AppendEscaped(QString& out, QStringView text, Place place, XmlEncoding encoding)
-{
-    constexpr char32_t kFirstNonCharacter = 0xFFFE;
-    const auto appendReference = [&out](char32_t code) { out += u"&#%1;"_s.arg(static_cast<uint>(code)); };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar character = text[i];
-        if (const QStringView replacement = Replacement(character, place); !replacement.isNull()) {
-            out += replacement;
-        } else if (character.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            if (encoding == XmlEncoding::Utf8)
-                out += text.sliced(i, 2);
-            else
-                appendReference(QChar::surrogateToUcs4(character, text[i + 1]));
-            ++i;
-        } else if (character >= u' ' && !character.isSurrogate() && character.unicode() < kFirstNonCharacter) {
-            if (encoding == XmlEncoding::Utf8 || GbkCode(character) != 0)
-                out += character;
-            else
-                appendReference(character.unicode());
-        }
     }
 }
 
@@ -146,6 +124,29 @@ private:
 };
 
 } // namespace
+
+void AppendEscaped(QString& out, QStringView text, XmlPlace place, XmlEncoding encoding)
+{
+    constexpr char32_t kFirstNonCharacter = 0xFFFE;
+    const auto appendReference = [&out](char32_t code) { out += u"&#%1;"_s.arg(static_cast<uint>(code)); };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar character = text[i];
+        if (const QStringView replacement = Replacement(character, place); !replacement.isNull()) {
+            out += replacement;
+        } else if (character.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            if (encoding == XmlEncoding::Utf8)
+                out += text.sliced(i, 2);
+            else
+                appendReference(QChar::surrogateToUcs4(character, text[i + 1]));
+            ++i;
+        } else if (character >= u' ' && !character.isSurrogate() && character.unicode() < kFirstNonCharacter) {
+            if (encoding == XmlEncoding::Utf8 || GbkCode(character) != 0)
+                out += character;
+            else
+                appendReference(character.unicode());
+        }
+    }
+}
 
 QByteArray XmlDocument::ToBytes() const
 {

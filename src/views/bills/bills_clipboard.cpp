@@ -5,12 +5,18 @@
 #include "data/history/operation_manager.h"
 #include "foundation/messages/file_dialogs.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/messages/progress.h"
+#include "interchange/clipboard/bills_paste.h"
+#include "interchange/clipboard/block_file.h"
+#include "interchange/clipboard/clip_writer.h"
+#include "interchange/clipboard/clipboard_formats.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/page/bill_entry.h"
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
 #include "platform/files.h"
 #include "platform/strings.h"
+#include "platform/xml.h"
 #include "views/bills/dialogs/paste_position_form.h"
 
 #include <QClipboard>
@@ -35,7 +41,25 @@ BillsClipboard::BillsClipboard(TKvProject& project, TlmGridTreeDBA& adapter)
         allow = false;
         Cut(cells);
     };
-    m_grid.OnPaste = [this](const CellRect&, bool& allow) { allow = AllowsChange() && AllowsClipboardContent(); };
+    m_grid.OnCopy = [this](const CellRect& cells, bool& allow) {
+        if (IsWholeRows(cells) && m_project.BillsTree().CurrentItem()) {
+            allow = false;
+            CopyRows(cells);
+        }
+    };
+    m_grid.OnPaste = [this](const CellRect& target, bool& allow) {
+        allow = false;
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (HasClipDocument(data, ClipFormat::Rations)) {
+            ShowHintMessage(u"不能在造价书中粘贴定额。"_s);
+            return;
+        }
+        if (!m_project.Property().IsFixedBillsFile() && HasClipDocument(data, ClipFormat::Bills)) {
+            PasteBlock(target);
+            return;
+        }
+        allow = AllowsChange() && AllowsClipboardContent();
+    };
     m_grid.OnBeforePaste = [this](const CellRect& target, bool& allow) { allow = AllowsTarget(target); };
     m_grid.OnCustomPaste = [this](const CellRect& target, const TWqSheet& sheet) { Paste(Aligned(target), sheet); };
     m_grid.OnBeforeDragDrop = [this](const CellRect&) {
@@ -64,10 +88,60 @@ void BillsClipboard::ClearSelection()
 void BillsClipboard::CopyWholeRows()
 {
     m_grid.Selection().SelectRows(m_grid.GetSelTop(), m_grid.GetSelBottom());
+    CopyRows(m_grid.Selection().Range());
+}
+
+bool BillsClipboard::IsWholeRows(const CellRect& cells) const
+{
+    return cells.left == m_grid.FixedColCount() && cells.Width() == m_grid.ColCount() - m_grid.FixedColCount();
+}
+
+void BillsClipboard::CopyRows(const CellRect& rows)
+{
+    const TKvWaitCursor wait;
     auto data = std::make_unique<QMimeData>();
-    data->setText(CellsAsText(m_grid, m_grid.Selection().Range()));
+    data->setText(CellsAsText(m_grid, rows));
     data->setData(kWholeRowsFormat, "1");
+    const TKvBillsItem* current = m_project.BillsTree().CurrentItem();
+    const auto* first = m_adapter.NodeAtRow<TKvBillsItem>(rows.top);
+    const auto* last = m_adapter.NodeAtRow<TKvBillsItem>(rows.bottom - 1);
+    if (first && last) {
+        // Rows of the grid skip collapsed bills; the block takes them all.
+        const BillsBlockRange range{.firstRow = first->FlatIndex(),
+                                    .lastRow = last->FlatIndex(),
+                                    .billItemType = current ? static_cast<int>(current->GetSectionKind()) : 0};
+        PutClipDocument(*data, ClipFormat::Bills, BillsBlockBytes(m_project, range));
+    }
     QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
+void BillsClipboard::PasteBlock(const CellRect& target)
+{
+    const auto* anchor = m_adapter.NodeAtRow<TKvBillsItem>(target.top);
+    const std::optional<QByteArray> bytes =
+        TakeClipDocument(QGuiApplication::clipboard()->mimeData(), ClipFormat::Bills);
+    if (!anchor || !bytes)
+        return;
+    ClipDocument document;
+    try {
+        document = ReadClipDocument(*bytes, ClipKind::Bills);
+    } catch (const XmlError& error) {
+        ShowErrorMessage(error.Message());
+        return;
+    }
+    if (!CheckClipboardVersion(document))
+        return;
+    const BlockPreview preview = PreviewBlock(document);
+    const std::optional<PasteChoice> choice = AskPastePosition(PasteSource::Clipboard, &m_grid, &preview);
+    if (!choice || choice->position == PastePosition::TextOnly)
+        return;
+    const TKvBillsItem* current = m_project.BillsTree().CurrentItem();
+    const TKvWaitCursor wait;
+    PasteBills(m_project, std::move(document),
+               {.anchorId = anchor->ID(),
+                .position = choice->position,
+                .zeroQuantities = choice->zeroQuantities,
+                .sectionKind = current ? static_cast<int>(current->GetSectionKind()) : 0});
 }
 
 void BillsClipboard::Cut(const CellRect& cells)

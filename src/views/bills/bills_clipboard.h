@@ -24,6 +24,10 @@ public:
     void LoadFromFile();
 
 private:
+    bool IsWholeRows(const CellRect& cells) const;
+    /// The rows' text, and their bills as a bills block.
+    void CopyRows(const CellRect& rows);
+    void PasteBlock(const CellRect& target);
     void Cut(const CellRect& cells);
     bool AllowsClipboardContent() const;
     bool AllowsTarget(const CellRect& target) const;

@@ -1,5 +1,7 @@
 #include "views/rations/sub_item_view.h"
 
+#include "views/rations/ration_clipboard.h"
+
 #include "foundation/messages/guarded.h"
 #include "model/bills/bills_data.h"
 #include "model/project/fixed_bill.h"
@@ -38,6 +40,8 @@ TKvBillsSubItemView::TKvBillsSubItemView(ProjectFrame& frame, QWidget* parent)
     , m_pages(new QStackedWidget)
     , m_splitter(new QSplitter)
 {
+    m_rationClipboard = std::make_unique<RationClipboard>(Project(), *m_rations, RationViewKind::Rations);
+    m_equipmentClipboard = std::make_unique<RationClipboard>(Project(), *m_equipment, RationViewKind::Equipment);
     LayOut();
     ConnectBar();
     AttachMenus();
@@ -262,12 +266,12 @@ bool TKvBillsSubItemView::CanCopyDevices() const
 
 void TKvBillsSubItemView::CopyRations()
 {
-    m_rations->CopyRows();
+    m_rationClipboard->CopyRows();
 }
 
 void TKvBillsSubItemView::CopyDevices()
 {
-    m_equipment->CopyRows();
+    m_equipmentClipboard->CopyRows();
 }
 
 bool TKvBillsSubItemView::CanLocateRation() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "model/rations/ration_data.h"
 #include "views/common/project_view.h"
 
@@ -17,6 +19,8 @@ class TWQGrid;
 
 /// What stands under the current bill: its rations, quantity-price items and equipment, with the button bar above
 /// them and the adjustments or drawing quantities beside them.
+class RationClipboard;
+
 class TKvBillsSubItemView : public ProjectView
 {
     Q_OBJECT
@@ -73,6 +77,8 @@ private:
 
     RationGrid* m_rations;
     EquipmentGrid* m_equipment;
+    std::unique_ptr<RationClipboard> m_rationClipboard;
+    std::unique_ptr<RationClipboard> m_equipmentClipboard;
     TKvRAdjustView* m_adjustView;
     RationExpressionBar* m_expressionBar;
     SubItemBar* m_bar;

@@ -1,6 +1,12 @@
 #include "views/resources/materials/material_rations_panel.h"
 
+#include "controls/grid/clipboard/grid_clipboard.h"
+#include "foundation/messages/message_boxes.h"
 #include "foundation/text/input_filters.h"
+#include "interchange/clipboard/bills_paste.h"
+#include "interchange/clipboard/clip_document.h"
+#include "interchange/clipboard/clipboard_formats.h"
+#include "interchange/clipboard/material_rations.h"
 #include "libraries/fees/fee_std_lib.h"
 #include "model/fees/fee_rates.h"
 #include "model/materials/editing/price_commands.h"
@@ -9,6 +15,7 @@
 #include "model/rations/project_ration_libs.h"
 #include "model/resources/project_glj.h"
 #include "platform/number_format.h"
+#include "platform/xml.h"
 #include "views/common/command_table.h"
 #include "views/common/form_helpers.h"
 #include "views/common/pending_edit.h"
@@ -19,10 +26,12 @@
 #include "views/resources/resource_commands.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 
 namespace kovalt {
 namespace {
@@ -159,7 +168,34 @@ void MaterialRationsPanel::SetUpGrid(ProjectFrame& frame)
     };
     m_grid->SetEditor(u"Code"_s, codeEdit);
 
-    m_grid->OnPaste = [grid = m_grid](const CellRect&, bool& allow) {
+    // Whole rows also go to the clipboard as a material ration list, which pastes onto the current row of a price.
+    const ClipFormat format = transport ? ClipFormat::TransRations : ClipFormat::OrgPriceRations;
+    m_grid->OnCopy = [&project, grid = m_grid, format](const CellRect& cells, bool& allow) {
+        std::vector<const TKvMaterialRationsRecord*> rations;
+        for (int row = cells.top; row < cells.bottom; ++row) {
+            if (const auto* ration = grid->Adapter().RecordAtRow<TKvMaterialRationsRecord>(row))
+                rations.push_back(ration);
+        }
+        if (rations.empty() || cells.left != grid->FixedColCount() || cells.right != grid->ColCount())
+            return;
+        allow = false;
+        auto data = std::make_unique<QMimeData>();
+        data->setText(CellsAsText(*grid, cells));
+        PutClipDocument(*data, format, MaterialRationListBytes(project, rations));
+        QGuiApplication::clipboard()->setMimeData(data.release());
+    };
+    m_grid->OnPaste = [&project, grid = m_grid, format, side = m_side](const CellRect&, bool& allow) {
+        if (const auto bytes = TakeClipDocument(QGuiApplication::clipboard()->mimeData(), format)) {
+            allow = false;
+            try {
+                if (const ClipDocument list = ReadClipDocument(*bytes, ClipKind::MaterialRations);
+                    CheckClipboardVersion(list))
+                    PasteMaterialRations(project, list, side);
+            } catch (const XmlError& error) {
+                ShowErrorMessage(error.Message());
+            }
+            return;
+        }
         allow =
             grid->Adapter().RecordAtRow(grid->GetCurrentRow()) || grid->FieldAt(grid->Selection().Current()) == u"Code";
     };

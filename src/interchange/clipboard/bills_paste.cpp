@@ -1,0 +1,267 @@
+#include "interchange/clipboard/bills_paste.h"
+
+#include "data/dataset/guards.h"
+#include "data/history/operation_manager.h"
+#include "foundation/messages/message_boxes.h"
+#include "interchange/clipboard/clip_document.h"
+#include "interchange/clipboard/library_numbers.h"
+#include "interchange/clipboard/ration_reader.h"
+#include "interchange/clipboard/record_reading.h"
+#include "model/adjustments/adjust_data.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_module.h"
+#include "model/formulas/exprs_data.h"
+#include "model/project/project.h"
+#include "model/rations/project_ration_libs.h"
+#include "model/rations/ration_data.h"
+#include "platform/strings.h"
+
+namespace kovalt {
+namespace {
+
+/// A bulk update of the adjustment tables.
+class AdjustBulkUpdate
+{
+public:
+    explicit AdjustBulkUpdate(TKvRAdjustData& adjust)
+        : m_adjust(adjust)
+    {
+        m_adjust.BeginBulkUpdate();
+    }
+    ~AdjustBulkUpdate() { m_adjust.EndBulkUpdate(); }
+    Q_DISABLE_COPY_MOVE(AdjustBulkUpdate)
+
+private:
+    TKvRAdjustData& m_adjust;
+};
+
+/// The place of the first pasted bill.
+struct Place
+{
+    int parentId = kNoNode;
+    int nextSiblingId = kNoNode;
+};
+
+class BillsPaster
+{
+public:
+    BillsPaster(TKvProject& project, const ClipDocument& document, const BillsPaste& paste, LibraryNumbers& libraries)
+        : m_project(project)
+        , m_bills(project.BillsData())
+        , m_paste(paste)
+        , m_reader(project, libraries)
+        , m_nextId(m_bills.NewBillID())
+    {
+        m_reader.zeroQuantities = paste.zeroQuantities;
+        m_reader.xmlVersion = document.XmlVersion();
+        m_reader.docBillItemType = document.BillItemType();
+    }
+
+    int PasteBill(ClipBill& element, Place place);
+    void SetQDYSOfParent(int parentId)
+    {
+        const TKvBillsItem* parent = m_project.BillsTree().FindItem(parentId);
+        m_parentIsQDYS = !parent || parent->GetIsQDYS();
+    }
+
+private:
+    void ApplyValues(TKvBillsRecord& record, const ClipRecord& element) const;
+    int CalcFlagOf(const ClipRecord& element, const QString& bCode) const;
+
+    TKvProject& m_project;
+    TKvBillsData& m_bills;
+    const BillsPaste& m_paste;
+    RationReader m_reader;
+    int m_nextId;
+    bool m_parentIsQDYS = true;
+};
+
+int BillsPaster::CalcFlagOf(const ClipRecord& element, const QString& bCode) const
+{
+    if (element.Has(u"计算标识"))
+        return IntOf(element, u"计算标识");
+    const bool bills = m_project.IsBillsProject();
+    if (const auto flag = element.Find(u"标识"); flag && !flag->isEmpty()) {
+        const int value = IntOf(element, u"标识");
+        if (bills)
+            return value == 1 ? 2 : value;
+        return value == 2 ? 3 : value;
+    }
+    if (bills)
+        return 1;
+    return bCode.isEmpty() ? 3 : 2;
+}
+
+void BillsPaster::ApplyValues(TKvBillsRecord& record, const ClipRecord& element) const
+{
+    const RecordEdit edit(record);
+    const int id = record.ID();
+    record.SetCode(element.Text(u"编号"));
+    record.SetName(element.Text(u"名称"));
+    record.SetUnits(element.Text(u"单位"));
+    record.SetUnitPrice(MoneyOf(element, u"单价"));
+    record.SetTotalPrice(MoneyOf(element, u"金额"));
+    record.SetQuantity(m_paste.zeroQuantities ? 1 : FloatOf(element, u"数量"));
+    record.SetQuantity2(FloatOf(element, u"数量2"));
+    record.SetIsCreatePriceAnalysis(element.Has(u"产生单价分析表") && (element.Text(u"产生单价分析表") == u"是" ||
+                                                                       element.Text(u"产生单价分析表") == u"True"));
+    record.SetGLJPriceLib(element.Text(u"分项单价文件"));
+    record.SetIsSpecialInterim(BoolOf(element, u"专项暂定"));
+    if (element.Has(u"计算类型"))
+        record.SetCalcKinds(IntOf(element, u"计算类型"));
+    record.SetB_Code(element.Text(u"清单编号"));
+    record.SetDesignPrice(MoneyOf(element, u"经济指标").ToDouble());
+    record.SetIsQDYS(element.Has(u"清单预算标记") && m_parentIsQDYS);
+    if (m_project.IsBudgetType() && !element.Has(u"设计数量1") && !element.Has(u"设计数量2")) {
+        record.SetDesignQuantity(FloatOf(element, u"数量"));
+        record.SetDesignQuantity2(FloatOf(element, u"数量2"));
+        record.SetDesignPrice(record.UnitPrice().ToDouble());
+    } else {
+        record.SetDesignQuantity(MoneyOf(element, u"设计数量1").ToDouble());
+        record.SetDesignQuantity2(MoneyOf(element, u"设计数量2").ToDouble());
+    }
+    const auto hasRations = element.Find(u"包含定额");
+    const bool withRations = !hasRations || hasRations->isEmpty() || BoolOfText(*hasRations);
+    if (withRations) {
+        record.SetPricing(BillPricing::Derived);
+        m_project.ExprsData().DeleteExpr(AmountFormulaKey(id));
+    } else {
+        record.SetCalcFlag(CalcFlagOf(element, record.B_Code()));
+    }
+    record.SetIsLeaf(BoolOf(element, element.Has(u"包含子项") ? u"包含子项" : u"叶子结点"));
+    if (const int interim = IntOf(element, u"专项暂定类型"); interim != 0)
+        record.SetInterimType(interim);
+    record.SetEnglishName(element.Text(u"英文名称"));
+    record.SetEnglishUnits(element.Text(u"英文单位"));
+    record.SetMemoStr(element.Text(u"备注"));
+}
+
+int BillsPaster::PasteBill(ClipBill& element, Place place)
+{
+    const int id = m_nextId;
+    m_nextId = TKvBillsData::BillIDAfter(id);
+    TKvBillsItem* item = m_project.BillsTree().AddItemWithID(id, place.parentId, place.nextSiblingId);
+    if (!item)
+        throw Error(u"不能在此处粘贴清单。"_s);
+    if (m_project.GetMaxBillID() < m_nextId)
+        m_project.SetMaxBillID(m_nextId);
+    const ClipRecord& bill = element.bill;
+    const bool withRations = !bill.Has(u"包含定额") || bill.Text(u"包含定额").isEmpty() || BoolOf(bill, u"包含定额");
+    if (const auto formula = bill.Find(u"公式"); formula && !withRations) {
+        const ExprKey key{ExprOwner::Bill, static_cast<ExprKind>(IntOf(bill, u"辅助编号")), id};
+        m_project.ExprsData().SetExprTexts(key, formula->toString(), bill.Text(u"公式说明"));
+    }
+
+    const double quantity = m_paste.zeroQuantities ? 1 : FloatOf(bill, u"数量");
+    const TargetBill target{.id = id,
+                            .units = bill.Text(u"单位"),
+                            .quantity = m_project.IsBillsProject() ? quantity : FloatOf(bill, u"设计数量1"),
+                            .sectionKind = m_paste.sectionKind};
+    m_reader.StartBill();
+    int serialNo = 1;
+    m_reader.PasteRations(element.rations, target, serialNo);
+    m_reader.PasteItems(element.items, target);
+    m_reader.PasteDrawings(element.drawings, id);
+    m_project.RationData().RenumberBillRows(id);
+    element.rations = {};
+    element.items = {};
+    element.drawings = {};
+
+    for (ClipBill& child : element.children)
+        PasteBill(child, {.parentId = id});
+    ApplyValues(item->Record(), bill);
+    if (const QString priceLib = bill.Text(u"分项单价文件"); !priceLib.isEmpty())
+        m_bills.SetBillPriceLib(id, priceLib);
+    return id;
+}
+
+Place PlaceOf(const TKvBillsItem& anchor, PastePosition position)
+{
+    switch (position) {
+    case PastePosition::After:
+        return {anchor.ParentID(), anchor.NextSiblingID()};
+    case PastePosition::Before:
+        return {anchor.ParentID(), anchor.ID()};
+    case PastePosition::Child:
+    case PastePosition::TextOnly:
+        break;
+    }
+    return {anchor.ID(), kNoNode};
+}
+
+bool ReadLibraries(LibraryNumbers& libraries, const ClipDocument& document)
+{
+    const std::optional<QString> missing = libraries.ReadLibraryList(document);
+    if (!missing)
+        return true;
+    ShowHintMessage(u"无法找到定额库文件“"_s + *missing + u"”。"_s);
+    ShowHintMessage(u"无法找到定额库，操作已取消。"_s);
+    return false;
+}
+
+} // namespace
+
+bool CheckClipboardVersion(const ClipDocument& document)
+{
+    if (document.hasRoot && document.HasClipboardVersion())
+        return true;
+    ShowHintMessage(u"不可粘贴V10版本以前的数据。"_s);
+    return false;
+}
+
+bool PasteBills(TKvProject& project, ClipDocument document, const BillsPaste& paste)
+{
+    TKvBillsItem* anchor = project.BillsTree().FindItem(paste.anchorId);
+    if (!anchor || paste.position == PastePosition::TextOnly)
+        return false;
+    if (document.IsOldBlock()) {
+        ShowErrorMessage(u"抱歉，您的块文件[%1]是比较老的版本，已经不能使用！"_s.arg(paste.fileName));
+        return false;
+    }
+    if (paste.position == PastePosition::Child && anchor->HasOwnRations()) {
+        ShowHintMessage(u"该清单下套有定额，不允许插入子项。"_s);
+        return false;
+    }
+    const bool formerLeaf = paste.position == PastePosition::Child && !anchor->FirstChild();
+    const Place place = PlaceOf(*anchor, paste.position);
+    TKvBillsData& bills = project.BillsData();
+    int firstId = kNoNode;
+    try {
+        UndoStep step(project.OpManager(), paste.caption);
+        LibraryNumbers libraries(project);
+        if (!ReadLibraries(libraries, document)) {
+            step.Cancel();
+            return false;
+        }
+        bills.NotifyGradeListeners({});
+        {
+            const BulkUpdate lines(project.RationData().GLJData().lmsGLJ());
+            const AdjustBulkUpdate adjustments(project.RationData().AdjustData());
+            const TKvBillsData::CurrentChangeLock lock(bills);
+            BillsPaster paster(project, document, paste, libraries);
+            paster.SetQDYSOfParent(place.parentId);
+            for (ClipBill& bill : document.bills) {
+                const int id = paster.PasteBill(bill, place);
+                if (firstId == kNoNode)
+                    firstId = id;
+            }
+        }
+        if (formerLeaf)
+            bills.SetBillIsLeaf(anchor->ID(), false);
+        bills.LoadFormulas();
+        project.RationLibs().OpenAll();
+        bills.NotifyGradeListeners({.ended = true});
+        if (project.IsRealTimeCalc())
+            bills.CalculateAll(Side::Budget, WithRations::Yes);
+    } catch (const Abort&) {
+        return false;
+    } catch (const Error& error) {
+        ShowErrorMessage(u"无法粘贴：%1"_s.arg(error.Message()));
+        return false;
+    }
+    if (TKvBillsItem* first = project.BillsTree().FindItem(firstId))
+        first->MakeCurrent();
+    return true;
+}
+
+} // namespace kovalt

@@ -1,0 +1,268 @@
+#include "model/bills/bills_import.h"
+
+#include "data/dataset/guards.h"
+#include "data/history/operation_manager.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_module.h"
+#include "model/project/project.h"
+#include "model/rations/ration_data.h"
+#include "platform/strings.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace kovalt {
+namespace {
+
+constexpr int kTopParent = -1;
+constexpr int kLastSibling = -1;
+
+bool AppendsBills(BillsImportMode mode)
+{
+    return mode == BillsImportMode::Bills || mode == BillsImportMode::Bills1 || mode == BillsImportMode::Bills2 ||
+           mode == BillsImportMode::PricedLeaves;
+}
+
+bool AppendsDrawings(BillsImportMode mode)
+{
+    return mode == BillsImportMode::Drawings || mode == BillsImportMode::Drawings4 ||
+           mode == BillsImportMode::Drawings5;
+}
+
+/// The links that the nodes carry, as the records will hold them.
+struct NodeLinks
+{
+    int parentId;
+    int nextSiblingId;
+};
+
+void CollectLinks(const std::vector<BillsImportNode>& nodes, QHash<int, NodeLinks>& links, QString& fault)
+{
+    for (const BillsImportNode& node : nodes) {
+        if (node.id <= 0)
+            fault = u"导入的清单编号%1无效。"_s.arg(node.id);
+        else if (links.contains(node.id))
+            fault = u"导入的清单编号%1重复。"_s.arg(node.id);
+        links.insert(node.id, {node.parentId, node.nextSiblingId});
+        CollectLinks(node.children, links, fault);
+    }
+}
+
+/// Unique IDs that no staying bill has, parents and siblings that exist, and no circle.
+std::optional<BillsImportFault> CheckTree(const std::vector<BillsImportNode>& nodes, const QSet<int>& stayingIds)
+{
+    QHash<int, NodeLinks> links;
+    QString fault;
+    CollectLinks(nodes, links, fault);
+    if (!fault.isEmpty())
+        return BillsImportFault{fault};
+    QSet<int> predecessors;
+    for (auto it = links.cbegin(); it != links.cend(); ++it) {
+        const int id = it.key();
+        const NodeLinks link = it.value();
+        if (stayingIds.contains(id))
+            return BillsImportFault{u"导入的清单编号%1已被使用。"_s.arg(id)};
+        if (link.parentId != kTopParent && !links.contains(link.parentId) && !stayingIds.contains(link.parentId))
+            return BillsImportFault{u"导入的清单%1的父项不存在。"_s.arg(id)};
+        if (link.nextSiblingId != kLastSibling) {
+            const auto next = links.constFind(link.nextSiblingId);
+            if (next == links.cend() || next->parentId != link.parentId || predecessors.contains(link.nextSiblingId))
+                return BillsImportFault{u"导入的清单%1的后项不正确。"_s.arg(id)};
+            predecessors.insert(link.nextSiblingId);
+        }
+        int steps = 0;
+        for (int parent = link.parentId; links.contains(parent); parent = links.value(parent).parentId) {
+            if (++steps > links.size())
+                return BillsImportFault{u"导入的清单%1的层次出现循环。"_s.arg(id)};
+        }
+    }
+    return std::nullopt;
+}
+
+QSet<int> AllBillIDs(TKvBillsData& bills)
+{
+    QSet<int> ids;
+    for (const TKvBillsRecord& record : bills.Module().lmsBills().Records())
+        ids.insert(record.ID());
+    return ids;
+}
+
+/// Brackets an import: the tree stops following the records, and is built anew from their links at the end.
+class DetachedTree
+{
+public:
+    explicit DetachedTree(TKvBillsData& bills)
+        : m_bills(bills)
+    {
+        m_bills.DetachTree();
+    }
+    ~DetachedTree()
+    {
+        m_bills.AttachTree();
+        m_bills.LoadFormulas();
+    }
+    Q_DISABLE_COPY_MOVE(DetachedTree)
+
+private:
+    TKvBillsData& m_bills;
+};
+
+void ClearSkipMarks(std::vector<BillsImportNode>& nodes)
+{
+    for (BillsImportNode& node : nodes) {
+        node.skipped = false;
+        ClearSkipMarks(node.children);
+    }
+}
+
+} // namespace
+
+struct TKvBillsOpr::Walk
+{
+    TKvBillsData& bills;
+    int counter = 0;
+};
+
+void TKvBillsOpr::WriteNode(Walk& walk, const BillsImportNode& node)
+{
+    const bool drawing = AppendsDrawings(m_mode);
+    if (!AppendsBills(m_mode) && !drawing)
+        return;
+    if (drawing && node.skipped)
+        return;
+    const bool leaf = node.children.empty();
+    const bool priced = (m_mode == BillsImportMode::PricedLeaves || drawing) ? leaf && node.priced : true;
+    walk.bills.Module().lmsBills().AddRecord([&](TKvBillsRecord& bill) {
+        bill.SetID(node.id);
+        bill.SetParentID(node.parentId);
+        bill.SetNextSiblingID(node.nextSiblingId);
+        bill.SetCode(node.code);
+        bill.SetIsLeaf(leaf);
+        bill.SetQuantity(node.quantity);
+        bill.SetQuantity2(node.quantity2);
+        bill.SetName(node.name);
+        bill.SetUnits(node.units);
+        bill.SetUnitPrice(Currency::FromFloat(node.unitPrice));
+        bill.SetTotalPrice(Currency::FromFloat(node.totalPrice));
+        bill.SetMemoStr(node.memo);
+        bill.SetIsCreatePriceAnalysis(true);
+        if (drawing) {
+            bill.SetDesignQuantity(node.designQuantity);
+            bill.SetDesignQuantity2(node.designQuantity2);
+            bill.SetDesignPrice(node.designPrice);
+            bill.SetIsPreDefine(node.predefined);
+        }
+        if (priced) {
+            bill.SetFlag(1);
+            bill.SetPricing(BillPricing::UnitPrice);
+        }
+    });
+    if (OnImportProgress)
+        OnImportProgress(walk.counter, node.name);
+    ++walk.counter;
+}
+
+void TKvBillsOpr::WriteSiblings(Walk& walk, const std::vector<BillsImportNode>& nodes)
+{
+    for (const BillsImportNode& node : nodes) {
+        WriteNode(walk, node);
+        WriteSiblings(walk, node.children);
+    }
+}
+
+std::optional<BillsImportFault> TKvBillsOpr::ImportBills(TKvBillsData& bills, const BillsImportTree& tree, bool replace)
+{
+    if (tree.IsEmpty())
+        return std::nullopt;
+    const BillsImportNode& top = tree.top.front();
+    QSet<int> staying;
+    if (!replace) {
+        CollectRootSubtrees(bills);
+        staying = AllBillIDs(bills);
+        for (const int id : m_rootSubtrees[0])
+            staying.remove(id);
+        if (!bills.Module().FindRecordByID(top.id))
+            return BillsImportFault{u"找不到要更新的清单%1。"_s.arg(top.id)};
+    }
+    if (auto fault = CheckTree(replace ? tree.top : top.children, staying))
+        return fault;
+
+    UndoStep step(bills.Project().OpManager(), u"导入"_s);
+    {
+        const DetachedTree detached(bills);
+        BillsTable& table = bills.Module().lmsBills();
+        Walk walk{.bills = bills};
+        if (replace) {
+            while (TKvBillsRecord* record = table.GetRecord(0)) {
+                bills.DeleteBillData(record->ID());
+                table.DeleteRecord(record);
+            }
+            WriteSiblings(walk, tree.top);
+        } else {
+            walk.counter = 1;
+            if (TKvBillsRecord* record = bills.Module().FindRecordByID(top.id)) {
+                const RecordEdit edit(*record);
+                if (top.quantity != 0)
+                    record->SetQuantity(top.quantity);
+                if (top.quantity2 != 0)
+                    record->SetQuantity2(top.quantity2);
+                record->SetUnitPrice(Currency::FromFloat(top.unitPrice));
+                record->SetTotalPrice(Currency::FromFloat(top.totalPrice));
+                record->SetMemoStr(top.memo);
+            }
+            if (!top.children.empty()) {
+                DeleteCollectedBills(bills);
+                WriteSiblings(walk, top.children);
+            }
+        }
+    }
+    bills.DrawingQuantities().AddLines(tree.drawings);
+    return std::nullopt;
+}
+
+std::optional<BillsImportFault> TKvBillsOpr::ImportDrawingBills(TKvBillsData& bills, BillsImportTree& tree,
+                                                                const ParsedRowOptions& options)
+{
+    if (tree.IsEmpty())
+        return std::nullopt;
+    for (BillsImportNode& node : tree.top)
+        ClearSkipMarks(node.children);
+    if (auto fault = CheckTree(tree.top, AllBillIDs(bills)))
+        return fault;
+    UndoStep step(bills.Project().OpManager(), u"导入"_s);
+    {
+        const DetachedTree detached(bills);
+        Walk walk{.bills = bills};
+        WriteSiblings(walk, tree.top);
+    }
+    bills.Project().RationData().AddRationsFromList(tree.rations, options);
+    return std::nullopt;
+}
+
+void TKvBillsOpr::CollectRootSubtrees(TKvBillsData& bills)
+{
+    for (auto& list : m_rootSubtrees)
+        list.clear();
+    TKvBillsTree& tree = bills.GetBillsTree();
+    int index = 0;
+    for (TKvBillsItem* root : tree.TopLevelNodes()) {
+        if (index == static_cast<int>(m_rootSubtrees.size()))
+            break;
+        for (TKvBillsItem* item : root->Descendants())
+            m_rootSubtrees[index].push_back(item->ID());
+        ++index;
+    }
+}
+
+void TKvBillsOpr::DeleteCollectedBills(TKvBillsData& bills)
+{
+    bills.Module().DeleteBillsByIDs(m_rootSubtrees[0]);
+}
+
+TKvBillsOpr& GetBillsOpr()
+{
+    static TKvBillsOpr opr;
+    return opr;
+}
+
+} // namespace kovalt

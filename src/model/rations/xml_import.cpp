@@ -1,0 +1,508 @@
+#include "data/dataset/guards.h"
+#include "foundation/codes/value_maps.h"
+#include "foundation/messages/message_boxes.h"
+#include "foundation/messages/progress.h"
+#include "foundation/messages/user_prompts.h"
+#include "foundation/resources/resource_key.h"
+#include "model/adjustments/adjust_data.h"
+#include "model/adjustments/ration_expert.h"
+#include "model/adjustments/texts/resolvers.h"
+#include "model/bills/bills_item.h"
+#include "model/formulas/exprs_data.h"
+#include "model/project/project.h"
+#include "model/rations/editing/row_entries.h"
+#include "model/rations/project_ration_libs.h"
+#include "model/rations/ration_data.h"
+#include "model/resources/project_glj.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/strings.h"
+#include "platform/text_encoding.h"
+#include "platform/xml.h"
+
+// Rations and items that the interchange formats hand over, one bill at a time.
+
+namespace kovalt {
+namespace {
+
+/// The national books that `BelongLibID` numbers.
+constexpr QStringView kNationalLibFiles[] = {
+    u"部颁公路工程预算定额(2018).zvr",
+    u"部颁公路工程概算定额(2018).zvr",
+    u"部颁公路工程估算指标(2018).zvr",
+};
+
+const QString kFailedAdjustmentsFile = u"UserData/导入XML调整失败定额.txt"_s;
+
+constexpr int kFeeKindNumberColumn = 0;
+constexpr int kFeeKindCodeColumn = 2;
+constexpr int kLibNameColumn = 0;
+constexpr int kLibCodeColumn = 1;
+
+QString BillCaption(const TKvBillsItem& bill)
+{
+    return u"%1 %2 %3"_s.arg(bill.GetCode(), bill.GetB_Code(), bill.Record().Name());
+}
+
+std::optional<double> NumberOf(QStringView text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
+}
+
+std::optional<Currency> MoneyOf(QStringView text)
+{
+    return Currency::TryParse(text.trimmed());
+}
+
+/// True and False, or a number.
+std::optional<bool> BoolOf(QStringView text)
+{
+    if (text.compare(u"True", Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(u"False", Qt::CaseInsensitive) == 0)
+        return false;
+    const auto number = NumberOf(text);
+    return number ? std::optional(*number != 0) : std::nullopt;
+}
+
+// An empty or unreadable text leaves the column null.
+template <typename Column>
+void SetNumber(TKvRationRecord& row, Column column, const QString& text)
+{
+    if (const auto value = NumberOf(text))
+        row.Set(column, *value);
+    else
+        row.Clear(column);
+}
+
+template <typename Column>
+void SetMoney(TKvRationRecord& row, Column column, const QString& text)
+{
+    if (const auto value = MoneyOf(text))
+        row.Set(column, *value);
+    else
+        row.Clear(column);
+}
+
+template <typename Column>
+void SetBool(TKvRationRecord& row, Column column, const QString& text)
+{
+    if (const auto value = BoolOf(text))
+        row.Set(column, *value);
+    else
+        row.Clear(column);
+}
+
+template <typename Column>
+void SetInteger(TKvRationRecord& row, Column column, const QString& text)
+{
+    if (const auto value = NumberOf(text))
+        row.Set(column, static_cast<int>(*value));
+    else
+        row.Clear(column);
+}
+
+/// Reads the rows of one bill, keeping the library of the row before for rows that name none.
+class XmlRowReader
+{
+public:
+    XmlRowReader(TKvRationData& rations, const TKvBillsItem& bill)
+        : m_rations(rations)
+        , m_project(rations.Project())
+        , m_bill(bill)
+    {
+    }
+
+    /// False when the library cannot load the code; then nothing was added.
+    bool AddRation(const XmlElement& node, const QString& code, const QString& libFile, int& serialNo);
+    void AddItem(const XmlElement& node, int serialNo, PickedAs kind);
+    void AddPricedItem(const XmlElement& node);
+    void AddCost(const XmlElement& node, int serialNo);
+    /// The values that the document gives a ration that its library has loaded, then its adjust text.
+    void FinishRation(const QString& quantity, const QString& feeKind, const QString& adjustText,
+                      const QString& expression = {});
+
+private:
+    int LibOfFile(const QString& fileName);
+
+    int DefaultLib() { return m_rations.GetDefaultLibID(DefaultLibKind::Budget); }
+    void Adjust(TKvRationRecord& row, const QString& adjustText);
+    void ReportFailedAdjustments();
+    TKvRationRecord* NewRow(const std::function<void(TKvRationRecord&)>& fill);
+    void BindResource(TKvRationRecord& row, const QString& key);
+
+    TKvRationData& m_rations;
+    TKvProject& m_project;
+    const TKvBillsItem& m_bill;
+    std::optional<int> m_libId; // of the row before
+    TKvRationRecord* m_last = nullptr;
+};
+
+int XmlRowReader::LibOfFile(const QString& fileName)
+{
+    TKvProjectRationLibs& libs = m_project.RationLibs();
+    const std::optional<QString> path = libs.ResolveFileName(fileName);
+    if (!path)
+        return -1;
+    const int id = libs.AddLib(*path);
+    libs.OpenLib(id);
+    const TKvProjectRationLib* lib = libs.LibByID(id);
+    return lib && lib->IsOpened() ? id : -1;
+}
+
+TKvRationRecord* XmlRowReader::NewRow(const std::function<void(TKvRationRecord&)>& fill)
+{
+    const int id = m_rations.NewRationID();
+    TKvRationRecord* row = m_rations.lmsRations().AddRecord([&](TKvRationRecord& added) {
+        added.SetID(id);
+        added.SetBillsItemID(m_bill.ID());
+        fill(added);
+    });
+    m_project.SetMaxRationID(id + 1);
+    return row;
+}
+
+bool XmlRowReader::AddRation(const XmlElement& node, const QString& code, const QString& libFile, int& serialNo)
+{
+    if (!libFile.isEmpty())
+        m_libId = LibOfFile(libFile);
+    else if (!m_libId)
+        m_libId = DefaultLib();
+    const int libId = *m_libId;
+    TKvRationRecord* row = NewRow([&](TKvRationRecord& added) {
+        added.SetLibID(libId);
+        added.SetCode(code);
+        added.SetType(RowType::Ration);
+    });
+    if (libId < 0 || !m_rations.RationExpert().ApplyRationCode(*row, code, libId, Quiet::Yes)) {
+        m_rations.lmsRations().DeleteRecord(row);
+        m_project.SetMaxRationID(m_rations.NewRationID());
+        return false;
+    }
+    {
+        const RecordEdit edit(*row);
+        row->SetSerialNo(serialNo++);
+        row->SetType(RowType::Ration);
+        row->SetLibID(libId);
+        SetReportCodes(*row, m_project.RationLibs().LibByID(libId)->GetCodePrefix(), code);
+        row->SetName(node.Attribute(u"Name", row->Name()));
+        const QString unit = node.Attribute(u"Units", node.Attribute(u"Unit"));
+        if (!unit.isEmpty())
+            row->SetUnit(unit);
+    }
+    m_last = row;
+    return true;
+}
+
+void XmlRowReader::FinishRation(const QString& quantity, const QString& feeKind, const QString& adjustText,
+                                const QString& expression)
+{
+    TKvRationRecord& row = *m_last;
+    {
+        const RecordEdit edit(row);
+        SetNumber(row, TKvRationRecord::Col::Quantity, quantity);
+        if (!feeKind.isEmpty())
+            SetInteger(row, TKvRationRecord::Col::GetFeeKind, feeKind);
+    }
+    m_rations.GLJData().SetRationItemQuantity(row.ID(), row.Quantity());
+    if (!expression.isEmpty())
+        m_project.ExprsData().SetExpr({ExprOwner::Ration, ExprKind::Quantity, row.ID()}, expression, row.Quantity());
+    Adjust(row, adjustText);
+}
+
+void XmlRowReader::Adjust(TKvRationRecord& row, const QString& adjustText)
+{
+    if (adjustText.isEmpty())
+        return;
+    TKvRAdjustData& adjustments = m_rations.AdjustData();
+    const CodeItemOptions options{
+        .libId = row.LibID(), .exactCoefText = true, .billRow = m_bill.FlatIndex() + 1, .adjustText = adjustText};
+    const std::vector<TResiveInfo> items = TDrawingRationResolver().Resolve(adjustText);
+    if (items.empty())
+        adjustments.AddUnresolvedMessage(options, row.Code(), adjustText);
+    else
+        TKvRAdjustData::SetAdjustState(row, adjustments.ApplyCodeItems(items, row, options));
+    ReportFailedAdjustments();
+}
+
+void XmlRowReader::ReportFailedAdjustments()
+{
+    QStringList& failures = m_rations.AdjustData().UnresolvedMessages();
+    if (failures.isEmpty())
+        return;
+    ShowWarningMessage(u"有%1条定额的调整状态无法识别，请手工调整。"_s.arg(failures.size()));
+    const QString text = failures.join(u"\r\n"_s);
+    try {
+        ReplaceFile(GetAppPath() + u'/' + kFailedAdjustmentsFile, ToGbk(text));
+    } catch (const FileError&) {
+        // The list is still shown.
+    }
+    CurrentPrompts().ShowLongText(u"导入XML调整失败定额"_s, text);
+    failures.clear();
+}
+
+void XmlRowReader::BindResource(TKvRationRecord& row, const QString& key)
+{
+    TProjectGLJ& resources = m_project.ProjectGLJ();
+    const int id = resources.AddGLJGetID(row.IsNull(TKvRationRecord::Col::LibID) ? 0 : row.LibID(), key,
+                                         ResourceSearch::Everywhere);
+    const TKvProjectGLJRecord* resource = resources.FindByID(id);
+    if (!resource)
+        return;
+    row.SetGLJID(id);
+    row.SetGLJMode(1);
+    row.SetUnitDirectFee(resource->BudgetPrice());
+    row.SetBuildingUnitPrice(resource->BudgetPrice());
+    row.SetRationUnitDirectFee(resource->BasePrice());
+}
+
+void XmlRowReader::AddItem(const XmlElement& node, int serialNo, PickedAs kind)
+{
+    const bool equipment = kind == PickedAs::Equipment;
+    const QString code = node.Attribute(u"Code");
+    const QString name = node.Attribute(u"Name");
+    const QString unit = node.Attribute(u"Units");
+    const QString specs = node.HasAttribute(u"Specs") ? node.Attribute(u"Specs") : node.Attribute(u"Spec");
+    StepProgress(1, u"正在导入量价、设备：%1 %2(清单：%3)"_s.arg(code, name, BillCaption(m_bill)));
+    const QString adjustText = node.Attribute(u"AdjustStr");
+    NewRow([&](TKvRationRecord& row) {
+        using Col = TKvRationRecord::Col;
+        row.SetSerialNo(serialNo);
+        row.SetCode(code);
+        row.SetName(name);
+        row.SetUnit(unit);
+        row.SetSpecs(specs);
+        row.SetType(RowType::Item);
+        SetInteger(row, Col::GetFeeKind, node.Attribute(u"FeeType"));
+        if (!adjustText.isEmpty()) {
+            // Fields that are missing or unreadable stay empty.
+            const QStringList fields = adjustText.split(u',');
+            const auto field = [&](int index) { return index < fields.size() ? fields[index] : QString(); };
+            if (equipment) {
+                row.SetIsMECalc(true);
+                SetMoney(row, Col::UnitDirectFee, field(0));
+                SetMoney(row, Col::UnitPrice, field(1));
+                SetNumber(row, Col::YZFeeRate, field(2));
+                SetNumber(row, Col::YBFeeRate, field(3));
+                SetNumber(row, Col::CBFeeRate, field(4));
+                SetBool(row, Col::IsCalcTax, field(5));
+                row.SetCountPriceType(ItemKind::Machine);
+            } else {
+                SetMoney(row, Col::UnitDirectFee, field(0));
+                SetMoney(row, Col::RationUnitDirectFee, field(1));
+                SetMoney(row, Col::BuildingUnitPrice, field(0));
+                SetBool(row, Col::IsCalcProfit, field(2));
+                SetBool(row, Col::IsCalcTax, field(3));
+                SetInteger(row, Col::CountPriceType, field(4));
+                row.SetIsUserRationName(true);
+            }
+        } else {
+            const QString price = node.Attribute(u"Price");
+            if (equipment) {
+                row.SetIsMECalc(true);
+                SetMoney(row, Col::UnitDirectFee, price);
+                SetMoney(row, Col::UnitPrice, node.Attribute(u"BasePrice"));
+                row.SetCountPriceType(ItemKind::Machine);
+            } else {
+                SetMoney(row, Col::UnitDirectFee, price);
+                SetMoney(row, Col::RationUnitDirectFee, price);
+                SetMoney(row, Col::BuildingUnitPrice, price);
+                row.SetCountPriceType(ItemKind::Material);
+                row.SetIsUserRationName(true);
+            }
+            SetBool(row, Col::IsCalcProfit, node.Attribute(u"CalcProfit"));
+            SetBool(row, Col::IsCalcTax, node.Attribute(u"CalcTax"));
+        }
+        SetReportCodes(row, {}, code);
+        SetNumber(row, Col::Quantity, node.Attribute(u"Quantity"));
+        if (!equipment && !code.isEmpty())
+            BindResource(row, MakeGLJKey(code, name, specs, unit));
+    });
+}
+
+void XmlRowReader::AddPricedItem(const XmlElement& node)
+{
+    using Col = TKvRationRecord::Col;
+    const QString dataType = node.Attribute(u"数据类型");
+    const bool equipment = dataType == u"2";
+    const QString code = node.Attribute(u"定额编号");
+    const QString name = node.Attribute(u"定额名称");
+    const QString unit = node.Attribute(u"单位");
+    const QString price = node.Attribute(u"单价");
+    TProjectGLJ& resources = m_project.ProjectGLJ();
+    const LibraryResourceRecord* library = resources.FindCodeAnywhere(code, 0);
+    const Currency basePrice =
+        library && library->Name() == name ? library->BasePrice() : MoneyOf(price).value_or(Currency{});
+    const QString key = MakeGLJKey(code, name, {}, unit);
+    TKvProjectGLJRecord* resource = resources.FindByKey(key);
+    if (!resource) {
+        resource = resources.AppendRecord([&](TKvProjectGLJRecord& added) {
+            added.SetLibID(0);
+            added.SetCode(code);
+            added.SetName(name);
+            added.SetUnit(unit);
+            added.SetSpecs({});
+            added.SetPeriodQtyCoe(1);
+            added.SetBudgetPrice(MoneyOf(price).value_or(Currency{}));
+            added.SetBasePrice(basePrice);
+            added.SetMain(true);
+            added.SetNew(false);
+            added.SetIsEvaluate(true);
+            added.SetTypeAndSort(equipment ? static_cast<int>(ResourceType::Equipment)
+                                           : static_cast<int>(ResourceType::Material));
+            added.SetSortParam(0);
+            added.SetCalculateType(0);
+            added.SetUUID({});
+        });
+    }
+    constexpr std::pair<QStringView, TypedColumn<FieldType::Currency>> kFees[] = {
+        {u"合价", Col::BuildingFee},
+        {u"人工费", Col::LabourFee},
+        {u"主材费", Col::MaterialFee},
+        {u"机械使用费", Col::MachineFee},
+        {u"设备费", Col::EquipmentFee},
+        {u"措施费1", Col::OtherFee1},
+        {u"措施费2", Col::OtherFee2},
+        {u"企业管理费", Col::ManageFee},
+        {u"规费", Col::LocaleFee},
+        {u"利润", Col::Profit},
+        {u"税金", Col::Tax},
+    };
+    NewRow([&](TKvRationRecord& row) {
+        row.SetType(RowType::Item);
+        row.SetGLJMode(1);
+        row.SetGUIDStr(node.Attribute(u"GUID"));
+        row.SetIsEvaluate(true);
+        if (dataType == u"1") {
+            row.SetCountPriceType(ItemKind::Material);
+            row.SetRationUnitDirectFee(basePrice);
+        } else if (equipment) {
+            row.SetCountPriceType(ItemKind::Machine);
+            row.SetIsMECalc(true);
+            row.SetUnitPrice(basePrice);
+        }
+        SetInteger(row, Col::SerialNo, node.Attribute(u"序号"));
+        row.SetCode(code);
+        row.SetName(name);
+        row.SetUnit(unit);
+        SetMoney(row, Col::UnitDirectFee, price);
+        SetNumber(row, Col::Quantity, node.Attribute(u"数量"));
+        for (const auto& [attribute, column] : kFees)
+            SetMoney(row, column, node.Attribute(attribute));
+        if (resource)
+            row.SetGLJID(resource->ID());
+    });
+}
+
+void XmlRowReader::AddCost(const XmlElement& node, int serialNo)
+{
+    using Col = TKvRationRecord::Col;
+    const QString price = node.Attribute(u"Price");
+    const QString basePrice = node.Attribute(u"BasePrice").isEmpty() ? price : node.Attribute(u"BasePrice");
+    const QString code = node.Attribute(u"Code");
+    const QString expression = node.Attribute(u"NumExpression");
+    TKvRationRecord* added = NewRow([&](TKvRationRecord& row) {
+        row.SetSerialNo(serialNo);
+        row.SetType(RowType::Item);
+        row.SetCode(code);
+        row.SetName(node.Attribute(u"Name"));
+        row.SetSpecs(node.Attribute(u"Spec"));
+        row.SetUnit(node.Attribute(u"Unit"));
+        SetReportCodes(row, {}, code);
+        SetNumber(row, Col::Quantity, node.Attribute(u"Num"));
+        SetNumber(row, Col::YZFeeRate, node.Attribute(u"TransMiscRate"));
+        SetNumber(row, Col::YBFeeRate, node.Attribute(u"TransInsuRate"));
+        SetNumber(row, Col::CBFeeRate, node.Attribute(u"ProcuStorRate"));
+        const QString feeKind = LookupValue(GetValueMap(u"Map_GetFeeKind_GS"), node.Attribute(u"CostTypeNo"),
+                                            kFeeKindCodeColumn, kFeeKindNumberColumn);
+        if (!feeKind.isEmpty())
+            SetInteger(row, Col::GetFeeKind, feeKind);
+        SetMoney(row, Col::UnitDirectFee, price);
+        SetBool(row, Col::IsCalcProfit, node.Attribute(u"LR"));
+        SetBool(row, Col::IsCalcTax, node.Attribute(u"SJ"));
+        if (node.Attribute(u"IsEquipment") == u"1") {
+            row.SetIsMECalc(true);
+            row.SetCountPriceType(ItemKind::Machine);
+            SetMoney(row, Col::UnitPrice, basePrice);
+        } else {
+            row.SetCountPriceType(ItemKind::Material);
+            SetMoney(row, Col::RationUnitDirectFee, basePrice);
+            SetMoney(row, Col::BuildingUnitPrice, price);
+            row.SetIsUserRationName(true);
+        }
+    });
+    if (added && !expression.isEmpty())
+        m_project.ExprsData().SetExpr({ExprOwner::Item, ExprKind::Quantity, added->ID()}, expression,
+                                      added->Quantity());
+}
+
+} // namespace
+
+void TKvRationData::ImportRationsXML(const TKvBillsItem& bill, std::span<const XmlElement* const> nodes, int& serialNo)
+{
+    XmlRowReader reader(*this, bill);
+    for (const XmlElement* node : nodes) {
+        const QString code = node->Attribute(u"Code");
+        if (code.isEmpty())
+            continue;
+        StepProgress(1, u"正在导入定额：%1 %2(清单：%3)"_s.arg(code, node->Attribute(u"Name"), BillCaption(bill)));
+        QString libFile = node->Attribute(u"BelongLibFileName");
+        if (libFile.isEmpty()) {
+            bool ok = false;
+            const int number = node->Attribute(u"BelongLibID").toInt(&ok);
+            if (ok && number >= 0 && number < static_cast<int>(std::size(kNationalLibFiles)))
+                libFile = kNationalLibFiles[number].toString();
+        }
+        if (reader.AddRation(*node, code, libFile, serialNo))
+            reader.FinishRation(node->Attribute(u"Quantity"), node->Attribute(u"FeeType"),
+                                node->Attribute(u"AdjustStr"));
+    }
+}
+
+void TKvRationData::ImportItemsXML(const TKvBillsItem& bill, std::span<const XmlElement* const> nodes,
+                                   int firstSerialNo, PickedAs kind)
+{
+    XmlRowReader reader(*this, bill);
+    int serialNo = firstSerialNo;
+    for (const XmlElement* node : nodes)
+        reader.AddItem(*node, serialNo++, kind);
+}
+
+void TKvRationData::ImportEquipmentXML(const TKvBillsItem& bill, std::span<const XmlElement* const> nodes)
+{
+    ImportItemsXML(bill, nodes, 1, PickedAs::Equipment);
+}
+
+void TKvRationData::ImportPriceItemsXML(const TKvBillsItem& bill, std::span<const XmlElement* const> nodes)
+{
+    XmlRowReader reader(*this, bill);
+    for (const XmlElement* node : nodes)
+        reader.AddPricedItem(*node);
+}
+
+void TKvRationData::ImportNormCostXML(const TKvBillsItem& bill, const XmlElement& parent)
+{
+    XmlRowReader reader(*this, bill);
+    int serialNo = 1;
+    for (const XmlElement& node : parent.Children()) {
+        if (node.Name() == u"Cost") {
+            reader.AddCost(node, serialNo++);
+        } else if (node.Name() == u"Norm") {
+            const QString code = node.Attribute(u"DisplayCode");
+            if (code.isEmpty())
+                continue;
+            const QString libName = LookupValue(GetValueMap(u"Map_RationLib"), node.Attribute(u"NormLibNo"),
+                                                kLibCodeColumn, kLibNameColumn);
+            if (libName.isEmpty() || !reader.AddRation(node, code, libName + u".zvr"_s, serialNo))
+                continue;
+            const QString feeKind = LookupValue(GetValueMap(u"Map_GetFeeKind_GS"), node.Attribute(u"CostTypeNo"),
+                                                kFeeKindCodeColumn, kFeeKindNumberColumn);
+            reader.FinishRation(node.Attribute(u"Num"), feeKind, node.Attribute(u"AdjustStatus"),
+                                node.Attribute(u"NumExpression"));
+        }
+    }
+}
+
+} // namespace kovalt
