@@ -132,6 +132,7 @@ TKvProjList& Workspace::Projects() const
 
 TKvProject* Workspace::NewProject(const NewProjectRequest& request)
 {
+    WarnIfHeaderChangesTitle(request.title);
     const auto status = ShowOpeningStatus();
     const TKvWaitCursor wait;
     TKvProjBaseData& file = Projects().NewProject(request.title, request.files);

@@ -50,6 +50,13 @@ QByteArray RandomHeaderBytes(int count)
     return bytes;
 }
 
+QString HeaderFormOfTitle(const QString& title)
+{
+    TKvFileHeader header;
+    header.SetTitle(title);
+    return header.Title();
+}
+
 TKvFileHeader::TKvFileHeader()
     : m_bytes(kSize, '\0')
 {
