@@ -126,8 +126,7 @@ TEST_F(BillsProject, AFailedSaveLeavesTheProjectModifiedAndTheOldFileWhole)
     {
         const auto failing = FailingDiskFor(fileName);
         ExpectQuestion(u"是否保存"_s, Answer::Yes);
-        ExpectWarning(u"保存文件出错！"_s);
-        ExpectError(u"保存失败！请选择其它目录另存文件。"_s);
+        ExpectError(u"保存失败！项目[A标]的以下文件无法写入：\n项目文件[A标]：磁盘已满\n请选择其它目录另存文件。"_s);
         ExpectFileDialog({});
         EXPECT_FALSE(GetWorkspace().QueryClose(Project()));
     }

@@ -3,6 +3,7 @@
 #include "data/archive/archive_body.h"
 #include "data/archive/archiver_manager.h"
 #include "data/archive/file_probes.h"
+#include "data/archive/save_failures.h"
 #include "foundation/files/file_names.h"
 #include "foundation/messages/input_dialogs.h"
 #include "foundation/messages/message_boxes.h"
@@ -26,10 +27,12 @@ namespace {
 // The dot hides the copy, from the user and from every list of libraries.
 constexpr QStringView kBackupPrefix = u".【S】";
 
-void WarnOfFailedSave(const std::exception& cause)
+void WarnOfFailedSave(const TKvFileArchiver& archiver, const std::exception& cause)
 {
     LogError(MessageOf(cause));
-    ShowWarningMessage(u"保存文件出错！\n"_s + MessageOf(cause));
+    const QString title = archiver.GetTitle().isEmpty() ? ExtractFileTitle(archiver.FileName()) : archiver.GetTitle();
+    if (!SaveFailures::Note(archiver.Header().FileKind(), title, MessageOf(cause)))
+        ShowWarningMessage(u"保存文件出错！\n"_s + MessageOf(cause));
 }
 
 } // namespace
@@ -212,7 +215,7 @@ bool TKvFileArchiver::SaveWithAttempts(int attempts)
         content = CurrentContent();
         AppendBody(bytes, kDatabaseEntryName, *content, key, m_compressor);
     } catch (const std::exception& exception) {
-        WarnOfFailedSave(exception);
+        WarnOfFailedSave(*this, exception);
         throw Abort();
     }
 
@@ -227,7 +230,7 @@ bool TKvFileArchiver::SaveWithAttempts(int attempts)
         } catch (const Error& error) {
             if (!misread || attempt == attempts) {
                 m_compressor = {};
-                WarnOfFailedSave(error);
+                WarnOfFailedSave(*this, error);
                 return false;
             }
         }
