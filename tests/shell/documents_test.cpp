@@ -20,10 +20,7 @@ class Documents : public AppFixture
 {
 protected:
     QString FileName() const { return Project().BaseData().FileName(); }
-    void AddBill(Currency amount)
-    {
-        Project().BillsData().ApplyExchangeBill({.formId = u"999"_s, .count = 1, .sum = amount});
-    }
+    void AddBill(Currency amount) { AddChapterBill(u"999"_s, amount); }
 
     void Close()
     {
