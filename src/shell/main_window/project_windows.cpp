@@ -67,6 +67,8 @@ ProjectWindows::ProjectWindows(CommandTable& commands, QWidget* parent)
 {
     (new QVBoxLayout(m_managerPage))->setContentsMargins({});
     m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_stack->addWidget(m_managerPage);
     m_stack->addWidget(m_area);
 
@@ -274,13 +276,17 @@ void ProjectWindows::Tile(Qt::Orientation along)
 
     const int count = std::max(1, static_cast<int>(windows.size()));
     const QSize whole = m_area->viewport()->size();
-    const QPoint step = along == Qt::Vertical ? QPoint(0, whole.height() / count) : QPoint(whole.width() / count, 0);
-    QRect place(QPoint(), along == Qt::Vertical ? QSize(whole.width(), step.y()) : QSize(step.x(), whole.height()));
+    const bool stacked = along == Qt::Vertical;
+    const int share = (stacked ? whole.height() : whole.width()) / count;
+    int offset = 0;
     for (QMdiSubWindow* window : windows) {
-        // Otherwise the pages' own least size would make the windows overlap.
-        window->widget()->setMinimumSize(1, 1);
-        window->setGeometry(place);
-        place.translate(step);
+        // Below their least size the side bars would draw their labels over the icons, and the grids lose every
+        // row: a window keeps it, and the desk scrolls when they do not all fit.
+        const QSize least = window->minimumSizeHint();
+        const int length = std::max(share, stacked ? least.height() : least.width());
+        window->setGeometry(stacked ? QRect(0, offset, whole.width(), length)
+                                    : QRect(offset, 0, length, whole.height()));
+        offset += length;
     }
     if (m_current)
         Raise(*m_current);
