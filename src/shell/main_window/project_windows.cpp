@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 
 namespace kovalt {
@@ -275,17 +276,26 @@ void ProjectWindows::Tile(Qt::Orientation along)
         window->showNormal();
 
     const int count = std::max(1, static_cast<int>(windows.size()));
-    const QSize whole = m_area->viewport()->size();
     const bool stacked = along == Qt::Vertical;
+    QSize whole = m_area->viewport()->size();
     const int share = (stacked ? whole.height() : whole.width()) / count;
-    int offset = 0;
-    for (QMdiSubWindow* window : windows) {
-        // Below their least size the side bars would draw their labels over the icons, and the grids lose every
-        // row: a window keeps it, and the desk scrolls when they do not all fit.
+    // Below their least size the side bars would draw their labels over the icons, and the grids lose every row:
+    // a window keeps it, and the desk scrolls when they do not all fit.
+    QList<int> lengths;
+    int total = 0;
+    for (const QMdiSubWindow* window : std::as_const(windows)) {
         const QSize least = window->minimumSizeHint();
-        const int length = std::max(share, stacked ? least.height() : least.width());
-        window->setGeometry(stacked ? QRect(0, offset, whole.width(), length)
-                                    : QRect(offset, 0, length, whole.height()));
+        total += lengths.emplace_back(std::max(share, stacked ? least.height() : least.width()));
+    }
+    if (total > (stacked ? whole.height() : whole.width())) {
+        const int bar = m_area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_area);
+        (stacked ? whole.rwidth() : whole.rheight()) -= bar;
+    }
+    int offset = 0;
+    for (int index = 0; index < windows.size(); ++index) {
+        const int length = lengths.at(index);
+        windows.at(index)->setGeometry(stacked ? QRect(0, offset, whole.width(), length)
+                                               : QRect(offset, 0, length, whole.height()));
         offset += length;
     }
     if (m_current)
