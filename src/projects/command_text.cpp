@@ -3,6 +3,7 @@
 #include "data/archive/file_probes.h"
 #include "foundation/files/file_names.h"
 #include "foundation/messages/file_types.h"
+#include "foundation/messages/message_boxes.h"
 #include "foundation/settings/config_info.h"
 #include "model/bills/bills_data.h"
 #include "model/project/project.h"
@@ -87,7 +88,11 @@ TKvProject* OpenCommandProject(Workspace& workspace, const OutsideCommand& comma
 
 bool ApplyCommand(Workspace& workspace, TKvProject& project, const OutsideCommand& command)
 {
-    project.BillsData().ApplyExchangeBill(command.bill);
+    if (!project.BillsData().ApplyExchangeBill(command.bill)) {
+        ShowWarningMessage(u"命令中没有清单编号(formid)，没有写入清单，项目[%1]也没有保存。"_s.arg(
+            project.BaseData().GetProjectName()));
+        return false;
+    }
     return workspace.Save(project);
 }
 

@@ -27,7 +27,7 @@ std::optional<OutsideCommand> ParseCommandText(const QString& text);
 
 /// Null once the user has been told why not.
 TKvProject* OpenCommandProject(Workspace& workspace, const OutsideCommand& command);
-/// Writes the bill and saves the project. False when it could not be saved.
+/// Writes the bill and saves the project. False, and the user told why, when either could not be done.
 bool ApplyCommand(Workspace& workspace, TKvProject& project, const OutsideCommand& command);
 
 } // namespace kovalt

@@ -2,6 +2,7 @@
 
 #include "data/archive/file_pool.h"
 #include "data/archive/file_probes.h"
+#include "data/archive/save_failures.h"
 #include "data/history/operation_manager.h"
 #include "foundation/files/file_names.h"
 #include "foundation/messages/file_dialogs.h"
@@ -109,6 +110,17 @@ private:
     QSet<const TKvProject*> m_projects;
 };
 
+// Once for the whole save: which section, and which of its files, by the titles the user knows.
+void ReportSaveFailures(const TKvProjBaseData& file, const SaveFailures& failures, const QString& advice)
+{
+    QString text = failures.IsEmpty()
+                       ? u"保存失败！"_s
+                       : u"保存失败！项目[%1]的以下文件无法写入：\n%2"_s.arg(file.GetProjectName(), failures.Lines());
+    if (!advice.isEmpty())
+        text += (failures.IsEmpty() ? QString() : u"\n"_s) + advice;
+    ShowErrorMessage(text);
+}
+
 } // namespace
 
 // In the order in which each needs the ones before it.
@@ -150,6 +162,7 @@ TKvProjList& Workspace::Projects() const
 
 TKvProject* Workspace::NewProject(const NewProjectRequest& request)
 {
+    WarnIfHeaderChangesTitle(request.title);
     const auto status = ShowOpeningStatus();
     const TKvWaitCursor wait;
     TKvProjBaseData& file = Projects().NewProject(request.title, request.files);
@@ -280,14 +293,18 @@ bool Workspace::SaveCalculated(TKvProject& project)
         return fileName && file.SaveAs(*fileName);
     }
 
+    SaveFailures failures;
     bool saved = file.Save();
     while (file.HasUnwrittenData()) {
-        ShowErrorMessage(u"保存失败！请选择其它目录另存文件。"_s);
+        ReportSaveFailures(file, failures, u"请选择其它目录另存文件。"_s);
+        failures.Clear();
         const auto fileName = AskProjectFileName(file);
         if (!fileName)
             return false;
         saved = file.SaveToNewName(*fileName);
     }
+    if (!failures.IsEmpty())
+        ReportSaveFailures(file, failures, {});
     return saved;
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/settings/config_info.h"
 #include "model/bills/bills_data.h"
+#include "model/bills/bills_tree.h"
 #include "model/model_fixture.h"
 #include "model/project/fixed_bill.h"
 #include "platform/files.h"
@@ -40,18 +41,28 @@ protected:
         GetConfigInfo().LoadFromFile(ini.Path());
     }
 
-    void Run(const QString& text)
+    void Run(const QString& text, bool applied = true)
     {
         const OutsideCommand command = ParseCommandText(text).value();
         TKvProject* project = OpenCommandProject(GetWorkspace(), command);
         ASSERT_TRUE(project);
         SetCurrentProject(*project);
-        EXPECT_TRUE(ApplyCommand(GetWorkspace(), *project, command));
+        EXPECT_EQ(ApplyCommand(GetWorkspace(), *project, command), applied);
     }
 
-    void Change(const QString& items)
+    void Change(const QString& items, bool applied = true)
     {
-        Run(u"cmd=openfile|projfile=%1|"_s.arg(Project().BaseData().FileName()) + items);
+        Run(u"cmd=openfile|projfile=%1|"_s.arg(Project().BaseData().FileName()) + items, applied);
+    }
+
+    const TKvBillsItem* LastTopLevelBill() const
+    {
+        const TKvBillsItem* last = nullptr;
+        for (const TKvBillsItem* item : Project().BillsData().GetBillsTree().Nodes()) {
+            if (!item->Parent())
+                last = item;
+        }
+        return last;
     }
 
     QString Reported(const QString& file, QStringView section, QStringView key) const
@@ -72,9 +83,11 @@ TEST_F(OutsideCommands, UpdateTheBillOfThatCodeOrAddOneAndReportIt)
     Change(u"changeid=c1|formid=999|name=新增|count=4|unitprice=50|sum=200"_s);
     EXPECT_EQ(Reported(u"c1.ini"_s, u"999", u"lastsum"), u"200"_s);
     EXPECT_EQ(Reported(u"c1.ini"_s, u"101-a", u"lastcount"), u"12.5"_s);
-    EXPECT_EQ(Project().BillsData().GetProjectTotal(), 300_yuan);
     Reopen();
-    EXPECT_EQ(Bill(FixedBill::Chapters).GetTotalPriceValue(), 300_yuan);
+    EXPECT_EQ(Bill(FixedBill::Chapters).GetTotalPriceValue(), 100_yuan);
+    ASSERT_TRUE(LastTopLevelBill());
+    EXPECT_EQ(LastTopLevelBill()->GetCode(), u"999"_s);
+    EXPECT_EQ(LastTopLevelBill()->GetTotalPriceValue(), 200_yuan);
 }
 
 TEST_F(OutsideCommands, CannotWriteOutsideTheExchangeFolder)
@@ -85,10 +98,25 @@ TEST_F(OutsideCommands, CannotWriteOutsideTheExchangeFolder)
     EXPECT_EQ(QDir(HomePath(u"exchange"_s)).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
-TEST_F(OutsideCommands, LeaveABudgetAlone)
+// A budget's bills take their quantity as the design quantity.
+TEST_F(OutsideCommands, WriteABudgetBillToo)
 {
-    const int bills = NewProject(ProjectType::Budget).BillsData().GetBillsRecordCount();
-    Change(u"changeid=c1|formid=999|sum=200"_s);
+    NewProject(ProjectType::Budget);
+    Change(u"changeid=c1|formid=999|name=新增|count=4|sum=200"_s);
+    EXPECT_EQ(Reported(u"c1.ini"_s, u"999", u"lastcount"), u"4"_s);
+    EXPECT_EQ(Reported(u"c1.ini"_s, u"999", u"lastsum"), u"200"_s);
+    Reopen();
+    ASSERT_TRUE(LastTopLevelBill());
+    EXPECT_EQ(LastTopLevelBill()->GetName(), u"新增"_s);
+    EXPECT_EQ(LastTopLevelBill()->GetTotalPriceValue(), 200_yuan);
+}
+
+TEST_F(OutsideCommands, WithoutACodeWriteNothingAndSayNotSaved)
+{
+    NewProject();
+    const int bills = Project().BillsData().GetBillsRecordCount();
+    ExpectWarning(u"没有写入清单，项目[A标]也没有保存"_s);
+    Change(u"changeid=c1|name=新增|count=4|sum=200"_s, false);
     EXPECT_EQ(Project().BillsData().GetBillsRecordCount(), bills);
     EXPECT_FALSE(QFile::exists(HomePath(u"exchange/c1.ini"_s)));
 }
@@ -101,8 +129,8 @@ TEST_F(OutsideCommands, MakeAMissingProjectButNeverReplaceOne)
     EXPECT_EQ(Project().GetBuildProjectName(), u"导入项目"_s);
     GetWorkspace().Close(Project());
 
-    Run(u"cmd=new|projfile=%1|formid=2|count=1|sum=50"_s.arg(fileName));
-    EXPECT_EQ(Bill(FixedBill::Chapters).GetTotalPriceValue(), 250_yuan);
+    Run(u"cmd=new|projfile=%1|formid=1|count=1|sum=50"_s.arg(fileName));
+    EXPECT_EQ(LastTopLevelBill()->GetTotalPriceValue(), 200_yuan);
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "data/archive/archiver_manager.h"
+#include "data/archive/file_probes.h"
 #include "foundation/settings/config_info.h"
 #include "model/bills/bills_data.h"
 #include "model/fees/fee_rates.h"
@@ -46,6 +48,39 @@ INSTANTIATE_TEST_SUITE_P(OfEachType, NewProjects,
                                          ProjectType::FeasibilityEstimate, ProjectType::ProposalEstimate,
                                          ProjectType::BillsBudget));
 
+// The header holds GBK; m³ and m² become digits there, and the body keeps the title as given.
+TEST_F(ModelFixture, ATitleTheHeaderCannotHoldIsSaidAndReadsBackWhole)
+{
+    ExpectHint(u"文件头中记为“桥m3”"_s);
+    NewProject(ProjectType::Bills, u"桥m³"_s);
+    SaveAndReopen();
+    const QString fileName = Project().BaseData().FileName();
+    EXPECT_EQ(Project().BaseData().GetProjectName(), u"桥m³"_s);
+    EXPECT_EQ(GetTitleFromFile(fileName), u"桥m3"_s);
+
+    ExpectHint(u"文件头中记为“涵m2”"_s);
+    Project().BaseData().SetProjectName(u"涵m²"_s);
+    SaveAndReopen();
+    EXPECT_EQ(Project().BaseData().GetProjectName(), u"涵m²"_s);
+
+    Project().BaseData().SetProjectName(u"涵洞"_s);
+    SaveAndReopen();
+    EXPECT_EQ(Project().BaseData().GetProjectName(), u"涵洞"_s);
+}
+
+TEST_F(ModelFixture, ATitleGivenToTheClosedFileWins)
+{
+    ExpectHint(u"桥m3"_s);
+    NewProject(ProjectType::Bills, u"桥m³"_s);
+    Save();
+    const QString fileName = Project().BaseData().FileName();
+    GetWorkspace().Close(Project());
+
+    GetFileArchiverManager().SetFileTitle(fileName, u"大桥"_s);
+    OpenProject(fileName);
+    EXPECT_EQ(Project().BaseData().GetProjectName(), u"大桥"_s);
+}
+
 TEST_F(BillsProject, OpeningWritesNoDataFileAndLeavesNothingToSave)
 {
     AddBill({.amount = "700"});
@@ -91,8 +126,7 @@ TEST_F(BillsProject, AFailedSaveLeavesTheProjectModifiedAndTheOldFileWhole)
     {
         const auto failing = FailingDiskFor(fileName);
         ExpectQuestion(u"是否保存"_s, Answer::Yes);
-        ExpectWarning(u"保存文件出错！"_s);
-        ExpectError(u"保存失败！请选择其它目录另存文件。"_s);
+        ExpectError(u"保存失败！项目[A标]的以下文件无法写入：\n项目文件[A标]：磁盘已满\n请选择其它目录另存文件。"_s);
         ExpectFileDialog({});
         EXPECT_FALSE(GetWorkspace().QueryClose(Project()));
     }

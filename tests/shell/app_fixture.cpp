@@ -1,6 +1,11 @@
 #include "shell/app_fixture.h"
 
 #include "controls/adapters/grid_adapter.h"
+#include "data/history/operation_manager.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_tree.h"
+#include "model/bills/page/bill_entry.h"
+#include "model/project/fixed_bill.h"
 #include "platform/paths.h"
 #include "projects/catalogue/manage_projects.h"
 #include "projects/example_project.h"
@@ -326,6 +331,20 @@ void AppFixture::ExpectDialog(std::function<void(QDialog&)> answer)
 void AppFixture::CancelOtherDialogs()
 {
     m_dialogs->cancelsOthers = true;
+}
+
+void AppFixture::AddChapterBill(const QString& code, Currency amount) const
+{
+    TKvProject& project = Project();
+    TKvBillsItem* bill = nullptr;
+    {
+        const UndoStep step(project.OpManager(), u"插入清单"_s);
+        bill = project.BillsTree().AddItemWithID(project.BillsData().NewBillID(), FixedBill::Chapters);
+        if (!bill)
+            throw Error(u"The chapters take no bill"_s);
+    }
+    EnterBillText(*bill, u"Code", u"编号"_s, code);
+    EnterBillText(*bill, u"TotalPrice", u"金额"_s, amount.ToString());
 }
 
 } // namespace kovalt

@@ -62,6 +62,8 @@ protected:
     QString Caption(QStringView id) const;
     /// The tool bar's "总造价：… 元".
     QString TotalText() const;
+    /// A bill of the first chapter, priced by its amount, as one undo step.
+    void AddChapterBill(const QString& code, Currency amount) const;
 
     /// Lets posted events, timers that are due and the idle work run.
     static void Settle();

@@ -20,10 +20,7 @@ class Documents : public AppFixture
 {
 protected:
     QString FileName() const { return Project().BaseData().FileName(); }
-    void AddBill(Currency amount)
-    {
-        Project().BillsData().ApplyExchangeBill({.formId = u"999"_s, .count = 1, .sum = amount});
-    }
+    void AddBill(Currency amount) { AddChapterBill(u"999"_s, amount); }
 
     void Close()
     {
@@ -60,8 +57,7 @@ TEST_F(Documents, TheWindowStaysWhenSavingFailsOrIsCancelled)
     {
         const auto failing = FailingDisk(FileName());
         ExpectQuestion(u"是否保存？"_s, Answer::Yes);
-        ExpectWarning(u"保存文件出错！"_s);
-        ExpectError(u"保存失败！请选择其它目录另存文件。"_s);
+        ExpectError(u"保存失败！项目[A标]的以下文件无法写入：\n项目文件[A标]：磁盘已满\n请选择其它目录另存文件。"_s);
         ExpectFileDialog({});
         Run(u"actnClose");
         ASSERT_EQ(MainWindow().Frames().size(), 1);

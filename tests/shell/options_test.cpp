@@ -1,18 +1,21 @@
 #include "foundation/settings/config_info.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
 #include "shell/app_fixture.h"
 #include "shell/main_window/web_search.h"
 #include "shell/startup/companions.h"
 
 #include <QApplication>
-#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTextBrowser>
+#include <QTest>
 
 namespace kovalt {
 namespace {
@@ -100,16 +103,40 @@ TEST_F(Options, DecideWhichContactsAndWebPagesAreOffered)
     EXPECT_FALSE(Commands().Action(u"xbHomePage"));
 }
 
-using Help = AppFixture;
+/// The desktop's opener stands in for the user's browser: it notes what it is given and ends with a code.
+class Help : public AppFixture
+{
+protected:
+    void PressF1WithOpenerEnding(int code)
+    {
+        const QString folder = HomePath(u"bin"_s);
+        QDir().mkpath(folder);
+        WriteScratchFile(
+            folder + u"/xdg-open"_s,
+            u"#!/bin/sh\nprintf %s \"$1\" > \"%1\"\nexit %2\n"_s.arg(m_given, QString::number(code)).toUtf8());
+        QFile::setPermissions(folder + u"/xdg-open"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(folder) + ':' + path);
+        Key(Qt::Key_F1);
+        qputenv("PATH", path);
+        EXPECT_TRUE(QTest::qWaitFor([] { return qApp->findChildren<QProcess*>().isEmpty(); }, 60'000));
+    }
+    QString Given() const { return QString::fromUtf8(ReadFile(m_given)); }
+
+private:
+    QString m_given = HomePath(u"given.txt"_s);
+};
 
 TEST_F(Help, OpensTheShippedUserGuide)
 {
-    // Stands in for the user's browser: any object with a slot that takes the address will do.
-    QTextBrowser browser;
-    QDesktopServices::setUrlHandler(u"file"_s, &browser, "setSource");
-    Key(Qt::Key_F1);
-    QDesktopServices::unsetUrlHandler(u"file"_s);
-    EXPECT_TRUE(browser.toPlainText().contains(u"Kovalt"));
+    PressF1WithOpenerEnding(0);
+    EXPECT_EQ(Given(), GetConfigInfo().GetHelpFile());
+}
+
+TEST_F(Help, SaysWhereTheGuideIsWhenNothingOpensIt)
+{
+    ExpectError(u"无法打开文件[%1]！\n没有能打开它的程序"_s.arg(GetConfigInfo().GetHelpFile()));
+    PressF1WithOpenerEnding(3);
 }
 
 TEST(WebSearch, EncodesTheKeyword)

@@ -2,6 +2,7 @@
 
 #include "controls/adapters/grid_adapter.h"
 #include "foundation/messages/guarded.h"
+#include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
 
 #include <QTimer>
@@ -202,6 +203,7 @@ bool TlmCustomGridDBA::Delete()
     if (!CanDelete())
         return false;
     const TKvWaitCursor wait;
+    const ShowEachMessageOnce onceEach;
     for (const RecordPtr& record : SelectedRecords()) {
         if (RowOfRecord(record.get()) >= 0)
             m_view->DeleteRecord(record.get());

@@ -322,7 +322,8 @@ private:
 
     void MergeFromOwner(const CellRect& cells);
     void ReplaceCell(TwqCell& cell);
-    void PasteRow(const TWqSheet& sheet, int sheetRow, QPoint origin);
+    /// The row written, which a bound grid may move to its first blank row.
+    int PasteRow(const TWqSheet& sheet, int sheetRow, QPoint origin);
     bool FindFrom(QPoint start);
 
     GridLayout m_layout;

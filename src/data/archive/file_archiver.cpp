@@ -3,6 +3,7 @@
 #include "data/archive/archive_body.h"
 #include "data/archive/archiver_manager.h"
 #include "data/archive/file_probes.h"
+#include "data/archive/save_failures.h"
 #include "foundation/files/file_names.h"
 #include "foundation/messages/input_dialogs.h"
 #include "foundation/messages/message_boxes.h"
@@ -27,10 +28,12 @@ namespace {
 // The dot hides the copy, from the user and from every list of libraries.
 constexpr QStringView kBackupPrefix = u".【S】";
 
-void WarnOfFailedSave(const std::exception& cause)
+void WarnOfFailedSave(const TKvFileArchiver& archiver, const std::exception& cause)
 {
     LogError(MessageOf(cause));
-    ShowWarningMessage(u"保存文件出错！\n"_s + MessageOf(cause));
+    const QString title = archiver.GetTitle().isEmpty() ? ExtractFileTitle(archiver.FileName()) : archiver.GetTitle();
+    if (!SaveFailures::Note(archiver.Header().FileKind(), title, MessageOf(cause)))
+        ShowWarningMessage(u"保存文件出错！\n"_s + MessageOf(cause));
 }
 
 // The working folder takes the whole database, so no entry may claim more than it has room for.
@@ -236,7 +239,7 @@ bool TKvFileArchiver::SaveWithAttempts(int attempts)
         content = CurrentContent();
         AppendBody(bytes, kDatabaseEntryName, *content, key, m_compressor);
     } catch (const std::exception& exception) {
-        WarnOfFailedSave(exception);
+        WarnOfFailedSave(*this, exception);
         throw Abort();
     }
 
@@ -251,7 +254,7 @@ bool TKvFileArchiver::SaveWithAttempts(int attempts)
         } catch (const Error& error) {
             if (!misread || attempt == attempts) {
                 m_compressor = {};
-                WarnOfFailedSave(error);
+                WarnOfFailedSave(*this, error);
                 return false;
             }
         }

@@ -55,6 +55,13 @@ bool TKvFileHeader::StatesKind(qint64 fileSize)
     return fileSize >= kFileKind.offset + kFileKind.width;
 }
 
+QString HeaderFormOfTitle(const QString& title)
+{
+    TKvFileHeader header;
+    header.SetTitle(title);
+    return header.Title();
+}
+
 TKvFileHeader::TKvFileHeader()
     : m_bytes(kSize, '\0')
 {

@@ -149,6 +149,9 @@ private:
     QByteArray m_bytes;
 };
 
+// The title as a header keeps it: in GBK, cut to the field. Where it differs, the header lost something.
+QString HeaderFormOfTitle(const QString& title);
+
 // Random bytes of 0 to 254, as the header's salt and filling hold them.
 QByteArray RandomHeaderBytes(int count);
 

@@ -35,21 +35,48 @@ void RememberSuppressed(const QString& key)
     }
 }
 
+ShowEachMessageOnce* g_onceScope = nullptr;
+
 } // namespace
+
+ShowEachMessageOnce::ShowEachMessageOnce()
+{
+    if (!g_onceScope)
+        g_onceScope = this;
+}
+
+ShowEachMessageOnce::~ShowEachMessageOnce()
+{
+    if (g_onceScope == this)
+        g_onceScope = nullptr;
+}
+
+bool ShowEachMessageOnce::FirstTime(const QString& text)
+{
+    if (!g_onceScope)
+        return true;
+    if (g_onceScope->m_shown.contains(text))
+        return false;
+    g_onceScope->m_shown << text;
+    return true;
+}
 
 void ShowWarningMessage(const QString& text)
 {
-    WarningMessageBox(text, u"警告"_s);
+    if (ShowEachMessageOnce::FirstTime(text))
+        WarningMessageBox(text, u"警告"_s);
 }
 
 void ShowHintMessage(const QString& text)
 {
-    HintMessageBox(text, u"提示"_s);
+    if (ShowEachMessageOnce::FirstTime(text))
+        HintMessageBox(text, u"提示"_s);
 }
 
 void ShowErrorMessage(const QString& text)
 {
-    ErrorMessageBox(text, u"错误"_s);
+    if (ShowEachMessageOnce::FirstTime(text))
+        ErrorMessageBox(text, u"错误"_s);
 }
 
 bool AskYesNo(const QString& text)

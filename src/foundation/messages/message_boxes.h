@@ -2,6 +2,8 @@
 
 #include "foundation/messages/user_prompts.h"
 
+#include <QStringList>
+
 namespace kovalt {
 
 // With the standard captions 警告, 提示 and 错误.
@@ -29,5 +31,22 @@ void ShowAdvMessage(const QString& text, const QString& key, bool canSuppress = 
 void ShowMemoText(const QString& caption, const QString& text);
 
 void ShowInvalidFileNameMessage();
+
+/// While one lives, a warning, hint or error of ShowWarningMessage and its kin that it has already shown is not shown
+/// again: a command over many rows that refuses several for one reason says so once. Only the outermost one counts.
+class ShowEachMessageOnce
+{
+public:
+    ShowEachMessageOnce();
+    ~ShowEachMessageOnce();
+    ShowEachMessageOnce(const ShowEachMessageOnce&) = delete;
+    ShowEachMessageOnce& operator=(const ShowEachMessageOnce&) = delete;
+
+    /// False when the text was shown already.
+    static bool FirstTime(const QString& text);
+
+private:
+    QStringList m_shown;
+};
 
 } // namespace kovalt

@@ -1,9 +1,17 @@
 #include "libraries/prices/price_table_file.h"
 
+#include "data/archive/archive_body.h"
+#include "data/archive/archive_keys.h"
+#include "data/schema/schema.h"
+#include "data/schema/schemas.h"
+#include "foundation/files/file_names.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/settings/version.h"
 #include "libraries/library_files.h"
 #include "libraries/resources/resource_records.h"
+#include "platform/files.h"
 #include "platform/log.h"
+#include "platform/sqlite.h"
 #include "platform/text_encoding.h"
 
 namespace kovalt {
@@ -37,6 +45,28 @@ bool PriceTableFile::Open(const QString& fileName)
     if (OnOpened)
         OnOpened(path);
     return true;
+}
+
+bool PriceTableFile::Create(const QString& fileName)
+{
+    const DatabaseSchema* schema = FindSchema(m_table->Name());
+    if (!schema)
+        throw Error(u"No schema for the table %1"_s.arg(m_table->Name()));
+    try {
+        SqlDatabase database;
+        CreateTables(database, *schema);
+        TKvFileHeader header;
+        header.SetFileVersion(schema->version.isEmpty() ? GetAppVersion() : schema->version);
+        header.SetTitle(ExtractFileTitle(fileName));
+        header.StampForSave();
+        const QByteArray key = BodyKey(header, DefaultArchiveKey(ArchiveKey::CommonData));
+        ReplaceFile(fileName, header.Bytes() + PackBody(kDatabaseEntryName, database.Serialize(), key));
+    } catch (const Error& error) {
+        LogError(error.Message());
+        ShowErrorMessage(u"无法新建文件[%1]！\n%2"_s.arg(fileName, error.Message()));
+        return false;
+    }
+    return Open(fileName);
 }
 
 void PriceTableFile::Close()

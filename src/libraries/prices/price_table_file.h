@@ -16,6 +16,8 @@ public:
 
     /// Closes the file that was open. False, after a message, when the new one is no file of this kind.
     bool Open(const QString& fileName);
+    /// Writes an empty file of this kind, titled after its name, and opens it. False after a message.
+    bool Create(const QString& fileName);
     void Close();
     bool IsOpen() const { return m_table->Active(); }
     /// That of the file last opened.

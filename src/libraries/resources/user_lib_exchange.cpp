@@ -56,12 +56,22 @@ void ExportUserLibrary()
         ShowWarningMessage(u"找不到新工料机文件!"_s);
         return;
     }
-    const auto target =
-        ExecuteSaveDialog(u"用户工料机"_s + kUserLibExt, u"工料机数据文件(*%1)|*%1"_s.arg(kUserLibExt), kUserLibExt);
-    if (!target || SamePath(source, *target))
+    const auto choice = ChooseFileToSave({.folder = GetAppPath(),
+                                          .fileName = u"用户工料机"_s + kUserLibExt,
+                                          .filter = u"工料机数据文件(*%1)|*%1"_s.arg(kUserLibExt),
+                                          .defaultExt = kUserLibExt});
+    if (!choice)
+        return;
+    const QString target = choice->Path();
+    // Before the question whether to replace it: the answer could only be no.
+    if (SamePath(source, target)) {
+        ShowHintMessage(u"所选文件就是新工料机文件本身，不能导出到它自己，请另选文件。"_s);
+        return;
+    }
+    if (!ConfirmReplaceFile(target))
         return;
     try {
-        CopyFileSafely(source, *target);
+        CopyFileSafely(source, target);
     } catch (const FileError& error) {
         LogError(error.Message());
         ShowWarningMessage(u"导出新工料机文件失败!"_s);

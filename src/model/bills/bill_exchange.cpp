@@ -23,6 +23,12 @@ TKvBillsItem* FindByCode(const TKvBillsTree& tree, const QString& code)
     return nullptr;
 }
 
+// The quantity that the project's rations read as QDL.
+QStringView QuantityField(const TKvProject& project)
+{
+    return project.IsBillsProject() ? u"Quantity" : u"DesignQuantity";
+}
+
 } // namespace
 
 QString GetCostTempPath()
@@ -30,25 +36,28 @@ QString GetCostTempPath()
     return WithTrailingSlash(GetConfigInfo().GetCostTempPath());
 }
 
-void TKvBillsData::ApplyExchangeBill(const ExchangeBill& bill)
+bool TKvBillsData::ApplyExchangeBill(const ExchangeBill& bill)
 {
     m_exchangeBillId = kNoNode;
     // Without a code the first summary bill would match, and be renamed.
-    if (!m_project.IsBillsProject() || bill.formId.isEmpty())
-        return;
+    if (bill.formId.isEmpty())
+        return false;
 
     const UndoStep step(m_project.OpManager(), u"导入清单\"%1\""_s.arg(bill.formId));
     TKvBillsItem* item = FindByCode(GetBillsTree(), bill.formId);
     const bool isNew = !item;
     if (isNew)
-        item = GetBillsTree().AddItemWithID(NewBillID(), FixedBill::Chapters);
+        item = GetBillsTree().AddItemWithID(NewBillID(), kNoNode);
     if (!item)
         throw Error(u"无法添加清单[%1]！"_s.arg(bill.formId));
 
     TKvBillsRecord& record = item->Record();
     record.SetCode(bill.formId);
     record.SetName(bill.name);
-    record.SetQuantity(bill.count);
+    if (m_project.IsBillsProject())
+        record.SetQuantity(bill.count);
+    else
+        record.SetDesignQuantity(bill.count);
     if (isNew) {
         record.SetUnitPrice(bill.unitPrice);
         record.SetTotalPrice(bill.sum);
@@ -62,6 +71,7 @@ void TKvBillsData::ApplyExchangeBill(const ExchangeBill& bill)
     m_exchangeBillId = item->ID();
     m_exchangeFileName = bill.changeId;
     m_exchangeSection = bill.formId;
+    return true;
 }
 
 void TKvBillsData::WriteExchangeFile() const
@@ -70,11 +80,11 @@ void TKvBillsData::WriteExchangeFile() const
     if (!item || m_exchangeFileName.isEmpty())
         return;
 
-    constexpr std::pair<QStringView, QStringView> kFields[] = {{u"name", u"Name"},
-                                                               {u"formid", u"Code"},
-                                                               {u"lastcount", u"Quantity"},
-                                                               {u"lastunitprice", u"UnitPrice"},
-                                                               {u"lastsum", u"TotalPrice"}};
+    const std::pair<QStringView, QStringView> kFields[] = {{u"name", u"Name"},
+                                                           {u"formid", u"Code"},
+                                                           {u"lastcount", QuantityField(m_project)},
+                                                           {u"lastunitprice", u"UnitPrice"},
+                                                           {u"lastsum", u"TotalPrice"}};
     IniFile ini(GetCostTempPath() + SanitizeFileName(m_exchangeFileName) + u".ini"_s);
     for (const auto& [key, field] : kFields)
         ini.WriteString(m_exchangeSection.simplified(), key, item->Record().ValueByName(field).GetAsString());

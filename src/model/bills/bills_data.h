@@ -184,8 +184,8 @@ public:
     /// Gives the bill a unit-price file of its own; an empty name takes it away.
     void SetBillPriceLib(int id, const QString& fileName);
 
-    /// Updates the first bill with that code, or adds one. Only in bills projects.
-    void ApplyExchangeBill(const ExchangeBill& bill);
+    /// Updates the first bill with that code, or adds a last top-level one. False, with nothing done, without a code.
+    bool ApplyExchangeBill(const ExchangeBill& bill);
     /// Reports the figures of the bill that was handed over last. Throws FileError.
     void WriteExchangeFile() const;
 

@@ -1,5 +1,6 @@
 #include "model/project/project_base_data.h"
 
+#include "data/archive/file_header.h"
 #include "data/archive/file_pool.h"
 #include "data/schema/upgrades.h"
 #include "foundation/files/folders.h"
@@ -27,6 +28,7 @@ constexpr double kDefaultFZFeeRate = 0.03;
 constexpr double kDefaultRiseCoe = 0.16;
 // From this version on, equipment counts in the progressive fee base with 40 % of its price.
 constexpr QStringView kEquipmentBaseVersion = u"10.1.3.955";
+constexpr QStringView kFullTitleKey = u"FullTitle";
 
 QString TemplateFile(ProjectType type)
 {
@@ -163,6 +165,7 @@ void TKvProjBaseData::SetUpNewFile()
     property.SetCheckNegative(true);
     property.SetIs10_1_3_955(true);
     property.SetProjArea(m_setup.area);
+    KeepFullTitle(m_fileName);
 }
 
 void TKvProjBaseData::MarkVersion()
@@ -297,14 +300,32 @@ QString TKvProjBaseData::GetFileBaseName() const
 
 QString TKvProjBaseData::GetProjectName() const
 {
-    return Archiver().GetTitle();
+    const QString headerTitle = Archiver().GetTitle();
+    // A full title that no longer matches the header was replaced by one given while the file was closed.
+    if (m_property) {
+        const QString fullTitle = m_property->GetString(kFullTitleKey);
+        if (!fullTitle.isEmpty() && HeaderFormOfTitle(fullTitle) == headerTitle)
+            return fullTitle;
+    }
+    return headerTitle;
+}
+
+void TKvProjBaseData::KeepFullTitle(const QString& title)
+{
+    if (HeaderFormOfTitle(title) != title)
+        m_property->SetString(kFullTitleKey, title);
+    else if (m_property->ValueExists(kFullTitleKey))
+        m_property->SetValue(kFullTitleKey, Variant());
 }
 
 void TKvProjBaseData::SetProjectName(const QString& title)
 {
     if (title.compare(GetProjectName(), Qt::CaseInsensitive) == 0)
         return;
+    WarnIfHeaderChangesTitle(title);
     Archiver().SetTitle(title);
+    if (m_property)
+        KeepFullTitle(title);
     // Only the header: a new title must not save half of the user's work with it.
     if (!m_isNew && m_registration == Registration::InCatalogue)
         Archiver().WriteHeaderInPlace();
@@ -354,6 +375,14 @@ void TKvProjBaseData::RefreshBuildProjectPath()
     m_buildProjectPath = m_catalogue.GetNodeFullName(m_buildProjectId);
     if (m_property && m_buildProjectId >= 0)
         m_property->SetBuildProjectName(m_catalogue.GetProjectName(m_buildProjectId));
+}
+
+void WarnIfHeaderChangesTitle(const QString& title)
+{
+    const QString headerTitle = HeaderFormOfTitle(title);
+    if (headerTitle != title)
+        ShowHintMessage(u"名称“%1”中有文件头不能保存的字符，文件头中记为“%2”，其他程序和文件列表读到的是后者。"_s.arg(
+            title, headerTitle));
 }
 
 } // namespace kovalt

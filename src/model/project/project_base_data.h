@@ -88,6 +88,7 @@ public:
     ProjectCatalogue& Catalogue() const { return m_catalogue; }
 
     /// The title.
+    /// The header keeps the title in GBK; the full one, where that loses characters, is a property of the body.
     QString GetProjectName() const;
     void SetProjectName(const QString& title);
 
@@ -133,6 +134,7 @@ private:
     bool OpenArchive();
     void LoadFile();
     void SetUpNewFile();
+    void KeepFullTitle(const QString& title);
     void MarkVersion();
     void JoinCatalogue(int buildProjectId);
     void UpdateManagerRecord();
@@ -162,5 +164,9 @@ private:
     std::unique_ptr<TKvBillsModule> m_billsModule;
     std::unique_ptr<TKvProject> m_project;
 };
+
+/// Tells the user when a title that is being given will read back otherwise from the file's header, which other
+/// programs and the file lists read.
+void WarnIfHeaderChangesTitle(const QString& title);
 
 } // namespace kovalt

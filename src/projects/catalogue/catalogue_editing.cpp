@@ -52,9 +52,10 @@ bool IsNewName(const QString& name, const QString& oldName)
 void RetitleSection(const QString& fileName, const QString& title)
 {
     TKvProjBaseData* file = GetProjList().FindByFileName(fileName);
-    if (!file || !file->IsOpen())
+    if (!file || !file->IsOpen()) {
+        WarnIfHeaderChangesTitle(title);
         GetFileArchiverManager().SetFileTitle(fileName, title);
-    else if (file->GetProjectName() != title)
+    } else if (file->GetProjectName() != title)
         file->SetProjectName(title);
 }
 

@@ -8,20 +8,49 @@
 #include "shell/startup/product_info.h"
 #include "views/common/command_table.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QProcess>
 
 namespace kovalt {
 namespace {
+
+void CannotOpen(const QString& fileName)
+{
+    ShowErrorMessage(u"无法打开文件[%1]！\n没有能打开它的程序，请另行打开该文件。"_s.arg(fileName));
+}
+
+// The desktop's opener reports that nothing could show the file only by how it ends, after the command returned.
+void OpenDocument(const QString& fileName)
+{
+    if (!QFile::exists(fileName))
+        return CannotOpen(fileName);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    auto* opener = new QProcess(qApp);
+    QObject::connect(opener, &QProcess::finished, opener, [opener, fileName](int code, QProcess::ExitStatus status) {
+        opener->deleteLater();
+        if (status != QProcess::NormalExit || code != 0)
+            CannotOpen(fileName);
+    });
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, fileName](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        opener->deleteLater();
+        CannotOpen(fileName);
+    });
+    opener->start(u"xdg-open"_s, {fileName});
+#else
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(fileName)))
+        CannotOpen(fileName);
+#endif
+}
 
 void AddDocument(CommandTable& commands, Command command, const QString& fileName)
 {
     if (!QFile::exists(fileName))
         return;
-    command.run = [fileName] {
-        if (!QFile::exists(fileName) || !QDesktopServices::openUrl(QUrl::fromLocalFile(fileName)))
-            ShowErrorMessage(u"无法打开文件[%1]！"_s.arg(fileName));
-    };
+    command.run = [fileName] { OpenDocument(fileName); };
     commands.Add(std::move(command));
 }
 

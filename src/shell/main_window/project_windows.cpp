@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 
 namespace kovalt {
@@ -67,6 +68,8 @@ ProjectWindows::ProjectWindows(CommandTable& commands, QWidget* parent)
 {
     (new QVBoxLayout(m_managerPage))->setContentsMargins({});
     m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_stack->addWidget(m_managerPage);
     m_stack->addWidget(m_area);
 
@@ -273,14 +276,27 @@ void ProjectWindows::Tile(Qt::Orientation along)
         window->showNormal();
 
     const int count = std::max(1, static_cast<int>(windows.size()));
-    const QSize whole = m_area->viewport()->size();
-    const QPoint step = along == Qt::Vertical ? QPoint(0, whole.height() / count) : QPoint(whole.width() / count, 0);
-    QRect place(QPoint(), along == Qt::Vertical ? QSize(whole.width(), step.y()) : QSize(step.x(), whole.height()));
-    for (QMdiSubWindow* window : windows) {
-        // Otherwise the pages' own least size would make the windows overlap.
-        window->widget()->setMinimumSize(1, 1);
-        window->setGeometry(place);
-        place.translate(step);
+    const bool stacked = along == Qt::Vertical;
+    QSize whole = m_area->viewport()->size();
+    const int share = (stacked ? whole.height() : whole.width()) / count;
+    // Below their least size the side bars would draw their labels over the icons, and the grids lose every row:
+    // a window keeps it, and the desk scrolls when they do not all fit.
+    QList<int> lengths;
+    int total = 0;
+    for (const QMdiSubWindow* window : std::as_const(windows)) {
+        const QSize least = window->minimumSizeHint();
+        total += lengths.emplace_back(std::max(share, stacked ? least.height() : least.width()));
+    }
+    if (total > (stacked ? whole.height() : whole.width())) {
+        const int bar = m_area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_area);
+        (stacked ? whole.rwidth() : whole.rheight()) -= bar;
+    }
+    int offset = 0;
+    for (int index = 0; index < windows.size(); ++index) {
+        const int length = lengths.at(index);
+        windows.at(index)->setGeometry(stacked ? QRect(0, offset, whole.width(), length)
+                                               : QRect(offset, 0, length, whole.height()));
+        offset += length;
     }
     if (m_current)
         Raise(*m_current);

@@ -3,6 +3,7 @@
 #include "controls/grid/cells/button_cells.h"
 #include "controls/widgets/text_input.h"
 #include "data/dataset/guards.h"
+#include "foundation/messages/message_boxes.h"
 
 namespace kovalt {
 namespace {
@@ -33,6 +34,16 @@ TEST_F(ViewGrid, PasteMakesOneRecordForEachLine)
     Paste(u"D\t4\nA\t5\n"_s);
     EXPECT_EQ(Texts({1, 1, 3, 5}), u"A,5;B,2;D,4;X,8"_s);
     EXPECT_EQ(grid.RowCount(), 1 + 4 + 20);
+}
+
+TEST_F(ViewGrid, APasteBelowTheFirstBlankRowEndsOnTheLastPastedRecord)
+{
+    AddItems(u"ab"_s);
+    Click(At(1, 6));
+    Paste(u"x\t1\ny\t2\n"_s);
+    EXPECT_EQ(Stored(view), u"a,b,x,y"_s);
+    EXPECT_EQ(grid.GetCurrentRow(), 4);
+    EXPECT_EQ(NameOf(view.CurrentRecord()), u"y"_s);
 }
 
 TEST_F(ViewGrid, PasteGrowsPastTheBlankRowsAndStopsAtAFaultyLine)
@@ -277,6 +288,27 @@ TEST_F(ViewGrid, CommandsMoveAndDeleteTheSelectedRows)
     EXPECT_TRUE(TWqGridPaste().Enabled());
     other.setFocus();
     EXPECT_FALSE(TWqGridCopy().Enabled());
+}
+
+TEST_F(ViewGrid, RowsRefusedForOneReasonAreToldOnce)
+{
+    AddItems(u"abcd"_s);
+    view.SetIndexName(u"bySerial"_s);
+    table.BeforeDeleteRecord = [](TlmDataRecord& record) {
+        if (record.ValueByName(u"Name").GetAsString() == u"d")
+            return true;
+        ShowWarningMessage(u"只能删除新添加的工料机！"_s);
+        return false;
+    };
+    Click(At(1, 1));
+    for (int more = 0; more < 3; ++more)
+        Key(Qt::Key_Down, Qt::ShiftModifier);
+    ExpectWarning(u"只能删除新添加的工料机！"_s);
+    TWqDbaDelete().Execute();
+    EXPECT_EQ(Stored(view), u"a,b,c"_s);
+
+    ExpectWarning(u"只能删除新添加的工料机！"_s);
+    ShowWarningMessage(u"只能删除新添加的工料机！"_s);
 }
 
 TEST_F(ViewGrid, SpecialCharacterJoinsTheText)

@@ -79,6 +79,23 @@ TEST_F(FeeRateFile, NewProjectTakesAnExistingFileAsItIs)
     }
 }
 
+TEST_F(FeeRateFile, AFullDiskIsToldOnceWithTheTitlesOfTheFiles)
+{
+    TypeRate(1, u"Value101", u"2"_s);
+    AddBill({.amount = "700"});
+    {
+        const ReplaceObserver full([](ReplaceStep step, const QString&, const QString&) {
+            if (step == ReplaceStep::Sync)
+                throw FileError(u"磁盘已满"_s);
+        });
+        ExpectError(u"保存失败！项目[A标]的以下文件无法写入：\n单价文件[A标]：磁盘已满\n费率文件[A标]：磁盘已满\n"
+                    u"项目文件[A标]：磁盘已满\n请选择其它目录另存文件。"_s);
+        ExpectFileDialog({});
+        EXPECT_FALSE(GetWorkspace().Save(Project()));
+    }
+    EXPECT_TRUE(Project().IsModified());
+}
+
 TEST_F(FeeRateFile, ZoneLengthsSurviveTheSavesOfAProjectThatMissedThem)
 {
     TKvProject& first = Project();

@@ -67,6 +67,29 @@ TEST_F(PriceEditors, BlankRowTakesANewCodeFirst)
     EXPECT_EQ(copy.FindOrgPrice(u"9999999;;;").value().price, Currency::FromFloat(12));
 }
 
+TEST_F(PriceEditors, ANewFileStartsOnItsFirstRow)
+{
+    const QString path = GetAppPath() + u"材料供应价信息/自采"_s;
+    Edit(u"actnSupplyPriceEditor", [&](QDialog& editor, TWQGrid& grid) {
+        ExpectFileDialog(path);
+        ClickButton(editor, u"新建"_s);
+        EXPECT_EQ(editor.windowTitle(), u"材料供应价信息编辑器 - "_s + path + u".zdat"_s);
+        EXPECT_EQ(AdapterOf(grid)->RecordCount(), 0);
+        TypeInCell(grid, 0, u"Code", u"5505001"_s);
+        TypeInCell(grid, 0, u"OrgPrice", u"36.5"_s);
+        ClickButton(editor, u"保存"_s);
+
+        // Over the file that is open, the question comes first.
+        ExpectFileDialog(path);
+        ExpectQuestion(u"该文件已存在，是否替换？"_s, Answer::No);
+        ClickButton(editor, u"新建"_s);
+        ClickButton(editor, u"关闭"_s);
+    });
+    TMtOrgPriceFileDM file;
+    ASSERT_TRUE(file.Open(path + u".zdat"_s));
+    EXPECT_EQ(file.FindOrgPrice(u"5505001;;;").value().price, Currency::FromFloat(36.5));
+}
+
 TEST_F(PriceEditors, ProjectsCopyFollowsTheUsersAnswer)
 {
     TMtOrgPriceFileDM& file = NewProject().ProjectGLJ().MaterialData().OrgPriceFile();

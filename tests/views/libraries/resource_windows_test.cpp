@@ -263,7 +263,7 @@ TEST_F(ResourceWindows, ExportedLibraryComesBackAndNeverHarmsItsSource)
     const QString own = GetUserGLJLibFileName();
     const QString copy = GetAppPath() + u"copy.zg10"_s;
     ExpectFileDialog(own);
-    ExpectQuestion({}, Answer::Yes);
+    ExpectHint(u"不能导出到它自己"_s);
     Run(u"actnExportNewGLJ");
     ExpectFileDialog(own + u"/below.zg10"_s);
     ExpectWarning(u"导出新工料机文件失败!"_s);

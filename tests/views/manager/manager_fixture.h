@@ -39,10 +39,7 @@ protected:
         Run(u"actnOpenSection");
     }
 
-    void AddBill(const QString& code, Currency amount) const
-    {
-        Project().BillsData().ApplyExchangeBill({.formId = code, .count = 1, .sum = amount});
-    }
+    void AddBill(const QString& code, Currency amount) const { AddChapterBill(code, amount); }
 
     void CloseUnsaved()
     {

@@ -45,6 +45,7 @@ void TWQGrid::PasteSheet(TWqSheet sheet, CellRect cells)
         sheet.SetRowCount(cells.Height());
     }
     const CellRect target = CellRect{0, 0, sheet.ColCount(), sheet.RowCount()}.Translated(cells.TopLeft());
+    int lastRow = target.bottom - 1;
     if (Allows(OnBeforePaste, target)) {
         const QScopedValueRollback pasting(m_pasting, true);
         if (OnCustomPaste) {
@@ -53,14 +54,15 @@ void TWQGrid::PasteSheet(TWqSheet sheet, CellRect cells)
             // Rows beyond the end get their turn too, since a bound grid grows as it is written.
             const HeldRows held(*this, target);
             for (int row = 0; row < sheet.RowCount(); ++row)
-                PasteRow(sheet, row, target.TopLeft());
+                lastRow = PasteRow(sheet, row, target.TopLeft());
         }
         Fire(OnAfterPaste, cells);
     }
-    SetCurrentRow(std::min(target.bottom, RowCount()) - 1);
+    // On the last pasted record, wherever the bound grid put it.
+    SetCurrentRow(std::min(lastRow + 1, RowCount()) - 1);
 }
 
-void TWQGrid::PasteRow(const TWqSheet& sheet, int sheetRow, QPoint origin)
+int TWQGrid::PasteRow(const TWqSheet& sheet, int sheetRow, QPoint origin)
 {
     int row = origin.y() + sheetRow;
     Fire(m_hooks.beforePasteRow, row);
@@ -77,6 +79,7 @@ void TWQGrid::PasteRow(const TWqSheet& sheet, int sheetRow, QPoint origin)
         throw;
     }
     Fire(m_hooks.afterPasteRow, row);
+    return row;
 }
 
 } // namespace kovalt

@@ -3,6 +3,7 @@
 #include "controls/adapters/grid_adapter.h"
 #include "foundation/files/file_names.h"
 #include "foundation/messages/file_dialogs.h"
+#include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
 #include "libraries/prices/price_table_file.h"
 #include "model/project/project.h"
@@ -45,6 +46,7 @@ PriceFileEditor::PriceFileEditor(Kind kind, std::unique_ptr<PriceTableFile> ownF
     m_adapter->Bind(*m_grid, m_kind.columns);
     m_grid->OnCellCanEdit = [this](QPoint, bool& allow) { allow = m_file != nullptr; };
     Body().addWidget(m_grid, 1);
+    ToolBar().addAction(CreateAction(u"新建"_s, u"document-new"_s, [this] { New(); }));
     ToolBar().addAction(CreateAction(u"打开"_s, u"document-open"_s, [this] { Open(); }));
     ToolBar().addAction(CreateFileAction(u"保存"_s, u"document-save"_s, [this] { Save(); }));
     ToolBar().addAction(CreateFileAction(u"另存"_s, u"document-save-as"_s, [this] { SaveAs(); }));
@@ -95,6 +97,27 @@ void PriceFileEditor::Open()
     if (const auto copies = CopiesInProjects(choice->Path(), m_kind.fileOf); !copies.empty())
         Show(copies.front());
     else if (m_ownFile->Open(choice->Path()))
+        Show(m_ownFile.get());
+}
+
+void PriceFileEditor::New()
+{
+    const auto choice = ChooseFileToSave(Request());
+    if (!choice)
+        return;
+    QString path = choice->Path();
+    EnsureFileExt(path, kExtension);
+    // An open project would go on with its own copy, and write it back over the new file.
+    if (!CopiesInProjects(path, m_kind.fileOf).empty()) {
+        ShowHintMessage(u"文件[%1]正被打开的项目使用，不能用新文件替换它。"_s.arg(path));
+        return;
+    }
+    if (!ConfirmReplaceFile(path) || !QueryClose())
+        return;
+    const TKvWaitCursor wait;
+    Show(nullptr);
+    m_ownFile->Close();
+    if (m_ownFile->Create(path))
         Show(m_ownFile.get());
 }
 

@@ -50,6 +50,8 @@ private:
     bool QueryClose() override;
     FileRequest Request() const;
     void Show(PriceTableFile* file);
+    /// An empty file, on whose first row the user begins.
+    void New();
     void Open();
     bool Save();
     void SaveAs();
