@@ -208,6 +208,9 @@ std::int64_t SqlMemoryInUse();
 class SqlCancelGuard
 {
 public:
+    // Steps of SQLite's machine between two questions: well under a millisecond.
+    static constexpr int kStepsPerQuestion = 10'000;
+
     SqlCancelGuard(SqlDatabase& database, std::function<bool()> isCancelled);
     ~SqlCancelGuard();
     Q_DISABLE_COPY_MOVE(SqlCancelGuard)

@@ -3,6 +3,7 @@
 #include "platform/strings.h"
 #include "support/home_fixture.h"
 #include "support/printers.h"
+#include "support/processes.h"
 
 #include <QFile>
 
@@ -16,16 +17,6 @@ namespace {
 using FileInUse = HomeFixture;
 
 constexpr qint64 kTwoHours = 2 * 60 * 60;
-
-/// A process that has ended and been reaped, so that its number names nobody.
-qint64 EndedProcess()
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    waitpid(child, nullptr, 0);
-    return child;
-}
 
 /// A mark written by a program that holds no lock on it any more.
 void LeaveMark(const QString& file, const QString& content, qint64 ageSeconds)

@@ -5,6 +5,7 @@
 #include "platform/strings.h"
 #include "support/home_fixture.h"
 #include "support/printers.h"
+#include "support/processes.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -56,15 +57,6 @@ TEST_F(Files, ContentThatDoesNotReadBackIsNotAccepted)
 QString SiblingName(qint64 process, const QString& host = QSysInfo::machineHostName())
 {
     return u".kovalt-%1-%2-0123456789ab.tmp"_s.arg(Md5Hex(host.toUtf8()).left(8)).arg(process);
-}
-
-qint64 EndedProcess()
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    waitpid(child, nullptr, 0);
-    return child;
 }
 
 void MakeOld(const QString& path)

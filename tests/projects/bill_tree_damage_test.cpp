@@ -1,7 +1,12 @@
+#include "data/archive/archive_body.h"
+#include "data/archive/archive_keys.h"
 #include "data/archive/database_archivers.h"
+#include "data/archive/file_header.h"
+#include "foundation/files/file_names.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/project.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/sqlite.h"
 #include "platform/strings.h"
@@ -9,6 +14,8 @@
 #include "projects/workspace.h"
 #include "support/home_fixture.h"
 #include "support/printers.h"
+
+#include <QFile>
 
 namespace kovalt {
 namespace {
@@ -106,6 +113,60 @@ TEST_F(DamagedExample, ARingOfSiblingsIsOpenedWhereItWasClosed)
         ASSERT_TRUE(workspace.Save(*project));
     }
     EXPECT_EQ(SavedLinks(), m_stored);
+}
+
+// A table whose one-page index was put back as it was before the table's second row.
+QByteArray WithIndexLackingARow(SqlDatabase& database)
+{
+    database.ExecuteScript(u"CREATE TABLE Probe (Value); CREATE INDEX ProbeByValue ON Probe (Value);"
+                           "INSERT INTO Probe VALUES (1)"_s);
+    const qsizetype pageSize = database.QueryValue(u"PRAGMA page_size").ToInt64();
+    const qsizetype root =
+        database.QueryValue(u"SELECT rootpage FROM sqlite_master WHERE name = 'ProbeByValue'").ToInt64();
+    const QByteArray before = database.Serialize();
+    database.Execute(u"INSERT INTO Probe VALUES (2)");
+    const qsizetype offset = (root - 1) * pageSize;
+    return database.Serialize().replace(offset, pageSize, before.mid(offset, pageSize));
+}
+
+bool PassesTheFullCheck(const QByteArray& image)
+{
+    const QString path = GetUniqueTempFileName();
+    ReplaceFile(path, image);
+    bool intact = false;
+    {
+        SqlDatabase database(path, SqlDatabase::Mode::ReadOnly);
+        intact = database.IsIntact(SqlDatabase::Check::Full);
+    }
+    QFile::remove(path);
+    return intact;
+}
+
+TEST_F(DamagedExample, AnIndexLackingARowIsRebuiltAndTheProjectAsksToBeSaved)
+{
+    const QByteArray key = GetArchiveKey(ArchiveKey::Project);
+    QByteArray damaged;
+    {
+        TKvProjectFileArchiver file;
+        ASSERT_TRUE(file.SetFileName(Section()) && file.OpenFile());
+        damaged = WithIndexLackingARow(file.GetConnection());
+        ASSERT_TRUE(file.Close());
+    }
+    ASSERT_FALSE(PassesTheFullCheck(damaged));
+    const QByteArray header = ReadFile(Section()).first(TKvFileHeader::kSize);
+    ReplaceFile(Section(), header + PackBody(kDatabaseEntryName, damaged, key));
+    {
+        Workspace workspace;
+        ExpectWarning(u"的索引已损坏，现已重建"_s);
+        TKvProject* project = workspace.OpenProject(Section());
+        ASSERT_TRUE(project);
+        VerifyPrompts();
+        EXPECT_TRUE(project->IsModified());
+        ASSERT_TRUE(workspace.Save(*project));
+        EXPECT_FALSE(project->IsModified());
+    }
+    const QByteArray saved = UnpackBody(ReadFile(Section()).mid(TKvFileHeader::kSize), key);
+    EXPECT_TRUE(PassesTheFullCheck(saved));
 }
 
 } // namespace

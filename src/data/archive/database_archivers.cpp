@@ -99,6 +99,7 @@ bool TKvMDBArchiver::ConnectDatabase()
 
 void TKvMDBArchiver::RepairDamage(SqlDatabase& database)
 {
+    m_hasRebuiltIndexes = false;
     if (database.IsIntact(m_check))
         return;
     // Whatever the size, the damage must not be saved onward: every save checks as thoroughly from now on.
@@ -108,7 +109,8 @@ void TKvMDBArchiver::RepairDamage(SqlDatabase& database)
     } catch (const SqlError& error) {
         LogError(error.Message());
     }
-    if (database.IsIntact(m_check))
+    m_hasRebuiltIndexes = database.IsIntact(m_check);
+    if (m_hasRebuiltIndexes)
         ShowWarningMessage(u"文件[%1]的索引已损坏，现已重建，下次保存时写入文件。"_s.arg(FileName()));
     else
         ShowWarningMessage(u"文件[%1]已损坏，无法修复，修改将不能保存。"_s.arg(FileName()));

@@ -17,6 +17,8 @@ public:
     bool IsConnected() const { return m_connection != nullptr; }
     // The same object from Open to Close, through saves and refreshes. Throws Error while the file is closed.
     SqlDatabase& GetConnection() const;
+    // Whether opening found damaged indexes and rebuilt them: the file keeps the damage until it is saved.
+    bool HasRebuiltIndexes() const { return m_hasRebuiltIndexes; }
 
     // False when it was not open.
     bool Close() override;
@@ -36,6 +38,7 @@ private:
     std::unique_ptr<SqlDatabase> m_connection;
     // What the database passed when it was opened, and must pass at every save.
     SqlDatabase::Check m_check = SqlDatabase::Check::Quick;
+    bool m_hasRebuiltIndexes = false;
 };
 
 // A section file. Unlike a library, it is refused when the program that wrote it is too old or too new.

@@ -162,10 +162,11 @@ bool IsEstimateProjectFile(const QString& fileName)
     return kind == ProjectSubKind::FeasibilityEstimate || kind == ProjectSubKind::ProposalEstimate;
 }
 
-bool IsCutBeforeItsKind(const QString& fileName)
+bool IsDamagedDataFile(const QString& fileName)
 {
     const QFileInfo file(NormalizePath(fileName));
-    return file.isFile() && !TKvFileHeader::StatesKind(file.size());
+    return file.isFile() &&
+           (!TKvFileHeader::StatesKind(file.size()) || GetDataFileKind(fileName) == DataFileKind::None);
 }
 
 bool IsFixedBillsTransferFile(const QString& fileName)

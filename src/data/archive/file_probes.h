@@ -30,8 +30,8 @@ bool IsFixedBillsFile(const QString& fileName);
 bool IsTenderProjectFile(const QString& fileName);
 bool IsBudgetProjectFile(const QString& fileName);
 bool IsEstimateProjectFile(const QString& fileName);
-// A file that ends before it says what it is: it was cut short, and opening it tells the user so.
-bool IsCutBeforeItsKind(const QString& fileName);
+// A file that does not say what data file it is, having been cut short or overwritten: opening it tells the user so.
+bool IsDamagedDataFile(const QString& fileName);
 // The package in which fixed bills travel, which is not a data file.
 bool IsFixedBillsTransferFile(const QString& fileName);
 

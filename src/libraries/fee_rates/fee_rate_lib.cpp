@@ -81,7 +81,7 @@ bool TKvFeeRateLib::Load(const QString& fileName, Use use)
 {
     try {
         // The template gets neither a backup copy nor an entry among the open files.
-        if ((!IsFeeRateFile(fileName) && !IsCutBeforeItsKind(fileName)) || !m_archiver.SetFileName(fileName) ||
+        if ((!IsFeeRateFile(fileName) && !IsDamagedDataFile(fileName)) || !m_archiver.SetFileName(fileName) ||
             !(use == Use::Template ? m_archiver.Open() : m_archiver.OpenFile()))
             return false;
         m_hasLegacyValues = CompareVersionText(m_archiver.GetFileVersion(), kDoublePrecisionVersion) < 0;

@@ -69,7 +69,7 @@ TKvRationLib::~TKvRationLib() = default;
 bool TKvRationLib::Open(const QString& fileName)
 {
     try {
-        if (!IsRationLibFile(fileName) && !IsCutBeforeItsKind(fileName))
+        if (!IsRationLibFile(fileName) && !IsDamagedDataFile(fileName))
             return false;
         const bool mayWrite = CanReplaceFile(fileName);
         if (!m_archiver.SetFileName(fileName) || !m_archiver.OpenFile())

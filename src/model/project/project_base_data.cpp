@@ -112,6 +112,8 @@ bool TKvProjBaseData::OpenArchive()
         ShowWarningMessage(u"打开文件错误！"_s);
         return false;
     }
+    // Rebuilt indexes live only in the working copy, so the project asks to be saved.
+    m_hasUnwrittenData = Archiver().HasRebuiltIndexes();
     m_storedFileVersion = Archiver().GetFileVersion();
     m_storedProgramVersion = Archiver().Header().ProgramVersion();
     if (IsFileInFolder(m_fileName, GetAppPath() + u"UserData/Files/"_s))

@@ -7,9 +7,6 @@
 namespace kovalt {
 namespace {
 
-// Virtual machine steps between two questions: well under a millisecond.
-constexpr int kCancelInterval = 10'000;
-
 bool IsTemporary(const char* databaseName)
 {
     return databaseName && sqlite3_stricmp(databaseName, "temp") == 0;
@@ -110,7 +107,7 @@ SqlCancelGuard::~SqlCancelGuard()
 void SqlCancelGuard::Install()
 {
     std::function<bool()>& isCancelled = m_database.m_isCancelled;
-    sqlite3_progress_handler(m_database.m_connection.get(), kCancelInterval,
+    sqlite3_progress_handler(m_database.m_connection.get(), kStepsPerQuestion,
                              isCancelled ? AskWhetherCancelled : nullptr, &isCancelled);
 }
 

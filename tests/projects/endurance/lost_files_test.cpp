@@ -96,7 +96,7 @@ const Loss kLosses[] = {
     {RelatedFileType::FeeRate, Harm::Emptied, u"读取文件出错！"_s},
     {RelatedFileType::FeeRate, Harm::CutBeforeItsKind, u"读取文件出错！"_s},
     {RelatedFileType::FeeRate, Harm::CutShort, u"读取文件出错！"_s},
-    {RelatedFileType::FeeRate, Harm::Overwritten, {}},
+    {RelatedFileType::FeeRate, Harm::Overwritten, u"读取文件出错！"_s},
     {RelatedFileType::UnitPrice, Harm::Missing, u"请重新选择单价文件。"_s},
     {RelatedFileType::UnitPrice, Harm::CutShort, u"读取文件出错！"_s},
     {RelatedFileType::UnitPrice, Harm::Overwritten, {}},
@@ -104,7 +104,7 @@ const Loss kLosses[] = {
     {RelatedFileType::RationLib, Harm::Emptied, u"读取文件出错！"_s},
     {RelatedFileType::RationLib, Harm::CutBeforeItsKind, u"读取文件出错！"_s},
     {RelatedFileType::RationLib, Harm::CutShort, u"读取文件出错！"_s},
-    {RelatedFileType::RationLib, Harm::Overwritten, {}},
+    {RelatedFileType::RationLib, Harm::Overwritten, u"读取文件出错！"_s},
 };
 
 INSTANTIATE_TEST_SUITE_P(OfEachKind, LostFile, testing::ValuesIn(kLosses));

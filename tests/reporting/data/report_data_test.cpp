@@ -113,6 +113,9 @@ TEST_F(ReportData, AnEndlessQueryEndsAtItsBoundAndNamesTheReport)
          {1, u"CREATE TEMP TABLE Endless AS "_s + endless + u"SELECT i FROM n"_s},
          "超过8 MB"},
         {{.maxMemoryBytes = 8 * kMegabyte}, {0, endless + u"SELECT length(group_concat(i)) FROM n"_s}, "超过8 MB"},
+        // Few rows and little memory: the row bound ends them by the work they do.
+        {{.maxRows = 1000}, {0, endless + u"SELECT COUNT(*) FROM n"_s}, "远超1,000行"},
+        {{.maxRows = 1000}, {0, endless + u"SELECT i FROM n ORDER BY i DESC LIMIT 1"_s}, "远超1,000行"},
     };
     for (const auto& c : cases) {
         hooks.Limits = c.limits;

@@ -13,6 +13,9 @@ namespace {
 using FieldSpan = std::span<TFieldRec* const>;
 
 constexpr std::int64_t kBytesPerMegabyte = 1024 * 1024;
+// The row bound also bounds the work of a statement that returns few rows, such as a count over an endless recursion
+// or a sort of one: it may take this many steps of SQLite's machine for each row allowed.
+constexpr std::int64_t kStepsPerRow = 1000;
 
 /// Watches one statement of template SQL for the user's cancel and for the limits on its rows and memory. An endless
 /// recursive query would otherwise take all memory, and nobody could stop it.
@@ -26,29 +29,40 @@ public:
     {
     }
 
-    bool IsWatching() const { return m_hooks.IsCancelled || m_hooks.Limits.maxMemoryBytes > 0; }
+    bool IsWatching() const
+    {
+        return m_hooks.IsCancelled || m_hooks.Limits.maxRows > 0 || m_hooks.Limits.maxMemoryBytes > 0;
+    }
 
     // Asked by SQLite while the statement runs.
     bool ShouldStop()
     {
-        const std::int64_t most = m_hooks.Limits.maxMemoryBytes;
-        m_isOverMemory = most > 0 && SqlMemoryInUse() - m_memoryAtStart > most;
-        return m_isOverMemory || (m_hooks.IsCancelled && m_hooks.IsCancelled());
+        const std::int64_t mostBytes = m_hooks.Limits.maxMemoryBytes;
+        m_isOverMemory = mostBytes > 0 && SqlMemoryInUse() - m_memoryAtStart > mostBytes;
+        const std::int64_t mostRows = m_hooks.Limits.maxRows;
+        m_steps += SqlCancelGuard::kStepsPerQuestion;
+        m_isOverSteps = mostRows > 0 && m_steps > mostRows * kStepsPerRow;
+        return m_isOverMemory || m_isOverSteps || (m_hooks.IsCancelled && m_hooks.IsCancelled());
     }
 
     void CountRow()
     {
         const std::int64_t most = m_hooks.Limits.maxRows;
         if (most > 0 && ++m_rows > most) {
-            throw ReportQueryLimitError(u"报表“%1”的查询结果超过%2行，已停止读取。请检查报表模板的查询语句，"
-                                        "或在Kovalt.ini的[Options]中调整ReportQueryMaxRows。"_s.arg(
-                                            m_reportName, FormatFloat(u"#,##0", static_cast<Extended>(most))));
+            throw ReportQueryLimitError(
+                u"报表“%1”的查询结果超过%2行，已停止读取。请检查报表模板的查询语句，"
+                "或在Kovalt.ini的[Options]中调整ReportQueryMaxRows。"_s.arg(m_reportName, FormatRowCount(most)));
         }
     }
 
-    // A stop for want of memory is no cancel: the user is told why.
+    // A stop at a bound is no cancel: the user is told why.
     void ExplainStop() const
     {
+        if (m_isOverSteps) {
+            throw ReportQueryLimitError(u"报表“%1”的查询处理的数据远超%2行，已停止读取。请检查报表模板的查询语句，"
+                                        "或在Kovalt.ini的[Options]中调整ReportQueryMaxRows。"_s.arg(
+                                            m_reportName, FormatRowCount(m_hooks.Limits.maxRows)));
+        }
         if (!m_isOverMemory)
             return;
         throw ReportQueryLimitError(
@@ -58,11 +72,15 @@ public:
     }
 
 private:
+    static QString FormatRowCount(std::int64_t rows) { return FormatFloat(u"#,##0", static_cast<Extended>(rows)); }
+
     const QString& m_reportName;
     const ReportDataHooks& m_hooks;
     std::int64_t m_memoryAtStart;
     std::int64_t m_rows = 0;
+    std::int64_t m_steps = 0;
     bool m_isOverMemory = false;
+    bool m_isOverSteps = false;
 };
 
 int FetchQueryRows(const QString& reportName, const TSQLRec& query, int index, std::span<const Variant> parameters,
