@@ -1,0 +1,33 @@
+#pragma once
+
+#include "projects/catalogue/manage_projects.h"
+
+#include <functional>
+#include <optional>
+
+// Whole construction projects in and out of the projects database as packages (.zbp).
+
+namespace kovalt {
+
+class Workspace;
+
+// Offers a file to write, starting from the suggested path; nothing when the user cancels.
+using PackageSaveChooser = std::function<std::optional<QString>(const QString& suggestedPath)>;
+
+// Saves the construction project's open sections, then writes its sections, their extra data files, its library
+// files and the user's resource library with its settings, through a sibling. The user hears of keyed properties
+// too long to travel. False when an open section could not be saved.
+bool WriteBuildProjectPackage(Workspace& workspace, int buildProjectId, const QString& name, const QString& path);
+
+// Whether the package reads back, names an existing construction project, and carries its section files unchanged.
+bool VerifyPackage(TManageProjects& catalogue, const QString& fullName, const QString& path);
+
+// The export of one construction project: asks for the file, writes and verifies the package, and writes it once
+// more when the check fails. A second failure throws EManageProjects. False when the user stops it.
+bool ExportBuildProjectPackage(Workspace& workspace, int buildProjectId, const PackageSaveChooser& choose);
+
+// Creates a construction project from a package: asks for another name while the name is taken, unpacks, places
+// the files and takes over the settings. Nothing is created when the package cannot be read. Null when it stops.
+TManageProjects::Node* ImportBuildProjectPackage(Workspace& workspace, const QString& path);
+
+} // namespace kovalt
