@@ -47,6 +47,8 @@ int DataKindOf(const QString& fileName)
     return GetDataFileKindIndex(fileName);
 }
 
+} // namespace
+
 bool SaveOpenSections(Workspace& workspace, int buildProjectId)
 {
     TKvProjList& projects = workspace.Projects();
@@ -58,6 +60,8 @@ bool SaveOpenSections(Workspace& workspace, int buildProjectId)
     }
     return true;
 }
+
+namespace {
 
 void FillSaver(TManageProjects& catalogue, int buildProjectId, TKvBuildProjectSaver& saver)
 {
@@ -102,8 +106,9 @@ bool WriteAndVerify(Workspace& workspace, int buildProjectId, const QString& nam
 {
     const QString fullName = workspace.Catalogue().GetNodeFullName(buildProjectId);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!WriteBuildProjectPackage(workspace, buildProjectId, name, path))
+        if (!SaveOpenSections(workspace, buildProjectId))
             return false;
+        WriteBuildProjectPackage(workspace.Catalogue(), buildProjectId, name, path);
         if (VerifyPackage(workspace.Catalogue(), fullName, path))
             return true;
     }
@@ -184,17 +189,14 @@ std::vector<FileToAdd> PlaceUnpackedFiles(TKvBuildProjectSaver& saver, const QSt
 
 } // namespace
 
-bool WriteBuildProjectPackage(Workspace& workspace, int buildProjectId, const QString& name, const QString& path)
+void WriteBuildProjectPackage(TManageProjects& catalogue, int buildProjectId, const QString& name, const QString& path)
 {
-    if (!SaveOpenSections(workspace, buildProjectId))
-        return false;
     TKvBuildProjectSaver saver;
-    FillSaver(workspace.Catalogue(), buildProjectId, saver);
+    FillSaver(catalogue, buildProjectId, saver);
     const QStringList leftBehind = saver.SaveToFile(buildProjectId, name, path);
     if (!leftBehind.isEmpty())
         ShowHintMessage(
             u"以下建设项目属性过长，未能写入建设项目文件，导入后需重新填写：\n%1"_s.arg(leftBehind.join(u'、')));
-    return true;
 }
 
 bool VerifyPackage(TManageProjects& catalogue, const QString& fullName, const QString& path)
@@ -239,9 +241,8 @@ bool ExportBuildProjectPackage(Workspace& workspace, int buildProjectId, const P
     return WriteAndVerify(workspace, buildProjectId, name, path);
 }
 
-TManageProjects::Node* ImportBuildProjectPackage(Workspace& workspace, const QString& path)
+TManageProjects::Node* ImportBuildProjectPackage(TManageProjects& catalogue, const QString& path)
 {
-    TManageProjects& catalogue = workspace.Catalogue();
     TKvBuildProjectSaver saver;
     QString fileRegion, programRegion;
     if (!saver.CheckPackage(path, fileRegion, programRegion)) {

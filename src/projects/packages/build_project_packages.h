@@ -14,10 +14,13 @@ class Workspace;
 // Offers a file to write, starting from the suggested path; nothing when the user cancels.
 using PackageSaveChooser = std::function<std::optional<QString>(const QString& suggestedPath)>;
 
-// Saves the construction project's open sections, then writes its sections, their extra data files, its library
-// files and the user's resource library with its settings, through a sibling. The user hears of keyed properties
-// too long to travel. False when an open section could not be saved.
-bool WriteBuildProjectPackage(Workspace& workspace, int buildProjectId, const QString& name, const QString& path);
+// Saves the open sections of the construction project, found by its ID. False when one could not be saved.
+bool SaveOpenSections(Workspace& workspace, int buildProjectId);
+
+// Writes the construction project's sections, their extra data files, its library files and the user's resource
+// library with its settings, through a sibling. The user hears of keyed properties too long to travel. Save the
+// open sections first.
+void WriteBuildProjectPackage(TManageProjects& catalogue, int buildProjectId, const QString& name, const QString& path);
 
 // Whether the package reads back, names an existing construction project, and carries its section files unchanged.
 bool VerifyPackage(TManageProjects& catalogue, const QString& fullName, const QString& path);
@@ -28,6 +31,6 @@ bool ExportBuildProjectPackage(Workspace& workspace, int buildProjectId, const P
 
 // Creates a construction project from a package: asks for another name while the name is taken, unpacks, places
 // the files and takes over the settings. Nothing is created when the package cannot be read. Null when it stops.
-TManageProjects::Node* ImportBuildProjectPackage(Workspace& workspace, const QString& path);
+TManageProjects::Node* ImportBuildProjectPackage(TManageProjects& catalogue, const QString& path);
 
 } // namespace kovalt

@@ -1,5 +1,7 @@
 #include "projects/packages/build_project_saver.h"
 
+#include "projects/packages/build_project_packages.h"
+
 #include "../catalogue/catalogue_fixture.h"
 #include "foundation/settings/config_info.h"
 #include "foundation/settings/version.h"
@@ -8,6 +10,9 @@
 #include "platform/text_encoding.h"
 #include "projects/catalogue/property_map.h"
 
+#include "libraries/resources/user_glj_lib.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -40,6 +45,7 @@ QByteArray RawPackage(const QList<RawRecord>& records, bool current = true)
         QByteArray marker(106, '\0');
         marker.replace(0, 51, Field(u"Kovalt Build Project"_s, 50));
         qToLittleEndian<qint32>(2, marker.data() + 51);
+        marker.replace(55, 27, Field(u"Kovalt"_s + GetAppVersion(1), 26));
         bytes += marker;
     }
     for (const RawRecord& record : records) {
@@ -276,6 +282,97 @@ TEST_F(BuildProjectSaverTest, AFailedWriteLeavesTheOldPackage)
     });
     EXPECT_THROW(saver.SaveToFile(1, u"p"_s, target), FileError);
     EXPECT_EQ(ReadFile(target), "old package");
+}
+
+class BuildProjectPackageTest : public BuildProjectSaverTest
+{
+protected:
+    // 甲\乙 with sections 一标, 二标 and 三标 ticked yes, no, yes, a fee-rate file and the user library.
+    int MakeExample()
+    {
+        const int id = BuildProject(u"甲\\乙"_s);
+        const QList<std::pair<QString, bool>> sections{{u"一标"_s, true}, {u"二标"_s, false}, {u"三标"_s, true}};
+        for (const auto& [name, ticked] : sections)
+            catalogue.FindProjectByID(Import(id, name, name == u"二标"_s ? u"250"_s : u"100"_s))->SetSelected(ticked);
+        catalogue.AddRelaFiles({MakeLibrary(u"FeeRate"_s, u"费率"_s, HomePath(u"f.zvf"_s))}, id);
+        WriteScratchFile(GetUserGLJLibFileName(), "user library");
+        catalogue.FindProjectByID(id)->SetAuthor(u"张三"_s);
+        for (const TKvPropertyFieldNameMap& property : BuildProjectPropertyMap())
+            catalogue.SetBuildProjectProperty(id, property.key.toString(), u"值"_s + property.key.toString());
+        catalogue.SetGatherOtherFeeMode(id, 1);
+        catalogue.SetSiteConstructType(id, 1);
+        catalogue.RecalcAllSums();
+        catalogue.Save();
+        return id;
+    }
+
+    // Leaves the catalogue without any construction project or section file.
+    void EmptyDataRoot()
+    {
+        catalogue.SetActive(false);
+        QFile::remove(TKvConfigInfo::GetProjectsDatabaseFileName());
+        QDir(GetConfigInfo().GetProjectsPath()).removeRecursively();
+        QDir(HomePath(u"files"_s)).removeRecursively();
+        catalogue.SetActive(true);
+    }
+
+    QStringList Sections(int id)
+    {
+        QStringList list;
+        for (const TProjChapterSum& section : catalogue.ListSectionSums(id))
+            list += section.name + (section.selected ? u"+"_s : u"-"_s);
+        return list;
+    }
+};
+
+TEST_F(BuildProjectPackageTest, CarriesAConstructionProjectToAnotherDataRoot)
+{
+    const int id = MakeExample();
+    const QString package = HomePath(u"out/乙.zbp"_s);
+    WriteBuildProjectPackage(catalogue, id, u"甲\\乙"_s, package);
+    EXPECT_TRUE(VerifyPackage(catalogue, u"甲\\乙"_s, package));
+    EXPECT_FALSE(VerifyPackage(catalogue, u"甲"_s, package));
+
+    const QByteArray bytes = ReadFile(package);
+    qint64 records = 0;
+    for (const TProjChapterSum& section : catalogue.ListSectionSums(id))
+        records += 520 + QFileInfo(section.fileName).size();
+    records += 520 + QFileInfo(HomePath(u"f.zvf"_s)).size() + 520 + QByteArray("user library").size();
+    EXPECT_EQ(bytes.size(), 2473 + records);
+    EXPECT_EQ(Int32At(bytes, 315), 5);
+    EXPECT_EQ(bytes.sliced(bytes.size() - 2048 + 151, 3), QByteArray::fromHex("0103A0"));
+
+    const QString total = catalogue.GetValue(id, SummaryColumn::Total);
+    EXPECT_EQ(total, u"450"_s);
+    EmptyDataRoot();
+    const TManageProjects::Node* imported = ImportBuildProjectPackage(catalogue, package);
+    ASSERT_TRUE(imported);
+    const int copy = imported->ID();
+    EXPECT_EQ(imported->Name(), u"乙"_s);
+    EXPECT_EQ(Sections(copy), (QStringList{u"一标+"_s, u"二标-"_s, u"三标+"_s}));
+    for (const TKvPropertyFieldNameMap& property : BuildProjectPropertyMap())
+        EXPECT_EQ(catalogue.GetBuildProjectProperty(copy, property.key.toString()), u"值"_s + property.key.toString());
+    EXPECT_EQ(catalogue.GetGatherOtherFeeMode(copy), 1);
+    EXPECT_EQ(catalogue.GetSiteConstructType(copy), 1);
+    EXPECT_EQ(catalogue.FindProjectByID(copy)->Author(), u"张三"_s);
+    EXPECT_EQ(catalogue.GetValue(copy, SummaryColumn::Total), total);
+    EXPECT_EQ(catalogue.ListRelaFileNames(copy, TManageProjects::Listing::All).size(), 1);
+
+    ExpectInput(u"建设项目[乙]已存在，请重新命名"_s, std::nullopt);
+    EXPECT_FALSE(ImportBuildProjectPackage(catalogue, package));
+    VerifyPrompts();
+    EXPECT_EQ(catalogue.ListBuildProjects().size(), 1);
+}
+
+TEST_F(BuildProjectPackageTest, CreatesNothingFromADamagedPackage)
+{
+    const QString package =
+        WriteHomeFile(u"坏.zbp"_s, RawPackage({{u"a.zvp"_s, "abc"}, {u"huge.zvp"_s, "def", 2147483647}}));
+    ExpectWarning(
+        u"建设项目包已损坏，无法导入：%1\n文件[huge.zvp]的长度（2147483647字节）超出了包的范围。"_s.arg(package));
+    EXPECT_FALSE(ImportBuildProjectPackage(catalogue, package));
+    VerifyPrompts();
+    EXPECT_TRUE(catalogue.ListBuildProjects().empty());
 }
 
 } // namespace
