@@ -234,8 +234,8 @@ void AddNodeCommands(MainFrame& main, CatalogueGrid& grid)
     main.Commands().AttachMenu(grid,
                                {u"actnOpenSection", kSeparator, u"actnNewFolder", u"actnNewSubFolder", u"actnNewBP",
                                 u"actnNewTender", kSeparator, u"actnInsert", u"actnCopyProject", u"actnBPCopyTo",
-                                u"actnSaveSectionAs", u"actnOpenHistoryDir", kSeparator, u"actnCalculateBuildProject",
-                                kSeparator, u"actnEditBPName", u"actnDelBP"},
+                                u"actnImportBP", u"actnExport", u"actnSaveSectionAs", u"actnOpenHistoryDir", kSeparator,
+                                u"actnCalculateBuildProject", kSeparator, u"actnEditBPName", u"actnDelBP"},
                                DropDisabledItems);
 }
 
