@@ -132,16 +132,23 @@ std::optional<QString> FreeBuildProjectName(const TManageProjects& catalogue, QS
     return name;
 }
 
-// Where an imported ration library goes; empty when the same library is installed already.
-QString RationLibTarget(const QString& unpacked, const QString& buildProjectName)
+// Where an imported ration library goes: under its own name unless another library has that name. The same library
+// installed already is used as it is.
+struct RationLibPlace
+{
+    QString path;
+    bool installed = false;
+};
+
+RationLibPlace PlaceRationLib(const QString& unpacked, const QString& buildProjectName)
 {
     const QString name = ExtractFileName(unpacked);
     const QString installed = WithTrailingSlash(GetConfigInfo().GetRationLibPath()) + name;
     if (!QFileInfo::exists(installed))
-        return installed;
+        return {installed};
     if (SameFileContents(unpacked, installed))
-        return {};
-    return GetConfigInfo().GetImportedRationLibPath() + SanitizeFileName(buildProjectName) + u'/' + name;
+        return {installed, true};
+    return {GetConfigInfo().GetImportedRationLibPath() + SanitizeFileName(buildProjectName) + u'/' + name};
 }
 
 void TakeOverSettings(TManageProjects& catalogue, int id, TKvBuildProjectSaver& saver)
@@ -169,20 +176,19 @@ std::vector<FileToAdd> PlaceUnpackedFiles(TKvBuildProjectSaver& saver, const QSt
     std::vector<FileToAdd> files;
     for (const QString& unpacked : saver.Files()) {
         const int kind = DataKindOf(unpacked);
-        QString target;
+        RationLibPlace place;
         if (IsSectionKind(kind) || kind == kFeeRateKind || kind == kUnitPriceKind)
-            target = GetConfigInfo().GetUniqueProjectFileName();
+            place.path = GetConfigInfo().GetUniqueProjectFileName();
         else if (kind == kRationLibKind)
-            target = RationLibTarget(unpacked, buildProjectName);
+            place = PlaceRationLib(unpacked, buildProjectName);
         else
             continue;
-        const bool selected = !saver.HasSectionFlags() || saver.NextSectionFlag() != 0;
-        if (target.isEmpty())
-            continue;
-        StampLegacyHeaderTitle(unpacked);
-        CopyFileSafely(unpacked, target);
-        if (kind != kRationLibKind)
-            files.push_back({target, IsSectionKind(kind) ? selected : true});
+        const bool selected = !IsSectionKind(kind) || !saver.HasSectionFlags() || saver.NextSectionFlag() != 0;
+        if (!place.installed) {
+            StampLegacyHeaderTitle(unpacked);
+            CopyFileSafely(unpacked, place.path);
+        }
+        files.push_back({place.path, selected});
     }
     return files;
 }

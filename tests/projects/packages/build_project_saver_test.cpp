@@ -364,6 +364,32 @@ TEST_F(BuildProjectPackageTest, CarriesAConstructionProjectToAnotherDataRoot)
     EXPECT_EQ(catalogue.ListBuildProjects().size(), 1);
 }
 
+TEST_F(BuildProjectPackageTest, ComparesRationLibrariesByTheirBytes)
+{
+    const QString installed = WithTrailingSlash(GetConfigInfo().GetRationLibPath()) + u"定额.zvr"_s;
+    for (const bool sameLibrary : {true, false}) {
+        EmptyDataRoot();
+        const int id = MakeExample();
+        const QByteArray packed = ReadFile(MakeLibrary(u"RationLib"_s, u"定额"_s, installed));
+        catalogue.AddRelaFiles({installed}, id);
+        const QString package = HomePath(u"乙.zbp"_s);
+        WriteBuildProjectPackage(catalogue, id, u"乙"_s, package);
+        // Another library of the same name and size.
+        if (!sameLibrary)
+            MakeLibrary(u"RationLib"_s, u"额定"_s, installed);
+        const QByteArray before = ReadFile(installed);
+
+        EmptyDataRoot();
+        ASSERT_TRUE(ImportBuildProjectPackage(catalogue, package));
+        EXPECT_EQ(ReadFile(installed), before);
+        const QString imported = GetConfigInfo().GetImportedRationLibPath() + u"乙/定额.zvr"_s;
+        EXPECT_EQ(QFileInfo::exists(imported), !sameLibrary);
+        if (!sameLibrary) {
+            EXPECT_EQ(ReadFile(imported), packed);
+        }
+    }
+}
+
 TEST_F(BuildProjectPackageTest, CreatesNothingFromADamagedPackage)
 {
     const QString package =
