@@ -227,10 +227,15 @@ bool VerifyPackage(TManageProjects& catalogue, const QString& fullName, const QS
     return true;
 }
 
-bool ExportBuildProjectPackage(Workspace& workspace, int buildProjectId, const PackageSaveChooser& choose)
+bool ExportBuildProjectPackage(Workspace& workspace, int buildProjectId, const PackageSaveChooser& choose,
+                               PackageExport kind)
 {
+    const bool toOutput = kind == PackageExport::ToOutputFolder;
     const QString name = workspace.Catalogue().GetProjectName(buildProjectId);
-    const std::optional<QString> chosen = choose(DefaultExportFolder() + name + kPackageExtension);
+    const QString folder = toOutput ? WithTrailingSlash(GetConfigInfo().GetOutputPath()) : DefaultExportFolder();
+    if (toOutput)
+        CreateFolder(folder);
+    const std::optional<QString> chosen = choose(folder + name + kPackageExtension);
     if (!chosen)
         return false;
     QString path = NormalizePath(*chosen);
@@ -239,6 +244,8 @@ bool ExportBuildProjectPackage(Workspace& workspace, int buildProjectId, const P
         WarningMessageBox(u"保存失败：文件名中包含特殊字符，请重试！"_s, kReminderCaption.toString());
         return false;
     }
+    if (toOutput)
+        return WriteAndVerify(workspace, buildProjectId, name, path);
     EnsureFileExt(path, u".zbp");
     if (path.size() >= kMaxPathLength) {
         ShowHintMessage(u"导出文件路径太长，超过系统限制。请重新选择完整路径较短的文件夹。"_s);

@@ -25,9 +25,17 @@ void WriteBuildProjectPackage(TManageProjects& catalogue, int buildProjectId, co
 // Whether the package reads back, names an existing construction project, and carries its section files unchanged.
 bool VerifyPackage(TManageProjects& catalogue, const QString& fullName, const QString& path);
 
+enum class PackageExport {
+    // From the current folder; the extension is added and an overlong path refused.
+    Chosen,
+    // From the output folder, under the name as it is chosen.
+    ToOutputFolder,
+};
+
 // The export of one construction project: asks for the file, writes and verifies the package, and writes it once
 // more when the check fails. A second failure throws EManageProjects. False when the user stops it.
-bool ExportBuildProjectPackage(Workspace& workspace, int buildProjectId, const PackageSaveChooser& choose);
+bool ExportBuildProjectPackage(Workspace& workspace, int buildProjectId, const PackageSaveChooser& choose,
+                               PackageExport kind = PackageExport::Chosen);
 
 // Creates a construction project from a package: asks for another name while the name is taken, unpacks, places
 // the files and takes over the settings. Nothing is created when the package cannot be read. Null when it stops.

@@ -234,7 +234,7 @@ void AddNodeCommands(MainFrame& main, CatalogueGrid& grid)
     main.Commands().AttachMenu(grid,
                                {u"actnOpenSection", kSeparator, u"actnNewFolder", u"actnNewSubFolder", u"actnNewBP",
                                 u"actnNewTender", kSeparator, u"actnInsert", u"actnCopyProject", u"actnBPCopyTo",
-                                u"actnImportBP", u"actnExport", u"actnSaveSectionAs", u"actnOpenHistoryDir", kSeparator,
+                                u"actnImportBP", u"actnExport", u"actnExportBP", u"actnSaveSectionAs", u"actnOpenHistoryDir", kSeparator,
                                 u"actnCalculateBuildProject", kSeparator, u"actnEditBPName", u"actnDelBP"},
                                DropDisabledItems);
 }

@@ -24,12 +24,13 @@ bool IsBuildProjectSelected(const MainFrame& main)
     return main.IsManagerVisible() && node && node->Type() == CatalogueNodeType::BuildProject;
 }
 
-void ExportSelectedBuildProject(MainFrame& main)
+void ExportSelectedBuildProject(MainFrame& main, PackageExport kind)
 {
-    ExportBuildProjectPackage(main.GetWorkspace(), SelectedNode(main)->ID(), [](const QString& suggested) {
+    const auto choose = [](const QString& suggested) {
         return ExecuteSaveDialog(suggested, GetFileDialogFilter(FileDialogKind::BuildProjectPackage),
                                  kBuildProjectPackageExt);
-    });
+    };
+    ExportBuildProjectPackage(main.GetWorkspace(), SelectedNode(main)->ID(), choose, kind);
 }
 
 void ImportBuildProjects(MainFrame& main)
@@ -51,7 +52,13 @@ void AddPackageCommands(MainFrame& main)
          .icon = u"document-export"_s,
          .hint = u"将建设项目导出为建设项目文件"_s,
          .enabled = [&main] { return IsBuildProjectSelected(main); },
-         .run = [&main] { ExportSelectedBuildProject(main); }},
+         .run = [&main] { ExportSelectedBuildProject(main, PackageExport::Chosen); }},
+        {.id = u"actnExportBP",
+         .caption = u"导出建设项目"_s,
+         .icon = u"document-export"_s,
+         .hint = u"将建设项目导出到输出文件夹"_s,
+         .enabled = [&main] { return IsBuildProjectSelected(main); },
+         .run = [&main] { ExportSelectedBuildProject(main, PackageExport::ToOutputFolder); }},
         {.id = u"actnImportBP",
          .caption = u"导入建设项目"_s,
          .icon = u"document-import"_s,
