@@ -54,8 +54,9 @@ void FillFileMenu(TKvMainForm& window, QMenu& menu)
     commands.Fill(menu, {u"actnNew", u"actnSave", u"actnSaveAllProjects"});
     menu.addSeparator();
     AddSubMenu(commands, menu, u"导入"_s,
-               {u"actnImport", u"actnImportNewGLJ", u"actnImportExcelFile", u"actnImportCSV", u"actnImportReport08_1",
-                u"actnImportBillsPriceFile", u"actnImportXMLFile_DQ", kSeparator, u"xbBillsSample", u"xbPriceSample"});
+               {u"actnImport", u"actnImportBP", u"actnImportNewGLJ", u"actnImportExcelFile", u"actnImportCSV",
+                u"actnImportReport08_1", u"actnImportBillsPriceFile", u"actnImportXMLFile_DQ", kSeparator,
+                u"xbBillsSample", u"xbPriceSample"});
     AddSubMenu(commands, menu, u"导出"_s,
                {u"actnExport", u"actnBatchExportBP", u"actnExportNewGLJ", u"actnExportExcelFile", u"actnExpXML_QG_Cur",
                 u"actnExpJSON_BillGLJQty"});

@@ -10,6 +10,7 @@
 #include "views/manager/build_project_pane.h"
 #include "views/manager/catalogue_grid.h"
 #include "views/manager/node_commands.h"
+#include "views/manager/package_commands.h"
 #include "views/manager/summary_grids.h"
 
 #include <QComboBox>
@@ -49,6 +50,7 @@ TKvfrmBigProjManage::TKvfrmBigProjManage(MainFrame& main, QWidget* parent)
     , m_buildProjectPage(new BuildProjectPane(main))
 {
     AddNodeCommands(main, *m_tree);
+    AddPackageCommands(main);
     m_pages->addWidget(m_sectionPage);
     m_pages->addWidget(m_buildProjectPage);
 

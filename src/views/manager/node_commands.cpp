@@ -232,10 +232,26 @@ void AddNodeCommands(MainFrame& main, CatalogueGrid& grid)
     new NodeActions(main, grid);
     grid.OnSectionDoubleClick = [&main] { main.Commands().Run(u"actnOpenSection"); };
     main.Commands().AttachMenu(grid,
-                               {u"actnOpenSection", kSeparator, u"actnNewFolder", u"actnNewSubFolder", u"actnNewBP",
-                                u"actnNewTender", kSeparator, u"actnInsert", u"actnCopyProject", u"actnBPCopyTo",
-                                u"actnSaveSectionAs", u"actnOpenHistoryDir", kSeparator, u"actnCalculateBuildProject",
-                                kSeparator, u"actnEditBPName", u"actnDelBP"},
+                               {u"actnOpenSection",
+                                kSeparator,
+                                u"actnNewFolder",
+                                u"actnNewSubFolder",
+                                u"actnNewBP",
+                                u"actnNewTender",
+                                kSeparator,
+                                u"actnInsert",
+                                u"actnCopyProject",
+                                u"actnBPCopyTo",
+                                u"actnImportBP",
+                                u"actnExport",
+                                u"actnExportBP",
+                                u"actnSaveSectionAs",
+                                u"actnOpenHistoryDir",
+                                kSeparator,
+                                u"actnCalculateBuildProject",
+                                kSeparator,
+                                u"actnEditBPName",
+                                u"actnDelBP"},
                                DropDisabledItems);
 }
 

@@ -1,0 +1,405 @@
+#include "projects/packages/build_project_saver.h"
+
+#include "projects/packages/build_project_packages.h"
+
+#include "../catalogue/catalogue_fixture.h"
+#include "foundation/settings/config_info.h"
+#include "foundation/settings/version.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/text_encoding.h"
+#include "projects/catalogue/property_map.h"
+
+#include "libraries/resources/user_glj_lib.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtEndian>
+
+namespace kovalt {
+namespace {
+
+qint32 Int32At(const QByteArray& bytes, qsizetype offset)
+{
+    return qFromLittleEndian<qint32>(bytes.constData() + offset);
+}
+
+QByteArray Field(const QString& text, int capacity)
+{
+    return ToShortString(text, capacity);
+}
+
+// A package written by hand: the header, the marker when `current`, the records and the trailer.
+struct RawRecord
+{
+    QString name;
+    QByteArray content;
+    qint32 statedSize = -1;
+};
+
+QByteArray RawPackage(const QList<RawRecord>& records, bool current = true)
+{
+    QByteArray bytes(319, '\0');
+    bytes.replace(0, 51, Field(u"包"_s, 50));
+    if (current) {
+        QByteArray marker(106, '\0');
+        marker.replace(0, 51, Field(u"Kovalt Build Project"_s, 50));
+        qToLittleEndian<qint32>(2, marker.data() + 51);
+        marker.replace(55, 27, Field(u"Kovalt"_s + GetAppVersion(1), 26));
+        bytes += marker;
+    }
+    for (const RawRecord& record : records) {
+        QByteArray head(current ? 520 : 315, '\0');
+        head.replace(0, 256, Field(record.name, 255));
+        const qint32 size = record.statedSize >= 0 ? record.statedSize : qint32(record.content.size());
+        qToLittleEndian<qint32>(size, head.data() + (current ? 516 : 311));
+        bytes += head + record.content;
+    }
+    if (current)
+        bytes += QByteArray(2048, '\0');
+    return bytes;
+}
+
+class BuildProjectSaverTest : public CatalogueFixture
+{
+protected:
+    // 甲\乙 with three sections ticked yes, no, yes, a fee-rate file and the user library.
+    QString WriteExample(TKvBuildProjectSaver& saver)
+    {
+        for (const QString& name : {u"一标"_s, u"二标"_s, u"三标"_s})
+            EXPECT_GE(saver.AddFile(MakeSection(name), TKvBuildProjectSaver::kPlainFile), 0);
+        EXPECT_EQ(saver.AddFile(MakeLibrary(u"FeeRate"_s, u"费率"_s, HomePath(u"f.zvf"_s)), -1), 3);
+        EXPECT_EQ(saver.AddFile(WriteHomeFile(u"UserData/用户工料机.zg10"_s, "user library"), -1), 4);
+        const std::uint8_t flags[] = {1, 0, 1};
+        saver.SetSectionFlags(flags);
+        saver.SetAuthor(u"张三"_s);
+        saver.SetAuditor(u"李四"_s);
+        saver.SetPrincipal(u"王五"_s);
+        saver.SetGatherOtherFeeMode(2);
+        saver.SetProgressiveName(u"累进办法"_s);
+        saver.SetGatherCoe(1.25);
+        saver.SetSiteConstructType(3);
+        for (int i = 0; i < TKvBuildProjectSaver::kPropertyCount; ++i)
+            saver.KeyedProperties() += u"值%1"_s.arg(i);
+        const QString target = HomePath(u"out/乙.zbp"_s);
+        EXPECT_TRUE(saver.SaveToFile(7, u"甲\\乙"_s, target).isEmpty());
+        return target;
+    }
+};
+
+TEST_F(BuildProjectSaverTest, WritesTheLayoutByteForByte)
+{
+    TKvBuildProjectSaver saver;
+    const QString target = WriteExample(saver);
+    const QByteArray bytes = ReadFile(target);
+
+    qint64 records = 0;
+    for (const QString& file : saver.Files())
+        records += 520 + QFileInfo(file).size();
+    EXPECT_EQ(bytes.size(), 2473 + records);
+    EXPECT_EQ(FromShortString(bytes.first(51)), u"甲\\乙"_s);
+    EXPECT_EQ(Int32At(bytes, 307), 255);
+    EXPECT_EQ(Int32At(bytes, 311), records);
+    EXPECT_EQ(Int32At(bytes, 315), 5);
+    EXPECT_EQ(FromShortString(bytes.sliced(319, 51)), u"Kovalt Build Project"_s);
+    EXPECT_EQ(Int32At(bytes, 319 + 51), 2);
+    EXPECT_EQ(FromShortString(bytes.sliced(319 + 55, 27)), u"Kovalt"_s + GetAppVersion(1));
+
+    // Records: stored name and kind.
+    QStringList names;
+    QList<int> kinds;
+    for (qsizetype at = 425; at < bytes.size() - 2048; at += 520 + Int32At(bytes, at + 516)) {
+        names += FromShortString(bytes.sliced(at, 256));
+        kinds += Int32At(bytes, at + 512);
+    }
+    EXPECT_EQ(names, (QStringList{u"一标.zvp"_s, u"二标.zvp"_s, u"三标.zvp"_s, u"费率.zvf"_s, u"用户工料机.zg10"_s}));
+    EXPECT_EQ(kinds, (QList<int>{0, 0, 0, 2, -1}));
+
+    const QByteArray trailer = bytes.last(2048);
+    EXPECT_EQ(FromShortString(trailer.first(21)), u"全国"_s);
+    EXPECT_EQ(trailer.sliced(151, 3), QByteArray::fromHex("0103A0"));
+    EXPECT_EQ(trailer.sliced(185, 10), QByteArray("KvVar01\0\0", 9) + char(29 * 6 - 10 * 1));
+}
+
+TEST_F(BuildProjectSaverTest, LeavesStandardLibrariesAndMissingFilesOut)
+{
+    TKvBuildProjectSaver saver;
+    EXPECT_EQ(saver.AddFile(WriteHomeFile(u"部颁定额.zvr"_s, "x"), -1), -1);
+    EXPECT_EQ(saver.AddFile(WriteHomeFile(u"系统费率.zvf"_s, "x"), -1), -1);
+    EXPECT_EQ(saver.AddFile(HomePath(u"missing.zvp"_s), -1), -1);
+    EXPECT_EQ(saver.AddFile(WriteHomeFile(u"tax.dat"_s, "x"), 3), -1);
+    EXPECT_EQ(saver.AddFile(HomePath(u"tax.dat"_s), 14), 0);
+    EXPECT_EQ(saver.AddFile(HomePath(u"tax.dat"_s), 14), -1);
+}
+
+TEST_F(BuildProjectSaverTest, ReadsBackFilesSettingsFlagsAndProperties)
+{
+    QStringList sources;
+    QString target;
+    {
+        TKvBuildProjectSaver writer;
+        target = WriteExample(writer);
+        sources = writer.Files();
+    }
+    TKvBuildProjectSaver saver;
+    QString fileRegion, programRegion;
+    ASSERT_TRUE(saver.CheckPackage(target, fileRegion, programRegion));
+    EXPECT_EQ(fileRegion, u"全国"_s);
+    ASSERT_TRUE(saver.Open(target));
+    EXPECT_EQ(saver.BuildProjectName(), u"乙"_s);
+    ASSERT_TRUE(saver.Extract(u"import"_s));
+
+    ASSERT_EQ(saver.Files().size(), 5);
+    for (qsizetype i = 0; i < sources.size(); ++i)
+        EXPECT_EQ(ReadFile(saver.Files()[i]), ReadFile(sources[i])) << sources[i].toStdString();
+    EXPECT_EQ(ExtractFileName(saver.Files()[1]), u"二标.zvp"_s);
+    EXPECT_TRUE(saver.Files()[0].startsWith(WorkingFolder()));
+
+    EXPECT_EQ(saver.Author(), u"张三"_s);
+    EXPECT_EQ(saver.Auditor(), u"李四"_s);
+    EXPECT_EQ(saver.Principal(), u"王五"_s);
+    EXPECT_EQ(saver.GatherOtherFeeMode(), 2);
+    EXPECT_EQ(saver.ProgressiveName(), u"累进办法"_s);
+    EXPECT_EQ(saver.GatherCoe(), 1.25);
+    EXPECT_EQ(saver.SiteConstructType(), 3);
+    ASSERT_TRUE(saver.HasSectionFlags());
+    EXPECT_EQ(saver.NextSectionFlag(), 1);
+    EXPECT_EQ(saver.NextSectionFlag(), 0);
+    EXPECT_EQ(saver.NextSectionFlag(), 1);
+    EXPECT_EQ(saver.NextSectionFlag(), 0);
+    ASSERT_TRUE(saver.HasKeyedProperties());
+    ASSERT_EQ(saver.KeyedProperties().size(), 29);
+    EXPECT_EQ(saver.KeyedProperties()[28], u"值28"_s);
+
+    // Unpacking again replaces the earlier copies.
+    ASSERT_TRUE(saver.Extract(u"import"_s));
+    EXPECT_EQ(saver.Files().size(), 5);
+}
+
+TEST_F(BuildProjectSaverTest, KeepsEveryPropertyOnItsKeyWhenTheBlockIsFull)
+{
+    TKvBuildProjectSaver writer;
+    for (int i = 0; i < 29; ++i)
+        writer.KeyedProperties() += QString(40, QChar(u'a' + i % 26));
+    writer.AddFile(WriteHomeFile(u"a.txt"_s, "a"), -1);
+    const QString target = HomePath(u"p.zbp"_s);
+    // Ten bytes of head and 42 for each entry: 23 fit, and the six after them travel empty (988 bytes in all).
+    QStringList expected;
+    for (int i = 23; i < 29; ++i)
+        expected += BuildProjectPropertyMap()[size_t(i)].caption.toString();
+    EXPECT_EQ(writer.SaveToFile(1, u"p"_s, target), expected);
+
+    TKvBuildProjectSaver reader;
+    reader.Open(target);
+    ASSERT_TRUE(reader.Extract({}));
+    ASSERT_EQ(reader.KeyedProperties().size(), 29);
+    EXPECT_EQ(reader.KeyedProperties()[22], writer.KeyedProperties()[22]);
+    for (int i = 23; i < 29; ++i)
+        EXPECT_EQ(reader.KeyedProperties()[i], QString()) << i;
+}
+
+TEST_F(BuildProjectSaverTest, KeepsStoredNamesInsideItsOwnFolder)
+{
+    for (const bool current : {true, false}) {
+        const QString package = WriteHomeFile(
+            u"hostile.zbp"_s,
+            RawPackage({{u"../../x.zvp"_s, "abc"}, {u"/tmp/abs/y.zvp"_s, "def"}, {u"C:\\Windows\\z.zvp"_s, "ghi"}},
+                       current));
+        TKvBuildProjectSaver saver;
+        saver.Open(package);
+        ASSERT_TRUE(saver.Extract(u"../.."_s)) << current;
+        const QString folder = saver.UnpackFolder();
+        EXPECT_TRUE(folder.startsWith(WorkingFolder()));
+        EXPECT_EQ(saver.Files(), (QStringList{folder + u"x.zvp"_s, folder + u"y.zvp"_s, folder + u"z.zvp"_s}));
+        EXPECT_EQ(ReadFile(folder + u"x.zvp"_s), "abc");
+        EXPECT_FALSE(QFileInfo::exists(WorkingFolder() + u"x.zvp"_s));
+        EXPECT_FALSE(QFileInfo::exists(u"/tmp/abs/y.zvp"_s));
+    }
+}
+
+TEST_F(BuildProjectSaverTest, StopsAtARecordThatClaimsMoreThanTheFileHolds)
+{
+    for (const bool current : {true, false}) {
+        const QString package = WriteHomeFile(
+            u"huge.zbp"_s, RawPackage({{u"a.zvp"_s, "abc"}, {u"huge.zvp"_s, "def", 2147483647}}, current));
+        TKvBuildProjectSaver saver;
+        saver.Open(package);
+        ExpectWarning(
+            u"建设项目包已损坏，无法导入：%1\n文件[huge.zvp]的长度（2147483647字节）超出了包的范围。"_s.arg(package));
+        EXPECT_FALSE(saver.Extract({}));
+        EXPECT_TRUE(saver.Files().isEmpty());
+        VerifyPrompts();
+    }
+}
+
+TEST_F(BuildProjectSaverTest, RemovesOnlyItsOwnFolder)
+{
+    const QString neighbour = WorkingFolder() + u"neighbour.txt"_s;
+    WriteScratchFile(neighbour, "stay");
+    QString folder;
+    {
+        TKvBuildProjectSaver saver;
+        saver.Open(WriteHomeFile(u"p.zbp"_s, RawPackage({{u"a.zvp"_s, "abc"}})));
+        ASSERT_TRUE(saver.Extract(u"sub"_s));
+        folder = saver.UnpackFolder();
+        EXPECT_TRUE(QFileInfo::exists(folder + u"a.zvp"_s));
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(QFileInfo::exists(neighbour));
+}
+
+TEST_F(BuildProjectSaverTest, AsksBeforeReplacingAnInstalledTaxFile)
+{
+    const QString taxFolder = WithTrailingSlash(GetConfigInfo().GetFeeTaxFilePath());
+    const QString installed = taxFolder + u"tax.dat"_s;
+    CreateFolder(taxFolder);
+    WriteScratchFile(installed, "installed");
+    TKvBuildProjectSaver writer;
+    writer.AddFile(WriteHomeFile(u"a.txt"_s, "a"), -1);
+    writer.AddFile(WriteHomeFile(u"extra/tax.dat"_s, "packed"), 14);
+    const QString package = HomePath(u"p.zbp"_s);
+    writer.SaveToFile(1, u"p"_s, package);
+
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        TKvBuildProjectSaver saver;
+        saver.Open(package);
+        ExpectQuestion(u"车船税标准文件[%1]已存在，内容与包中的不同。\n要用包中的文件替换它吗？"_s.arg(installed),
+                       answer);
+        ASSERT_TRUE(saver.Extract({}));
+        VerifyPrompts();
+        EXPECT_EQ(ReadFile(installed), answer == Answer::Yes ? "packed" : "installed");
+    }
+}
+
+TEST_F(BuildProjectSaverTest, AFailedWriteLeavesTheOldPackage)
+{
+    const QString target = WriteHomeFile(u"old.zbp"_s, "old package");
+    TKvBuildProjectSaver saver;
+    saver.AddFile(WriteHomeFile(u"a.txt"_s, "a"), -1);
+    ReplaceObserver failing([](ReplaceStep step, const QString&, const QString&) {
+        if (step == ReplaceStep::Sync)
+            throw FileError(u"disk full"_s);
+    });
+    EXPECT_THROW(saver.SaveToFile(1, u"p"_s, target), FileError);
+    EXPECT_EQ(ReadFile(target), "old package");
+}
+
+class BuildProjectPackageTest : public BuildProjectSaverTest
+{
+protected:
+    // 甲\乙 with sections 一标, 二标 and 三标 ticked yes, no, yes, a fee-rate file and the user library.
+    int MakeExample()
+    {
+        const int id = BuildProject(u"甲\\乙"_s);
+        const QList<std::pair<QString, bool>> sections{{u"一标"_s, true}, {u"二标"_s, false}, {u"三标"_s, true}};
+        for (const auto& [name, ticked] : sections)
+            catalogue.FindProjectByID(Import(id, name, name == u"二标"_s ? u"250"_s : u"100"_s))->SetSelected(ticked);
+        catalogue.AddRelaFiles({MakeLibrary(u"FeeRate"_s, u"费率"_s, HomePath(u"f.zvf"_s))}, id);
+        WriteScratchFile(GetUserGLJLibFileName(), "user library");
+        catalogue.FindProjectByID(id)->SetAuthor(u"张三"_s);
+        for (const TKvPropertyFieldNameMap& property : BuildProjectPropertyMap())
+            catalogue.SetBuildProjectProperty(id, property.key.toString(), u"值"_s + property.key.toString());
+        catalogue.SetGatherOtherFeeMode(id, 1);
+        catalogue.SetSiteConstructType(id, 1);
+        catalogue.RecalcAllSums();
+        catalogue.Save();
+        return id;
+    }
+
+    // Leaves the catalogue without any construction project or section file.
+    void EmptyDataRoot()
+    {
+        catalogue.SetActive(false);
+        QFile::remove(TKvConfigInfo::GetProjectsDatabaseFileName());
+        QDir(GetConfigInfo().GetProjectsPath()).removeRecursively();
+        QDir(HomePath(u"files"_s)).removeRecursively();
+        catalogue.SetActive(true);
+    }
+
+    QStringList Sections(int id)
+    {
+        QStringList list;
+        for (const TProjChapterSum& section : catalogue.ListSectionSums(id))
+            list += section.name + (section.selected ? u"+"_s : u"-"_s);
+        return list;
+    }
+};
+
+TEST_F(BuildProjectPackageTest, CarriesAConstructionProjectToAnotherDataRoot)
+{
+    const int id = MakeExample();
+    const QString package = HomePath(u"out/乙.zbp"_s);
+    WriteBuildProjectPackage(catalogue, id, u"甲\\乙"_s, package);
+    EXPECT_TRUE(VerifyPackage(catalogue, u"甲\\乙"_s, package));
+    EXPECT_FALSE(VerifyPackage(catalogue, u"甲"_s, package));
+
+    const QByteArray bytes = ReadFile(package);
+    qint64 records = 0;
+    for (const TProjChapterSum& section : catalogue.ListSectionSums(id))
+        records += 520 + QFileInfo(section.fileName).size();
+    records += 520 + QFileInfo(HomePath(u"f.zvf"_s)).size() + 520 + QByteArray("user library").size();
+    EXPECT_EQ(bytes.size(), 2473 + records);
+    EXPECT_EQ(Int32At(bytes, 315), 5);
+    EXPECT_EQ(bytes.sliced(bytes.size() - 2048 + 151, 3), QByteArray::fromHex("0103A0"));
+
+    const QString total = catalogue.GetValue(id, SummaryColumn::Total);
+    EXPECT_EQ(total, u"450"_s);
+    EmptyDataRoot();
+    const TManageProjects::Node* imported = ImportBuildProjectPackage(catalogue, package);
+    ASSERT_TRUE(imported);
+    const int copy = imported->ID();
+    EXPECT_EQ(imported->Name(), u"乙"_s);
+    EXPECT_EQ(Sections(copy), (QStringList{u"一标+"_s, u"二标-"_s, u"三标+"_s}));
+    for (const TKvPropertyFieldNameMap& property : BuildProjectPropertyMap())
+        EXPECT_EQ(catalogue.GetBuildProjectProperty(copy, property.key.toString()), u"值"_s + property.key.toString());
+    EXPECT_EQ(catalogue.GetGatherOtherFeeMode(copy), 1);
+    EXPECT_EQ(catalogue.GetSiteConstructType(copy), 1);
+    EXPECT_EQ(catalogue.FindProjectByID(copy)->Author(), u"张三"_s);
+    EXPECT_EQ(catalogue.GetValue(copy, SummaryColumn::Total), total);
+    EXPECT_EQ(catalogue.ListRelaFileNames(copy, TManageProjects::Listing::All).size(), 1);
+
+    ExpectInput(u"建设项目[乙]已存在，请重新命名"_s, std::nullopt);
+    EXPECT_FALSE(ImportBuildProjectPackage(catalogue, package));
+    VerifyPrompts();
+    EXPECT_EQ(catalogue.ListBuildProjects().size(), 1);
+}
+
+TEST_F(BuildProjectPackageTest, ComparesRationLibrariesByTheirBytes)
+{
+    const QString installed = WithTrailingSlash(GetConfigInfo().GetRationLibPath()) + u"定额.zvr"_s;
+    for (const bool sameLibrary : {true, false}) {
+        EmptyDataRoot();
+        const int id = MakeExample();
+        const QByteArray packed = ReadFile(MakeLibrary(u"RationLib"_s, u"定额"_s, installed));
+        catalogue.AddRelaFiles({installed}, id);
+        const QString package = HomePath(u"乙.zbp"_s);
+        WriteBuildProjectPackage(catalogue, id, u"乙"_s, package);
+        // Another library of the same name and size.
+        if (!sameLibrary)
+            MakeLibrary(u"RationLib"_s, u"额定"_s, installed);
+        const QByteArray before = ReadFile(installed);
+
+        EmptyDataRoot();
+        ASSERT_TRUE(ImportBuildProjectPackage(catalogue, package));
+        EXPECT_EQ(ReadFile(installed), before);
+        const QString imported = GetConfigInfo().GetImportedRationLibPath() + u"乙/定额.zvr"_s;
+        EXPECT_EQ(QFileInfo::exists(imported), !sameLibrary);
+        if (!sameLibrary) {
+            EXPECT_EQ(ReadFile(imported), packed);
+        }
+    }
+}
+
+TEST_F(BuildProjectPackageTest, CreatesNothingFromADamagedPackage)
+{
+    const QString package =
+        WriteHomeFile(u"坏.zbp"_s, RawPackage({{u"a.zvp"_s, "abc"}, {u"huge.zvp"_s, "def", 2147483647}}));
+    ExpectWarning(
+        u"建设项目包已损坏，无法导入：%1\n文件[huge.zvp]的长度（2147483647字节）超出了包的范围。"_s.arg(package));
+    EXPECT_FALSE(ImportBuildProjectPackage(catalogue, package));
+    VerifyPrompts();
+    EXPECT_TRUE(catalogue.ListBuildProjects().empty());
+}
+
+} // namespace
+} // namespace kovalt

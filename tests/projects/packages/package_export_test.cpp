@@ -1,0 +1,59 @@
+#include "foundation/settings/config_info.h"
+#include "model/model_fixture.h"
+#include "platform/files.h"
+#include "platform/strings.h"
+#include "projects/catalogue/manage_projects.h"
+#include "projects/packages/build_project_packages.h"
+
+#include <QFileInfo>
+
+namespace kovalt {
+namespace {
+
+class PackageExport : public BillsProject
+{
+protected:
+    bool Export(const QString& path)
+    {
+        return ExportBuildProjectPackage(GetWorkspace(), BuildProjectID(), [&](const QString&) { return path; });
+    }
+};
+
+TEST_F(PackageExport, SavesTheOpenSectionBeforePacking)
+{
+    AddBill({.code = u"101"_s, .name = u"清理现场"_s});
+    ASSERT_TRUE(Project().IsModified());
+    const QString package = HomePath(u"out/项目.zbp"_s);
+    ASSERT_TRUE(Export(package));
+    EXPECT_FALSE(Project().IsModified());
+    EXPECT_TRUE(VerifyPackage(GetWorkspace().Catalogue(), GetWorkspace().Catalogue().GetNodeFullName(BuildProjectID()),
+                              package));
+}
+
+TEST_F(PackageExport, RefusesAPathOfTwoHundredAndFiftySixCharacters)
+{
+    const QString folder = HomePath(u"out/"_s);
+    for (const int length : {256, 255}) {
+        const QString path = folder + QString(length - folder.size() - 4, u'x') + u".zbp"_s;
+        ASSERT_EQ(path.size(), length);
+        if (length == 256)
+            ExpectHint(u"导出文件路径太长，超过系统限制。请重新选择完整路径较短的文件夹。"_s);
+        EXPECT_EQ(Export(path), length == 255);
+        VerifyPrompts();
+        EXPECT_EQ(QFileInfo::exists(path), length == 255);
+    }
+}
+
+TEST_F(PackageExport, AddsTheExtensionAndRefusesReservedCharacters)
+{
+    ASSERT_TRUE(Export(HomePath(u"out/无扩展名"_s)));
+    EXPECT_TRUE(QFileInfo::exists(HomePath(u"out/无扩展名.zbp"_s)));
+
+    ExpectWarning(u"保存失败：文件名中包含特殊字符，请重试！"_s);
+    EXPECT_FALSE(Export(HomePath(u"out/a;b.zbp"_s)));
+    VerifyPrompts();
+    EXPECT_FALSE(QFileInfo::exists(HomePath(u"out/a;b.zbp"_s)));
+}
+
+} // namespace
+} // namespace kovalt
