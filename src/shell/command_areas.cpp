@@ -4,6 +4,7 @@
 #include "shell/main_window.h"
 #include "shell/project_window/project_window_commands.h"
 #include "views/bills/bills_commands.h"
+#include "views/blocks/block_commands.h"
 #include "views/fees/fee_commands.h"
 #include "views/libraries/library_commands.h"
 #include "views/manager/manager_commands.h"
@@ -29,6 +30,7 @@ void AddAllCommands(TKvMainForm& window)
     AddResourceCommands(commands);
     AddFeeCommands(commands);
     AddBillsCommands(commands);
+    AddBlockCommands(commands);
 }
 
 } // namespace kovalt

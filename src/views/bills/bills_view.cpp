@@ -177,7 +177,8 @@ void TKvBillsView::AttachContextMenu()
         u"actnGridCut", u"actnGridCopy", u"actnCopyBills", u"actnGridPaste", u"actnGridRemapedPaste", kSeparator,
         u"actnShowExprsDlg", u"actnCalcCurBill", u"actnRenumberCode", u"actnRenumberAllCode", kSeparator,
         u"actnClearCurRationsQuantity", u"actnClearEmptyRation", u"actnCreateRelateBill", u"actnSaveBillsTemplate",
-        kSeparator, u"actnSetBookmark"};
+        kSeparator, u"actnImpBlock", u"actnExpBlock", u"actnExpBlockToLib", kSeparator, u"actnBatchExpBlocksToLib",
+        u"actnCloneFromBlockLib", u"actnCloneToMem", u"actnCloneFromMem", kSeparator, u"actnSetBookmark"};
     // clang-format on
     CommandTable& commands = Frame().Commands();
     commands.AttachMenu(*m_grid, items, [this, &commands](QMenu& menu) {
@@ -273,6 +274,11 @@ void TKvBillsView::EditFormulaOfCell(QPoint cell, const QString& textIfBlank)
 void TKvBillsView::CopyWholeRows()
 {
     m_clipboard->CopyWholeRows();
+}
+
+std::optional<BillsBlockRange> TKvBillsView::SelectBlockRows()
+{
+    return m_clipboard->SelectBlockRows();
 }
 
 void TKvBillsView::LoadBillsFromFile()
