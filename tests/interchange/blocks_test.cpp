@@ -5,9 +5,13 @@
 #include "interchange/blocks/block_library.h"
 #include "interchange/clipboard/bills_paste.h"
 #include "interchange/clipboard/block_file.h"
+#include "libraries/bills/bills_lib.h"
 #include "model/bills/bills_data.h"
+#include "model/bills/page/library_bills.h"
 #include "model/rations/ration_data.h"
+#include "platform/paths.h"
 #include "platform/text_encoding.h"
+#include "tools/data/data_builder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -265,6 +269,55 @@ TEST_F(BlockLibraries, CloneFromMemoryIsOneStepAndLeavesNoBlocks)
     Undo(); // the calculation
     Undo();
     EXPECT_EQ(RationCount(target), 0);
+}
+
+/// A list of top-level items "203-1", each of its own name, so that every one is a new bill.
+void BuildBillsLibrary(TBillsLibData& library, int count)
+{
+    QString items = u"ID,ParentID,NextID,Code,Name,Unit,StaticID,Expr,IsQDYS\n"_s;
+    for (int id = 1; id <= count; ++id)
+        items += u"%1,-1,%2,203-1,挖方%1,m3,,,\n"_s.arg(id).arg(id < count ? id + 1 : -1);
+    library.SetFileName(GetAppPath() + u"范本.dat"_s);
+    datatool::BuildDataFileFromText(u"container = Plain\nschema = BillsLib"_s, {{u"BillsTree.csv"_s, items}},
+                                    library.FileName());
+    library.Open();
+}
+
+TEST_F(BlockLibraries, LibraryBillsTakeTheirBlocksInOneStepAndAreCalculatedAtTheEnd)
+{
+    SaveBlock(A(), u"203-1 挖方.BLK"_s);
+    TBillsLibData library;
+    BuildBillsLibrary(library, 100);
+    int applied = 0;
+    const NewLeafHook hook = [&](TKvBillsItem& bill) {
+        const bool done = ApplyFirstMatchingBlock(MyLib(), bill);
+        applied += done ? 1 : 0;
+        return done;
+    };
+
+    const TKvBillsItem* one = AddLibraryBill(Project(), library, *library.Tree().FindNode(1), hook);
+    ASSERT_TRUE(one);
+    // Equipment of another section stays out, as in every paste.
+    const int rations = RationCount(*one);
+    EXPECT_GT(rations, 0);
+    ExpectTotalsAgree();
+
+    std::vector<const TStdBillNode*> items;
+    for (int id = 2; id <= 100; ++id)
+        items.push_back(library.Tree().FindNode(id));
+    const int bills = Project().BillsTree().Count();
+    const Currency before = GrandTotal();
+    const TKvBillsItem* last = AddLibraryBills(Project(), library, items, hook);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(applied, 100);
+    EXPECT_EQ(RationCount(*last), rations);
+    EXPECT_EQ(Project().BillsTree().Count(), bills + 99);
+    EXPECT_EQ(Project().OpManager().GetUndoCaption(), u"从标准项目表新增项目节");
+    Undo();
+    EXPECT_EQ(Project().BillsTree().Count(), bills);
+    EXPECT_EQ(GrandTotal(), before);
+    Redo();
+    ExpectTotalsAgree();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/strings.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -240,6 +241,15 @@ bool CloneManyToMany(TKvProject& project, const TBlockLib& library, const QStrin
     const std::vector<int> range = SubtreeOf(*bill);
     return BlockCloner(project, options)
         .Run(u"多对多克隆"_s, range, {.blocks = BlocksOf(library, category), .prefixFallback = true});
+}
+
+bool ApplyFirstMatchingBlock(const TBlockLib& library, TKvBillsItem& bill)
+{
+    for (const auto& block : library.Files()) {
+        if (QFileInfo::exists(block->Path()) && block->CanApplyTo(bill, false, false, OverwriteMode::Skip))
+            return block->ApplyTo(bill, QuantityRule::FromBill);
+    }
+    return false;
 }
 
 bool CloneFromMemory(TKvProject& project, int sourceId, const CloneOptions& options)

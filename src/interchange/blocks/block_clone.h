@@ -28,6 +28,9 @@ bool CloneOneToMany(TKvProject& project, const TBlockFile& block, const CloneOpt
 /// One step "多对多克隆".
 bool CloneManyToMany(TKvProject& project, const TBlockLib& library, const QString& category,
                      const CloneOptions& options);
+/// What "挂接模板库" does for a new bill: the first block of the library whose file is there and that takes the bill,
+/// never over rations it has, goes onto it. True when one did. The caller calculates.
+bool ApplyFirstMatchingBlock(const TBlockLib& library, TKvBillsItem& bill);
 /// Writes the priced leaves from the source on (its subtree and its later siblings') as blocks, then clones them
 /// onto the current bill's subtree as many-to-many does, in one step. The written blocks are gone afterwards.
 bool CloneFromMemory(TKvProject& project, int sourceId, const CloneOptions& options);

@@ -434,7 +434,7 @@ void TFrmBlockManager::Refresh()
     TBlockLibs& libs = GetBlockLibs();
     const QString active = ActiveLibName();
     libs.Reload();
-    RefreshLibsAndActiveTree(libs.FindLib(active) ? libs.FindLib(active) : libs.ActiveLib());
+    libs.NotifyLibsChanged(libs.FindLib(active) ? libs.FindLib(active) : libs.ActiveLib());
 }
 
 void TFrmBlockManager::DeleteSelected()
