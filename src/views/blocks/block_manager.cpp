@@ -202,6 +202,7 @@ TFrmBlockManager::TFrmBlockManager(ProjectFrame& frame, QWidget* parent)
     m_previewRations->setHorizontalHeaderLabels(
         {u"定额编号"_s, u"定额名称"_s, u"单位"_s, u"取费类别"_s, u"分解系数"_s, u"工程量公式"_s, u"调整状态"_s});
     m_previewRations->verticalHeader()->hide();
+    m_previewRations->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_previewRations->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_previewRations->horizontalHeader()->setDefaultSectionSize(70);
 
