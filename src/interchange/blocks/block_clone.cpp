@@ -61,6 +61,8 @@ struct BlockChoice
     bool prefixFallback = false;
     /// The one block was accepted already, after the questions of a one-to-one clone.
     bool accepted = false;
+    /// Of the progress window; by default the caption's.
+    QString progressTitle;
 };
 
 /// The one engine behind every clone: for each bill of the range the first block that takes it, else the prefix
@@ -92,7 +94,8 @@ bool BlockCloner::Run(const QString& caption, std::span<const int> range, const 
     try {
         UndoStep step(m_project.OpManager(), caption);
         const RealTimePause realTime(m_project);
-        const ProgressScope progress(static_cast<int>(range.size()) + 1, caption + u"，请稍候>>>"_s);
+        const QString title = choice.progressTitle.isEmpty() ? caption + u"，请稍候>>>"_s : choice.progressTitle;
+        const ProgressScope progress(static_cast<int>(range.size()) + 1, title);
         for (const int id : range) {
             TKvBillsItem* bill = m_project.BillsTree().FindItem(id);
             if (!bill)
@@ -220,7 +223,8 @@ bool CloneOneToOne(TKvProject& project, const TBlockFile& block, const CloneOpti
         return false;
     const int id = bill->ID();
     return BlockCloner(project, options)
-        .Run(u"一对一克隆"_s, std::span(&id, 1), {.blocks = {&block}, .accepted = true});
+        .Run(u"一对一克隆"_s, std::span(&id, 1),
+             {.blocks = {&block}, .accepted = true, .progressTitle = u"正在处理，请稍候>>>"_s});
 }
 
 bool CloneOneToMany(TKvProject& project, const TBlockFile& block, const CloneOptions& options)
