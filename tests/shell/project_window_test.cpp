@@ -92,6 +92,18 @@ TEST_F(ProjectWindowTest, CaptionsFollowTheKindOfProject)
     EXPECT_EQ(Caption(u"actnShowBillsLib"), u"项目表"_s);
 }
 
+TEST_F(ProjectWindowTest, PriceDifferencePageLeavesNoSideItemDown)
+{
+    NewProject(ProjectType::Bills);
+    ChoosePage(u"分摊"_s);
+    Run(u"actPriceDiff");
+    EXPECT_TRUE(IsChecked(u"actPriceDiff"));
+    EXPECT_FALSE(Items(Window().SideBars().PageBar()).contains(u'['));
+
+    ChoosePage(u"调价"_s);
+    EXPECT_TRUE(Items(Window().SideBars().PageBar()).contains(u"[调价]"));
+}
+
 TEST_F(ProjectWindowTest, EveryTypeOfProjectFillsASmallScreenBesideTheOthers)
 {
     for (int type = 0; type <= 4; ++type) {

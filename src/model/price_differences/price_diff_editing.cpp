@@ -78,6 +78,9 @@ void TKvPriceDiffData::OpenResourceViews()
         return IsConsumed(resource) && (!m_hideZeroBasePrice || resource.PeriodBasePrice() != 0);
     });
     m_onSiteView->AfterValueChanged = [this](TlmValue value) { OnSiteValueChanged(value); };
+    // A difference is money, kept to the fen.
+    for (int period = 1; period <= kPricePeriodCount; ++period)
+        m_onSiteView->FindColumn(u"PeriodTotalPrice%1"_s.arg(period))->SetDisplayFormat(u"0.00"_s);
 
     m_choiceView = std::make_unique<RecordView<Resource>>(resources, u"idxCode"_s);
     AddColumns(*m_choiceView, u"Code Name Specs Unit CategoryID");

@@ -14,6 +14,8 @@
 #include "model/resources/project_glj.h"
 #include "platform/strings.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace kovalt {
@@ -265,23 +267,6 @@ void TKvGLJData::RecalcBasePriceLines()
         }
         if (basePriceLine)
             basePriceLine->SetQuantity(RoundToDigits(sum.ToDouble(), 0));
-    }
-}
-
-void TKvGLJData::BuildTenderExclusions()
-{
-    ClearTenderExclusions();
-    for (const TKvBillsRecord& bill : m_project.BillsModule().lmsBills().Records()) {
-        if (!bill.IsTender_Labour())
-            m_tenderExclusions.labourBills.insert(bill.ID());
-        if (!bill.IsTender_Material())
-            m_tenderExclusions.materialBills.insert(bill.ID());
-        if (!bill.IsTender_Machine())
-            m_tenderExclusions.machineBills.insert(bill.ID());
-    }
-    for (const TKvProjectGLJRecord& resource : m_project.ProjectGLJ().Records()) {
-        if (resource.NotTender())
-            m_tenderExclusions.resources.insert(resource.ID());
     }
 }
 

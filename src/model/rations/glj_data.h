@@ -5,8 +5,6 @@
 #include "model/rations/glj_record.h"
 #include "platform/errors.h"
 
-#include <QSet>
-
 #include <vector>
 
 namespace kovalt {
@@ -32,15 +30,6 @@ struct TKvRationResourceSums
     Currency MachineBase;
     Currency PurchasedBase; // ready-made materials, on which no other fees are levied
     Currency MachineLabour; // the wages of the machines' operators
-};
-
-/// The bills and resources that a tender calculation leaves as they are.
-struct TenderExclusions
-{
-    QSet<int> labourBills;
-    QSet<int> materialBills;
-    QSet<int> machineBills;
-    QSet<int> resources;
 };
 
 /// How a bill's bid multiplies the consumption of its lines, by the line's resource type. 1 leaves it alone.
@@ -125,9 +114,6 @@ public:
     /// The bid quantities of the bill's lines, from their budget quantities.
     void ApplyTenderCoefficients(int billId, const TenderCoefficients& coefficients);
 
-    void BuildTenderExclusions();
-    void ClearTenderExclusions() { m_tenderExclusions = {}; }
-
     /// For bulk rewrites of a large table. A change that leaves the line's key alone is never checked.
     void SuppressDuplicateCheck() { m_duplicateCheckSuppressed = true; }
     void ResumeDuplicateCheck() { m_duplicateCheckSuppressed = false; }
@@ -141,7 +127,6 @@ private:
     RecordIndex<TKvGLJRecord> m_byLibraryResource;
     RecordIndex<TKvGLJRecord> m_byBill;
     RecordIndex<TKvGLJRecord> m_byRation;
-    TenderExclusions m_tenderExclusions;
     bool m_duplicateCheckSuppressed = false;
 };
 

@@ -13,6 +13,8 @@
 #include "platform/number_format.h"
 #include "platform/strings.h"
 
+#include <memory>
+
 namespace kovalt {
 
 namespace {
@@ -53,6 +55,59 @@ bool AcceptsText(QString& text, TlmDataRecord& record, TlmValue value, const Tlm
     }
     return text.isEmpty() || TryStrToFloat(text).has_value();
 }
+
+/// What 费率/单价调整 sets.
+struct TenderRates
+{
+    double fee = 1;
+    double price = 1;
+    bool profit = true;
+    bool tax = false;
+    bool equipmentFee = true;
+};
+
+TenderRates ReadRates(const TKvProjProperty& property)
+{
+    return {.fee = property.GetFeeTenderXS(),
+            .price = property.GetGLJPriceXS(),
+            .profit = property.GetIsTenderProfit(),
+            .tax = property.GetIsTenderTax(),
+            .equipmentFee = property.GetIsTenderEquipmentFee()};
+}
+
+void WriteRates(TKvProjProperty& property, const TenderRates& rates)
+{
+    property.SetFeeTenderXS(rates.fee);
+    property.SetGLJPriceXS(rates.price);
+    property.SetIsTenderProfit(rates.profit);
+    property.SetIsTenderTax(rates.tax);
+    property.SetIsTenderEquipmentFee(rates.equipmentFee);
+}
+
+/// The rates are project settings, which have no history of their own. Their change is filed with the bills, and
+/// each undo or redo of it swaps the rates in force with the ones kept.
+struct RatesSwap
+{
+    TKvTenderData* tender;
+    std::shared_ptr<TenderRates> kept;
+};
+
+class RatesFiler final : public IlmHistoryObject
+{
+public:
+    void ReplayHistory(const std::any& data) override
+    {
+        const auto* swap = std::any_cast<RatesSwap>(&data);
+        if (!swap)
+            return;
+        TKvProjProperty& property = swap->tender->Project().Property();
+        const TenderRates current = ReadRates(property);
+        WriteRates(property, *swap->kept);
+        *swap->kept = current;
+        if (swap->tender->OnRatesChanged)
+            swap->tender->OnRatesChanged();
+    }
+};
 
 } // namespace
 
@@ -164,11 +219,16 @@ bool TKvTenderData::SetRateCoefficients(const TenderRateInput& input)
     }
     const UndoStep step(m_project.OpManager(), u"费率/单价调整"_s);
     TKvProjProperty& property = m_project.Property();
-    property.SetFeeTenderXS(static_cast<double>(*fee));
-    property.SetGLJPriceXS(static_cast<double>(*price));
-    property.SetIsTenderProfit(input.profit);
-    property.SetIsTenderTax(input.tax);
-    property.SetIsTenderEquipmentFee(input.equipmentFee);
+    static RatesFiler filer;
+    m_view.DataSet()->RecordExternalOperation(HistoryKind::Changed, filer,
+                                              RatesSwap{this, std::make_shared<TenderRates>(ReadRates(property))});
+    WriteRates(property, {.fee = static_cast<double>(*fee),
+                          .price = static_cast<double>(*price),
+                          .profit = input.profit,
+                          .tax = input.tax,
+                          .equipmentFee = input.equipmentFee});
+    if (OnRatesChanged)
+        OnRatesChanged();
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -52,6 +53,9 @@ public:
     void SetCoefficientsInBatches(const ConsumptionCoefficients& coefficients, std::span<const int> billIds = {});
     /// False, and nothing changes, when a coefficient is not a number.
     bool SetRateCoefficients(const TenderRateInput& input);
+    /// After the rates were set, undone or redone.
+    std::function<void()> OnRatesChanged;
+    TKvProject& Project() const { return m_project; }
     /// Both give how often the whole bid side was calculated.
     int ForwardAdjust();
     int ReverseAdjust();

@@ -71,8 +71,16 @@ void SideBar::Clear()
 
 void SideBar::Select(int id)
 {
-    if (QAbstractButton* item = m_items->button(id))
+    if (QAbstractButton* item = m_items->button(id)) {
         item->setChecked(true);
+        return;
+    }
+    // A page that the bar does not list leaves none of its items chosen.
+    if (QAbstractButton* chosen = m_items->checkedButton()) {
+        m_items->setExclusive(false);
+        chosen->setChecked(false);
+        m_items->setExclusive(true);
+    }
 }
 
 SideColumn::SideColumn(QWidget* parent)

@@ -18,7 +18,7 @@ public:
 
     void AddItem(int id, const QString& caption, const QString& icon);
     void Clear();
-    /// Without a click.
+    /// Without a click. An id without an item chooses none.
     void Select(int id);
 
 signals:

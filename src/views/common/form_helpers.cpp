@@ -1,5 +1,6 @@
 #include "views/common/form_helpers.h"
 
+#include "data/tree/id_tree_node.h"
 #include "foundation/messages/guarded.h"
 #include "platform/strings.h"
 
@@ -85,6 +86,17 @@ QPushButton* AddButton(QLayout& layout, const QString& caption, std::function<vo
     OnClick(button, std::move(work));
     layout.addWidget(button);
     return button;
+}
+
+void TickBranch(QSet<int>& ticked, const TlmIDTreeNode& node, bool tick)
+{
+    QSet<int> branch{node.ID()};
+    for (const TlmIDTreeNode* below : node.Descendants())
+        branch.insert(below->ID());
+    if (tick)
+        ticked.unite(branch);
+    else
+        ticked.subtract(branch);
 }
 
 } // namespace kovalt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -12,6 +13,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace kovalt {
+
+class TlmIDTreeNode;
 
 /// Says whether a typed character is kept, and may turn it into another.
 using KeyFilter = std::function<bool(QChar&)>;
@@ -28,5 +31,8 @@ QDialogButtonBox* CreateKeyedOkCancel(QDialog& dialog, std::function<bool()> can
 void OnClick(QAbstractButton* button, std::function<void()> work);
 /// A new button, connected by OnClick.
 QPushButton* AddButton(QLayout& layout, const QString& caption, std::function<void()> work);
+
+/// Ticks or unticks a node of a tick column together with every node below it.
+void TickBranch(QSet<int>& ticked, const TlmIDTreeNode& node, bool tick);
 
 } // namespace kovalt

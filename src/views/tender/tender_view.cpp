@@ -10,12 +10,14 @@
 #include "platform/number_format.h"
 #include "platform/strings.h"
 #include "views/common/command_table.h"
+#include "views/common/form_helpers.h"
 #include "views/common/pane_layout.h"
 #include "views/tender/adjust_xs_dialog.h"
 #include "views/tender/fee_tender_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -112,6 +114,10 @@ TKvTenderView::TKvTenderView(ProjectFrame& frame, QWidget* parent)
     layout->addWidget(m_grid, 1);
     setFocusProxy(m_grid);
     ShowCoefficients();
+    Project().Tender().OnRatesChanged = [view = QPointer(this)] {
+        if (view)
+            view->ShowCoefficients();
+    };
 }
 
 QWidget* TKvTenderView::CreateTopBar()
@@ -195,13 +201,7 @@ void TKvTenderView::ShowCoefficients()
 
 void TKvTenderView::Tick(const TKvBillsItem& bill, bool ticked)
 {
-    QSet<int> branch{bill.ID()};
-    for (const TKvBillsItem* below : bill.Descendants())
-        branch.insert(below->ID());
-    if (ticked)
-        m_ticked.unite(branch);
-    else
-        m_ticked.subtract(branch);
+    TickBranch(m_ticked, bill, ticked);
     m_grid->InvalidateAll();
 }
 
@@ -237,7 +237,6 @@ void TKvTenderView::SetFeeAndPriceXS()
 {
     TSetFeeTenderForm dialog(Project(), this);
     dialog.exec();
-    ShowCoefficients();
     AfterCommand();
 }
 

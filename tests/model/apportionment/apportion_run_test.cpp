@@ -1,23 +1,21 @@
 #include "data/history/operation_manager.h"
 #include "model/apportionment/apportion_run.h"
-#include "model/apportionment/ft_bills_data.h"
+#include "model/apportionment/apportionment_fixture.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
-#include "model/model_fixture.h"
-#include "model/rations/ration_data.h"
 #include "support/printers.h"
 
 namespace kovalt {
 namespace {
 
 // Three leaves of 10,000, 20,000 and 40,000 under the works, and an apportionment bill of 2 units at 5,000.
-class ApportionDialog : public BillsProject
+class ApportionDialog : public ApportionmentProject
 {
 protected:
     void SetUp() override
     {
-        BillsProject::SetUp();
+        ApportionmentProject::SetUp();
         for (const int amount : {10000, 20000, 40000}) {
             TKvBillsItem& leaf = AddBill({.code = QString::number(amount), .quantity = u"1"_s});
             AddItem(leaf.ID(), Currency::FromInteger(amount));
@@ -34,20 +32,7 @@ protected:
         ASSERT_EQ(m_item->UnitPrice(), 5000);
     }
 
-    TKvFTBillsData& FT() const { return Project().FTBillsData(); }
-    TKvRationData& Rations() const { return Project().RationData(); }
     TKvBillsItem& Leaf(int index) const { return Bill(m_leaves[index]); }
-
-    void AddItem(int billId, Currency price, int ftBillId = 0) const
-    {
-        TKvRationRecord& row = *Rations().NewItemRecord([&](TKvRationRecord& item) {
-            item.SetBillsItemID(billId);
-            item.SetUnitDirectFee(price);
-            item.SetFTBillsItemID(ftBillId);
-            item.SetFTItemFlag(billId == ftBillId);
-        });
-        Rations().CalculateRation(row, WithBill::Yes);
-    }
 
     double ShareOf(const TKvBillsItem& leaf) const
     {

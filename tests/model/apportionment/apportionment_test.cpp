@@ -1,32 +1,15 @@
 #include "data/history/operation_manager.h"
-#include "model/apportionment/ft_bills_data.h"
+#include "model/apportionment/apportionment_fixture.h"
 #include "model/bills/bills_data.h"
-#include "model/model_fixture.h"
-#include "model/rations/ration_data.h"
 #include "model/recycle/recycle_bin.h"
 #include "support/printers.h"
 
 namespace kovalt {
 namespace {
 
-class Apportionment : public BillsProject
+class Apportionment : public ApportionmentProject
 {
 protected:
-    TKvFTBillsData& FT() const { return Project().FTBillsData(); }
-    TKvRationData& Rations() const { return Project().RationData(); }
-
-    TKvRationRecord& AddItem(int billId, Currency price, int ftBillId = 0) const
-    {
-        TKvRationRecord& row = *Rations().NewItemRecord([&](TKvRationRecord& item) {
-            item.SetBillsItemID(billId);
-            item.SetUnitDirectFee(price);
-            item.SetFTBillsItemID(ftBillId);
-            item.SetFTItemFlag(billId == ftBillId);
-        });
-        Rations().CalculateRation(row, WithBill::Yes);
-        return row;
-    }
-
     TKvFTBillsRecord& ApportionTo(TKvBillsItem& receiver, Currency amount) const
     {
         TKvFTBillsRecord& source = *FT().lmvFTBills().AppendRecord();

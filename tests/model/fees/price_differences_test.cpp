@@ -86,6 +86,10 @@ TEST_F(PriceDifferences, PeriodConsumesItsShareOfEachBill)
 
     TypeOnSite(m_diesel, u"RiskRange", u"5"_s);
     EXPECT_DOUBLE_EQ(Resource(m_diesel).PeriodTotalPrice1(), 379.6);
+    const TlmDataView& onSite = Data().lmvOnSite();
+    EXPECT_EQ(onSite.GetCellDisplayText(onSite.IndexOf(&Resource(m_diesel)),
+                                        onSite.FindColumn(u"PeriodTotalPrice1")->Index()),
+              u"379.60"_s);
     Data().SetBasePriceFilter(true);
     EXPECT_EQ(Data().lmvOnSite().RecordCount(), 1);
 }

@@ -170,7 +170,7 @@ TEST_F(TenderProject, ForwardAdjustmentUsesTheBillsCoefficients)
     EXPECT_EQ(Resource(kLabour).TenderPrice(), 200_yuan);
 }
 
-TEST_F(TenderProject, CoefficientThatIsNoNumberIsRefused)
+TEST_F(TenderProject, CoefficientThatIsNoNumberIsRefusedAndAGoodOneIsUndone)
 {
     ExpectWarning(u"费率调整系数不是有效的数值，请重新输入。"_s);
     EXPECT_FALSE(Tender().SetRateCoefficients({.feeCoefficient = u"abc"_s, .priceCoefficient = u"0.9"_s}));
@@ -181,6 +181,17 @@ TEST_F(TenderProject, CoefficientThatIsNoNumberIsRefused)
         Tender().SetRateCoefficients({.feeCoefficient = u" 0.9"_s, .priceCoefficient = u"1.05"_s, .tax = true}));
     EXPECT_EQ(Project().Property().GetFeeTenderXS(), 0.9);
     EXPECT_TRUE(Project().Property().GetIsTenderTax());
+
+    int shown = 0;
+    Tender().OnRatesChanged = [&shown] { ++shown; };
+    Undo();
+    EXPECT_EQ(Project().Property().GetFeeTenderXS(), 1);
+    EXPECT_EQ(Project().Property().GetGLJPriceXS(), 1);
+    EXPECT_FALSE(Project().Property().GetIsTenderTax());
+    Redo();
+    EXPECT_EQ(Project().Property().GetGLJPriceXS(), 1.05);
+    EXPECT_TRUE(Project().Property().GetIsTenderTax());
+    EXPECT_EQ(shown, 2);
 }
 
 TEST_F(TenderProject, BatchCoefficientsReachOnlyTheChosenBills)

@@ -12,7 +12,6 @@
 #include "model/rations/ration_data.h"
 #include "platform/strings.h"
 
-#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 namespace kovalt {
@@ -41,10 +40,6 @@ void BillsCalculator::CalculateAll(Side side, WithRations rations)
     const QScopedValueRollback withRations(m_withRations, rations);
     const ControlsLock controls(module.lmsBills());
     const BulkUpdate bulk(module.lmsBills());
-    const auto forgetExclusions = qScopeGuard([&] {
-        if (side == Side::Tender)
-            m_project.GLJData().ClearTenderExclusions();
-    });
 
     for (TKvBillsItem* item : module.Tree().Nodes())
         item->SetFormulaValue({});
@@ -71,7 +66,6 @@ void BillsCalculator::CalculateRations(Side side)
         m_project.RationData().CalculateAll();
         return;
     }
-    m_project.GLJData().BuildTenderExclusions();
     m_project.RationData().CalculateAllTender();
 }
 

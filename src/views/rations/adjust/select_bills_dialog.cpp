@@ -87,13 +87,7 @@ void TSelectBillsFrm::Tick(const TlmIDTreeNode* bill, bool ticked)
 {
     if (!bill)
         return;
-    QSet<int> branch{bill->ID()};
-    for (const TlmIDTreeNode* below : bill->Descendants())
-        branch.insert(below->ID());
-    if (ticked)
-        m_ticked.unite(branch);
-    else
-        m_ticked.subtract(branch);
+    TickBranch(m_ticked, *bill, ticked);
     m_grid->InvalidateAll();
 }
 
