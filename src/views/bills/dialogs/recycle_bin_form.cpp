@@ -102,14 +102,16 @@ struct TreeColumn
 
 constexpr int kTreeCol = 1;
 constexpr TreeColumn kTreeColumns[] = {
-    {u"ID", u"序号", 50},    {u"Code", u"项目编号", 110}, {u"B_Code", u"清单编号", 80, false},
-    {u"Name", u"名称", 170}, {u"Units", u"单位", 45},
+    {u"ID", u"序号", 50},    {u"Code", u"项目编号", 90}, {u"B_Code", u"清单编号", 80, false},
+    {u"Name", u"名称", 150}, {u"Units", u"单位", 45},
 };
 
 class TNodeRecycleBinFrm : public QDialog
 {
 public:
     TNodeRecycleBinFrm(TKvProject& project, QWidget* parent);
+    // The grids look at the browser's views, so they go first.
+    ~TNodeRecycleBinFrm() override { delete m_panes; }
 
     /// Gives the files that could not be read.
     QStringList Load();
@@ -127,6 +129,7 @@ private:
 
     TKvProject& m_project;
     TNodeRecycleBinDM m_browser;
+    QSplitter* m_panes = new QSplitter;
     TWQGrid* m_files = nullptr;
     QTreeWidget* m_tree = new QTreeWidget;
 };
@@ -138,14 +141,13 @@ TNodeRecycleBinFrm::TNodeRecycleBinFrm(TKvProject& project, QWidget* parent)
     setWindowTitle(u"节点回收站"_s);
     ShowKindsByName(m_browser.cdsRations());
     ShowKindsByName(m_browser.cdsCountPrice());
-    auto* split = new QSplitter;
-    split->addWidget(MakeFilesPanel());
-    split->addWidget(MakeTreePanel());
-    split->addWidget(MakeSavedPanel());
-    split->setStretchFactor(2, 1);
-    split->setSizes({kFilesWidth, kTreeWidth, kSavedWidth});
+    m_panes->addWidget(MakeFilesPanel());
+    m_panes->addWidget(MakeTreePanel());
+    m_panes->addWidget(MakeSavedPanel());
+    m_panes->setStretchFactor(2, 1);
+    m_panes->setSizes({kFilesWidth, kTreeWidth, kSavedWidth});
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(split);
+    layout->addWidget(m_panes);
     resize(1300, 680);
 }
 
