@@ -1,3 +1,4 @@
+#include "controls/grid/grid.h"
 #include "data/history/operation_manager.h"
 #include "foundation/settings/config_info.h"
 #include "model/adjustments/adjust_data.h"
@@ -146,7 +147,11 @@ TEST_F(BillTools, RecycleBinNamesADamagedFileAndRestoresTheOthers)
     ReplaceFile(added[0], ReadFile(added[0]).left(100));
     ExpectWarning(QFileInfo(added[0]).fileName());
 
+    const QString feeKind = Project().FeeRates().GetFeeKindText(m_rations[0]->GetFeeKind());
     OnDialog([&](QDialog& dialog) {
+        // The saved rations show their fee kind as the ration grid does.
+        const TWQGrid& rations = *dialog.findChildren<TWQGrid*>().at(1);
+        EXPECT_GE(FindRow(rations, u"GetFeeKind", feeKind), 0);
         auto& tree = Child<QTreeWidget>(dialog);
         tree.setCurrentItem(tree.topLevelItem(0));
         OnDialog([](QDialog& position) { ClickButton(position, u"确定"_s); });

@@ -18,6 +18,7 @@
 #include "shell/project_window/tool_pane_host.h"
 #include "views/apportionment/ft_view.h"
 #include "views/bills/bills_view.h"
+#include "views/bills/dialogs/bills_template_form.h"
 #include "views/bills/dialogs/concrete_form.h"
 #include "views/common/command_table.h"
 #include "views/common/pending_edit.h"
@@ -240,6 +241,7 @@ void TKvProjForm::SwitchView(ProjectPage page)
     m_project.SetActiveView(page);
     m_stack->setCurrentWidget(target->view);
     m_tools->UpdateVisibility();
+    FollowBillsPage(*this, page == ProjectPage::Bills);
     ShowPageInSideBars();
     EnterPage(*target);
 }

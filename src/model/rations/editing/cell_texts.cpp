@@ -19,10 +19,6 @@
 #include "platform/strings.h"
 
 namespace kovalt {
-namespace {
-
-using Col = TKvRationRecord::Col;
-using Row = TKvRationRecord;
 
 QString ItemKindName(int kind)
 {
@@ -37,6 +33,11 @@ QString ItemKindName(int kind)
         return {};
     }
 }
+
+namespace {
+
+using Col = TKvRationRecord::Col;
+using Row = TKvRationRecord;
 
 // By name or by number; 0 for anything else.
 int ItemKindOf(const QString& text)

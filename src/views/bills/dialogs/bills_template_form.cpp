@@ -126,4 +126,10 @@ void ShowBillsTemplates(ProjectFrame& frame)
     form->raise();
 }
 
+void FollowBillsPage(ProjectFrame& frame, bool billsInFront)
+{
+    if (auto* form = frame.Widget().findChild<TKvBillsTemplateForm*>())
+        form->setVisible(billsInFront);
+}
+
 } // namespace kovalt

@@ -8,7 +8,10 @@
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_module.h"
 #include "model/bills/bills_tree.h"
+#include "model/fees/fee_rates.h"
+#include "model/project/digit_manager.h"
 #include "model/project/project.h"
+#include "model/rations/editing/cell_texts.h"
 #include "model/recycle/recycle_bin.h"
 #include "model/recycle/recycle_browser.h"
 #include "model/recycle/restore_place.h"
@@ -29,6 +32,8 @@
 namespace kovalt {
 namespace {
 
+using enum TlmGridEditType;
+
 constexpr int kFilesWidth = 340;
 constexpr int kTreeWidth = 360;
 constexpr int kSavedWidth = 600;
@@ -46,13 +51,17 @@ constexpr GridColumn kBillColumns[] = {
     {.field = "B_Code", .title = u"清单编号", .width = 80, .visible = false},
     {.field = "Name", .title = u"名称", .width = 150},
     {.field = "Units", .title = u"单位", .width = 45},
-    {.field = "Quantity", .title = u"清单数量", .width = 70, .align = kRight},
-    {.field = "Quantity2", .title = u"清单数量2", .width = 70, .align = kRight},
-    {.field = "UnitPrice", .title = u"单价", .width = 70, .align = kRight},
-    {.field = "DesignQuantity", .title = u"设计数量|数量1", .width = 70, .align = kRight, .visible = false},
-    {.field = "DesignQuantity2", .title = u"|数量2", .width = 70, .align = kRight, .visible = false},
-    {.field = "DesignPrice", .title = u"经济指标", .width = 70, .align = kRight, .visible = false},
-    {.field = "TotalPrice", .title = u"金额", .width = 90, .align = kRight},
+    {.field = "Quantity", .title = u"清单数量", .width = 70, .digits = Digit::BillQuantity},
+    {.field = "Quantity2", .title = u"清单数量2", .width = 70, .digits = Digit::BillQuantity},
+    {.field = "UnitPrice", .title = u"单价", .width = 70, .digits = Digit::UnitPrice},
+    {.field = "DesignQuantity",
+     .title = u"设计数量|数量1",
+     .width = 70,
+     .digits = Digit::BillQuantity,
+     .visible = false},
+    {.field = "DesignQuantity2", .title = u"|数量2", .width = 70, .digits = Digit::BillQuantity, .visible = false},
+    {.field = "DesignPrice", .title = u"经济指标", .width = 70, .digits = Digit::UnitPrice, .visible = false},
+    {.field = "TotalPrice", .title = u"金额", .width = 90, .digits = Digit::TotalPrice},
     {.field = "MemoStr", .title = u"备注", .width = 100},
 };
 
@@ -61,26 +70,26 @@ constexpr GridColumn kRationColumns[] = {
     {.field = "Code", .title = u"编号", .width = 80},
     {.field = "Name", .title = u"名称", .width = 150},
     {.field = "Unit", .title = u"单位", .width = 50},
-    {.field = "Quantity", .title = u"工程量", .width = 70, .align = kRight},
+    {.field = "Quantity", .title = u"工程量", .width = 70, .digits = Digit::RationQuantity},
     {.field = "QuantityXS", .title = u"分解系数", .width = 60, .align = kRight},
     {.field = "GetFeeKind", .title = u"取费类别", .width = 60},
     {.field = "AdjustState", .title = u"调整状态", .width = 120},
-    {.field = "UnitDirectFee", .title = u"单价", .width = 70, .align = kRight},
-    {.field = "BuildingFee", .title = u"建安费", .width = 80, .align = kRight},
+    {.field = "UnitDirectFee", .title = u"单价", .width = 70, .digits = Digit::RationFees},
+    {.field = "BuildingFee", .title = u"建安费", .width = 80, .digits = Digit::RationFees},
 };
 
 constexpr GridColumn kItemColumns[] = {
     {.field = "ID", .title = u"序号", .width = 40},
     {.field = "Name", .title = u"名称", .width = 150},
     {.field = "Unit", .title = u"单位", .width = 50},
-    {.field = "Quantity", .title = u"工程量", .width = 70, .align = kRight},
-    {.field = "UnitDirectFee", .title = u"单价", .width = 70, .align = kRight},
-    {.field = "BuildingFee", .title = u"建安费", .width = 80, .align = kRight},
+    {.field = "Quantity", .title = u"工程量", .width = 70, .digits = Digit::RationQuantity},
+    {.field = "UnitDirectFee", .title = u"单价", .width = 70, .digits = Digit::RationBuildPrice},
+    {.field = "BuildingFee", .title = u"建安费", .width = 80, .digits = Digit::RationFees},
     {.field = "GetFeeKind", .title = u"取费类别", .width = 60},
     {.field = "QuantityXS", .title = u"分解系数", .width = 60, .align = kRight},
     {.field = "CountPriceType", .title = u"类型", .width = 50},
-    {.field = "IsCalcProfit", .title = u"计算利润", .width = 60},
-    {.field = "IsCalcTax", .title = u"计算税金", .width = 60},
+    {.field = "IsCalcProfit", .title = u"计算利润", .width = 60, .edit = lgeCheckBox},
+    {.field = "IsCalcTax", .title = u"计算税金", .width = 60, .edit = lgeCheckBox},
 };
 
 struct TreeColumn
@@ -93,14 +102,16 @@ struct TreeColumn
 
 constexpr int kTreeCol = 1;
 constexpr TreeColumn kTreeColumns[] = {
-    {u"ID", u"序号", 50},    {u"Code", u"项目编号", 110}, {u"B_Code", u"清单编号", 80, false},
-    {u"Name", u"名称", 170}, {u"Units", u"单位", 45},
+    {u"ID", u"序号", 50},    {u"Code", u"项目编号", 90}, {u"B_Code", u"清单编号", 80, false},
+    {u"Name", u"名称", 150}, {u"Units", u"单位", 45},
 };
 
 class TNodeRecycleBinFrm : public QDialog
 {
 public:
     TNodeRecycleBinFrm(TKvProject& project, QWidget* parent);
+    // The grids look at the browser's views, so they go first.
+    ~TNodeRecycleBinFrm() override { delete m_panes; }
 
     /// Gives the files that could not be read.
     QStringList Load();
@@ -111,12 +122,14 @@ private:
     QWidget* MakeTreePanel();
     QWidget* MakeSavedPanel();
     void FillTree();
+    void ShowKindsByName(TlmDataView& view);
     void RestoreEntry();
     void DeleteEntry();
     bool HasEntry() const { return !m_browser.GetFullName().isEmpty(); }
 
     TKvProject& m_project;
     TNodeRecycleBinDM m_browser;
+    QSplitter* m_panes = new QSplitter;
     TWQGrid* m_files = nullptr;
     QTreeWidget* m_tree = new QTreeWidget;
 };
@@ -126,14 +139,15 @@ TNodeRecycleBinFrm::TNodeRecycleBinFrm(TKvProject& project, QWidget* parent)
     , m_project(project)
 {
     setWindowTitle(u"节点回收站"_s);
-    auto* split = new QSplitter;
-    split->addWidget(MakeFilesPanel());
-    split->addWidget(MakeTreePanel());
-    split->addWidget(MakeSavedPanel());
-    split->setStretchFactor(2, 1);
-    split->setSizes({kFilesWidth, kTreeWidth, kSavedWidth});
+    ShowKindsByName(m_browser.cdsRations());
+    ShowKindsByName(m_browser.cdsCountPrice());
+    m_panes->addWidget(MakeFilesPanel());
+    m_panes->addWidget(MakeTreePanel());
+    m_panes->addWidget(MakeSavedPanel());
+    m_panes->setStretchFactor(2, 1);
+    m_panes->setSizes({kFilesWidth, kTreeWidth, kSavedWidth});
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(split);
+    layout->addWidget(m_panes);
     resize(1300, 680);
 }
 
@@ -141,9 +155,23 @@ TWQGrid* TNodeRecycleBinFrm::NewGrid(std::span<const GridColumn> columns, TlmDat
 {
     auto* grid = new TWQGrid;
     grid->SetFixedColCount(0);
-    new TlmGridDBA(*grid, columns, &view);
+    auto* adapter = new TlmGridDBA(*grid, columns, &view);
+    adapter->OnGetDigits = [this](Digit kind) { return m_project.Digits().GetDigit(kind); };
     grid->OnCellCanEdit = [](QPoint, bool& allow) { allow = false; };
     return grid;
+}
+
+// The saved rows show their fee kind and item kind as the ration grid does, not as stored codes.
+void TNodeRecycleBinFrm::ShowKindsByName(TlmDataView& view)
+{
+    view.OnGetText = [this](QString& text, TlmDataRecord&, TlmValue value, const TlmViewColumn& column, TextPurpose) {
+        if (value.GetFieldIndex() < 0 || value.GetIsNull())
+            return;
+        if (column.FieldName() == u"GetFeeKind")
+            text = m_project.FeeRates().GetFeeKindText(value.GetAsInteger());
+        else if (column.FieldName() == u"CountPriceType")
+            text = ItemKindName(value.GetAsInteger());
+    };
 }
 
 QWidget* TNodeRecycleBinFrm::MakeFilesPanel()
