@@ -146,5 +146,36 @@ TEST_F(StaticBills, AMissingFileIsNotOpened)
     EXPECT_FALSE(MakeStaticBills(HomePath(u"missing.zvp"_s)));
 }
 
+TEST_F(StaticBills, FeeRateCopiesLoseTheOwnersRatesAndParameters)
+{
+    const QString rates = HomePath(u"rates.zvf"_s);
+    QFile::copy(HomePath(u"例题/示例公路/示例清单标段.zvf"_s), rates);
+    QFile::setPermissions(rates, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        TKvFeeRateFileArchiver file;
+        ASSERT_TRUE(file.SetFileName(rates) && file.Open());
+        file.GetConnection().ExecuteScript(u"UPDATE FeeParams SET Param = 99, Caption = '自定' WHERE ID IN (1, 302);"
+                                           "UPDATE Fees SET Value101 = 3.5"_s);
+        ASSERT_TRUE(file.Save());
+    }
+
+    ASSERT_TRUE(ClearFeeRateFile(rates));
+
+    TKvFeeRateFileArchiver file;
+    ASSERT_TRUE(file.SetFileName(rates) && file.Open());
+    SqlDatabase& db = file.GetConnection();
+    EXPECT_EQ(Column(db, u"SELECT Code || ' ' || Name || ' ' || IFNULL(Value101, 0) FROM Fees ORDER BY Code"_s)
+                  .mid(0, 2),
+              (QStringList{u"1 土方 0"_s, u"2 石方 0"_s}));
+    EXPECT_EQ(Count(db, u"Fees"_s), 18);
+    EXPECT_EQ(Column(db, u"SELECT ID || '/' || MinorID || ' ' || Param || ' ' || Caption FROM FeeParams "
+                         "WHERE ID IN (1, 302) ORDER BY ID, MinorID"_s),
+              (QStringList{u"1/0 27.0 广东"_s, u"302/0 0.0 0"_s, u"302/1 4.0 4"_s, u"302/2 4.0 4"_s,
+                           u"302/3 4.0 4"_s, u"302/4 4.0 4"_s}));
+    if (db.TableExists(u"SandTips"_s)) {
+        EXPECT_EQ(Count(db, u"SandTips"_s), 0);
+    }
+}
+
 } // namespace
 } // namespace kovalt
