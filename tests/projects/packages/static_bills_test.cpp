@@ -164,14 +164,14 @@ TEST_F(StaticBills, FeeRateCopiesLoseTheOwnersRatesAndParameters)
     TKvFeeRateFileArchiver file;
     ASSERT_TRUE(file.SetFileName(rates) && file.Open());
     SqlDatabase& db = file.GetConnection();
-    EXPECT_EQ(Column(db, u"SELECT Code || ' ' || Name || ' ' || IFNULL(Value101, 0) FROM Fees ORDER BY Code"_s)
-                  .mid(0, 2),
-              (QStringList{u"1 土方 0"_s, u"2 石方 0"_s}));
+    EXPECT_EQ(
+        Column(db, u"SELECT Code || ' ' || Name || ' ' || IFNULL(Value101, 0) FROM Fees ORDER BY Code"_s).mid(0, 2),
+        (QStringList{u"1 土方 0"_s, u"2 石方 0"_s}));
     EXPECT_EQ(Count(db, u"Fees"_s), 18);
     EXPECT_EQ(Column(db, u"SELECT ID || '/' || MinorID || ' ' || Param || ' ' || Caption FROM FeeParams "
                          "WHERE ID IN (1, 302) ORDER BY ID, MinorID"_s),
-              (QStringList{u"1/0 27.0 广东"_s, u"302/0 0.0 0"_s, u"302/1 4.0 4"_s, u"302/2 4.0 4"_s,
-                           u"302/3 4.0 4"_s, u"302/4 4.0 4"_s}));
+              (QStringList{u"1/0 27.0 广东"_s, u"302/0 0.0 0"_s, u"302/1 4.0 4"_s, u"302/2 4.0 4"_s, u"302/3 4.0 4"_s,
+                           u"302/4 4.0 4"_s}));
     if (db.TableExists(u"SandTips"_s)) {
         EXPECT_EQ(Count(db, u"SandTips"_s), 0);
     }

@@ -1,0 +1,199 @@
+#include "projects/packages/static_bills_exchange.h"
+
+#include "data/archive/archiver_manager.h"
+#include "data/archive/file_archiver.h"
+#include "data/archive/file_probes.h"
+#include "foundation/messages/message_boxes.h"
+#include "foundation/settings/config_info.h"
+#include "model/project/related_files.h"
+#include "platform/digests.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/strings.h"
+#include "platform/text_encoding.h"
+#include "projects/catalogue/manage_projects.h"
+#include "projects/packages/static_bills.h"
+#include "projects/packages/ztb_file.h"
+#include "projects/workspace.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace kovalt {
+
+namespace {
+
+const QString kPackageExtension = u".ztb"_s;
+const QString kFixedBillsExtension = u".zvb"_s;
+
+const QString kNoSection = u"请选择固化清单标段导出。"_s;
+const QString kDataError = u"数据错误"_s;
+const QString kVoidEarlier = u"重新生成固化清单后，之前生成的固化清单文件将作废。您是否要继续？"_s;
+const QString kStripFailed = u"清除源文件定额数据出错！"_s;
+const QString kCopyFailed = u"Copy file failed"_s;
+
+QString NewFixedBillsID()
+{
+    return Md5Hex(NewGuidText().toUtf8());
+}
+
+QString ProposedPackage(const QString& buildProjectName, const QString& sectionName)
+{
+    return QDir(GetConfigInfo().GetOutputPath())
+        .filePath(SanitizeFileName(buildProjectName) + u'/' + SanitizeFileName(sectionName) + kPackageExtension);
+}
+
+QString WithPackageExtension(const QString& fileName)
+{
+    return HasExtension(fileName, kPackageExtension) ? fileName : fileName + kPackageExtension;
+}
+
+// A fresh folder of its own under the working folder, gone with everything in it when the export ends.
+std::unique_ptr<QTemporaryDir> ScratchFolder()
+{
+    auto folder = std::make_unique<QTemporaryDir>(QDir(WorkingFolder()).filePath(u"fixed-bills-XXXXXX"_s));
+    if (!folder->isValid())
+        throw FileError(folder->errorString());
+    return folder;
+}
+
+bool CopyInto(const QString& source, const QString& copy)
+{
+    try {
+        CopyFileSafely(source, copy);
+        return true;
+    } catch (const Error&) {
+        ShowWarningMessage(kCopyFailed);
+        return false;
+    }
+}
+
+// The header of the section file and of its open archiver, if any, so that its next save keeps them.
+void CommitExport(const QString& sectionFile, const std::optional<QString>& newId)
+{
+    const auto change = [&](TKvFileHeader& header) {
+        if (newId)
+            header.SetFixedBillsID(*newId);
+        header.SetFixedBillsExported(true);
+    };
+    UpdateDataFileHeader(sectionFile, change);
+    if (TKvFileArchiver* open = GetFileArchiverManager().Find(sectionFile))
+        change(open->Header());
+}
+
+struct SectionOfExport
+{
+    QString name;
+    QString buildProjectName;
+    int id = -1;
+    int buildProjectId = -1;
+};
+
+std::optional<SectionOfExport> FindSection(const TManageProjects& catalogue, const QString& sectionFile)
+{
+    const TManageProjects::Node* section = catalogue.FindNodeByFileName(sectionFile);
+    if (!section || !section->IsProjectFile()) {
+        ShowWarningMessage(kNoSection);
+        return {};
+    }
+    const TManageProjects::Node* buildProject = catalogue.GetParentNode(TManageProjects::Node::IdOf(section));
+    if (!buildProject || !buildProject->IsBuildProject()) {
+        ShowWarningMessage(kDataError);
+        return {};
+    }
+    return SectionOfExport{section->Name(), buildProject->Name(), TManageProjects::Node::IdOf(section),
+                           TManageProjects::Node::IdOf(buildProject)};
+}
+
+} // namespace
+
+QString ExportStaticBills(Workspace& workspace, const QString& sectionFile, ExchangeSide side,
+                          const StaticBillsHooks& hooks)
+{
+    const TManageProjects& catalogue = workspace.Catalogue();
+    const std::optional<SectionOfExport> section = FindSection(catalogue, sectionFile);
+    if (!section)
+        return {};
+    const bool owner = side == ExchangeSide::Owner;
+    const TKvFileHeader sourceHeader = ReadDataFileHeader(sectionFile);
+    if (owner && sourceHeader.FixedBillsExported() && !AskYesNo(kVoidEarlier))
+        return {};
+
+    const std::optional<QString> chosen =
+        hooks.chooseExportFile ? hooks.chooseExportFile(ProposedPackage(section->buildProjectName, section->name))
+                               : std::nullopt;
+    if (!chosen || chosen->isEmpty())
+        return {};
+    const QString target = WithPackageExtension(*chosen);
+
+    const auto scratch = ScratchFolder();
+    const QString copy = scratch->filePath(u"section"_s + kFixedBillsExtension);
+    if (!CopyInto(sectionFile, copy))
+        return {};
+    SetTitleInFile(copy, QFileInfo(target).completeBaseName());
+
+    const bool ownersSection = !IsFixedBillsFile(copy);
+    std::optional<QString> newId;
+    if (ownersSection) {
+        if (!MakeStaticBills(copy)) {
+            ShowWarningMessage(kStripFailed);
+            return {};
+        }
+        newId = owner ? NewFixedBillsID() : sourceHeader.FixedBillsID();
+        UpdateDataFileHeader(copy, [&](TKvFileHeader& header) {
+            header.SetFileKind(DataFileKind::FixedBills);
+            header.SetBuildProjectName(section->buildProjectName.trimmed());
+            header.SetSectionName(section->name.trimmed());
+            header.SetFixedBillsID(*newId);
+        });
+        if (!owner)
+            newId.reset();
+    } else if (!MakeFinalBills(copy)) {
+        return {};
+    }
+    UpdateDataFileHeader(copy, [](TKvFileHeader& header) { header.SetFixedBillsExported(false); });
+
+    std::vector<StaticBillsRecord> records{{{}, kFixedBillsKindIndex, copy}};
+    int n = 0;
+    for (const RelaFileRecord& row : catalogue.RelaFilesOf(section->buildProjectId)) {
+        const QString library = row.Path();
+        if (row.ProjectID() != section->id || row.IsOfType(RelatedFileType::RationLib) || !QFileInfo::exists(library))
+            continue;
+        const QString libraryCopy =
+            scratch->filePath(u"library-%1%2"_s.arg(++n).arg(u'.' + QFileInfo(library).suffix()));
+        if (!CopyInto(library, libraryCopy))
+            return {};
+        if (owner && ownersSection) {
+            const bool stripped = row.IsOfType(RelatedFileType::FeeRate) ? ClearFeeRateFile(libraryCopy)
+                                                                         : ClearUnitPriceFile(libraryCopy);
+            if (!stripped) {
+                ShowWarningMessage(kStripFailed);
+                return {};
+            }
+        }
+        SetTitleInFile(libraryCopy, row.Name());
+        records.push_back({row.Name(), GetDataFileKindIndex(libraryCopy), libraryCopy});
+    }
+
+    WriteStaticBillsPackage(target, records);
+    if (owner)
+        CommitExport(sectionFile, newId);
+    return target;
+}
+
+bool IsOwnStaticBills(const TManageProjects& catalogue, const QString& fileName, int buildProjectId)
+{
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+        return false;
+    const TKvFileHeader received = ReadDataFileHeader(fileName);
+    if (!SameText(received.BuildProjectName().trimmed(), catalogue.GetProjectName(buildProjectId)))
+        return false;
+    const QString section = catalogue.GetChildFileName(buildProjectId, received.SectionName().trimmed());
+    if (section.isEmpty() || !QFileInfo::exists(section))
+        return false;
+    return SameText(received.FixedBillsID(), ReadDataFileHeader(section).FixedBillsID());
+}
+
+} // namespace kovalt

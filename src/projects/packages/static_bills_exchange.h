@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace kovalt {
+
+class TManageProjects;
+class Workspace;
+
+// Where the windows step in: the file the user confirms, given the one proposed; nothing when he cancels.
+struct StaticBillsHooks
+{
+    std::function<std::optional<QString>(const QString& proposedFile)> chooseExportFile;
+};
+
+enum class ExchangeSide { Owner, Bidder };
+
+// Packs a section for the other side. The owner's copy is stripped to its fixed bills; a bidder's must carry a bid
+// total. The owner's section gets a new identifier, voiding earlier packages, only once the package is written.
+// Gives the package, or nothing after telling the user why.
+QString ExportStaticBills(Workspace& workspace, const QString& sectionFile, ExchangeSide side,
+                          const StaticBillsHooks& hooks);
+
+// Whether a received fixed-bills file came from the owner's latest export of a section of that construction project.
+bool IsOwnStaticBills(const TManageProjects& catalogue, const QString& fileName, int buildProjectId);
+
+} // namespace kovalt
