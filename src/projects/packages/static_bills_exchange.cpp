@@ -3,6 +3,7 @@
 #include "data/archive/archiver_manager.h"
 #include "data/archive/file_archiver.h"
 #include "data/archive/file_probes.h"
+#include "foundation/messages/input_dialogs.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/settings/config_info.h"
 #include "model/project/related_files.h"
@@ -33,6 +34,10 @@ const QString kDataError = u"数据错误"_s;
 const QString kVoidEarlier = u"重新生成固化清单后，之前生成的固化清单文件将作废。您是否要继续？"_s;
 const QString kStripFailed = u"清除源文件定额数据出错！"_s;
 const QString kCopyFailed = u"Copy file failed"_s;
+const QString kNotAPackage = u"您导入的文件不属于固化清单文件！"_s;
+const QString kNotFixedBills = u"导入失败！该文件不属于固化清单文件！"_s;
+const QString kNotOwnExport =
+    u"找不到源文件，请业主在源文件所在建设项目下接收数据。\r\n或此文件不是业主最后导出的固化清单!"_s;
 
 QString NewFixedBillsID()
 {
@@ -105,6 +110,40 @@ std::optional<SectionOfExport> FindSection(const TManageProjects& catalogue, con
     }
     return SectionOfExport{section->Name(), buildProject->Name(), TManageProjects::Node::IdOf(section),
                            TManageProjects::Node::IdOf(buildProject)};
+}
+
+int TargetBuildProject(const TManageProjects& catalogue, int selectedNodeId)
+{
+    const TManageProjects::Node* node = catalogue.FindNode(selectedNodeId);
+    if (node && node->IsProjectFile())
+        node = catalogue.GetParentNode(selectedNodeId);
+    return node && node->IsBuildProject() ? TManageProjects::Node::IdOf(node) : -1;
+}
+
+std::optional<QString> AskBidder()
+{
+    for (;;) {
+        const std::optional<QString> bidder = InputQueryDialog(u"投标单位"_s, u"请输入投标单位的名称:"_s);
+        if (!bidder || !bidder->isEmpty())
+            return bidder;
+    }
+}
+
+std::optional<QString> FreeSectionTitle(const TManageProjects& catalogue, int buildProjectId, QString title)
+{
+    while (catalogue.FindChildNode(buildProjectId, title)) {
+        const std::optional<QString> renamed =
+            InputQueryDialog(u"重命名"_s, u"[%1]已存在，如确实需要导入该文件，请重命名"_s.arg(title), title);
+        if (!renamed)
+            return {};
+        title = *renamed;
+    }
+    return title;
+}
+
+QString NewProjectFile(const QString& extension)
+{
+    return GetConfigInfo().GetUniqueProjectFileName() + extension;
 }
 
 } // namespace
@@ -194,6 +233,79 @@ bool IsOwnStaticBills(const TManageProjects& catalogue, const QString& fileName,
     if (section.isEmpty() || !QFileInfo::exists(section))
         return false;
     return SameText(received.FixedBillsID(), ReadDataFileHeader(section).FixedBillsID());
+}
+
+QString ImportStaticBills(Workspace& workspace, const QString& package, ExchangeSide side, int selectedNodeId)
+{
+    if (!IsFixedBillsTransferFile(package)) {
+        WarningMessageBox(kNotAPackage, u"警告"_s);
+        return {};
+    }
+    TManageProjects& catalogue = workspace.Catalogue();
+    const int buildProjectId = TargetBuildProject(catalogue, selectedNodeId);
+    if (buildProjectId < 0) {
+        ShowWarningMessage(kDataError);
+        return {};
+    }
+
+    const auto scratch = ScratchFolder();
+    std::vector<StaticBillsRecord> records;
+    try {
+        records = ReadStaticBillsPackage(package, scratch->path(), u"section"_s + kFixedBillsExtension);
+    } catch (const Error& error) {
+        ShowWarningMessage(error.Message());
+        return {};
+    }
+    const QString received = records.front().fileName;
+    if (!IsFixedBillsFile(received)) {
+        HintMessageBox(kNotFixedBills, u"提示"_s);
+        return {};
+    }
+    const bool owner = side == ExchangeSide::Owner;
+    if (owner && !IsOwnStaticBills(catalogue, received, buildProjectId)) {
+        HintMessageBox(kNotOwnExport, u"提示"_s);
+        return {};
+    }
+
+    StampLegacyHeaderTitle(received);
+    QString title = GetTitleFromFile(received).trimmed();
+    QString bidderTitle;
+    if (!owner) {
+        const std::optional<QString> bidder = AskBidder();
+        if (!bidder)
+            return {};
+        title = bidderTitle = u"%1【%2】"_s.arg(title, bidder->trimmed());
+    }
+    const std::optional<QString> sectionTitle = FreeSectionTitle(catalogue, buildProjectId, title);
+    if (!sectionTitle)
+        return {};
+
+    const QString sectionFile = NewProjectFile(kFixedBillsExtension);
+    if (!CopyInto(received, sectionFile))
+        return {};
+    SetTitleInFile(sectionFile, *sectionTitle);
+    const TManageProjects::Node* section = catalogue.ImportFile(sectionFile, buildProjectId);
+    if (!section) {
+        QFile::remove(sectionFile);
+        return {};
+    }
+    const int sectionId = TManageProjects::Node::IdOf(section);
+
+    for (size_t i = 1; i < records.size(); ++i) {
+        const StaticBillsRecord& record = records[i];
+        const QString library = NewProjectFile(u'.' + QFileInfo(record.fileName).suffix());
+        if (!CopyInto(record.fileName, library))
+            break;
+        const bool feeRate = record.kindIndex == kFeeRateKindIndex;
+        if (!owner && (feeRate || record.kindIndex == kUnitPriceKindIndex)) {
+            SetTitleInFile(library, bidderTitle);
+            catalogue.SetPropertyValue(sectionId, feeRate ? SummaryColumn::FeeRateFile : SummaryColumn::UnitPriceFile,
+                                       bidderTitle);
+        }
+        catalogue.AddSectionRelaFile(library, buildProjectId, sectionId);
+    }
+    catalogue.Save();
+    return sectionFile;
 }
 
 } // namespace kovalt

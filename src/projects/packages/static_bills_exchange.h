@@ -24,6 +24,11 @@ enum class ExchangeSide { Owner, Bidder };
 QString ExportStaticBills(Workspace& workspace, const QString& sectionFile, ExchangeSide side,
                           const StaticBillsHooks& hooks);
 
+// Registers a received package as a new section of the selected construction project, or of the selected section's.
+// A bidder names himself, and his section and its libraries carry his name. The owner accepts only the bidders' copies
+// of his latest export. Gives the new section's file, or nothing after telling the user why.
+QString ImportStaticBills(Workspace& workspace, const QString& package, ExchangeSide side, int selectedNodeId);
+
 // Whether a received fixed-bills file came from the owner's latest export of a section of that construction project.
 bool IsOwnStaticBills(const TManageProjects& catalogue, const QString& fileName, int buildProjectId);
 

@@ -17,6 +17,8 @@ struct StaticBillsRecord
     QString fileName;
 };
 
+constexpr int kFeeRateKindIndex = 2;
+constexpr int kUnitPriceKindIndex = 3;
 constexpr int kFixedBillsKindIndex = 7;
 
 // Writes through a sibling: a failure leaves no package and an older one as it was. Throws Error.

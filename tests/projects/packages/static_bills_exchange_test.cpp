@@ -131,6 +131,51 @@ TEST_F(FixedBillsExchange, ACancelledExportVoidsNothingAndARepeatedOneVoidsTheEa
     EXPECT_TRUE(IsOwnStaticBills(Catalogue(), Unpack(first)[0].fileName, buildProjectId));
 }
 
+TEST_F(FixedBillsExchange, ABidderPricesTheBillsAndTheOwnerAcceptsThemUntilHeExportsAgain)
+{
+    TManageProjects& catalogue = Catalogue();
+    const int ownerProject = catalogue.GetParentID(catalogue.GetProjectID(Section()));
+    const QString owners = Export(Section(), ExchangeSide::Owner, HomePath(u"一标.ztb"_s));
+    ASSERT_FALSE(owners.isEmpty());
+
+    const int bidderProject = catalogue.NewBuildProject(u"投标项目"_s).ID();
+    ExpectInput(u"请输入投标单位的名称:"_s, u" "_s);
+    ExpectInput(u"请输入投标单位的名称:"_s, u"丙"_s);
+    const QString bidders = ImportStaticBills(*m_workspace, owners, ExchangeSide::Bidder, bidderProject);
+    ASSERT_FALSE(bidders.isEmpty());
+    VerifyPrompts();
+    EXPECT_TRUE(catalogue.FindChildNode(bidderProject, u"一标【丙】"_s));
+    EXPECT_EQ(GetTitleFromFile(bidders), u"一标【丙】"_s);
+
+    ExpectInput(u"请输入投标单位的名称:"_s, u"丙"_s);
+    ExpectInput(u"[一标【丙】]已存在，如确实需要导入该文件，请重命名"_s, std::nullopt);
+    EXPECT_TRUE(ImportStaticBills(*m_workspace, owners, ExchangeSide::Bidder, bidderProject).isEmpty());
+    VerifyPrompts();
+
+    const QString returned = HomePath(u"报价.ztb"_s);
+    ExpectWarning(u"无法导出最终报价清单!请填入报价单价和报价金额后，再进行上交最终报价"_s);
+    EXPECT_TRUE(Export(bidders, ExchangeSide::Bidder, returned).isEmpty());
+    EXPECT_FALSE(QFile::exists(returned));
+
+    {
+        TKvProjectFileArchiver file;
+        ASSERT_TRUE(file.SetFileName(bidders) && file.Open());
+        file.GetConnection().ExecuteScript(u"UPDATE Bills SET TenderTotalPrice = 725 WHERE ID = 1"_s);
+        ASSERT_TRUE(file.Save());
+    }
+    ASSERT_EQ(Export(bidders, ExchangeSide::Bidder, returned), returned);
+
+    ExpectQuestion(u"之前生成的固化清单文件将作废"_s, Answer::Yes);
+    EXPECT_TRUE(Export(Section(), ExchangeSide::Owner, {}).isEmpty());
+    EXPECT_FALSE(ImportStaticBills(*m_workspace, returned, ExchangeSide::Owner, ownerProject).isEmpty());
+    VerifyPrompts();
+
+    ExpectQuestion(u"之前生成的固化清单文件将作废"_s, Answer::Yes);
+    ASSERT_FALSE(Export(Section(), ExchangeSide::Owner, HomePath(u"一标.ztb"_s)).isEmpty());
+    ExpectHint(u"或此文件不是业主最后导出的固化清单!"_s);
+    EXPECT_TRUE(ImportStaticBills(*m_workspace, returned, ExchangeSide::Owner, ownerProject).isEmpty());
+}
+
 TEST_F(FixedBillsExchange, AStoredNameNeverLeavesTheFolderAndALyingSizeIsRefused)
 {
     const QString section = HomePath(u"s.zvb"_s);
