@@ -176,6 +176,25 @@ TEST_F(FixedBillsExchange, ABidderPricesTheBillsAndTheOwnerAcceptsThemUntilHeExp
     EXPECT_TRUE(ImportStaticBills(*m_workspace, returned, ExchangeSide::Owner, ownerProject).isEmpty());
 }
 
+TEST_F(FixedBillsExchange, AFailedStrippingWritesNoPackageAndLeavesTheSectionUnmarked)
+{
+    {
+        TKvProjectFileArchiver file;
+        ASSERT_TRUE(file.SetFileName(Section()) && file.Open());
+        file.GetConnection().ExecuteScript(u"ALTER TABLE Bills DROP COLUMN XS_MachinePrice"_s);
+        ASSERT_TRUE(file.Save());
+    }
+    const QString before = ReadDataFileHeader(Section()).FixedBillsID();
+
+    ExpectWarning(u"表数据清0出错！"_s);
+    ExpectWarning(u"清除源文件定额数据出错！"_s);
+    EXPECT_TRUE(Export(Section(), ExchangeSide::Owner, HomePath(u"一标.ztb"_s)).isEmpty());
+    EXPECT_FALSE(QFile::exists(HomePath(u"一标.ztb"_s)));
+    const TKvFileHeader source = ReadDataFileHeader(Section());
+    EXPECT_FALSE(source.FixedBillsExported());
+    EXPECT_EQ(source.FixedBillsID(), before);
+}
+
 TEST_F(FixedBillsExchange, AStoredNameNeverLeavesTheFolderAndALyingSizeIsRefused)
 {
     const QString section = HomePath(u"s.zvb"_s);
