@@ -75,7 +75,7 @@ bool CopyInto(const QString& source, const QString& copy)
     }
 }
 
-// The header of the section file and of its open archiver, if any, so that its next save keeps them.
+// Through the archiver when the section is open, so that its next save keeps the marks and finds its file unchanged.
 void CommitExport(const QString& sectionFile, const std::optional<QString>& newId)
 {
     const auto change = [&](TKvFileHeader& header) {
@@ -83,9 +83,12 @@ void CommitExport(const QString& sectionFile, const std::optional<QString>& newI
             header.SetFixedBillsID(*newId);
         header.SetFixedBillsExported(true);
     };
-    UpdateDataFileHeader(sectionFile, change);
-    if (TKvFileArchiver* open = GetFileArchiverManager().Find(sectionFile))
+    if (TKvFileArchiver* open = GetFileArchiverManager().Find(sectionFile)) {
         change(open->Header());
+        open->WriteHeaderInPlace();
+    } else {
+        UpdateDataFileHeader(sectionFile, change);
+    }
 }
 
 struct SectionOfExport

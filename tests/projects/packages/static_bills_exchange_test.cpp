@@ -2,6 +2,7 @@
 
 #include "data/archive/database_archivers.h"
 #include "data/archive/file_probes.h"
+#include "model/project/project.h"
 #include "platform/paths.h"
 #include "platform/sqlite.h"
 #include "platform/strings.h"
@@ -174,6 +175,20 @@ TEST_F(FixedBillsExchange, ABidderPricesTheBillsAndTheOwnerAcceptsThemUntilHeExp
     ASSERT_FALSE(Export(Section(), ExchangeSide::Owner, HomePath(u"一标.ztb"_s)).isEmpty());
     ExpectHint(u"或此文件不是业主最后导出的固化清单!"_s);
     EXPECT_TRUE(ImportStaticBills(*m_workspace, returned, ExchangeSide::Owner, ownerProject).isEmpty());
+}
+
+TEST_F(FixedBillsExchange, AnOpenSectionKeepsTheNewIdentifierThroughItsNextSave)
+{
+    TKvProject* open = m_workspace->OpenProject(Section());
+    ASSERT_TRUE(open);
+    const QString package = Export(Section(), ExchangeSide::Owner, HomePath(u"一标.ztb"_s));
+    ASSERT_FALSE(package.isEmpty());
+    const QString issued = ReadDataFileHeader(Unpack(package)[0].fileName).FixedBillsID();
+
+    ASSERT_TRUE(m_workspace->Save(*open));
+    const TKvFileHeader source = ReadDataFileHeader(Section());
+    EXPECT_EQ(source.FixedBillsID(), issued);
+    EXPECT_TRUE(source.FixedBillsExported());
 }
 
 TEST_F(FixedBillsExchange, AFailedStrippingWritesNoPackageAndLeavesTheSectionUnmarked)
