@@ -5,6 +5,7 @@
 #include "data/archive/file_probes.h"
 #include "foundation/messages/input_dialogs.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/messages/progress.h"
 #include "foundation/settings/config_info.h"
 #include "model/project/related_files.h"
 #include "platform/digests.h"
@@ -26,6 +27,7 @@ namespace kovalt {
 
 namespace {
 
+constexpr int kProgressMaximum = 100;
 const QString kPackageExtension = u".ztb"_s;
 const QString kFixedBillsExtension = u".zvb"_s;
 
@@ -170,6 +172,8 @@ QString ExportStaticBills(Workspace& workspace, const QString& sectionFile, Exch
         return {};
     const QString target = WithPackageExtension(*chosen);
 
+    ProgressScope progress(kProgressMaximum, u"正在导出固化清单>>>"_s);
+    StepProgress(10, u"正在导出分段文件..."_s);
     const auto scratch = ScratchFolder();
     const QString copy = scratch->filePath(u"section"_s + kFixedBillsExtension);
     if (!CopyInto(sectionFile, copy))
@@ -198,6 +202,7 @@ QString ExportStaticBills(Workspace& workspace, const QString& sectionFile, Exch
     UpdateDataFileHeader(copy, [](TKvFileHeader& header) { header.SetFixedBillsExported(false); });
 
     std::vector<StaticBillsRecord> records{{{}, kFixedBillsKindIndex, copy}};
+    StepProgress(40, u"正在导出费率文件..."_s);
     int n = 0;
     for (const RelaFileRecord& row : catalogue.RelaFilesOf(section->buildProjectId)) {
         const QString library = row.Path();
@@ -217,6 +222,7 @@ QString ExportStaticBills(Workspace& workspace, const QString& sectionFile, Exch
         }
         SetTitleInFile(libraryCopy, row.Name());
         records.push_back({row.Name(), GetDataFileKindIndex(libraryCopy), libraryCopy});
+        StepProgress(20, u"正在导出单价文件..."_s);
     }
 
     WriteStaticBillsPackage(target, records);
@@ -308,6 +314,7 @@ QString ImportStaticBills(Workspace& workspace, const QString& package, Exchange
         catalogue.AddSectionRelaFile(library, buildProjectId, sectionId);
     }
     catalogue.Save();
+    catalogue.SelectNode(sectionId);
     return sectionFile;
 }
 
