@@ -180,22 +180,20 @@ QString ExportStaticBills(Workspace& workspace, const QString& sectionFile, Exch
         return {};
     SetTitleInFile(copy, QFileInfo(target).completeBaseName());
 
+    // Given to the owner's section only once the package is written.
+    const std::optional<QString> newId = owner ? std::optional(NewFixedBillsID()) : std::nullopt;
     const bool ownersSection = !IsFixedBillsFile(copy);
-    std::optional<QString> newId;
     if (ownersSection) {
         if (!MakeStaticBills(copy)) {
             ShowWarningMessage(kStripFailed);
             return {};
         }
-        newId = owner ? NewFixedBillsID() : sourceHeader.FixedBillsID();
         UpdateDataFileHeader(copy, [&](TKvFileHeader& header) {
             header.SetFileKind(DataFileKind::FixedBills);
             header.SetBuildProjectName(section->buildProjectName.trimmed());
             header.SetSectionName(section->name.trimmed());
-            header.SetFixedBillsID(*newId);
+            header.SetFixedBillsID(newId.value_or(sourceHeader.FixedBillsID()));
         });
-        if (!owner)
-            newId.reset();
     } else if (!MakeFinalBills(copy)) {
         return {};
     }

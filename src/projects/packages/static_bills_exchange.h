@@ -20,7 +20,7 @@ enum class ExchangeSide { Owner, Bidder };
 
 // Packs a section for the other side. The owner's copy is stripped to its fixed bills; a bidder's must carry a bid
 // total. The owner's section gets a new identifier, voiding earlier packages, only once the package is written.
-// Gives the package, or nothing after telling the user why.
+// Gives the package, or nothing after telling the user why; throws Error when a file cannot be read or written.
 QString ExportStaticBills(Workspace& workspace, const QString& sectionFile, ExchangeSide side,
                           const StaticBillsHooks& hooks);
 
