@@ -1,0 +1,181 @@
+#include "projects/packages/static_bills.h"
+
+#include "data/archive/database_archivers.h"
+#include "platform/paths.h"
+#include "platform/sqlite.h"
+#include "platform/strings.h"
+#include "projects/example_project.h"
+#include "support/home_fixture.h"
+#include "support/printers.h"
+
+#include <QFile>
+
+namespace kovalt {
+namespace {
+
+// A copy of the example's section in which the owner has locked bill 101 and left 102, with its rations, to the
+// bidders.
+class StaticBills : public HomeFixture
+{
+protected:
+    StaticBills()
+    {
+        SeedUserFolder();
+        ListExampleAtFirstStart();
+        QFile::copy(HomePath(u"例题/示例公路/示例清单标段.zvp"_s), Copy());
+        QFile::setPermissions(Copy(), QFile::ReadOwner | QFile::WriteOwner);
+        Edit([this](SqlDatabase& db) {
+            db.ExecuteScript(
+                u"UPDATE Bills SET Locked = 1, Quantity = 10, UnitPrice = 12.5, TotalPrice = 125, "
+                "  BuildingFee = 7, HaveBookmark = 1, TenderUnitPrice = 12.5 WHERE Code = '101';"
+                "UPDATE Bills SET Locked = 0, Quantity = 20, UnitPrice = 30, TotalPrice = 600, "
+                "  RationTotalPrice = 600, IndirectFee = 3, BuildingFee = 9, RationBuildingFee = 9, "
+                "  DesignPrice = 31, TenderBuildingFee = 9, TenderDesignPrice = 31 WHERE Code = '102';"
+                "DELETE FROM RationCalcList WHERE BillsItemID = (SELECT ID FROM Bills WHERE Code = '102');"_s);
+            const int bill102 = db.QueryValue(u"SELECT ID FROM Bills WHERE Code = '102'"_s).ToInt();
+            const int nextId = db.QueryValue(u"SELECT MAX(ID) + 1 FROM RationCalcList"_s).ToInt();
+            for (const auto& [offset, code] : {std::pair{0, u"OWNER-7-1"}, std::pair{1, u"OWNER-7-2"}})
+                db.Execute(u"INSERT INTO RationCalcList (SerialNo, ID, Code, BillsItemID, Quantity) "
+                           "VALUES (?, ?, ?, ?, 1)"_s,
+                           {nextId + offset, nextId + offset, code, bill102});
+            m_rationCodes = Column(db, u"SELECT DISTINCT Code FROM RationCalcList WHERE Code <> ''"_s);
+        });
+    }
+
+    QString Copy() const { return HomePath(u"stripped.zvp"_s); }
+
+    void Edit(const std::function<void(SqlDatabase&)>& edit) const
+    {
+        TKvProjectFileArchiver file;
+        ASSERT_TRUE(file.SetFileName(Copy()) && file.Open());
+        edit(file.GetConnection());
+        ASSERT_TRUE(file.Save());
+    }
+
+    template <class Reader>
+    auto Read(Reader read) const
+    {
+        TKvProjectFileArchiver file;
+        EXPECT_TRUE(file.SetFileName(Copy()) && file.Open());
+        return read(file.GetConnection());
+    }
+
+    static QStringList Column(SqlDatabase& db, const QString& sql)
+    {
+        QStringList values;
+        for (SqlStatement row = db.Prepare(sql); row.Step();)
+            values << row.TextAt(0);
+        return values;
+    }
+
+    static QString Row(SqlDatabase& db, const QString& code)
+    {
+        SqlStatement row = db.Prepare(u"SELECT Flag, Quantity, UnitPrice, TotalPrice, IndirectFee, BuildingFee, "
+                                      "RationBuildingFee, DesignPrice, TenderBuildingFee, TenderDesignPrice, "
+                                      "TenderUnitPrice, HaveBookmark FROM Bills WHERE Code = ?"_s,
+                                      {code});
+        EXPECT_TRUE(row.Step());
+        QStringList cells;
+        for (int column = 0; column < row.ColumnCount(); ++column)
+            cells << QString::number(row.DoubleAt(column));
+        return cells.join(u' ');
+    }
+
+    static int Count(SqlDatabase& db, const QString& table)
+    {
+        return db.QueryValue(u"SELECT COUNT(*) FROM %1"_s.arg(table)).ToInt();
+    }
+
+    QStringList m_rationCodes;
+};
+
+TEST_F(StaticBills, KeepOnlyTheLockedBillsFiguresAndNoTraceOfTheRations)
+{
+    ASSERT_TRUE(m_rationCodes.contains(u"OWNER-7-1"_s));
+    ASSERT_TRUE(MakeStaticBills(Copy()));
+
+    Read([this](SqlDatabase& db) {
+        //  Flag Qty UnitPrice Total Indirect Building RationBuilding Design TBuilding TDesign TUnitPrice Bookmark
+        EXPECT_EQ(Row(db, u"101"_s), u"1 10 12.5 125 0 7 0 0 0 0 0 0"_s);
+        EXPECT_EQ(Row(db, u"102"_s), u"0 20 0 0 0 0 0 0 0 0 0 0"_s);
+        for (const QString& table : {u"RationCalcList"_s, u"GLJList"_s, u"ProjectGLJ"_s, u"FeesStdCache"_s})
+            EXPECT_EQ(Count(db, table), 0) << table.toStdString();
+        EXPECT_EQ(Count(db, u"Fees"_s), 18);
+        EXPECT_EQ(db.QueryValue(u"SELECT Name FROM Fees WHERE Code = 18"_s).ToString(), u"钢材及钢结构(除桥以外)"_s);
+        EXPECT_EQ(db.QueryValue(u"SELECT ItemValue FROM ProjProperty WHERE Name = 'ISFINALDATA'"_s).ToString(), u"0"_s);
+        EXPECT_EQ(Count(db, u"Exprs WHERE MajorID IN (2, 3)"_s), 0);
+
+        const QByteArray bytes = db.Serialize();
+        for (const QString& code : m_rationCodes)
+            EXPECT_FALSE(bytes.contains(code.toUtf8())) << code.toStdString();
+    });
+}
+
+TEST_F(StaticBills, AFailingStatementStopsBeforeAnythingIsSaved)
+{
+    Edit([](SqlDatabase& db) { db.ExecuteScript(u"ALTER TABLE Bills DROP COLUMN XS_MachinePrice"_s); });
+
+    ExpectWarning(u"表数据清0出错！"_s);
+    EXPECT_FALSE(MakeStaticBills(Copy()));
+    EXPECT_EQ(Read([](SqlDatabase& db) { return Count(db, u"RationCalcList"_s); }) > 0, true);
+    EXPECT_EQ(Read([](SqlDatabase& db) { return Row(db, u"102"_s).section(u' ', 2, 3); }), u"30 600"_s);
+}
+
+TEST_F(StaticBills, AreMarkedFinalOnlyWithABidTotal)
+{
+    ASSERT_TRUE(MakeStaticBills(Copy()));
+    ExpectWarning(u"无法导出最终报价清单!请填入报价单价和报价金额后，再进行上交最终报价"_s);
+    EXPECT_FALSE(MakeFinalBills(Copy()));
+
+    Edit([](SqlDatabase& db) {
+        db.ExecuteScript(u"UPDATE Bills SET TenderTotalPrice = 725 WHERE ID = 1;"
+                         "DELETE FROM ProjProperty WHERE Name = 'ISFINALDATA'"_s);
+    });
+    EXPECT_TRUE(MakeFinalBills(Copy()));
+    EXPECT_TRUE(MakeFinalBills(Copy()));
+    EXPECT_EQ(Read([](SqlDatabase& db) {
+                  return Column(db, u"SELECT ItemValue FROM ProjProperty WHERE Name = 'ISFINALDATA'"_s);
+              }),
+              QStringList{u"1"_s});
+}
+
+TEST_F(StaticBills, AMissingFileIsNotOpened)
+{
+    ExpectWarning(u""_s);
+    ExpectWarning(u"打开文件错误！"_s);
+    EXPECT_FALSE(MakeStaticBills(HomePath(u"missing.zvp"_s)));
+}
+
+TEST_F(StaticBills, FeeRateCopiesLoseTheOwnersRatesAndParameters)
+{
+    const QString rates = HomePath(u"rates.zvf"_s);
+    QFile::copy(HomePath(u"例题/示例公路/示例清单标段.zvf"_s), rates);
+    QFile::setPermissions(rates, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        TKvFeeRateFileArchiver file;
+        ASSERT_TRUE(file.SetFileName(rates) && file.Open());
+        file.GetConnection().ExecuteScript(u"UPDATE FeeParams SET Param = 99, Caption = '自定' WHERE ID IN (1, 302);"
+                                           "UPDATE Fees SET Value101 = 3.5"_s);
+        ASSERT_TRUE(file.Save());
+    }
+
+    ASSERT_TRUE(ClearFeeRateFile(rates));
+
+    TKvFeeRateFileArchiver file;
+    ASSERT_TRUE(file.SetFileName(rates) && file.Open());
+    SqlDatabase& db = file.GetConnection();
+    EXPECT_EQ(
+        Column(db, u"SELECT Code || ' ' || Name || ' ' || IFNULL(Value101, 0) FROM Fees ORDER BY Code"_s).mid(0, 2),
+        (QStringList{u"1 土方 0"_s, u"2 石方 0"_s}));
+    EXPECT_EQ(Count(db, u"Fees"_s), 18);
+    EXPECT_EQ(Column(db, u"SELECT ID || '/' || MinorID || ' ' || Param || ' ' || Caption FROM FeeParams "
+                         "WHERE ID IN (1, 302) ORDER BY ID, MinorID"_s),
+              (QStringList{u"1/0 27.0 广东"_s, u"302/0 0.0 0"_s, u"302/1 4.0 4"_s, u"302/2 4.0 4"_s, u"302/3 4.0 4"_s,
+                           u"302/4 4.0 4"_s}));
+    if (db.TableExists(u"SandTips"_s)) {
+        EXPECT_EQ(Count(db, u"SandTips"_s), 0);
+    }
+}
+
+} // namespace
+} // namespace kovalt
