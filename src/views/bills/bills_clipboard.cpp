@@ -29,6 +29,9 @@ namespace {
 /// Stands on the clipboard beside the text of whole rows.
 const QString kWholeRowsFormat = u"application/x-kovalt-bill-rows"_s;
 
+constexpr int kFullGauge = 100;
+constexpr int kGaugeToClipboard = 80;
+
 } // namespace
 
 BillsClipboard::BillsClipboard(TKvProject& project, TlmGridTreeDBA& adapter)
@@ -110,7 +113,11 @@ void BillsClipboard::CopyRows(const CellRect& rows)
         const BillsBlockRange range{.firstRow = first->FlatIndex(),
                                     .lastRow = last->FlatIndex(),
                                     .billItemType = current ? static_cast<int>(current->GetSectionKind()) : 0};
+        const ProgressScope progress(kFullGauge, u"正在处理，请稍候>>>"_s);
         PutClipDocument(*data, ClipFormat::Bills, BillsBlockBytes(m_project, range));
+        SetProgress(kGaugeToClipboard, u"存储到剪贴板……"_s);
+        QGuiApplication::clipboard()->setMimeData(data.release());
+        return;
     }
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
