@@ -2,6 +2,7 @@
 
 #include "interchange/clipboard/bills_paste.h"
 #include "interchange/clipboard/clip_writer.h"
+#include "interchange/clipboard/pastable_document.h"
 #include "model/bills/bills_data.h"
 #include "platform/xml.h"
 

@@ -227,14 +227,6 @@ bool ReadLibraries(LibraryNumbers& libraries, const ClipDocument& document)
 
 } // namespace
 
-bool CheckClipboardVersion(const ClipDocument& document)
-{
-    if (document.hasRoot && document.HasClipboardVersion())
-        return true;
-    ShowHintMessage(u"不可粘贴V10版本以前的数据。"_s);
-    return false;
-}
-
 bool PasteBills(TKvProject& project, ClipDocument document, const BillsPaste& paste)
 {
     TKvBillsItem* anchor = project.BillsTree().FindItem(paste.anchorId);
