@@ -5,6 +5,7 @@
 #include "shell/project_window/project_window_commands.h"
 #include "views/apportionment/ft_commands.h"
 #include "views/bills/bills_commands.h"
+#include "views/blocks/block_commands.h"
 #include "views/fees/fee_commands.h"
 #include "views/libraries/library_commands.h"
 #include "views/loans/loan_commands.h"
@@ -35,6 +36,7 @@ void AddAllCommands(TKvMainForm& window)
     AddBillsCommands(commands);
     AddApportionmentCommands(commands);
     AddLoanCommands(commands);
+    AddBlockCommands(commands);
 }
 
 } // namespace kovalt

@@ -101,6 +101,7 @@ void AddToolPaneCommands(CommandTable& commands)
         ToolCommand(u"actnShowRationAssistant", u"定额选择"_s, u"view-list-text"_s, ToolPage::RationAssistant),
         ToolCommand(u"actnShowFindRation", u"定额模糊查找"_s, u"edit-find-project"_s, ToolPage::RationSearch),
         billsLib,
+        ToolCommand(u"actnShowBlockManager", u"块模板库"_s, u"folder-templates"_s, ToolPage::BlockManager),
         ToolCommand(u"actnShowSearchAndReplace", u"查找定位"_s, u"edit-find"_s, ToolPage::Search),
         {.id = u"actnToggleToolPane",
          .caption = u"展开工具视图"_s,

@@ -94,6 +94,20 @@ void BillsClipboard::CopyWholeRows()
     CopyRows(m_grid.Selection().Range());
 }
 
+std::optional<BillsBlockRange> BillsClipboard::SelectBlockRows()
+{
+    m_grid.Selection().SelectRows(m_grid.GetSelTop(), m_grid.GetSelBottom());
+    const CellRect rows = m_grid.Selection().Range();
+    const TKvBillsItem* current = m_project.BillsTree().CurrentItem();
+    const auto* first = m_adapter.NodeAtRow<TKvBillsItem>(rows.top);
+    const auto* last = m_adapter.NodeAtRow<TKvBillsItem>(rows.bottom - 1);
+    if (!first || !last)
+        return std::nullopt;
+    return BillsBlockRange{.firstRow = first->FlatIndex(),
+                           .lastRow = last->FlatIndex(),
+                           .billItemType = current ? static_cast<int>(current->GetSectionKind()) : 0};
+}
+
 bool BillsClipboard::IsWholeRows(const CellRect& cells) const
 {
     return cells.left == m_grid.FixedColCount() && cells.Width() == m_grid.ColCount() - m_grid.FixedColCount();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "interchange/clipboard/clip_writer.h"
+
 #include <QObject>
 
 namespace kovalt {
@@ -20,6 +22,7 @@ public:
     bool AllowsChange() const;
     void ClearSelection();
     void CopyWholeRows();
+    std::optional<BillsBlockRange> SelectBlockRows();
     /// Asks for a csv or txt file and pastes its rows.
     void LoadFromFile();
 

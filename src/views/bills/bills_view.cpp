@@ -178,7 +178,8 @@ void TKvBillsView::AttachContextMenu()
         u"actnShowExprsDlg", u"actnBuildLoan", u"actnCalcCurBill", u"actnRenumberCode", u"actnRenumberAllCode", kSeparator,
         u"actnClearCurRationsQuantity", u"actnClearEmptyRation", u"actnClearZeroBills", u"actnCreateRelateBill",
         u"actnRelateBill", u"actnShowBillsTemplate", u"actnSaveBillsTemplate", u"actnBatchReplaceBillsInfo", u"actnXXCur", kSeparator,
-        u"actnSetBookmark"};
+        u"actnImpBlock", u"actnExpBlock", u"actnExpBlockToLib", kSeparator, u"actnBatchExpBlocksToLib",
+        u"actnCloneFromBlockLib", u"actnCloneToMem", u"actnCloneFromMem", kSeparator, u"actnSetBookmark"};
     // clang-format on
     CommandTable& commands = Frame().Commands();
     commands.AttachMenu(*m_grid, items, [this, &commands](QMenu& menu) {
@@ -274,6 +275,11 @@ void TKvBillsView::EditFormulaOfCell(QPoint cell, const QString& textIfBlank)
 void TKvBillsView::CopyWholeRows()
 {
     m_clipboard->CopyWholeRows();
+}
+
+std::optional<BillsBlockRange> TKvBillsView::SelectBlockRows()
+{
+    return m_clipboard->SelectBlockRows();
 }
 
 void TKvBillsView::LoadBillsFromFile()

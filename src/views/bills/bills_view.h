@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interchange/clipboard/clip_writer.h"
 #include "views/common/project_view.h"
 
 #include <optional>
@@ -45,6 +46,8 @@ public:
     void EditAmountFormula();
     bool CanEditAmount() const;
     void CopyWholeRows();
+    /// Extends the selection to whole rows, and gives the bills they hold as a block; nothing without a bill.
+    std::optional<BillsBlockRange> SelectBlockRows();
     /// Asks for a csv or txt file and pastes its rows.
     void LoadBillsFromFile();
 

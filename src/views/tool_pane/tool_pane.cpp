@@ -4,6 +4,7 @@
 #include "model/project/project.h"
 #include "platform/strings.h"
 #include "views/bills/library/bills_lib_form.h"
+#include "views/blocks/block_manager.h"
 #include "views/common/command_table.h"
 #include "views/libraries/rations/ration_assistant.h"
 #include "views/libraries/rations/ration_search.h"
@@ -23,6 +24,8 @@ QString CaptionOf(ToolPage sheet, const TKvProject& project)
 {
     if (sheet == ToolPage::BillsLib)
         return project.IsBillsProject() ? u"清单范本"_s : u"项目表"_s;
+    if (sheet == ToolPage::BlockManager)
+        return u"块模板库"_s;
     return sheet == ToolPage::Search ? u"查找定位"_s : u"定额选择"_s;
 }
 
@@ -98,6 +101,8 @@ QWidget* TMainToolForm::CreateSheet(ToolPage page)
         return new TKvBillsLibForm(m_frame, m_stack);
     if (page == ToolPage::Search)
         return new TfrmSearchAndReplace(m_frame, m_stack);
+    if (page == ToolPage::BlockManager)
+        return new TFrmBlockManager(m_frame, m_stack);
     return CreateRationSheet();
 }
 

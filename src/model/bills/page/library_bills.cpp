@@ -47,10 +47,11 @@ std::vector<const TStdBillNode*> PathTo(const TStdBillNode& item)
 class LibraryBillAdder
 {
 public:
-    LibraryBillAdder(TKvProject& project, const TBillsLibData& library)
+    LibraryBillAdder(TKvProject& project, const TBillsLibData& library, const NewLeafHook& onNewLeaf)
         : m_project(project)
         , m_tree(project.BillsTree())
         , m_library(library)
+        , m_onNewLeaf(onNewLeaf)
     {
     }
 
@@ -69,9 +70,12 @@ public:
     TKvBillsItem* AddLibBill(const TStdBillNode& item)
     {
         const auto path = PathTo(item);
+        m_created = nullptr;
         TKvBillsItem* bill = FindOrAddRoot(*path.front());
         for (auto step = path.begin() + 1; bill && step != path.end(); ++step)
             bill = FindOrAddChild(*bill, **step);
+        if (m_onNewLeaf && bill && bill == m_created && !item.HasChildren() && m_onNewLeaf(*bill))
+            m_leavesGotRations = true;
         return bill;
     }
 
@@ -92,8 +96,13 @@ public:
     /// New bills are worth nothing, unless they bring a formula.
     TKvBillsItem* Finish(TKvBillsItem* result, UndoStep& step)
     {
-        if (!m_formulaBills.empty() && m_project.IsRealTimeCalc())
+        if (m_leavesGotRations && m_project.IsRealTimeCalc()) {
+            const ProgressScope progress(100, u"正在处理，请稍候>>>"_s);
+            SetProgress(90, u"正在进行造价计算……"_s);
+            m_project.BillsData().CalculateAll(Side::Budget, WithRations::Yes);
+        } else if (!m_formulaBills.empty() && m_project.IsRealTimeCalc()) {
             m_project.BillsData().RecalcBills(m_formulaBills);
+        }
         step.CancelIfEmpty();
         if (result)
             result->MakeCurrent();
@@ -171,6 +180,7 @@ private:
             m_project.SetMaxBillID(id);
         m_project.BillsData().SetBillIsLeaf(parentId, false);
         FillBillFromLib(*bill, *item.GetRecord());
+        m_created = bill;
         CopyDrawingItems(m_project, m_library, item.ID(), id);
         return bill;
     }
@@ -190,14 +200,18 @@ private:
     TKvProject& m_project;
     TKvBillsTree& m_tree;
     const TBillsLibData& m_library;
+    const NewLeafHook& m_onNewLeaf;
     std::vector<int> m_formulaBills;
+    TKvBillsItem* m_created = nullptr;
+    bool m_leavesGotRations = false;
 };
 
 } // namespace
 
-TKvBillsItem* AddLibraryBill(TKvProject& project, const TBillsLibData& library, const TStdBillNode& item)
+TKvBillsItem* AddLibraryBill(TKvProject& project, const TBillsLibData& library, const TStdBillNode& item,
+                             const NewLeafHook& onNewLeaf)
 {
-    LibraryBillAdder adder(project, library);
+    LibraryBillAdder adder(project, library, onNewLeaf);
     if (HasFixedRows(project) || adder.IsTaken(item))
         return nullptr;
 
@@ -212,7 +226,7 @@ TKvBillsItem* AddLibraryBill(TKvProject& project, const TBillsLibData& library, 
 }
 
 TKvBillsItem* AddLibraryBills(TKvProject& project, const TBillsLibData& library,
-                              std::span<const TStdBillNode* const> items)
+                              std::span<const TStdBillNode* const> items, const NewLeafHook& onNewLeaf)
 {
     if (HasFixedRows(project))
         return nullptr;
@@ -222,7 +236,7 @@ TKvBillsItem* AddLibraryBills(TKvProject& project, const TBillsLibData& library,
     bills.NotifyGradeListeners({.ended = false});
     const auto announceEnd = qScopeGuard([&bills] { bills.NotifyGradeListeners({.ended = true}); });
 
-    LibraryBillAdder adder(project, library);
+    LibraryBillAdder adder(project, library, onNewLeaf);
     TKvBillsItem* last = nullptr;
     {
         const TKvBillsData::CurrentChangeLock lock(bills);

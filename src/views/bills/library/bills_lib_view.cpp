@@ -2,8 +2,10 @@
 
 #include "controls/adapters/cells/tree_cell.h"
 #include "controls/adapters/tree_adapter.h"
+#include "foundation/files/folders.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"
+#include "interchange/blocks/block_clone.h"
 #include "model/bills/page/bill_entry.h"
 #include "model/bills/page/library_bills.h"
 #include "model/project/project.h"
@@ -12,6 +14,8 @@
 #include "views/bills/bills_view.h"
 #include "views/common/plain_grid.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -44,6 +48,28 @@ void ShowDetails(const StdBillRecord& item)
     ShowMemoText(u"详情（工作内容、备注）"_s, work + u"\n\n"_s + memo);
 }
 
+/// The block libraries, read again each time the list drops down.
+class BlockLibCombo : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+    void Refill()
+    {
+        const QString chosen = currentText();
+        clear();
+        addItems(GetSubDirectories(GetBlockLibs().Folder()));
+        setCurrentIndex(std::max(0, findText(chosen.isEmpty() ? kDefaultBlockLibName : chosen)));
+    }
+
+protected:
+    void showPopup() override
+    {
+        Refill();
+        QComboBox::showPopup();
+    }
+};
+
 } // namespace
 
 TBillsLibView::TBillsLibView(ProjectFrame& frame, const QString& path, QWidget* parent)
@@ -63,15 +89,11 @@ TBillsLibView::TBillsLibView(ProjectFrame& frame, const QString& path, QWidget* 
     splitter->setStretchFactor(0, 1);
     splitter->setSizes({4 * kDrawingListHeight, kDrawingListHeight});
 
-    auto* add = new QPushButton(QIcon::fromTheme(u"list-add"_s), u"添加"_s, this);
-    add->setEnabled(!HasFixedRows(Project()));
-    connect(add, &QPushButton::clicked, this, [this] { RunGuarded([this] { AddTicked(); }); });
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->addLayout(MakeFindRow());
     layout->addWidget(splitter, 1);
-    layout->addWidget(add, 0, Qt::AlignRight);
+    layout->addLayout(MakeAddRow());
     setFocusProxy(m_grid);
 }
 
@@ -149,6 +171,36 @@ QLayout* TBillsLibView::MakeFindRow()
     return row;
 }
 
+QLayout* TBillsLibView::MakeAddRow()
+{
+    m_attachBlocks = new QCheckBox(u"挂接模板库"_s, this);
+    auto* libs = new BlockLibCombo(this);
+    libs->setObjectName(u"cbbBlockLib"_s);
+    libs->Refill();
+    libs->setEnabled(false);
+    m_blockLib = libs;
+    connect(m_attachBlocks, &QCheckBox::toggled, libs, &QWidget::setEnabled);
+    auto* add = new QPushButton(QIcon::fromTheme(u"list-add"_s), u"添加"_s, this);
+    add->setEnabled(!HasFixedRows(Project()));
+    connect(add, &QPushButton::clicked, this, [this] { RunGuarded([this] { AddTicked(); }); });
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_attachBlocks);
+    row->addWidget(libs, 1);
+    row->addWidget(add);
+    return row;
+}
+
+NewLeafHook TBillsLibView::BlockHook() const
+{
+    if (!m_attachBlocks->isChecked())
+        return {};
+    TBlockLib* lib = GetBlockLibs().FindLib(m_blockLib->currentText());
+    if (!lib)
+        return {};
+    return [lib](TKvBillsItem& bill) { return ApplyFirstMatchingBlock(*lib, bill); };
+}
+
 TStdBillNode* TBillsLibView::ItemAtRow(int row) const
 {
     auto* item = m_adapter->NodeAtRow<TStdBillNode>(row);
@@ -192,7 +244,7 @@ void TBillsLibView::HandlePress(const QMouseEvent& event)
     if (!IsLeftDoubleClick(event) || cell.x() == kTickCol || cell.x() >= kDetailCol)
         return;
     if (cell.x() != kCodeCol || !item->HasChildren()) {
-        if (const TKvBillsItem* bill = AddLibraryBill(Project(), m_library, *item))
+        if (const TKvBillsItem* bill = AddLibraryBill(Project(), m_library, *item, BlockHook()))
             ShowInProject(bill);
     } else if (!static_cast<const TreeCell&>(m_grid->GetCellAt(cell)).HitExpandButton(event.pos())) {
         item->SetExpanded(!item->GetExpanded());
@@ -208,7 +260,7 @@ void TBillsLibView::AddTicked()
     }
     if (items.empty())
         ShowHintMessage(u"未在项目前打勾。"_s);
-    ShowInProject(items.empty() ? nullptr : AddLibraryBills(Project(), m_library, items));
+    ShowInProject(items.empty() ? nullptr : AddLibraryBills(Project(), m_library, items, BlockHook()));
 }
 
 void TBillsLibView::ShowInProject(const TKvBillsItem* bill)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "libraries/bills/bills_lib.h"
+#include "model/bills/page/library_bills.h"
 #include "views/common/project_view.h"
 
 #include <vector>
 
+class QCheckBox;
+class QComboBox;
 class QLayout;
 class QLineEdit;
 class QMouseEvent;
@@ -33,6 +36,9 @@ private:
     void CreateGrid();
     void CreateDrawingList();
     QLayout* MakeFindRow();
+    QLayout* MakeAddRow();
+    /// With "挂接模板库" ticked, the blocks of the chosen library go onto the new bills.
+    NewLeafHook BlockHook() const;
 
     TStdBillNode* ItemAtRow(int row) const;
     void SetTicked(const TStdBillNode& item, bool ticked);
@@ -51,6 +57,8 @@ private:
     QTreeWidget* m_drawings = nullptr;
     QLineEdit* m_findCode = nullptr;
     QLineEdit* m_findName = nullptr;
+    QCheckBox* m_attachBlocks = nullptr;
+    QComboBox* m_blockLib = nullptr;
 };
 
 } // namespace kovalt
