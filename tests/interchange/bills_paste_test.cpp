@@ -31,6 +31,9 @@ TEST_F(BillsPasting, BillWithEverythingBelowItComesBackAfterALeaf)
     EXPECT_EQ(copy.FirstChild()->ID(), TKvBillsData::BillIDAfter(firstId));
     EXPECT_EQ(copy.LastChild()->ID(), TKvBillsData::BillIDAfter(copy.FirstChild()->ID()));
     EXPECT_EQ(Describe(copy), source);
+    // The pasted bill is current and folded, so that the bills after it stay in view.
+    EXPECT_EQ(Project().BillsTree().CurrentItem(), &copy);
+    EXPECT_FALSE(copy.ExpandedFlag());
     // The paste has calculated, and a full calculation agrees.
     EXPECT_EQ(GrandTotal(), before + pTotal);
     EXPECT_EQ(Project().OpManager().GetUndoCaption(), u"粘贴");
@@ -76,6 +79,7 @@ TEST_F(BillsPasting, BeforeAndAsChildrenOfALeaf)
     ASSERT_TRUE(PasteBills(Project(), Read(block), {.anchorId = A().ID(), .position = PastePosition::Before}));
     EXPECT_EQ(P().FirstChild()->GetCode(), u"203-2-2");
     EXPECT_EQ(P().FirstChild()->NextSibling(), &A());
+    EXPECT_EQ(Project().BillsTree().CurrentItem(), P().FirstChild());
 
     ASSERT_TRUE(PasteBills(Project(), Read(block), {.anchorId = Earthwork().ID(), .position = PastePosition::Child}));
     ExpectHint(u"该清单下套有定额，不允许插入子项。"_s);

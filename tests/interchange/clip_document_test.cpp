@@ -2,6 +2,7 @@
 
 #include "interchange/clipboard/bills_paste.h"
 #include "interchange/clipboard/clip_writer.h"
+#include "interchange/clipboard/pastable_document.h"
 #include "model/bills/bills_data.h"
 #include "platform/xml.h"
 
@@ -79,17 +80,36 @@ TEST_F(ClipDocuments, NestingPastTheLimitIsRefused)
 
 TEST_F(ClipDocuments, QuantityFormulaIsFittedToTheNewBill)
 {
-    // "QDL*2" in "100m3" under a bill of 50 m3: V = 100, so 1 of 100m3 and a share of 2.
-    const QString list = QStringLiteral(
-        R"(<?xml version="1.0" encoding="gb2312"?><Kovalt><HeadInfo XMLVer="10.0.0.2"/><定额库列表/><清单列表>)"
-        R"(<项目 序号="1" 编号="1" 单位="m3" 数量="50" 包含定额="True"><定额计算类>)"
-        R"(<定额 ID="9" 编号="1-1-1-2" 单位="100m3" 数量="7" 工程量计算公式="QDL*2" 类型="0"/>)"
-        R"(</定额计算类></项目></清单列表></Kovalt>)");
-    const int id = Project().BillsData().NewBillID();
-    ASSERT_TRUE(PasteBills(Project(), Read(ToGbk(list)), {.anchorId = Earthwork().ID()}));
-    const TKvRationRecord& row = *Rations().ListBillRations(id).begin();
-    EXPECT_EQ(row.Quantity(), 1);
-    EXPECT_EQ(row.QuantityXS(), 2);
+    // "QDL*2" under a bill of 50: V = 100, so 1 of 100m3 with a share of 2, whatever the letter case. A unit whose
+    // number is 0 counts as one of its unit.
+    struct Case
+    {
+        const char* formula;
+        const char* rationUnit;
+        const char* billUnit;
+        double quantity;
+    };
+    const Case cases[] = {
+        {"QDL*2", "100m3", "m3", 1},
+        {"qdl*2", "100m3", "m3", 1},
+        {"QDL*2", "100m3", "0m3", 1},
+        {"QDL*2", "0m3", "m3", 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString(u"%1 in %2 under %3"_s).arg(c.formula, c.rationUnit, c.billUnit).toStdString());
+        const QString list =
+            QStringLiteral(
+                R"(<?xml version="1.0" encoding="gb2312"?><Kovalt><HeadInfo XMLVer="10.0.0.2"/><定额库列表/><清单列表>)"
+                R"(<项目 序号="1" 编号="1" 单位="%1" 数量="50" 包含定额="True"><定额计算类>)"
+                R"(<定额 ID="9" 编号="1-1-1-2" 单位="%2" 数量="7" 工程量计算公式="%3" 类型="0"/>)"
+                R"(</定额计算类></项目></清单列表></Kovalt>)")
+                .arg(QString::fromUtf8(c.billUnit), QString::fromUtf8(c.rationUnit), QString::fromUtf8(c.formula));
+        const int id = Project().BillsData().NewBillID();
+        ASSERT_TRUE(PasteBills(Project(), Read(ToGbk(list)), {.anchorId = Earthwork().ID()}));
+        const TKvRationRecord& row = *Rations().ListBillRations(id).begin();
+        EXPECT_EQ(row.Quantity(), c.quantity);
+        EXPECT_EQ(row.QuantityXS(), 2);
+    }
 }
 
 } // namespace

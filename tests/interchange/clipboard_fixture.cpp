@@ -28,6 +28,13 @@ void ClipboardProject::BuildP()
     const int chapter = Earthwork().ParentID();
     m_p = AddBill({.code = u"203-2"_s, .name = u"P"_s, .units = u"m3"_s, .parentId = chapter}).ID();
     m_a = AddBill({.code = u"203-2-1"_s, .name = u"A"_s, .units = u"m3"_s, .quantity = u"100"_s, .parentId = m_p}).ID();
+    {
+        // A second quantity travels with the bill.
+        const UndoStep step(Project().OpManager(), u"数量2"_s);
+        TKvBillsRecord& a = Bill(m_a).Record();
+        const RecordEdit edit(a);
+        a.SetQuantity2(80);
+    }
     TKvRationRecord& ration = ApplyRation(u"1-1-1-1"_s);
     Type(ration, u"Quantity", u"QDL*2"_s);
     {

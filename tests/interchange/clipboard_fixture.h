@@ -9,7 +9,8 @@ namespace kovalt {
 
 /// The ration project with bill P (203-2) beside the earthwork. P has two leaves: A (100 m3) with ration 1-1-1-1,
 /// whose quantity is "QDL*2" and which has a row in each of the six adjustment tables, a material item bound to
-/// cement and a pump as equipment; B (50 m3) with ration 1-1-1-4 and two drawing quantities bound to it.
+/// cement and a pump as equipment; B (50 m3) with ration 1-1-1-4 and two drawing quantities bound to it. A has a second
+/// quantity of 80.
 class ClipboardProject : public RationProject
 {
 protected:

@@ -1,6 +1,6 @@
-#include "interchange/clipboard/bills_paste.h"
 #include "interchange/clipboard/clip_document.h"
 #include "interchange/clipboard/material_rations.h"
+#include "interchange/clipboard/pastable_document.h"
 #include "model/materials/material_data.h"
 #include "model/materials/material_fixture.h"
 #include "model/materials/material_tables.h"

@@ -3,6 +3,7 @@
 #include "data/history/operation_manager.h"
 #include "interchange/clipboard/bills_paste.h"
 #include "interchange/clipboard/clip_writer.h"
+#include "interchange/clipboard/pastable_document.h"
 #include "interchange/clipboard/ration_paste.h"
 #include "model/resources/project_glj.h"
 

@@ -3,6 +3,7 @@
 #include "data/dataset/guards.h"
 #include "data/history/operation_manager.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/messages/progress.h"
 #include "interchange/clipboard/clip_document.h"
 #include "interchange/clipboard/library_numbers.h"
 #include "interchange/clipboard/ration_reader.h"
@@ -167,6 +168,8 @@ int BillsPaster::PasteBill(ClipBill& element, Place place)
     element.items = {};
     element.drawings = {};
 
+    StepProgress(1, bill.Text(u"编号") + u"  "_s + bill.Text(u"名称"));
+
     for (ClipBill& child : element.children)
         PasteBill(child, {.parentId = id});
     ApplyValues(item->Record(), bill);
@@ -189,6 +192,29 @@ Place PlaceOf(const TKvBillsItem& anchor, PastePosition position)
     return {anchor.ID(), kNoNode};
 }
 
+int CountBills(const std::vector<ClipBill>& bills)
+{
+    int count = 0;
+    for (const ClipBill& bill : bills)
+        count += 1 + CountBills(bill.children);
+    return count;
+}
+
+/// The pasted bills stay folded, so that the bills around them are still in view; the bill next to the anchor
+/// becomes current.
+void SelectPasted(const std::vector<int>& topIds, PastePosition position, TKvBillsTree& tree)
+{
+    const bool forward = position == PastePosition::After;
+    TKvBillsItem* current = tree.FindItem(forward ? topIds.front() : topIds.back());
+    if (!current)
+        return;
+    current->MakeCurrent();
+    for (const int id : topIds) {
+        if (TKvBillsItem* bill = tree.FindItem(id); bill && bill->FirstChild())
+            bill->Collapse();
+    }
+}
+
 bool ReadLibraries(LibraryNumbers& libraries, const ClipDocument& document)
 {
     const std::optional<QString> missing = libraries.ReadLibraryList(document);
@@ -200,14 +226,6 @@ bool ReadLibraries(LibraryNumbers& libraries, const ClipDocument& document)
 }
 
 } // namespace
-
-bool CheckClipboardVersion(const ClipDocument& document)
-{
-    if (document.hasRoot && document.HasClipboardVersion())
-        return true;
-    ShowHintMessage(u"不可粘贴V10版本以前的数据。"_s);
-    return false;
-}
 
 bool PasteBills(TKvProject& project, ClipDocument document, const BillsPaste& paste)
 {
@@ -225,9 +243,10 @@ bool PasteBills(TKvProject& project, ClipDocument document, const BillsPaste& pa
     const bool formerLeaf = paste.position == PastePosition::Child && !anchor->FirstChild();
     const Place place = PlaceOf(*anchor, paste.position);
     TKvBillsData& bills = project.BillsData();
-    int firstId = kNoNode;
+    std::vector<int> topIds;
     try {
         UndoStep step(project.OpManager(), paste.caption);
+        const ProgressScope progress(CountBills(document.bills), u"正在处理，请稍候>>>"_s);
         LibraryNumbers libraries(project);
         if (!ReadLibraries(libraries, document)) {
             step.Cancel();
@@ -240,27 +259,28 @@ bool PasteBills(TKvProject& project, ClipDocument document, const BillsPaste& pa
             const TKvBillsData::CurrentChangeLock lock(bills);
             BillsPaster paster(project, document, paste, libraries);
             paster.SetQDYSOfParent(place.parentId);
-            for (ClipBill& bill : document.bills) {
-                const int id = paster.PasteBill(bill, place);
-                if (firstId == kNoNode)
-                    firstId = id;
-            }
+            for (ClipBill& bill : document.bills)
+                topIds.push_back(paster.PasteBill(bill, place));
+            SetProgressMessage(u"正在整理数据..."_s);
         }
         if (formerLeaf)
             bills.SetBillIsLeaf(anchor->ID(), false);
         bills.LoadFormulas();
         project.RationLibs().OpenAll();
         bills.NotifyGradeListeners({.ended = true});
-        if (project.IsRealTimeCalc())
+        if (project.IsRealTimeCalc()) {
+            SetProgressMessage(u"正在进行造价计算..."_s);
             bills.CalculateAll(Side::Budget, WithRations::Yes);
+        }
     } catch (const Abort&) {
         return false;
     } catch (const Error& error) {
         ShowErrorMessage(u"无法粘贴：%1"_s.arg(error.Message()));
         return false;
     }
-    if (TKvBillsItem* first = project.BillsTree().FindItem(firstId))
-        first->MakeCurrent();
+    if (!topIds.empty())
+        SelectPasted(topIds, paste.position, project.BillsTree());
+    SetMainStatusProgress(100);
     return true;
 }
 

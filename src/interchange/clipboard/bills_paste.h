@@ -23,9 +23,6 @@ struct BillsPaste
     QString caption = QStringLiteral("粘贴");
 };
 
-/// The messages of a clipboard document that is too old, or no document at all. False when it was refused.
-bool CheckClipboardVersion(const ClipDocument& document);
-
 /// Pastes every bill of a bills block with all below it, as one undo step that is taken back whole if anything fails,
 /// and recalculates when the project does so in real time. Tells the user why it refuses; then nothing has changed.
 /// The rows of each bill are let go as soon as they are in the project, so that a large block is not held beside

@@ -1,5 +1,6 @@
 #include "interchange/clipboard/clip_writer.h"
 
+#include "foundation/messages/progress.h"
 #include "foundation/settings/version.h"
 #include "interchange/clipboard/library_numbers.h"
 #include "interchange/clipboard/vocabulary.h"
@@ -483,6 +484,10 @@ void ClipWriter::WriteDrawingQuantities(int billId)
     m_xml.EndElement();
 }
 
+constexpr int kFullGauge = 100;
+constexpr int kGaugeBlockInfo = 20;
+constexpr int kGaugeBills = 40;
+
 XmlFormat ClipboardFormat()
 {
     return {.encoding = XmlEncoding::Gb2312};
@@ -520,12 +525,15 @@ void WriteBillsBlock(TKvProject& project, const BillsBlockRange& range, QIODevic
             AddLibIds(project.RationData(), below->ID(), libIds);
     }
 
+    const ProgressScope progress(kFullGauge, u"正在处理，请稍候>>>"_s);
+    SetProgress(kGaugeBlockInfo, u"正在创建块信息……"_s);
     XmlStreamWriter xml(device, ClipboardFormat());
     ClipWriter writer(project, xml);
     xml.StartElement(Names::Root.toString());
     writer.WriteBlockInfo();
     writer.WriteHeadInfo();
     writer.WriteLibraryList(libIds);
+    SetProgress(kGaugeBills, u"正在复制清单项……"_s);
     xml.StartElement(Names::BillList.toString());
     xml.Attribute(u"BillItemType"_s, QString::number(range.billItemType));
     for (const TKvBillsItem* bill : top)

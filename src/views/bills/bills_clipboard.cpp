@@ -10,13 +10,13 @@
 #include "interchange/clipboard/block_file.h"
 #include "interchange/clipboard/clip_writer.h"
 #include "interchange/clipboard/clipboard_formats.h"
+#include "interchange/clipboard/pastable_document.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/page/bill_entry.h"
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
 #include "platform/files.h"
 #include "platform/strings.h"
-#include "platform/xml.h"
 #include "views/bills/dialogs/paste_position_form.h"
 
 #include <QClipboard>
@@ -28,6 +28,9 @@ namespace {
 
 /// Stands on the clipboard beside the text of whole rows.
 const QString kWholeRowsFormat = u"application/x-kovalt-bill-rows"_s;
+
+constexpr int kFullGauge = 100;
+constexpr int kGaugeToClipboard = 80;
 
 } // namespace
 
@@ -124,7 +127,11 @@ void BillsClipboard::CopyRows(const CellRect& rows)
         const BillsBlockRange range{.firstRow = first->FlatIndex(),
                                     .lastRow = last->FlatIndex(),
                                     .billItemType = current ? static_cast<int>(current->GetSectionKind()) : 0};
+        const ProgressScope progress(kFullGauge, u"正在处理，请稍候>>>"_s);
         PutClipDocument(*data, ClipFormat::Bills, BillsBlockBytes(m_project, range));
+        SetProgress(kGaugeToClipboard, u"存储到剪贴板……"_s);
+        QGuiApplication::clipboard()->setMimeData(data.release());
+        return;
     }
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
@@ -132,26 +139,19 @@ void BillsClipboard::CopyRows(const CellRect& rows)
 void BillsClipboard::PasteBlock(const CellRect& target)
 {
     const auto* anchor = m_adapter.NodeAtRow<TKvBillsItem>(target.top);
-    const std::optional<QByteArray> bytes =
-        TakeClipDocument(QGuiApplication::clipboard()->mimeData(), ClipFormat::Bills);
-    if (!anchor || !bytes)
+    if (!anchor)
         return;
-    ClipDocument document;
-    try {
-        document = ReadClipDocument(*bytes, ClipKind::Bills);
-    } catch (const XmlError& error) {
-        ShowErrorMessage(error.Message());
+    std::optional<ClipDocument> document =
+        ReadPastableDocument(QGuiApplication::clipboard()->mimeData(), ClipFormat::Bills, ClipKind::Bills);
+    if (!document)
         return;
-    }
-    if (!CheckClipboardVersion(document))
-        return;
-    const BlockPreview preview = PreviewBlock(document);
+    const BlockPreview preview = PreviewBlock(*document);
     const std::optional<PasteChoice> choice = AskPastePosition(PasteSource::Clipboard, &m_grid, &preview);
     if (!choice || choice->position == PastePosition::TextOnly)
         return;
     const TKvBillsItem* current = m_project.BillsTree().CurrentItem();
     const TKvWaitCursor wait;
-    PasteBills(m_project, std::move(document),
+    PasteBills(m_project, std::move(*document),
                {.anchorId = anchor->ID(),
                 .position = choice->position,
                 .zeroQuantities = choice->zeroQuantities,

@@ -1,14 +1,12 @@
 #include "views/rations/ration_clipboard.h"
 
 #include "controls/grid/clipboard/grid_clipboard.h"
-#include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
-#include "interchange/clipboard/bills_paste.h"
 #include "interchange/clipboard/clip_document.h"
 #include "interchange/clipboard/clip_writer.h"
 #include "interchange/clipboard/clipboard_formats.h"
+#include "interchange/clipboard/pastable_document.h"
 #include "model/rations/ration_record.h"
-#include "platform/xml.h"
 #include "views/rations/entry_grid.h"
 
 #include <QClipboard>
@@ -51,22 +49,13 @@ void RationClipboard::CopyRows()
 
 void RationClipboard::Paste()
 {
-    const std::optional<QByteArray> bytes =
-        TakeClipDocument(QGuiApplication::clipboard()->mimeData(), ClipFormat::Rations);
-    if (!bytes)
-        return;
-    ClipDocument document;
-    try {
-        document = ReadClipDocument(*bytes, ClipKind::Rations);
-    } catch (const XmlError& error) {
-        ShowErrorMessage(error.Message());
-        return;
-    }
-    if (!CheckClipboardVersion(document))
+    const std::optional<ClipDocument> document =
+        ReadPastableDocument(QGuiApplication::clipboard()->mimeData(), ClipFormat::Rations, ClipKind::Rations);
+    if (!document)
         return;
     const TKvWaitCursor wait;
     const int row = m_grid.GetCurrentRow() - m_grid.FixedRowCount();
-    if (const int count = PasteRations(m_project, document, row, m_kind); count > 0) {
+    if (const int count = PasteRations(m_project, *document, row, m_kind); count > 0) {
         const int last = m_grid.FixedRowCount() + m_grid.Adapter().RecordCount() - 1;
         m_grid.SetCurrentRow(std::min(m_grid.FixedRowCount() + row + count, last));
     }

@@ -1,5 +1,7 @@
 #include "model/bills/bills_fixture.h"
 #include "model/bills/bills_import.h"
+#include "model/ration_fixture.h"
+#include "model/rations/glj_data.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,39 @@ TEST_F(BillsImport, DrawingImportClearsTheSkipMarksBelowTheTopNode)
     EXPECT_EQ(Bill(1000).Record().DesignQuantity(), 7);
     EXPECT_EQ(Bill(1001).Record().CalcFlag(), 2);
     EXPECT_TRUE(Bill(1002).Record().IsNull(TKvBillsRecord::Col::CalcFlag));
+}
+
+/// A priced bill under the first root, which a replace or an update removes.
+class PricedImport : public BillsFixture<RationProject>
+{
+protected:
+    void ExpectNothingLeftOfThePricedBill(bool replace)
+    {
+        ApplyRation();
+        const TKvBillsItem* root = &Earthwork();
+        while (root->Parent())
+            root = root->Parent();
+        ASSERT_EQ(root, Tree().TopLevelNodes().front());
+        ASSERT_GT(Rations().GLJData().LineCount(), 0);
+
+        TKvBillsOpr opr;
+        BillsImportNode top{.id = replace ? 1000 : root->ID(), .code = u"100"_s, .name = u"100"_s};
+        top.children = {{.id = 1001, .parentId = top.id, .code = u"101"_s, .name = u"101"_s}};
+        ASSERT_FALSE(opr.ImportBills(Bills(), {.top = {top}}, replace));
+
+        EXPECT_EQ(Rations().lmsRations().RecordCount(), 0);
+        EXPECT_EQ(Rations().GLJData().LineCount(), 0);
+    }
+};
+
+TEST_F(PricedImport, ReplaceTakesTheRationsOfEveryBillWithIt)
+{
+    ExpectNothingLeftOfThePricedBill(true);
+}
+
+TEST_F(PricedImport, UpdateTakesTheRationsOfTheReplacedBillsWithIt)
+{
+    ExpectNothingLeftOfThePricedBill(false);
 }
 
 } // namespace

@@ -2,11 +2,12 @@
 
 #include "controls/grid/clipboard/grid_clipboard.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/messages/progress.h"
 #include "foundation/text/input_filters.h"
-#include "interchange/clipboard/bills_paste.h"
 #include "interchange/clipboard/clip_document.h"
 #include "interchange/clipboard/clipboard_formats.h"
 #include "interchange/clipboard/material_rations.h"
+#include "interchange/clipboard/pastable_document.h"
 #include "libraries/fees/fee_std_lib.h"
 #include "model/fees/fee_rates.h"
 #include "model/materials/editing/price_commands.h"
@@ -15,7 +16,6 @@
 #include "model/rations/project_ration_libs.h"
 #include "model/resources/project_glj.h"
 #include "platform/number_format.h"
-#include "platform/xml.h"
 #include "views/common/command_table.h"
 #include "views/common/form_helpers.h"
 #include "views/common/pending_edit.h"
@@ -185,14 +185,12 @@ void MaterialRationsPanel::SetUpGrid(ProjectFrame& frame)
         QGuiApplication::clipboard()->setMimeData(data.release());
     };
     m_grid->OnPaste = [&project, grid = m_grid, format, side = m_side](const CellRect&, bool& allow) {
-        if (const auto bytes = TakeClipDocument(QGuiApplication::clipboard()->mimeData(), format)) {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (HasClipDocument(data, format)) {
             allow = false;
-            try {
-                if (const ClipDocument list = ReadClipDocument(*bytes, ClipKind::MaterialRations);
-                    CheckClipboardVersion(list))
-                    PasteMaterialRations(project, list, side);
-            } catch (const XmlError& error) {
-                ShowErrorMessage(error.Message());
+            if (const auto list = ReadPastableDocument(data, format, ClipKind::MaterialRations)) {
+                PasteMaterialRations(project, *list, side);
+                SetMainStatusProgress(100);
             }
             return;
         }
