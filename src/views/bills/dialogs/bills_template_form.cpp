@@ -51,7 +51,7 @@ TKvBillsTemplateForm::TKvBillsTemplateForm(ProjectFrame& frame)
     : QDialog(&frame.Widget(), Qt::Tool | Qt::WindowStaysOnTopHint)
     , m_frame(frame)
 {
-    setWindowTitle(u"分项模板"_s);
+    setWindowTitle(u"%1模板"_s.arg(frame.Project().GetItemCaption()));
     setAttribute(Qt::WA_DeleteOnClose);
     m_rations->setColumnCount(std::size(kColumns));
     for (int col = 0; const TitledColumn& column : kColumns) {
