@@ -44,6 +44,7 @@ private:
     QListWidget* m_files = new QListWidget;
     QTreeWidget* m_rations = new QTreeWidget;
     QComboBox* m_feeKinds = new QComboBox;
+    QLabel* m_none = new QLabel;
     std::vector<TemplateRation> m_shown;
 };
 
@@ -51,7 +52,9 @@ TKvBillsTemplateForm::TKvBillsTemplateForm(ProjectFrame& frame)
     : QDialog(&frame.Widget(), Qt::Tool | Qt::WindowStaysOnTopHint)
     , m_frame(frame)
 {
-    setWindowTitle(u"分项模板"_s);
+    const QString item = frame.Project().GetItemCaption();
+    setWindowTitle(u"%1模板"_s.arg(item));
+    m_none->setText(u"还没有%1模板：在%1上右键选择“存为%1模板”即可保存一个。"_s.arg(item));
     setAttribute(Qt::WA_DeleteOnClose);
     m_rations->setColumnCount(std::size(kColumns));
     for (int col = 0; const TitledColumn& column : kColumns) {
@@ -77,6 +80,7 @@ TKvBillsTemplateForm::TKvBillsTemplateForm(ProjectFrame& frame)
     AddButton(*bottom, u"关闭"_s, [this] { close(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(split, 1);
+    layout->addWidget(m_none);
     layout->addLayout(bottom);
     resize(700, 420);
     ListTemplates();
@@ -86,6 +90,7 @@ void TKvBillsTemplateForm::ListTemplates()
 {
     m_files->clear();
     m_files->addItems(ListBillTemplates());
+    m_none->setVisible(m_files->count() == 0);
 }
 
 void TKvBillsTemplateForm::ShowTemplate()

@@ -79,7 +79,7 @@ private:
     {
         grid->Adapter().SetExtendRowCount(0);
         auto* page = new QWidget;
-        auto* count = new QLabel(u"0条记录"_s);
+        auto* count = new QLabel(u"尚未检查，请点击“开始检查”。"_s);
         m_counts[pages.count()] = {count, grid};
         auto* layout = new QVBoxLayout(page);
         layout->addWidget(grid, 1);
@@ -90,8 +90,10 @@ private:
     // They keep their numbers until the next check, also after clearing.
     void ShowCounts()
     {
-        for (const auto& [label, grid] : m_counts)
-            label->setText(u"%1条记录"_s.arg(grid->Adapter().DataView()->RecordCount()));
+        for (const auto& [label, grid] : m_counts) {
+            const int count = grid->Adapter().DataView()->RecordCount();
+            label->setText(count > 0 ? u"%1条记录"_s.arg(count) : u"0条记录，没有发现冗余数据。"_s);
+        }
     }
 
     ProjectDataCheck m_check;

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -62,11 +63,13 @@ private:
     void ClearAll();
     void IgnoreSelected();
     void LocateCurrent();
+    void ShowWhetherEmpty();
 
     TKvProject& m_project;
     ZeroBillsScan m_scan;
     std::function<void(int)> m_locate;
     QTreeWidget* m_list = new QTreeWidget;
+    QLabel* m_empty = new QLabel;
     std::vector<int> m_billIds;
 };
 
@@ -79,11 +82,14 @@ TZeroBillsForm::TZeroBillsForm(TKvProject& project, ZeroBillsScan scan, std::fun
 {
     const QString caption = scan == ZeroBillsScan::Check ? u"检查数量为0的%1"_s : u"清理数量和单价为0的%1"_s;
     setWindowTitle(caption.arg(project.GetItemCaption()));
+    const QString none = scan == ZeroBillsScan::Check ? u"没有数量为0的%1。"_s : u"没有数量、单价和金额都为0的%1。"_s;
+    m_empty->setText(none.arg(project.GetItemCaption()));
     SetUpList();
     auto* buttons = new QDialogButtonBox;
     AddButtons(*buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
+    layout->addWidget(m_empty);
     layout->addWidget(buttons);
     resize(760, 440);
 }
@@ -143,6 +149,7 @@ bool TZeroBillsForm::Fill()
     }
     if (m_list->topLevelItemCount() > 0)
         m_list->setCurrentItem(m_list->topLevelItem(0));
+    ShowWhetherEmpty();
     return !m_billIds.empty();
 }
 
@@ -165,6 +172,12 @@ void TZeroBillsForm::IgnoreSelected()
     }
     IgnoreZeroBills(m_project, ignored);
     std::erase_if(m_billIds, [&ignored](int id) { return std::ranges::count(ignored, id) > 0; });
+    ShowWhetherEmpty();
+}
+
+void TZeroBillsForm::ShowWhetherEmpty()
+{
+    m_empty->setVisible(m_billIds.empty());
 }
 
 void TZeroBillsForm::LocateCurrent()
