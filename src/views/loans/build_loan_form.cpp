@@ -20,10 +20,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSplitter>
+
+#include <algorithm>
 
 namespace kovalt {
 namespace {
@@ -44,7 +47,31 @@ constexpr GridColumn kYearColumns[] = {
     {.field = "Interest", .title = u"利息(元)", .width = 100, .align = Qt::AlignRight, .readOnly = true},
 };
 
+enum YearColumn { kYearNameCol = 1, kYearProportionCol, kPrincipalCol, kRateCol, kInterestCol };
+
 constexpr QColor kReadOnlyColor{224, 224, 224};
+constexpr QStringView kYearHint = u"在计息年单元格回车，生成贷款明细";
+
+bool IsEnter(int key, Qt::KeyboardModifiers modifiers)
+{
+    return key == Qt::Key_Return && !modifiers.testFlag(Qt::ShiftModifier);
+}
+
+/// Enter walks a bank's figures in the order they are typed; the years are the last of them.
+QPoint NextBankCell(QPoint cell)
+{
+    return {std::min(cell.x() + 1, static_cast<int>(kYearsCol)), cell.y()};
+}
+
+/// Enter walks a year's figures, then goes on to the next year; the last year's rate is the end.
+QPoint NextYearCell(QPoint cell, int lastRow)
+{
+    if (cell.x() < kYearProportionCol)
+        return {kYearProportionCol, cell.y()};
+    if (cell.x() < kRateCol)
+        return {cell.x() + 1, cell.y()};
+    return cell.y() < lastRow ? QPoint(kYearProportionCol, cell.y() + 1) : cell;
+}
 
 QString Amount(Currency value)
 {
@@ -175,6 +202,17 @@ QWidget* TBuildLoanForm::CreateBankPane()
             return true;
         return AskYesNo(u"确定要重新设置计息年吗？系统将会清空本项贷款的旧贷款明细信息。"_s);
     };
+    m_banks->OnKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) {
+        if (!IsEnter(key, modifiers))
+            return;
+        key = 0;
+        const QPoint cell = m_banks->Selection().Current();
+        m_banks->SetEditing(false);
+        if (cell.x() == kYearsCol)
+            ShowYearHint(false); // the years are there to fill in now
+        else
+            m_banks->Selection().SetCurrent(NextBankCell(cell));
+    };
 
     auto* pane = new QWidget;
     auto* layout = new QVBoxLayout(pane);
@@ -195,7 +233,17 @@ QWidget* TBuildLoanForm::CreateBankPane()
 QWidget* TBuildLoanForm::CreateYearPane()
 {
     m_years->setObjectName(u"zgYearLoan"_s);
-    m_years->setToolTip(u"在计息年单元格回车，生成贷款明细"_s);
+    ShowYearHint(true);
+    m_years->OnMouseDown = [this](const QMouseEvent&) { ShowYearHint(CurrentBankHasNoYears()); };
+    m_years->OnKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) {
+        if (!IsEnter(key, modifiers))
+            return;
+        key = 0;
+        const QPoint cell = m_years->Selection().Current();
+        m_years->SetEditing(false);
+        const int lastYearRow = m_years->FixedRowCount() + m_loan.cdsYearLoan().RecordCount() - 1;
+        m_years->Selection().SetCurrent(NextYearCell(cell, lastYearRow));
+    };
     m_yearAdapter = std::make_unique<TWqGridDBA>(*m_years, kYearColumns, &m_loan.cdsYearLoan());
     m_years->OnCellGetColor = [this](QPoint cell, QColor& color) {
         if (const TlmGridColumn* column = m_yearAdapter->ColumnAtGridCol(cell.x()); column && column->ReadOnly())
@@ -211,6 +259,17 @@ QWidget* TBuildLoanForm::CreateYearPane()
     layout->addWidget(m_years, 1);
     layout->addWidget(m_interest);
     return pane;
+}
+
+void TBuildLoanForm::ShowYearHint(bool show)
+{
+    m_years->setToolTip(show ? kYearHint.toString() : QString());
+}
+
+bool TBuildLoanForm::CurrentBankHasNoYears() const
+{
+    const LoanBankRecord* bank = m_loan.cdsProjInfo().Current();
+    return !bank || m_loan.YearsOf(bank->ProjID()).empty();
 }
 
 void TBuildLoanForm::ShowSettings()

@@ -39,6 +39,9 @@ private:
     QWidget* CreateBasePanel();
     QWidget* CreateBankPane();
     QWidget* CreateYearPane();
+    /// The yearly grid's hint is for a bank that has no years yet.
+    void ShowYearHint(bool show);
+    bool CurrentBankHasNoYears() const;
     void ShowSettings();
     void ApplyMode();
     void StoreBase();

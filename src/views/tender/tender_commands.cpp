@@ -25,6 +25,21 @@ ProjectCommand ViewCommand(QStringView id, const QString& caption, const QString
             .run = [run](ProjectFrame& frame) { (frame.View<TKvTenderView>()->*run)(); }};
 }
 
+bool HasTenderView(ProjectFrame& frame)
+{
+    return frame.View<TKvTenderView>() != nullptr;
+}
+
+/// A main-window twin of a tender view command: it works from any page of a project that has the view.
+ProjectCommand MainCommand(QStringView id, const QString& caption, void (TKvTenderView::*run)())
+{
+    return {.id = id,
+            .caption = caption,
+            .enabled = HasTenderView,
+            .visible = HasTenderView,
+            .run = [run](ProjectFrame& frame) { (frame.View<TKvTenderView>()->*run)(); }};
+}
+
 } // namespace
 
 void AddTenderCommands(CommandTable& table)
@@ -37,6 +52,9 @@ void AddTenderCommands(CommandTable& table)
                     u"设置费率/工料机单价调整系数"_s, &TKvTenderView::SetFeeAndPriceXS),
         ViewCommand(u"actnReverseTender", u"反向调价"_s, u"go-previous"_s, {}, &TKvTenderView::ReverseAdjust),
         ViewCommand(u"actnForwardTender", u"正向调价"_s, u"go-next"_s, {}, &TKvTenderView::ForwardAdjust),
+        MainCommand(u"actnTenderBatchSetup", u"成批调整工料机消耗"_s, &TKvTenderView::SetXSInBatches),
+        // The tender calculation is the forward adjustment: coefficients and rates applied, the bid recalculated.
+        MainCommand(u"actnPerformTender", u"调价计算"_s, &TKvTenderView::ForwardAdjust),
     });
 }
 

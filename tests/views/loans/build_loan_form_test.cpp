@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 namespace kovalt {
 namespace {
@@ -24,7 +25,19 @@ protected:
     }
 
     TKvBillsItem& InterestBill() const { return *Project().BillsTree().FindItem(FixedBill::LoanInterest); }
+
+    /// Presses Enter on the cell and gives the cell that the grid went to.
+    static QPoint EnterFrom(TWQGrid& grid, int row, QStringView field)
+    {
+        Focus(grid);
+        grid.Selection().SetCurrent(CellOf(grid, row, field));
+        Key(Qt::Key_Return);
+        return grid.Selection().Current();
+    }
+    static void PressOn(TWQGrid& grid) { QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, {5, 5}); }
 };
+
+constexpr auto kYearHint = u"在计息年单元格回车，生成贷款明细";
 
 TEST_F(LoanDialog, FixedAmountsBecomeBills)
 {
@@ -45,6 +58,72 @@ TEST_F(LoanDialog, FixedAmountsBecomeBills)
     EXPECT_EQ(InterestBill().GetTotalPriceValue(), 45500_yuan);
     ASSERT_EQ(InterestBill().Children().size(), 1u);
     EXPECT_EQ(InterestBill().FirstChild()->Children().size(), 2u);
+}
+
+TEST_F(LoanDialog, EnterWalksTheFiguresOfABankAndOfItsYears)
+{
+    OnDialog<TBuildLoanForm>([](TBuildLoanForm& form) {
+        form.ChooseMode(1);
+        TypeInCell(form.zgProjInfo(), 0, u"Years", u"2"_s);
+        struct Step
+        {
+            TWQGrid& grid;
+            int row;
+            QStringView from;
+            int toRow;
+            QStringView to;
+        };
+        const Step steps[] = {
+            {form.zgProjInfo(), 0, u"ProjName", 0, u"BankProportion"},
+            {form.zgProjInfo(), 0, u"BankProportion", 0, u"BankMoney"},
+            {form.zgProjInfo(), 0, u"BankMoney", 0, u"Years"},
+            {form.zgProjInfo(), 0, u"Years", 0, u"Years"},
+            {form.zgYearLoan(), 0, u"YearProportion", 0, u"Principal"},
+            {form.zgYearLoan(), 0, u"Principal", 0, u"InterestRate"},
+            {form.zgYearLoan(), 0, u"InterestRate", 1, u"YearProportion"},
+            {form.zgYearLoan(), 1, u"InterestRate", 1, u"InterestRate"},
+        };
+        for (const Step& step : steps)
+            EXPECT_EQ(EnterFrom(step.grid, step.row, step.from), CellOf(step.grid, step.toRow, step.to))
+                << qPrintable(step.from.toString());
+        EXPECT_TRUE(form.isVisible()); // Enter in a grid is no OK
+
+        // Figures typed on the way are kept: 40 % of 1,000,000 at 5 % gives 10,000 of interest.
+        TypeInCell(form.zgProjInfo(), 0, u"BankMoney", u"1000000"_s);
+        TWQGrid& years = form.zgYearLoan();
+        Focus(years);
+        years.Selection().SetCurrent(CellOf(years, 0, u"YearProportion"));
+        Type(u"40"_s);
+        Key(Qt::Key_Return);
+        EXPECT_EQ(CellText(years, 0, u"Principal"), u"400000"_s);
+        Key(Qt::Key_Return);
+        Type(u"5"_s);
+        Key(Qt::Key_Return);
+        EXPECT_EQ(CellText(years, 0, u"Interest"), u"10000"_s);
+        EXPECT_EQ(years.Selection().Current(), CellOf(years, 1, u"YearProportion"));
+    });
+    Run(u"actnBuildLoan");
+}
+
+TEST_F(LoanDialog, YearHintShowsOnlyWhileTheBankHasNoYears)
+{
+    OnDialog<TBuildLoanForm>([this](TBuildLoanForm& form) {
+        TWQGrid& years = form.zgYearLoan();
+        PressOn(years);
+        EXPECT_EQ(years.toolTip(), QString::fromUtf16(kYearHint));
+
+        // Enter on the years makes them, and the hint has done its work.
+        TypeInCell(form.zgProjInfo(), 0, u"Years", u"2"_s);
+        EXPECT_EQ(years.toolTip(), QString());
+        PressOn(years);
+        EXPECT_EQ(years.toolTip(), QString());
+
+        ExpectQuestion(u"确定要重新设置计息年吗？系统将会清空本项贷款的旧贷款明细信息。"_s, Answer::Yes);
+        TypeInCell(form.zgProjInfo(), 0, u"Years", u"0"_s);
+        PressOn(years);
+        EXPECT_EQ(years.toolTip(), QString::fromUtf16(kYearHint));
+    });
+    Run(u"actnBuildLoan");
 }
 
 TEST_F(LoanDialog, BanksThatDoNotAddUpKeepItOpen)

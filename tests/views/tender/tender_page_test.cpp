@@ -93,6 +93,26 @@ TEST_F(TenderPage, RateCoefficientThatIsNoNumberKeepsTheDialogOpen)
     EXPECT_EQ(Child<QLineEdit>(Page(), u"edtFeeTenderXS"_s).text(), u"0.90"_s);
 }
 
+TEST_F(TenderPage, MainWindowCommandsWorkFromAnotherPage)
+{
+    Run(u"actnShowBills");
+
+    OnDialog<TKvInputAdjustXSDialog>([](TKvInputAdjustXSDialog& dialog) {
+        Child<QCheckBox>(dialog, u"chkAllBills"_s).setChecked(true);
+        SetEdit(dialog, u"edtLabour"_s, u"1.05"_s);
+        ClickButton(dialog, u"确定"_s);
+    });
+    Run(u"actnTenderBatchSetup");
+    EXPECT_EQ(BillAt(0).XS_Labour(), 1.05);
+
+    const Currency budget = Project().BillsData().GetProjectTotal();
+    Project().Property().SetGLJPriceXS(0.5);
+    Run(u"actnPerformTender");
+    EXPECT_GT(BillAt(0).TenderTotalPrice(), Currency{});
+    EXPECT_LT(BillAt(0).TenderTotalPrice(), budget);
+    EXPECT_NE(BidText(), u"调价：0 元"_s);
+}
+
 class BudgetWindow : public AppFixture
 {};
 
@@ -101,7 +121,8 @@ TEST_F(BudgetWindow, HasNoTenderPage)
     OpenExample(ProjectType::Budget);
     EXPECT_EQ(Frame().View<TKvTenderView>(), nullptr);
     Settle();
-    EXPECT_FALSE(Commands().Action(u"actnShowTender")->isVisible());
+    for (const QStringView id : {u"actnShowTender", u"actnTenderBatchSetup", u"actnPerformTender"})
+        EXPECT_FALSE(Commands().Action(id)->isVisible()) << qPrintable(id.toString());
 }
 
 } // namespace
