@@ -52,6 +52,10 @@ private:
     QTimer m_refresh;
 };
 
+/// Removes the marks in the folder whose owners are gone, by the rule by which an opening takes one over. The marks of
+/// programs that still have their files stay, this one's among them.
+void RemoveAbandonedMarks(const QString& folder);
+
 /// "用户 jack 于 2026-12-28 19:30 在计算机 pc-01 上", or "另一个用户" when nothing is known.
 QString DescribeFileUser(const FileUser& user);
 

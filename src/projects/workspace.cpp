@@ -14,6 +14,7 @@
 #include "model/bills/bills_data.h"
 #include "model/history/backup_folders.h"
 #include "model/project/project.h"
+#include "platform/file_in_use.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -71,8 +72,9 @@ void RequireSavable(const TKvProjBaseData& file)
         throw Error(u"预览的还原点不能保存。"_s);
 }
 
-/// A save that was killed leaves its half-written file beside the project or its restore points. The sections of the
-/// catalogue tell where those can be, since every project that the program opens or saves is listed there.
+/// A save that was killed leaves its half-written file beside the project or its restore points, and a killed program
+/// its marks of the files it had open. The sections of the catalogue tell where those can be, since every project that
+/// the program opens or saves is listed there.
 void RemoveLeftoversOfKilledSaves(const TManageProjects& catalogue)
 {
     QStringList folders{GetConfigInfo().GetProjectsPath()};
@@ -81,8 +83,10 @@ void RemoveLeftoversOfKilledSaves(const TManageProjects& catalogue)
     for (const QFileInfo& packs : QDir(InfoPacksFolder()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
         folders << packs.filePath();
     folders.removeDuplicates();
-    for (const QString& folder : std::as_const(folders))
+    for (const QString& folder : std::as_const(folders)) {
         RemoveAbandonedSiblings(folder);
+        RemoveAbandonedMarks(folder);
+    }
 }
 
 /// Without real-time calculation the totals wait for the user's own save. An automatic one in between leaves the

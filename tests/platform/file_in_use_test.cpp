@@ -51,12 +51,15 @@ TEST_F(FileInUse, TheMarkNamesThisProgramAndGoesWithIt)
               u"用户 %1 于 %2 在计算机 %3 上"_s.arg(
                   holder.user, holder.since.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_s), holder.host));
 
+    RemoveAbandonedMarks(HomePath(u"路"_s));
+    EXPECT_TRUE(QFile::exists(FileInUseMark::MarkPath(file)));
+
     mark.reset();
     EXPECT_FALSE(QFile::exists(FileInUseMark::MarkPath(file)));
     EXPECT_TRUE(FileInUseMark::Take(file));
 }
 
-TEST_F(FileInUse, AMarkIsTakenOverOnlyWhenItsOwnerIsGone)
+TEST_F(FileInUse, AMarkIsTakenOverOrSweptOnlyWhenItsOwnerIsGone)
 {
     const QString here = FileInUseMark::Myself().host;
     const struct
@@ -88,6 +91,12 @@ TEST_F(FileInUse, AMarkIsTakenOverOnlyWhenItsOwnerIsGone)
                                                     holder.since.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_s)));
         mark.reset();
         QFile::remove(FileInUseMark::MarkPath(file));
+
+        LeaveMark(file, entry.content, entry.age);
+        RemoveAbandonedMarks(HomePath());
+        EXPECT_EQ(QFile::exists(FileInUseMark::MarkPath(file)), !entry.taken);
+        EXPECT_TRUE(QFile::exists(file));
+        QFile::remove(FileInUseMark::MarkPath(file));
     }
 }
 
@@ -110,9 +119,13 @@ TEST_F(FileInUse, AnotherProgramHoldsTheFileUntilItIsKilled)
     FileUser holder;
     EXPECT_FALSE(FileInUseMark::Take(file, &holder));
     EXPECT_EQ(holder.process, child);
+    RemoveAbandonedMarks(HomePath());
+    EXPECT_TRUE(QFile::exists(FileInUseMark::MarkPath(file)));
 
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
+    RemoveAbandonedMarks(HomePath());
+    EXPECT_FALSE(QFile::exists(FileInUseMark::MarkPath(file)));
     EXPECT_TRUE(FileInUseMark::Take(file));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/strings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSysInfo>
@@ -97,6 +98,36 @@ bool IsOwnerAlive(const std::optional<FileUser>& user, const struct stat& status
     return !lockWorks && user->process != me.process && IsProcessAlive(user->process);
 }
 
+/// The state of a mark as a program that has just opened it sees it: whether it got the lock, whether the file system
+/// has locks at all, and whether the mark is still the one under its name.
+struct LockedLook
+{
+    bool locked = false;
+    bool lockWorks = false;
+    bool stillNamed = false;
+    struct stat status
+    {};
+};
+
+LockedLook LockAndLook(int descriptor, const QByteArray& name)
+{
+    LockedLook look;
+    look.locked = ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+    look.lockWorks = look.locked || errno == EWOULDBLOCK;
+    struct stat named
+    {};
+    look.stillNamed = ::fstat(descriptor, &look.status) == 0 && ::stat(name.constData(), &named) == 0 &&
+                      IsSameFile(look.status, named);
+    return look;
+}
+
+// Without locks, a mark of this very program is one that it still has: only an opening may take that over.
+bool IsMarkOfThisProgram(const std::optional<FileUser>& user, const LockedLook& look)
+{
+    const FileUser me = FileInUseMark::Myself();
+    return !look.lockWorks && user && user->host == me.host && user->process == me.process;
+}
+
 /// The mark, created when there is none. Without a descriptor, `vanished` tells whether the mark was removed just
 /// as it was to be opened; else no mark can be made here.
 struct OpenedMark
@@ -159,19 +190,14 @@ std::unique_ptr<FileInUseMark> FileInUseMark::Take(const QString& path, FileUser
         }
         auto close = qScopeGuard([&mark] { ::close(mark.descriptor); });
 
-        const bool locked = ::flock(mark.descriptor, LOCK_EX | LOCK_NB) == 0;
-        const bool lockWorks = locked || errno == EWOULDBLOCK;
-        struct stat opened
-        {};
-        struct stat named
-        {};
-        // The owner may have removed the mark between our opening and locking it.
-        if (::fstat(mark.descriptor, &opened) != 0 || ::stat(name.constData(), &named) != 0 ||
-            !IsSameFile(opened, named))
+        const LockedLook look = LockAndLook(mark.descriptor, name);
+        // The owner, or a sweep, may have removed the mark between our opening and locking it.
+        if (!look.stillNamed)
             continue;
         // Another program may have found ours empty and taken it before we could lock it.
         const std::optional<FileUser> user = mark.created ? std::nullopt : Decode(ReadAll(mark.descriptor));
-        if (mark.created ? lockWorks && !locked : IsOwnerAlive(user, opened, locked, lockWorks)) {
+        if (mark.created ? look.lockWorks && !look.locked
+                         : IsOwnerAlive(user, look.status, look.locked, look.lockWorks)) {
             if (mark.created)
                 continue;
             if (holder)
@@ -196,6 +222,24 @@ std::unique_ptr<FileInUseMark> FileInUseMark::Take(const QString& path, FileUser
     if (holder)
         *holder = FileUser{};
     return nullptr;
+}
+
+void RemoveAbandonedMarks(const QString& folder)
+{
+    const QStringList pattern{kMarkPrefix.toString() + u"*"_s};
+    for (const QFileInfo& file : QDir(NormalizePath(folder)).entryInfoList(pattern, QDir::Files | QDir::Hidden)) {
+        const QByteArray name = QFile::encodeName(file.filePath());
+        const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (descriptor < 0)
+            continue;
+        const auto close = qScopeGuard([descriptor] { ::close(descriptor); });
+        // An opening that had the mark open as it went finds it gone from under its name, and makes its own.
+        const LockedLook look = LockAndLook(descriptor, name);
+        const std::optional<FileUser> user = Decode(ReadAll(descriptor));
+        if (look.stillNamed && !IsMarkOfThisProgram(user, look) &&
+            !IsOwnerAlive(user, look.status, look.locked, look.lockWorks))
+            ::unlink(name.constData());
+    }
 }
 
 FileInUseMark::FileInUseMark(QString markPath, int descriptor, QByteArray content)

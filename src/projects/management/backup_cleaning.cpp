@@ -5,6 +5,7 @@
 #include "foundation/numbers/rounding.h"
 #include "model/history/backup_folders.h"
 #include "model/history/info_pack.h"
+#include "platform/file_in_use.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -35,11 +36,12 @@ void RemoveFile(const QString& fileName)
         throw FileError(u"无法删除文件[%1]。"_s.arg(fileName));
 }
 
-/// A folder goes with its last restore point.
+/// A folder goes with its last restore point, and with the marks that killed previews of it left behind.
 void RemoveRestorePoint(const BackupEntry& entry)
 {
     RemoveFile(FileOf(entry));
     const QString folder = ExtractFilePath(FileOf(entry));
+    RemoveAbandonedMarks(folder);
     if (ListEntries(folder).size() == 1)
         QFile::remove(BackupDescriptionFileName(folder));
     QDir().rmdir(folder);

@@ -21,11 +21,13 @@ namespace {
 
 constexpr int kKills = 100;
 
-/// The half-written files of killed saves, anywhere below the folder.
+/// The half-written files of killed saves and the marks of the files that the killed program had open, anywhere below
+/// the folder.
 QStringList Leftovers(const QString& folder)
 {
     QStringList found;
-    QDirIterator files(folder, {u".kovalt-*.tmp"_s}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator files(folder, {u".kovalt-*.tmp"_s, u".~lock.*"_s}, QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
     while (files.hasNext())
         found << files.next();
     return found;

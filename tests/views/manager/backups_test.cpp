@@ -1,10 +1,12 @@
 #include "model/history/backup_folders.h"
 #include "model/history/info_pack.h"
+#include "platform/file_in_use.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "projects/management/backup_cleaning.h"
 #include "projects/management/restoring.h"
 #include "shell/main_window/recent_files.h"
+#include "support/processes.h"
 #include "views/manager/manager_fixture.h"
 
 #include <QFile>
@@ -176,6 +178,12 @@ TEST_F(History, APreviewChangesNeitherTheBackupNorTheConstructionProject)
 
 TEST_F(History, CleaningDeletesWhatIsTicked)
 {
+    // As a preview leaves it when its program is killed.
+    const QString deadMark = FileInUseMark::MarkPath(RestorePointFolder(m_fileName) + u"2.bak"_s);
+    WriteScratchFile(deadMark,
+                     u"user=李工\nhost=%1\nprocess=%2\nsince=2026-12-28T08:30:00Z\n"_s.arg(FileInUseMark::Myself().host)
+                         .arg(EndedProcess())
+                         .toUtf8());
     OnDialog([this](QDialog& dialog) {
         auto& folders = Child<QTreeWidget>(dialog, u"tvFolderManager"_s);
         auto& backups = Child<QTreeWidget>(dialog, u"zgFiles"_s);
