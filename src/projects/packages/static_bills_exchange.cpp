@@ -7,6 +7,7 @@
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
 #include "foundation/settings/config_info.h"
+#include "model/project/project_list.h"
 #include "model/project/related_files.h"
 #include "platform/digests.h"
 #include "platform/errors.h"
@@ -117,6 +118,13 @@ std::optional<SectionOfExport> FindSection(const TManageProjects& catalogue, con
                            TManageProjects::Node::IdOf(buildProject)};
 }
 
+// The package carries what the estimator sees, so unsaved edits of an open section go to its file first.
+bool SaveOpenSection(Workspace& workspace, int sectionId)
+{
+    const TKvProjBaseData* open = workspace.Projects().FindByManagerID(sectionId);
+    return !open || !open->Project() || workspace.Save(*open->Project());
+}
+
 int TargetBuildProject(const TManageProjects& catalogue, int selectedNodeId)
 {
     const TManageProjects::Node* node = catalogue.FindNode(selectedNodeId);
@@ -171,6 +179,8 @@ QString ExportStaticBills(Workspace& workspace, const QString& sectionFile, Exch
     if (!chosen || chosen->isEmpty())
         return {};
     const QString target = WithPackageExtension(*chosen);
+    if (!SaveOpenSection(workspace, section->id))
+        return {};
 
     ProgressScope progress(kProgressMaximum, u"正在导出固化清单>>>"_s);
     StepProgress(10, u"正在导出分段文件..."_s);

@@ -60,6 +60,8 @@ void FillFileMenu(TKvMainForm& window, QMenu& menu)
     AddSubMenu(commands, menu, u"导出"_s,
                {u"actnExport", u"actnBatchExportBP", u"actnExportNewGLJ", u"actnExportExcelFile", u"actnExpXML_QG_Cur",
                 u"actnExpJSON_BillGLJQty"});
+    AddSubMenu(commands, menu, u"固化清单"_s,
+               {u"actnOwnerExport", u"actnBidderImport", kSeparator, u"actnBidderExport", u"actnOwnerImport"});
     commands.Fill(menu,
                   {kSeparator, u"actnProjectProporties", u"actnSetPassword", u"actnReports", kSeparator, u"actnClose"});
     AddSubMenu(

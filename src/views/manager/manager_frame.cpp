@@ -11,6 +11,7 @@
 #include "views/manager/catalogue_grid.h"
 #include "views/manager/node_commands.h"
 #include "views/manager/package_commands.h"
+#include "views/manager/static_bills_commands.h"
 #include "views/manager/summary_grids.h"
 
 #include <QComboBox>
@@ -51,6 +52,7 @@ TKvfrmBigProjManage::TKvfrmBigProjManage(MainFrame& main, QWidget* parent)
 {
     AddNodeCommands(main, *m_tree);
     AddPackageCommands(main);
+    AddStaticBillsCommands(main);
     m_pages->addWidget(m_sectionPage);
     m_pages->addWidget(m_buildProjectPage);
 
@@ -91,6 +93,7 @@ QToolBar* TKvfrmBigProjManage::CreateToolBar()
     newButton->setMenu(newMenu);
     newButton->setPopupMode(QToolButton::MenuButtonPopup);
 
+    AddStaticBillsButton(m_main, *bar);
     bar->addSeparator();
     AddLevelChoice(*bar);
     AddFinder(*bar);

@@ -2,6 +2,10 @@
 
 #include "data/archive/database_archivers.h"
 #include "data/archive/file_probes.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_item.h"
+#include "model/bills/bills_record.h"
+#include "model/bills/bills_tree.h"
 #include "model/project/project.h"
 #include "platform/paths.h"
 #include "platform/sqlite.h"
@@ -189,6 +193,30 @@ TEST_F(FixedBillsExchange, AnOpenSectionKeepsTheNewIdentifierThroughItsNextSave)
     const TKvFileHeader source = ReadDataFileHeader(Section());
     EXPECT_EQ(source.FixedBillsID(), issued);
     EXPECT_TRUE(source.FixedBillsExported());
+}
+
+TEST_F(FixedBillsExchange, AnOpenSectionIsPackedWithItsUnsavedEdits)
+{
+    TKvProject* open = m_workspace->OpenProject(Section());
+    ASSERT_TRUE(open);
+    TKvBillsData& bills = open->BillsData();
+    TKvBillsItem* locked = nullptr;
+    for (TKvBillsItem* bill : bills.GetBillsTree().Nodes()) {
+        if (!locked && bill->GetCode() == u"101"_s)
+            locked = bill;
+    }
+    ASSERT_TRUE(locked);
+    const int lockedId = TKvBillsItem::IdOf(locked);
+    locked->GetRecord()->SetName(u"通则（复核）"_s);
+    ASSERT_TRUE(open->IsModified());
+
+    const QString package = Export(Section(), ExchangeSide::Owner, HomePath(u"一标.ztb"_s));
+    ASSERT_FALSE(package.isEmpty());
+    EXPECT_FALSE(open->IsModified());
+    TKvProjectFileArchiver file;
+    ASSERT_TRUE(file.SetFileName(Unpack(package)[0].fileName) && file.Open());
+    EXPECT_EQ(file.GetConnection().QueryValue(u"SELECT Name FROM Bills WHERE ID = %1"_s.arg(lockedId)).ToString(),
+              u"通则（复核）"_s);
 }
 
 TEST_F(FixedBillsExchange, AFailedStrippingWritesNoPackageAndLeavesTheSectionUnmarked)
