@@ -53,7 +53,7 @@ TKvBillsTemplateForm::TKvBillsTemplateForm(ProjectFrame& frame)
     , m_frame(frame)
 {
     const QString item = frame.Project().GetItemCaption();
-    setWindowTitle(u"%1模板"_s.arg(item));
+    setWindowTitle(u"分项模板"_s);
     m_none->setText(u"还没有%1模板：在%1上右键选择“存为%1模板”即可保存一个。"_s.arg(item));
     setAttribute(Qt::WA_DeleteOnClose);
     m_rations->setColumnCount(std::size(kColumns));
