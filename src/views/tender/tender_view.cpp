@@ -169,9 +169,11 @@ void TKvTenderView::CreateGrid()
         *m_grid, {u"actnGridCopy", u"actnGridCut", u"actnGridPaste", kSeparator, u"actnGridSelectAll"});
 }
 
+// The tender tree is a tree of its own over the bills, so its rows find their bills by ID.
 const TKvBillsItem* TKvTenderView::BillAtRow(int row) const
 {
-    return m_adapter->NodeAtRow<TKvBillsItem>(row);
+    const TlmIDTreeNode* node = m_adapter->NodeAtRow(row);
+    return node ? Project().BillsTree().FindItem(node->ID()) : nullptr;
 }
 
 void TKvTenderView::ColorCell(QPoint cell, QColor& color) const

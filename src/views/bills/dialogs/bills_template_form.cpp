@@ -32,6 +32,8 @@ constexpr TitledColumn kColumns[] = {{u"选择", 40}, {u"编号", 70}, {u"名称
 
 class TKvBillsTemplateForm : public QDialog
 {
+    Q_OBJECT
+
 public:
     explicit TKvBillsTemplateForm(ProjectFrame& frame);
 
@@ -138,3 +140,5 @@ void FollowBillsPage(ProjectFrame& frame, bool billsInFront)
 }
 
 } // namespace kovalt
+
+#include "bills_template_form.moc"

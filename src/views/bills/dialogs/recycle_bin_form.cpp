@@ -156,6 +156,7 @@ TWQGrid* TNodeRecycleBinFrm::NewGrid(std::span<const GridColumn> columns, TlmDat
     auto* grid = new TWQGrid;
     grid->SetFixedColCount(0);
     auto* adapter = new TlmGridDBA(*grid, columns, &view);
+    adapter->setParent(this);
     adapter->OnGetDigits = [this](Digit kind) { return m_project.Digits().GetDigit(kind); };
     grid->OnCellCanEdit = [](QPoint, bool& allow) { allow = false; };
     return grid;

@@ -68,7 +68,7 @@ TKvXXItemForm::TKvXXItemForm(TKvProject& project, const TKvBillsItem& parent, QW
     setWindowTitle(u"汇总XX清单"_s);
     DefineColumns(parent);
     m_grid->SetFixedColCount(0);
-    new TlmGridDBA(*m_grid, m_columns, &project.BillsModule().lmvXX());
+    (new TlmGridDBA(*m_grid, m_columns, &project.BillsModule().lmvXX()))->setParent(this);
     m_grid->OnCellCanEdit = [](QPoint, bool& allow) { allow = false; };
     m_grid->OnMouseDown = [this](const QMouseEvent&) { m_hint->clear(); };
 

@@ -7,6 +7,8 @@ namespace kovalt {
 /// The labour, materials and machines of the current ration, beside those that its library prescribes.
 class LineGrid : public EntryGrid
 {
+    Q_OBJECT
+
 public:
     explicit LineGrid(TKvProject& project, QWidget* parent = nullptr);
 
