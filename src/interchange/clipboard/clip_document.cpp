@@ -107,7 +107,7 @@ private:
     ClipDocument& m_document;
     std::span<const XmlAttribute> m_attributes;
     std::vector<Frame> m_frames;
-    // By the parser's shared name and the spec.
+    // By the parser's shared name and the element's vocabulary.
     QHash<std::pair<const ElementSpec*, const QChar*>, int> m_indexes;
 };
 

@@ -18,7 +18,7 @@ public:
     explicit ClipRecord(const ElementSpec& spec);
 
     const ElementSpec& Spec() const { return *m_spec; }
-    /// Null when absent; an attribute the spec does not know is never there.
+    /// Null when absent; an attribute that the element's vocabulary does not know is never there.
     std::optional<QStringView> Find(QStringView name) const { return Find(m_spec->IndexOf(name)); }
     std::optional<QStringView> Find(int index) const;
     bool Has(QStringView name) const { return Find(name).has_value(); }
