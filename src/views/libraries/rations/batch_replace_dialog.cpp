@@ -11,6 +11,7 @@
 #include "model/rations/choosing/batch_replacement.h"
 #include "model/rations/ration_data.h"
 #include "platform/strings.h"
+#include "views/common/bill_tree.h"
 #include "views/common/form_helpers.h"
 #include "views/common/plain_grid.h"
 #include "views/rations/ration_code_edit.h"
@@ -30,18 +31,10 @@ enum RationColumn { kRoleCol, kCodeCol, kNameCol, kUnitCol };
 enum RationRow { kOldRow = 1, kNewRow };
 constexpr PlainColumn kRationColumns[] = {{u"", 70, Qt::AlignHCenter}, {u"编号", 110}, {u"名称", 250}, {u"单位", 90}};
 
-struct BillColumn
-{
-    QStringView field;
-    QStringView title;
-    int width;
-    Qt::Alignment align = Qt::AlignLeft;
-};
-
 constexpr int kTickCol = 0;
 constexpr int kTreeCol = 1;
 constexpr int kBillNameCol = 3;
-constexpr BillColumn kBillColumns[] = {
+constexpr BillTreeColumn kBillColumns[] = {
     {u"", u"选择", 44},
     {u"Code", u"编号", 170},
     {u"B_Code", u"清单子目号", 90},
@@ -155,34 +148,12 @@ void TKvBatchReplaceRationForm::LookUp(const QString& code)
 
 void TKvBatchReplaceRationForm::SetUpBills()
 {
-    m_bills->setColumnCount(std::size(kBillColumns));
-    for (int col = 0; const BillColumn& column : kBillColumns) {
-        m_bills->headerItem()->setText(col, column.title.toString());
-        m_bills->setColumnWidth(col++, column.width);
-    }
-    m_bills->setTreePosition(kTreeCol);
-    m_bills->setUniformRowHeights(true);
-    m_bills->header()->setDefaultAlignment(Qt::AlignCenter);
-    m_bills->header()->setStretchLastSection(false);
-    m_bills->header()->setSectionResizeMode(kBillNameCol, QHeaderView::Stretch);
+    SetUpBillTree(*m_bills, kBillColumns, kTreeCol, kBillNameCol);
 }
 
 QTreeWidgetItem* TKvBatchReplaceRationForm::CreateBillItem(const TKvBillsItem& bill, QTreeWidgetItem* parent) const
 {
-    const TlmDataView& view = m_project.BillsModule().lmvBills();
-    const int row = view.IndexOf(&bill.Record());
-    auto* item = new QTreeWidgetItem(parent);
-    QFont font;
-    font.setBold(true);
-    for (int col = 0; const BillColumn& column : kBillColumns) {
-        if (const TlmViewColumn* shown = view.FindColumn(column.field))
-            item->setText(col, view.GetCellDisplayText(row, shown->Index()));
-        item->setTextAlignment(col, column.align | Qt::AlignVCenter);
-        if (!bill.Parent())
-            item->setFont(col, font);
-        ++col;
-    }
-    return item;
+    return NewBillTreeItem(m_project, bill, kBillColumns, parent);
 }
 
 void TKvBatchReplaceRationForm::FillBills()

@@ -10,6 +10,7 @@
 #include "model/project/project.h"
 #include "model/rations/ration_data.h"
 #include "platform/strings.h"
+#include "views/common/bill_tree.h"
 #include "views/common/form_helpers.h"
 #include "views/common/plain_grid.h"
 #include "views/common/project_frame.h"
@@ -34,18 +35,10 @@ namespace {
 enum RationColumn { kCodeCol, kNameCol, kUnitCol, kStateCol };
 constexpr PlainColumn kRationColumns[] = {{u"编号", 80}, {u"名称", 250}, {u"单位", 55}, {u"调整状态", 478}};
 
-struct BillColumn
-{
-    QStringView field;
-    QStringView title;
-    int width;
-    Qt::Alignment align = Qt::AlignLeft;
-};
-
 constexpr int kTickCol = 0;
 constexpr int kTreeCol = 1;
 constexpr int kBillNameCol = 3;
-constexpr BillColumn kBillColumns[] = {
+constexpr BillTreeColumn kBillColumns[] = {
     {u"", u"选择", 40},
     {u"Code", u"编号", 180},
     {u"B_Code", u"清单子目号", 80},
@@ -196,16 +189,7 @@ QWidget* TBatchRAdjustForm::MakeKindSwitches()
 
 QWidget* TBatchRAdjustForm::MakeBillsPanel()
 {
-    m_bills->setColumnCount(std::size(kBillColumns));
-    for (int col = 0; const BillColumn& column : kBillColumns) {
-        m_bills->headerItem()->setText(col, column.title.toString());
-        m_bills->setColumnWidth(col++, column.width);
-    }
-    m_bills->setTreePosition(kTreeCol);
-    m_bills->setUniformRowHeights(true);
-    m_bills->header()->setDefaultAlignment(Qt::AlignCenter);
-    m_bills->header()->setStretchLastSection(false);
-    m_bills->header()->setSectionResizeMode(kBillNameCol, QHeaderView::Stretch);
+    SetUpBillTree(*m_bills, kBillColumns, kTreeCol, kBillNameCol);
     return m_bills;
 }
 
@@ -221,20 +205,7 @@ void TBatchRAdjustForm::ShowRation()
 
 QTreeWidgetItem* TBatchRAdjustForm::CreateBillItem(const TKvBillsItem& bill, QTreeWidgetItem* parent) const
 {
-    const TlmDataView& view = m_project.BillsModule().lmvBills();
-    const int row = view.IndexOf(&bill.Record());
-    auto* item = new QTreeWidgetItem(parent);
-    QFont bold;
-    bold.setBold(true);
-    for (int col = 0; const BillColumn& column : kBillColumns) {
-        if (const TlmViewColumn* shown = view.FindColumn(column.field))
-            item->setText(col, view.GetCellDisplayText(row, shown->Index()));
-        item->setTextAlignment(col, column.align | Qt::AlignVCenter);
-        if (!bill.Parent())
-            item->setFont(col, bold);
-        ++col;
-    }
-    return item;
+    return NewBillTreeItem(m_project, bill, kBillColumns, parent);
 }
 
 void TBatchRAdjustForm::FillBills()
