@@ -5,12 +5,12 @@ namespace kovalt {
 std::span<const DatabaseSchema* const> AllSchemas()
 {
     static const DatabaseSchema* const schemas[] = {
-        &ProjectSchema(),          &RationLibSchema(),  &UnitPriceSchema(),    &FeeRateSchema(),
-        &ProjectsDatabaseSchema(), &UserGLJLibSchema(), &MaterialDataSchema(), &MachineCalcDataSchema(),
-        &FeeStdLibSchema(),        &CommonFeesSchema(), &GLJTypesSchema(),     &MtOrgPriceSchema(),
-        &FeeTaxSchema(),           &BillsLibSchema(),   &CustomStepSchema(),   &GroundCompFeeSchema(),
-        &IndicatorsSchema(),       &GLJExtendSchema(),  &ConcreteDataSchema(), &ColdHighRatesSchema(),
-        &DeviceDataSchema(),
+        &ProjectSchema(),          &RationLibSchema(),      &UnitPriceSchema(),    &FeeRateSchema(),
+        &ProjectsDatabaseSchema(), &UserGLJLibSchema(),     &MaterialDataSchema(), &MachineCalcDataSchema(),
+        &FeeStdLibSchema(),        &CommonFeesSchema(),     &GLJTypesSchema(),     &MtOrgPriceSchema(),
+        &FeeTaxSchema(),           &BillsLibSchema(),       &CustomStepSchema(),   &GroundCompFeeSchema(),
+        &IndicatorsSchema(),       &GLJExtendSchema(),      &ConcreteDataSchema(), &ColdHighRatesSchema(),
+        &DeviceDataSchema(),       &MeteringExportSchema(),
     };
     return schemas;
 }

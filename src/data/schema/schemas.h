@@ -49,6 +49,8 @@ const DatabaseSchema& CustomStepSchema();
 const DatabaseSchema& GroundCompFeeSchema();
 // Templates of the indicator sheets.
 const DatabaseSchema& IndicatorsSchema();
+// What the metering export hands to the outside metering system.
+const DatabaseSchema& MeteringExportSchema();
 
 std::span<const DatabaseSchema* const> AllSchemas();
 // By DatabaseSchema::name, ignoring case; null when there is none.

@@ -7,6 +7,7 @@
 #include "foundation/messages/progress.h"
 #include "foundation/settings/version.h"
 #include "model/history/history_projects.h"
+#include "model/project/data_interface.h"
 #include "model/project/legacy_summary.h"
 #include "model/project/project.h"
 #include "model/project/project_catalogue.h"
@@ -150,6 +151,9 @@ bool TKvProjBaseData::Written()
         m_project->AfterFileWritten();
     UpdateManagerRecord();
     m_catalogue.Save();
+    // Beside the file as it now is, also after Save As; the working database is what was just written.
+    if (m_project)
+        ExportDataInterface(*this);
     return !m_project || !m_project->LinkedFilesUnsaved();
 }
 
