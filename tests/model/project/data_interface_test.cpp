@@ -1,0 +1,102 @@
+#include "model/project/data_interface.h"
+
+#include "foundation/settings/config_info.h"
+#include "model/bills/bills_item.h"
+#include "model/model_fixture.h"
+#include "model/project/project_base_data.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/strings.h"
+#include "platform/xml.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace kovalt {
+namespace {
+
+class DataInterface : public BillsProject
+{
+protected:
+    void SetUp() override
+    {
+        BillsProject::SetUp();
+        Project().BaseData().Property().SetBudgetProjectName(u"一标/K0"_s);
+        m_billId =
+            AddBill(
+                {.code = u"101-1"_s, .name = u"挖土方"_s, .units = u"m3"_s, .quantity = u"10"_s, .unitPrice = u"2.5"_s})
+                .ID();
+    }
+
+    QString InterfaceFile() const { return DataInterfaceFileName(Project().BaseData()); }
+
+    int m_billId = 0;
+};
+
+TEST_F(DataInterface, NothingIsWrittenWhileTheOptionIsOff)
+{
+    Save();
+    EXPECT_FALSE(QFile::exists(InterfaceFile()));
+}
+
+TEST_F(DataInterface, ASaveWritesTheTablesAndThePropertySheetBesideTheFile)
+{
+    GetConfigInfo().SetOutputInterfaceFile(true);
+    Project().BaseData().Property().SetIsCalcGYFeeRate(false);
+    WriteScratchFile(WithTrailingSlash(GetConfigInfo().DataFilePath()) + u"IntfDict.dic"_s, "Code=编号\r\n");
+    Save();
+
+    // The name's separator would have made a path: it stays in the name.
+    EXPECT_EQ(InterfaceFile(), ExtractFilePath(Project().BaseData().FileName()) + u"KVI_一标／K0.xml"_s);
+    const QByteArray bytes = ReadFile(InterfaceFile());
+    EXPECT_TRUE(bytes.startsWith(R"(<?xml version="1.0" encoding="gb2312")")) << bytes.left(60).constData();
+    const XmlDocument document = XmlDocument::Parse(bytes);
+    EXPECT_EQ(document.Root().Name(), u"Kovalt数据接口"_s);
+    QStringList elements;
+    for (const XmlElement& element : document.Root().Children())
+        elements.push_back(element.Name());
+    EXPECT_EQ(elements, (QStringList{u"工程量清单表"_s, u"定额表"_s, u"定额工料机消耗量表"_s, u"工料机汇总表"_s,
+                                     u"工料机分项数量表"_s, u"项目属性表"_s}));
+
+    const XmlElement* bill = nullptr;
+    for (const XmlElement& record : document.Root().Child(0).Children()) {
+        if (record.Attribute(u"编号"_s) == u"101-1")
+            bill = &record;
+    }
+    ASSERT_NE(bill, nullptr);
+    EXPECT_FALSE(bill->HasAttribute(u"Code"));
+    EXPECT_EQ(bill->Attribute(u"Quantity"_s), u"10"_s);
+    EXPECT_EQ(bill->Attribute(u"UnitPrice"_s), u"2.5"_s);
+    EXPECT_EQ(bill->Attribute(u"TotalPrice"_s), u"25"_s);
+
+    const XmlElement& sheet = document.Root().Child(5);
+    ASSERT_EQ(sheet.ChildCount(), 22);
+    EXPECT_EQ(sheet.Child(3).Attribute(u"名称"_s), u"编制单位"_s);
+    EXPECT_EQ(sheet.Child(4).Attribute(u"名称"_s), u"编制单位"_s);
+    EXPECT_EQ(sheet.Child(10).Attribute(u"数据类型"_s), u"日期"_s);
+    EXPECT_EQ(sheet.Child(15).Attribute(u"数值"_s), u"False"_s);
+    EXPECT_EQ(sheet.Child(21).Attribute(u"编号"_s), u"22"_s);
+}
+
+TEST_F(DataInterface, SaveAsWritesIntoTheNewFolder)
+{
+    GetConfigInfo().SetOutputInterfaceFile(true);
+    const QString folder = QDir(GetAppPath()).filePath(u"elsewhere"_s);
+    QDir().mkpath(folder);
+    ASSERT_TRUE(GetWorkspace().SaveAs(Project(), folder + u"/二标.zvp"_s));
+    EXPECT_TRUE(QFile::exists(folder + u"/KVI_一标／K0.xml"_s));
+}
+
+TEST_F(DataInterface, AFileThatCannotBeWrittenOnlyWarns)
+{
+    GetConfigInfo().SetOutputInterfaceFile(true);
+    // A folder where the file should go cannot be replaced, whoever runs the test.
+    QDir().mkpath(InterfaceFile());
+    Type(Bill(m_billId), u"Quantity", u"20"_s);
+    ExpectWarning(u"项目已保存，但接口文件"_s);
+    EXPECT_TRUE(GetWorkspace().Save(Project()));
+    EXPECT_FALSE(Project().IsModified());
+}
+
+} // namespace
+} // namespace kovalt
