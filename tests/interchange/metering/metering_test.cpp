@@ -1,0 +1,124 @@
+#include "data/history/operation_manager.h"
+#include "interchange/metering/gather_control.h"
+#include "model/bills/bills_data.h"
+#include "model/model_fixture.h"
+#include "platform/paths.h"
+#include "platform/sqlite.h"
+#include "platform/strings.h"
+#include "projects/catalogue/manage_projects.h"
+
+#include <QDir>
+
+namespace kovalt {
+namespace {
+
+TEST(MeteringCodes, SortByTheirParts)
+{
+    EXPECT_EQ(PaddedCode(u"2-1"_s, kSectionItemCodeWidth), u"002001"_s);
+    EXPECT_EQ(PaddedCode(u"10-1"_s, kSectionItemCodeWidth), u"010001"_s);
+    EXPECT_EQ(PaddedCode(u"5"_s, kSectionItemCodeWidth), u"005"_s);
+    EXPECT_EQ(PaddedCode(u"203-1-a"_s, kBillCodeWidth), u"02030001000a"_s);
+}
+
+TEST(MeteringTrees, InsertAtThePaddedCode)
+{
+    TdsGatherTree tree;
+    for (const QString& code : {u"10-1"_s, u""_s, u"2-1"_s}) {
+        TdsGatherNode& node = tree.Add(nullptr, tree.InsertionPoint(nullptr, code));
+        node.code = code;
+    }
+    QStringList codes;
+    for (const auto& node : tree.Root().Children())
+        codes.push_back(node->code);
+    EXPECT_EQ(codes, (QStringList{u"2-1"_s, u"10-1"_s, u""_s}));
+    EXPECT_EQ(tree.Nodes().front()->code, u"10-1"_s);
+}
+
+/// Two sections of one construction project, 一标 and 二标, whose item 102 路基工程, which a new section starts with,
+/// is measured in km and in m.
+class Metering : public ModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        Section(u"一标"_s, u"km"_s, u"100"_s, u"12.5"_s, &m_first);
+        Section(u"二标"_s, u"m"_s, u"50"_s, u"12"_s, &m_second);
+    }
+
+    static constexpr int kRoadbed = 102;
+
+    void Section(const QString& title, const QString& units, const QString& quantity, const QString& price,
+                 int* sectionId)
+    {
+        TKvProject& project = NewProject(ProjectType::BillsBudget, title);
+        TKvBillsItem& item = Bill(kRoadbed);
+        ASSERT_EQ(item.GetName(), u"路基工程"_s);
+        if (units != item.Record().Units())
+            Type(item, u"Units", units);
+        TKvBillsItem& bill = AddBill(
+            {.name = u"挖土方"_s, .units = u"m3"_s, .quantity = quantity, .unitPrice = price, .parentId = kRoadbed});
+        Type(bill, u"B_Code", u"203-1-a"_s);
+        Calculate();
+        *sectionId = project.BaseData().GetManagerRecordID();
+    }
+
+    void Run()
+    {
+        m_control.SetSources({m_first, m_second}, MeteringStandardPath(u"示例清单范本"_s));
+        m_control.Run();
+    }
+
+    int m_first = -1;
+    int m_second = -1;
+    TdsGatherControl m_control{GetWorkspace().Catalogue()};
+};
+
+TEST_F(Metering, NamesBothFormsOfAnItemAndExportsTheBillsUnderOneTemplateBill)
+{
+    ASSERT_TRUE(ListMeteringStandards().contains(u"示例清单范本"_s));
+    Run();
+
+    EXPECT_EQ(m_control.Errors().XmjErrorLines(),
+              (std::vector<QStringList>{{u"Error1"_s},
+                                        {u"102"_s, u"路基工程"_s, u"km"_s, u"一标"_s, u"是"_s},
+                                        {u"102"_s, u"路基工程"_s, u"m"_s, u"二标"_s, u"是"_s}}));
+    EXPECT_TRUE(m_control.Errors().GclErrorLines().empty());
+
+    const QString fileName = QDir(GetAppPath()).filePath(u"计量.db"_s);
+    m_control.ExportTo(fileName);
+    SqlDatabase database(fileName, SqlDatabase::Mode::ReadOnly);
+    SqlStatement bills =
+        database.Prepare(u"SELECT BOQModel_ID, Contract_Amount, BD_Code, BDP_ID FROM HCM_PB_BOQ ORDER BY BOQ_ID"_s);
+    ASSERT_TRUE(bills.Step());
+    const int model = bills.IntAt(0);
+    EXPECT_EQ(bills.DoubleAt(1), 1250);
+    EXPECT_EQ(bills.TextAt(2), u"一标"_s);
+    ASSERT_TRUE(bills.Step());
+    EXPECT_EQ(bills.IntAt(0), model);
+    EXPECT_EQ(bills.DoubleAt(1), 600);
+    EXPECT_EQ(bills.TextAt(2), u"二标"_s);
+    EXPECT_FALSE(bills.Step());
+
+    // The template bill sits where the library has it, under 203-1 路基挖方.
+    EXPECT_EQ(database
+                  .QueryValue(u"SELECT p.Code FROM HCM_PB_BOQModel b JOIN HCM_PB_BOQModel p "
+                              "ON p.BOQModel_ID = b.Parent_ID WHERE b.BOQModel_ID = ?"_s,
+                              {model})
+                  .ToString(),
+              u"203-1"_s);
+    EXPECT_EQ(database.QueryValue(u"SELECT Name FROM HCM_PB_BOQModel WHERE Parent_ID = -1"_s).ToString(),
+              u"第100章至第700章合计"_s);
+    EXPECT_EQ(database.QueryValue(u"SELECT count(*) FROM HCM_PB_Partial WHERE Name = '路基工程'"_s).ToInt(), 2);
+}
+
+TEST_F(Metering, ListsALeafBillThatNoSectionItemHolds)
+{
+    TKvBillsItem& bill = AddBill({.name = u"清理现场"_s, .units = u"m2"_s, .parentId = -1});
+    Type(bill, u"B_Code", u"202-1-a"_s);
+    Run();
+    EXPECT_EQ(m_control.Errors().GclErrorLines(),
+              (std::vector<QStringList>{{u"Error1"_s}, {u"202-1-a"_s, u"清理现场"_s, u"m2"_s, u"二标"_s}}));
+}
+
+} // namespace
+} // namespace kovalt
