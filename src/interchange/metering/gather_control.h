@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace kovalt {
@@ -24,6 +25,10 @@ public:
     /// Throws when the file cannot be written; the file as it was then stays.
     void ExportTo(const QString& fileName);
 
+    // Each asks for the file; false when the user has cancelled. Errors found make the export ask first.
+    bool SaveInterfaceData();
+    bool SaveErrorList();
+
     const TdsGatherTree& GatherTree() const { return m_gatherTree; }
     const TTempGclTree& TempTree() const { return m_tempTree; }
     const TErrorList& Errors() const { return m_errors; }
@@ -42,5 +47,8 @@ QString MeteringStandardsFolder();
 /// Their names, without extension.
 QStringList ListMeteringStandards();
 QString MeteringStandardPath(const QString& name);
+/// Copies a standard into the folder under its own name, asking before it replaces one. Gives the name, or nothing
+/// when the user keeps the old one.
+std::optional<QString> ImportMeteringStandard(const QString& fileName);
 
 } // namespace kovalt

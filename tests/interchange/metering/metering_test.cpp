@@ -8,6 +8,7 @@
 #include "projects/catalogue/manage_projects.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace kovalt {
 namespace {
@@ -109,6 +110,19 @@ TEST_F(Metering, NamesBothFormsOfAnItemAndExportsTheBillsUnderOneTemplateBill)
     EXPECT_EQ(database.QueryValue(u"SELECT Name FROM HCM_PB_BOQModel WHERE Parent_ID = -1"_s).ToString(),
               u"第100章至第700章合计"_s);
     EXPECT_EQ(database.QueryValue(u"SELECT count(*) FROM HCM_PB_Partial WHERE Name = '路基工程'"_s).ToInt(), 2);
+}
+
+TEST_F(Metering, AnExportWithErrorsAsksFirstAndCancelWritesNothing)
+{
+    Run();
+    const QString fileName = QDir(GetAppPath()).filePath(u"计量"_s);
+    ExpectQuestion(u"汇总结果存在错误，可能无法导入进行计量，是否继续？"_s, Answer::Cancel);
+    EXPECT_FALSE(m_control.SaveInterfaceData());
+    ExpectQuestion(u"汇总结果存在错误"_s, Answer::Ok);
+    ExpectFileDialog(fileName);
+    EXPECT_TRUE(m_control.SaveInterfaceData());
+    EXPECT_TRUE(QFileInfo::exists(fileName + u".db"_s));
+    EXPECT_FALSE(QFileInfo::exists(fileName));
 }
 
 TEST_F(Metering, ListsALeafBillThatNoSectionItemHolds)
