@@ -10,6 +10,7 @@
 #include "views/libraries/library_commands.h"
 #include "views/loans/loan_commands.h"
 #include "views/manager/manager_commands.h"
+#include "views/metering/metering_commands.h"
 #include "views/rations/ration_commands.h"
 #include "views/resources/resource_commands.h"
 #include "views/tender/tender_commands.h"
@@ -37,6 +38,7 @@ void AddAllCommands(TKvMainForm& window)
     AddApportionmentCommands(commands);
     AddLoanCommands(commands);
     AddBlockCommands(commands);
+    AddMeteringCommands(commands, window);
 }
 
 } // namespace kovalt

@@ -29,8 +29,9 @@ public:
     bool SaveInterfaceData();
     bool SaveErrorList();
 
-    const TdsGatherTree& GatherTree() const { return m_gatherTree; }
-    const TTempGclTree& TempTree() const { return m_tempTree; }
+    // The tree's top level is reached through its root, which the tree hands out only to those who may change it.
+    TdsGatherTree& GatherTree() { return m_gatherTree; }
+    TTempGclTree& TempTree() { return m_tempTree; }
     const TErrorList& Errors() const { return m_errors; }
 
 private:
