@@ -78,10 +78,11 @@ QTreeWidget* CreateTree()
 {
     auto* tree = new QTreeWidget;
     tree->setHeaderLabels({u"编号"_s, u"名称"_s, u"单位"_s});
-    tree->setColumnWidth(0, 150);
-    tree->setColumnWidth(1, 220);
+    tree->setColumnWidth(0, 200);
+    tree->setColumnWidth(2, 60);
     tree->setUniformRowHeights(true);
-    tree->header()->setStretchLastSection(true);
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     return tree;
 }
 

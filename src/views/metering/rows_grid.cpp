@@ -3,13 +3,21 @@
 #include "views/common/plain_grid.h"
 
 namespace kovalt {
+namespace {
+
+/// Room beside a title so that it is read whole.
+constexpr int kTitleMargin = 12;
+
+} // namespace
 
 RowsGrid::RowsGrid(const std::vector<RowsColumn>& columns, QWidget* parent)
     : TWQGrid(parent)
 {
     std::vector<PlainColumn> plain;
     for (const RowsColumn& column : columns)
-        plain.push_back({column.title, column.width, column.align});
+        plain.push_back({column.title,
+                         std::max(column.width, fontMetrics().horizontalAdvance(column.title) + kTitleMargin),
+                         column.align});
     SetUpPlainGrid(*this, plain);
     OnCellCanEdit = [](QPoint, bool& allow) { allow = false; };
     OnGetCellText = [this](QPoint cell, QString& text, CellText) {
