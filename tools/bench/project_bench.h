@@ -11,5 +11,7 @@ void ReportPeakMemory(const QString& fileName);
 double PeakMegabytes();
 /// Copies the bills of all chapters and pastes them after the last, and prints the peak of memory.
 void ReportWholeTreePaste(const QString& fileName);
+/// Opens and calculates the project, saves it with its interface file, and prints the peak of memory.
+void ReportInterfaceSavePeak(const QString& fileName);
 
 } // namespace kovalt::bench
