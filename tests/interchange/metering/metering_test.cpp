@@ -1,12 +1,15 @@
 #include "data/history/operation_manager.h"
+#include "interchange/metering/data_checker.h"
 #include "interchange/metering/gather_control.h"
 #include "model/bills/bills_data.h"
 #include "model/model_fixture.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/sqlite.h"
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -33,6 +36,31 @@ TEST(MeteringTrees, InsertAtThePaddedCode)
         codes.push_back(node->code);
     EXPECT_EQ(codes, (QStringList{u"2-1"_s, u"10-1"_s, u""_s}));
     EXPECT_EQ(tree.Nodes().front()->code, u"10-1"_s);
+}
+
+TEST(MeteringChecks, EachUnmarkedHeadingOfASharedCodeOpensAGroup)
+{
+    TdsGatherTree sections;
+    TTempGclTree bills;
+    std::deque<TGclNode> sectionBills;
+    for (const QString& tender : {u"一标"_s, u"二标"_s, u"三标"_s}) {
+        TTempGclNode& heading = bills.Add(nullptr, bills.Root().Children().end());
+        heading.code = u"203"_s;
+        heading.name = tender + u"挖方"_s;
+        TTempGclNode& leaf = heading.InsertBefore(heading.Children().end(), bills.NewID());
+        leaf.code = u"203-1"_s;
+        leaf.bills.push_back(&sectionBills.emplace_back(TGclNode{.tenderName = tender, .bCode = u"203-1"_s}));
+    }
+    TErrorList errors;
+    TGatherDataChecker(sections, bills).Check(errors);
+    const auto detail = [](const QString& tender) { return QStringList{u"203-1"_s, QString(), QString(), tender}; };
+    EXPECT_EQ(errors.GclErrorLines(), (std::vector<QStringList>{{u"Error1"_s},
+                                                                detail(u"一标"_s),
+                                                                detail(u"二标"_s),
+                                                                detail(u"三标"_s),
+                                                                {u"Error2"_s},
+                                                                detail(u"二标"_s),
+                                                                detail(u"三标"_s)}));
 }
 
 /// Two sections of one construction project, 一标 and 二标, whose item 102 路基工程, which a new section starts with,
@@ -123,6 +151,23 @@ TEST_F(Metering, AnExportWithErrorsAsksFirstAndCancelWritesNothing)
     EXPECT_TRUE(m_control.SaveInterfaceData());
     EXPECT_TRUE(QFileInfo::exists(fileName + u".db"_s));
     EXPECT_FALSE(QFileInfo::exists(fileName));
+
+    // A second export onto the file asks, and a No keeps the file as it was.
+    const QDateTime written = QFileInfo(fileName + u".db"_s).lastModified();
+    ExpectQuestion(u"汇总结果存在错误"_s, Answer::Ok);
+    ExpectFileDialog(fileName + u".db"_s);
+    ExpectQuestion(u"存在同名文件，是否替换？"_s, Answer::No);
+    EXPECT_FALSE(m_control.SaveInterfaceData());
+    EXPECT_EQ(QFileInfo(fileName + u".db"_s).lastModified(), written);
+}
+
+TEST_F(Metering, SavesTheErrorListsAsAWorkbook)
+{
+    Run();
+    const QString fileName = QDir(GetAppPath()).filePath(u"错误.xls"_s);
+    ExpectFileDialog(fileName);
+    EXPECT_TRUE(m_control.SaveErrorList());
+    EXPECT_TRUE(ReadFile(fileName).startsWith("\xD0\xCF\x11\xE0"));
 }
 
 TEST_F(Metering, ListsALeafBillThatNoSectionItemHolds)
