@@ -20,9 +20,10 @@ namespace {
 void ExportJson(ProjectFrame& frame)
 {
     TKvProjBaseData& file = frame.Project().BaseData();
+    const QString title = file.Property().GetBudgetProjectName();
     const auto choice = ChooseFileToSave({.title = u"导出JSON文件"_s,
                                           .folder = WithTrailingSlash(GetAppPath()) + u"UserData/接口"_s,
-                                          .fileName = SanitizeFileName(file.Property().GetBudgetProjectName()),
+                                          .fileName = title.isEmpty() ? QString() : SanitizeFileName(title),
                                           .filter = u"*.json|*.json"_s});
     if (!choice || choice->Path().isEmpty())
         return;

@@ -7,8 +7,11 @@
 #include "model/bills/bills_tree.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "shell/app_fixture.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -121,6 +124,14 @@ TEST_F(MeteringWindows, TheResultShowsTheConflictAndTheSections)
         }
     });
     Run(u"actnGatherDsData");
+}
+
+TEST_F(MeteringWindows, TheJsonExportAddsItsExtension)
+{
+    const QString fileName = QDir(GetAppPath()).filePath(u"清单"_s);
+    ExpectFileDialog(fileName);
+    Run(u"actnExpJSON_BillGLJQty");
+    EXPECT_EQ(ReadFile(fileName + u".json"_s), "[]\r\n");
 }
 
 } // namespace
