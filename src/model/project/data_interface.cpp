@@ -21,13 +21,12 @@ constexpr QStringView kRecordName = u"数据记录";
 constexpr QStringView kFilePrefix = u"KVI_";
 constexpr QStringView kDictionaryName = u"IntfDict.dic";
 
-/// Dates without a time, Booleans as True and False, numbers without trailing zeros, null as nothing.
+/// Dates without a time, Booleans as True and False, numbers without trailing zeros, null as nothing. Amounts are
+/// written from their ten-thousandths, which is much quicker than through a floating-point number.
 QString ValueText(const Variant& value)
 {
     if (const auto* moment = value.GetIf<DateTime>())
         return moment->ToDateString();
-    if (const auto* money = value.GetIf<Currency>())
-        return FloatToStr(money->ToExtended());
     return value.ToString();
 }
 
@@ -165,8 +164,9 @@ void TDataInterface::WriteTable(XmlStreamWriter& xml, const TableSQL& table)
         names.push_back(m_dictionary.value(field.toCaseFolded(), field));
     }
     xml.StartElement(table.elementName);
+    const QString record = kRecordName.toString(); // once, not for each of a few hundred thousand rows
     while (query.Step()) {
-        xml.StartElement(kRecordName.toString());
+        xml.StartElement(record);
         for (int column = 0; column < names.size(); ++column)
             xml.Attribute(names[column], ValueText(query.ValueAt(column)));
         xml.EndElement();

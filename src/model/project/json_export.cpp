@@ -1,5 +1,6 @@
 #include "model/project/json_export.h"
 
+#include "foundation/numbers/rounding.h"
 #include "model/project/project_base_data.h"
 #include "platform/files.h"
 #include "platform/number_format.h"
@@ -36,13 +37,12 @@ constexpr std::array kFuels{
 };
 
 /// Labour, machines and the ration base price are not materials a payment is checked against; machines count
-/// through their fuels.
-constexpr auto kMaterialLinesOfBills = u"SELECT g.BillsItemID, g.Code, g.Name, g.Unit, g.Specs, "
-                                       "SUM(r.Quantity * g.Quantity) "
-                                       "FROM GLJList g JOIN RationCalcList r "
-                                       "ON r.ID = g.RationID AND r.BillsItemID = g.BillsItemID "
-                                       "WHERE g.Type NOT IN (1, 8, 9) "
-                                       "GROUP BY g.BillsItemID, g.Name, g.Code, g.Unit, g.Specs, g.Type";
+/// through their fuels. The lines are summed here rather than grouped by the database, which would sort them all.
+constexpr auto kMaterialLines = u"SELECT g.BillsItemID, g.GLJID, g.Type, r.Quantity * g.Quantity, "
+                                "g.Code, g.Name, g.Unit, g.Specs "
+                                "FROM GLJList g JOIN RationCalcList r "
+                                "ON r.ID = g.RationID AND r.BillsItemID = g.BillsItemID "
+                                "WHERE g.Type NOT IN (1, 8, 9)";
 constexpr auto kResourcesUnderBills = u"SELECT BillsItemID, Code, Name, Unit, Specs, Quantity "
                                       "FROM RationCalcList WHERE Type = 1";
 constexpr auto kMachineLines = u"SELECT g.BillsItemID, r.Quantity, g.Quantity, m.ZY, m.QY, m.CY, m.Mei, m.Dian, "
@@ -56,7 +56,7 @@ constexpr auto kLeafBills = u"SELECT ID, FullCode, Name, Units, Quantity, UnitPr
 
 double SixDecimals(double value)
 {
-    return static_cast<double>(StrToFloat(FormatFixed(value, kQuantityDecimals)));
+    return RoundToDigits(value, kQuantityDecimals);
 }
 
 /// Texts that the database compares without regard to case.
@@ -155,11 +155,61 @@ void BillResources::Add(int billId, Resource resource)
         found->second.total += resource.total;
 }
 
+/// One resource of one bill. A resource's texts are the same on all its lines; where a damaged file says otherwise,
+/// the line is summed on its own and meets the others by its texts in the group.
+struct MaterialOfBill
+{
+    int billId;
+    std::int64_t resourceId;
+    int type;
+
+    bool operator==(const MaterialOfBill&) const = default;
+};
+
+struct MaterialOfBillHash
+{
+    std::size_t operator()(const MaterialOfBill& key) const
+    {
+        return std::hash<std::int64_t>()(key.resourceId * 1000003 + key.billId * 31 + key.type);
+    }
+};
+
 void BillResources::ReadMaterialLines()
 {
-    SqlStatement lines = m_database.Prepare(kMaterialLinesOfBills);
-    while (lines.Step())
-        Add(lines.IntAt(0), {lines.TextAt(1), lines.TextAt(2), lines.TextAt(3), lines.TextAt(4), lines.DoubleAt(5)});
+    constexpr int kFirstText = 4;
+    constexpr int kTextCount = 4;
+    struct Sum
+    {
+        int billId;
+        std::array<QByteArray, kTextCount> texts;
+        double total = 0;
+    };
+    std::vector<Sum> sums;
+    std::unordered_map<MaterialOfBill, std::size_t, MaterialOfBillHash> sumOf;
+    SqlStatement lines = m_database.Prepare(kMaterialLines);
+    const auto sameTexts = [&lines](const Sum& sum) {
+        for (int i = 0; i < kTextCount; ++i) {
+            if (lines.Utf8At(kFirstText + i) != sum.texts[i])
+                return false;
+        }
+        return true;
+    };
+    while (lines.Step()) {
+        const MaterialOfBill key{lines.IntAt(0), lines.Int64At(1), lines.IntAt(2)};
+        const auto [found, added] = sumOf.try_emplace(key, sums.size());
+        if (!added && sameTexts(sums[found->second])) {
+            sums[found->second].total += lines.DoubleAt(3);
+            continue;
+        }
+        found->second = sums.size(); // later lines with these texts go to the new sum
+        Sum& sum = sums.emplace_back(Sum{key.billId, {}, lines.DoubleAt(3)});
+        for (int i = 0; i < kTextCount; ++i)
+            sum.texts[i] = lines.Utf8At(kFirstText + i).toByteArray();
+    }
+    for (const Sum& sum : sums) {
+        const auto text = [&sum](int i) { return QString::fromUtf8(sum.texts[i]); };
+        Add(sum.billId, {text(0), text(1), text(2), text(3), sum.total});
+    }
 }
 
 void BillResources::ReadResourcesUnderBills()
@@ -199,6 +249,7 @@ void AppendString(QByteArray& out, const std::optional<QString>& value)
         out += "null";
         return;
     }
+    constexpr char kHex[] = "0123456789abcdef";
     out += '"';
     for (const QChar c : *value) {
         const char16_t unit = c.unicode();
@@ -206,8 +257,9 @@ void AppendString(QByteArray& out, const std::optional<QString>& value)
             out += '\\';
             out += static_cast<char>(unit);
         } else if (unit < 0x20 || unit > 0x7f) {
-            out += "\\u";
-            out += QByteArray::number(unit, 16).rightJustified(4, '0');
+            const char escape[] = {
+                '\\', 'u', kHex[unit >> 12], kHex[(unit >> 8) & 0xf], kHex[(unit >> 4) & 0xf], kHex[unit & 0xf]};
+            out.append(escape, sizeof escape);
         } else {
             out += static_cast<char>(unit);
         }
