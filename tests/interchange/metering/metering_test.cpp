@@ -170,6 +170,22 @@ TEST_F(Metering, SavesTheErrorListsAsAWorkbook)
     EXPECT_TRUE(ReadFile(fileName).startsWith("\xD0\xCF\x11\xE0"));
 }
 
+TEST_F(Metering, ANewStandardOfAKnownNameReplacesTheOldOneOnlyOnYes)
+{
+    const QString source = QDir(GetAppPath()).filePath(u"新/示例清单范本.dat"_s);
+    CreateFolder(ExtractFilePath(source));
+    WriteScratchFile(source, "another library");
+    const QByteArray shipped = ReadFile(MeteringStandardPath(u"示例清单范本"_s));
+
+    ExpectQuestion(u"存在同名标准清单，是否替换？"_s, Answer::No);
+    EXPECT_EQ(ImportMeteringStandard(source), std::nullopt);
+    EXPECT_EQ(ReadFile(MeteringStandardPath(u"示例清单范本"_s)), shipped);
+
+    ExpectQuestion(u"存在同名标准清单"_s, Answer::Yes);
+    EXPECT_EQ(ImportMeteringStandard(source), u"示例清单范本"_s);
+    EXPECT_EQ(ReadFile(MeteringStandardPath(u"示例清单范本"_s)), "another library");
+}
+
 TEST_F(Metering, ListsALeafBillThatNoSectionItemHolds)
 {
     TKvBillsItem& bill = AddBill({.name = u"清理现场"_s, .units = u"m2"_s, .parentId = -1});
