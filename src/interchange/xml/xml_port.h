@@ -100,8 +100,8 @@ public:
     /// cannot be written stays as it was.
     void Export(bool zip);
     /// Reads the file, a document or a zip that holds main.xml, into the document. Throws XmlError or FileError with
-    /// a message for the user.
-    void Import();
+    /// a message for the user. A format that imports more begins with this.
+    virtual void Import();
 
     XmlDocument& Document() { return m_document; }
     XmlElement& Root() { return m_document.Root(); }
