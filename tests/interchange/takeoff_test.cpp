@@ -1,4 +1,5 @@
 #include "data/history/operation_manager.h"
+#include "interchange/takeoff/excel_block_port.h"
 #include "interchange/takeoff/takeoff_port.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/drawing_quantities.h"
@@ -243,6 +244,59 @@ TEST_F(TakeoffFixture, UpdateRefusesAFileThatBeginsElsewhere)
     ExpectHint(u"操作失败，当前选中要更新的树节点跟文件的起始节点不一致！"_s);
     EXPECT_FALSE(Update(TakeoffFile(u"Gcl", otherCase)));
     EXPECT_EQ(BillOfCode(u"203-1"_s).Record().Quantity(), 10);
+}
+
+/// A block as the conversion of the Excel block sheet writes it.
+XmlDocument Block(const QString& bills)
+{
+    return XmlDocument::ParseText(
+        uR"(<Data><Info ProjectName="块.xls" DataType="Gcl"/><BillList>%1</BillList></Data>)"_s.arg(bills));
+}
+
+TEST_F(TakeoffFixture, ExcelBlockTakesThePlaceOfTheSelectedBill)
+{
+    const int earthwork = Earthwork().ID();
+    const QString before = Outline(*Earthwork().Parent());
+    TKvBillsItem& place = AddBill({.code = u"新"_s, .name = u"新清单"_s});
+    const int undoDepth = Project().OpManager().UndoCount();
+    const Currency total = GrandTotal();
+
+    TExcelBlockXMLPort port;
+    port.SetProject(Project());
+    port.SetBlock(Block(uR"(<Bills Code="205" B_Code="" Name="挖方">
+        <Bills Code="205-1" B_Code="-a" Name="挖土方" Units="m3" Quantity="100">
+          <RationList><Ration Code="1-1-1-1" Quantity="10" BelongLibFileName="试验定额.zvr"/></RationList>
+        </Bills></Bills><Bills Code="206" Name="填方"/>)"_s));
+    port.Import();
+
+    EXPECT_EQ(Project().BillsTree().FindItem(place.ID()), nullptr);
+    const TKvBillsItem& cut = BillOfCode(u"205"_s);
+    EXPECT_EQ(cut.PrevSibling(), &Bill(earthwork));
+    EXPECT_EQ(cut.NextSibling(), &BillOfCode(u"206"_s));
+    EXPECT_EQ(Outline(cut), u"205-1 挖土方"_s);
+    EXPECT_EQ(BillOfCode(u"205-1"_s).GetB_Code(), u"-a");
+    EXPECT_EQ(Project().BillsData().GetCurrentBill(), &cut);
+    EXPECT_GT(GrandTotal(), total);
+    EXPECT_EQ(Project().OpManager().UndoCount(), undoDepth + 1);
+
+    Undo();
+    Undo(); // the new bill
+    EXPECT_EQ(Outline(*Earthwork().Parent()), before);
+}
+
+TEST_F(TakeoffFixture, ExcelBlockUpdatesTheQuantitiesOfItsBills)
+{
+    Earthwork().MakeCurrent();
+    const TKvBillsRecord& bill = Earthwork().Record();
+    TExcelBlockXMLPort port;
+    port.SetProject(Project());
+    port.SetBlock(Block(
+        uR"(<Bills Code="%1" B_Code="%2" Name="%3" Quantity="1500"/>)"_s.arg(bill.Code(), bill.B_Code(), bill.Name())));
+    {
+        const UndoStep step(Project().OpManager(), u"更新Excel块"_s);
+        ASSERT_TRUE(port.UpdateFromFile());
+    }
+    EXPECT_EQ(bill.Quantity(), 1500);
 }
 
 class BudgetTakeoff : public TakeoffFixture

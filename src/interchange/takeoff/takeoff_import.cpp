@@ -240,16 +240,17 @@ void TtzslXMLPort::ReleaseTakenIDs(std::vector<BillPlan*> plans, const std::unor
     }
 }
 
-void TtzslXMLPort::WriteBills(const BillPlan& plan, TKvBillsItem& parent)
+std::vector<int> TtzslXMLPort::WriteBills(const BillPlan& plan, int parentId, int nextSiblingId)
 {
     TKvBillsData& bills = Project().BillsData();
     std::vector<int> ids(plan.size());
     for (std::size_t index = 0; index < plan.size(); ++index) {
         const PlannedBill& planned = plan[index];
         const XmlElement& element = *planned.element;
-        const int parentId = planned.parent < 0 ? parent.ID() : ids[planned.parent];
+        const bool top = planned.parent < 0;
         const int id = planned.fixedId != 0 ? planned.fixedId : bills.NewBillID();
-        TKvBillsItem* bill = Project().BillsTree().AddItemWithID(id, parentId);
+        TKvBillsItem* bill = Project().BillsTree().AddItemWithID(id, top ? parentId : ids[planned.parent],
+                                                                 top ? nextSiblingId : kNoNode);
         if (!bill)
             throw Error(u"无法添加“%1 %2”。"_s.arg(CodeOf(element), element.Attribute(u"Name")));
         ids[index] = id;
@@ -258,6 +259,7 @@ void TtzslXMLPort::WriteBills(const BillPlan& plan, TKvBillsItem& parent)
                                                         element.Attribute(u"Name")));
         ImportBillRows(element, *bill);
     }
+    return ids;
 }
 
 void TtzslXMLPort::ImportBillRows(const XmlElement& element, const TKvBillsItem& bill)
@@ -336,7 +338,7 @@ void TtzslXMLPort::Import()
             ReadBillAttributes(*part.header, *bill);
             if (!IsGcl())
                 StepProgress(10, part.progress);
-            WriteBills(part.plan, *bill);
+            WriteBills(part.plan, bill->ID());
         }
     }
     StepProgress(60, u"正在全局造价计算..."_s);

@@ -70,8 +70,16 @@ double NumberOf(QStringView text)
 
 } // namespace
 
+void TtzslXMLPort::UseDocument(XmlDocument document)
+{
+    Document() = std::move(document);
+    m_documentGiven = true;
+}
+
 bool TtzslXMLPort::LoadFile(bool quietWhenMissing)
 {
+    if (m_documentGiven)
+        return ReadHeader();
     if (!QFileInfo::exists(FileName())) {
         if (!quietWhenMissing)
             ShowHintMessage(kFileError);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/tree/id_tree_node.h"
 #include "interchange/xml/xml_port.h"
 
 #include <QHash>
@@ -56,12 +57,19 @@ public:
 protected:
     /// Finds Info and the BillList; false, with a message, when the file is not one for this project.
     virtual bool ReadHeader();
-    /// Loads the file and reads its header. A missing file gives no message when `quietWhenMissing` is set.
+    /// Loads the file, unless a document was given, and reads its header. A missing file gives no message when
+    /// `quietWhenMissing` is set.
     bool LoadFile(bool quietWhenMissing);
+    /// A document built in memory takes the place of the file.
+    void UseDocument(XmlDocument document);
 
     const XmlElement* FirstBills() const { return m_firstBills; }
     bool IsGcl() const { return m_dataType == TakeoffDataType::Gcl; }
-    void SetFirstBills(const XmlElement* first) { m_firstBills = first; }
+    void SetFirstBills(const XmlElement* first, TakeoffDataType type)
+    {
+        m_firstBills = first;
+        m_dataType = type;
+    }
 
     /// How an import lays the elements out as bills, before anything is written.
     struct PlannedBill
@@ -79,8 +87,9 @@ protected:
     BillPlan PlanFlatBills() const;
     /// Gives the fixed numbers that are taken already, or twice in the plan, a new one instead.
     void ReleaseTakenIDs(std::vector<BillPlan*> plans, const std::unordered_set<int>& leaving) const;
-    /// Writes the planned bills under the bill, with their rations, drawing quantities and land details.
-    void WriteBills(const BillPlan& plan, TKvBillsItem& parent);
+    /// Writes the planned bills under the parent, before the bill `nextSiblingId` or last, with their rations,
+    /// drawing quantities and land details. Returns their IDs, in the order of the plan.
+    std::vector<int> WriteBills(const BillPlan& plan, int parentId, int nextSiblingId = kNoNode);
     void ReadBillAttributes(const XmlElement& element, TKvBillsItem& bill) const;
     /// The rations, quantity-price items, equipment, drawing quantities and land details of the element.
     void ImportBillRows(const XmlElement& element, const TKvBillsItem& bill);
@@ -116,6 +125,7 @@ private:
     const XmlElement* m_firstBills = nullptr;
     std::vector<const XmlElement*> m_parts;
     std::vector<TXMLNodeRec> m_nodeRecs;
+    bool m_documentGiven = false;
     /// The entries by code, list code and name, in file order.
     QHash<QString, QList<int>> m_identities;
 };
