@@ -11,6 +11,7 @@
 #include "model/project/project.h"
 #include "model/rations/ration_data.h"
 #include "platform/strings.h"
+#include "platform/text_encoding.h"
 
 // The import of a takeoff file. The whole file is laid out as bills and checked before any bill is deleted.
 
@@ -38,11 +39,6 @@ constexpr FixedBillID kFixedBillIDs[] = {
 bool IsBills(const XmlElement& element)
 {
     return element.Name() == kBillsElement;
-}
-
-bool Same(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 /// "第200章 路基" and the like.
@@ -156,7 +152,7 @@ TtzslXMLPort::BillPlan TtzslXMLPort::PlanFlatBills() const
             const QString name = sibling.Attribute(u"Name");
             if (hasKey && key.isEmpty() && IsChapterName(name))
                 return -1;
-            if (!key.isEmpty() && (Same(ParentKeyOf(key), parentKey) || KeyMatchesChapter(key, parentName)))
+            if (!key.isEmpty() && (SameText(ParentKeyOf(key), parentKey) || KeyMatchesChapter(key, parentName)))
                 return index;
             if (isChapter && IsChapterName(name))
                 return index;

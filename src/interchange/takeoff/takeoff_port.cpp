@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
+#include "platform/text_encoding.h"
 
 #include <QFileInfo>
 
@@ -19,18 +20,13 @@ const QString kFileError = u"文件错误，请使用从算量软件导出的XML
 const QString kTypeMismatch = u"操作失败，XML文件与当前项目的项目类型不匹配！"_s;
 constexpr int kBudgetSectionCount = 3;
 
-bool Same(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 std::optional<TakeoffDataType> DataTypeOf(QStringView text)
 {
-    if (Same(text, u"Gcl"))
+    if (SameText(text, u"Gcl"))
         return TakeoffDataType::Gcl;
-    if (Same(text, u"Xmj"))
+    if (SameText(text, u"Xmj"))
         return TakeoffDataType::Xmj;
-    if (Same(text, u"Fx"))
+    if (SameText(text, u"Fx"))
         return TakeoffDataType::Fx;
     return std::nullopt;
 }
@@ -57,7 +53,7 @@ bool DeclaresDocumentType(QByteArrayView bytes)
 /// "True", or a number other than 0; an empty text is false.
 bool FlagOf(QStringView text)
 {
-    if (Same(text.trimmed(), u"True"))
+    if (SameText(text.trimmed(), u"True"))
         return true;
     const std::optional<Extended> number = TryStrToFloat(text.trimmed());
     return number && *number != 0;

@@ -30,7 +30,7 @@ struct TakeoffDifference
     QString quantity;
 };
 
-/// A Bills element of the file that an update or a comparison has not yet matched, with its code path.
+/// A Bills element of the file with its code path, and whether an update or a comparison has matched it to a bill.
 struct TXMLNodeRec
 {
     const XmlElement* element = nullptr;
@@ -75,7 +75,7 @@ protected:
     struct PlannedBill
     {
         const XmlElement* element;
-        /// Into NewBills; -1 for the bill that receives the branch.
+        /// Into the plan; -1 for the bill that receives the branch.
         int parent;
         /// A fixed number that formulas name, or 0 for a new one.
         int fixedId;
