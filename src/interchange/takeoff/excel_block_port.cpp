@@ -26,11 +26,7 @@ void TExcelBlockXMLPort::Import()
         return;
     if (!Project().BillsTree().CanDelete(selected))
         throw Error(u"“%1”是固定项目，不能由Excel块代替。"_s.arg(selected->GetName()));
-    const XmlElement& list = *FirstBills()->Parent();
-    int first = 0;
-    while (&list.Child(first) != FirstBills())
-        ++first;
-    BillPlan plan = PlanNestedBills(list, first);
+    BillPlan plan = PlanNestedBills(*FirstBills()->Parent(), FirstBillsIndex());
     if (!CheckPlan(plan))
         return;
     ReleaseTakenIDs({&plan}, {});

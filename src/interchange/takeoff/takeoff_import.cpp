@@ -99,28 +99,11 @@ int TtzslXMLPort::FixedIdOf(const XmlElement& element) const
 
 TtzslXMLPort::BillPlan TtzslXMLPort::PlanNestedBills(const XmlElement& container, int first) const
 {
-    struct Pending
-    {
-        const XmlElement* container;
-        int index;
-        int parent;
-    };
     BillPlan plan;
-    std::vector<Pending> pending{{&container, first, -1}};
-    while (!pending.empty()) {
-        const Pending at = pending.back();
-        pending.pop_back();
-        if (at.index < 0 || at.index >= at.container->ChildCount())
-            continue;
-        const XmlElement& element = at.container->Child(at.index);
-        if (!IsBills(element))
-            continue; // ends the branch
-        const int placed = static_cast<int>(plan.size());
-        plan.push_back({&element, at.parent, FixedIdOf(element)});
-        // The children come before the next sibling.
-        pending.push_back({at.container, at.index + 1, at.parent});
-        pending.push_back({&element, FirstChildIndex(element), placed});
-    }
+    WalkNestedBills(container, first, -1, [&](const XmlElement& element, int parent) {
+        plan.push_back({&element, parent, FixedIdOf(element)});
+        return BillsVisit<int>{.children = static_cast<int>(plan.size()) - 1};
+    });
     return plan;
 }
 

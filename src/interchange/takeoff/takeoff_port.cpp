@@ -140,6 +140,15 @@ std::pair<QString, QString> TtzslXMLPort::ImportedCodes(const XmlElement& elemen
     return {element.Attribute(u"Code"), ListCodeOf(element)};
 }
 
+int TtzslXMLPort::FirstBillsIndex() const
+{
+    const XmlElement& list = *m_firstBills->Parent();
+    int index = 0;
+    while (&list.Child(index) != m_firstBills)
+        ++index;
+    return index;
+}
+
 void TtzslXMLPort::ReadBillAttributes(const XmlElement& element, TKvBillsItem& bill) const
 {
     TKvBillsRecord& record = bill.Record();

@@ -107,6 +107,44 @@ protected:
     std::pair<QString, QString> ImportedCodes(const XmlElement& element) const;
     /// Where the nested Bills elements begin: after a leading DrawingQuantityList; -1 when there are none.
     static int FirstChildIndex(const XmlElement& element);
+    /// The place of FirstBills among the children of its parent.
+    int FirstBillsIndex() const;
+
+    /// What a walk over nested Bills elements takes on from the one it has visited.
+    template <typename Token>
+    struct BillsVisit
+    {
+        /// Handed to the Bills that the element holds.
+        Token children;
+        bool followSibling = true;
+    };
+    /// Visits the Bills elements from the child `first` of the container on, each before the Bills that it holds and
+    /// those before its next sibling; an element that is not Bills ends its chain. `visit(element, token)` gets the
+    /// token that the element's parent handed on. Loops, however deep or long the file.
+    template <typename Token, typename Visit>
+    static void WalkNestedBills(const XmlElement& container, int first, Token top, Visit visit)
+    {
+        struct Pending
+        {
+            const XmlElement* container;
+            int index;
+            Token token;
+        };
+        std::vector<Pending> pending{{&container, first, top}};
+        while (!pending.empty()) {
+            const Pending at = pending.back();
+            pending.pop_back();
+            if (at.index < 0 || at.index >= at.container->ChildCount())
+                continue;
+            const XmlElement& element = at.container->Child(at.index);
+            if (element.Name() != u"Bills")
+                continue;
+            const BillsVisit<Token> next = visit(element, at.token);
+            if (next.followSibling)
+                pending.push_back({at.container, at.index + 1, at.token});
+            pending.push_back({&element, FirstChildIndex(element), next.children});
+        }
+    }
     /// The budget's parts for the bills 2 to 4 that the file has.
     const std::vector<const XmlElement*>& BudgetParts() const { return m_parts; }
 

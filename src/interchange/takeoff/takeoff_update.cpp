@@ -136,29 +136,13 @@ void TtzslXMLPort::BuildNodeRecs()
 {
     m_nodeRecs.clear();
     m_identities.clear();
-    struct Pending
-    {
-        const XmlElement* container;
-        int index;
-    };
-    const XmlElement& list = *FirstBills()->Parent();
-    std::vector<Pending> pending{{&list, 0}};
-    while (!pending.empty()) {
-        const Pending at = pending.back();
-        pending.pop_back();
-        if (at.index < 0 || at.index >= at.container->ChildCount())
-            continue;
-        const XmlElement& element = at.container->Child(at.index);
-        if (element.Name() != u"Bills")
-            continue;
+    WalkNestedBills(*FirstBills()->Parent(), FirstBillsIndex(), 0, [this](const XmlElement& element, int) {
         const auto [code, listCode] = ImportedCodes(element);
         m_identities[Identity(code, listCode, element.Attribute(u"Name"))].append(static_cast<int>(m_nodeRecs.size()));
         m_nodeRecs.push_back({.element = &element, .path = GetXmlCodePath(element)});
         // The land part and what follows it are bills of their own.
-        if (!element.Attribute(u"Name").contains(u"第二部分"))
-            pending.push_back({at.container, at.index + 1});
-        pending.push_back({&element, FirstChildIndex(element)});
-    }
+        return BillsVisit<int>{.followSibling = !element.Attribute(u"Name").contains(u"第二部分")};
+    });
 }
 
 std::optional<TXMLNodeRec> TtzslXMLPort::TakeMatch(const TKvBillsItem& bill)
