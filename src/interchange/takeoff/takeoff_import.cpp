@@ -30,11 +30,21 @@ struct FixedBillID
     int id;
 };
 
+// The land bills of a budget have no other names in the program.
+constexpr int kPermanentLandBill = 22;
+constexpr int kTemporaryLandBill = 27;
+constexpr int kDemolitionBill = 23;
+
+// clang-format off
 constexpr FixedBillID kFixedBillIDs[] = {
-    {u"110", {}, FixedBill::SpecialFees}, {u"11001", {}, FixedBill::SiteConstruction},
-    {u"11002", {}, FixedBill::SafetyFee}, {u"20101", u"永久征用土地", 22},
-    {u"20102", u"临时用地", 27},          {u"202", u"拆迁补偿费", 23},
+    {u"110", {}, FixedBill::SpecialFees},
+    {u"11001", {}, FixedBill::SiteConstruction},
+    {u"11002", {}, FixedBill::SafetyFee},
+    {u"20101", u"永久征用土地", kPermanentLandBill},
+    {u"20102", u"临时用地", kTemporaryLandBill},
+    {u"202", u"拆迁补偿费", kDemolitionBill},
 };
+// clang-format on
 
 bool IsBills(const XmlElement& element)
 {
