@@ -7,6 +7,7 @@
 #include "views/bills/bills_commands.h"
 #include "views/blocks/block_commands.h"
 #include "views/fees/fee_commands.h"
+#include "views/interchange/takeoff_commands.h"
 #include "views/libraries/library_commands.h"
 #include "views/loans/loan_commands.h"
 #include "views/manager/manager_commands.h"
@@ -39,6 +40,7 @@ void AddAllCommands(TKvMainForm& window)
     AddLoanCommands(commands);
     AddBlockCommands(commands);
     AddMeteringCommands(commands, window);
+    AddTakeoffCommands(commands);
 }
 
 } // namespace kovalt

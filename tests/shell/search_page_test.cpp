@@ -1,3 +1,4 @@
+#include "controls/adapters/tree_adapter.h"
 #include "foundation/settings/config_info.h"
 #include "model/bills/bills_data.h"
 #include "model/project/data_module.h"
@@ -154,6 +155,44 @@ TEST_F(SearchPageTest, ANoteNeedsABookmarkAndANewBookmarkTakesTheChosenColour)
     const BookmarkColorEntry& chosen = Project().DM().BookmarkColors().at(2);
     EXPECT_EQ(chosen.memo, u"疑问"_s);
     EXPECT_EQ(Project().BillsData().GetCurrentBill()->Record().BookmarkColor(), chosen.color);
+}
+
+} // namespace
+} // namespace kovalt
+
+namespace kovalt {
+namespace {
+
+TEST_F(SearchPageTest, TakeoffComparisonListsTheChangedQuantityAndLocatesIt)
+{
+    TKvBillsItem& pier = AddBill(u"甲墩"_s);
+    pier.Record().SetCode(u"999-9"_s);
+    pier.Record().SetQuantity(10);
+    View<TKvBillsView>().LocateBill(pier.ID());
+    const QString element = Project().IsBillsProject() ? uR"(<Bills b_Code="999-9" Name="甲墩" Quantity="12"/>)"_s
+                                                       : uR"(<Bills Code="999-9" Name="甲墩" Quantity="12"/>)"_s;
+    const QString file = WriteHomeFile(
+        u"对比.XML"_s,
+        uR"(<?xml version="1.0" encoding="utf-8"?><Root><Info DataType="%1"/><BillList>%2</BillList></Root>)"_s
+            .arg(Project().IsBillsProject() ? u"Gcl" : u"Xmj", element)
+            .toUtf8());
+    ExpectFileDialog(file);
+    Run(u"actnCompareFromXML_DQ");
+
+    EXPECT_EQ(Child<QLineEdit>(Page(), u"takeoffFile"_s).text(), file);
+    TWQGrid& differences = List(u"takeoffDifferences"_s);
+    ASSERT_EQ(Rows(differences), 1);
+    EXPECT_EQ(CellText(differences, 0, u"Operate"), u"修改");
+    EXPECT_EQ(CellText(differences, 0, u"Quantity"), u"数量12改10");
+
+    View<TKvBillsView>().LocateBill(Project().BillsTree().FirstNode()->ID());
+    DoubleClickCell(differences, 0, u"Name");
+    EXPECT_EQ(Project().BillsData().GetCurrentBillID(), pier.ID());
+    EXPECT_EQ(BillsGrid().GetCurrentCol(), View<TKvBillsView>().Adapter().GridColOfField(u"Quantity"));
+
+    Project().BillsData().DeleteNodeByID(pier.ID());
+    ExpectHint(u"清单已被删除，无法定位。"_s);
+    DoubleClickCell(differences, 0, u"Name");
 }
 
 } // namespace

@@ -19,6 +19,7 @@ enum class SearchMode {
     ResourceCode = 6,
     ResourceName = 7,
     Bookmarks = 8,
+    TakeoffComparison = 9,
 };
 
 /// The electromechanical bills are those between the fixed bills 2 and 3.

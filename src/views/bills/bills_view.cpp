@@ -186,6 +186,10 @@ void TKvBillsView::AttachContextMenu()
         auto* levels = new QMenu(u"插入层次"_s, &menu);
         commands.Fill(*levels, {u"actnInsertBillAfter", u"actnInsertBillBefore", u"actnInsertBillChild"});
         menu.insertMenu(commands.Action(u"actnGridDelete"), levels)->setEnabled(!HasFixedRows(Project()));
+        auto* takeoff = new QMenu(u"算量数据更新对比"_s, &menu);
+        commands.Fill(*takeoff, {u"actnUpdateFromXML_DQ", u"actnCompareFromXML_DQ"});
+        menu.insertMenu(commands.Action(u"actnSetBookmark"), takeoff);
+        menu.insertSeparator(commands.Action(u"actnSetBookmark"));
         if (TKvBillsData::IsFixedRootID(Project().BillsData().GetCurrentBillID()))
             DisableIn(menu, commands.Action(u"actnGridPaste"));
         return true;

@@ -9,6 +9,7 @@
 #include "platform/strings.h"
 #include "views/search/bookmark_page.h"
 #include "views/search/search_results.h"
+#include "views/search/takeoff_compare_page.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -42,6 +43,7 @@ constexpr ModeButton kModeButtons[] = {
     {SearchMode::QuantityPriceItems, u"数量单价", 0, 3},
     {SearchMode::Equipment, u"设备购置", 1, 3},
     {SearchMode::Bookmarks, u"书签批注", 2, 0},
+    {SearchMode::TakeoffComparison, u"算量数据对比", 3, 0},
 };
 
 template <typename Work>
@@ -61,9 +63,11 @@ TfrmSearchAndReplace::TfrmSearchAndReplace(ProjectFrame& frame, QWidget* parent)
     , m_pages(new QStackedWidget(this))
     , m_results(new SearchResults(frame, m_search, m_pages))
     , m_bookmarks(new BookmarkPage(frame, m_pages))
+    , m_takeoff(new TakeoffComparePage(frame, m_pages))
 {
     m_pages->addWidget(m_results);
     m_pages->addWidget(m_bookmarks);
+    m_pages->addWidget(m_takeoff);
 
     auto* controls = new QVBoxLayout;
     controls->setContentsMargins(6, 4, 6, 6);
@@ -170,6 +174,10 @@ void TfrmSearchAndReplace::ApplyMode(SearchMode mode)
 {
     m_mode = mode;
     m_modes->button(static_cast<int>(mode))->setChecked(true);
+    if (mode == SearchMode::TakeoffComparison) {
+        m_pages->setCurrentWidget(m_takeoff);
+        return;
+    }
     m_replaceBar->setVisible(mode == SearchMode::BillName || mode == SearchMode::RationName);
     m_onlyElectromechanical->setEnabled(mode == SearchMode::BillCode || mode == SearchMode::BillName);
     if (mode != SearchMode::BillName)
@@ -197,8 +205,14 @@ void TfrmSearchAndReplace::SearchFor(const QString& text, SearchMode mode)
 {
     m_text->setText(text);
     ApplyMode(mode);
-    if (mode != SearchMode::Bookmarks)
+    if (mode != SearchMode::Bookmarks && mode != SearchMode::TakeoffComparison)
         m_results->LocateFirst();
+}
+
+void TfrmSearchAndReplace::CompareTakeoffXML()
+{
+    ApplyMode(SearchMode::TakeoffComparison);
+    m_takeoff->CompareWithFile();
 }
 
 void TfrmSearchAndReplace::ShowBookmarks(int billId)

@@ -13,9 +13,11 @@ namespace kovalt {
 
 class BookmarkPage;
 class SearchResults;
+class TakeoffComparePage;
 
-/// The search page of the tool pane (查找定位): finds bills, rations and resources, replaces in names, and lists the
-/// bookmarks. A double click on a result shows it in the project window.
+/// The search page of the tool pane (查找定位): finds bills, rations and resources, replaces in names, lists the
+/// bookmarks and shows how a takeoff file differs from the bills. A double click on a result shows it in the project
+/// window.
 class TfrmSearchAndReplace : public ProjectView
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ public:
     void SearchFor(const QString& text, SearchMode mode);
     /// With that bill's as the current one, if it has one.
     void ShowBookmarks(int billId);
+    /// Shows the comparison page and lists how a takeoff file that the user chooses differs from the selected bills.
+    void CompareTakeoffXML();
 
 private:
     QLayout* CreateSearchBar();
@@ -55,6 +59,7 @@ private:
     QStackedWidget* m_pages;
     SearchResults* m_results;
     BookmarkPage* m_bookmarks;
+    TakeoffComparePage* m_takeoff;
 };
 
 } // namespace kovalt

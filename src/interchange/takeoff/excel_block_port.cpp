@@ -1,0 +1,54 @@
+#include "interchange/takeoff/excel_block_port.h"
+
+#include "data/history/operation_manager.h"
+#include "foundation/messages/message_boxes.h"
+#include "foundation/messages/progress.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_item.h"
+#include "model/bills/bills_tree.h"
+#include "model/project/project.h"
+#include "platform/strings.h"
+
+namespace kovalt {
+
+bool TExcelBlockXMLPort::ReadHeader()
+{
+    const XmlElement* list = Root().FindChild(u"BillList");
+    const XmlElement* first = list ? list->FindChild(u"Bills") : nullptr;
+    SetFirstBills(first, TakeoffDataType::Xmj);
+    return first != nullptr;
+}
+
+void TExcelBlockXMLPort::Import()
+{
+    TKvBillsItem* selected = Project().BillsData().GetCurrentBill();
+    if (!selected || !LoadFile(true))
+        return;
+    if (!Project().BillsTree().CanDelete(selected))
+        throw Error(u"“%1”是固定项目，不能由Excel块代替。"_s.arg(selected->GetName()));
+    BillPlan plan = PlanNestedBills(*FirstBills()->Parent(), FirstBillsIndex());
+    if (!CheckPlan(plan))
+        return;
+    ReleaseTakenIDs({&plan}, {});
+
+    const TKvWaitCursor wait;
+    const ProgressScope progress(100, u"导入Excel块文件"_s);
+    const RealTimeCalcPause pause(Project());
+    UndoStep step(Project().OpManager(), u"导入Excel块"_s);
+    StepProgress(10, u"正在导入清单、定额、图纸算量..."_s);
+    const int parentId = selected->ParentID();
+    const int next = selected->NextSibling() ? selected->NextSibling()->ID() : kNoNode;
+    std::vector<int> ids;
+    {
+        const TKvBillsData::CurrentChangeLock lock(Project().BillsData());
+        ids = WriteBills(plan, parentId, next);
+        if (!Project().BillsTree().DeleteNode(selected))
+            throw Error(u"无法删除“%1”。"_s.arg(selected->GetName()));
+    }
+    if (!ids.empty())
+        FindBill(ids.front())->MakeCurrent();
+    StepProgress(60, u"正在全局造价计算..."_s);
+    Project().BillsData().CalculateAll();
+}
+
+} // namespace kovalt
