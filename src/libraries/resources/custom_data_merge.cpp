@@ -59,13 +59,13 @@ int AddMissingRows(SqlDatabase& installed, SqlDatabase& incoming, const MergedTa
     int added = 0;
     while (read.Step()) {
         for (int i = 0; i < table.keyColumns.size(); ++i)
-            exists.Bind(i + 1, read.ValueAt(int(columns.indexOf(table.keyColumns[i]))));
+            exists.Bind(int(i), read.ValueAt(int(columns.indexOf(table.keyColumns[i]))));
         const bool known = exists.Step();
         exists.Reset();
         if (known)
             continue;
         for (int column = 0; column < columns.size(); ++column)
-            insert.Bind(column + 1, read.ValueAt(column));
+            insert.Bind(column, read.ValueAt(column));
         insert.Run();
         ++added;
     }
@@ -90,7 +90,7 @@ int AddMissingCompositions(SqlDatabase& installed, SqlDatabase& incoming)
         if (knownMixes.contains(read.TextAt(keyColumn).toLower()))
             continue;
         for (int column = 0; column < columns.size(); ++column)
-            insert.Bind(column + 1, read.ValueAt(column));
+            insert.Bind(column, read.ValueAt(column));
         insert.Run();
         ++added;
     }

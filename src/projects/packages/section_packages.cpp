@@ -160,10 +160,9 @@ QString PlaceOf(const TManageProjects& catalogue, int buildProjectId, const Pack
     return GetConfigInfo().GetUniqueProjectFileName();
 }
 
-bool ImportSectionPackage(Workspace& workspace, int buildProjectId, const QString& copy,
-                          const PackageFilesChooser& choose)
+bool ImportSectionPackage(TManageProjects& catalogue, const TKvProjList& openFiles, int buildProjectId,
+                          const QString& copy, const PackageFilesChooser& choose)
 {
-    TManageProjects& catalogue = workspace.Catalogue();
     TKvBuildProjectSaver saver;
     QString fileRegion, programRegion;
     if (!saver.CheckPackage(copy, fileRegion, programRegion)) {
@@ -176,8 +175,7 @@ bool ImportSectionPackage(Workspace& workspace, int buildProjectId, const QStrin
         if (!saver.Extract(u"section"_s))
             return false;
     }
-    std::vector<PackageFile> files =
-        DescribePackageFiles(catalogue, workspace.Projects(), buildProjectId, saver.Files());
+    std::vector<PackageFile> files = DescribePackageFiles(catalogue, openFiles, buildProjectId, saver.Files());
     if (!choose(files))
         return false;
 
@@ -328,7 +326,8 @@ bool ExportSectionCopy(Workspace& workspace, int sectionId, const PackageSaveCho
     return true;
 }
 
-bool ImportSectionFile(Workspace& workspace, int buildProjectId, const QString& path, const PackageFilesChooser& choose)
+bool ImportSectionFile(TManageProjects& catalogue, const TKvProjList& openFiles, int buildProjectId,
+                       const QString& path, const PackageFilesChooser& choose)
 {
     if (IsFixedBillsTransferFile(path)) {
         WarningMessageBox(u"导入失败！.ztb文件为固化清单格式，请使用固化清单按钮接收文件。"_s, u"警告"_s);
@@ -342,13 +341,13 @@ bool ImportSectionFile(Workspace& workspace, int buildProjectId, const QString& 
     CopyFileSafely(path, copy);
 
     return IsProjectFile(copy) || IsFixedBillsFile(copy)
-               ? ImportPlainSection(workspace.Catalogue(), buildProjectId, copy)
-               : ImportSectionPackage(workspace, buildProjectId, copy, choose);
+               ? ImportPlainSection(catalogue, buildProjectId, copy)
+               : ImportSectionPackage(catalogue, openFiles, buildProjectId, copy, choose);
 }
 
-void ImportChosenFiles(Workspace& workspace, const QStringList& files, const PackageFilesChooser& choose)
+void ImportChosenFiles(TManageProjects& catalogue, const TKvProjList& openFiles, const QStringList& files,
+                       const PackageFilesChooser& choose)
 {
-    TManageProjects& catalogue = workspace.Catalogue();
     const Node* selected = catalogue.Tree().GetSelectedNode();
     if (!selected || files.isEmpty())
         return;
@@ -372,7 +371,7 @@ void ImportChosenFiles(Workspace& workspace, const QStringList& files, const Pac
         catalogue.SelectNode(target);
     }
     for (const QString& file : files)
-        ImportSectionFile(workspace, target, file, choose);
+        ImportSectionFile(catalogue, openFiles, target, file, choose);
     catalogue.Save();
 }
 

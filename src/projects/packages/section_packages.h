@@ -63,11 +63,12 @@ bool ExportSectionCopy(Workspace& workspace, int sectionId, const PackageSaveCho
 
 // Adds a section file, or the chosen files of a section package, to the construction project. False when nothing
 // was imported.
-bool ImportSectionFile(Workspace& workspace, int buildProjectId, const QString& path,
-                       const PackageFilesChooser& choose);
+bool ImportSectionFile(TManageProjects& catalogue, const TKvProjList& openFiles, int buildProjectId,
+                       const QString& path, const PackageFilesChooser& choose);
 
 // What 导入 does with the chosen files: construction-project packages when the first is one, else sections into the
 // selected construction project, or into a new one named after the first file when a folder is selected.
-void ImportChosenFiles(Workspace& workspace, const QStringList& files, const PackageFilesChooser& choose);
+void ImportChosenFiles(TManageProjects& catalogue, const TKvProjList& openFiles, const QStringList& files,
+                       const PackageFilesChooser& choose);
 
 } // namespace kovalt

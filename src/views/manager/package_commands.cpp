@@ -109,7 +109,8 @@ void ImportAnything(MainFrame& main)
     if (!SelectedNode(main))
         return;
     const QStringList files = ChooseFilesToOpen({.folder = GetConfigInfo().GetOutputPath(), .filter = ImportFilter()});
-    ImportChosenFiles(main.GetWorkspace(), files, FilesChooser(main));
+    Workspace& workspace = main.GetWorkspace();
+    ImportChosenFiles(workspace.Catalogue(), workspace.Projects(), files, FilesChooser(main));
 }
 
 void ImportBuildProjects(MainFrame& main)
@@ -131,8 +132,9 @@ void ImportOneSection(MainFrame& main)
     if (!file)
         return;
     const int target = node->IsProjectFile() ? node->ParentID() : node->ID();
-    ImportSectionFile(main.GetWorkspace(), target, file->paths.first(), FilesChooser(main));
-    main.GetWorkspace().Catalogue().Save();
+    Workspace& workspace = main.GetWorkspace();
+    ImportSectionFile(workspace.Catalogue(), workspace.Projects(), target, file->paths.first(), FilesChooser(main));
+    workspace.Catalogue().Save();
 }
 
 } // namespace
