@@ -10,7 +10,6 @@
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace kovalt {
@@ -65,14 +64,13 @@ RationLibPlace PlaceRationLib(const QString& unpacked, const QString& subFolder)
 
 QString DefaultExportFolder(const QString& subFolder)
 {
-    QString folder = WithTrailingSlash(NormalizePath(QDir::currentPath()));
-    if (SamePath(folder, ExecutableFolder()) || SamePath(folder, GetAppPath())) {
-        folder = WithTrailingSlash(GetConfigInfo().GetOutputPath());
-        if (!subFolder.isEmpty()) {
-            const QString nested = folder + SanitizeFileName(subFolder) + u'/';
-            if (nested.size() < kMaxPathLength)
-                folder = nested;
-        }
+    // The process's working folder is wherever the program was started from, which means nothing to the user: exports
+    // start in the output folder.
+    QString folder = WithTrailingSlash(GetConfigInfo().GetOutputPath());
+    if (!subFolder.isEmpty()) {
+        const QString nested = folder + SanitizeFileName(subFolder) + u'/';
+        if (nested.size() < kMaxPathLength)
+            folder = nested;
     }
     CreateFolder(folder);
     return folder;

@@ -35,8 +35,7 @@ RationLibPlace PlaceRationLib(const QString& unpacked, const QString& subFolder)
 // The ration-library folder's file of the same name, when it holds the same bytes.
 bool IsInstalledRationLib(const QString& unpacked);
 
-// The working folder, unless that is the program's own: then the output folder, with the subfolder when the path stays
-// short enough. The folder is created.
+// The output folder, with the subfolder when the path stays short enough. The folder is created.
 QString DefaultExportFolder(const QString& subFolder = {});
 
 // False, after the warning, for a name that holds a character no file name may.

@@ -64,6 +64,8 @@ public:
             m_tree.setColumnWidth(column, kFileColumnWidths[column]);
         m_tree.header()->setStretchLastSection(true);
         m_tree.setRootIsDecorated(true);
+        // The groups fold in the file column, so that the row numbers stay readable.
+        m_tree.setTreePosition(FileName);
         m_tree.setSelectionMode(QAbstractItemView::SingleSelection);
         Fill();
         QObject::connect(&m_tree, &QTreeWidget::itemChanged, &m_tree, [this](QTreeWidgetItem* item, int column) {
