@@ -9,11 +9,8 @@
 #include "projects/workspace.h"
 #include "tools/data/example/unattended_work.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
-#include <QScopeGuard>
 
 // The reference section travelling as a package: the owner's fixed bills for the bidders, and a construction-project
 // package written, verified and read back in.
@@ -71,18 +68,9 @@ void Measure(const Options& options, const QString& fileName)
 
 void Run(const Options& options)
 {
-    const QString usualHome = GetAppPath();
-    const auto restoreHome = qScopeGuard([&] { qputenv("KOVALT_HOME", usualHome.toLocal8Bit()); });
-    const QDir folder(options.keepFolder.isEmpty() ? usualHome : options.keepFolder);
-    QDir home(folder.absoluteFilePath(u"package-home"_s));
-    home.removeRecursively();
-    qputenv("KOVALT_HOME", home.path().toLocal8Bit());
-    SeedUserFolder();
-
-    const QString fileName = home.absoluteFilePath(u"reference.zvp"_s);
-    if (QProcess::execute(QCoreApplication::applicationFilePath(),
-                          {u"--build"_s, fileName, u"--scale"_s, QString::number(options.scale)}) != 0)
-        throw Error(u"the reference project was not built"_s);
+    const ScratchHome home(options, u"package-home"_s);
+    const QString fileName = home.FilePath(u"reference.zvp"_s);
+    RunInOwnProcess({u"--build"_s, fileName, u"--scale"_s, QString::number(options.scale)});
     Measure(options, fileName);
 }
 

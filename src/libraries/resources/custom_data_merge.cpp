@@ -13,6 +13,8 @@
 
 #include <QFileInfo>
 
+#include <functional>
+
 namespace kovalt {
 namespace {
 
@@ -43,26 +45,20 @@ QString KeyCondition(const QStringList& keyColumns)
     return terms.join(u" AND "_s);
 }
 
-// Copies the rows of the incoming table whose key the installed table does not hold. Keys compare as the columns
-// declare, without regard to case.
-int AddMissingRows(SqlDatabase& installed, SqlDatabase& incoming, const MergedTable& table)
+// Copies, in their order, the rows of the incoming table that `isKnown` does not recognise, in the columns that both
+// copies have.
+int CopyUnknownRows(SqlDatabase& installed, SqlDatabase& incoming, const QString& table,
+                    const std::function<bool(const SqlStatement& row, const QStringList& columns)>& isKnown)
 {
-    if (!installed.TableExists(table.name) || !incoming.TableExists(table.name))
+    if (!installed.TableExists(table) || !incoming.TableExists(table))
         return 0;
-    const QString name = table.name.toString();
-    const QStringList columns = SharedColumns(installed, incoming, table.name);
+    const QStringList columns = SharedColumns(installed, incoming, table);
     SqlStatement read =
-        incoming.Prepare(u"SELECT %1 FROM %2 ORDER BY rowid"_s.arg(QuotedList(columns), QuoteIdentifier(name)));
-    SqlStatement exists = installed.Prepare(
-        u"SELECT 1 FROM %1 WHERE %2 LIMIT 1"_s.arg(QuoteIdentifier(name), KeyCondition(table.keyColumns)));
-    SqlStatement insert = installed.Prepare(InsertStatement(name, columns));
+        incoming.Prepare(u"SELECT %1 FROM %2 ORDER BY rowid"_s.arg(QuotedList(columns), QuoteIdentifier(table)));
+    SqlStatement insert = installed.Prepare(InsertStatement(table, columns));
     int added = 0;
     while (read.Step()) {
-        for (int i = 0; i < table.keyColumns.size(); ++i)
-            exists.Bind(int(i), read.ValueAt(int(columns.indexOf(table.keyColumns[i]))));
-        const bool known = exists.Step();
-        exists.Reset();
-        if (known)
+        if (isKnown(read, columns))
             continue;
         for (int column = 0; column < columns.size(); ++column)
             insert.Bind(column, read.ValueAt(column));
@@ -72,29 +68,36 @@ int AddMissingRows(SqlDatabase& installed, SqlDatabase& incoming, const MergedTa
     return added;
 }
 
+// The rows whose key the installed table does not hold. Keys compare as the columns declare, without regard to case.
+int AddMissingRows(SqlDatabase& installed, SqlDatabase& incoming, const MergedTable& table)
+{
+    const QString name = table.name.toString();
+    if (!installed.TableExists(name))
+        return 0;
+    SqlStatement exists = installed.Prepare(
+        u"SELECT 1 FROM %1 WHERE %2 LIMIT 1"_s.arg(QuoteIdentifier(name), KeyCondition(table.keyColumns)));
+    return CopyUnknownRows(installed, incoming, name, [&](const SqlStatement& row, const QStringList& columns) {
+        for (int i = 0; i < table.keyColumns.size(); ++i)
+            exists.Bind(i, row.ValueAt(int(columns.indexOf(table.keyColumns[i]))));
+        const bool known = exists.Step();
+        exists.Reset();
+        return known;
+    });
+}
+
 // A mix's composition comes along only when the user has none for it.
 int AddMissingCompositions(SqlDatabase& installed, SqlDatabase& incoming)
 {
+    const QString table = u"Con_GLJ"_s;
+    if (!installed.TableExists(table))
+        return 0;
     QStringList knownMixes;
     ForEachRow(installed, u"SELECT DISTINCT ConcreteKeys FROM Con_GLJ ORDER BY ConcreteKeys",
                [&](const SqlStatement& row) { knownMixes += row.TextAt(0).toLower(); });
-    const QString table = u"Con_GLJ"_s;
-    const QStringList columns = SharedColumns(installed, incoming, table);
-    const int keyColumn = int(columns.indexOf(u"ConcreteKeys"_s));
-    if (keyColumn < 0)
-        return 0;
-    SqlStatement read = incoming.Prepare(u"SELECT %1 FROM Con_GLJ ORDER BY rowid"_s.arg(QuotedList(columns)));
-    SqlStatement insert = installed.Prepare(InsertStatement(table, columns));
-    int added = 0;
-    while (read.Step()) {
-        if (knownMixes.contains(read.TextAt(keyColumn).toLower()))
-            continue;
-        for (int column = 0; column < columns.size(); ++column)
-            insert.Bind(column, read.ValueAt(column));
-        insert.Run();
-        ++added;
-    }
-    return added;
+    return CopyUnknownRows(installed, incoming, table, [&](const SqlStatement& row, const QStringList& columns) {
+        const int keyColumn = int(columns.indexOf(u"ConcreteKeys"_s));
+        return keyColumn < 0 || knownMixes.contains(row.TextAt(keyColumn).toLower());
+    });
 }
 
 using Upgrader = bool (*)(SqlDatabase&);
