@@ -108,7 +108,8 @@ void ImportAnything(MainFrame& main)
 {
     if (!SelectedNode(main))
         return;
-    const QStringList files = ChooseFilesToOpen({.folder = GetConfigInfo().GetOutputPath(), .filter = ImportFilter()});
+    const QStringList files =
+        ChooseFilesToOpen({.title = u"导入"_s, .folder = GetConfigInfo().GetOutputPath(), .filter = ImportFilter()});
     Workspace& workspace = main.GetWorkspace();
     ImportChosenFiles(workspace.Catalogue(), workspace.Projects(), files, FilesChooser(main));
 }
