@@ -303,7 +303,7 @@ bool ExportSectionPackage(Workspace& workspace, int sectionId, const PackageSave
     return true;
 }
 
-bool ExportSectionCopy(Workspace& workspace, int sectionId, const PackageSaveChooser& choose, OpenCopy openCopy)
+bool ExportSectionCopy(Workspace& workspace, int sectionId, const PackageSaveChooser& choose)
 {
     const TKvProjManagerRecord* section = workspace.Catalogue().FindProjectByID(sectionId);
     ParentBuildProject(workspace.Catalogue(), sectionId);
@@ -312,7 +312,7 @@ bool ExportSectionCopy(Workspace& workspace, int sectionId, const PackageSaveCho
     const std::optional<QString> chosen = choose(DefaultExportFolder() + SanitizeFileName(section->Name()) + extension);
     if (!chosen)
         return false;
-    if (openCopy == OpenCopy::Save && !SaveIfOpen(workspace, source))
+    if (!SaveIfOpen(workspace, source))
         return false;
     QString path = NormalizePath(*chosen);
     EnsureFileExt(path, extension);

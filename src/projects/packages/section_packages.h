@@ -57,9 +57,8 @@ void WriteSectionPackage(TManageProjects& catalogue, int sectionId, const QStrin
 // Asks for the file, saves the section if it is open, writes and verifies the package. False when the user stops it.
 bool ExportSectionPackage(Workspace& workspace, int sectionId, const PackageSaveChooser& choose);
 
-enum class OpenCopy { Save, AsStored };
-// Copies the section file as it is, under the title of the new file's name.
-bool ExportSectionCopy(Workspace& workspace, int sectionId, const PackageSaveChooser& choose, OpenCopy openCopy);
+// Saves the section if it is open and copies its file, under the title of the new file's name.
+bool ExportSectionCopy(Workspace& workspace, int sectionId, const PackageSaveChooser& choose);
 
 // Adds a section file, or the chosen files of a section package, to the construction project. False when nothing
 // was imported.

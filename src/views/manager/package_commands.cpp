@@ -81,10 +81,9 @@ void ExportSelectedSectionFile(MainFrame& main)
     if (!node || !node->IsProjectFile())
         return;
     const bool tender = IsTenderSection(*node);
-    ExportSectionCopy(
-        main.GetWorkspace(), node->ID(),
-        SaveChooser(tender ? FileDialogKind::TenderProject : FileDialogKind::BudgetProject, tender ? u".zvp" : u".zvb"),
-        OpenCopy::Save);
+    ExportSectionCopy(main.GetWorkspace(), node->ID(),
+                      SaveChooser(tender ? FileDialogKind::TenderProject : FileDialogKind::BudgetProject,
+                                  tender ? u".zvp" : u".zvb"));
 }
 
 void ExportSeveralBuildProjects(MainFrame& main)

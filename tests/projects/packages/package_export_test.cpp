@@ -76,8 +76,7 @@ TEST_F(PackageExport, ASectionTravelsAsAPackageOrAsAPlainCopy)
                               package + u".zvpx"_s));
 
     const QString copy = HomePath(u"out/副本"_s);
-    ASSERT_TRUE(ExportSectionCopy(
-        GetWorkspace(), section, [&](const QString&) { return std::optional(copy); }, OpenCopy::Save));
+    ASSERT_TRUE(ExportSectionCopy(GetWorkspace(), section, [&](const QString&) { return std::optional(copy); }));
     EXPECT_EQ(GetTitleFromFile(copy + u".zvp"_s), u"副本"_s);
     EXPECT_EQ(GetTitleFromFile(Project().BaseData().FileName()), u"A标"_s);
 }
