@@ -72,7 +72,8 @@ private:
 
 TenderBillRow ReadBillRow(const XmlElement& element)
 {
-    const RowNumbers numbers(element, u"清单“%1 %2”"_s.arg(element.Attribute(u"子目号"), element.Attribute(u"子目名称")));
+    const RowNumbers numbers(element,
+                             u"清单“%1 %2”"_s.arg(element.Attribute(u"子目号"), element.Attribute(u"子目名称")));
     TenderBillRow row{.guid = element.Attribute(u"GUID"),
                       .dataType = numbers.Integer(u"数据类型"),
                       .code = element.Attribute(u"子目号"),

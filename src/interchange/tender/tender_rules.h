@@ -28,8 +28,8 @@ struct TenderBillFacts
 /// prices, the ordinary leaves and the headings.
 int TenderBillDataType(const TenderBillFacts& bill);
 
-/// `数据类型` of a ration row: an item priced as material (a bought product when its price came with it), as machine, or
-/// a ration.
+/// `数据类型` of a ration row: an item priced as material (a bought product when its price came with it), as machine,
+/// or a ration.
 int RationDataType(int countPriceType, int gljMode);
 
 /// The day-work group a title names: 1 labour, 2 materials, 3 machines.
