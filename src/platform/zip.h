@@ -22,6 +22,8 @@ public:
 
     // In archive order, with "/" between levels; a folder's name ends with one.
     const QStringList& Names() const { return m_names; }
+    // The archive's comment, read as names are; empty when it has none.
+    const QString& Comment() const { return m_comment; }
     // The exact name if there is one, else in any case; -1 when there is none.
     int IndexOf(QStringView name) const;
     bool Contains(QStringView name) const { return IndexOf(name) >= 0; }
@@ -41,6 +43,7 @@ private:
     QByteArray m_bytes;
     std::unique_ptr<zip, Closer> m_archive;
     QStringList m_names;
+    QString m_comment;
 };
 
 // Collects entries and writes them, in the order added, as a zip archive.
@@ -52,6 +55,8 @@ public:
 
     explicit ZipWriter(NameEncoding names = NameEncoding::Utf8);
 
+    // Written in the encoding of the names; empty for none.
+    void SetComment(const QString& comment) { m_comment = comment; }
     // An earlier entry of the same name is dropped.
     void Add(const QString& name, QByteArray content, Method method = Method::Deflate);
     QByteArray ToBytes() const;
@@ -67,6 +72,7 @@ private:
     };
 
     NameEncoding m_nameEncoding;
+    QString m_comment;
     std::vector<Entry> m_entries;
 };
 

@@ -2,11 +2,14 @@
 #include "foundation/codes/code_order.h"
 #include "foundation/codes/code_parts.h"
 #include "foundation/codes/ration_code.h"
+#include "foundation/codes/value_maps.h"
 #include "platform/strings.h"
 #include "support/printers.h"
 #include "support/scripted_prompts.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace kovalt {
 namespace {
@@ -127,6 +130,71 @@ TEST_F(Codes, ReportTitlesAreOrderedNaturally)
     }
     EXPECT_EQ(CompareCodesNatural("封面", "【预总1】"), 1);
     EXPECT_EQ(CompareCodesNatural("【预总1】", "【预总1】"), 0);
+}
+
+TEST_F(Codes, ValueMapsTakeTheFirstRowThatMatchesIgnoringCase)
+{
+    const ValueMap& feeKinds = GetValueMap(u"Map_GetFeeKind_GS");
+    EXPECT_EQ(LookupValue(feeKinds, u"tf", 2, 0), u"1"_s);
+    EXPECT_EQ(LookupValue(feeKinds, u"13", 0, 2), u"GCJGJG(BJYH)"_s);
+    // Two rows give DEJAFⅡ; the first one's reference comes back.
+    EXPECT_EQ(LookupValue(GetValueMap(u"Map_Formula_Bill"), u"{DEJAFⅡ}", 2, 0), u"@523"_s);
+    EXPECT_EQ(LookupValue(GetValueMap(u"Map_Formula_Budget"), u"@17", 0, 2), u"{JRG}"_s);
+    EXPECT_EQ(LookupValue(GetValueMap(u"Map_WinterValues"), u"冬二区Ⅰ -1～-4", 0, 1), u"3"_s);
+    EXPECT_EQ(LookupValue(GetValueMap(u"Map_Area"), u"广东", 0, 1), u"440000"_s);
+    EXPECT_EQ(LookupValue(GetValueMap(u"Map_CarTaxLib"), u"广东车船税标准(2019)", 0, 1), u"CCSBZ-440000-2019"_s);
+    // A row with an empty key is never the answer to an empty value.
+    EXPECT_EQ(LookupValue(GetValueMap(u"Map_CarTaxLib"), u"", 1, 0), QString());
+    EXPECT_EQ(GetValueMap(u"Map_Nothing").RowCount(), 0);
+    EXPECT_EQ(LookupValue(GetValueMap(u"Map_Nothing"), u"1", 0, 1), QString());
+}
+
+TEST_F(Codes, ValueMapsHaveTheirRows)
+{
+    const struct
+    {
+        QStringView name;
+        int rows;
+    } maps[] = {{u"Map_GetFeeKind_GS", 18}, {u"Map_FeeParams", 19},     {u"Map_WinterValues", 11},
+                {u"Map_RainValues", 22},    {u"Map_HighlandValues", 8}, {u"Map_SandValues", 10},
+                {u"Map_DriveCarValues", 9}, {u"Map_WarmValues", 8},     {u"Map_YesNoValues", 2},
+                {u"Map_Area", 31},          {u"Map_Formula_Bill", 27},  {u"Map_Formula_Budget", 35},
+                {u"Map_FeeRateLib", 39},    {u"Map_CarTaxLib", 80},     {u"Map_RationLib", 260}};
+    for (const auto& map : maps)
+        EXPECT_EQ(GetValueMap(map.name).RowCount(), map.rows) << map.name.toString().toStdString();
+    EXPECT_EQ(TenderPropertyMap().RowCount(), 21);
+}
+
+TEST_F(Codes, RationLibraryCodesAreUniqueAndInTheirForm)
+{
+    const ValueMap& libs = GetValueMap(u"Map_RationLib");
+    std::map<QString, QString> nameOfCode;
+    for (int row = 0; row < libs.RowCount(); ++row) {
+        const QString name = libs.Cell(row, 0).toString();
+        const QString code = libs.Cell(row, 1).toString();
+        if (code.isEmpty())
+            continue;
+        const auto [place, added] = nameOfCode.emplace(code, name);
+        // One library stands in the table twice, under the same name.
+        EXPECT_TRUE(added || place->second == name) << code.toStdString();
+    }
+    EXPECT_EQ(LookupValue(libs, u"部颁公路工程预算定额(2018)", 0, 1), u"YSDE-000000-2018-86"_s);
+    EXPECT_EQ(LookupValue(libs, u"广东省市政工程综合定额(2018)", 0, 1), u"GD 4 2018"_s);
+    EXPECT_EQ(LookupValue(libs, u"新疆沙漠概算定额(2008)(营改增)2018格式", 0, 1), u"GSDE-650000 -2008-01"_s);
+    EXPECT_EQ(LookupValue(libs, u"部颁单个工料机定额库(2018)", 0, 1), QString());
+}
+
+TEST_F(Codes, MappedQueryColumnsNameTheirTranslation)
+{
+    EXPECT_TRUE(IsMappedField(u"CostTypeNo@Map_GetFeeKind_GS@0@2"));
+    EXPECT_FALSE(IsMappedField(u"CostTypeNo"));
+    const auto mapped = MapFieldValue(u"CostTypeNo@Map_GetFeeKind_GS@0@2", u"13");
+    ASSERT_TRUE(mapped);
+    EXPECT_EQ(mapped->first, u"CostTypeNo"_s);
+    EXPECT_EQ(mapped->second, u"GCJGJG(BJYH)"_s);
+    EXPECT_EQ(MapFieldValue(u"CostTypeNo@Map_GetFeeKind_GS@0@9", u"13")->second, QString());
+    EXPECT_FALSE(MapFieldValue(u"CostTypeNo@Map_GetFeeKind_GS@0", u"13"));
+    EXPECT_FALSE(SplitMappedField(u"a@b@c@d"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/digests.h"
 #include "platform/files.h"
 #include "platform/strings.h"
+#include "platform/text_encoding.h"
 #include "platform/zip.h"
 #include "support/home_fixture.h"
 #include "support/printers.h"
@@ -27,6 +28,17 @@ TEST_F(Zip, KeepsOrderNamesAndContent)
         EXPECT_TRUE(reader.Read(u"清单.XML") == large);
     }
     EXPECT_TRUE(ZipReader::FromBytes(ZipWriter().ToBytes()).Names().isEmpty());
+}
+
+TEST_F(Zip, CommentIsWrittenInTheNamesEncoding)
+{
+    ZipWriter writer(ZipWriter::NameEncoding::Gbk);
+    writer.SetComment(u"软件导出接口数据"_s);
+    writer.Add(u"main.xml"_s, "<a/>");
+    const QByteArray bytes = writer.ToBytes();
+    EXPECT_TRUE(bytes.endsWith(ToGbk(u"软件导出接口数据"_s)));
+    EXPECT_EQ(ZipReader::FromBytes(bytes).Comment(), u"软件导出接口数据"_s);
+    EXPECT_TRUE(ZipReader::FromBytes(ZipWriter().ToBytes()).Comment().isEmpty());
 }
 
 TEST_F(Zip, EntriesCannotLeaveTheFolder)

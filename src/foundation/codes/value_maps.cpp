@@ -605,10 +605,410 @@ constexpr QStringView kRationLibs[] = {
     u"YHDE-440000-2025-03",
 };
 
+// One row a line.
+// clang-format off
+
+// Rate type, fee parameter ID, "0", the map of the parameter's captions (none for a plain number).
+constexpr QStringView kFeeParams[] = {
+    u"DJSGZJFFL", u"101", u"0", u"Map_WinterValues",
+    u"YUJSGZJFFL", u"102", u"0", u"Map_RainValues",
+    u"YEJSGZJFFL", u"103", u"0", u"Map_YesNoValues",
+    u"GYDQSGZJFFL", u"104", u"0", u"Map_HighlandValues",
+    u"FSDQSGZJFFL", u"105", u"0", u"Map_SandValues",
+    u"YHDQSGZJFFL", u"106", u"0", u"Map_YesNoValues",
+    u"XCGRGCSGZJFFL", u"107", u"0", u"Map_DriveCarValues",
+    u"SGFZFFL", u"110", u"0", u"Map_YesNoValues",
+    u"GDZYFFL", u"111", u"0", u"",
+    u"YANGLBXFFL", u"201", u"0", u"",
+    u"SYBXFFL", u"202", u"0", u"",
+    u"YILBXFFL", u"203", u"0", u"",
+    u"ZFGJJFL", u"204", u"0", u"",
+    u"GSBXFL", u"205", u"0", u"",
+    u"JBFYFL", u"301", u"0", u"Map_YesNoValues",
+    u"ZFSYFBTFL", u"302", u"0", u"",
+    u"ZGTQLFFL", u"303", u"0", u"Map_YesNoValues",
+    u"ZGQNBTFL", u"304", u"0", u"Map_WarmValues",
+    u"CWFYFL", u"305", u"0", u"Map_YesNoValues",
+};
+
+// Caption, code.
+constexpr QStringView kWinterValues[] = {
+    u"不计", u"0",
+    u"冬一区Ⅰ -1以上", u"1",
+    u"冬一区Ⅱ -1以上", u"2",
+    u"冬二区Ⅰ -1～-4", u"3",
+    u"冬二区Ⅱ -1～-4", u"4",
+    u"冬三区 -4～-7", u"5",
+    u"冬四区 -7～-10", u"6",
+    u"冬五区 -10～-14", u"7",
+    u"冬六区 -14以下", u"8",
+    u"准一区", u"9",
+    u"准二区", u"10",
+};
+
+// Caption, code.
+constexpr QStringView kRainValues[] = {
+    u"不计", u"0",
+    u"Ⅰ区1个月", u"1",
+    u"Ⅱ区1个月", u"2",
+    u"Ⅰ区1.5个月", u"3",
+    u"Ⅰ区2个月", u"4",
+    u"Ⅱ区2个月", u"5",
+    u"Ⅰ区2.5个月", u"6",
+    u"Ⅱ区2.5个月", u"7",
+    u"Ⅰ区3个月", u"8",
+    u"Ⅱ区3个月", u"9",
+    u"Ⅰ区3.5个月", u"10",
+    u"Ⅱ区3.5个月", u"11",
+    u"Ⅰ区4个月", u"12",
+    u"Ⅱ区4个月", u"13",
+    u"Ⅰ区4.5个月", u"14",
+    u"Ⅱ区4.5个月", u"15",
+    u"Ⅰ区5个月", u"16",
+    u"Ⅱ区5个月", u"17",
+    u"Ⅰ区6个月", u"18",
+    u"Ⅱ区6个月", u"19",
+    u"Ⅱ区7个月", u"20",
+    u"Ⅱ区8个月", u"21",
+};
+
+// Caption, code.
+constexpr QStringView kHighlandValues[] = {
+    u"不计", u"0",
+    u"海拔2001～2500", u"1",
+    u"海拔2501～3000", u"2",
+    u"海拔3001～3500", u"3",
+    u"海拔3501～4000", u"4",
+    u"海拔4001～4500", u"5",
+    u"海拔4501～5000", u"6",
+    u"海拔5000以上", u"7",
+};
+
+// Caption, code.
+constexpr QStringView kSandValues[] = {
+    u"不计", u"0",
+    u"固定沙漠风沙一区", u"1",
+    u"半固定沙漠风沙一区", u"2",
+    u"流动沙漠风沙一区", u"3",
+    u"固定沙漠风沙二区", u"4",
+    u"半固定沙漠风沙二区", u"5",
+    u"流动沙漠风沙二区", u"6",
+    u"固定沙漠风沙三区", u"7",
+    u"半固定沙漠风沙三区", u"8",
+    u"流动沙漠风沙三区", u"9",
+};
+
+// Caption, code.
+constexpr QStringView kDriveCarValues[] = {
+    u"不计", u"0",
+    u"次数51～100", u"1",
+    u"次数101～500", u"2",
+    u"次数501～1000", u"3",
+    u"次数1001～2000", u"4",
+    u"次数2001～3000", u"5",
+    u"次数3001～4000", u"6",
+    u"次数4001～5000", u"7",
+    u"次数5000以上", u"8",
+};
+
+// Caption, code.
+constexpr QStringView kWarmValues[] = {
+    u"不计", u"0",
+    u"准二区", u"1",
+    u"冬一区", u"2",
+    u"冬二区", u"3",
+    u"冬三区", u"4",
+    u"冬四区", u"5",
+    u"冬五区", u"6",
+    u"冬六区", u"7",
+};
+
+// Caption, code.
+constexpr QStringView kYesNoValues[] = {
+    u"不计", u"0",
+    u"计", u"1",
+};
+
+// Province, region code.
+constexpr QStringView kAreas[] = {
+    u"北京", u"110000",
+    u"天津", u"120000",
+    u"河北", u"130000",
+    u"山西", u"140000",
+    u"内蒙古", u"150000",
+    u"辽宁", u"210000",
+    u"吉林", u"220000",
+    u"黑龙江", u"230000",
+    u"上海", u"310000",
+    u"江苏", u"320000",
+    u"浙江", u"330000",
+    u"安徽", u"340000",
+    u"福建", u"350000",
+    u"江西", u"360000",
+    u"山东", u"370000",
+    u"河南", u"410000",
+    u"湖北", u"420000",
+    u"湖南", u"430000",
+    u"四川", u"510000",
+    u"贵州", u"520000",
+    u"云南", u"530000",
+    u"西藏", u"540000",
+    u"陕西", u"610000",
+    u"甘肃", u"620000",
+    u"青海", u"630000",
+    u"宁夏", u"640000",
+    u"新疆", u"650000",
+    u"广东", u"440000",
+    u"广西", u"450000",
+    u"海南", u"460000",
+    u"重庆", u"500000",
+};
+
+// Reference to a bill, its caption, its code in the standard: for bills projects.
+constexpr QStringView kBillFormulas[] = {
+    u"@500", u"{建安费}", u"{JAF}",
+    u"@523", u"{定额建安费}", u"{DEJAFⅡ}",
+    u"@581", u"{施工场地建设费}", u"{SGCDJSF-000000}",
+    u"@582", u"{建设单位(业主)管理费}", u"{JSDWYZGLF-000000}",
+    u"@583", u"{建设项目信息化费}", u"{JSXMXXHF-000000}",
+    u"@584", u"{工程监理费}", u"{GCJLF-000000}",
+    u"@585", u"{设计文件审查费}", u"{SJWJSCF-000000}",
+    u"@586", u"{建设项目前期工作费}", u"{QQGZF-000000}",
+    u"@501", u"{建安费(安全生产费专用，含施工场地建设费)}", u"{JAFAQSCFZY}",
+    u"@502", u"{建安费(不含设备费)}", u"{JAFBHSBF}",
+    u"@504", u"{定额建安费(含定额设备购置费*40%)}", u"{DEJAFⅡ}",
+    u"@505", u"{定额建安费(不含专项费用)}", u"{DEJAFⅡBHZXFY}",
+    u"@514", u"{一二三部分合计}", u"{YESBFHJ}",
+    u"@510", u"{价差预备费}", u"{JCYBF}",
+    u"@613", u"{各章清单合计(安全生产费专用，不含设备费)}", u"{GZQDHJBHSBF}",
+    u"@522", u"{100章以外清单合计}", u"{100ZYWQDHJ}",
+    u"@521", u"{专项暂定合计}", u"{ZXZDHJ}",
+    u"@1", u"{第100章至700章清单}", u"{GZQDHJ}",
+    u"@2", u"{专项暂定合计}", u"{ZXZDHJ}",
+    u"@3", u"{清单合计扣除专项暂定合计}", u"{QDHJKCZXZDHJ}",
+    u"@4", u"{计日工}", u"{JRG}",
+    u"@5", u"{劳务}", u"{LW}",
+    u"@6", u"{材料}", u"{CL}",
+    u"@7", u"{施工机械}", u"{SGJX}",
+    u"@8", u"{暂列金额}", u"{ZLJE}",
+    u"@9", u"{总造价}", u"{ZZJ}",
+    u"@39", u"{其他新增费用}", u"{QTXZFY}",
+};
+
+// The same for every other project type.
+constexpr QStringView kBudgetFormulas[] = {
+    u"@500", u"{建安费}", u"{JAF}",
+    u"@523", u"{定额建安费}", u"{DEJAFⅡ}",
+    u"@581", u"{施工场地建设费}", u"{SGCDJSF-000000}",
+    u"@582", u"{建设单位(业主)管理费}", u"{JSDWYZGLF-000000}",
+    u"@583", u"{建设项目信息化费}", u"{JSXMXXHF-000000}",
+    u"@584", u"{工程监理费}", u"{GCJLF-000000}",
+    u"@585", u"{设计文件审查费}", u"{SJWJSCF-000000}",
+    u"@586", u"{建设项目前期工作费}", u"{QQGZF-000000}",
+    u"@501", u"{建安费(安全生产费专用，含施工场地建设费)}", u"{JAFAQSCFZY}",
+    u"@502", u"{建安费(不含设备费)}", u"{JAFBHSBF}",
+    u"@504", u"{定额建安费(含定额设备购置费*40%)}", u"{DEJAFⅡ}",
+    u"@505", u"{定额建安费(不含专项费用)}", u"{DEJAFⅡBHZXFY}",
+    u"@514", u"{一二三部分合计}", u"{YESBFHJ}",
+    u"@510", u"{价差预备费}", u"{JCYBF}",
+    u"@613", u"{各章清单合计(安全生产费专用，不含设备费)}", u"{GZQDHJBHSBF}",
+    u"@522", u"{100章以外清单合计}", u"{100ZYWQDHJ}",
+    u"@521", u"{专项暂定合计}", u"{ZXZDHJ}",
+    u"@1", u"{建筑安装工程费}", u"{DYBF}",
+    u"@2", u"{土地使用及拆迁补偿费}", u"{DEBF}",
+    u"@3", u"{养护工程其他费用}", u"{DSANBF}",
+    u"@4", u"{预备费}", u"{YBF}",
+    u"@5", u"{一二三四部分合计}", u"{YESSBF}",
+    u"@6", u"{贷款利息}", u"{DKLX}",
+    u"@7", u"{其他新增费用}", u"{QTXZFY}",
+    u"@8", u"{总造价}", u"{ZZJ}",
+    u"@9", u"{基本预备费}", u"{JBYBF}",
+    u"@10", u"{专项费用}", u"{ZXFY}",
+    u"@15", u"{安全生产费}", u"{AQSCF}",
+    u"@16", u"{施工场地建设费}", u"{SGCDJSF}",
+    u"@17", u"{计日工}", u"{JRG}",
+    u"@19", u"{暂列金额}", u"{ZLJE}",
+    u"@21", u"{前期工作费}", u"{QQGZF}",
+    u"@22", u"{永久征用土地}", u"{YJZYTD}",
+    u"@23", u"{土地拆迁}", u"{TDZC}",
+    u"@27", u"{临时用地}", u"{LSYD}",
+};
+
+// Fee-rate standard, code.
+constexpr QStringView kFeeRateLibs[] = {
+    u"部颁概预算费率标准(2018)", u"GYSFL-000000-2018-86",
+    u"部颁估算费率标准(2018)", u"GSFL-000000-2018-86",
+    u"广东估概预算-粤交基[2019]544号", u"GYSFL-440000-2019-544",
+    u"江西一级公路估概预算-赣交建管字[2019]23号", u"GYSFL-360000-2019-23-1",
+    u"江西二级公路估概预算-赣交建管字[2019]23号", u"GYSFL-360000-2019-23-2",
+    u"江西三级公路估概预算-赣交建管字[2019]23号", u"GYSFL-360000-2019-23-3",
+    u"浙江估概预算-浙交[2019]116号", u"GYSFL-330000-2019-116",
+    u"湖南估概预算-湘交基建[2019]74号", u"GYSFL-430000-2019-74",
+    u"河北概预算-冀交基[2019]79号", u"GYSFL-130000-2019-179",
+    u"河北概预算-冀交基[2019]179号", u"GYSFL-130000-2019-179",
+    u"吉林估概预算-吉交造价[2019]162号", u"GYSFL-220000-2019-162",
+    u"山东估概预算-鲁交建管[2019]25号", u"GYSFL-370000-2019-25",
+    u"黑龙江估概预算-黑交发[2019]90号", u"GYSFL-230000-2019-90",
+    u"广西估概预算-桂交建管发[2019]39号", u"GYSFL-450000-2019-39",
+    u"辽宁估概预算-辽交公水发[2019]183号", u"GYSFL-210000-2019-183",
+    u"福建估概预算-闽交建[2019]31号", u"GYSFL-350000-2019-31",
+    u"内蒙古估概预算-内交发[2019]338号", u"GYSFL-150000-2019-338",
+    u"新疆估概预算-新交规[2021]1号", u"GYSFL-650000-2021-1",
+    u"四川估概预算-川交函[2019]344号", u"GYSFL-510000-2019-344",
+    u"重庆估概预算-渝交路[2019]29号", u"GYSFL-500000-2019-29",
+    u"贵州估概预算-黔交建设[2019]65号", u"GYSFL-520000-2019-65",
+    u"江苏估概预算-苏交建[2019]22号", u"GYSFL-320000-2019-22",
+    u"上海估概预算-沪建标定联[2019]317号", u"GYSFL-310000-2019-317",
+    u"湖北估概预算-鄂交建[2019]187号", u"GYSFL-420000-2019-187",
+    u"海南估概预算-琼交规划[2019]387号", u"GYSFL-460000-2019-387",
+    u"河南估概预算-豫交文[2019]274号", u"GYSFL-410000-2019-274",
+    u"西藏估概预算-藏交发[2019]300号", u"GYSFL-540000-2019-300",
+    u"宁夏估概预算-宁交办发[2019]165号", u"GYSFL-640000-2019-165",
+    u"山西估概预算-晋交建管发[2019]282号", u"GYSFL-140000-2019-282",
+    u"云南估概预算-云交建设[2019]34号", u"GYSFL-530000-2019-34",
+    u"青海估概预算-青交办建管[2019]184号", u"GYSFL-630000-2019-184",
+    u"陕西估概预算-陕交发[2019]93号", u"GYSFL-610000-2019-93",
+    u"安徽估概预算-皖交建管函[2016]347号", u"GYSFL-340000-2016-347",
+    u"甘肃高速一级公路及技术复杂或有特殊桥隧等构造物-甘交建设[2020]6号", u"GYSFL-620000-2020-6-1",
+    u"甘肃二级公路估概预算-甘交建设[2020]6号", u"GYSFL-620000-2020-6-2",
+    u"甘肃三四级公路估概预算-甘交建设[2020]6号", u"GYSFL-620000-2020-6-3",
+    u"甘肃估概预算-甘交建设[2019]2号", u"GYSFL-620000-2019-2",
+    u"北京概预算费率标准(2020)", u"GYSFL-110000-2019-5",
+    u"天津估概预算-津交发[2019]137号", u"GYSFL-120000-2019-137",
+};
+
+// Vehicle-tax standard, code.
+constexpr QStringView kCarTaxLibs[] = {
+    u"甘肃车船税标准(2012不含养路费)2018版", u"CCSBZ-620000-2012-2018",
+    u"甘肃车船税标准(2012不含养路费)", u"CCSBZ-620000-2012-2018",
+    u"广东车船税标准(2009不含养路费)", u"CCSBZ-440000-2019",
+    u"广东车船税标准(2019)(勘误后)", u"CCSBZ-440000-2019",
+    u"广东车船税标准(2019)", u"CCSBZ-440000-2019",
+    u"江西车船税标准(2012)", u"CCSBZ-360000-2012",
+    u"江西车船税标准(赣财法[2011]88号)2018版", u"CCSBZ-360000-2011-2018",
+    u"江西车船税标准(2012)2018版", u"CCSBZ-360000-2012-2018",
+    u"浙江车船税标准(2011)", u"CCSBZ-330000-2019",
+    u"浙江车船税标准(2019)", u"CCSBZ-330000-2019",
+    u"浙江车船税标准(2019)(勘误后)", u"CCSBZ-330000-2019",
+    u"浙江车船税标准(2019)(勘误后)新", u"CCSBZ-330000-2019",
+    u"安徽车船税标准(2012不含养路费)", u"CCSBZ-340000-2019",
+    u"安徽车船税标准(2019)(勘误后)", u"CCSBZ-340000-2019",
+    u"安徽车船税标准(2019)", u"CCSBZ-340000-2019",
+    u"北京车船税标准(2012)", u"CCSBZ-110000-2012-2018",
+    u"北京车船税标准(2012)2018版", u"CCSBZ-110000-2012-2018",
+    u"福建车船税标准(2012)", u"CCSBZ-350000-2019",
+    u"福建车船税标准(2019)(勘误后)", u"CCSBZ-350000-2019",
+    u"福建车船税标准(2019)", u"CCSBZ-350000-2019",
+    u"广西车船税标准(2013)", u"CCSBZ-450000-2019",
+    u"广西车船税标准(2019)(勘误后)新", u"CCSBZ-450000-2019",
+    u"广西车船税标准(2019)", u"CCSBZ-450000-2019",
+    u"贵州车船税标准(2011)(不含养路费)", u"CCSBZ-520000-2013-2018",
+    u"贵州车船税标准(2011)(不含养路费)2018版", u"CCSBZ-520000-2013-2018",
+    u"贵州车船税标准(2013)(不含养路费)2018版", u"CCSBZ-520000-2013-2018",
+    u"海南车船税标准(2008)(不含养路费)", u"CCSBZ-460000-2013-2018",
+    u"海南车船税标准(2013)", u"CCSBZ-460000-2013-2018",
+    u"海南车船税标准(2013)2018版", u"CCSBZ-460000-2013-2018",
+    u"河北车船税标准(2011)2018版", u"CCSBZ-130000-2011-2018",
+    u"河北车船税标准(2012)", u"CCSBZ-130000-2011-2018",
+    u"河南车船税标准(2012)", u"CCSBZ-410000-2012-2018",
+    u"河南车船税标准(2012)2018版", u"CCSBZ-410000-2012-2018",
+    u"黑龙江车船税标准(2011)", u"CCSBZ-230000-2011-2018",
+    u"黑龙江车船税标准(2011)2018版", u"CCSBZ-230000-2011-2018",
+    u"湖北车船税标准(2012)(不含养路费)", u"CCSBZ-420000-2012-2018",
+    u"湖北车船税标准(2012)(不含养路费)2018版", u"CCSBZ-420000-2012-2018",
+    u"湖南车船税标准(2012)", u"CCSBZ-430000-2012-2018",
+    u"湖南车船税标准(2012)2018版", u"CCSBZ-430000-2012-2018",
+    u"吉林车船税标准(2008)(不含养路费)", u"CCSBZ-220000-2012-2018",
+    u"吉林车船税标准(2012)2018版", u"CCSBZ-220000-2012-2018",
+    u"江苏车船税标准(2011)", u"CCSBZ-320000-2011-2018",
+    u"江苏车船税标准(2011)2018版", u"CCSBZ-320000-2011-2018",
+    u"辽宁车船税标准(2011)", u"CCSBZ-210000-2011-2018",
+    u"辽宁车船税标准(2011)2018版", u"CCSBZ-210000-2011-2018",
+    u"内蒙古车船税标准(2011)", u"CCSBZ-150000-2019",
+    u"内蒙古车船税标准(2019)(勘误后)", u"CCSBZ-150000-2019",
+    u"内蒙古车船税标准(2019)", u"CCSBZ-150000-2019",
+    u"宁夏车船税标准(2012)", u"CCSBZ-640000-2017-2018",
+    u"宁夏车船税标准(2017)2018版", u"CCSBZ-640000-2017-2018",
+    u"青海车船税标准(2012)", u"CCSBZ-630000-2019",
+    u"青海车船税标准(2019)(勘误后)", u"CCSBZ-630000-2019",
+    u"青海车船税标准(2019)", u"CCSBZ-630000-2019",
+    u"山东车船税标准(2012)(不含养路费)", u"CCSBZ-370000-2019",
+    u"山东车船税标准(2019)(勘误后)", u"CCSBZ-370000-2019",
+    u"山东车船税标准(2019)", u"CCSBZ-370000-2019",
+    u"山西车船税标准(2013)", u"CCSBZ-140000-2019",
+    u"山西车船税标准(2019)(勘误后)", u"CCSBZ-140000-2019",
+    u"山西车船税标准(2019)(勘误后)新", u"CCSBZ-140000-2019",
+    u"山西车船税标准(2019)", u"CCSBZ-140000-2019",
+    u"陕西车船税标准(2012)", u"CCSBZ-610000-2012-2018",
+    u"陕西车船税标准(2012)2018版", u"CCSBZ-610000-2012-2018",
+    u"上海车船税标准(2008)(不含养路费)", u"CCSBZ-310000-2019",
+    u"上海车船税标准(2008)", u"CCSBZ-310000-2019",
+    u"上海车船税标准(2019)(勘误后)", u"CCSBZ-310000-2019",
+    u"上海车船税标准(2019)", u"CCSBZ-310000-2019",
+    u"四川车船税标准(2013)", u"CCSBZ-510000-2013-2018",
+    u"四川车船税标准(2013)2018版", u"CCSBZ-510000-2013-2018",
+    u"天津车船税标准(2011)", u"CCSBZ-120000-2011-2018",
+    u"天津车船税标准(2011)2018版", u"CCSBZ-120000-2011-2018",
+    u"西藏车船税标准(2012)", u"CCSBZ-540000-2012-2018",
+    u"西藏车船税标准(2012)2018版", u"CCSBZ-540000-2012-2018",
+    u"新疆车船税标准(2009不含养路费)", u"CCSBZ-650000-2021",
+    u"新疆车船税标准(2021)", u"CCSBZ-650000-2021",
+    u"养路费车船税为0(2018)", u"",
+    u"云南车船税标准(2013)", u"CCSBZ-530000-2013-2018",
+    u"云南车船税标准(2013)2018版", u"CCSBZ-530000-2013-2018",
+    u"重庆车船税标准(2011)(勘误后)", u"CCSBZ-500000-2011-2018",
+    u"重庆车船税标准(2011)", u"CCSBZ-500000-2011-2018",
+    u"重庆车船税标准(渝办发[2011]365号)(勘误后)", u"CCSBZ-500000-2011-2018",
+};
+
+// Key of a tender property of the construction project, its caption, an empty column.
+constexpr QStringView kTenderProperties[] = {
+    u"ZhaoBR", u"招标人", u"",
+    u"ZhaoBRNSSBH", u"招标人纳税识别号", u"",
+    u"ZhaoBFR", u"招标法定代表人或其授权人", u"",
+    u"ZhaoBFRSFZH", u"招标法人或其授权人身份证号", u"",
+    u"ZaoJZXR", u"造价咨询人", u"",
+    u"ZaoJZXRNSSBH", u"造价咨询人纳税识别号", u"",
+    u"ZaoJZXFR", u"造价咨询人法定代表人或其授权人", u"",
+    u"ZaoJZXFRSFZH", u"造价咨询法人或其授权人身份证号", u"",
+    u"TouBR", u"投标人", u"",
+    u"TouBRNSSBH", u"投标人纳税识别号", u"",
+    u"TouBFR", u"投标人法定代表或其授权人", u"",
+    u"TouBFRSFZH", u"投标人法人或其授权人身份证号", u"",
+    u"KongZJZJ", u"控制价总价", u"",
+    u"GongQ", u"工期", u"",
+    u"ZhiLYQ", u"质量要求", u"",
+    u"TouBDBJE", u"投标担保金额", u"",
+    u"ZhiLCN", u"质量承诺", u"",
+    u"TouBDBFS", u"投标担保方式", u"",
+    u"ShenHR", u"审核人", u"",
+    u"ShenHRZGZH", u"审核人资格证号", u"",
+    u"ShenHRQ", u"审核日期", u"",
+};
+// clang-format on
+
 constexpr ValueMap kMaps[] = {
     {.name = u"Map_GetFeeKind_GS", .columnCount = 4, .cells = kFeeKinds},
     {.name = u"Map_RationLib", .columnCount = 2, .cells = kRationLibs},
+    {.name = u"Map_FeeParams", .columnCount = 4, .cells = kFeeParams},
+    {.name = u"Map_WinterValues", .columnCount = 2, .cells = kWinterValues},
+    {.name = u"Map_RainValues", .columnCount = 2, .cells = kRainValues},
+    {.name = u"Map_HighlandValues", .columnCount = 2, .cells = kHighlandValues},
+    {.name = u"Map_SandValues", .columnCount = 2, .cells = kSandValues},
+    {.name = u"Map_DriveCarValues", .columnCount = 2, .cells = kDriveCarValues},
+    {.name = u"Map_WarmValues", .columnCount = 2, .cells = kWarmValues},
+    {.name = u"Map_YesNoValues", .columnCount = 2, .cells = kYesNoValues},
+    {.name = u"Map_Area", .columnCount = 2, .cells = kAreas},
+    {.name = u"Map_Formula_Bill", .columnCount = 3, .cells = kBillFormulas},
+    {.name = u"Map_Formula_Budget", .columnCount = 3, .cells = kBudgetFormulas},
+    {.name = u"Map_FeeRateLib", .columnCount = 2, .cells = kFeeRateLibs},
+    {.name = u"Map_CarTaxLib", .columnCount = 2, .cells = kCarTaxLibs},
 };
+
+constexpr ValueMap kTenderPropertyMap{.name = u"TenderProperties", .columnCount = 3, .cells = kTenderProperties};
+
+constexpr QChar kMapFieldSeparator = u'@';
+constexpr int kMapFieldParts = 4;
 
 } // namespace
 
@@ -620,6 +1020,44 @@ const ValueMap& GetValueMap(QStringView mapName)
             return map;
     }
     return kEmpty;
+}
+
+const ValueMap& TenderPropertyMap()
+{
+    return kTenderPropertyMap;
+}
+
+bool IsMappedField(QStringView name)
+{
+    return name.contains(kMapFieldSeparator);
+}
+
+std::optional<MappedField> SplitMappedField(QStringView name)
+{
+    const QList<QStringView> parts = name.split(kMapFieldSeparator);
+    if (parts.size() != kMapFieldParts)
+        return std::nullopt;
+    bool keyOk = false;
+    bool resultOk = false;
+    MappedField field{.attribute = parts[0].toString(),
+                      .mapName = parts[1].toString(),
+                      .keyColumn = parts[2].toInt(&keyOk),
+                      .resultColumn = parts[3].toInt(&resultOk)};
+    if (!keyOk || !resultOk)
+        return std::nullopt;
+    return field;
+}
+
+std::optional<std::pair<QString, QString>> MapFieldValue(QStringView name, QStringView value)
+{
+    const std::optional<MappedField> field = SplitMappedField(name);
+    if (!field)
+        return std::nullopt;
+    const ValueMap& map = GetValueMap(field->mapName);
+    if (field->keyColumn < 0 || field->resultColumn < 0 || field->keyColumn >= map.columnCount ||
+        field->resultColumn >= map.columnCount)
+        return std::pair{field->attribute, QString()};
+    return std::pair{field->attribute, LookupValue(map, value, field->keyColumn, field->resultColumn)};
 }
 
 QString LookupValue(const ValueMap& map, QStringView value, int keyColumn, int resultColumn)

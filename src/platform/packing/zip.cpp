@@ -56,6 +56,23 @@ std::optional<QByteArray> ReadToEnd(ReadChunk read)
     throw FileError(u"无法生成压缩文件。"_s);
 }
 
+// libzip takes only comments in UTF-8, so a GBK one goes into the end record of the written archive, whose last field
+// is the comment's length.
+QByteArray WithComment(QByteArray archive, const QByteArray& comment)
+{
+    constexpr qsizetype kEndRecordSize = 22;
+    constexpr qsizetype kCommentLengthAt = 20;
+    constexpr qsizetype kMaxComment = 0xFFFF;
+    if (comment.isEmpty())
+        return archive;
+    const qsizetype endRecord = archive.size() - kEndRecordSize;
+    if (endRecord < 0 || !archive.sliced(endRecord).startsWith("PK\5\6") || comment.size() > kMaxComment)
+        ThrowCannotPack();
+    archive[endRecord + kCommentLengthAt] = static_cast<char>(comment.size() & 0xFF);
+    archive[endRecord + kCommentLengthAt + 1] = static_cast<char>(comment.size() >> 8);
+    return archive + comment;
+}
+
 } // namespace
 
 void ZipReader::Closer::operator()(zip* archive) const
@@ -85,6 +102,9 @@ ZipReader ZipReader::FromBytes(QByteArray bytes)
     const zip_int64_t count = zip_get_num_entries(reader.m_archive.get(), 0);
     for (zip_int64_t index = 0; index < count; ++index)
         reader.m_names += NormalizePath(DecodeText(zip_get_name(reader.m_archive.get(), index, ZIP_FL_ENC_RAW)));
+    int commentLength = 0;
+    if (const char* comment = zip_get_archive_comment(reader.m_archive.get(), &commentLength, ZIP_FL_ENC_RAW))
+        reader.m_comment = DecodeText(QByteArrayView(comment, commentLength));
     return reader;
 }
 
@@ -146,9 +166,11 @@ void ZipWriter::Add(const QString& name, QByteArray content, Method method)
 
 QByteArray ZipWriter::ToBytes() const
 {
+    const bool utf8 = m_nameEncoding == NameEncoding::Utf8;
+    const QByteArray comment = utf8 ? m_comment.toUtf8() : ToGbk(m_comment);
     // An archive without entries is its end record alone, which libzip declines to write.
     if (m_entries.empty())
-        return QByteArray("PK\5\6").leftJustified(22, '\0');
+        return WithComment(QByteArray("PK\5\6").leftJustified(22, '\0'), comment);
 
     const QByteArray nothing;
     const Source output = SourceOver(nothing);
@@ -156,7 +178,6 @@ QByteArray ZipWriter::ToBytes() const
     if (!archive)
         ThrowCannotPack();
 
-    const bool utf8 = m_nameEncoding == NameEncoding::Utf8;
     for (const Entry& entry : m_entries) {
         const QByteArray name = utf8 ? entry.name.toUtf8() : ToGbk(entry.name);
         const Source content = SourceOver(entry.content);
@@ -177,7 +198,7 @@ QByteArray ZipWriter::ToBytes() const
     const auto bytes = zip_source_open(output.get()) == 0 ? ReadToEnd(readChunk) : std::nullopt;
     if (!bytes)
         ThrowCannotPack();
-    return *bytes;
+    return WithComment(*bytes, comment);
 }
 
 void ZipWriter::Save(const QString& path) const

@@ -1,0 +1,452 @@
+#include "interchange/xml/xml_port.h"
+
+#include "foundation/codes/value_maps.h"
+#include "foundation/messages/progress.h"
+#include "model/bills/bills_item.h"
+#include "model/bills/bills_tree.h"
+#include "model/project/project.h"
+#include "model/project/project_base_data.h"
+#include "model/project/project_catalogue.h"
+#include "model/project/project_properties.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/sqlite.h"
+#include "platform/strings.h"
+#include "platform/zip.h"
+#include "projects/catalogue/background_section.h"
+
+#include <QRandomGenerator>
+#include <QScopeGuard>
+
+#include <ranges>
+
+namespace kovalt {
+namespace {
+
+constexpr int kSummaryBillID = 2;
+constexpr int kProvinceParamID = 1;
+constexpr int kMinGuidDigits = 8;
+constexpr int kRandomGuidDigits = 8;
+constexpr int kWrappedGuidPart = 28;
+const QString kZipEntry = u"main.xml"_s;
+const QString kZipComment = u"Tarnex软件导出接口数据"_s;
+
+bool Same(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+/// The value's text as its column's type gives it.
+QString ColumnText(const SqlStatement& row, int column)
+{
+    return row.ValueAt(column).ToString();
+}
+
+/// The code of a zone or a yes-or-no parameter of the fee rates, from its caption.
+QString RateParamCode(QStringView rateType, const QString& caption)
+{
+    static constexpr std::pair<QStringView, QStringView> kZoneMaps[] = {
+        {u"DJSGZJFFL", u"Map_WinterValues"},       {u"YUJSGZJFFL", u"Map_RainValues"},
+        {u"GYDQSGZJFFL", u"Map_HighlandValues"},   {u"FSDQSGZJFFL", u"Map_SandValues"},
+        {u"XCGRGCSGZJFFL", u"Map_DriveCarValues"},
+    };
+    QString code = caption;
+    const auto zone = std::ranges::find_if(kZoneMaps, [&](const auto& entry) { return Same(entry.first, rateType); });
+    if (zone != std::end(kZoneMaps))
+        code = LookupValue(GetValueMap(zone->second), caption, 0, 1);
+    else if (caption == u"计")
+        code = u"1"_s;
+    else if (caption == u"不计")
+        code = u"0"_s;
+    // A section that spans zones has no one code.
+    return code.isEmpty() ? u"跨区加权计算"_s : code;
+}
+
+QString FeeColumn(const CostItem& item, Side side)
+{
+    return side == Side::Tender ? u"Tender"_s + item.fee.toString() : item.fee.toString();
+}
+
+} // namespace
+
+QString KindWord(ExportKind kind)
+{
+    switch (kind) {
+    case ExportKind::Tender:
+        return u"招标"_s;
+    case ExportKind::Bid:
+        return u"投标"_s;
+    case ExportKind::ControlPrice:
+        return u"控制价"_s;
+    }
+    return {};
+}
+
+RealTimeCalcPause::RealTimeCalcPause(TKvProject& project)
+    : m_project(project)
+    , m_wasOn(project.IsRealTimeCalc())
+{
+    m_project.SetRealTimeCalc(false);
+}
+
+RealTimeCalcPause::~RealTimeCalcPause()
+{
+    m_project.SetRealTimeCalc(m_wasOn);
+}
+
+TXMLPort::TXMLPort()
+    : m_document(u"Root"_s)
+{
+}
+
+TXMLPort::~TXMLPort() = default;
+
+void TXMLPort::SetProject(TKvProject& project)
+{
+    m_project = &project;
+    project.BaseData().FlushData();
+    m_summarySerialNo = QueryScalar(u"SELECT SerialNo FROM Bills WHERE ID = ?", {kSummaryBillID}, u"0"_s).toInt();
+}
+
+TKvProject& TXMLPort::Project() const
+{
+    Q_ASSERT(m_project);
+    return *m_project;
+}
+
+SqlDatabase& TXMLPort::Connection() const
+{
+    return Project().GetConnection();
+}
+
+void TXMLPort::SetRootName(const QString& name)
+{
+    XmlDocument renamed(name, m_document.Format().encoding);
+    renamed.Format() = m_document.Format();
+    XmlElement& root = renamed.Root();
+    for (const XmlAttribute& attribute : m_document.Root().Attributes())
+        root.SetAttribute(attribute.name, attribute.value);
+    for (const XmlElement& child : m_document.Root().Children())
+        root.AddCopy(child);
+    m_document = std::move(renamed);
+}
+
+void TXMLPort::Export(bool zip)
+{
+    const ProgressScope progress(100, u"导出XML文件-%1 >>>"_s.arg(KindWord(m_exportKind)), ProgressPause::Yes);
+    const auto releaseFirst = qScopeGuard([this] {
+        if (m_firstSection) {
+            m_project = nullptr;
+            m_firstSection.reset();
+        }
+    });
+    if (!m_project && !m_sections.empty()) {
+        const PortSection& first = m_sections.front();
+        m_firstSection = std::make_unique<BackgroundSection>(first.fileName, first.buildProjectId, first.title);
+        SetProject(m_firstSection->Project());
+    }
+    StepProgress(0, u"生成根结点..."_s);
+    WriteRoot();
+    StepProgress(0, u"生成明细数据..."_s);
+    WriteDetail();
+    StepProgress(0, u"生成XML结点数据..."_s);
+    WriteNodes();
+    StepProgress(10, u"存储XML文件..."_s);
+    WriteFile(zip);
+}
+
+QByteArray TXMLPort::DocumentBytes() const
+{
+    return m_document.ToBytes();
+}
+
+void TXMLPort::WriteFile(bool zip) const
+{
+    CreateFolder(ExtractFilePath(m_fileName));
+    QByteArray bytes = DocumentBytes();
+    if (!zip) {
+        ReplaceFile(m_fileName, bytes);
+        return;
+    }
+    StepProgress(10, u"压缩加密..."_s);
+    ZipWriter archive(ZipWriter::NameEncoding::Gbk);
+    archive.SetComment(kZipComment);
+    archive.Add(kZipEntry, std::move(bytes));
+    archive.Save(m_fileName);
+}
+
+void TXMLPort::Import()
+{
+    if (!QFileInfo::exists(m_fileName))
+        return;
+    if (!m_project && !m_sections.empty()) {
+        const PortSection& first = m_sections.front();
+        m_firstSection = std::make_unique<BackgroundSection>(first.fileName, first.buildProjectId, first.title);
+        SetProject(m_firstSection->Project());
+    }
+    QByteArray bytes = ReadFile(m_fileName);
+    if (bytes.startsWith("PK"))
+        bytes = ZipReader::FromBytes(std::move(bytes)).Read(kZipEntry);
+    m_document = XmlDocument::Parse(bytes);
+    DetectBCodeAttribute(bytes);
+}
+
+void TXMLPort::DetectBCodeAttribute(QByteArrayView text)
+{
+    m_bCodeAttribute = text.contains("b_Code") ? u"b_Code"_s : u"B_Code"_s;
+}
+
+void TXMLPort::ExportProjects()
+{
+    m_continueFlag = false;
+    TKvProject* const bound = m_project;
+    const auto rebind = qScopeGuard([&] { m_project = bound; });
+    for (int index = 0; index < static_cast<int>(m_sections.size()); ++index) {
+        const PortSection& listed = m_sections[index];
+        StepProgress(10, u"正在后台打开第 %1 个项目..."_s.arg(index + 1));
+        const BackgroundSection section(listed.fileName, listed.buildProjectId, listed.title);
+        SetProject(section.Project());
+        SummariseSection(index);
+        {
+            const auto dropTables = qScopeGuard([this] { DropPortTables(); });
+            PrepareGLJCodes();
+            ExportProjectStep(index);
+        }
+        if (m_onSectionExported)
+            m_onSectionExported(Project(), m_continueFlag);
+        if (index == 0)
+            m_firstLocation = GetProjectProperty(u"ProjectLocation");
+        m_project = bound;
+    }
+}
+
+void TXMLPort::SummariseSection(int index)
+{
+    const TKvProjBaseData& file = Project().BaseData();
+    SectionSummary summary{.number = index + 1,
+                           .name = file.Catalogue().GetProjectName(file.GetManagerRecordID()),
+                           .totalText = GetGrandTotal(),
+                           .guid = GetSectionGUID(false)};
+    if (const auto total = Currency::TryParse(summary.totalText)) {
+        summary.total = *total;
+        m_grandTotal += *total;
+    }
+    m_summaries.push_back(std::move(summary));
+}
+
+QString TXMLPort::QueryScalar(QStringView sql, std::initializer_list<Variant> values, const QString& fallback) const
+{
+    SqlStatement row = Connection().Prepare(sql, values);
+    return row.Step() ? ColumnText(row, 0) : fallback;
+}
+
+int TXMLPort::GetBillSerialNo(int id) const
+{
+    return QueryScalar(u"SELECT SerialNo FROM Bills WHERE ID = ?", {id}, u"-1"_s).toInt();
+}
+
+QString TXMLPort::GetGrandTotal() const
+{
+    SqlStatement row = Connection().Prepare(u"SELECT TotalPrice, TenderTotalPrice FROM Bills WHERE ID = ?",
+                                            {Project().GrandTotalBillID()});
+    if (!row.Step())
+        return u"0"_s;
+    return ColumnText(row, m_useTenderValues ? 1 : 0);
+}
+
+QString TXMLPort::GetProjectProperty(QStringView key, const QString& fallback) const
+{
+    const QString value = Project().Property().GetString(key);
+    return value.isEmpty() ? fallback : value;
+}
+
+QString TXMLPort::GetBuildProjectProperty(const QString& key) const
+{
+    return Project().BaseData().Catalogue().GetBuildProjectProperty(m_buildProjectId, key);
+}
+
+TKvBillsItem* TXMLPort::FindBill(int id) const
+{
+    return Project().BillsTree().FindItem(id);
+}
+
+QString TXMLPort::GetAreaCode() const
+{
+    const QString province = QueryScalar(u"SELECT Caption FROM FeeParams WHERE ID = ?", {kProvinceParamID});
+    return LookupValue(GetValueMap(u"Map_Area"), province, 0, 1);
+}
+
+QString TXMLPort::GetSectionGUID(bool wrap) const
+{
+    if (m_exportKind == ExportKind::Bid)
+        return GetProjectProperty(u"GUID");
+    // Section files are named after a GUID in braces.
+    const QString title = QFileInfo(Project().BaseData().FileName()).completeBaseName();
+    const QString inner = title.size() > 2 ? title.mid(1, title.size() - 2) : QString();
+    if (!wrap || inner.isEmpty())
+        return inner;
+    return u"KV99"_s + inner.mid(4, kWrappedGuidPart) + u"99VK"_s;
+}
+
+QString TXMLPort::MakeFallbackGUID(int id)
+{
+    QString guid = QString::number(id).rightJustified(kMinGuidDigits, u'0') + u"-FFFF-4FFF-aFFF-FFFF"_s;
+    for (int digit = 0; digit < kRandomGuidDigits; ++digit)
+        guid += QChar(u'0' + QRandomGenerator::global()->bounded(10));
+    return guid;
+}
+
+QString TXMLPort::NormalizeUnit(const QString& unit)
+{
+    QString normal = unit;
+    return normal.replace(u"à"_s, u"m3"_s, Qt::CaseInsensitive);
+}
+
+QString TXMLPort::ChapterNoOfName(const QString& name)
+{
+    if (name.contains(u"第100章至"))
+        return {};
+    const qsizetype first = name.indexOf(u'第');
+    const qsizetype chapter = name.indexOf(u'章');
+    if (first < 0 || chapter <= first)
+        return {};
+    return name.mid(first + 1, chapter - first - 1).trimmed();
+}
+
+QString TXMLPort::ChapterCodeOf(const QString& fullCode, const QString& name)
+{
+    return fullCode.isEmpty() ? ChapterNoOfName(name) : fullCode.left(1) + u"00"_s;
+}
+
+QString TXMLPort::ZeroIfEmpty(const QString& text)
+{
+    return DefaultIfEmpty(text, u"0"_s);
+}
+
+QString TXMLPort::DefaultIfEmpty(const QString& text, const QString& fallback)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? fallback : trimmed;
+}
+
+QString TXMLPort::BoolTo01(const QString& text)
+{
+    return text.isEmpty() || Same(text, u"False") ? u"0"_s : u"1"_s;
+}
+
+int TXMLPort::CountDashes(const QString& text)
+{
+    return static_cast<int>(text.count(u'-'));
+}
+
+QString TXMLPort::GetBillCodePath(const TKvBillsItem& bill)
+{
+    QString path = bill.GetCode() + bill.GetB_Code();
+    for (const TKvBillsItem* parent = bill.Parent(); parent; parent = parent->Parent()) {
+        const QString code = parent->GetCode() + parent->GetB_Code();
+        if (code.isEmpty())
+            break;
+        path = code + u'-' + path;
+    }
+    return path;
+}
+
+QString TXMLPort::GetXmlCodePath(const XmlElement& element) const
+{
+    const auto codeOf = [this](const XmlElement& bills) {
+        return bills.Attribute(u"Code") + bills.Attribute(m_bCodeAttribute);
+    };
+    QString path = codeOf(element);
+    for (const XmlElement* parent = element.Parent(); parent && parent->Name() == u"Bills"; parent = parent->Parent()) {
+        const QString code = codeOf(*parent);
+        if (code.isEmpty())
+            break;
+        path = code + u'-' + path;
+    }
+    return path;
+}
+
+void TXMLPort::WriteQueryElements(QStringView sql, std::initializer_list<Variant> values, RateValueRule rule,
+                                  const QString& elementName, const QString& groupName, XmlElement& parent) const
+{
+    XmlElement& group = groupName.isEmpty() ? parent : parent.AddChild(groupName);
+    SqlStatement row = Connection().Prepare(sql, values);
+    QStringList names;
+    for (int column = 0; column < row.ColumnCount(); ++column)
+        names += row.ColumnName(column);
+    const int rateTypeColumn = row.ColumnIndex(u"RateTypeNo");
+    while (row.Step()) {
+        XmlElement& element = group.AddChild(elementName);
+        const QString rateType = rateTypeColumn >= 0 ? ColumnText(row, rateTypeColumn) : QString();
+        for (int column = 0; column < names.size(); ++column) {
+            const QString& name = names[column];
+            const QString value = ColumnText(row, column);
+            if (IsMappedField(name)) {
+                const auto mapped = MapFieldValue(name, value);
+                element.SetAttribute(mapped ? mapped->first : name.section(u'@', 0, 0),
+                                     mapped ? mapped->second : QString());
+            } else if (Same(name, u"Unit")) {
+                element.SetAttribute(name, NormalizeUnit(value));
+            } else if (Same(name, u"RateParamNo")) {
+                element.SetAttribute(name, RateParamCode(rateType, value));
+            } else if (Same(name, u"RateValue") && rule == RateValueRule::ZeroProfitAndTaxOfUnratedKind &&
+                       ColumnText(row, 0) == u"14" && (rateType == u"LRL" || rateType == u"SL")) {
+                element.SetAttribute(name, u"0"_s);
+            } else {
+                element.SetAttribute(name, value);
+            }
+        }
+    }
+}
+
+BillFeeTable TXMLPort::SumRationFees(Side side) const
+{
+    const std::span<const CostItem> items = CostItems();
+    QStringList columns;
+    for (const CostItem& item : items)
+        columns += FeeColumn(item, side);
+    SqlStatement row = Connection().Prepare(
+        u"SELECT BillsItemID, %1 FROM RationCalcList ORDER BY BillsItemID, SerialNo, ID"_s.arg(columns.join(u", ")));
+    BillFeeTable sums;
+    while (row.Step()) {
+        BillFeeSums& bill = sums[row.IntAt(0)];
+        for (std::size_t fee = 0; fee < items.size(); ++fee)
+            bill[fee] += row.CurrencyAt(static_cast<int>(fee) + 1);
+    }
+    return sums;
+}
+
+BillFeeTable TXMLPort::RollUpFees(Side side) const
+{
+    const BillFeeTable rations = SumRationFees(side);
+    BillFeeTable fees;
+    // Children follow their parents in tree order, so backwards each parent comes after its children.
+    std::vector<const TKvBillsItem*> order;
+    for (const TKvBillsItem* bill : Project().BillsTree().Nodes())
+        order.push_back(bill);
+    for (const TKvBillsItem* node : std::views::reverse(order)) {
+        const TKvBillsItem& bill = *node;
+        BillFeeSums& sums = fees[bill.ID()];
+        if (bill.IsLeaf()) {
+            if (const auto own = rations.find(bill.ID()); own != rations.end())
+                sums = own->second;
+            continue;
+        }
+        for (const TKvBillsItem* child = bill.FirstChild(); child; child = child->NextSibling()) {
+            const BillFeeSums& childSums = fees[child->ID()];
+            for (std::size_t fee = 0; fee < sums.size(); ++fee)
+                sums[fee] += childSums[fee];
+        }
+    }
+    return fees;
+}
+
+void TXMLPort::DropPortTables() const
+{
+    if (!m_project)
+        return;
+    Connection().Execute(u"DROP TABLE IF EXISTS temp.Port_Prj");
+    Connection().Execute(u"DROP TABLE IF EXISTS temp.Port_GR");
+}
+
+} // namespace kovalt
