@@ -24,8 +24,6 @@
 namespace kovalt {
 namespace {
 
-using Col = TKvRationRecord::Col;
-
 const QString kZero = u"0"_s;
 
 QString Text(Currency value)
@@ -41,26 +39,6 @@ QString Text(double value)
 QString Text(int value)
 {
     return QString::number(value);
-}
-
-/// The fee columns of a ration row, in the order of `RowFee`.
-constexpr TwinColumn<FieldType::Currency> kFeeColumns[] = {
-    Col::LabourFee, Col::MaterialFee, Col::MachineFee, Col::OtherFee1, Col::OtherFee2,
-    Col::ManageFee, Col::LocaleFee,   Col::Profit,     Col::Tax,
-};
-
-// The chapter bill's own code, else one made of its full code or its name: 第200章 gives 200.
-QString ChapterCodeOf(const TKvBillsItem& bill)
-{
-    const QString& fullCode = bill.Record().FullCode();
-    if (!fullCode.isEmpty())
-        return fullCode.left(1) + u"00"_s;
-    const QString& name = bill.GetName();
-    if (name.contains(u"第100章至"))
-        return {};
-    const qsizetype start = name.indexOf(u'第');
-    const qsizetype end = name.indexOf(u'章');
-    return start >= 0 && end > start ? name.mid(start + 1, end - start - 1).trimmed() : QString{};
 }
 
 constexpr int kResourceSummaryDecimals = 2;
@@ -96,32 +74,6 @@ QString TenderSectionExport::RowGuid(const QString& own, int id) const
     return PricesShown() && !own.isEmpty() ? own : m_options.fallbackGuid(id);
 }
 
-TenderSectionExport::Fees TenderSectionExport::RationFees(int billId) const
-{
-    Fees fees{};
-    for (const TKvRationRecord& ration : m_project.RationData().ListBillRations(billId)) {
-        for (std::size_t i = 0; i < fees.size(); ++i)
-            fees[i] += ration.Get(kFeeColumns[i][m_options.side]);
-    }
-    return fees;
-}
-
-// Every export sums afresh: a leaf without rations carries no fees, a parent its children's.
-const TenderSectionExport::Fees& TenderSectionExport::SumFees(const TKvBillsItem& bill)
-{
-    Fees fees{};
-    if (bill.IsLeaf()) {
-        fees = RationFees(bill.ID());
-    } else {
-        for (const TKvBillsItem* child : bill.Children()) {
-            const Fees& part = SumFees(*child);
-            for (std::size_t i = 0; i < fees.size(); ++i)
-                fees[i] += part[i];
-        }
-    }
-    return m_fees[bill.ID()] = fees;
-}
-
 void TenderSectionExport::WriteBills(XmlElement& table)
 {
     const TKvBillsItem* chapters = m_project.BillsTree().FindItem(FixedBill::Chapters);
@@ -130,9 +82,8 @@ void TenderSectionExport::WriteBills(XmlElement& table)
     std::vector<ChapterTable::Chapter> list;
     for (const TKvBillsItem* chapter : chapters->Children())
         list.push_back({.billId = chapter->ID(), .name = chapter->GetName()});
-    if (m_options.kind == TenderKind::Tender)
+    if (m_options.kind == ExportKind::Tender)
         m_chapters.emplace(list);
-    SumFees(*chapters);
     for (const TKvBillsItem* chapter : chapters->Children()) {
         if (m_chapters)
             m_currentChapter = m_chapters->MapID(chapter->ID());
@@ -146,9 +97,9 @@ void TenderSectionExport::WriteBill(const TKvBillsItem& bill, XmlElement& parent
     WriteBillAttributes(bill, row);
     WriteBillFees(bill, row);
     if (bill.IsLeaf() && bill.HasOwnRations()) {
-        if (m_options.kind == TenderKind::Bid)
+        if (m_options.kind == ExportKind::Bid)
             WriteMainMaterials(bill, row);
-        if (m_options.kind != TenderKind::ControlPrice)
+        if (m_options.kind != ExportKind::ControlPrice)
             WriteRations(bill, row);
     }
     for (const TKvBillsItem* child : bill.Children())
@@ -159,7 +110,8 @@ void TenderSectionExport::WriteBillAttributes(const TKvBillsItem& bill, XmlEleme
 {
     const TKvBillsRecord& record = bill.Record();
     const bool chapter = bill.Parent() && bill.Parent()->ID() == FixedBill::Chapters;
-    const QString code = chapter && record.Code().isEmpty() ? ChapterCodeOf(bill) : record.Code();
+    const QString code =
+        chapter && record.Code().isEmpty() ? TXMLPort::ChapterCodeOf(record.FullCode(), record.Name()) : record.Code();
     row.SetAttribute(u"序号"_s, Text(record.SerialNo()));
     row.SetAttribute(u"GUID"_s, RowGuid(record.GUIDstr(), bill.ID()));
     row.SetAttribute(u"清单章节"_s,
@@ -192,21 +144,23 @@ void TenderSectionExport::WriteBillAttributes(const TKvBillsItem& bill, XmlEleme
 
 void TenderSectionExport::WriteBillFees(const TKvBillsItem& bill, XmlElement& row) const
 {
-    const Fees& fees = m_fees.at(bill.ID());
-    const auto fee = [&fees](RowFee which) { return Text(fees[static_cast<int>(which)]); };
-    row.SetAttribute(u"人工费"_s, fee(RowFee::Labour));
+    const auto sums = m_options.fees->find(bill.ID());
+    const auto fee = [&](BillFee which) {
+        return sums == m_options.fees->end() ? kZero : Text(sums->second[static_cast<int>(which)]);
+    };
+    row.SetAttribute(u"人工费"_s, fee(BillFee::LabourFee));
     row.SetAttribute(u"人工单价"_s, kZero);
     row.SetAttribute(u"人工消耗量"_s, kZero);
-    row.SetAttribute(u"主材费"_s, fee(RowFee::Material));
+    row.SetAttribute(u"主材费"_s, fee(BillFee::MaterialFee));
     row.SetAttribute(u"辅材费"_s, kZero);
     row.SetAttribute(u"设备费"_s, kZero);
-    row.SetAttribute(u"机械使用费"_s, fee(RowFee::Machine));
-    row.SetAttribute(u"措施费1"_s, fee(RowFee::Other1));
-    row.SetAttribute(u"措施费2"_s, fee(RowFee::Other2));
-    row.SetAttribute(u"企业管理费"_s, fee(RowFee::Manage));
-    row.SetAttribute(u"规费"_s, fee(RowFee::Locale));
-    row.SetAttribute(u"利润"_s, fee(RowFee::Profit));
-    row.SetAttribute(u"税金"_s, fee(RowFee::Tax));
+    row.SetAttribute(u"机械使用费"_s, fee(BillFee::MachineFee));
+    row.SetAttribute(u"措施费1"_s, fee(BillFee::OtherFee1));
+    row.SetAttribute(u"措施费2"_s, fee(BillFee::OtherFee2));
+    row.SetAttribute(u"企业管理费"_s, fee(BillFee::ManageFee));
+    row.SetAttribute(u"规费"_s, fee(BillFee::LocaleFee));
+    row.SetAttribute(u"利润"_s, fee(BillFee::Profit));
+    row.SetAttribute(u"税金"_s, fee(BillFee::Tax));
     row.SetAttribute(u"评审清单"_s, kZero);
 }
 
@@ -249,7 +203,7 @@ void TenderSectionExport::WriteRations(const TKvBillsItem& bill, XmlElement& row
 {
     for (const TKvRationRecord& ration : m_project.RationData().ListBillRations(bill.ID())) {
         // A tender shows only the rows that carry an owner-evaluated resource.
-        if (m_options.kind == TenderKind::Tender && !UsesEvaluatedResource(ration))
+        if (m_options.kind == ExportKind::Tender && !UsesEvaluatedResource(ration))
             continue;
         WriteRation(ration, row);
     }
@@ -382,7 +336,7 @@ void TenderSectionExport::WriteResourceSummary(XmlElement& table)
 {
     for (const TKvProjectGLJRecord& resource : m_project.ProjectGLJ().Records()) {
         const bool listed =
-            m_options.kind == TenderKind::Tender ? resource.IsEvaluate() : !resource.Is(ResourceType::RationBasePrice);
+            m_options.kind == ExportKind::Tender ? resource.IsEvaluate() : !resource.Is(ResourceType::RationBasePrice);
         if (!listed)
             continue;
         table.AddChild(u"人材机汇总明细表"_s)

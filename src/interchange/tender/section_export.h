@@ -2,14 +2,12 @@
 
 #include "data/dataset/column.h"
 #include "interchange/tender/tender_rules.h"
-#include "platform/currency.h"
+#include "interchange/xml/xml_port.h"
 
 #include <QString>
 
-#include <array>
 #include <functional>
 #include <optional>
-#include <unordered_map>
 
 namespace kovalt {
 
@@ -25,9 +23,11 @@ class TenderSectionExport
 public:
     struct Options
     {
-        TenderKind kind = TenderKind::Bid;
+        ExportKind kind = ExportKind::Bid;
         /// The tender side's totals and fees instead of the budget side's.
         Side side = Side::Budget;
+        /// The fees of the bills on that side.
+        const BillFeeTable* fees = nullptr;
         /// The identifier of a row without one of its own.
         std::function<QString(int id)> fallbackGuid;
     };
@@ -40,13 +40,7 @@ public:
     void WriteResourceSummary(XmlElement& table);
 
 private:
-    /// The fees that a bill row carries, in the order of its attributes.
-    enum class RowFee { Labour, Material, Machine, Other1, Other2, Manage, Locale, Profit, Tax, Count };
-    using Fees = std::array<Currency, static_cast<int>(RowFee::Count)>;
-
-    bool PricesShown() const { return m_options.kind != TenderKind::Tender; }
-    const Fees& SumFees(const TKvBillsItem& bill);
-    Fees RationFees(int billId) const;
+    bool PricesShown() const { return m_options.kind != ExportKind::Tender; }
     void WriteBill(const TKvBillsItem& bill, XmlElement& parent);
     void WriteBillAttributes(const TKvBillsItem& bill, XmlElement& row) const;
     void WriteBillFees(const TKvBillsItem& bill, XmlElement& row) const;
@@ -59,7 +53,6 @@ private:
 
     TKvProject& m_project;
     Options m_options;
-    std::unordered_map<int, Fees> m_fees;
     std::optional<ChapterTable> m_chapters;
     int m_currentChapter = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "data/history/operation_manager.h"
 #include "interchange/tender/section_records.h"
+#include "interchange/xml/xml_port.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_module.h"
 #include "model/bills/bills_tree.h"
@@ -243,8 +244,7 @@ private:
 
 void WriteTenderSection(TKvProject& project, const TenderSectionContent& content)
 {
-    const auto restore = qScopeGuard([&project, was = project.IsRealTimeCalc()] { project.SetRealTimeCalc(was); });
-    project.SetRealTimeCalc(false);
+    const RealTimeCalcPause pause(project);
     const UndoStep step(project.OpManager(), u"导入招投标文件"_s);
     SectionWriter(project, content).Run();
 }

@@ -1,6 +1,8 @@
 #include "interchange/tender/tender_rules.h"
 
+#include "interchange/xml/xml_port.h"
 #include "platform/errors.h"
+#include "platform/number_format.h"
 #include "platform/strings.h"
 
 #include <algorithm>
@@ -38,34 +40,7 @@ constexpr NamedLeaf kNamedLeaves[] = {
 
 constexpr int kChapterStep = 100;
 
-// The text between the first "第" and the first "章": 第200章 路基 gives 200.
-std::optional<int> ChapterNumber(const QString& name)
-{
-    if (name.contains(u"第100章至"))
-        return std::nullopt;
-    const qsizetype start = name.indexOf(u'第');
-    const qsizetype end = name.indexOf(u'章');
-    if (start < 0 || end <= start)
-        return std::nullopt;
-    bool ok = false;
-    const int number = name.mid(start + 1, end - start - 1).trimmed().toInt(&ok);
-    return ok ? std::optional(number) : std::nullopt;
-}
-
 } // namespace
-
-QString TenderKindWord(TenderKind kind)
-{
-    switch (kind) {
-    case TenderKind::Tender:
-        return u"招标"_s;
-    case TenderKind::Bid:
-        return u"投标"_s;
-    case TenderKind::ControlPrice:
-        return u"控制价"_s;
-    }
-    return {};
-}
 
 int TenderBillDataType(const TenderBillFacts& bill)
 {
@@ -112,7 +87,7 @@ ChapterTable::ChapterTable(std::span<const Chapter> chapters)
     std::vector<int> taken;
     std::vector<std::size_t> repeated;
     for (const Chapter& chapter : chapters) {
-        const std::optional<int> number = ChapterNumber(chapter.name);
+        const std::optional<int> number = TryStrToInt(TXMLPort::ChapterNoOfName(chapter.name));
         if (!number)
             throw Error(u"清单“%1”的名称中没有“第…章”的章号，无法导出。"_s.arg(chapter.name));
         if (std::ranges::find(taken, *number) != taken.end())

@@ -9,12 +9,6 @@
 
 namespace kovalt {
 
-/// What a tender/bid document is: the stored numbers of the port's kind.
-enum class TenderKind { Tender = 0, Bid = 1, ControlPrice = 2 };
-
-/// "招标", "投标", "控制价".
-QString TenderKindWord(TenderKind kind);
-
 /// What the tender side tells the bidder of a bill row.
 struct TenderBillFacts
 {
