@@ -163,3 +163,106 @@ TEST(TenderRules, ARepeatedChapterGoesBeyondTheHighest)
 
 } // namespace
 } // namespace kovalt
+
+namespace kovalt {
+namespace {
+
+constexpr char kSection[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<公路标段工程 序号="1" 标段名称="一标">
+  <工程量清单表>
+    <工程量清单明细 GUID="g1" 清单章节="100" 子目号="" 子目名称="第100章 总则" 单位="" 数量="0" 单价="0" 合价="0" 数据类型="1">
+      <工程量清单明细 GUID="g2" 清单章节="100" 子目号="101-1" 子目名称="保险费" 单位="总额" 数量="1" 单价="0" 合价="0" 数据类型="20"/>
+      <工程量清单明细 GUID="g3" 清单章节="100" 子目号="102-3" 子目名称="安全生产费" 单位="总额" 数量="1" 单价="5000" 合价="5000" 数据类型="21"/>
+    </工程量清单明细>
+  </工程量清单表>
+  <计日工信息表>
+    <计日工信息标题 序号="4" 名称="计日工合计" 数据类型="0" 合价="0"/>
+    <计日工信息标题 序号="5" 名称="劳务" 数据类型="1" 合价="0">
+      <计日工信息明细 编号="101" 名称="普工" 数据类型="4" 单位="工日" 暂定数量="20" 单价="0" 合价="0"/>
+    </计日工信息标题>%1
+  </计日工信息表>
+  <造价汇总表>
+    <造价汇总明细 序号="1" 章次="100" 名称="第100章 总则" 金额="0" 类别="100" 备注=""/>
+    <造价汇总明细 序号="2" 章次="" 名称="清单合计" 金额="0" 类别="1" 备注=""/>
+  </造价汇总表>
+</公路标段工程>)";
+
+class TenderImport : public TenderFile
+{
+protected:
+    void Import(const QString& extraDayWork = {})
+    {
+        const XmlDocument document = XmlDocument::ParseText(QString::fromUtf8(kSection).arg(extraDayWork));
+        TZTBXMLPort port;
+        port.ImportSection(Project(), document.Root());
+    }
+
+    const TKvBillsItem* FindByCode(const QString& code) const
+    {
+        for (const TKvBillsItem* bill : Project().BillsTree().Nodes()) {
+            if (bill->GetCode() == code)
+                return bill;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(TenderImport, TheOwnersListComesInLocked)
+{
+    Import();
+    const TKvBillsItem* chapters = Project().BillsTree().FindItem(FixedBill::Chapters);
+    ASSERT_TRUE(chapters);
+    ASSERT_EQ(chapters->ChildCount(), 1);
+    const TKvBillsItem& chapter = *chapters->FirstChild();
+    EXPECT_EQ(chapter.GetName(), u"第100章 总则"_s);
+    EXPECT_EQ(chapter.Record().Category(), 100);
+    EXPECT_TRUE(chapter.Record().Locked());
+    EXPECT_TRUE(chapters->Record().Locked());
+
+    const TKvBillsItem* insurance = FindByCode(u"101-1"_s);
+    ASSERT_TRUE(insurance);
+    EXPECT_EQ(insurance->Record().Units(), u"总额"_s);
+    EXPECT_EQ(insurance->Record().Quantity(), 1);
+    EXPECT_EQ(insurance->Record().GUIDstr(), u"g2"_s);
+
+    const TKvBillsItem* safety = FindByCode(u"102-3"_s);
+    ASSERT_TRUE(safety);
+    EXPECT_TRUE(safety->Record().IsSpecialInterim());
+    EXPECT_EQ(safety->Record().InterimType(), static_cast<int>(InterimKind::SpecialistWorks));
+
+    const TKvBillsItem* labour = Project().BillsTree().FindItem(FixedBill::DayWorkLabour);
+    ASSERT_TRUE(labour);
+    EXPECT_EQ(labour->Parent()->ID(), FixedBill::DayWork);
+    ASSERT_EQ(labour->ChildCount(), 1);
+    EXPECT_EQ(labour->FirstChild()->GetName(), u"普工"_s);
+    EXPECT_EQ(labour->FirstChild()->Record().Quantity(), 20);
+}
+
+TEST_F(TenderImport, AGroupThatComesTwiceLeavesTheSectionAsItWas)
+{
+    const int before = static_cast<int>(std::ranges::distance(Project().BillsTree().Nodes()));
+    try {
+        Import(u"<计日工信息标题 序号=\"9\" 名称=\"劳务二\" 数据类型=\"1\" 合价=\"0\"/>"_s);
+        FAIL();
+    } catch (const Error& error) {
+        EXPECT_TRUE(error.Message().contains(u"劳务二"));
+    }
+    EXPECT_EQ(std::ranges::distance(Project().BillsTree().Nodes()), before);
+    EXPECT_TRUE(Project().BillsTree().FindItem(Earthwork().ID()));
+}
+
+TEST_F(TenderImport, ANumberThatIsNoNumberNamesItsBill)
+{
+    const XmlDocument document = XmlDocument::ParseText(
+        uR"(<公路标段工程><工程量清单表><工程量清单明细 子目号="203-1" 子目名称="挖土方" 数量="abc"/></工程量清单表></公路标段工程>)"_s);
+    TZTBXMLPort port;
+    try {
+        port.ImportSection(Project(), document.Root());
+        FAIL();
+    } catch (const Error& error) {
+        EXPECT_TRUE(error.Message().contains(u"挖土方")) << error.Message().toStdString();
+    }
+}
+
+} // namespace
+} // namespace kovalt
