@@ -1,6 +1,7 @@
 #include "interchange/tender/section_import.h"
 
 #include "data/history/operation_manager.h"
+#include "interchange/tender/bill_appender.h"
 #include "interchange/tender/section_records.h"
 #include "interchange/xml/xml_port.h"
 #include "model/bills/bills_data.h"
@@ -14,8 +15,6 @@
 #include "platform/number_format.h"
 #include "platform/strings.h"
 #include "platform/xml.h"
-
-#include <QScopeGuard>
 
 namespace kovalt {
 namespace {
@@ -56,16 +55,14 @@ ParsedRationRow RationRowOf(const XmlElement& element)
     return row;
 }
 
-/// Writes records with their links; the tree is built from them at the end.
+/// Writes the rows as bills; the tree is built from the records at the end.
 class SectionWriter
 {
 public:
     SectionWriter(TKvProject& project, const TenderSectionContent& content)
         : m_project(project)
-        , m_bills(project.BillsData())
-        , m_table(project.BillsModule().lmsBills())
         , m_content(content)
-        , m_nextId(m_bills.NewBillID())
+        , m_bills(project)
     {
     }
 
@@ -75,15 +72,9 @@ public:
         DeleteBelow(FixedBill::Chapters);
         NameSummaryBills();
         DeleteBelow(FixedBill::DayWork);
-        {
-            m_bills.DetachTree();
-            const auto attach = qScopeGuard([this] {
-                m_bills.AttachTree();
-                m_bills.LoadFormulas();
-            });
-            WriteBills(m_content.bills, FixedBill::Chapters);
-            WriteDayWork(m_content.dayWork, FixedBill::DayWork);
-        }
+        AddBills(m_content.bills, FixedBill::Chapters);
+        AddDayWork(m_content.dayWork, FixedBill::DayWork);
+        m_bills.Write();
         AddRations();
     }
 
@@ -134,27 +125,21 @@ private:
         return std::nullopt;
     }
 
-    // Children are written after their parent, and each row learns its next sibling's ID before it is added.
-    void WriteBills(const std::vector<TenderBillRow>& rows, int parentId)
+    void AddBills(const std::vector<TenderBillRow>& rows, int parentId)
     {
-        std::vector<int> ids(rows.size());
-        for (int& id : ids)
-            id = TakeId();
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const TenderBillRow& row = rows[i];
-            const int next = i + 1 < rows.size() ? ids[i + 1] : kNoNode;
-            m_table.AddRecord([&](TKvBillsRecord& bill) { FillBill(bill, row, ids[i], parentId, next); });
+        for (const TenderBillRow& row : rows) {
+            const std::optional<int> category =
+                parentId == FixedBill::Chapters ? CategoryOfChapter(row.name) : std::nullopt;
+            const int id =
+                m_bills.Append(parentId, [&row, category](TKvBillsRecord& bill) { FillBill(bill, row, category); });
             if (!row.rations.empty())
-                m_rationsOf.emplace_back(ids[i], &row.rations);
-            WriteBills(row.children, ids[i]);
+                m_rationsOf.emplace_back(id, &row.rations);
+            AddBills(row.children, id);
         }
     }
 
-    void FillBill(TKvBillsRecord& bill, const TenderBillRow& row, int id, int parentId, int next) const
+    static void FillBill(TKvBillsRecord& bill, const TenderBillRow& row, std::optional<int> category)
     {
-        bill.SetID(id);
-        bill.SetParentID(parentId);
-        bill.SetNextSiblingID(next);
         bill.SetGUIDstr(row.guid);
         if (row.dataType)
             bill.SetDataType(*row.dataType);
@@ -165,13 +150,10 @@ private:
         bill.SetQuantity(row.quantity);
         bill.SetUnitPrice(row.unitPrice);
         bill.SetTotalPrice(row.totalPrice);
-        if (parentId == FixedBill::Chapters) {
-            if (const std::optional<int> category = CategoryOfChapter(row.name))
-                bill.SetCategory(*category);
-        }
+        if (category)
+            bill.SetCategory(*category);
         if (row.chapterCode)
             bill.SetChapterCode(*row.chapterCode);
-        bill.SetIsLeaf(row.children.empty());
         bill.SetLocked(true);
         if (row.dataType == kSpecialInterimType) {
             bill.SetIsSpecialInterim(true);
@@ -180,28 +162,24 @@ private:
         bill.SetPricing(BillPricing::Amount);
     }
 
-    void WriteDayWork(const std::vector<TenderDayWorkRow>& rows, int parentId)
+    // The groups of labour, materials and machines are the fixed bills 5, 6 and 7.
+    void AddDayWork(const std::vector<TenderDayWorkRow>& rows, int parentId)
     {
-        std::vector<int> ids(rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            ids[i] = rows[i].dataType >= 1 && rows[i].dataType <= 3 ? FixedBill::DayWork + rows[i].dataType : TakeId();
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const TenderDayWorkRow& row = rows[i];
-            const int next = i + 1 < rows.size() ? ids[i + 1] : kNoNode;
-            m_table.AddRecord([&](TKvBillsRecord& bill) {
-                bill.SetID(ids[i]);
-                bill.SetParentID(parentId);
-                bill.SetNextSiblingID(next);
-                bill.SetCode(row.code);
-                bill.SetName(row.name);
-                bill.SetUnits(row.units);
-                bill.SetTotalPrice(row.totalPrice);
-                bill.SetQuantity(row.quantity);
-                bill.SetIsLeaf(row.children.empty());
-                bill.SetPricing(BillPricing::Amount);
-                bill.SetLocked(true);
-            });
-            WriteDayWork(row.children, ids[i]);
+        for (const TenderDayWorkRow& row : rows) {
+            const bool group = row.dataType >= 1 && row.dataType <= 3;
+            const int id = m_bills.Append(
+                parentId,
+                [&row](TKvBillsRecord& bill) {
+                    bill.SetCode(row.code);
+                    bill.SetName(row.name);
+                    bill.SetUnits(row.units);
+                    bill.SetTotalPrice(row.totalPrice);
+                    bill.SetQuantity(row.quantity);
+                    bill.SetPricing(BillPricing::Amount);
+                    bill.SetLocked(true);
+                },
+                group ? std::optional(FixedBill::DayWork + row.dataType) : std::nullopt);
+            AddDayWork(row.children, id);
         }
     }
 
@@ -225,18 +203,9 @@ private:
         rations.AddRationsFromList(rows);
     }
 
-    int TakeId()
-    {
-        const int id = m_nextId;
-        m_nextId = TKvBillsData::BillIDAfter(id);
-        return id;
-    }
-
     TKvProject& m_project;
-    TKvBillsData& m_bills;
-    BillsTable& m_table;
     const TenderSectionContent& m_content;
-    int m_nextId;
+    BillAppender m_bills;
     std::vector<std::pair<int, const std::vector<const XmlElement*>*>> m_rationsOf;
 };
 
