@@ -7,6 +7,7 @@
 #include "views/bills/bills_commands.h"
 #include "views/blocks/block_commands.h"
 #include "views/fees/fee_commands.h"
+#include "views/interchange/tender_file_commands.h"
 #include "views/libraries/library_commands.h"
 #include "views/loans/loan_commands.h"
 #include "views/manager/manager_commands.h"
@@ -33,6 +34,7 @@ void AddAllCommands(TKvMainForm& window)
     AddResourceCommands(commands);
     AddFeeCommands(commands);
     AddTenderCommands(commands);
+    AddTenderFileCommands(commands);
     AddBillsCommands(commands);
     AddApportionmentCommands(commands);
     AddLoanCommands(commands);

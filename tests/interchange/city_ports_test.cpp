@@ -1,3 +1,4 @@
+#include "interchange/cities/exchange_exports.h"
 #include "interchange/cities/kunming_port.h"
 #include "interchange/cities/wuhu_port.h"
 #include "model/bills/bills_item.h"
@@ -173,6 +174,31 @@ TEST_F(CityFile, WuhuTenderCarriesNoPricesAndTheBidItsMachine)
     EXPECT_EQ(check->Attribute(u"CPUSerial"), u"CPU"_s);
     EXPECT_EQ(check->Attribute(u"ComputerName"), u"pc"_s);
     EXPECT_EQ(bid.Root().FindChild(u"TouBiaoXx")->Attribute(u"Tbzj"), GrandTotal().ToString());
+}
+
+TEST(CityFileNames, FollowTheChosenName)
+{
+    EXPECT_EQ(KunmingFileNames(u"/d/0000_A.yglz"_s), (QStringList{u"/d/0000_A.yglz"_s, u"/d/0000_A.YGLT"_s}));
+    EXPECT_EQ(KunmingFileNames(u"/d/A"_s), (QStringList{u"/d/A.YGLZ"_s, u"/d/A.YGLT"_s}));
+    EXPECT_EQ(WuhuFileNames(u"/d/WH_A"_s),
+              (QStringList{u"/d/WH_A.WHGLZB"_s, u"/d/WH_A.WHGLTB"_s, u"/d/WH_A.WHGLKZJ"_s}));
+    EXPECT_EQ(ChizhouFileName(u"/d/a.xml"_s, ExportKind::Bid), u"/d/a.xml_投标.czgltb"_s);
+    EXPECT_EQ(ChizhouFileName(u"/d/a.CZGLZB"_s, ExportKind::Tender), u"/d/a.CZGLZB"_s);
+    EXPECT_EQ(ChizhouFileName(u"/d/a"_s, ExportKind::ControlPrice), u"/d/a_控制价.czglzbkzj"_s);
+}
+
+TEST_F(CityFile, AChizhouBidHoldsTheOpenSection)
+{
+    ApplyRation(u"1-1-1-1"_s);
+    Calculate();
+    const QString file = ChizhouFileName(HomePath(u"a.xml"_s), ExportKind::Bid);
+    ExportChizhouFile(Project(), file, ExportKind::Bid);
+    const ZipReader archive = ZipReader::Open(file);
+    EXPECT_EQ(archive.Names(), QStringList{u"main.xml"_s});
+    const XmlDocument bid = XmlDocument::Parse(archive.Read(u"main.xml"));
+    EXPECT_EQ(bid.Root().Name(), u"池州公路工程"_s);
+    EXPECT_EQ(bid.Root().FindDescendant(u"公路标段工程")->Attribute(u"金额"), GrandTotal().ToString());
+    EXPECT_EQ(bid.Root().FindDescendant(u"工程信息")->Attribute(u"文件类型"), u"3"_s);
 }
 
 } // namespace
