@@ -57,20 +57,22 @@ QStringList WuhuFileNames(const QString& chosen)
     return {tender, Sibling(tender, u".WHGLTB"), Sibling(tender, u".WHGLKZJ")};
 }
 
-QString ChizhouFileName(const QString& chosen, ExportKind kind)
+QString ChizhouExtension(ExportKind kind)
 {
-    QStringView extension;
     switch (kind) {
     case ExportKind::Tender:
-        extension = u".czglzb";
-        break;
+        return u".czglzb"_s;
     case ExportKind::Bid:
-        extension = u".czgltb";
-        break;
+        return u".czgltb"_s;
     case ExportKind::ControlPrice:
-        extension = u".czglzbkzj";
-        break;
+        return u".czglzbkzj"_s;
     }
+    return {};
+}
+
+QString ChizhouFileName(const QString& chosen, ExportKind kind)
+{
+    const QString extension = ChizhouExtension(kind);
     // The chosen extension stays in front, so that a file of another kind is not overwritten.
     return HasExtension(chosen, extension) ? chosen : u"%1_%2%3"_s.arg(chosen, KindWord(kind), extension);
 }

@@ -16,6 +16,8 @@ class TKvProject;
 QStringList KunmingFileNames(const QString& chosen);
 /// The tender file (.WHGLZB), then the bid (.WHGLTB) and the control price (.WHGLKZJ) of the same title.
 QStringList WuhuFileNames(const QString& chosen);
+/// ".czglzb", ".czgltb" or ".czglzbkzj".
+QString ChizhouExtension(ExportKind kind);
 /// "a.xml" for a bid gives "a.xml_投标.czgltb"; a name with the kind's extension stays as it is.
 QString ChizhouFileName(const QString& chosen, ExportKind kind);
 

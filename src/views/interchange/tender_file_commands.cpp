@@ -62,7 +62,8 @@ void ExportTenderXML(ProjectFrame& frame, ExportKind kind)
         ChooseTarget({.title = u"导出XML文件"_s,
                       .folder = folder,
                       .fileName = ProposedName(project),
-                      .filter = u"池州数据文件(.czglzb;.czglzbkzj;.czgltb)|*.czglzb;*.czglzbkzj;*.czgltb"_s});
+                      .filter = u"池州数据文件(.czglzb;.czglzbkzj;.czgltb)|*.czglzb;*.czglzbkzj;*.czgltb"_s,
+                      .defaultExt = ChizhouExtension(kind)});
     if (!chosen)
         return;
     const QString fileName = ChizhouFileName(*chosen, kind);
