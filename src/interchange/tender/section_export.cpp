@@ -167,15 +167,18 @@ void TenderSectionExport::WriteBillFees(const TKvBillsItem& bill, XmlElement& ro
 // The bill's materials, one row for each code, name, unit and price, with the quantities of its rations summed.
 void TenderSectionExport::WriteMainMaterials(const TKvBillsItem& bill, XmlElement& row) const
 {
+    // By resource and price first, which is quick; a bill has only a few of them.
+    std::map<std::pair<int, Currency>, double> byResource;
+    for (const TKvGLJRecord& line : m_project.GLJData().GetLinesOfBill(bill.ID()))
+        byResource[{line.GLJID(), line.BudgetPrice(m_options.side)}] += line.Quantity(m_options.side);
     using Key = std::tuple<QString, QString, QString, Currency>;
     std::map<Key, double> materials;
     const TProjectGLJ& resources = m_project.ProjectGLJ();
-    for (const TKvGLJRecord& line : m_project.GLJData().GetLinesOfBill(bill.ID())) {
-        const TKvProjectGLJRecord* resource = resources.FindByID(line.GLJID());
-        if (!resource || !resource->Is(ResourceType::Material))
-            continue;
-        const Key key{resource->Code(), resource->Name(), resource->Unit(), line.BudgetPrice(m_options.side)};
-        materials[key] += line.Quantity(m_options.side);
+    for (const auto& [resourcePrice, quantity] : byResource) {
+        const auto& [id, price] = resourcePrice;
+        const TKvProjectGLJRecord* resource = resources.FindByID(id);
+        if (resource && resource->Is(ResourceType::Material))
+            materials[{resource->Code(), resource->Name(), resource->Unit(), price}] += quantity;
     }
     XmlElement& table = row.AddChild(u"清单主材表"_s);
     int number = 0;
