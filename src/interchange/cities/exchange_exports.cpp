@@ -59,15 +59,8 @@ QStringList WuhuFileNames(const QString& chosen)
 
 QString ChizhouExtension(ExportKind kind)
 {
-    switch (kind) {
-    case ExportKind::Tender:
-        return u".czglzb"_s;
-    case ExportKind::Bid:
-        return u".czgltb"_s;
-    case ExportKind::ControlPrice:
-        return u".czglzbkzj"_s;
-    }
-    return {};
+    static constexpr QStringView kExtensions[] = {u".czglzb", u".czgltb", u".czglzbkzj"};
+    return kExtensions[static_cast<int>(kind)].toString();
 }
 
 QString ChizhouFileName(const QString& chosen, ExportKind kind)

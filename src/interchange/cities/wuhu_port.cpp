@@ -27,30 +27,22 @@ const QString kSoftNum = u"Kovlat10.1"_s;
 constexpr int kDayWorkPosition = 4;
 constexpr int kDateLength = 10;
 
-QString StateWord(ExportKind kind)
+/// What each kind of file is called in the root and which element holds its information, by the kind's number.
+struct KindNames
 {
-    switch (kind) {
-    case ExportKind::Tender:
-        return u"招标"_s;
-    case ExportKind::Bid:
-        return u"投标"_s;
-    case ExportKind::ControlPrice:
-        return u"招标控制"_s;
-    }
-    return {};
-}
+    QStringView state;
+    QStringView information;
+};
 
-QString InformationElement(ExportKind kind)
+constexpr KindNames kKindNames[] = {
+    {u"招标", u"ZhaoBiaoXx"},
+    {u"投标", u"TouBiaoXx"},
+    {u"招标控制", u"ZhaoBiaoKzXx"},
+};
+
+const KindNames& NamesOf(ExportKind kind)
 {
-    switch (kind) {
-    case ExportKind::Tender:
-        return u"ZhaoBiaoXx"_s;
-    case ExportKind::Bid:
-        return u"TouBiaoXx"_s;
-    case ExportKind::ControlPrice:
-        return u"ZhaoBiaoKzXx"_s;
-    }
-    return {};
+    return kKindNames[static_cast<int>(kind)];
 }
 
 /// `Delb`: a ration, an item priced as labour, material or machine, or equipment; nothing for other rows.
@@ -87,7 +79,7 @@ void TwhXMLPort::WriteRoot()
         .SetAttribute(u"Jjyj"_s, u"【18清单】2018部颁清单计价依据"_s)
         .SetAttribute(u"Xmqzzh"_s, project.Property().GetStartCode())
         .SetAttribute(u"Jsdw"_s, project.Property().GetBuildUnit())
-        .SetAttribute(u"Czzt"_s, StateWord(GetExportKind()))
+        .SetAttribute(u"Czzt"_s, NamesOf(GetExportKind()).state.toString())
         .SetAttribute(u"Jsfs"_s, u"1"_s)
         .SetAttribute(u"Version"_s, u"1.0"_s);
 }
@@ -122,7 +114,7 @@ void TwhXMLPort::WriteInformation(XmlElement& root)
 {
     const TKvProjProperty& property = Project().Property();
     const QString date = property.GetEditDate().ToString().left(kDateLength);
-    XmlElement& info = root.AddChild(InformationElement(GetExportKind()));
+    XmlElement& info = root.AddChild(NamesOf(GetExportKind()).information.toString());
     if (GetExportKind() == ExportKind::Bid) {
         info.SetAttribute(u"Zbr"_s, u"招标人"_s)
             .SetAttribute(u"Tbr"_s, u"投标人"_s)

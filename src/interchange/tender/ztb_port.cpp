@@ -17,31 +17,22 @@
 namespace kovalt {
 namespace {
 
-/// `文件类型` of each kind.
-int FileTypeOf(ExportKind kind)
+/// `文件类型` and the name of the tender/bid element, by the kind's number.
+struct KindNames
 {
-    switch (kind) {
-    case ExportKind::Tender:
-        return 1;
-    case ExportKind::ControlPrice:
-        return 2;
-    case ExportKind::Bid:
-        return 3;
-    }
-    return 1;
-}
+    QStringView fileType;
+    QStringView element;
+};
 
-QString TenderElementName(ExportKind kind)
+constexpr KindNames kKindNames[] = {
+    {u"1", u"招标信息"},
+    {u"3", u"投标信息"},
+    {u"2", u"招标控制价"},
+};
+
+const KindNames& NamesOf(ExportKind kind)
 {
-    switch (kind) {
-    case ExportKind::Tender:
-        return u"招标信息"_s;
-    case ExportKind::ControlPrice:
-        return u"招标控制价"_s;
-    case ExportKind::Bid:
-        return u"投标信息"_s;
-    }
-    return {};
+    return kKindNames[static_cast<int>(kind)];
 }
 
 /// `专业划分` by the road class.
@@ -105,7 +96,7 @@ void TZTBXMLPort::WriteProjectInfo(XmlElement& root)
         .SetAttribute(u"道路里程-公里"_s, property(u"RoadLength"_s))
         .SetAttribute(u"设计单位"_s, property(u"DesignUnit"_s))
         .SetAttribute(u"计税方式"_s, u"1"_s)
-        .SetAttribute(u"文件类型"_s, QString::number(FileTypeOf(GetExportKind())))
+        .SetAttribute(u"文件类型"_s, NamesOf(GetExportKind()).fileType.toString())
         .SetAttribute(u"数据校验码"_s, kPlaceholder)
         .SetAttribute(u"软件校验码"_s, kPlaceholder)
         .SetAttribute(u"标准版本号"_s, u"1.0"_s)
@@ -114,7 +105,7 @@ void TZTBXMLPort::WriteProjectInfo(XmlElement& root)
 
 void TZTBXMLPort::WriteTenderInfo(XmlElement& root)
 {
-    XmlElement& info = root.AddChild(u"招投标信息"_s).AddChild(TenderElementName(GetExportKind()));
+    XmlElement& info = root.AddChild(u"招投标信息"_s).AddChild(NamesOf(GetExportKind()).element.toString());
     m_tenderElement = &info;
     switch (GetExportKind()) {
     case ExportKind::Tender:
