@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -235,8 +236,13 @@ public:
     void ImportEquipmentXML(const TKvBillsItem& bill, std::span<const XmlElement* const> nodes);
     /// Items whose attributes have Chinese names, bound to project resources.
     void ImportPriceItemsXML(const TKvBillsItem& bill, std::span<const XmlElement* const> nodes);
-    /// The `Norm` (ration) and `Cost` (item) children of the element.
-    void ImportNormCostXML(const TKvBillsItem& bill, const XmlElement& parent);
+    /// The `Norm` (ration) and `Cost` (item) children of the element. A library code that the value maps lack is
+    /// looked up in the document's own list (code to name). Returns the rations that no library could load; adjust
+    /// texts that cannot be read wait for ReportUnresolvedAdjustments.
+    QStringList ImportNormCostXML(const TKvBillsItem& bill, const XmlElement& parent,
+                                  const std::map<QString, QString>& documentLibs = {});
+    /// Shows, logs and clears the adjust texts that an import could not read.
+    void ReportUnresolvedAdjustments();
 
     // Deleting. None of these recalculates a bill; deleting through a view does.
     /// With its lines, expressions and adjustments.
