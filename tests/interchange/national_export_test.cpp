@@ -68,15 +68,17 @@ TEST_F(NationalExport, FormulasAndAdjustmentsAreWrittenInTheStandardsNotation)
     Project().ExprsData().SetExpr({ExprOwner::Bill, ExprKind::Amount, unknown.ID()}, u"=@12345"_s);
     Calculate();
 
-    const XmlDocument document = ReadExported(Export());
+    const QString exported = Export();
+    if (qEnvironmentVariableIsSet("KOVALT_DUMP"))
+        QFile::copy(exported, qEnvironmentVariable("KOVALT_DUMP"));
+    const XmlDocument document = ReadExported(exported);
     EXPECT_EQ(document.Root().Attribute(u"CprjType"), u"QDYS"_s);
     const XmlElement& earthwork = *FindItem(document.Root(), u"203-1"_s);
     const XmlElement& norm = Descendant(earthwork, u"Norm");
     EXPECT_EQ(norm.Attribute(u"DisplayCode"), u"1-1-1-1"_s);
     EXPECT_EQ(norm.Attribute(u"AdjustStatus"), u"工×1.1;1-1-1-1 +2"_s);
     EXPECT_EQ(Descendant(norm, u"Consume").ChildCount(), 3);
-    EXPECT_EQ(Descendant(*FindItem(document.Root(), u"203-2"_s), u"Formula").Attribute(u"Formulas"),
-              u"{JRG}+{@999}"_s);
+    EXPECT_EQ(Descendant(*FindItem(document.Root(), u"203-2"_s), u"Formula").Attribute(u"Formulas"), u"{JRG}+{@999}"_s);
     EXPECT_EQ(Descendant(*FindItem(document.Root(), u"203-3"_s), u"Formula").Attribute(u"Formulas"), u"0"_s);
     // The fixed summary bills of a bills project.
     EXPECT_EQ(Descendant(*FindItem(document.Root(), QString()), u"CostStructure").ChildCount(), 14);

@@ -36,14 +36,52 @@ constexpr int kOtherNewCostsBill = 39;
 
 // The columns of a priced row that the standard carries, in the order of the statement.
 enum RationColumn {
-    ID, Type, Code, Name, Specs, Unit, Quantity, GLJID, IsMECalc, UnitPrice, RationUnitDirectFee, UnitDirectFee,
-    YZFeeRate, YBFeeRate, CBFeeRate, GetFeeKind, CountPriceType, IsCalcProfit, IsCalcTax, LibID, BuildingFee,
-    AdjustState, FirstFee
+    ID,
+    Type,
+    Code,
+    Name,
+    Specs,
+    Unit,
+    Quantity,
+    GLJID,
+    IsMECalc,
+    UnitPrice,
+    RationUnitDirectFee,
+    UnitDirectFee,
+    YZFeeRate,
+    YBFeeRate,
+    CBFeeRate,
+    GetFeeKind,
+    CountPriceType,
+    IsCalcProfit,
+    IsCalcTax,
+    LibID,
+    BuildingFee,
+    AdjustState,
+    FirstFee
 };
-constexpr QStringView kRationColumns[] = {
-    u"ID", u"Type", u"Code", u"Name", u"Specs", u"Unit", u"Quantity", u"GLJID", u"IsMECalc", u"UnitPrice",
-    u"RationUnitDirectFee", u"UnitDirectFee", u"YZFeeRate", u"YBFeeRate", u"CBFeeRate", u"GetFeeKind",
-    u"CountPriceType", u"IsCalcProfit", u"IsCalcTax", u"LibID", u"BuildingFee", u"AdjustState"};
+constexpr QStringView kRationColumns[] = {u"ID",
+                                          u"Type",
+                                          u"Code",
+                                          u"Name",
+                                          u"Specs",
+                                          u"Unit",
+                                          u"Quantity",
+                                          u"GLJID",
+                                          u"IsMECalc",
+                                          u"UnitPrice",
+                                          u"RationUnitDirectFee",
+                                          u"UnitDirectFee",
+                                          u"YZFeeRate",
+                                          u"YBFeeRate",
+                                          u"CBFeeRate",
+                                          u"GetFeeKind",
+                                          u"CountPriceType",
+                                          u"IsCalcProfit",
+                                          u"IsCalcTax",
+                                          u"LibID",
+                                          u"BuildingFee",
+                                          u"AdjustState"};
 static_assert(std::size(kRationColumns) == FirstFee);
 
 constexpr int kDirectlyPriced = 1; // RationCalcList.Type of a resource priced under the bill
@@ -221,8 +259,7 @@ void TQGXMLPort::BillsWriter::WriteBillItem(const TKvBillsItem& bill, const Bill
         attribute(u"Num"_s, ZeroIfEmpty(row.designQuantity));
         attribute(u"Num1"_s, ZeroIfEmpty(row.designQuantity));
         attribute(u"Num2"_s, ZeroIfEmpty(row.designQuantity2));
-        attribute(u"NumExpression"_s,
-                  m_project.ExprsData().GetExpr({ExprOwner::Bill, ExprKind::DesignQuantity, id}));
+        attribute(u"NumExpression"_s, m_project.ExprsData().GetExpr({ExprOwner::Bill, ExprKind::DesignQuantity, id}));
     };
     if (IsBudgetType(type)) {
         designQuantities();
@@ -266,7 +303,9 @@ QString TQGXMLPort::BillsWriter::ItemTypeOf(const TKvBillsItem& bill) const
         return u"1"_s;
     if (IsBudgetType(type))
         return u"0"_s;
-    const auto uncoded = [](const TKvBillsItem* item) { return item->GetCode().isEmpty() && item->GetB_Code().isEmpty(); };
+    const auto uncoded = [](const TKvBillsItem* item) {
+        return item->GetCode().isEmpty() && item->GetB_Code().isEmpty();
+    };
     const TKvBillsItem* reference = &bill;
     if (uncoded(&bill)) {
         reference = bill.PrevSibling() ? bill.PrevSibling() : bill.NextSibling();
@@ -282,8 +321,7 @@ QString TQGXMLPort::BillsWriter::FormulaCodeOf(int id) const
     if (id == FixedBill::Chapters)
         return bills ? u"D100Z700"_s : u"DYBF"_s;
     const QString reference = u"@%1"_s.arg(id);
-    const QString code =
-        LookupValue(GetValueMap(bills ? u"Map_Formula_Bill" : u"Map_Formula_Budget"), reference, 0, 2);
+    const QString code = LookupValue(GetValueMap(bills ? u"Map_Formula_Bill" : u"Map_Formula_Budget"), reference, 0, 2);
     return code.isEmpty() ? reference : Braceless(code);
 }
 
@@ -347,8 +385,8 @@ QString TQGXMLPort::BillsWriter::StandardFormula(const TKvBillsItem& bill) const
         last = match.capturedEnd();
         const QString reference = match.captured();
         const std::optional<int> number = TryStrToInt(reference.mid(1));
-        const bool known = number && ((*number >= kFirstFreeReference && *number <= kLastFreeReference) ||
-                                      m_port.FindBill(*number));
+        const bool known =
+            number && ((*number >= kFirstFreeReference && *number <= kLastFreeReference) || m_port.FindBill(*number));
         if (!known) {
             standard += u'0';
             continue;
@@ -472,15 +510,14 @@ void TQGXMLPort::BillsWriter::WriteNorm()
     for (const TKvPBAdjustRecord& share : adjustments.ProportionsOf(rationId))
         shares += FloatToStr(share.Proportion());
     const TKvYSRateRecord* ratio = adjustments.FindYSRate(rationId);
-    const RationAdjustFacts facts{
-        .adjustState = Column(AdjustState),
-        .code = code,
-        .mixText = shares.join(u':'),
-        .ratioValue = ratio ? ratio->YSRate() : 0,
-        .lineCode = [&](const QString& name) -> std::optional<QString> {
-            const TKvGLJRecord* line = m_project.GLJData().FindLineByCode(rationId, name);
-            return line ? std::optional(line->Code()) : std::nullopt;
-        }};
+    const RationAdjustFacts facts{.adjustState = Column(AdjustState),
+                                  .code = code,
+                                  .mixText = shares.join(u':'),
+                                  .ratioValue = ratio ? ratio->YSRate() : 0,
+                                  .lineCode = [&](const QString& name) -> std::optional<QString> {
+                                      const TKvGLJRecord* line = m_project.GLJData().FindLineByCode(rationId, name);
+                                      return line ? std::optional(line->Code()) : std::nullopt;
+                                  }};
     QStringList missing;
     const QString adjustText = StandardAdjustText(facts, missing);
     for (const QString& name : missing) {

@@ -24,9 +24,8 @@ private:
     /// A bill's columns as text, read once for all bills.
     struct BillRow
     {
-        QString code, bCode, name, units, quantity, designQuantity, designQuantity2, unitPrice, designPrice,
-            totalPrice, interimType, memo, labourRatio, materialRatio, machineRatio, tenderUnitPrice,
-            tenderTotalPrice, isQDYS;
+        QString code, bCode, name, units, quantity, designQuantity, designQuantity2, unitPrice, designPrice, totalPrice,
+            interimType, memo, labourRatio, materialRatio, machineRatio, tenderUnitPrice, tenderTotalPrice, isQDYS;
         Currency total, rationTotal;
     };
     struct DrawingRow

@@ -39,10 +39,10 @@ struct DigitAttribute
 };
 
 constexpr DigitAttribute kDigitAttributes[] = {
-    {u"ItemPricePrecision", Digit::UnitPrice},       {u"ItemSumPrecision", Digit::TotalPrice},
-    {u"NormNumPrecision", Digit::RationQuantity},    {u"NormPricePrecision", Digit::RationBuildPrice},
-    {u"NormSumPrecision", Digit::RationFees},        {u"Consumption", Digit::GLJQuantity},
-    {u"ConsumePrice", Digit::BudgetPrice},           {u"RatePrecision", Digit::Rate},
+    {u"ItemPricePrecision", Digit::UnitPrice},    {u"ItemSumPrecision", Digit::TotalPrice},
+    {u"NormNumPrecision", Digit::RationQuantity}, {u"NormPricePrecision", Digit::RationBuildPrice},
+    {u"NormSumPrecision", Digit::RationFees},     {u"Consumption", Digit::GLJQuantity},
+    {u"ConsumePrice", Digit::BudgetPrice},        {u"RatePrecision", Digit::Rate},
 };
 
 bool IsProfitOrTax(const QString& rateType)
@@ -99,8 +99,9 @@ void ImportRateValue(TKvFeeRates& rates, const XmlElement& rateValue)
     if (IsProfitOrTax(type))
         return;
     const std::optional<int> item = TryStrToInt(LookupValue(GetValueMap(u"Map_FeeParams"), type, 0, 1));
-    const std::optional<int> kind = TryStrToInt(LookupValue(
-        GetValueMap(u"Map_GetFeeKind_GS"), rateValue.Attribute(u"CostTypeNo"), kFeeKindCodeColumn, kFeeKindNumberColumn));
+    const std::optional<int> kind =
+        TryStrToInt(LookupValue(GetValueMap(u"Map_GetFeeKind_GS"), rateValue.Attribute(u"CostTypeNo"),
+                                kFeeKindCodeColumn, kFeeKindNumberColumn));
     const std::optional<FloatColumn> column = item ? FeeRecord::ItemColumn(*item) : std::nullopt;
     ProjectFeeRecord* fees = kind ? rates.FindFeeKind(*kind) : nullptr;
     const std::optional<Extended> value = TryStrToFloat(rateValue.Attribute(u"RateValue"));
@@ -216,17 +217,17 @@ void ImportPract(TKvProject& project, const XmlElement& element)
     }
 }
 
-/// The libraries that the document itself lists, by code.
-std::map<QString, QString> DocumentLibraries(const XmlElement& eprjInfo)
+/// The libraries that the document itself lists.
+std::vector<TKvRationData::DocumentLibrary> DocumentLibraries(const XmlElement& eprjInfo)
 {
-    std::map<QString, QString> names;
+    std::vector<TKvRationData::DocumentLibrary> names;
     const XmlElement* root = eprjInfo.Parent();
     const XmlElement* basis = root ? root->FindChild(u"CostBasis") : nullptr;
     if (!basis)
         return names;
     for (const XmlElement& lib : basis->Children()) {
         if (lib.Name() == u"NormLib")
-            names.emplace(lib.Attribute(u"NormLibNo"), lib.Attribute(u"NormLibName"));
+            names.push_back({lib.Attribute(u"NormLibNo"), lib.Attribute(u"NormLibName")});
     }
     return names;
 }
@@ -294,7 +295,9 @@ TKvBillsItem& TQGXMLPort::ImportBill(TKvProject& project, TKvBillsItem& parent, 
         project.SetMaxBillID(TKvBillsData::BillIDAfter(id));
     StepProgress(1, element.Attribute(u"ListCode") + u"  "_s + element.Attribute(u"ListName"));
     TKvBillsRecord& record = bill->Record();
-    const auto number = [&](QStringView name) { return static_cast<double>(StrToFloatDef(element.Attribute(name), 0)); };
+    const auto number = [&](QStringView name) {
+        return static_cast<double>(StrToFloatDef(element.Attribute(name), 0));
+    };
     {
         const RecordEdit edit(record);
         record.SetCode(element.Attribute(u"ListCode"));

@@ -2,6 +2,7 @@
 
 #include "interchange/xml/xml_port.h"
 #include "model/project/project_type.h"
+#include "model/rations/ration_data.h"
 
 #include <map>
 
@@ -84,7 +85,7 @@ private:
     std::map<const XmlElement*, QByteArray> m_items;
     // While a section is read.
     TKvBillsItem* m_currentBill = nullptr;
-    std::map<QString, QString> m_documentLibs; // the libraries that the file lists, by code
+    std::vector<TKvRationData::DocumentLibrary> m_documentLibs; // the libraries that the file lists
     QStringList m_unloadedRations;
 };
 

@@ -25,19 +25,19 @@ constexpr int kSelfTransported = 0;
 
 /// The fee items whose rate type names the zone of a section that spans zones, and their parameters.
 constexpr std::pair<QStringView, int> kCrossRegionTypes[] = {
-    {u"DJSGZJFFL", 101}, {u"YUJSGZJFFL", 102},    {u"GYDQSGZJFFL", 104}, {u"FSDQSGZJFFL", 105},
+    {u"DJSGZJFFL", 101},   {u"YUJSGZJFFL", 102},    {u"GYDQSGZJFFL", 104}, {u"FSDQSGZJFFL", 105},
     {u"YHDQSGZJFFL", 106}, {u"XCGRGCSGZJFFL", 107}, {u"ZGQNBTFL", 304},
 };
 
 /// The rate types of RateValues in their order, with the fee column that holds each.
 constexpr std::pair<QStringView, QStringView> kRateValueTypes[] = {
-    {u"DJSGZJFFL", u"Value101"},   {u"YUJSGZJFFL", u"Value102"}, {u"YEJSGZJFFL", u"Value103"},
-    {u"GYDQSGZJFFL", u"Value104"}, {u"FSDQSGZJFFL", u"Value105"}, {u"YHDQSGZJFFL", u"Value106"},
-    {u"XCGRGCSGZJFFL", u"Value107"}, {u"SGFZFFL", u"Value110"}, {u"GDZYFFL", u"Value111"},
-    {u"YANGLBXFFL", u"Value201"},  {u"SYBXFFL", u"Value202"},    {u"YILBXFFL", u"Value203"},
-    {u"ZFGJJFL", u"Value204"},     {u"GSBXFL", u"Value205"},     {u"JBFYFL", u"Value301"},
-    {u"ZFSYFBTFL", u"Value302"},   {u"ZGTQLFFL", u"Value303"},   {u"ZGQNBTFL", u"Value304"},
-    {u"CWFYFL", u"Value305"},      {u"LRL", u"Profit"},          {u"SL", u"Tax"},
+    {u"DJSGZJFFL", u"Value101"},     {u"YUJSGZJFFL", u"Value102"},  {u"YEJSGZJFFL", u"Value103"},
+    {u"GYDQSGZJFFL", u"Value104"},   {u"FSDQSGZJFFL", u"Value105"}, {u"YHDQSGZJFFL", u"Value106"},
+    {u"XCGRGCSGZJFFL", u"Value107"}, {u"SGFZFFL", u"Value110"},     {u"GDZYFFL", u"Value111"},
+    {u"YANGLBXFFL", u"Value201"},    {u"SYBXFFL", u"Value202"},     {u"YILBXFFL", u"Value203"},
+    {u"ZFGJJFL", u"Value204"},       {u"GSBXFL", u"Value205"},      {u"JBFYFL", u"Value301"},
+    {u"ZFSYFBTFL", u"Value302"},     {u"ZGTQLFFL", u"Value303"},    {u"ZGQNBTFL", u"Value304"},
+    {u"CWFYFL", u"Value305"},        {u"LRL", u"Profit"},           {u"SL", u"Tax"},
 };
 
 QString Text(const SqlStatement& row, QStringView column)
@@ -129,8 +129,8 @@ void TQGXMLPort::WriteRateParams(XmlElement& rate)
         ORDER BY Part, ID, MinorID)"_s.arg(param);
     WriteQueryElements(sql, {}, RateValueRule::AsStored, u"RateParam"_s, u"RateParams"_s, rate);
 
-    SqlStatement blocks =
-        Connection().Prepare(u"SELECT BlockName, BlockID, Length FROM FeeCrossBlock WHERE ParamID = ? ORDER BY BlockID");
+    SqlStatement blocks = Connection().Prepare(
+        u"SELECT BlockName, BlockID, Length FROM FeeCrossBlock WHERE ParamID = ? ORDER BY BlockID");
     for (XmlElement* rateParam : rate.FindChild(u"RateParams")->ChildrenNamed(u"RateParam")) {
         const QString type = rateParam->Attribute(u"RateTypeNo");
         const auto cross = std::ranges::find(kCrossRegionTypes, QStringView(type), &std::pair<QStringView, int>::first);
@@ -201,8 +201,7 @@ void TQGXMLPort::WriteMaterials(XmlElement& pract)
             IFNULL(M.TransPrice, 0) AS TransFee, IFNULL(M.MZRate, 0) AS GwRate, IFNULL(M.SHRate, 0) AS OffSiteLf,
             0 AS OnSiteLf, IFNULL(M.ZXRate, 0) AS LoadLf, IFNULL(M.BGRate, 0) AS StoreRate,
             IFNULL(M.HSValue, 0) AS PackageRecycleFee, M.ProvidePlace AS SupplyLocation, M.ZXCount AS HandlingTimes,
-            M.ID AS MID )"_s + from +
-                                            u" ORDER BY P.Code, P.GLJID, P.Type, P.CalculateType, P.RationPrice"_s);
+            M.ID AS MID )"_s + from + u" ORDER BY P.Code, P.GLJID, P.Type, P.CalculateType, P.RationPrice"_s);
     static constexpr QStringView kSkipped[] = {u"P_GLJID", u"CalculateType", u"MID"};
     SqlStatement electricity = Connection().Prepare(u"SELECT Code, Price, SumRate FROM ElectricityCalc ORDER BY ID");
     SqlStatement origins = Connection().Prepare(
@@ -218,10 +217,10 @@ void TQGXMLPort::WriteMaterials(XmlElement& pract)
             const QString name = row.ColumnName(column);
             if (std::ranges::find(kSkipped, QStringView(name)) != std::end(kSkipped))
                 continue;
-            const QString value = name == u"Type"
-                                      ? MaterialTypeCode(row.IntAt(column), Text(row, u"CalculateType").toInt(),
-                                                         Text(row, u"PractName"))
-                                      : row.ValueAt(column).ToString();
+            const QString value =
+                name == u"Type"
+                    ? MaterialTypeCode(row.IntAt(column), Text(row, u"CalculateType").toInt(), Text(row, u"PractName"))
+                    : row.ValueAt(column).ToString();
             material.SetAttribute(name, value);
         }
         const int materialId = row.IntAt(row.ColumnIndex(u"MID"));
@@ -247,7 +246,7 @@ void TQGXMLPort::WriteMaterials(XmlElement& pract)
             freights.BindInteger(0, materialId);
             while (freights.Step()) {
                 static constexpr QStringView kFreightNames[] = {
-                    u"FromPlace", u"TransWay", u"TransDistence", u"TransFee", u"LoadTimes", u"LoadCost",
+                    u"FromPlace", u"TransWay", u"TransDistence", u"TransFee",          u"LoadTimes",       u"LoadCost",
                     u"OtherCost", u"Ratio",    u"Freight",       u"CalculationMethod", u"MaterialCategory"};
                 XmlElement& freight = material.AddChild(u"TransFees"_s);
                 for (int column = 0; column < static_cast<int>(std::size(kFreightNames)); ++column)

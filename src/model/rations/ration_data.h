@@ -8,7 +8,6 @@
 #include <QObject>
 
 #include <array>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -236,11 +235,17 @@ public:
     void ImportEquipmentXML(const TKvBillsItem& bill, std::span<const XmlElement* const> nodes);
     /// Items whose attributes have Chinese names, bound to project resources.
     void ImportPriceItemsXML(const TKvBillsItem& bill, std::span<const XmlElement* const> nodes);
+    /// A ration library as an interchange document lists it.
+    struct DocumentLibrary
+    {
+        QString code;
+        QString name;
+    };
     /// The `Norm` (ration) and `Cost` (item) children of the element. A library code that the value maps lack is
-    /// looked up in the document's own list (code to name). Returns the rations that no library could load; adjust
+    /// sought among the libraries that the document lists. Returns the rations that no library could load; adjust
     /// texts that cannot be read wait for ReportUnresolvedAdjustments.
     QStringList ImportNormCostXML(const TKvBillsItem& bill, const XmlElement& parent,
-                                  const std::map<QString, QString>& documentLibs = {});
+                                  std::span<const DocumentLibrary> documentLibs = {});
     /// Shows, logs and clears the adjust texts that an import could not read.
     void ReportUnresolvedAdjustments();
 

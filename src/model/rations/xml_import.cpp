@@ -447,6 +447,23 @@ void XmlRowReader::AddCost(const XmlElement& node, int serialNo)
                                       added->Quantity());
 }
 
+/// The library that the value maps give the code, else those of the document with that code, else all that the
+/// document lists, in its order.
+QStringList LibraryCandidates(const QString& libNo, std::span<const TKvRationData::DocumentLibrary> documentLibs)
+{
+    const QString mapped = LookupValue(GetValueMap(u"Map_RationLib"), libNo, kLibCodeColumn, kLibNameColumn);
+    if (!mapped.isEmpty())
+        return {mapped};
+    QStringList named;
+    QStringList all;
+    for (const TKvRationData::DocumentLibrary& lib : documentLibs) {
+        if (!libNo.isEmpty() && lib.code == libNo)
+            named += lib.name;
+        all += lib.name;
+    }
+    return named.isEmpty() ? all : named;
+}
+
 } // namespace
 
 void TKvRationData::ImportRationsXML(const TKvBillsItem& bill, std::span<const XmlElement* const> nodes, int& serialNo)
@@ -492,7 +509,7 @@ void TKvRationData::ImportPriceItemsXML(const TKvBillsItem& bill, std::span<cons
 }
 
 QStringList TKvRationData::ImportNormCostXML(const TKvBillsItem& bill, const XmlElement& parent,
-                                            const std::map<QString, QString>& documentLibs)
+                                             std::span<const DocumentLibrary> documentLibs)
 {
     XmlRowReader reader(*this, bill, XmlRowReader::Failures::Collect);
     QStringList unloaded;
@@ -505,11 +522,13 @@ QStringList TKvRationData::ImportNormCostXML(const TKvBillsItem& bill, const Xml
             if (code.isEmpty())
                 continue;
             const QString libNo = node.Attribute(u"NormLibNo");
-            QString libName = LookupValue(GetValueMap(u"Map_RationLib"), libNo, kLibCodeColumn, kLibNameColumn);
-            if (const auto listed = documentLibs.find(libNo); libName.isEmpty() && listed != documentLibs.end())
-                libName = listed->second;
-            if (libName.isEmpty() || !reader.AddRation(node, code, libName + u".zvr"_s, serialNo)) {
-                unloaded += u"%1 %2（%3）"_s.arg(code, node.Attribute(u"Name"), libName.isEmpty() ? libNo : libName);
+            const QStringList candidates = LibraryCandidates(libNo, documentLibs);
+            const auto loaded = std::ranges::find_if(candidates, [&](const QString& libName) {
+                return reader.AddRation(node, code, libName + u".zvr"_s, serialNo);
+            });
+            if (loaded == candidates.end()) {
+                unloaded += u"%1 %2（%3）"_s.arg(code, node.Attribute(u"Name"),
+                                                 candidates.isEmpty() ? libNo : candidates.join(u'、'));
                 continue;
             }
             const QString feeKind = LookupValue(GetValueMap(u"Map_GetFeeKind_GS"), node.Attribute(u"CostTypeNo"),
