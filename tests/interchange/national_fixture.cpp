@@ -1,6 +1,5 @@
 #include "national_fixture.h"
 
-#include "model/project/project_base_data.h"
 #include "platform/strings.h"
 #include "platform/zip.h"
 
@@ -8,15 +7,7 @@ namespace kovalt {
 
 QString NationalProject::Export(const QString& name)
 {
-    TKvProject& project = Project();
-    TQGXMLPort port;
-    port.SetProject(project);
-    port.AddSection({.fileName = project.BaseData().FileName(),
-                     .buildProjectId = project.BaseData().BuildProjectID(),
-                     .title = project.BaseData().GetProjectName()});
-    port.SetFileName(WithNationalExtension(HomePath(name), project.GetProjType()));
-    port.Export(true);
-    return port.FileName();
+    return ExportNationalFile(Project(), HomePath(name));
 }
 
 XmlDocument NationalProject::ReadExported(const QString& fileName)

@@ -130,6 +130,23 @@ ProjectType ProjTypeOfCprjType(QStringView text)
     return ProjectType::Bills;
 }
 
+QString ExportNationalFile(TKvProject& project, const QString& fileName)
+{
+    const TKvProjBaseData& file = project.BaseData();
+    TQGXMLPort port;
+    port.SetProject(project);
+    // Only listed sections are written.
+    port.AddSection(
+        {.fileName = file.FileName(), .buildProjectId = file.BuildProjectID(), .title = file.GetProjectName()});
+    port.SetBuildProjectID(file.BuildProjectID());
+    port.SetCSDFeeProgressive(project.GetBuildProjectFeeMode2() == 1);
+    port.SetOECFeesProgressive(project.GetBuildProjectFeeMode() == 1);
+    port.SetProgressiveFile(file.Catalogue().GetProgressiveFileName(file.BuildProjectID()));
+    port.SetFileName(WithNationalExtension(fileName, project.GetProjType()));
+    port.Export(true);
+    return port.FileName();
+}
+
 std::vector<NationalSection> NationalSections(const XmlElement& root)
 {
     std::vector<NationalSection> sections;

@@ -19,6 +19,10 @@ QString CprjTypeOf(ProjectType type);
 /// The reverse, case ignored; a bills project for any other text.
 ProjectType ProjTypeOfCprjType(QStringView text);
 
+/// Writes the open section, as the project window exports it, to the name with its type's extension, which it gives
+/// back.
+QString ExportNationalFile(TKvProject& project, const QString& fileName);
+
 /// The elements of one section of a read national file. The digits may be absent.
 struct NationalSection
 {
