@@ -131,5 +131,25 @@ TEST_F(NationalImport, RateParametersAndAdjustmentsAreTranslatedBack)
     EXPECT_EQ(imported.FeeRates().FindFeeParam(102)->Param(), 0);
 }
 
+TEST_F(NationalImport, AFlatListOfManyBillsIsReadWithoutRecursion)
+{
+    constexpr int kSiblings = 200'000;
+    XmlDocument document = ReadExported(Export());
+    XmlElement& items = *document.Root().FindDescendant(u"Items");
+    XmlElement& bill1 = items.Child(0);
+    while (bill1.ChildCount() > 0)
+        bill1.RemoveChild(bill1.Child(0));
+    for (int number = 0; number < kSiblings; ++number)
+        bill1.AddChild(u"Item"_s).SetAttribute(u"ListCode"_s, QString::number(number));
+    // Through the file, as a user's import reads it.
+    const QString file = WriteHomeFile(u"flat.qdys"_s, document.ToBytes());
+    TQGXMLPort port;
+    port.SetFileName(file);
+    port.Import();
+    TKvProject& imported = NewProject(ProjectType::Bills, u"导入"_s);
+    port.ImportProject(imported, NationalSections(port.Root()).front());
+    EXPECT_EQ(imported.BillsTree().FindItem(FixedBill::Chapters)->ChildCount(), kSiblings);
+}
+
 } // namespace
 } // namespace kovalt
