@@ -103,6 +103,8 @@ struct XmlFormat
     bool declaration = true;
     bool standalone = false;
     bool byteOrderMark = false;
+    // Where the first elements stand: above 0 for a fragment that another writer takes in at that depth.
+    int depth = 0;
 };
 
 // A tree of elements. Reading never touches the network or another file and refuses entity declarations; comments
@@ -146,6 +148,9 @@ public:
     void StartElement(const QString& name);
     void Attribute(const QString& name, QStringView value);
     void EndElement();
+    // Takes in, as children of the open element, what a writer of the same format and of the depth of those children
+    // has written.
+    void Fragment(QByteArrayView written);
     /// Ends the open elements and writes what is held. Throws FileError when the device refuses.
     void Finish();
 

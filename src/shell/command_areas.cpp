@@ -7,6 +7,7 @@
 #include "views/bills/bills_commands.h"
 #include "views/blocks/block_commands.h"
 #include "views/fees/fee_commands.h"
+#include "views/interchange/national_commands.h"
 #include "views/interchange/tender_file_commands.h"
 #include "views/libraries/library_commands.h"
 #include "views/loans/loan_commands.h"
@@ -39,6 +40,7 @@ void AddAllCommands(TKvMainForm& window)
     AddApportionmentCommands(commands);
     AddLoanCommands(commands);
     AddBlockCommands(commands);
+    AddNationalExchangeCommands(commands);
 }
 
 } // namespace kovalt

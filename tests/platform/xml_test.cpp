@@ -3,6 +3,8 @@
 #include "platform/xml.h"
 #include "support/printers.h"
 
+#include <QBuffer>
+
 #include <gtest/gtest.h>
 
 namespace kovalt {
@@ -36,6 +38,37 @@ TEST(Xml, WritesGbkInOrderAndReadsItBack)
 
     document.Root().AddChild(u"a b"_s);
     EXPECT_THROW(document.ToBytes(), XmlError);
+}
+
+TEST(Xml, AStreamTakesInAFragmentWrittenApart)
+{
+    QBuffer part;
+    part.open(QIODevice::WriteOnly);
+    XmlStreamWriter fragment(part, {.declaration = false, .depth = 2});
+    fragment.StartElement(u"Item"_s);
+    fragment.Attribute(u"No"_s, u"1"_s);
+    fragment.StartElement(u"Cost"_s);
+    fragment.Finish();
+
+    QBuffer whole;
+    whole.open(QIODevice::WriteOnly);
+    XmlStreamWriter writer(whole);
+    writer.StartElement(u"Root"_s);
+    writer.StartElement(u"Items"_s);
+    writer.Attribute(u"Kind"_s, u"1"_s);
+    writer.Fragment(part.data());
+    writer.EndElement();
+    writer.StartElement(u"Indexs"_s);
+    writer.Finish();
+    EXPECT_EQ(whole.data(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                            "<Root>\r\n"
+                            "  <Items Kind=\"1\">\r\n"
+                            "    <Item No=\"1\">\r\n"
+                            "      <Cost/>\r\n"
+                            "    </Item>\r\n"
+                            "  </Items>\r\n"
+                            "  <Indexs/>\r\n"
+                            "</Root>\r\n");
 }
 
 TEST(Xml, ReadsTextInAnyForm)

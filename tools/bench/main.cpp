@@ -36,10 +36,12 @@ int main(int argc, char** argv)
     peakOf.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption clipboardPeakOf(u"clipboard-peak-of"_s, {}, u"FILE"_s);
     clipboardPeakOf.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption nationalPeakOf(u"national-peak-of"_s, {}, u"FILE"_s);
+    nationalPeakOf.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Measures Kovalt and prints one 'name value' per line."_s);
     parser.addHelpOption();
-    parser.addOptions({scale, keep, build, peakOf, clipboardPeakOf});
+    parser.addOptions({scale, keep, build, peakOf, clipboardPeakOf, nationalPeakOf});
     parser.addPositionalArgument(u"suite"_s, u"Run only these suites."_s, u"[suite...]"_s);
     parser.process(application);
 
@@ -60,6 +62,10 @@ int main(int argc, char** argv)
         }
         if (parser.isSet(peakOf)) {
             bench::ReportPeakMemory(parser.value(peakOf));
+            return 0;
+        }
+        if (parser.isSet(nationalPeakOf)) {
+            bench::ReportNationalExport(parser.value(nationalPeakOf), options.scale, options.keepFolder);
             return 0;
         }
         if (parser.isSet(clipboardPeakOf)) {

@@ -11,5 +11,8 @@ void ReportPeakMemory(const QString& fileName);
 double PeakMegabytes();
 /// Copies the bills of all chapters and pastes them after the last, and prints the peak of memory.
 void ReportWholeTreePaste(const QString& fileName);
+/// Exports the project in the national standard and prints the time and the peak of memory; with a folder, leaves the
+/// file there and a new section made from it.
+void ReportNationalExport(const QString& fileName, int scale, const QString& keepFolder);
 
 } // namespace kovalt::bench

@@ -2,7 +2,7 @@
 
 #include "foundation/messages/progress.h"
 #include "foundation/settings/config_info.h"
-#include "foundation/settings/product.h"
+#include "foundation/settings/product_texts.h"
 #include "interchange/tender/tender_rules.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"

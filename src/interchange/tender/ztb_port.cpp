@@ -2,7 +2,7 @@
 
 #include "foundation/messages/progress.h"
 #include "foundation/settings/config_info.h"
-#include "foundation/settings/product.h"
+#include "foundation/settings/product_texts.h"
 #include "foundation/settings/version.h"
 #include "interchange/tender/check_code.h"
 #include "interchange/tender/section_export.h"

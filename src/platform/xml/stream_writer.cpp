@@ -46,11 +46,10 @@ XmlStreamWriter::~XmlStreamWriter() = default;
 void XmlStreamWriter::StartElement(const QString& name)
 {
     CloseStartTag();
-    if (!m_open.empty()) {
+    if (!m_open.empty())
         m_open.back().hasChildren = true;
-        if (m_format.indented)
-            StartLine(static_cast<int>(m_open.size()));
-    }
+    if (m_format.indented && (!m_open.empty() || m_format.depth > 0))
+        StartLine(static_cast<int>(m_open.size()));
     m_out.append(u'<').append(name);
     m_open.push_back({name});
     m_inStartTag = true;
@@ -82,11 +81,23 @@ void XmlStreamWriter::EndElement()
     Flush(false);
 }
 
+void XmlStreamWriter::Fragment(QByteArrayView written)
+{
+    if (written.isEmpty())
+        return;
+    CloseStartTag();
+    if (!m_open.empty())
+        m_open.back().hasChildren = true;
+    Flush(true);
+    if (m_device.write(written.data(), written.size()) != written.size())
+        throw FileError(u"无法写入 XML 文档：%1"_s.arg(m_device.errorString()));
+}
+
 void XmlStreamWriter::Finish()
 {
     while (!m_open.empty())
         EndElement();
-    if (m_format.indented)
+    if (m_format.indented && m_format.depth == 0)
         m_out += m_format.lineEnd;
     Flush(true);
 }
@@ -102,7 +113,7 @@ void XmlStreamWriter::CloseStartTag()
 void XmlStreamWriter::StartLine(int depth)
 {
     m_out += m_format.lineEnd;
-    for (int level = 0; level < depth; ++level)
+    for (int level = 0; level < m_format.depth + depth; ++level)
         m_out += m_format.indent;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "foundation/settings/product.h"
+#include "foundation/settings/product_texts.h"
 
-#include <QString>
 #include <QUrl>
 
 namespace kovalt {

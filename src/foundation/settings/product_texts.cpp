@@ -1,8 +1,9 @@
-#include "foundation/settings/product.h"
+#include "foundation/settings/product_texts.h"
 
 #include "foundation/constants.h"
 #include "foundation/settings/config_info.h"
 #include "platform/ini_file.h"
+#include "platform/strings.h"
 
 namespace kovalt {
 namespace {

@@ -9,7 +9,7 @@ enum class ProductKey { Title, MakerLine, Company, Copyright, QQ, SupportMail, W
 
 /// Only the title has a default. What is empty is not shown.
 QString ProductText(ProductKey key);
-/// The product's title with its edition, as windows and the files that name their writer show it.
+/// The product's title with its edition.
 QString ApplicationTitle();
 
 } // namespace kovalt
