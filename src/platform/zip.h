@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/compression.h"
 #include "platform/errors.h"
 
 #include <QByteArray>
@@ -58,7 +59,8 @@ public:
     // Written in the encoding of the names; empty for none.
     void SetComment(const QString& comment) { m_comment = comment; }
     // An earlier entry of the same name is dropped.
-    void Add(const QString& name, QByteArray content, Method method = Method::Deflate);
+    void Add(const QString& name, QByteArray content, Method method = Method::Deflate,
+             CompressionLevel level = CompressionLevel::Default);
     QByteArray ToBytes() const;
     // Through ReplaceFile.
     void Save(const QString& path) const;
@@ -69,6 +71,7 @@ private:
         QString name;
         QByteArray content;
         Method method;
+        CompressionLevel level;
     };
 
     NameEncoding m_nameEncoding;

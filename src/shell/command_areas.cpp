@@ -7,7 +7,9 @@
 #include "views/bills/bills_commands.h"
 #include "views/blocks/block_commands.h"
 #include "views/fees/fee_commands.h"
+#include "views/interchange/national_commands.h"
 #include "views/interchange/takeoff_commands.h"
+#include "views/interchange/tender_file_commands.h"
 #include "views/libraries/library_commands.h"
 #include "views/loans/loan_commands.h"
 #include "views/manager/manager_commands.h"
@@ -35,12 +37,14 @@ void AddAllCommands(TKvMainForm& window)
     AddResourceCommands(commands);
     AddFeeCommands(commands);
     AddTenderCommands(commands);
+    AddTenderFileCommands(commands);
     AddBillsCommands(commands);
     AddApportionmentCommands(commands);
     AddLoanCommands(commands);
     AddBlockCommands(commands);
     AddMeteringCommands(commands, window);
     AddTakeoffCommands(commands);
+    AddNationalExchangeCommands(commands);
 }
 
 } // namespace kovalt

@@ -38,10 +38,12 @@ int main(int argc, char** argv)
     clipboardPeakOf.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption interfacePeakOf(u"interface-peak-of"_s, {}, u"FILE"_s);
     interfacePeakOf.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption nationalPeakOf(u"national-peak-of"_s, {}, u"FILE"_s);
+    nationalPeakOf.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Measures Kovalt and prints one 'name value' per line."_s);
     parser.addHelpOption();
-    parser.addOptions({scale, keep, build, peakOf, clipboardPeakOf, interfacePeakOf});
+    parser.addOptions({scale, keep, build, peakOf, clipboardPeakOf, interfacePeakOf, nationalPeakOf});
     parser.addPositionalArgument(u"suite"_s, u"Run only these suites."_s, u"[suite...]"_s);
     parser.process(application);
 
@@ -66,6 +68,10 @@ int main(int argc, char** argv)
         }
         if (parser.isSet(interfacePeakOf)) {
             bench::ReportInterfaceSavePeak(parser.value(interfacePeakOf));
+            return 0;
+        }
+        if (parser.isSet(nationalPeakOf)) {
+            bench::ReportNationalExport(parser.value(nationalPeakOf), options.scale, options.keepFolder);
             return 0;
         }
         if (parser.isSet(clipboardPeakOf)) {

@@ -6,6 +6,7 @@
 #include "project_tools_bench.h"
 #include "reference_project.h"
 #include "tender_bench.h"
+#include "tender_file_bench.h"
 
 #include "foundation/settings/settings.h"
 #include "model/bills/bills_data.h"
@@ -187,6 +188,7 @@ void MeasureTimes(const Options& options, const QString& fileName)
     MeasureLongReports(project);
     MeasureApportionment(project);
     MeasureTender(workspace, project, options.keepFolder);
+    MeasureBidExport(project, options.keepFolder);
     workspace.Close(project);
     MeasureOpening(workspace, fileName);
     prompts.RequireSilence();

@@ -13,5 +13,8 @@ double PeakMegabytes();
 void ReportWholeTreePaste(const QString& fileName);
 /// Opens and calculates the project, saves it with its interface file, and prints the peak of memory.
 void ReportInterfaceSavePeak(const QString& fileName);
+/// Exports the project in the national standard and prints the time and the peak of memory; with a folder, leaves the
+/// file there and a new section made from it.
+void ReportNationalExport(const QString& fileName, int scale, const QString& keepFolder);
 
 } // namespace kovalt::bench

@@ -119,6 +119,10 @@ constexpr OptionKey kOptionKeys[] = {
     {u"CostTempPath", &OptionSettings::costTempPath, Access::ReadOnly},
     {u"ReportQueryMaxRows", &OptionSettings::reportQueryMaxRows, Access::ReadOnly},
     {u"ReportQueryMaxMemoryMB", &OptionSettings::reportQueryMaxMemoryMB, Access::ReadOnly},
+    {u"CostSoftwareIdText", &OptionSettings::costSoftwareIdText, Access::ReadOnly},
+    {u"SoftwareMaker", &OptionSettings::softwareMaker, Access::ReadOnly},
+    {u"DogNum", &OptionSettings::dogNum, Access::ReadOnly},
+    {u"ChizhouRootName", &OptionSettings::chizhouRootName, Access::ReadOnly},
 };
 
 // The value is left at its default when the file has none.

@@ -102,6 +102,13 @@ struct OptionSettings
     // What one statement of a report template may take before it is stopped; 0 or less gives the default.
     int reportQueryMaxRows = 1'000'000;
     int reportQueryMaxMemoryMB = 256;
+
+    // What bid files say of the copy that wrote them: the licence key's number, the software maker and the dongle.
+    QString costSoftwareIdText;
+    QString softwareMaker;
+    QString dogNum;
+    // The root element of the Chizhou tender and bid files, which their standard does not name.
+    QString chizhouRootName = QStringLiteral("池州公路工程");
 };
 
 DataFileSettings ReadDataFiles(const IniFile& ini);

@@ -162,7 +162,8 @@ QByteArray TXMLPort::DocumentBytes() const
 
 void TXMLPort::WriteFile(bool zip) const
 {
-    CreateFolder(ExtractFilePath(m_fileName));
+    if (const QString folder = ExtractFilePath(m_fileName); !folder.isEmpty())
+        CreateFolder(folder);
     QByteArray bytes = DocumentBytes();
     if (!zip) {
         ReplaceFile(m_fileName, bytes);
@@ -171,7 +172,8 @@ void TXMLPort::WriteFile(bool zip) const
     StepProgress(10, u"压缩加密..."_s);
     ZipWriter archive(ZipWriter::NameEncoding::Gbk);
     archive.SetComment(kZipComment);
-    archive.Add(kZipEntry, std::move(bytes));
+    // Interchange documents run to tens of megabytes, and the fastest deflate still packs them well.
+    archive.Add(kZipEntry, std::move(bytes), ZipWriter::Method::Deflate, CompressionLevel::Fastest);
     archive.Save(m_fileName);
 }
 

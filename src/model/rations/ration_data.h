@@ -235,8 +235,19 @@ public:
     void ImportEquipmentXML(const TKvBillsItem& bill, std::span<const XmlElement* const> nodes);
     /// Items whose attributes have Chinese names, bound to project resources.
     void ImportPriceItemsXML(const TKvBillsItem& bill, std::span<const XmlElement* const> nodes);
-    /// The `Norm` (ration) and `Cost` (item) children of the element.
-    void ImportNormCostXML(const TKvBillsItem& bill, const XmlElement& parent);
+    /// A ration library as an interchange document lists it.
+    struct DocumentLibrary
+    {
+        QString code;
+        QString name;
+    };
+    /// The `Norm` (ration) and `Cost` (item) children of the element. A library code that the value maps lack is
+    /// sought among the libraries that the document lists. Returns the rations that no library could load; adjust
+    /// texts that cannot be read wait for ReportUnresolvedAdjustments.
+    QStringList ImportNormCostXML(const TKvBillsItem& bill, const XmlElement& parent,
+                                  std::span<const DocumentLibrary> documentLibs = {});
+    /// Shows, logs and clears the adjust texts that an import could not read.
+    void ReportUnresolvedAdjustments();
 
     // Deleting. None of these recalculates a bill; deleting through a view does.
     /// With its lines, expressions and adjustments.

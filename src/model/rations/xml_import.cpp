@@ -108,10 +108,14 @@ void SetInteger(TKvRationRecord& row, Column column, const QString& text)
 class XmlRowReader
 {
 public:
-    XmlRowReader(TKvRationData& rations, const TKvBillsItem& bill)
+    /// Adjust texts that cannot be read are reported after each ration, or left for the caller to report.
+    enum class Failures { ReportEach, Collect };
+
+    XmlRowReader(TKvRationData& rations, const TKvBillsItem& bill, Failures failures = Failures::ReportEach)
         : m_rations(rations)
         , m_project(rations.Project())
         , m_bill(bill)
+        , m_failures(failures)
     {
     }
 
@@ -129,13 +133,13 @@ private:
 
     int DefaultLib() { return m_rations.GetDefaultLibID(DefaultLibKind::Budget); }
     void Adjust(TKvRationRecord& row, const QString& adjustText);
-    void ReportFailedAdjustments();
     TKvRationRecord* NewRow(const std::function<void(TKvRationRecord&)>& fill);
     void BindResource(TKvRationRecord& row, const QString& key);
 
     TKvRationData& m_rations;
     TKvProject& m_project;
     const TKvBillsItem& m_bill;
+    Failures m_failures;
     std::optional<int> m_libId; // of the row before
     TKvRationRecord* m_last = nullptr;
 };
@@ -224,12 +228,15 @@ void XmlRowReader::Adjust(TKvRationRecord& row, const QString& adjustText)
         adjustments.AddUnresolvedMessage(options, row.Code(), adjustText);
     else
         TKvRAdjustData::SetAdjustState(row, adjustments.ApplyCodeItems(items, row, options));
-    ReportFailedAdjustments();
+    if (m_failures == Failures::ReportEach)
+        m_rations.ReportUnresolvedAdjustments();
 }
 
-void XmlRowReader::ReportFailedAdjustments()
+} // namespace
+
+void TKvRationData::ReportUnresolvedAdjustments()
 {
-    QStringList& failures = m_rations.AdjustData().UnresolvedMessages();
+    QStringList& failures = AdjustData().UnresolvedMessages();
     if (failures.isEmpty())
         return;
     ShowWarningMessage(u"有%1条定额的调整状态无法识别，请手工调整。"_s.arg(failures.size()));
@@ -242,6 +249,8 @@ void XmlRowReader::ReportFailedAdjustments()
     CurrentPrompts().ShowLongText(u"导入XML调整失败定额"_s, text);
     failures.clear();
 }
+
+namespace {
 
 void XmlRowReader::BindResource(TKvRationRecord& row, const QString& key)
 {
@@ -438,6 +447,23 @@ void XmlRowReader::AddCost(const XmlElement& node, int serialNo)
                                       added->Quantity());
 }
 
+/// The library that the value maps give the code, else those of the document with that code, else all that the
+/// document lists, in its order.
+QStringList LibraryCandidates(const QString& libNo, std::span<const TKvRationData::DocumentLibrary> documentLibs)
+{
+    const QString mapped = LookupValue(GetValueMap(u"Map_RationLib"), libNo, kLibCodeColumn, kLibNameColumn);
+    if (!mapped.isEmpty())
+        return {mapped};
+    QStringList named;
+    QStringList all;
+    for (const TKvRationData::DocumentLibrary& lib : documentLibs) {
+        if (!libNo.isEmpty() && lib.code == libNo)
+            named += lib.name;
+        all += lib.name;
+    }
+    return named.isEmpty() ? all : named;
+}
+
 } // namespace
 
 void TKvRationData::ImportRationsXML(const TKvBillsItem& bill, std::span<const XmlElement* const> nodes, int& serialNo)
@@ -482,9 +508,11 @@ void TKvRationData::ImportPriceItemsXML(const TKvBillsItem& bill, std::span<cons
         reader.AddPricedItem(*node);
 }
 
-void TKvRationData::ImportNormCostXML(const TKvBillsItem& bill, const XmlElement& parent)
+QStringList TKvRationData::ImportNormCostXML(const TKvBillsItem& bill, const XmlElement& parent,
+                                             std::span<const DocumentLibrary> documentLibs)
 {
-    XmlRowReader reader(*this, bill);
+    XmlRowReader reader(*this, bill, XmlRowReader::Failures::Collect);
+    QStringList unloaded;
     int serialNo = 1;
     for (const XmlElement& node : parent.Children()) {
         if (node.Name() == u"Cost") {
@@ -493,16 +521,23 @@ void TKvRationData::ImportNormCostXML(const TKvBillsItem& bill, const XmlElement
             const QString code = node.Attribute(u"DisplayCode");
             if (code.isEmpty())
                 continue;
-            const QString libName = LookupValue(GetValueMap(u"Map_RationLib"), node.Attribute(u"NormLibNo"),
-                                                kLibCodeColumn, kLibNameColumn);
-            if (libName.isEmpty() || !reader.AddRation(node, code, libName + u".zvr"_s, serialNo))
+            const QString libNo = node.Attribute(u"NormLibNo");
+            const QStringList candidates = LibraryCandidates(libNo, documentLibs);
+            const auto loaded = std::ranges::find_if(candidates, [&](const QString& libName) {
+                return reader.AddRation(node, code, libName + u".zvr"_s, serialNo);
+            });
+            if (loaded == candidates.end()) {
+                unloaded += u"%1 %2（%3）"_s.arg(code, node.Attribute(u"Name"),
+                                                 candidates.isEmpty() ? libNo : candidates.join(u'、'));
                 continue;
+            }
             const QString feeKind = LookupValue(GetValueMap(u"Map_GetFeeKind_GS"), node.Attribute(u"CostTypeNo"),
                                                 kFeeKindCodeColumn, kFeeKindNumberColumn);
             reader.FinishRation(node.Attribute(u"Num"), feeKind, node.Attribute(u"AdjustStatus"),
                                 node.Attribute(u"NumExpression"));
         }
     }
+    return unloaded;
 }
 
 } // namespace kovalt

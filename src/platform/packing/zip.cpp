@@ -157,11 +157,11 @@ ZipWriter::ZipWriter(NameEncoding names)
 {
 }
 
-void ZipWriter::Add(const QString& name, QByteArray content, Method method)
+void ZipWriter::Add(const QString& name, QByteArray content, Method method, CompressionLevel level)
 {
     const QString normalized = NormalizePath(name);
     std::erase_if(m_entries, [&normalized](const Entry& entry) { return entry.name == normalized; });
-    m_entries.push_back({normalized, std::move(content), method});
+    m_entries.push_back({normalized, std::move(content), method, level});
 }
 
 QByteArray ZipWriter::ToBytes() const
@@ -187,7 +187,7 @@ QByteArray ZipWriter::ToBytes() const
             ThrowCannotPack();
         zip_source_keep(content.get());
         zip_set_file_compression(archive.get(), index, entry.method == Method::Store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                 static_cast<zip_uint32_t>(CompressionLevel::Default));
+                                 static_cast<zip_uint32_t>(entry.level));
     }
     if (zip_close(archive.get()) != 0)
         ThrowCannotPack();

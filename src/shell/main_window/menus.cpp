@@ -57,9 +57,12 @@ void FillFileMenu(TKvMainForm& window, QMenu& menu)
                {u"actnImport", u"actnImportBP", u"actnImportNewGLJ", u"actnImportExcelFile", u"actnImportCSV",
                 u"actnImportReport08_1", u"actnImportBillsPriceFile", u"actnImportXMLFile_DQ", kSeparator,
                 u"xbBillsSample", u"xbPriceSample"});
-    AddSubMenu(commands, menu, u"导出"_s,
-               {u"actnExport", u"actnBatchExportBP", u"actnExportNewGLJ", u"actnExportExcelFile", u"actnExpXML_QG_Cur",
-                u"actnExpJSON_BillGLJQty"});
+    auto exports = std::make_unique<QMenu>(u"导出"_s, &menu);
+    commands.Fill(*exports, {u"actnExport", u"actnBatchExportBP", u"actnExportNewGLJ", u"actnExportExcelFile",
+                             u"actnExpXML_QG_Cur", u"actnExpJSON_BillGLJQty"});
+    AddSubMenu(commands, *exports, u"导出池州"_s, {u"actnExpXML_CZ_ZB", u"actnExpXML_CZ_TB", u"actnExpXML_CZ_KZJ"});
+    if (!exports->isEmpty())
+        menu.addMenu(exports.release());
     AddSubMenu(commands, menu, u"固化清单"_s,
                {u"actnOwnerExport", u"actnBidderImport", kSeparator, u"actnBidderExport", u"actnOwnerImport"});
     commands.Fill(menu,

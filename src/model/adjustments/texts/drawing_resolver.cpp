@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace kovalt {
 namespace {
 
@@ -104,6 +106,13 @@ TResiveInfo ReadProportions(const QString& text)
     return item;
 }
 
+// 人工×1.1 without the brackets, as the national standard's files give it back.
+bool IsBareFactor(const QString& segment)
+{
+    static constexpr QStringView kFactors[] = {u"人工×", u"材料×", u"机械×", u"定额×"};
+    return std::ranges::any_of(kFactors, [&](QStringView factor) { return segment.startsWith(factor); });
+}
+
 void ReadSegment(const QString& segment, Items& items)
 {
     const TResiveInfo note{.Kind = ResiveKind::Coefficient, .Text = segment};
@@ -113,6 +122,8 @@ void ReadSegment(const QString& segment, Items& items)
         items.push_back(ReadMinorRation(segment.sliced(1)));
     else if (segment.startsWith(u'['))
         items.push_back(ReadFactors(segment.mid(1, segment.size() - 2)));
+    else if (IsBareFactor(segment))
+        items.push_back(ReadFactors(segment));
     else if (segment.contains(u'添'))
         ReadAddition(segment.section(u'添', 1), items);
     else if (segment.contains(u'量') && !segment.contains(u','))

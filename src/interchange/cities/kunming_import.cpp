@@ -1,0 +1,211 @@
+#include "interchange/cities/kunming_port.h"
+
+#include "interchange/tender/bill_appender.h"
+#include "model/bills/bills_item.h"
+#include "model/bills/bills_module.h"
+#include "model/bills/bills_tree.h"
+#include "model/project/fixed_bill.h"
+#include "model/project/project.h"
+#include "model/project/project_base_data.h"
+#include "model/project/project_properties.h"
+#include "platform/errors.h"
+#include "platform/number_format.h"
+#include "platform/strings.h"
+
+#include <map>
+
+// Reading a Kunming file back into the bills of the bound section.
+
+namespace kovalt {
+namespace {
+
+/// One element of BQTable or DayWorkTable, read and checked before anything is written.
+struct KunmingRow
+{
+    QString code;
+    QString name;
+    QString memo;
+    QString units;
+    double quantity = 0;
+    Currency rate;
+    /// Only a bill with a rate takes its total; the others are priced by the program.
+    std::optional<Currency> total;
+    std::vector<KunmingRow> children;
+};
+
+struct KunmingFile
+{
+    std::vector<KunmingRow> list;
+    std::map<int, std::vector<KunmingRow>> dayWork; // by group bill
+    std::vector<std::pair<QString, InterimKind>> provisional;
+    std::vector<std::pair<QString, QString>> additions;
+};
+
+Extended NumberOf(const XmlElement& element, QStringView attribute)
+{
+    const QString text = element.Attribute(attribute).trimmed();
+    if (text.isEmpty())
+        return 0;
+    const std::optional<Extended> value = TryStrToFloat(text);
+    if (!value)
+        throw Error(u"“%1 %2”的“%3”不是数字：%4"_s.arg(element.Attribute(u"Code"), element.Attribute(u"Name"),
+                                                       attribute, text));
+    return *value;
+}
+
+KunmingRow ReadRow(const XmlElement& element)
+{
+    KunmingRow row{.code = element.Attribute(u"Code"),
+                   .name = element.Attribute(u"Name"),
+                   .memo = element.Attribute(u"Remark"),
+                   .units = element.Attribute(u"Unit"),
+                   .quantity = static_cast<double>(NumberOf(element, u"Quantity")),
+                   .rate = Currency::FromFloat(NumberOf(element, u"Rate"))};
+    if (!row.rate.IsZero())
+        row.total = Currency::FromFloat(NumberOf(element, u"Total"));
+    return row;
+}
+
+// The rows of a title nest by the dashes of their codes: 203-1 lies below 203, 203-1-1 below 203-1.
+std::vector<KunmingRow> NestByCode(const XmlElement& title)
+{
+    std::vector<KunmingRow> top;
+    std::vector<std::pair<int, std::vector<KunmingRow>*>> open; // level, and the list that takes its siblings
+    for (const XmlElement& element : title.Children()) {
+        const int level = TXMLPort::CountDashes(element.Attribute(u"Code"));
+        while (!open.empty() && open.back().first > level)
+            open.pop_back();
+        std::vector<KunmingRow>* siblings = &top;
+        if (!open.empty())
+            siblings = open.back().first == level ? open.back().second : &open.back().second->back().children;
+        if (!open.empty() && open.back().first == level)
+            open.pop_back();
+        siblings->push_back(ReadRow(element));
+        open.emplace_back(level, siblings);
+    }
+    return top;
+}
+
+KunmingRow ReadWithChildren(const XmlElement& element)
+{
+    KunmingRow row = ReadRow(element);
+    for (const XmlElement& child : element.Children())
+        row.children.push_back(ReadWithChildren(child));
+    return row;
+}
+
+constexpr std::pair<QStringView, InterimKind> kProvisionalTables[] = {
+    {u"MaterialProvisionalPriceTable", InterimKind::Material},
+    {u"ProjEquipmentPriceTable", InterimKind::Equipment},
+    {u"ProjProvisionalPriceTable", InterimKind::SpecialistWorks},
+};
+
+KunmingFile ReadFile(const XmlElement& root)
+{
+    KunmingFile file;
+    const XmlElement* single = root.FindChild(u"SingleProject");
+    const XmlElement* unit = single ? single->FindChild(u"UnitProject") : nullptr;
+    if (!unit)
+        throw Error(u"文件中没有单位工程（UnitProject），不是昆明市工程造价数据交换文件。"_s);
+    if (const XmlElement* list = unit->FindChild(u"BQTable")) {
+        for (const XmlElement& title : list->Children()) {
+            KunmingRow row{.name = title.Attribute(u"Name"), .memo = title.Attribute(u"Remark")};
+            row.children = NestByCode(title);
+            file.list.push_back(std::move(row));
+        }
+    }
+    if (const XmlElement* dayWork = unit->FindChild(u"DayWorkTable")) {
+        for (const XmlElement& element : dayWork->Children()) {
+            const std::optional<int> kind = TryStrToInt(element.Attribute(u"CostKind"));
+            // Rows of no known group go to the day work itself.
+            const int group = kind && *kind >= 1 && *kind <= 3 ? FixedBill::DayWork + *kind : FixedBill::DayWork;
+            file.dayWork[group].push_back(ReadWithChildren(element));
+        }
+    }
+    for (const auto& [name, kind] : kProvisionalTables) {
+        if (const XmlElement* table = unit->FindChild(name)) {
+            for (const XmlElement& item : table->Children())
+                file.provisional.emplace_back(item.Attribute(u"Name"), kind);
+        }
+    }
+    if (const XmlElement* additions = root.FindChild(u"ProjectAddInfo")) {
+        for (const XmlElement& item : additions->Children())
+            file.additions.emplace_back(item.Attribute(u"Name"), item.Attribute(u"Value"));
+    }
+    return file;
+}
+
+void Append(BillAppender& bills, int parentId, const KunmingRow& row)
+{
+    const int id = bills.Append(parentId, [&row](TKvBillsRecord& bill) {
+        bill.SetCode(row.code);
+        bill.SetName(row.name);
+        bill.SetMemoStr(row.memo);
+        bill.SetUnits(row.units);
+        bill.SetQuantity(row.quantity);
+        bill.SetUnitPrice(row.rate);
+        if (row.total)
+            bill.SetTotalPrice(*row.total);
+        bill.SetPricing(BillPricing::Amount);
+    });
+    for (const KunmingRow& child : row.children)
+        Append(bills, id, child);
+}
+
+void MarkProvisional(TKvProject& project, const QString& name, InterimKind kind)
+{
+    for (TKvBillsItem* bill : project.BillsTree().Nodes()) {
+        if (bill->GetName() == name) {
+            TKvBillsRecord& record = bill->Record();
+            const RecordEdit edit(record);
+            record.SetIsSpecialInterim(true);
+            record.SetInterimType(static_cast<int>(kind));
+            return;
+        }
+    }
+}
+
+/// The tenderee, the compiling unit and its legal representative.
+constexpr std::pair<QStringView, QStringView> kAdditions[] = {
+    {u"招标人(建设单位)", u"ZhaoBiaoRen"}, {u"编制单位", u"Bidder"}, {u"编制单位法定代表人", u"BidderRepresentative"}};
+
+} // namespace
+
+void TkmXMLPort::ImportIntoSection()
+{
+    Import();
+    const KunmingFile file = ReadFile(Root());
+    TKvProject& project = Project();
+    {
+        const RealTimeCalcPause pause(project);
+        const UndoStep step(project.OpManager(), u"导入昆明数据交换文件"_s);
+        if (const TKvBillsItem* chapters = FindBill(FixedBill::Chapters)) {
+            std::vector<int> ids;
+            for (const TKvBillsItem* bill : chapters->Descendants())
+                ids.push_back(bill->ID());
+            project.BillsModule().DeleteBillsByIDs(ids);
+        }
+        BillAppender bills(project);
+        for (const KunmingRow& title : file.list)
+            Append(bills, FixedBill::Chapters, title);
+        for (const auto& [group, rows] : file.dayWork) {
+            if (!FindBill(group))
+                continue;
+            for (const KunmingRow& row : rows)
+                Append(bills, group, row);
+        }
+        bills.Write();
+        for (const auto& [name, kind] : file.provisional)
+            MarkProvisional(project, name, kind);
+        for (const auto& [name, value] : file.additions) {
+            for (const auto& [caption, key] : kAdditions) {
+                if (name == caption)
+                    project.Property().SetString(key, value);
+            }
+        }
+    }
+    project.Calculate();
+    project.BaseData().Save();
+}
+
+} // namespace kovalt

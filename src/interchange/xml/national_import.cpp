@@ -1,0 +1,340 @@
+#include "interchange/xml/national_port.h"
+
+#include "data/dataset/guards.h"
+#include "foundation/codes/value_maps.h"
+#include "foundation/messages/message_boxes.h"
+#include "foundation/messages/progress.h"
+#include "foundation/resources/resource_key.h"
+#include "interchange/xml/adjust_notation.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_item.h"
+#include "model/bills/bills_tree.h"
+#include "model/fees/fee_rates.h"
+#include "model/formulas/exprs_data.h"
+#include "model/project/digit_manager.h"
+#include "model/project/fixed_bill.h"
+#include "model/project/project.h"
+#include "model/project/project_properties.h"
+#include "model/rations/ration_data.h"
+#include "model/resources/project_glj.h"
+#include "model/resources/project_glj_record.h"
+#include "platform/number_format.h"
+#include "platform/strings.h"
+
+// Reading a national file back into a new section: its digits, fee rates, resource prices and the bills below the
+// first bill with their rations. The standard carries less than a section holds, so the rest is left as a new
+// section has it.
+
+namespace kovalt {
+namespace {
+
+constexpr int kMostDigits = 10;
+constexpr int kFeeKindCodeColumn = 2;
+constexpr int kFeeKindNumberColumn = 0;
+
+struct DigitAttribute
+{
+    QStringView name;
+    Digit kind;
+};
+
+constexpr DigitAttribute kDigitAttributes[] = {
+    {u"ItemPricePrecision", Digit::UnitPrice},    {u"ItemSumPrecision", Digit::TotalPrice},
+    {u"NormNumPrecision", Digit::RationQuantity}, {u"NormPricePrecision", Digit::RationBuildPrice},
+    {u"NormSumPrecision", Digit::RationFees},     {u"Consumption", Digit::GLJQuantity},
+    {u"ConsumePrice", Digit::BudgetPrice},        {u"RatePrecision", Digit::Rate},
+};
+
+bool IsProfitOrTax(const QString& rateType)
+{
+    return rateType == u"LRL" || rateType == u"SL";
+}
+
+/// The section keeps its digits to itself, so that other projects' totals stay as they were. A value that is missing,
+/// no whole number or beyond ten keeps the section's own.
+void ImportDecimalOption(TKvProject& project, const XmlElement* option)
+{
+    TKvDigitManager& digits = project.Digits();
+    std::array<int, kAllDigits.size()> own{};
+    for (const Digit kind : kAllDigits)
+        own[static_cast<std::size_t>(kind)] = digits.GetDigit(kind);
+    for (const DigitAttribute& attribute : kDigitAttributes) {
+        const std::optional<int> value = option ? TryStrToInt(option->Attribute(attribute.name)) : std::nullopt;
+        if (value && *value >= 0 && *value <= kMostDigits)
+            own[static_cast<std::size_t>(attribute.kind)] = *value;
+    }
+    digits.SetIsAlone(true);
+    for (const Digit kind : kAllDigits)
+        digits.SetDigit(kind, own[static_cast<std::size_t>(kind)]);
+    digits.SaveDigits();
+    digits.ApplyDisplayFormats();
+}
+
+void ImportRateParam(TKvFeeRates& rates, const XmlElement& param)
+{
+    const QString type = param.Attribute(u"RateTypeNo");
+    QString value = param.Attribute(u"RateParamNo");
+    if (IsProfitOrTax(type)) {
+        if (const auto percent = Currency::TryParse(value))
+            rates.SetOtherRate(type == u"LRL" ? RateType::Profit : RateType::Tax, *percent);
+        return;
+    }
+    const ValueMap& params = GetValueMap(u"Map_FeeParams");
+    const std::optional<int> id = TryStrToInt(LookupValue(params, type, 0, 1));
+    FeeParamRecord* record = id ? rates.FindFeeParam(*id) : nullptr;
+    if (!record)
+        return;
+    const QString captions = LookupValue(params, type, 0, 3);
+    const QString caption = captions.isEmpty() ? value : LookupValue(GetValueMap(captions), value, 1, 0);
+    if (value.isEmpty() || value == u"跨区加权计算")
+        value = u"0"_s;
+    const RecordEdit edit(*record);
+    record->SetParam(StrToFloatDef(value, 0));
+    record->SetCaption(caption);
+}
+
+void ImportRateValue(TKvFeeRates& rates, const XmlElement& rateValue)
+{
+    const QString type = rateValue.Attribute(u"RateTypeNo");
+    if (IsProfitOrTax(type))
+        return;
+    const std::optional<int> item = TryStrToInt(LookupValue(GetValueMap(u"Map_FeeParams"), type, 0, 1));
+    const std::optional<int> kind =
+        TryStrToInt(LookupValue(GetValueMap(u"Map_GetFeeKind_GS"), rateValue.Attribute(u"CostTypeNo"),
+                                kFeeKindCodeColumn, kFeeKindNumberColumn));
+    const std::optional<FloatColumn> column = item ? FeeRecord::ItemColumn(*item) : std::nullopt;
+    ProjectFeeRecord* fees = kind ? rates.FindFeeKind(*kind) : nullptr;
+    const std::optional<Extended> value = TryStrToFloat(rateValue.Attribute(u"RateValue"));
+    if (!column || !fees || !value)
+        return;
+    const RecordEdit edit(*fees);
+    fees->Set(*column, static_cast<double>(*value));
+}
+
+void ImportRate(TKvProject& project, const XmlElement& rate)
+{
+    const XmlElement* params = rate.FindChild(u"RateParams");
+    if (!params)
+        return;
+    TKvFeeRates& rates = project.FeeRates();
+    for (const XmlElement& param : params->Children()) {
+        if (param.Name() == u"RateParam")
+            ImportRateParam(rates, param);
+    }
+    if (const XmlElement* values = rate.FindChild(u"RateValues")) {
+        for (const XmlElement& value : values->Children()) {
+            if (value.Name() == u"RateValue")
+                ImportRateValue(rates, value);
+        }
+    }
+    for (ProjectFeeRecord& fees : rates.FeeKinds()) {
+        const RecordEdit edit(fees);
+        fees.UpdateSums();
+    }
+    rates.LoadAllRateArrays();
+}
+
+void SetMoney(TKvProjectGLJRecord& resource, const XmlElement& element, QStringView attribute,
+              void (TKvProjectGLJRecord::*set)(Currency))
+{
+    if (!element.HasAttribute(attribute))
+        return;
+    if (const auto value = TryStrToFloat(element.Attribute(attribute)))
+        (resource.*set)(Currency::FromFloat(*value));
+}
+
+void ImportResource(TProjectGLJ& resources, const XmlElement& element, ResourceType kind)
+{
+    const QString code = element.Attribute(u"Code");
+    if (code.isEmpty())
+        return;
+    const QString name = element.Attribute(u"PractName");
+    const QString specs = element.Attribute(u"Spec");
+    const QString unit = element.Attribute(u"Unit");
+    const int type = static_cast<int>(kind);
+    const auto typeSort = [](int resourceType) { return resourceType == 2 ? 20 : resourceType; };
+    TKvProjectGLJRecord* resource = resources.FindByCode(code);
+    if (!resource)
+        resource = resources.AddGLJ(0, MakeGLJKey(code, name, specs, unit), ResourceSearch::Everywhere).record;
+    if (!resource) {
+        resource = resources.AppendRecord([&](TKvProjectGLJRecord& added) {
+            added.SetCode(code);
+            added.SetName(name);
+            added.SetSpecs(specs);
+            added.SetUnit(unit);
+            added.SetType(type);
+            added.SetCalculateType(0);
+            added.SetSortParam(0);
+            added.SetTypeSort(typeSort(type));
+        });
+    }
+    {
+        const RecordEdit edit(*resource);
+        resource->SetCode(code);
+        resource->SetName(name);
+        resource->SetSpecs(specs);
+        resource->SetUnit(unit);
+        SetMoney(*resource, element, u"BudgetPrice", &TKvProjectGLJRecord::SetBudgetPrice);
+        SetMoney(*resource, element, u"NormPrice", &TKvProjectGLJRecord::SetBasePrice);
+        SetMoney(*resource, element, u"Num", &TKvProjectGLJRecord::SetAmount);
+        if (element.HasAttribute(u"IsAdd")) {
+            const QString added = element.Attribute(u"IsAdd");
+            resource->SetNew(added == u"1" || added.compare(u"true", Qt::CaseInsensitive) == 0);
+        }
+        if (resource->Type() == 0)
+            resource->SetType(type);
+        if (resource->TypeSort() == 0)
+            resource->SetTypeSort(typeSort(resource->Type()));
+    }
+    resources.ApplyBasePriceChange(resource);
+    resources.ApplyPriceChange(resource);
+}
+
+void ImportPract(TKvProject& project, const XmlElement& element)
+{
+    const XmlElement* pract = element.Name() == u"Pract" ? &element : element.FindChild(u"Pract");
+    if (!pract)
+        return;
+    struct Group
+    {
+        QStringView group;
+        QStringView item;
+        ResourceType kind;
+    };
+    static constexpr Group kGroups[] = {{u"Mps", u"Mp", ResourceType::Labour},
+                                        {u"Materials", u"Material", ResourceType::Material},
+                                        {u"Mechs", u"Mech", ResourceType::Machine}};
+    TProjectGLJ& resources = project.ProjectGLJ();
+    for (const XmlElement& group : pract->Children()) {
+        for (const Group& known : kGroups) {
+            if (group.Name().compare(known.group, Qt::CaseInsensitive) != 0)
+                continue;
+            for (const XmlElement& item : group.Children()) {
+                if (item.Name().compare(known.item, Qt::CaseInsensitive) == 0)
+                    ImportResource(resources, item, known.kind);
+            }
+        }
+    }
+}
+
+/// The libraries that the document itself lists.
+std::vector<TKvRationData::DocumentLibrary> DocumentLibraries(const XmlElement& eprjInfo)
+{
+    std::vector<TKvRationData::DocumentLibrary> names;
+    const XmlElement* root = eprjInfo.Parent();
+    const XmlElement* basis = root ? root->FindChild(u"CostBasis") : nullptr;
+    if (!basis)
+        return names;
+    for (const XmlElement& lib : basis->Children()) {
+        if (lib.Name() == u"NormLib")
+            names.push_back({lib.Attribute(u"NormLibNo"), lib.Attribute(u"NormLibName")});
+    }
+    return names;
+}
+
+} // namespace
+
+void TQGXMLPort::ImportProject(TKvProject& project, const NationalSection& section)
+{
+    const XmlElement* items = section.eprjInfo->FindChild(u"Items");
+    const XmlElement* bill1 = items && items->ChildCount() > 0 ? &items->Child(0) : nullptr;
+    if (!bill1 || bill1->Name() != u"Item")
+        throw Error(u"文件中标段“%1”没有清单数据。"_s.arg(section.eprjInfo->Attribute(u"Name")));
+    TKvBillsItem* target = project.BillsTree().FindItem(FixedBill::Chapters);
+    if (!target)
+        throw Error(u"项目中没有第一部分清单，无法导入。"_s);
+
+    const ProgressScope progress(100, u"导入XML文件"_s);
+    const TKvWaitCursor wait;
+    {
+        const RealTimeCalcPause pause(project);
+        ImportDecimalOption(project, section.decimalOption);
+        ImportRate(project, *section.rate);
+        ImportPract(project, *section.pract);
+        while (const TKvBillsItem* child = target->FirstChild())
+            project.BillsData().DeleteNodeByID(child->ID());
+        m_documentLibs = DocumentLibraries(*section.eprjInfo);
+        m_unloadedRations.clear();
+        if (bill1->ChildCount() > 0)
+            ImportBillNodes(project, *target, bill1->Child(0));
+        project.RationData().ReportUnresolvedAdjustments();
+        if (!m_unloadedRations.isEmpty())
+            ShowWarningMessage(u"以下定额找不到所属的定额库，没有导入：\n"_s + m_unloadedRations.join(u'\n'));
+    }
+    project.Calculate();
+}
+
+void TQGXMLPort::ImportBillNodes(TKvProject& project, TKvBillsItem& parent, const XmlElement& first)
+{
+    const XmlElement* container = first.Parent();
+    if (!container)
+        return;
+    bool reached = false;
+    for (const XmlElement& element : container->Children()) {
+        reached = reached || &element == &first;
+        if (!reached)
+            continue;
+        if (element.Name() == u"Item") {
+            TKvBillsItem& bill = ImportBill(project, parent, element);
+            if (element.ChildCount() > 0)
+                ImportBillNodes(project, bill, element.Child(0));
+        } else if (element.Name() == u"CostComposition" && m_currentBill) {
+            ImportCostComposition(project, *m_currentBill, element);
+        }
+    }
+}
+
+TKvBillsItem& TQGXMLPort::ImportBill(TKvProject& project, TKvBillsItem& parent, const XmlElement& element)
+{
+    TKvBillsData& bills = project.BillsData();
+    const int id = bills.NewBillID();
+    TKvBillsItem* bill = project.BillsTree().AddItemWithID(id, parent.ID());
+    if (!bill)
+        throw Error(u"无法导入清单“%1”。"_s.arg(element.Attribute(u"ListCode")));
+    if (project.GetMaxBillID() < TKvBillsData::BillIDAfter(id))
+        project.SetMaxBillID(TKvBillsData::BillIDAfter(id));
+    StepProgress(1, element.Attribute(u"ListCode") + u"  "_s + element.Attribute(u"ListName"));
+    TKvBillsRecord& record = bill->Record();
+    const auto number = [&](QStringView name) {
+        return static_cast<double>(StrToFloatDef(element.Attribute(name), 0));
+    };
+    {
+        const RecordEdit edit(record);
+        record.SetCode(element.Attribute(u"ListCode"));
+        record.SetName(element.Attribute(u"ListName"));
+        record.SetMemoStr(element.Attribute(u"Remarks"));
+        record.SetUnits(element.Attribute(u"Unit"));
+        record.SetQuantity(number(u"Num"));
+        record.SetDesignQuantity(number(u"Num1"));
+        const QString sum = element.Attribute(u"Sum");
+        if (element.Attribute(u"Num") != u"0" && element.Attribute(u"Price") != u"0" && sum != u"0") {
+            if (const auto total = Currency::TryParse(sum)) {
+                record.SetTotalPrice(*total);
+                record.SetCalcFlag(static_cast<int>(BillPricing::Amount));
+            }
+        }
+    }
+    const QString expression = element.Attribute(u"NumExpression");
+    if (!expression.isEmpty()) {
+        const ExprKind kind = project.IsBillsProject() ? ExprKind::Quantity : ExprKind::DesignQuantity;
+        project.ExprsData().SetExpr({ExprOwner::Bill, kind, id}, expression,
+                                    project.IsBillsProject() ? record.Quantity() : record.DesignQuantity());
+    }
+    m_currentBill = bill;
+    return *bill;
+}
+
+void TQGXMLPort::ImportCostComposition(TKvProject& project, TKvBillsItem& bill, const XmlElement& composition)
+{
+    XmlElement rations(composition.Name());
+    for (const XmlElement& child : composition.Children()) {
+        XmlElement& copy = rations.AddCopy(child);
+        if (copy.Name() == u"Norm" && !copy.Attribute(u"AdjustStatus").isEmpty())
+            copy.SetAttribute(u"AdjustStatus"_s,
+                              StandardToAdjustText(copy.Attribute(u"AdjustStatus"), copy.Attribute(u"DisplayCode")) +
+                                  u';');
+    }
+    m_unloadedRations += project.RationData().ImportNormCostXML(bill, rations, m_documentLibs);
+}
+
+} // namespace kovalt

@@ -1,0 +1,155 @@
+#include "foundation/settings/digit_config.h"
+#include "interchange/xml/adjust_notation.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_item.h"
+#include "model/bills/bills_tree.h"
+#include "model/fees/fee_rates.h"
+#include "model/formulas/exprs_data.h"
+#include "model/project/digit_manager.h"
+#include "model/project/fixed_bill.h"
+#include "model/project/project_properties.h"
+#include "model/resources/project_glj.h"
+#include "model/resources/project_glj_record.h"
+#include "national_fixture.h"
+#include "platform/files.h"
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+namespace kovalt {
+namespace {
+
+class NationalImport : public NationalProject
+{
+protected:
+    /// Reads the first section of the document into a new bills project, which becomes the current one.
+    TKvProject& ImportInto(const XmlDocument& document)
+    {
+        const std::vector<NationalSection> sections = NationalSections(document.Root());
+        if (sections.empty())
+            throw Error(u"没有标段"_s);
+        TKvProject& imported = NewProject(ProjectType::Bills, u"导入"_s);
+        TQGXMLPort().ImportProject(imported, sections.front());
+        return imported;
+    }
+
+    static std::vector<const TKvBillsItem*> BillsUnder(const TKvProject& project)
+    {
+        std::vector<const TKvBillsItem*> bills;
+        const TKvBillsItem* chapters = project.BillsTree().FindItem(FixedBill::Chapters);
+        for (const TKvBillsItem* bill : project.BillsTree().Nodes()) {
+            if (bill != chapters && bill->IsUnderBill(FixedBill::Chapters))
+                bills.push_back(bill);
+        }
+        return bills;
+    }
+};
+
+TEST_F(NationalImport, AnExportedSectionComesBackWithItsBillsRationsRatesAndPrices)
+{
+    TKvRationRecord& ration = ApplyRation(u"1-1-1-5"_s);
+    {
+        const RecordEdit edit(ration);
+        ration.SetAdjustState(u"人工×1.1;+2"_s);
+    }
+    AddBill({.code = u"203-2"_s, .name = u"挖方"_s, .units = u"m3"_s, .quantity = u"20"_s});
+    Project().ExprsData().SetExpr({ExprOwner::Bill, ExprKind::Quantity, Project().BillsData().GetCurrentBillID()},
+                                  u"4*5"_s, 20);
+    Calculate();
+    const double rationQuantity = ration.Quantity();
+    const int globalTotalDigits = DigitConfigInfo().GetDigit(Digit::TotalPrice);
+    const XmlDocument document = ReadExported(Export());
+
+    TKvProject& imported = ImportInto(document);
+    std::vector<const TKvBillsItem*> bills;
+    for (const TKvBillsItem* bill : BillsUnder(imported)) {
+        if (bill->GetCode().startsWith(u"203-"))
+            bills.push_back(bill);
+    }
+    ASSERT_EQ(bills.size(), 2u);
+    EXPECT_EQ(bills[0]->GetCode(), u"203-1"_s);
+    EXPECT_EQ(bills[0]->GetName(), u"路基土方"_s);
+    EXPECT_EQ(bills[0]->Record().Units(), u"m3"_s);
+    EXPECT_EQ(bills[0]->Record().Quantity(), 1000);
+    EXPECT_EQ(imported.ExprsData().GetExpr({ExprOwner::Bill, ExprKind::Quantity, bills[1]->ID()}), u"4*5"_s);
+
+    const auto rows = imported.RationData().ListBillRations(bills[0]->ID());
+    ASSERT_EQ(rows.size(), 1);
+    const TKvRationRecord& read = *rows.begin();
+    EXPECT_EQ(read.Code(), u"1-1-1-5"_s);
+    EXPECT_EQ(read.Quantity(), rationQuantity);
+    // The labour factor is applied again; the standard's "+2" names no auxiliary ration of this library.
+    EXPECT_TRUE(read.AdjustState().startsWith(u"人工×1.1;"_s)) << read.AdjustState().toStdString();
+
+    EXPECT_EQ(imported.FeeRates().GetRate(RateType::Profit), 0.0742);
+    EXPECT_EQ(imported.FeeRates().GetRate(RateType::Tax), 0.09);
+    EXPECT_EQ(imported.FeeRates().FindFeeKind(1)->Sum1(), 2);
+    EXPECT_EQ(imported.ProjectGLJ().FindByCode(kLabour)->BudgetPrice(), 120_yuan);
+    EXPECT_EQ(imported.ProjectGLJ().FindByCode(kLabour)->BasePrice(), 100_yuan);
+    EXPECT_EQ(DigitConfigInfo().GetDigit(Digit::TotalPrice), globalTotalDigits);
+    EXPECT_TRUE(imported.Digits().IsAlone());
+
+    const XmlElement& section = *document.Root().FindChild(u"EprjInfo");
+    EXPECT_EQ(imported.BillsData().GetProjectTotal(), Currency::Parse(section.Attribute(u"Sums")));
+}
+
+TEST_F(NationalImport, DigitsThatCannotBeReadKeepTheSectionsOwn)
+{
+    XmlDocument document = ReadExported(Export());
+    XmlElement& digits = *document.Root().FindChild(u"DecimalOption");
+    digits.SetAttribute(u"ItemSumPrecision"_s, u"abc"_s);
+    digits.SetAttribute(u"ItemPricePrecision"_s, u"99"_s);
+    digits.SetAttribute(u"RatePrecision"_s, u"4"_s);
+    digits.RemoveAttribute(u"Consumption");
+    const int before = DigitConfigInfo().GetDigit(Digit::UnitPrice);
+
+    TKvProject& imported = ImportInto(document);
+    EXPECT_EQ(imported.Digits().GetDigit(Digit::TotalPrice), DigitConfigInfo().GetDigit(Digit::TotalPrice));
+    EXPECT_EQ(imported.Digits().GetDigit(Digit::UnitPrice), before);
+    EXPECT_EQ(imported.Digits().GetDigit(Digit::Rate), 4);
+    EXPECT_EQ(DigitConfigInfo().GetDigit(Digit::UnitPrice), before);
+}
+
+TEST_F(NationalImport, RateParametersAndAdjustmentsAreTranslatedBack)
+{
+    EXPECT_EQ(StandardToAdjustText(u"工×1.2;[水泥]0量5"_s, u"1-1-1"_s), u"人工×1.2;添水泥量5"_s);
+    EXPECT_EQ(StandardToAdjustText(u"工×1.1;1-1-1 +2"_s, u"1-1-1"_s), u"人工×1.1;+2"_s);
+    EXPECT_EQ(StandardToAdjustText(u"[1501002]换[1501003]"_s, {}), u"1501002换1501003"_s);
+    EXPECT_EQ(StandardToAdjustText(u"配比[沥青]=5.2"_s, {}), u"沥青量5.2"_s);
+
+    XmlDocument document = ReadExported(Export());
+    for (XmlElement* param : document.Root().FindDescendant(u"RateParams")->ChildrenNamed(u"RateParam")) {
+        if (param->Attribute(u"RateTypeNo") == u"DJSGZJFFL")
+            param->SetAttribute(u"RateParamNo"_s, u"3"_s);
+        if (param->Attribute(u"RateTypeNo") == u"YUJSGZJFFL")
+            param->SetAttribute(u"RateParamNo"_s, u"跨区加权计算"_s);
+    }
+    TKvProject& imported = ImportInto(document);
+    const FeeParamRecord& winter = *imported.FeeRates().FindFeeParam(101);
+    EXPECT_EQ(winter.Param(), 3);
+    EXPECT_EQ(winter.Caption(), u"冬二区Ⅰ -1～-4"_s);
+    EXPECT_EQ(imported.FeeRates().FindFeeParam(102)->Param(), 0);
+}
+
+TEST_F(NationalImport, AFlatListOfManyBillsIsReadWithoutRecursion)
+{
+    constexpr int kSiblings = 200'000;
+    XmlDocument document = ReadExported(Export());
+    XmlElement& items = *document.Root().FindDescendant(u"Items");
+    XmlElement& bill1 = items.Child(0);
+    while (bill1.ChildCount() > 0)
+        bill1.RemoveChild(bill1.Child(0));
+    for (int number = 0; number < kSiblings; ++number)
+        bill1.AddChild(u"Item"_s).SetAttribute(u"ListCode"_s, QString::number(number));
+    // Through the file, as a user's import reads it.
+    const QString file = WriteHomeFile(u"flat.qdys"_s, document.ToBytes());
+    TQGXMLPort port;
+    port.SetFileName(file);
+    port.Import();
+    TKvProject& imported = NewProject(ProjectType::Bills, u"导入"_s);
+    port.ImportProject(imported, NationalSections(port.Root()).front());
+    EXPECT_EQ(imported.BillsTree().FindItem(FixedBill::Chapters)->ChildCount(), kSiblings);
+}
+
+} // namespace
+} // namespace kovalt

@@ -1,0 +1,134 @@
+#include "bench.h"
+#include "project_bench.h"
+
+#include "foundation/settings/settings.h"
+#include "interchange/xml/national_port.h"
+#include "model/project/project.h"
+#include "model/project/project_base_data.h"
+#include "platform/paths.h"
+#include "platform/xml.h"
+#include "platform/zip.h"
+#include "projects/catalogue/manage_projects.h"
+#include "projects/workspace.h"
+#include "tools/data/example/unattended_work.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+// The export of the reference project in the national highway cost data standard, and reading it back into a new
+// section, as the project window and the manager do.
+
+namespace kovalt::bench {
+namespace {
+
+using namespace datatool;
+
+constexpr int kRuns = 3;
+constexpr int kRationsAtScaleOne = 20'000;
+constexpr int kLinesPerRation = 8;
+
+/// Counts the rations and their resource lines of a written document.
+class RationCounter : public XmlEventHandler
+{
+public:
+    void StartElement(const QString& name, std::span<const XmlAttribute>) override
+    {
+        norms += name == u"Norm";
+        consumeItems += name == u"ConsumeItem";
+    }
+    void EndElement() override {}
+
+    int norms = 0;
+    int consumeItems = 0;
+};
+
+void CheckCounts(const QString& fileName, int scale)
+{
+    RationCounter counter;
+    ReadXmlEvents(ZipReader::Open(fileName).Read(u"main.xml"), counter);
+    if (counter.norms != kRationsAtScaleOne * scale ||
+        counter.consumeItems != kRationsAtScaleOne * scale * kLinesPerRation)
+        throw Error(
+            u"the export holds %1 rations and %2 resource lines"_s.arg(counter.norms).arg(counter.consumeItems));
+}
+
+/// A new section made from the file, calculated and saved under the name.
+void Reimport(Workspace& workspace, const QString& exported, const QString& fileName)
+{
+    TQGXMLPort port;
+    port.SetFileName(exported);
+    port.Import();
+    const std::vector<NationalSection> sections = NationalSections(port.Root());
+    if (sections.empty())
+        throw Error(u"the export holds no section"_s);
+    QFile::remove(fileName);
+    const int buildProjectId = workspace.Catalogue().FindOrCreateBuildProject(u"reimported"_s).ID();
+    TKvProject& section = Found(workspace.NewProject({.title = u"reimported"_s,
+                                                      .buildProjectId = buildProjectId,
+                                                      .type = ProjTypeOfCprjType(port.Root().Attribute(u"CprjType")),
+                                                      .fileName = fileName}),
+                                u"new section"_s);
+    port.ImportProject(section, sections.front());
+    workspace.Calculate(section);
+    if (!workspace.Save(section))
+        throw Error(u"the reimported section was not saved"_s);
+}
+
+void Run(const Options& options)
+{
+    const QString usualHome = GetAppPath();
+    const auto restoreHome = qScopeGuard([&] { qputenv("KOVALT_HOME", usualHome.toLocal8Bit()); });
+    const QTemporaryDir scratch;
+    const QDir folder(options.keepFolder.isEmpty() ? scratch.path() : options.keepFolder);
+    QDir home(folder.absoluteFilePath(u"national-home"_s));
+    home.removeRecursively();
+    qputenv("KOVALT_HOME", home.path().toLocal8Bit());
+    SeedUserFolder();
+
+    const QString fileName = home.absoluteFilePath(u"reference.zvp"_s);
+    const auto run = [](const QStringList& arguments) {
+        if (QProcess::execute(QCoreApplication::applicationFilePath(), arguments) != 0)
+            throw Error(u"%1 failed"_s.arg(arguments.join(u' ')));
+    };
+    const QString scale = QString::number(options.scale);
+    run({u"--build"_s, fileName, u"--scale"_s, scale});
+    QStringList measure{u"--national-peak-of"_s, fileName, u"--scale"_s, scale};
+    if (!options.keepFolder.isEmpty())
+        measure += {u"--keep"_s, options.keepFolder};
+    run(measure);
+}
+
+const Registration kSuite("national", &Run);
+
+} // namespace
+
+void ReportNationalExport(const QString& fileName, int scale, const QString& keepFolder)
+{
+    const Settings settings;
+    const UnattendedPrompts prompts;
+    Workspace workspace;
+    TKvProject& project = Found(workspace.OpenProject(fileName), fileName);
+    const QTemporaryDir out;
+    QString exported;
+    Report("national_export",
+           MedianMilliseconds(kRuns, [&] { exported = ExportNationalFile(project, out.filePath(u"reference"_s)); }));
+    Report("national_export_peak_mb", PeakMegabytes());
+    Report("national_export_mb", static_cast<double>(QFileInfo(exported).size()) / (1 << 20));
+    CheckCounts(exported, scale);
+    if (!keepFolder.isEmpty()) {
+        const QDir keep(keepFolder);
+        const QString kept = keep.filePath(QFileInfo(exported).fileName());
+        QFile::remove(kept);
+        if (!QFile::copy(exported, kept))
+            throw Error(u"the export was not kept"_s);
+        Report("national_reimport",
+               Milliseconds([&] { Reimport(workspace, kept, keep.filePath(u"reimported.zvp"_s)); }));
+    }
+    prompts.RequireSilence();
+}
+
+} // namespace kovalt::bench
