@@ -5,6 +5,7 @@
 #include "shell/project_window/project_window_commands.h"
 #include "views/apportionment/ft_commands.h"
 #include "views/bills/bills_commands.h"
+#include "views/bills/excel_commands.h"
 #include "views/blocks/block_commands.h"
 #include "views/fees/fee_commands.h"
 #include "views/libraries/library_commands.h"
@@ -37,6 +38,7 @@ void AddAllCommands(TKvMainForm& window)
     AddApportionmentCommands(commands);
     AddLoanCommands(commands);
     AddBlockCommands(commands);
+    AddExcelCommands(commands);
 }
 
 } // namespace kovalt
