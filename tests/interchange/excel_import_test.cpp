@@ -128,5 +128,14 @@ TEST_F(ExcelImport, BadWorkbooksLeaveTheProjectAsItWas)
     EXPECT_EQ(Now(), before);
 }
 
+TEST_F(ExcelImport, ShippedSampleImportsWithoutAMessage)
+{
+    ASSERT_TRUE(Import(HomePath(u"例题/清单示例.xls"_s)));
+    const QStringList outline = Outline();
+    EXPECT_EQ(outline.value(0), u" 清单 第100章  总则"_s);
+    EXPECT_TRUE(outline.contains(u"      -a 挖土方"_s)) << outline.join(u'|').toStdString();
+    EXPECT_EQ(FindCode(u"308-1"_s)->GetTotalPriceValue(), Currency::FromFloat(181440));
+}
+
 } // namespace
 } // namespace kovalt

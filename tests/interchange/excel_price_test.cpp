@@ -75,5 +75,11 @@ TEST_F(ExcelPrices, ResourcePricesFollowTheHeader)
     EXPECT_EQ(Resource(kLabour).BudgetPrice(), labour);
 }
 
+TEST_F(ExcelPrices, ShippedSampleSetsThePrices)
+{
+    EXPECT_TRUE(TGLJPriceImportor(Project()).ImportFile(HomePath(u"例题/材料预算价示例.xls"_s)));
+    EXPECT_EQ(Resource(kLabour).BudgetPrice(), Currency::FromFloat(126.5));
+}
+
 } // namespace
 } // namespace kovalt
