@@ -7,6 +7,7 @@
 #include "model/bills/bills_data.h"
 #include "model/project/project.h"
 #include "platform/paths.h"
+#include "projects/catalogue/manage_projects.h"
 #include "projects/workspace.h"
 #include "tools/data/example/unattended_work.h"
 
@@ -36,7 +37,9 @@ void Measure(const Options& options, const QString& fileName, const QDir& folder
     Report("excel_export_bills", MedianMilliseconds(kExportRuns, [&] { TBillsExportor(reference).Export(workbook); }));
     const Currency referenceTotal = reference.BillsData().GetProjectTotal();
 
-    TKvProject& imported = Found(workspace.NewProject({.title = u"Excel导入"_s}), u"new section"_s);
+    const int owner = workspace.Catalogue().FindOrCreateBuildProject(u"基准项目"_s).ID();
+    TKvProject& imported =
+        Found(workspace.NewProject({.title = u"Excel导入"_s, .buildProjectId = owner}), u"new section"_s);
     std::vector<double> times;
     for (int run = 0; run < kImportRuns; ++run) {
         if (run > 0)

@@ -4,6 +4,7 @@
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
 #include "interchange/excel/bills_list_import.h"
+#include "interchange/excel/summary_import.h"
 #include "model/bills/bills_data.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
@@ -134,6 +135,30 @@ bool TExcelImportor::Write()
     return true;
 }
 
+namespace {
+
+TXlsIptDrawingTree::ColumnSet DrawingColumnsOf(ProjectType type)
+{
+    using ColumnSet = TXlsIptDrawingTree::ColumnSet;
+    switch (type) {
+    case ProjectType::Bills:
+        return ColumnSet::Bills;
+    case ProjectType::BillsBudget:
+        return ColumnSet::ThreeLevel;
+    default:
+        return ColumnSet::Budget;
+    }
+}
+
+} // namespace
+
+ExcelLayout SummaryLayoutOf(const TKvProject& project, bool drawingTable)
+{
+    if (drawingTable)
+        return ExcelLayout::DrawingTable;
+    return project.IsBillsProject() ? ExcelLayout::Bills08_1 : ExcelLayout::Budget08_1;
+}
+
 bool ImportExcelFile(TKvProject& project, const QString& fileName, ExcelLayout layout)
 {
     const std::unique_ptr<TExcelImportor> importer = TExcelFactory::CreateImportor(project, static_cast<int>(layout));
@@ -152,6 +177,12 @@ std::unique_ptr<TExcelImportor> TExcelFactory::CreateImportor(TKvProject& projec
     switch (static_cast<ExcelLayout>(code)) {
     case ExcelLayout::BillsList:
         return std::make_unique<TQGBillsImportor>(project);
+    case ExcelLayout::Bills08_1:
+        return std::make_unique<TReportBills08_1Importor>(project);
+    case ExcelLayout::Budget08_1:
+        return std::make_unique<TReportBudget08_1Importor>(project);
+    case ExcelLayout::DrawingTable:
+        return std::make_unique<TDrawingExcelImportor>(project, DrawingColumnsOf(project.GetProjType()));
     default:
         return nullptr;
     }

@@ -67,6 +67,9 @@ enum class ExcelLayout {
     DrawingTable = 5, // drawing quantities
 };
 
+/// The summary table that an import reads: table 08-1 of the project's kind, or the drawing-quantity table.
+ExcelLayout SummaryLayoutOf(const TKvProject& project, bool drawingTable);
+
 /// What the import commands call: one undo step when something was imported, else one message and no change.
 bool ImportExcelFile(TKvProject& project, const QString& fileName, ExcelLayout layout);
 

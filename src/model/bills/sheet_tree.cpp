@@ -2,6 +2,7 @@
 
 #include "model/bills/bills_data.h"
 #include "model/project/fixed_bill.h"
+#include "model/rations/ration_record.h"
 
 #include <algorithm>
 
@@ -53,6 +54,16 @@ TDrawingQuantityItem& TXlsTree::AddDrawingQuantity(int billId)
     return item;
 }
 
+TXlsRation& TXlsTree::AddRation(int billId)
+{
+    TXlsRation& ration = m_rations.emplace_back();
+    ration.id = static_cast<int>(m_rations.size());
+    ration.billId = billId;
+    if (TXlsNode* bill = FindNode(billId))
+        bill->priceFromSheet = false;
+    return ration;
+}
+
 void TXlsTree::Convert(const TXlsNode& node, std::vector<BillsImportNode>& out) const
 {
     for (std::size_t index = 0; index < node.children.size(); ++index) {
@@ -79,11 +90,29 @@ void TXlsTree::Convert(const TXlsNode& node, std::vector<BillsImportNode>& out) 
     }
 }
 
-BillsImportTree TXlsTree::ToImportTree() const
+BillsImportTree TXlsTree::ToImportTree(int firstRationId) const
 {
     BillsImportTree tree;
     Convert(m_root, tree.top);
     tree.drawings = m_drawings;
+    int id = firstRationId;
+    for (const TXlsRation& ration : m_rations) {
+        const bool equipment = ration.subKind == TXlsRation::SubKind::Equipment;
+        ParsedRationRow& row = tree.rations.emplace_back();
+        row.id = id++;
+        row.billId = ration.billId;
+        row.serialNo = ration.rationId;
+        row.type = ration.kind == TXlsRation::Kind::Ration ? RowType::Ration : RowType::Item;
+        row.itemKind = equipment ? ItemKind::Machine : ItemKind::Material;
+        row.feeKind = ration.feeRateId;
+        row.code = ration.code;
+        row.name = ration.name;
+        row.unit = ration.units;
+        row.quantity = ration.quantity;
+        if (ration.subKind == TXlsRation::SubKind::Calculated)
+            row.price = Currency::FromFloat(ration.value);
+        row.libKind = ration.isBudgetRation ? DefaultLibKind::Budget : DefaultLibKind::Estimate;
+    }
     return tree;
 }
 

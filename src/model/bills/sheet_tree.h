@@ -37,6 +37,22 @@ struct TXlsNode : TXlsBase
     bool priceFromSheet = false;
 };
 
+/// A ration or an item row of a summary or drawing table, under the bill `billId`.
+struct TXlsRation : TXlsBase
+{
+    enum class Kind { Ration = 0, Item = 1 };
+    enum class SubKind { None = 0, Equipment = 1, Calculated = 2 };
+
+    int rationId = 0; // its number within the bill
+    int feeRateId = 0;
+    int billId = 0;
+    bool adjusted = false;
+    Kind kind = Kind::Ration;
+    SubKind subKind = SubKind::None;
+    double value = 0; // the amount of a calculated item
+    bool isBudgetRation = true;
+};
+
 /// The rows an Excel importer has recognised, before anything is written: which bill goes where, with its bill ID,
 /// and the drawing quantities and rations under the bills. Where rows go is the importer's rule; the tree only keeps
 /// them. Fixed summary bills have IDs up to FixedBill::HighestID, every other row the next free bill ID.
@@ -66,8 +82,13 @@ public:
     TDrawingQuantityItem& AddDrawingQuantity(int billId);
     const std::vector<TDrawingQuantityItem>& DrawingQuantities() const { return m_drawings; }
 
-    /// The nodes below the root as the bills writer takes them, with their links, drawing quantities and rations.
-    BillsImportTree ToImportTree() const;
+    /// Its `id` is a running number over the tree, from 1.
+    TXlsRation& AddRation(int billId);
+    const std::vector<TXlsRation>& Rations() const { return m_rations; }
+
+    /// The nodes below the root as the bills writer takes them, with their links, drawing quantities and rations;
+    /// the rations take IDs from `firstRationId` on.
+    BillsImportTree ToImportTree(int firstRationId = 0) const;
 
 private:
     void Convert(const TXlsNode& node, std::vector<BillsImportNode>& out) const;
@@ -77,6 +98,7 @@ private:
     std::vector<TXlsNode*> m_fixedNodes; // IDs up to FixedBill::HighestID, looked through one by one
     std::vector<TXlsNode*> m_ordinary;   // by rising ID
     std::vector<TDrawingQuantityItem> m_drawings;
+    std::vector<TXlsRation> m_rations;
     int m_nextId = 0;
     int m_nextDrawingId = 0;
 };

@@ -11,6 +11,7 @@
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
 #include "model/rations/ration_data.h"
+#include "model/resources/project_glj.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "projects/workspace.h"
@@ -19,6 +20,7 @@
 #include "views/common/command_table.h"
 #include "views/common/project_frame.h"
 #include "views/manager/dialogs/import_dialogs.h"
+#include "views/rations/ration_checks.h"
 
 #include <QFileDialog>
 
@@ -53,6 +55,39 @@ void ImportExcelBills(ProjectFrame& frame)
     const TKvWaitCursor wait;
     if (ImportExcelFile(frame.Project(), *path, ExcelLayout::BillsList))
         frame.GetWorkspace().Save(frame.Project());
+}
+
+bool TakesSummaryTables(ProjectFrame& frame)
+{
+    const ProjectType type = frame.Project().GetProjType();
+    return type != ProjectType::FeasibilityEstimate && type != ProjectType::ProposalEstimate;
+}
+
+void ImportSummaryTable(ProjectFrame& frame)
+{
+    TKvProject& project = frame.Project();
+    const std::optional<int> choice = AskImportHint(static_cast<int>(project.GetProjType()), &frame.Widget());
+    if (!choice)
+        return;
+    const std::optional<QString> path = SelectExcelFileToOpen();
+    if (!path)
+        return;
+    QStringList& failed = project.ProjectGLJ().FailedCodes();
+    failed.clear();
+    {
+        const TKvWaitCursor wait;
+        const ExcelLayout layout = SummaryLayoutOf(project, *choice == TKvImportHintForm::Drawing);
+        if (!ImportExcelFile(project, *path, layout))
+            return;
+    }
+    frame.LocateBill(project.BillsData().GetCurrentBillID());
+    std::vector<ImportReportEntry> report;
+    for (const QString& code : std::exchange(failed, {}))
+        report.push_back({ImportReportEntry::RationFailed, code});
+    ShowImportReport(report, &frame.Widget());
+    const auto rows = project.RationData().lmsRations().Records();
+    if (std::ranges::any_of(rows, [](const TKvRationRecord& row) { return row.Quantity() == 0; }))
+        ShowZeroQuantityCheck(frame);
 }
 
 void ExportExcelBills(ProjectFrame& frame)
@@ -132,6 +167,11 @@ void AddExcelCommands(CommandTable& commands)
          .enabled = TakesExcelBills,
          .visible = IsBillsListProject,
          .run = ImportExcelBills},
+        {.id = u"actnImportReport08_1",
+         .caption = u"导入08-1表"_s,
+         .enabled = TakesExcelBills,
+         .visible = TakesSummaryTables,
+         .run = ImportSummaryTable},
         {.id = u"actnExportExcelFile",
          .caption = u"导出Excel清单..."_s,
          .icon = u"document-export"_s,
