@@ -238,7 +238,7 @@ void TBillsBlockExportor::WriteBillRow(Worksheet& sheet, bool, const TKvBillsIte
     const TKvBillsRecord& record = bill.Record();
     const SheetKind kind = KindOf(Project());
     const int row = sheet.RowCount();
-    CentredCell(sheet, row, 0, QString::number(bill.Level() - m_start.Level()));
+    CentredCell(sheet, row, 0, QString::number(bill.Level()));
     TextCell(sheet, row, 1, record.Code());
     // The list code rides in its hidden column, so that the block comes back with it.
     TextCell(sheet, row, 2, record.B_Code());
