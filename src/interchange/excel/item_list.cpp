@@ -149,7 +149,7 @@ int MapFeeRateNumber(const QString& text)
     return kTexts.value(text, kOther);
 }
 
-bool IsBudgetSummaryName(const QString& name)
+const QStringList& SummaryItemNames()
 {
     static const QStringList kNames = {u"第一、二、三部分费用合计"_s,
                                        u"预备费"_s,
@@ -163,11 +163,15 @@ bool IsBudgetSummaryName(const QString& name)
                                        u"1.价差预备费"_s,
                                        u"项目总造价"_s,
                                        u"其他费用项目"_s,
-                                       u"建设期贷款利息"_s,
                                        u"公路功能以外的工程费用（如有）"_s,
                                        u"公路基本造价"_s};
-    return kNames.contains(name) || name.contains(u"价差预留费") || name.contains(u"基本预备费") ||
-           name.contains(u"价差预备费");
+    return kNames;
+}
+
+bool IsBudgetSummaryName(const QString& name)
+{
+    return SummaryItemNames().contains(name) || name == u"建设期贷款利息" || name.contains(u"价差预留费") ||
+           name.contains(u"基本预备费") || name.contains(u"价差预备费");
 }
 
 } // namespace kovalt

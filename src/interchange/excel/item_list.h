@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -35,6 +36,9 @@ private:
 
 /// The project's fee-rate class of a 费率号 text.
 int MapFeeRateNumber(const QString& text);
+
+/// The names of the summary rows below the three parts, as table 08-1 prints them.
+const QStringList& SummaryItemNames();
 
 /// The summary names of table 08-1 of a budget.
 bool IsBudgetSummaryName(const QString& name);

@@ -65,6 +65,16 @@ bool TReportImportor::SplitAtMarker(const QString& text, const QString& marker, 
     return at >= 0;
 }
 
+void TReportImportor::FillNode(TXlsNode& node, const QString& code, const QString& name, const QString& units) const
+{
+    node.filled = true;
+    if (node.parent && node.parent != &Tree().Root())
+        node.code = code;
+    if (node.name.isEmpty())
+        node.name = name;
+    node.units = units;
+}
+
 bool TReportImportor::HasResult() const
 {
     return !Tree().Root().children.empty();
@@ -244,12 +254,7 @@ void TReport08_1Importor::ImportLevelRow(const SheetGrid& sheet, int row, RowKin
     TXlsNode* node = AddLevelNode(code, name, kind);
     if (!node)
         return;
-    node->filled = true;
-    if (node->parent && node->parent != &Tree().Root())
-        node->code = code;
-    if (node->name.isEmpty())
-        node->name = name;
-    node->units = Cell(sheet, row, Units);
+    FillNode(*node, code, name, Cell(sheet, row, Units));
     node->designQuantity2 = 0;
     const QString quantity = Cell(sheet, row, Quantity);
     if (!SplitQuantities(quantity, node->designQuantity, node->designQuantity2)) {
@@ -431,12 +436,7 @@ void TDrawingExcelImportor::ImportLevelRow(const SheetGrid& sheet, int row, RowK
             m_refused << ExcelFormatWarning();
         return;
     }
-    node->filled = true;
-    if (node->parent && node->parent != &Tree().Root())
-        node->code = code;
-    if (node->name.isEmpty())
-        node->name = name;
-    node->units = Cell(sheet, row, Units);
+    FillNode(*node, code, name, Cell(sheet, row, Units));
     const QString quantity = Cell(sheet, row, Quantity);
     if (m_columnSet == ColumnSet::Bills) {
         node->quantity = NumberOf(quantity);

@@ -22,6 +22,8 @@ protected:
     std::optional<BillsImportFault> WriteToProject() override;
     virtual BillsImportMode Mode() const = 0;
     virtual bool WithDrawings() const { return false; }
+    /// What every row that places a node gives it: the mark, its code below the top, a name where it has none.
+    void FillNode(TXlsNode& node, const QString& code, const QString& name, const QString& units) const;
     /// Rows that could not be placed, told once at the end.
     QStringList m_refused;
 };

@@ -109,6 +109,14 @@ TXlsNode* TXlsIpt08_1Tree::AddFixedItem(const QString& code, const QString& name
     return m_part = m_last = node;
 }
 
+TXlsNode* TXlsIpt08_1Tree::AddItemUnderPart(const QString& name)
+{
+    TXlsNode* node = NewNode(ParentIdOf(m_part));
+    if (node)
+        node->name = m_items.NormalizeName(name);
+    return m_item = m_last = node;
+}
+
 TXlsNode* TXlsIpt08_1Tree::AddBillLine(const QString& code)
 {
     int parentId = kRootID;
@@ -120,14 +128,8 @@ TXlsNode* TXlsIpt08_1Tree::AddBillLine(const QString& code)
 TXlsNode* TXlsIpt08_1Tree::AddLevelRow(const QString& code, const QString& name, RowKind kind)
 {
     switch (kind) {
-    case RowKind::Part: {
-        if (IsSummaryRow(code, name))
-            return AddFixedItem(code, name);
-        TXlsNode* node = NewNode(ParentIdOf(m_part));
-        if (node)
-            node->name = m_items.NormalizeName(name);
-        return m_item = m_last = node;
-    }
+    case RowKind::Part:
+        return IsSummaryRow(code, name) ? AddFixedItem(code, name) : AddItemUnderPart(name);
     case RowKind::Xiang: {
         TXlsNode* parent = m_item ? m_item : m_billsProject ? m_part : nullptr;
         TXlsNode* node = parent ? NewNode(parent->id, code) : nullptr;
@@ -256,12 +258,8 @@ TXlsNode* TXlsIptDrawingTree::AddBudgetRow(const QString& code, const QString& n
     switch (kind) {
     case RowKind::Part:
         return AddFixedItem(code, name);
-    case RowKind::Xiang: {
-        TXlsNode* node = NewNode(ParentIdOf(m_part));
-        if (node)
-            node->name = m_items.NormalizeName(name);
-        return m_item = m_last = node;
-    }
+    case RowKind::Xiang:
+        return AddItemUnderPart(name);
     case RowKind::Mu:
         return TXlsIpt08_1Tree::AddLevelRow(code, name, RowKind::Xiang);
     case RowKind::Jie:
@@ -286,13 +284,9 @@ TXlsNode* TXlsIptDrawingTree::AddBillsRow(const QString& code, const QString& na
     switch (kind) {
     case RowKind::Part:
         return AddFixedItem(code, name);
-    case RowKind::Xiang: {
-        TXlsNode* node = NewNode(ParentIdOf(m_part));
-        if (node)
-            node->name = m_items.NormalizeName(name);
+    case RowKind::Xiang:
         clearBelow(0);
-        return m_item = m_last = node;
-    }
+        return AddItemUnderPart(name);
     case RowKind::Mu:
     case RowKind::Jie:
     case RowKind::Ximu:

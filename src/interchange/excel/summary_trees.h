@@ -38,6 +38,8 @@ protected:
     TXlsNode* AddFixedItem(const QString& code, const QString& name);
     TXlsNode* NewNode(int parentId, const QString& code = {});
     TXlsNode* AddBillLine(const QString& code);
+    /// A new item under the current part, which becomes the current item.
+    TXlsNode* AddItemUnderPart(const QString& name);
     int ParentIdOf(const TXlsNode* node) const { return node ? node->id : kRootID; }
 
     TItemList m_items;
