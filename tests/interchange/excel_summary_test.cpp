@@ -120,5 +120,40 @@ TEST_F(SummaryImport, TableWithoutItsHeaderChangesNothing)
     EXPECT_EQ(Outline(), before);
 }
 
+class BudgetSummaryImport : public BudgetProject
+{};
+
+TEST_F(BudgetSummaryImport, RowsGoWhereTheirCodesSayAndAnOrphanIsNamedOnce)
+{
+    Workbook workbook;
+    Worksheet& sheet = workbook.AddSheet(u"08-1表"_s);
+    const std::vector<Row> rows = {
+        {u"标识"_s, u"项"_s, u"目"_s, u"节"_s, u"细目"_s, u"名称"_s, u"单位"_s, u"工程量"_s, u"费率号"_s, u"备注"_s},
+        {{}, u"1"_s, {}, {}, {}, u"第一部分 建筑安装工程费"_s, u"公路公里"_s},
+        {{}, u"101"_s, {}, {}, {}, u"临时工程"_s, u"公路公里"_s, 4.2},
+        {{}, {}, u"10101"_s, {}, {}, u"临时道路"_s, u"km"_s, u"3/1"_s},
+        {{}, {}, u"10201"_s, {}, {}, u"便桥"_s, u"m"_s, 20.0},
+    };
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        for (int column = 0; column < static_cast<int>(rows[row].size()); ++column)
+            sheet.SetCell(row, column, rows[row][column]);
+    }
+    const QString path = HomePath(u"budget.xls"_s);
+    SaveWorkbook(workbook, path, WorkbookKind::Xls);
+
+    ExpectWarning(u"“10201 便桥”因找不到父节点，添加失败，该节点已被忽略！"_s);
+    ASSERT_TRUE(ImportExcelFile(Project(), path, ExcelLayout::Budget08_1));
+    const TKvBillsItem& top = Bill(FixedBill::BuildingWorks);
+    ASSERT_EQ(top.ChildCount(), 1);
+    const TKvBillsItem& works = *top.FirstChild();
+    EXPECT_EQ(works.GetCode(), u"101"_s);
+    EXPECT_DOUBLE_EQ(works.Record().DesignQuantity(), 4.2);
+    ASSERT_EQ(works.ChildCount(), 1);
+    const TKvBillsRecord& road = works.FirstChild()->Record();
+    EXPECT_EQ(road.Name(), u"临时道路"_s);
+    EXPECT_DOUBLE_EQ(road.DesignQuantity(), 3);
+    EXPECT_DOUBLE_EQ(road.DesignQuantity2(), 1);
+}
+
 } // namespace
 } // namespace kovalt

@@ -82,8 +82,14 @@ bool TReportImportor::HasResult() const
 
 std::optional<BillsImportFault> TReportImportor::WriteToProject()
 {
-    if (!m_refused.isEmpty())
-        ShowWarningMessage(m_refused.join(u'\n'));
+    // One message for all the rows that found no place, however many.
+    constexpr int kRowsNamed = 10;
+    if (!m_refused.isEmpty()) {
+        QStringList named = m_refused.mid(0, kRowsNamed);
+        if (m_refused.size() > kRowsNamed)
+            named << u"……共%1行未导入。"_s.arg(m_refused.size());
+        ShowWarningMessage(named.join(u'\n'));
+    }
     TKvBillsData& bills = Project().BillsData();
     TKvBillsOpr& writer = GetBillsOpr();
     writer.CollectRootSubtrees(bills);
