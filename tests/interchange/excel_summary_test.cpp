@@ -75,14 +75,18 @@ TEST_F(SummaryImport, BillsTableRebuildsTheChaptersWithTheirRations)
         {{}, {}, u"203"_s, {}, {}, u"挖方"_s},
         {{}, {}, {}, u"203-1"_s, {}, u"挖土方"_s, u"m3"_s, 10.0},
         {{}, {}, {}, {}, u"1-1-1-1换"_s, u"挖掘机挖土方"_s, u"10m3"_s, 1.0, u"1"_s},
+        {u"计算项"_s, {}, {}, {}, {}, u"青苗补偿"_s, u"项"_s, 1.0, {}, u"按 * 1500元计"_s},
     });
     ASSERT_TRUE(ImportExcelFile(Project(), path, ExcelLayout::Bills08_1));
     EXPECT_EQ(Outline(), QStringList({u"200 清单 第200章 路基"_s, u"  203 挖方"_s, u"    203-1 挖土方"_s}));
     const TKvBillsItem& leaf = *Bill(FixedBill::Chapters).LastDescendant();
     const auto rows = Rations().ListBillRations(leaf.ID());
-    ASSERT_EQ(std::ranges::distance(rows), 1);
+    ASSERT_EQ(std::ranges::distance(rows), 2);
     EXPECT_EQ(rows.begin()->Code(), u"1-1-1-1"_s);
     EXPECT_EQ(rows.begin()->GetFeeKind(), 1);
+    const TKvRationRecord& item = *std::next(rows.begin());
+    EXPECT_EQ(item.Name(), u"青苗补偿"_s);
+    EXPECT_EQ(item.UnitDirectFee(), Currency::FromFloat(1500));
     EXPECT_EQ(Project().OpManager().UndoCount(), undoCount + 1);
     Undo();
     EXPECT_EQ(Outline(), before);
