@@ -51,6 +51,7 @@ TEST_F(ExcelPrices, BillPricesMatchTheListCodeInAnyCase)
     EXPECT_EQ(TBillsPriceImportor(Project()).ImportFile(path), 1);
     EXPECT_EQ(Project().OpManager().UndoCount(), undoCount + 1);
     EXPECT_EQ(bill.Record().UnitPrice(), Currency::FromFloat(12.5));
+    EXPECT_EQ(bill.GetTotalPriceValue(), Currency::FromFloat(25));
     EXPECT_EQ(other.Record().UnitPrice(), Currency{});
 }
 

@@ -107,6 +107,8 @@ int TBillsPriceImportor::ImportFile(const QString& fileName)
     }
     if (count == 0)
         step.Cancel();
+    else if (m_project.IsRealTimeCalc())
+        m_project.Calculate();
     return count;
 }
 

@@ -7,7 +7,7 @@ namespace kovalt {
 class TKvProject;
 
 /// Sets the unit prices of the bills whose list code is in the first sheet of a workbook (code in column A, price
-/// in column E), as one undo step.
+/// in column E), as one undo step with the calculation that follows in real time.
 class TBillsPriceImportor
 {
 public:
@@ -24,7 +24,7 @@ private:
 };
 
 /// Sets the budget prices of the project's resources from a price list headed 编号, 名称, 规格, 单位 and 预算价 (or
-/// 单价), as one undo step.
+/// 单价), as one undo step with the calculation that follows in real time.
 class TGLJPriceImportor
 {
 public:

@@ -112,8 +112,7 @@ void ImportBillsPrices(ProjectFrame& frame)
     if (!path)
         return;
     const TKvWaitCursor wait;
-    if (TBillsPriceImportor(project).ImportFile(*path) > 0 && project.IsRealTimeCalc())
-        frame.CalculateAll();
+    TBillsPriceImportor(project).ImportFile(*path);
 }
 
 void ImportResourcePrices(ProjectFrame& frame)
