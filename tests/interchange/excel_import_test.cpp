@@ -1,4 +1,5 @@
 #include "data/history/operation_manager.h"
+#include "interchange/excel/bills_export.h"
 #include "interchange/excel/excel_importer.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_tree.h"
@@ -126,6 +127,14 @@ TEST_F(ExcelImport, BadWorkbooksLeaveTheProjectAsItWas)
     ExpectWarning(ExcelFormatWarning());
     EXPECT_FALSE(Import(farCell));
     EXPECT_EQ(Now(), before);
+}
+
+TEST_F(ExcelImport, FactoryKnowsOnlyItsCodes)
+{
+    EXPECT_EQ(TExcelFactory::CreateImportor(Project(), 7), nullptr);
+    EXPECT_EQ(TExcelFactory::CreateExportor(Project(), 2), nullptr);
+    EXPECT_NE(TExcelFactory::CreateImportor(Project(), 5), nullptr);
+    EXPECT_NE(TExcelFactory::CreateExportor(Project(), 0), nullptr);
 }
 
 TEST_F(ExcelImport, ShippedSampleImportsWithoutAMessage)

@@ -3,6 +3,7 @@
 #include "data/history/operation_manager.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
+#include "interchange/excel/bills_export.h"
 #include "interchange/excel/bills_list_import.h"
 #include "interchange/excel/summary_import.h"
 #include "model/bills/bills_data.h"
@@ -186,6 +187,18 @@ std::unique_ptr<TExcelImportor> TExcelFactory::CreateImportor(TKvProject& projec
     default:
         return nullptr;
     }
+}
+
+std::unique_ptr<TBillsExportor> TExcelFactory::CreateExportor(TKvProject& project, int code)
+{
+    constexpr int kBillsList = 0;
+    constexpr int kBillBlock = 1;
+    if (code == kBillsList)
+        return std::make_unique<TBillsExportor>(project);
+    const TKvBillsItem* current = project.BillsData().GetCurrentBill();
+    if (code == kBillBlock && current)
+        return std::make_unique<TBillsBlockExportor>(project, *current);
+    return nullptr;
 }
 
 } // namespace kovalt

@@ -73,11 +73,15 @@ ExcelLayout SummaryLayoutOf(const TKvProject& project, bool drawingTable);
 /// What the import commands call: one undo step when something was imported, else one message and no change.
 bool ImportExcelFile(TKvProject& project, const QString& fileName, ExcelLayout layout);
 
-/// Makes the importer of a layout; null for a layout that has none.
+class TBillsExportor;
+
+/// Makes the importer of a layout, or an exporter: 0 the bills list, 1 the block of the current bill. Null for a
+/// code that has none.
 class TExcelFactory
 {
 public:
     static std::unique_ptr<TExcelImportor> CreateImportor(TKvProject& project, int code);
+    static std::unique_ptr<TBillsExportor> CreateExportor(TKvProject& project, int code);
 };
 
 } // namespace kovalt

@@ -96,7 +96,7 @@ void ExportExcelBills(ProjectFrame& frame)
     if (!path)
         return;
     const TKvWaitCursor wait;
-    TBillsExportor(frame.Project()).Export(*path);
+    TExcelFactory::CreateExportor(frame.Project(), 0)->Export(*path);
 }
 
 void ImportBillsPrices(ProjectFrame& frame)
@@ -126,13 +126,13 @@ void ImportResourcePrices(ProjectFrame& frame)
 void ExportExcelBlock(ProjectFrame& frame)
 {
     TKvProject& project = frame.Project();
-    const TKvBillsItem* bill = project.BillsData().GetCurrentBill();
     const QString proposed = SanitizeFileName(project.BillsData().GetBillCaption()) + u".xls"_s;
     const std::optional<QString> path = SelectExcelFileToSave(proposed);
-    if (!path || !bill)
+    if (!path)
         return;
     const TKvWaitCursor wait;
-    TBillsBlockExportor(project, *bill).Export(*path);
+    if (const auto exporter = TExcelFactory::CreateExportor(project, 1))
+        exporter->Export(*path);
 }
 
 void ImportExcelBlockFile(ProjectFrame& frame)
