@@ -52,6 +52,18 @@ function(kovalt_add_plain_file source output)
     kovalt_register_asset(${output})
 endfunction()
 
+# kovalt_add_workbook(<csv file> <sheet name> <output>)
+# Writes the rows of a CSV file as an Excel workbook.
+function(kovalt_add_workbook source sheet output)
+    cmake_path(ABSOLUTE_PATH source)
+    add_custom_command(OUTPUT ${KOVALT_SHARE_DIR}/${output}
+        COMMAND kovalt-data --workbook ${source} ${sheet} ${KOVALT_SHARE_DIR}/${output}
+        DEPENDS kovalt-data ${source}
+        COMMENT "Building ${output}"
+        VERBATIM)
+    kovalt_register_asset(${output})
+endfunction()
+
 # kovalt_add_reports(<folder> <output folder>)
 # Builds the report templates of all sources in the folder.
 function(kovalt_add_reports source output)

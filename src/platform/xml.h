@@ -175,6 +175,8 @@ public:
     // Names are shared by all elements of the same name, so a handler may compare their data pointers.
     virtual void StartElement(const QString& name, std::span<const XmlAttribute> attributes) = 0;
     virtual void EndElement() = 0;
+    // The text inside the element last started, perhaps in several pieces.
+    virtual void Characters(QStringView text) { Q_UNUSED(text); }
 };
 
 // Reads as Parse does, with the same refusals, holding no tree. Throws XmlError.

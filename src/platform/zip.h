@@ -29,6 +29,8 @@ public:
     int IndexOf(QStringView name) const;
     bool Contains(QStringView name) const { return IndexOf(name) >= 0; }
     QByteArray Read(int index) const;
+    // Stops with a FileError once the content grows past the bound: for archives from outside, whose sizes may lie.
+    QByteArray Read(int index, qsizetype maxBytes) const;
     QByteArray Read(QStringView name) const;
     // Writes every entry below the folder, whatever its name says, replacing existing files. Returns the files' paths.
     QStringList ExtractAll(const QString& folder) const;

@@ -5,6 +5,7 @@
 #include "shell/project_window/project_window_commands.h"
 #include "views/apportionment/ft_commands.h"
 #include "views/bills/bills_commands.h"
+#include "views/bills/excel_commands.h"
 #include "views/blocks/block_commands.h"
 #include "views/fees/fee_commands.h"
 #include "views/interchange/national_commands.h"
@@ -45,6 +46,7 @@ void AddAllCommands(TKvMainForm& window)
     AddMeteringCommands(commands, window);
     AddTakeoffCommands(commands);
     AddNationalExchangeCommands(commands);
+    AddExcelCommands(commands);
 }
 
 } // namespace kovalt

@@ -2,6 +2,7 @@
 #include "tools/data/data_builder.h"
 #include "tools/data/example/example_builder.h"
 #include "tools/data/reports/report_builder.h"
+#include "tools/data/sample_workbook.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -13,15 +14,19 @@ int main(int argc, char** argv)
     QTextStream errors(stderr);
     const bool example = arguments.value(1) == u"--example";
     const bool reports = arguments.value(1) == u"--reports";
-    if (arguments.size() != (example || reports ? 4 : 3)) {
+    const bool workbook = arguments.value(1) == u"--workbook";
+    if (arguments.size() != (workbook ? 5 : example || reports ? 4 : 3)) {
         errors << "Usage: kovalt-data <source folder or manifest> <output file>\n"
                   "       kovalt-data --example <source folder> <folder of shipped data>\n"
-                  "       kovalt-data --reports <source folder> <output folder>\n";
+                  "       kovalt-data --reports <source folder> <output folder>\n"
+                  "       kovalt-data --workbook <csv file> <sheet name> <output .xls or .xlsx>\n";
         return 2;
     }
     try {
         if (example)
             kovalt::datatool::BuildExample(arguments[2], arguments[3]);
+        else if (workbook)
+            kovalt::datatool::BuildSampleWorkbook(arguments[2], arguments[3], arguments[4]);
         else if (reports)
             kovalt::datatool::BuildReports(arguments[2], arguments[3]);
         else

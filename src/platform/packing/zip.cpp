@@ -39,12 +39,12 @@ zip_t* OpenArchive(const Source& source, int flags)
 
 // Nothing when reading fails.
 template <typename ReadChunk>
-std::optional<QByteArray> ReadToEnd(ReadChunk read)
+std::optional<QByteArray> ReadToEnd(ReadChunk read, qsizetype maxBytes = kMaxEntryBytes)
 {
     QByteArray content;
     QByteArray chunk(kChunkBytes, Qt::Uninitialized);
     while (const zip_int64_t count = read(chunk.data(), chunk.size())) {
-        if (count < 0 || content.size() + count > kMaxEntryBytes)
+        if (count < 0 || content.size() + count > maxBytes)
             return std::nullopt;
         content.append(chunk.constData(), count);
     }
@@ -118,10 +118,15 @@ int ZipReader::IndexOf(QStringView name) const
 
 QByteArray ZipReader::Read(int index) const
 {
+    return Read(index, kMaxEntryBytes);
+}
+
+QByteArray ZipReader::Read(int index, qsizetype maxBytes) const
+{
     const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(m_archive.get(), index, 0),
                                                                   zip_fclose);
     const auto readChunk = [&file](char* data, qsizetype size) { return zip_fread(file.get(), data, size); };
-    const auto content = file ? ReadToEnd(readChunk) : std::nullopt;
+    const auto content = file ? ReadToEnd(readChunk, std::min(maxBytes, kMaxEntryBytes)) : std::nullopt;
     if (!content)
         throw FileError(u"无法读取压缩文件中的“%1”：内容已损坏、已加密或过大。"_s.arg(m_names.value(index)));
     return *content;

@@ -212,6 +212,17 @@ bool IsGbkLabelled(QByteArrayView bytes)
     return declaration.match(QString::fromLatin1(bytes.first(std::min(bytes.size(), kDeclarationLength)))).hasMatch();
 }
 
+// Valid UTF-8 that starts with the document itself and declares no other encoding.
+bool IsPlainUtf8(QByteArrayView bytes)
+{
+    static const QRegularExpression otherEncoding(uR"(^<\?xml[^>]*encoding\s*=\s*["'](?!utf-8["']))"_s,
+                                                  QRegularExpression::CaseInsensitiveOption);
+    constexpr qsizetype kDeclarationLength = 200;
+    return bytes.startsWith('<') && QUtf8StringView(bytes).isValidUtf8() &&
+           !otherEncoding.match(QString::fromLatin1(bytes.first(std::min(bytes.size(), kDeclarationLength))))
+                .hasMatch();
+}
+
 // Hands the parser's events on, with the same limits as the tree builder.
 class XmlEventReader
 {
@@ -229,6 +240,8 @@ public:
         sax.initialized = 1;
         sax.startElement = [](void* self, const xmlChar* name, const xmlChar** pairs) { Self(self).Open(name, pairs); };
         sax.endElement = [](void* self, const xmlChar*) { Self(self).Close(); };
+        sax.characters = [](void* self, const xmlChar* text, int size) { Self(self).AddText(text, size); };
+        sax.cdataBlock = sax.characters;
         sax.entityDecl = [](void* self, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
             Self(self).Refuse(u"不支持实体声明。"_s);
         };
@@ -239,11 +252,15 @@ public:
 
         while (bytes.endsWith('\0'))
             bytes.chop(1);
+        constexpr qsizetype kPiece = 1 << 20;
         if (IsGbkLabelled(bytes)) {
-            constexpr qsizetype kPiece = 1 << 20;
             QStringDecoder decoder("GB18030");
             for (qsizetype start = 0; start < bytes.size() && Going(); start += kPiece)
                 Feed(QString(decoder.decode(bytes.sliced(start, std::min(kPiece, bytes.size() - start)))).toUtf8());
+        } else if (IsPlainUtf8(bytes)) {
+            // Fed as it is, so that a large document is never held a second time.
+            for (qsizetype start = 0; start < bytes.size() && Going(); start += kPiece)
+                Feed(bytes.sliced(start, std::min(kPiece, bytes.size() - start)));
         } else {
             Feed(ParserInput(Decode(bytes).text));
         }
@@ -257,11 +274,19 @@ public:
 
 private:
     bool Going() const { return m_refusal.isEmpty() && !m_failure && m_parser->wellFormed != 0; }
-    void Feed(const QByteArray& utf8)
+    void Feed(QByteArrayView utf8)
     {
         if (utf8.size() > std::numeric_limits<int>::max())
             throw XmlError(u"XML 文档为空或过大。"_s);
         xmlParseChunk(m_parser.get(), utf8.constData(), static_cast<int>(utf8.size()), 0);
+    }
+
+    void AddText(const xmlChar* text, int size)
+    {
+        if (!m_refusal.isEmpty() || m_failure)
+            return;
+        const QString piece = QString::fromUtf8(reinterpret_cast<const char*>(text), size);
+        Forward([&] { m_handler.Characters(piece); });
     }
 
     static XmlEventReader& Self(void* context) { return *static_cast<XmlEventReader*>(context); }

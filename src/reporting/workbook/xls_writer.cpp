@@ -178,7 +178,8 @@ void AddCells(BiffStream& stream, int row, const std::vector<SheetCell>& cells, 
         const SheetCell& cell = cells[column];
         PackedBytes record;
         record.U16(row).U16(column).U16(kFirstCellFormat + cell.format);
-        if (const auto* text = std::get_if<QString>(&cell.value)) {
+        // An empty text is a blank cell: some readers give up on a workbook whose string table holds one.
+        if (const auto* text = std::get_if<QString>(&cell.value); text && !text->isEmpty()) {
             stream.Add(BiffRecord::SharedStringCell, record.U32(texts.Use(*text)));
         } else if (const auto* number = std::get_if<double>(&cell.value)) {
             stream.Add(BiffRecord::NumberCell, record.Real(*number));

@@ -122,8 +122,8 @@ void FillToolsMenu(TKvMainForm& window, QMenu& menu)
     commands.Fill(menu, {u"actnShowRationAssistant", u"actnShowBillsLib", kSeparator, u"actnShowFindRation"});
     commands.Fill(menu, {kSeparator, u"actnShowBillsZeroQuantity", u"actnShowBillsZeroUnitPrice",
                          u"actnShowRationsZeroQuantity", u"actnClearZeroBills"});
-    commands.Fill(
-        menu, {kSeparator, u"actnEditEquipmentFeeRates", u"actnPriceMinusTax", u"actnShowConcrete", u"actnColdHigh"});
+    commands.Fill(menu, {kSeparator, u"actnEditEquipmentFeeRates", u"actnImportGLJPrice", u"actnPriceMinusTax",
+                         u"actnShowConcrete", u"actnColdHigh"});
     commands.Fill(menu, {kSeparator, u"xbRationLibEditor", u"actnGLJLibEditor", u"xbUnitPriceEditor",
                          u"actnSupplyPriceEditor", u"actnFeeTaxEditor"});
     commands.Fill(menu, {kSeparator, u"xbOptions"});

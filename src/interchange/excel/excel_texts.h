@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace kovalt {
+
+class SheetGrid;
+
+/// The text of a cell, without characters of code 0; empty outside the sheet or a row's cells.
+QString GetCellText(const SheetGrid& sheet, int row, int column);
+QString TrimmedCellText(const SheetGrid& sheet, int row, int column);
+/// The trimmed text as a decimal number; 0 when empty or not a number.
+double CellNumber(const SheetGrid& sheet, int row, int column);
+
+/// Removes every CR and LF.
+void DeleteLineBreaks(QString& text);
+/// The text without any CR, LF or blank.
+QString DeleteBlanksAndBreaks(const QString& text);
+
+/// The adjustment state of a ration as the block sheet shows it: a coefficient of the whole ration in brackets, the
+/// labour, material and machine coefficients together in brackets at the end, every other part as it was.
+QString FormatAdjustText(const QString& text);
+
+} // namespace kovalt

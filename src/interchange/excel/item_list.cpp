@@ -1,0 +1,177 @@
+#include "interchange/excel/item_list.h"
+
+#include "platform/strings.h"
+
+#include <QHash>
+
+namespace kovalt {
+namespace {
+
+constexpr int kFirstBillsChapters = 1;
+const QString kChaptersVariant = u"第100章至700章清单"_s;
+
+QString WithoutBlanks(const QString& text)
+{
+    QString result = text;
+    result.remove(u' ');
+    result.remove(u'\u3000');
+    return result;
+}
+
+/// Fee classes that have a number of their own in the table, and those it writes as text.
+int MapWholeFeeNumber(int number)
+{
+    static const QHash<int, int> kMoved = {{7, 8}, {8, 17}, {9, 11}, {10, 18}, {13, 14}};
+    constexpr int kOther = 19;
+    if (number < 0 || (number >= 1 && number <= 6))
+        return number;
+    return kMoved.value(number, kOther);
+}
+
+} // namespace
+
+TItemList::TItemList(Flavour flavour, bool variant)
+    : m_flavour(flavour)
+{
+    if (flavour == Flavour::Bills) {
+        m_items = {{variant ? kChaptersVariant : u"第100章至第700章合计"_s, 1},
+                   {u"已包含在清单合计中的材料、工程设备、专业工程暂估价合计"_s, 2},
+                   {u"清单合计减去材料、工程设备、专业工程暂估价合计"_s, 3},
+                   {u"计日工合计"_s, 4},
+                   {u"劳务"_s, 5},
+                   {u"材料"_s, 6},
+                   {u"机械"_s, 7},
+                   {u"暂列金额（不含计日工总额）"_s, 8},
+                   {u"投标报价"_s, 9}};
+        return;
+    }
+    m_items = {{u"第一部分建筑安装工程费"_s, 1},
+               {u"第二部分设备及工具、器具购置费"_s, 2},
+               {u"第三部分工程建设其他费用"_s, 3},
+               {u"第一、二、三部分费用合计"_s, 4},
+               {u"预备费"_s, 7},
+               {u"预留费用"_s, 7},
+               {u"新增加费用项目(不作预备费基数)"_s, 15},
+               {u"其中：回收金额"_s, 16},
+               {u"预算总金额"_s, 5},
+               {u"概算总金额"_s, 5},
+               {u"公路基本造价"_s, 6},
+               {u"1.价差预备费"_s, 17},
+               {u"1.价差预留费"_s, 17},
+               {u"2.基本预备费"_s, 18},
+               {u"建设期贷款利息"_s, 34},
+               {u"公路功能以外的工程费用（如有）"_s, 9},
+               {u"项目总造价"_s, 10},
+               {u"专项费用"_s, 10},
+               {u"施工场地建设费"_s, 16},
+               {u"安全生产费"_s, 15}};
+}
+
+int TItemList::IndexOfName(const QString& name, QString* canonical) const
+{
+    for (const Item& item : m_items) {
+        if (item.name.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (canonical)
+            *canonical = m_flavour == Flavour::Bills && item.id == kFirstBillsChapters ? kChaptersVariant : name;
+        return item.id;
+    }
+    return -1;
+}
+
+bool TItemList::IsPredefined(int id) const
+{
+    if (m_flavour == Flavour::Bills)
+        return id == 1 || id == 2 || id == 3 || id == 8 || id == 9;
+    return id >= 1 && id <= 6;
+}
+
+QString TItemList::NormalizeName(const QString& name) const
+{
+    if (m_flavour == Flavour::Bills) {
+        static const std::pair<QString, QString> kChapters[] = {
+            {u"第100章总则"_s, u"清单 第100章  总则"_s},
+            {u"第200章路基"_s, u"清单 第200章  路基"_s},
+            {u"第300章路面"_s, u"清单 第300章  路面"_s},
+            {u"第400章桥梁、涵洞"_s, u"清单 第400章  桥梁、涵洞"_s},
+            {u"第500章隧道"_s, u"清单 第500章  隧道"_s},
+            {u"第600章安全设施及预埋管线"_s, u"清单 第600章  安全设施及预埋管线"_s},
+            {u"第700章绿化及环境保护"_s, u"清单 第700章  绿化及环境保护"_s},
+        };
+        for (const auto& [plain, shown] : kChapters) {
+            if (plain.compare(name, Qt::CaseInsensitive) == 0)
+                return shown;
+        }
+        return name;
+    }
+    struct Test
+    {
+        QString text;
+        bool exact;
+        QString result;
+    };
+    static const Test kTests[] = {
+        {u"第一部分建筑安装工程费"_s, false, u"第一部分 建筑安装工程费"_s},
+        {u"第二部分设备及工具"_s, false, u"第二部分 设备及工具、器具购置费"_s},
+        {u"第三部分工程建设其他费用"_s, false, u"第三部分 工程建设其他费用"_s},
+        {u"第一、二、三部分费用合计"_s, false, u"第一、二、三部分 费用合计"_s},
+        {u"建设期贷款利息"_s, false, u"建设期贷款利息"_s},
+        {u"预备费"_s, true, u"预备费"_s},
+        {u"价差预留费"_s, false, u"1.价差预备费"_s},
+        {u"价差预备费"_s, false, u"1.价差预备费"_s},
+        {u"基本预备费"_s, false, u"2.基本预备费"_s},
+        {u"公路功能以外的工程费用"_s, false, u"公路功能以外的工程费用（如有）"_s},
+        {u"预算总金额"_s, false, u"概（预）算总金额"_s},
+        {u"概算总金额"_s, false, u"概（预）算总金额"_s},
+        {u"预留费用"_s, false, u"预备费"_s},
+        {u"回收金额"_s, false, u"概（预）算总金额"_s},
+        {u"项目总造价"_s, false, u"公路基本造价"_s},
+        {u"其他费用项目"_s, false, u"其他费用项目"_s},
+        {u"新增加费用项目"_s, false, u"新增加费用项目(不作预备费基数)"_s},
+    };
+    const QString plain = WithoutBlanks(name);
+    for (const Test& test : kTests) {
+        if (test.exact ? plain == test.text : plain.contains(test.text))
+            return test.result;
+    }
+    return name;
+}
+
+int MapFeeRateNumber(const QString& text)
+{
+    static const QHash<QString, int> kTexts = {{u"6-1"_s, 7},  {u"06-1"_s, 7},  {u"8-1"_s, 16}, {u"8-2"_s, 9},
+                                               {u"8-3"_s, 10}, {u"10-1"_s, 12}, {u"10-2"_s, 13}};
+    constexpr int kOther = 19;
+    bool whole = false;
+    const int number = text.toInt(&whole);
+    if (whole)
+        return MapWholeFeeNumber(number);
+    return kTexts.value(text, kOther);
+}
+
+const QStringList& SummaryItemNames()
+{
+    static const QStringList kNames = {u"第一、二、三部分费用合计"_s,
+                                       u"预备费"_s,
+                                       u"预留费用"_s,
+                                       u"新增加费用项目(不作预备费基数)"_s,
+                                       u"其中：回收金额"_s,
+                                       u"概算总金额"_s,
+                                       u"预算总金额"_s,
+                                       u"1.价差预留费"_s,
+                                       u"2.基本预备费"_s,
+                                       u"1.价差预备费"_s,
+                                       u"项目总造价"_s,
+                                       u"其他费用项目"_s,
+                                       u"公路功能以外的工程费用（如有）"_s,
+                                       u"公路基本造价"_s};
+    return kNames;
+}
+
+bool IsBudgetSummaryName(const QString& name)
+{
+    return SummaryItemNames().contains(name) || name == u"建设期贷款利息" || name.contains(u"价差预留费") ||
+           name.contains(u"基本预备费") || name.contains(u"价差预备费");
+}
+
+} // namespace kovalt

@@ -1,0 +1,149 @@
+#include "interchange/excel/price_import.h"
+
+#include "data/dataset/guards.h"
+#include "data/history/operation_manager.h"
+#include "foundation/messages/message_boxes.h"
+#include "foundation/messages/progress.h"
+#include "foundation/resources/resource_key.h"
+#include "interchange/excel/excel_texts.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_module.h"
+#include "model/project/project.h"
+#include "model/resources/project_glj.h"
+#include "platform/number_format.h"
+#include "platform/strings.h"
+#include "reporting/workbook/sheet_grid.h"
+
+#include <QHash>
+#include <QScopeGuard>
+
+namespace kovalt {
+namespace {
+
+constexpr int kCodeColumn = 0;
+constexpr int kPriceColumn = 4;
+
+const SheetGrid* FirstSheet(const LoadedWorkbook& workbook)
+{
+    return workbook.sheets.empty() ? nullptr : &workbook.sheets.front();
+}
+
+/// The bill's list code; a bills project keeps it in the code itself.
+QString ListCodeOf(const TKvBillsRecord& bill)
+{
+    return bill.B_Code().isEmpty() ? bill.Code() : bill.B_Code();
+}
+
+struct GLJColumns
+{
+    int code = -1;
+    int name = -1;
+    int specs = -1;
+    int unit = -1;
+    int price = -1;
+
+    bool Complete() const { return code >= 0 && name >= 0 && specs >= 0 && unit >= 0 && price >= 0; }
+};
+
+GLJColumns ScanHeader(const SheetGrid& sheet, int row)
+{
+    GLJColumns columns;
+    for (int column = 0; column < sheet.CellCount(row); ++column) {
+        const QString text = TrimmedCellText(sheet, row, column);
+        if (text == u"编号")
+            columns.code = column;
+        else if (text == u"名称")
+            columns.name = column;
+        else if (text == u"规格")
+            columns.specs = column;
+        else if (text == u"单位")
+            columns.unit = column;
+        else if (text == u"预算价" || text == u"单价")
+            columns.price = column;
+    }
+    return columns;
+}
+
+} // namespace
+
+bool IsBillsPriceCode(QStringView code)
+{
+    return !code.isEmpty() && std::ranges::all_of(code, [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-';
+    });
+}
+
+int TBillsPriceImportor::ImportFile(const QString& fileName)
+{
+    const LoadedWorkbook workbook = LoadWorkbook(fileName);
+    const SheetGrid* sheet = FirstSheet(workbook);
+    if (!sheet)
+        return 0;
+    // The last price of a code counts, as when each row is written in turn.
+    QHash<QString, double> prices;
+    for (int row = 0; row < sheet->RowCount(); ++row) {
+        const QString code = TrimmedCellText(*sheet, row, kCodeColumn);
+        if (!IsBillsPriceCode(code))
+            continue;
+        if (const double price = CellNumber(*sheet, row, kPriceColumn); price != 0)
+            prices.insert(code.toLower(), price);
+    }
+    if (prices.isEmpty())
+        return 0;
+
+    const ProgressScope progress(static_cast<int>(prices.size()), u"正在导入Excel文件，请稍候>>>"_s);
+    UndoStep step(m_project.OpManager(), u"导入工程量清单单价文件"_s);
+    const TKvBillsData::CurrentChangeLock lock(m_project.BillsData());
+    int count = 0;
+    for (TKvBillsRecord& bill : m_project.BillsData().Module().lmsBills().Records()) {
+        const auto price = prices.constFind(ListCodeOf(bill).toLower());
+        if (price == prices.cend())
+            continue;
+        const RecordEdit edit(bill);
+        bill.SetUnitPrice(Currency::FromFloat(*price));
+        bill.SetFlag(static_cast<int>(BillPricing::UnitPrice));
+        bill.SetPricing(BillPricing::UnitPrice);
+        SetProgress(++count, u"正在导入Excel文件，请稍候>>>"_s);
+    }
+    if (count == 0)
+        step.Cancel();
+    else if (m_project.IsRealTimeCalc())
+        m_project.Calculate();
+    return count;
+}
+
+bool TGLJPriceImportor::ImportFile(const QString& fileName)
+{
+    const LoadedWorkbook workbook = LoadWorkbook(fileName);
+    const SheetGrid* sheet = FirstSheet(workbook);
+    std::vector<std::pair<QString, double>> prices;
+    GLJColumns columns;
+    for (int row = 0; sheet && row < sheet->RowCount(); ++row) {
+        if (!columns.Complete()) {
+            columns = ScanHeader(*sheet, row);
+            continue;
+        }
+        const QString code = TrimmedCellText(*sheet, row, columns.code);
+        const QString priceText = TrimmedCellText(*sheet, row, columns.price);
+        // A row without a price has none to give, rather than a price of 0.
+        if (code.isEmpty() || priceText.isEmpty())
+            continue;
+        const QString key =
+            MakeGLJKey(code, TrimmedCellText(*sheet, row, columns.name), TrimmedCellText(*sheet, row, columns.specs),
+                       TrimmedCellText(*sheet, row, columns.unit));
+        prices.emplace_back(key, static_cast<double>(TryStrToFloat(priceText).value_or(0)));
+    }
+    if (!columns.Complete()) {
+        ShowWarningMessage(u"当前Excel材料预算价文件格式不正确，请参照 \"文件-导入\" 下的示例进行调整。"_s);
+        return false;
+    }
+    UndoStep step(m_project.OpManager(), u"导入Excel预算价"_s);
+    TProjectGLJ& resources = m_project.ProjectGLJ();
+    for (const auto& [key, price] : prices)
+        resources.SetBudgetPriceByKey(key, Currency::FromFloat(price));
+    if (m_project.IsRealTimeCalc())
+        m_project.Calculate();
+    return true;
+}
+
+} // namespace kovalt

@@ -1,0 +1,490 @@
+#include "interchange/excel/summary_import.h"
+
+#include "foundation/messages/message_boxes.h"
+#include "interchange/excel/excel_texts.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_tree.h"
+#include "model/bills/drawing_quantities.h"
+#include "model/project/project.h"
+#include "model/rations/ration_data.h"
+#include "platform/number_format.h"
+#include "platform/strings.h"
+#include "reporting/workbook/sheet_grid.h"
+
+namespace kovalt {
+namespace {
+
+bool IsWholeNumber(const QString& text)
+{
+    bool ok = false;
+    text.toLongLong(&ok);
+    return ok;
+}
+
+double NumberOf(const QString& text)
+{
+    return static_cast<double>(TryStrToFloat(text.trimmed()).value_or(0));
+}
+
+bool NamesAChapter(const QString& name)
+{
+    for (int chapter = 100; chapter <= 700; chapter += 100) {
+        if (name.contains(u"%1章"_s.arg(chapter)))
+            return true;
+    }
+    return false;
+}
+
+/// The amount of a calculated item: the number between "*" and "元" of its note ("按 * 1500元计").
+double CalculatedAmount(const QString& memo)
+{
+    const qsizetype star = memo.indexOf(u'*');
+    if (star < 0)
+        return 0;
+    const qsizetype yuan = memo.indexOf(u'元', star);
+    return NumberOf(memo.mid(star + 1, yuan < 0 ? -1 : yuan - star - 1));
+}
+
+/// "a/b" gives the two design quantities.
+bool SplitQuantities(const QString& text, double& first, double& second)
+{
+    const qsizetype slash = text.indexOf(u'/');
+    if (slash < 0)
+        return false;
+    first = NumberOf(text.left(slash));
+    second = NumberOf(text.mid(slash + 1));
+    return true;
+}
+
+} // namespace
+
+bool TReportImportor::SplitAtMarker(const QString& text, const QString& marker, QString& head)
+{
+    const qsizetype at = text.indexOf(marker);
+    head = at < 0 ? text : text.left(at);
+    return at >= 0;
+}
+
+void TReportImportor::FillNode(TXlsNode& node, const QString& code, const QString& name, const QString& units) const
+{
+    node.filled = true;
+    if (node.parent && node.parent != &Tree().Root())
+        node.code = code;
+    if (node.name.isEmpty())
+        node.name = name;
+    node.units = units;
+}
+
+bool TReportImportor::HasResult() const
+{
+    return !Tree().Root().children.empty();
+}
+
+std::optional<BillsImportFault> TReportImportor::WriteToProject()
+{
+    // One message for all the rows that found no place, however many.
+    constexpr int kRowsNamed = 10;
+    if (!m_refused.isEmpty()) {
+        QStringList named = m_refused.mid(0, kRowsNamed);
+        if (m_refused.size() > kRowsNamed)
+            named << u"……共%1行未导入。"_s.arg(m_refused.size());
+        ShowWarningMessage(named.join(u'\n'));
+    }
+    TKvBillsData& bills = Project().BillsData();
+    TKvBillsOpr& writer = GetBillsOpr();
+    writer.CollectRootSubtrees(bills);
+    writer.DeleteCollectedBills(bills);
+    BillsImportTree tree = Tree().ToImportTree(Project().RationData().NewRationID());
+    // A fixed bill that the project has keeps its record; its rows go under it.
+    std::vector<BillsImportNode> top;
+    for (BillsImportNode& node : tree.top) {
+        if (!Project().BillsTree().FindItem(node.id)) {
+            top.push_back(std::move(node));
+            continue;
+        }
+        for (BillsImportNode& child : node.children)
+            top.push_back(std::move(child));
+    }
+    tree.top = std::move(top);
+    writer.SetMode(Mode());
+    const ParsedRowOptions options{.reader = WithDrawings() ? ParsedRowOptions::Reader::DrawingQuantities
+                                                            : ParsedRowOptions::Reader::RationCodes};
+    if (auto fault = writer.ImportDrawingBills(bills, tree, options))
+        return fault;
+    if (WithDrawings())
+        bills.DrawingQuantities().AddLines(tree.drawings);
+    return std::nullopt;
+}
+
+void TReport08_1Importor::RestartCounters()
+{
+    m_nextRationNo = 1;
+    m_nextItemNo = 200;
+}
+
+QString TReport08_1Importor::Cell(const SheetGrid& sheet, int row, Column column) const
+{
+    return TrimmedCellText(sheet, row, m_columns[column]);
+}
+
+bool TReport08_1Importor::ScanHeader(const SheetGrid& sheet, int row)
+{
+    static const QString kNames[ColumnCount] = {u"标识"_s, u"项"_s,   u"目"_s,     u"节"_s,     u"细目"_s,
+                                                u"名称"_s, u"单位"_s, u"工程量"_s, u"费率号"_s, u"备注"_s};
+    std::ranges::fill(m_columns, -1);
+    // Only the row's own cells can name a column.
+    for (int column = 0; column < sheet.CellCount(row); ++column) {
+        const QString text = DeleteBlanksAndBreaks(GetCellText(sheet, row, column));
+        for (int index = 0; index < ColumnCount; ++index) {
+            if (text.compare(kNames[index], Qt::CaseInsensitive) == 0)
+                m_columns[index] = column;
+        }
+    }
+    return std::all_of(std::begin(m_columns) + 1, std::end(m_columns), [](int column) { return column >= 0; });
+}
+
+int TReport08_1Importor::FindHeaderRow(const SheetGrid& sheet, int row) const
+{
+    for (; row < sheet.RowCount(); ++row) {
+        if (Cell(sheet, row, Xiang) == u"项" && Cell(sheet, row, Mu) == u"目" && Cell(sheet, row, Jie) == u"节" &&
+            Cell(sheet, row, Ximu) == u"细目")
+            return row + 1;
+    }
+    return sheet.RowCount();
+}
+
+RowKind TReport08_1Importor::DetailLevel(const SheetGrid& sheet, int row) const
+{
+    const bool bills = Project().IsBillsProject();
+    const QString fee = Cell(sheet, row, FeeRate);
+    const bool priced = Cell(sheet, row, Memo).contains(u"元");
+    // A 细目 item has no fee-rate number; a ration has one, or a code that is no number.
+    const bool ximu = fee.isEmpty() && (!priced || IsWholeNumber(Cell(sheet, row, Ximu)));
+    if (ximu)
+        return bills ? RowKind::Ximu : RowKind::Jie;
+    return bills ? RowKind::Further : RowKind::Ximu;
+}
+
+RowKind TReport08_1Importor::ClassifyRow(const SheetGrid& sheet, int& row, QString& code, QString& name)
+{
+    if (!m_headerFound) {
+        row = FindHeaderRow(sheet, row);
+        m_headerFound = true;
+        if (row >= sheet.RowCount())
+            return RowKind::None;
+    }
+    const bool bills = Project().IsBillsProject();
+    const QString xiang = Cell(sheet, row, Xiang);
+    name = Cell(sheet, row, Name);
+    code.clear();
+    if (xiang.contains(u"编制")) {
+        m_headerFound = false;
+        return RowKind::None;
+    }
+    if (!xiang.isEmpty()) {
+        code = xiang;
+        return IsWholeNumber(xiang) && xiang.toLongLong() % 100 == 0 ? RowKind::Xiang : RowKind::Part;
+    }
+    if (m_columns[Marker] >= 0) {
+        const QString marker = Cell(sheet, row, Marker);
+        if (marker == u"计算项")
+            return RowKind::Ration;
+        if (marker == u"设备")
+            return RowKind::Detail;
+    }
+    if (const QString mu = Cell(sheet, row, Mu); !mu.isEmpty()) {
+        code = mu;
+        return bills ? RowKind::Mu : RowKind::Xiang;
+    }
+    if (const QString jie = Cell(sheet, row, Jie); !jie.isEmpty()) {
+        code = jie;
+        return bills ? RowKind::Jie : RowKind::Mu;
+    }
+    const QString ximu = Cell(sheet, row, Ximu);
+    if (!ximu.isEmpty() || Cell(sheet, row, Memo).contains(u"元")) {
+        code = ximu;
+        return DetailLevel(sheet, row);
+    }
+    if (!name.isEmpty()) {
+        if (bills) {
+            if (!NamesAChapter(name))
+                return RowKind::BillLine;
+            return name.startsWith(u"第100章至第700章合计") ? RowKind::Part : RowKind::Xiang;
+        }
+        return IsBudgetSummaryName(name) ? RowKind::Part : RowKind::BillLine;
+    }
+    m_headerFound = false;
+    return RowKind::None;
+}
+
+bool TReport08_1Importor::IsLevelKind(RowKind kind) const
+{
+    const RowKind deepest = Project().IsBillsProject() ? RowKind::Ximu : RowKind::Jie;
+    return kind == RowKind::BillLine || (kind >= RowKind::Part && kind <= deepest);
+}
+
+bool TReport08_1Importor::IsDetailKind(RowKind kind) const
+{
+    const RowKind ration = Project().IsBillsProject() ? RowKind::Further : RowKind::Ximu;
+    return kind == ration || kind == RowKind::Ration || kind == RowKind::Detail;
+}
+
+void TReport08_1Importor::ImportRows(const SheetGrid& sheet, int firstRow, int lastRow)
+{
+    RestartCounters();
+    for (int row = firstRow; row < lastRow; ++row) {
+        if (!m_headerComplete) {
+            m_headerComplete = ScanHeader(sheet, row);
+            if (!m_headerComplete)
+                continue;
+        }
+        QString code;
+        QString name;
+        const RowKind kind = ClassifyRow(sheet, row, code, name);
+        if (row >= lastRow)
+            break;
+        code = DeleteBlanksAndBreaks(code);
+        if (IsLevelKind(kind)) {
+            ImportLevelRow(sheet, row, kind, code, name);
+            RestartCounters();
+        } else if (IsDetailKind(kind)) {
+            ImportDetailRow(sheet, row);
+        }
+        ShowRowProgress(row, code);
+    }
+}
+
+void TReport08_1Importor::ImportLevelRow(const SheetGrid& sheet, int row, RowKind kind, const QString& code,
+                                         const QString& name)
+{
+    TXlsNode* node = AddLevelNode(code, name, kind);
+    if (!node)
+        return;
+    FillNode(*node, code, name, Cell(sheet, row, Units));
+    node->designQuantity2 = 0;
+    const QString quantity = Cell(sheet, row, Quantity);
+    if (!SplitQuantities(quantity, node->designQuantity, node->designQuantity2)) {
+        if (IsBillsTable())
+            node->quantity = NumberOf(quantity);
+        else
+            node->designQuantity = NumberOf(quantity);
+    }
+    node->memo = Cell(sheet, row, Memo);
+}
+
+void TReport08_1Importor::ImportDetailRow(const SheetGrid& sheet, int row)
+{
+    auto& tree = static_cast<TXlsIpt08_1Tree&>(Tree());
+    const int billId = tree.CurrentBillID();
+    if (billId == TXlsTree::kRootID)
+        return;
+    TXlsRation& ration = tree.AddRation(billId);
+    const QString code = Cell(sheet, row, Ximu);
+    const QString marker = m_columns[Marker] >= 0 ? Cell(sheet, row, Marker) : QString();
+    QString memo = Cell(sheet, row, Memo);
+    memo.remove(u'\r');
+    if (marker == u"设备") {
+        ration.kind = TXlsRation::Kind::Item;
+        ration.subKind = TXlsRation::SubKind::Equipment;
+        ration.rationId = m_nextEquipmentNo++;
+        ++m_nextItemNo;
+        ration.code = code;
+    } else if (marker == u"计算项" || code.isEmpty() || IsWholeNumber(code)) {
+        ration.kind = TXlsRation::Kind::Item;
+        ration.subKind = TXlsRation::SubKind::Calculated;
+        ration.rationId = m_nextItemNo++;
+        ration.value = CalculatedAmount(memo);
+        ration.code = code;
+    } else {
+        ration.rationId = m_nextRationNo++;
+        ration.adjusted = SplitAtMarker(code, u"换"_s, ration.code);
+    }
+    ration.name = Cell(sheet, row, Name);
+    ration.units = Cell(sheet, row, Units);
+    ration.quantity = NumberOf(Cell(sheet, row, Quantity));
+    ration.feeRateId = MapFeeRateNumber(Cell(sheet, row, FeeRate));
+    ration.memo = memo;
+}
+
+std::unique_ptr<TXlsTree> TReportBudget08_1Importor::CreateTree()
+{
+    return std::make_unique<TXlsIptBudget08_1Tree>(Project().IsBillsProject());
+}
+
+TXlsNode* TReportBudget08_1Importor::AddLevelNode(const QString& code, const QString& name, RowKind)
+{
+    return static_cast<TXlsIptBudget08_1Tree&>(Tree()).AddTreeNode(code, name, m_refused);
+}
+
+std::unique_ptr<TXlsTree> TReportBills08_1Importor::CreateTree()
+{
+    return std::make_unique<TXlsIpt08_1Tree>(TItemList::Flavour::Bills, Project().IsBillsProject());
+}
+
+TXlsNode* TReportBills08_1Importor::AddLevelNode(const QString& code, const QString& name, RowKind kind)
+{
+    return static_cast<TXlsIpt08_1Tree&>(Tree()).AddLevelRow(code, name, kind);
+}
+
+TDrawingExcelImportor::TDrawingExcelImportor(TKvProject& project, ColumnSet columns)
+    : TReportImportor(project)
+    , m_columnSet(columns)
+{
+    std::ranges::fill(m_columns, -1);
+    if (columns == ColumnSet::ThreeLevel) {
+        const int preset[] = {0, 1, 2, 3, 4, 5, 6, 7, -1, -1, 8, 9};
+        std::ranges::copy(preset, m_columns);
+    } else {
+        const int preset[] = {0, -1, 1, 2, 3, 4, 4, -1, -1, -1, 5, 6};
+        std::ranges::copy(preset, m_columns);
+    }
+}
+
+std::unique_ptr<TXlsTree> TDrawingExcelImportor::CreateTree()
+{
+    return std::make_unique<TXlsIptDrawingTree>(m_columnSet, Project().IsBillsProject());
+}
+
+bool TDrawingExcelImportor::FindDataRange(int& firstRow, int& lastRow, const SheetGrid& sheet)
+{
+    firstRow = 1;
+    lastRow = sheet.RowCount();
+    return lastRow > firstRow;
+}
+
+QString TDrawingExcelImportor::Cell(const SheetGrid& sheet, int row, Column column) const
+{
+    return TrimmedCellText(sheet, row, m_columns[column]);
+}
+
+void TDrawingExcelImportor::ReadHeader(const SheetGrid& sheet, int row)
+{
+    struct Heading
+    {
+        QString text;
+        Column column;
+    };
+    static const std::vector<Heading> kBudget = {
+        {u"项目节编号"_s, Code}, {u"定额编号"_s, RationCode}, {u"名称"_s, Name}, {u"单位"_s, Units},
+        {u"工程量"_s, Quantity}, {u"费率"_s, FeeRate},        {u"备注"_s, Memo}};
+    static const std::vector<Heading> kBills = {
+        {u"清单编号"_s, Code}, {u"定额编号"_s, RationCode}, {u"名称"_s, Name},
+        {u"单位"_s, Units},    {u"工程量"_s, Quantity},     {u"清单单价"_s, ListPrice},
+        {u"金额"_s, Amount},   {u"费率"_s, FeeRate},        {u"备注"_s, Memo}};
+    static const std::vector<Heading> kThreeLevel = {{u"项目节编号"_s, Code},     {u"清单子目号"_s, ListCode},
+                                                     {u"定额编号"_s, RationCode}, {u"名称"_s, Name},
+                                                     {u"单位"_s, Units},          {u"设计数量"_s, Design1},
+                                                     {u"设计数量2"_s, Design2},   {u"工程量"_s, Quantity},
+                                                     {u"费率"_s, FeeRate},        {u"备注"_s, Memo}};
+    const auto& headings = m_columnSet == ColumnSet::Bills        ? kBills
+                           : m_columnSet == ColumnSet::ThreeLevel ? kThreeLevel
+                                                                  : kBudget;
+    for (int column = 0; column < sheet.CellCount(row); ++column) {
+        const QString text = TrimmedCellText(sheet, row, column);
+        for (const Heading& heading : headings) {
+            if (text == heading.text)
+                m_columns[heading.column] = column;
+        }
+    }
+}
+
+RowKind TDrawingExcelImportor::ClassifyRow(const SheetGrid& sheet, int row) const
+{
+    const bool bills = m_columnSet == ColumnSet::Bills;
+    const QString code = Cell(sheet, row, Code);
+    if (!code.isEmpty() && code != u"概" && code != u"预") {
+        const int parts = static_cast<int>(code.split(u'-').size());
+        if (bills)
+            return parts > 4 ? RowKind::BillLine : static_cast<RowKind>(parts + 2);
+        return parts > 6 ? RowKind::BillLine : static_cast<RowKind>(parts);
+    }
+    if (const QString ration = Cell(sheet, row, RationCode); !ration.isEmpty())
+        return ration == u"图" ? RowKind::Detail : RowKind::Ration;
+    const QString name = Cell(sheet, row, Name);
+    if (name.isEmpty())
+        return RowKind::None;
+    if (!bills)
+        return IsBudgetSummaryName(name) ? RowKind::Part : RowKind::BillLine;
+    if (!NamesAChapter(name))
+        return RowKind::BillLine;
+    return name.contains(u"100章至") ? RowKind::Part : RowKind::Xiang;
+}
+
+void TDrawingExcelImportor::ImportRows(const SheetGrid& sheet, int firstRow, int lastRow)
+{
+    Tree().SetNextDrawingID(Project().BillsData().DrawingQuantities().GetNextID());
+    m_nextRationNo = 1;
+    ReadHeader(sheet, firstRow);
+    for (int row = firstRow + 1; row < lastRow; ++row) {
+        if (Cell(sheet, row, Code) == u"2")
+            break;
+        const RowKind kind = ClassifyRow(sheet, row);
+        if (kind == RowKind::Ration) {
+            ImportDetailRow(sheet, row);
+            ++m_nextRationNo;
+        } else if (kind == RowKind::Detail) {
+            ImportDrawingRow(sheet, row);
+        } else if (kind != RowKind::None) {
+            ImportLevelRow(sheet, row, kind);
+            m_nextRationNo = 1;
+        }
+        ShowRowProgress(row, Cell(sheet, row, Code));
+    }
+}
+
+void TDrawingExcelImportor::ImportLevelRow(const SheetGrid& sheet, int row, RowKind kind)
+{
+    const QString code = Cell(sheet, row, Code);
+    const QString name = Cell(sheet, row, Name);
+    TXlsNode* node = DrawingTree().AddLevelRow(code, name, kind);
+    if (!node) {
+        if (!m_refused.contains(ExcelFormatWarning()))
+            m_refused << ExcelFormatWarning();
+        return;
+    }
+    FillNode(*node, code, name, Cell(sheet, row, Units));
+    const QString quantity = Cell(sheet, row, Quantity);
+    if (m_columnSet == ColumnSet::Bills) {
+        node->quantity = NumberOf(quantity);
+        if (m_columns[ListPrice] >= 0)
+            node->unitPrice = NumberOf(Cell(sheet, row, ListPrice));
+        if (m_columns[Amount] >= 0)
+            node->totalPrice = NumberOf(Cell(sheet, row, Amount));
+    } else if (!SplitQuantities(quantity, node->designQuantity, node->designQuantity2)) {
+        node->designQuantity = NumberOf(quantity);
+    }
+    node->memo = Cell(sheet, row, Memo);
+}
+
+void TDrawingExcelImportor::ImportDetailRow(const SheetGrid& sheet, int row)
+{
+    const int billId = DrawingTree().CurrentBillID();
+    if (billId == TXlsTree::kRootID)
+        return;
+    TXlsRation& ration = Tree().AddRation(billId);
+    ration.code = Cell(sheet, row, RationCode);
+    ration.rationId = m_nextRationNo;
+    ration.isBudgetRation = Cell(sheet, row, Code) != u"概";
+    ration.name = Cell(sheet, row, Name);
+    ration.units = Cell(sheet, row, Units);
+    ration.quantity = NumberOf(Cell(sheet, row, Quantity));
+    ration.feeRateId = MapFeeRateNumber(Cell(sheet, row, FeeRate));
+    QString memo = Cell(sheet, row, Memo);
+    memo.remove(u'\r');
+    ration.memo = memo.trimmed();
+    ration.adjusted = !ration.memo.isEmpty();
+}
+
+void TDrawingExcelImportor::ImportDrawingRow(const SheetGrid& sheet, int row)
+{
+    const int billId = DrawingTree().CurrentBillID();
+    if (billId == TXlsTree::kRootID)
+        return;
+    TDrawingQuantityItem& item = Tree().AddDrawingQuantity(billId);
+    item.name = Cell(sheet, row, Name);
+    item.units = Cell(sheet, row, Units);
+    item.quantity1 = NumberOf(Cell(sheet, row, Quantity));
+    item.memo = Cell(sheet, row, Memo);
+}
+
+} // namespace kovalt

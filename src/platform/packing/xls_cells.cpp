@@ -1,0 +1,108 @@
+#include "platform/xls_cells.h"
+
+#include "platform/strings.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+#include <optional>
+
+#include <freexl.h>
+
+namespace kovalt {
+namespace {
+
+struct Closer
+{
+    void operator()(const void* handle) const { freexl_close(handle); }
+};
+using Handle = std::unique_ptr<const void, Closer>;
+
+[[noreturn]] void ThrowDamaged(const QString& path)
+{
+    throw FileError(u"“%1”不是有效的Excel文件，或文件已损坏。"_s.arg(QFileInfo(path).fileName()));
+}
+
+[[noreturn]] void ThrowTooLarge(const QString& path)
+{
+    throw FileError(u"“%1”中的数据过多，无法导入。"_s.arg(QFileInfo(path).fileName()));
+}
+
+Handle Open(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        throw FileError(u"找不到文件“%1”。"_s.arg(path));
+    const void* handle = nullptr;
+    const int result = freexl_open(QFile::encodeName(path).constData(), &handle);
+    Handle owned(handle);
+    if (result == FREEXL_INSUFFICIENT_MEMORY)
+        ThrowTooLarge(path);
+    if (result != FREEXL_OK || !handle)
+        ThrowDamaged(path);
+    unsigned int protection = 0;
+    if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &protection) != FREEXL_OK)
+        ThrowDamaged(path);
+    if (protection == FREEXL_BIFF_OBFUSCATED)
+        throw FileError(u"“%1”设有密码，请在Excel中取消密码后再导入。"_s.arg(QFileInfo(path).fileName()));
+    return owned;
+}
+
+std::optional<std::variant<double, QString>> ValueOf(const FreeXL_CellValue& cell)
+{
+    switch (cell.type) {
+    case FREEXL_CELL_INT:
+        return static_cast<double>(cell.value.int_value);
+    case FREEXL_CELL_DOUBLE:
+        return cell.value.double_value;
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+    case FREEXL_CELL_TIME:
+        if (cell.value.text_value && *cell.value.text_value)
+            return QString::fromUtf8(cell.value.text_value);
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::vector<XlsSheet> ReadXlsSheets(const QString& path, const XlsLimits& limits)
+{
+    const Handle handle = Open(path);
+    unsigned int sheetCount = 0;
+    if (freexl_get_info(handle.get(), FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK)
+        ThrowDamaged(path);
+    std::vector<XlsSheet> sheets;
+    qsizetype cellCount = 0;
+    for (unsigned int index = 0; index < sheetCount && static_cast<int>(index) < limits.maxSheets; ++index) {
+        XlsSheet& sheet = sheets.emplace_back();
+        const char* name = nullptr;
+        unsigned int rows = 0;
+        unsigned short columns = 0;
+        if (freexl_get_worksheet_name(handle.get(), static_cast<unsigned short>(index), &name) != FREEXL_OK ||
+            freexl_select_active_worksheet(handle.get(), static_cast<unsigned short>(index)) != FREEXL_OK ||
+            freexl_worksheet_dimensions(handle.get(), &rows, &columns) != FREEXL_OK)
+            ThrowDamaged(path);
+        sheet.name = QString::fromUtf8(name);
+        for (unsigned int row = 0; row < rows; ++row) {
+            for (unsigned short column = 0; column < columns; ++column) {
+                FreeXL_CellValue cell{};
+                if (freexl_get_cell_value(handle.get(), row, column, &cell) != FREEXL_OK)
+                    ThrowDamaged(path);
+                auto value = ValueOf(cell);
+                if (!value)
+                    continue;
+                if (++cellCount > limits.maxCells)
+                    ThrowTooLarge(path);
+                sheet.cells.push_back({static_cast<int>(row), column, std::move(*value)});
+            }
+        }
+    }
+    return sheets;
+}
+
+} // namespace kovalt

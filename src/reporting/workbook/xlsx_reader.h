@@ -1,0 +1,20 @@
+#pragma once
+
+#include "reporting/workbook/sheet_grid.h"
+
+#include <QByteArray>
+
+namespace kovalt {
+
+/// The bounds that keep a hostile workbook from taking the memory: each part as unpacked, and the cells of all sheets.
+struct XlsxLimits
+{
+    qsizetype maxPartBytes = 0;
+    qsizetype maxCells = 0;
+    int maxSheets = kMaxReadSheets;
+};
+
+/// The sheets of an .xlsx file's bytes. Throws an Error when the bytes are no workbook or exceed a bound.
+std::vector<SheetGrid> ReadXlsxSheets(QByteArray bytes, const XlsxLimits& limits);
+
+} // namespace kovalt

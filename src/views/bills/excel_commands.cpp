@@ -1,0 +1,185 @@
+#include "views/bills/excel_commands.h"
+
+#include "foundation/messages/file_dialogs.h"
+#include "foundation/messages/message_boxes.h"
+#include "foundation/messages/progress.h"
+#include "interchange/excel/bills_export.h"
+#include "interchange/excel/excel_block.h"
+#include "interchange/excel/excel_importer.h"
+#include "interchange/excel/price_import.h"
+#include "model/bills/bills_data.h"
+#include "model/project/project.h"
+#include "model/project/project_properties.h"
+#include "model/rations/ration_data.h"
+#include "model/resources/project_glj.h"
+#include "platform/paths.h"
+#include "platform/strings.h"
+#include "projects/workspace.h"
+#include "views/bills/dialogs/paste_position_form.h"
+#include "views/common/command_conditions.h"
+#include "views/common/command_table.h"
+#include "views/common/project_frame.h"
+#include "views/manager/dialogs/import_dialogs.h"
+#include "views/rations/ration_checks.h"
+
+#include <QFileDialog>
+
+namespace kovalt {
+namespace {
+
+const QString kBlockFilter = u"Excel块文件(*.xls; *.xlsx)|*.xls;*.xlsx"_s;
+
+bool OnBill(ProjectFrame& frame)
+{
+    return OnBillsPage(frame) && frame.Project().BillsData().GetCurrentBill();
+}
+
+bool TakesExcelBills(ProjectFrame& frame)
+{
+    return !frame.Project().Property().IsFixedBillsFile();
+}
+
+bool IsBillsListProject(ProjectFrame& frame)
+{
+    const ProjectType type = frame.Project().GetProjType();
+    return type == ProjectType::Bills || type == ProjectType::BillsBudget;
+}
+
+void ImportExcelBills(ProjectFrame& frame)
+{
+    if (!AskImportHint(TKvImportHintForm::kConfirmOnly, &frame.Widget()))
+        return;
+    const std::optional<QString> path = SelectExcelFileToOpen();
+    if (!path)
+        return;
+    const TKvWaitCursor wait;
+    if (ImportExcelFile(frame.Project(), *path, ExcelLayout::BillsList))
+        frame.GetWorkspace().Save(frame.Project());
+}
+
+bool TakesSummaryTables(ProjectFrame& frame)
+{
+    const ProjectType type = frame.Project().GetProjType();
+    return type != ProjectType::FeasibilityEstimate && type != ProjectType::ProposalEstimate;
+}
+
+void ImportSummaryTable(ProjectFrame& frame)
+{
+    TKvProject& project = frame.Project();
+    const std::optional<int> choice = AskImportHint(static_cast<int>(project.GetProjType()), &frame.Widget());
+    if (!choice)
+        return;
+    const std::optional<QString> path = SelectExcelFileToOpen();
+    if (!path)
+        return;
+    QStringList& failed = project.ProjectGLJ().FailedCodes();
+    failed.clear();
+    {
+        const TKvWaitCursor wait;
+        const ExcelLayout layout = SummaryLayoutOf(project, *choice == TKvImportHintForm::Drawing);
+        if (!ImportExcelFile(project, *path, layout))
+            return;
+    }
+    frame.LocateBill(project.BillsData().GetCurrentBillID());
+    std::vector<ImportReportEntry> report;
+    for (const QString& code : std::exchange(failed, {}))
+        report.push_back({ImportReportEntry::RationFailed, code});
+    ShowImportReport(report, &frame.Widget());
+    const auto rows = project.RationData().lmsRations().Records();
+    if (std::ranges::any_of(rows, [](const TKvRationRecord& row) { return row.Quantity() == 0; }))
+        ShowZeroQuantityCheck(frame);
+}
+
+void ExportExcelBills(ProjectFrame& frame)
+{
+    const std::optional<QString> path = SelectExcelFileToSave(frame.Project().BaseData().GetProjectName());
+    if (!path)
+        return;
+    const TKvWaitCursor wait;
+    TExcelFactory::CreateExportor(frame.Project(), 0)->Export(*path);
+}
+
+void ImportBillsPrices(ProjectFrame& frame)
+{
+    TKvProject& project = frame.Project();
+    if (project.RationData().lmsRations().RecordCount() > 0) {
+        ShowErrorMessage(u"当前分段文件中含有定额或数量单价，不可使用此功能！"_s);
+        return;
+    }
+    if (!ConfirmOkCancel(u"当前分段文件中的清单单价将从Excel文件中读取，是否继续？"_s, u"询问"_s))
+        return;
+    const std::optional<QString> path = SelectExcelFileToOpen();
+    if (!path)
+        return;
+    const TKvWaitCursor wait;
+    TBillsPriceImportor(project).ImportFile(*path);
+}
+
+void ImportResourcePrices(ProjectFrame& frame)
+{
+    if (const std::optional<QString> path = SelectExcelFileToOpen()) {
+        const TKvWaitCursor wait;
+        TGLJPriceImportor(frame.Project()).ImportFile(*path);
+    }
+}
+
+void ExportExcelBlock(ProjectFrame& frame)
+{
+    TKvProject& project = frame.Project();
+    const QString proposed = SanitizeFileName(project.BillsData().GetBillCaption()) + u".xls"_s;
+    const std::optional<QString> path = SelectExcelFileToSave(proposed);
+    if (!path)
+        return;
+    const TKvWaitCursor wait;
+    if (const auto exporter = TExcelFactory::CreateExportor(project, 1))
+        exporter->Export(*path);
+}
+
+void ImportExcelBlockFile(ProjectFrame& frame)
+{
+    TKvProject& project = frame.Project();
+    const std::optional<FileChoice> file = ChooseFileToOpen({.filter = kBlockFilter});
+    if (!file)
+        return;
+    std::optional<XmlDocument> block;
+    {
+        const TKvWaitCursor wait;
+        block = ReadExcelBlock(file->paths.front(), project.IsBillsProject());
+    }
+    if (!block)
+        return;
+    const std::optional<PasteChoice> choice = AskPastePosition(PasteSource::File, &frame.Widget());
+    if (!choice || choice->position == PastePosition::TextOnly)
+        return;
+    if (ImportExcelBlock(project, *block, project.BillsData().GetCurrentBillID(), choice->position))
+        frame.LocateBill(project.BillsData().GetCurrentBillID());
+}
+
+} // namespace
+
+void AddExcelCommands(CommandTable& commands)
+{
+    commands.AddForProject({
+        {.id = u"actnImportExcelFile",
+         .caption = u"导入Excel清单..."_s,
+         .icon = u"document-import"_s,
+         .enabled = TakesExcelBills,
+         .visible = IsBillsListProject,
+         .run = ImportExcelBills},
+        {.id = u"actnImportReport08_1",
+         .caption = u"导入08-1表"_s,
+         .enabled = TakesExcelBills,
+         .visible = TakesSummaryTables,
+         .run = ImportSummaryTable},
+        {.id = u"actnExportExcelFile",
+         .caption = u"导出Excel清单..."_s,
+         .icon = u"document-export"_s,
+         .run = ExportExcelBills},
+        {.id = u"actnImportBillsPriceFile", .caption = u"导入工程量清单单价文件"_s, .run = ImportBillsPrices},
+        {.id = u"actnImportGLJPrice", .caption = u"导入Excel预算价"_s, .run = ImportResourcePrices},
+        {.id = u"actnExpExcel", .caption = u"导出Excel块"_s, .enabled = OnBill, .run = ExportExcelBlock},
+        {.id = u"actnImpExcel", .caption = u"导入Excel块"_s, .enabled = OnBill, .run = ImportExcelBlockFile},
+    });
+}
+
+} // namespace kovalt

@@ -1,0 +1,100 @@
+#include "data/history/operation_manager.h"
+#include "interchange/excel/bills_export.h"
+#include "interchange/excel/excel_block.h"
+#include "interchange/excel/excel_texts.h"
+#include "model/adjustments/adjust_data.h"
+#include "model/adjustments/texts/resolvers.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_tree.h"
+#include "model/project/project.h"
+#include "model/ration_fixture.h"
+#include "reporting/workbook/sheet_grid.h"
+#include "reporting/workbook/workbook_file.h"
+#include "support/printers.h"
+
+namespace kovalt {
+namespace {
+
+class ExcelBlock : public RationProject
+{
+protected:
+    /// Earthwork gets 1-1-1-1 with its labour at 1.1 and an equipment item at 1,234,567.89.
+    void PriceEarthwork()
+    {
+        TKvRationRecord& ration = ApplyRation(u"1-1-1-1"_s);
+        {
+            const UndoStep step(Project().OpManager(), u"调整"_s);
+            const QString text = u"[人工×1.1]; "_s;
+            const auto items = TDrawingRationResolver().Resolve(text);
+            TKvRAdjustData& adjust = Rations().AdjustData();
+            TKvRAdjustData::SetAdjustState(
+                ration, adjust.ApplyCodeItems(items, ration,
+                                              {.libId = ration.LibID(), .exactCoefText = true, .adjustText = text}));
+        }
+        Rations().AutoCreateEquipment(Earthwork());
+        TKvRationRecord& equipment = *Rations().lmvMachineElectron().GetRecord(0);
+        Type(equipment, u"Quantity", u"1"_s);
+        Type(equipment, u"UnitDirectFee", u"1234567.89"_s);
+        Calculate();
+    }
+
+    const TKvRationRecord* EquipmentOf(const TKvBillsItem& bill) const
+    {
+        for (const TKvRationRecord& row : Rations().ListBillRations(bill.ID())) {
+            if (row.IsMECalc())
+                return &row;
+        }
+        return nullptr;
+    }
+};
+
+TEST(ExcelTexts, AdjustTextGroupsCoefficients)
+{
+    EXPECT_EQ(FormatAdjustText(u"定额×1.2; 人工×1.1;材料×1.05 ; 换12"_s), u"[定额×1.2]; 换12; [人工×1.1, 材料×1.05]"_s);
+    EXPECT_EQ(FormatAdjustText(u"换12"_s), u"换12"_s);
+}
+
+TEST_F(ExcelBlock, BlockGoesOutAndComesBackWithTheSameAmount)
+{
+    PriceEarthwork();
+    const Currency amount = Earthwork().GetTotalPriceValue();
+    ASSERT_GT(amount, Currency{});
+    const QString path = HomePath(u"块.xls"_s);
+    TBillsBlockExportor(Project(), Earthwork()).Export(path);
+
+    const std::optional<XmlDocument> block = ReadExcelBlock(path, true);
+    ASSERT_TRUE(block);
+    const int undoCount = Project().OpManager().UndoCount();
+    const Currency total = GrandTotal();
+    ASSERT_TRUE(ImportExcelBlock(Project(), *block, Earthwork().ID(), PastePosition::After));
+    EXPECT_EQ(Project().OpManager().UndoCount(), undoCount + 1);
+
+    const TKvBillsItem& copy = *Earthwork().NextSibling();
+    EXPECT_EQ(copy.GetName(), Earthwork().GetName());
+    EXPECT_EQ(copy.GetTotalPriceValue(), amount);
+    const TKvRationRecord* equipment = EquipmentOf(copy);
+    ASSERT_TRUE(equipment);
+    EXPECT_EQ(equipment->UnitDirectFee(), Currency::FromFloat(1234567.89));
+    const auto adjustmentOf = [&](const TKvBillsItem& bill) {
+        return Rations().ListBillRations(bill.ID()).begin()->AdjustState();
+    };
+    EXPECT_FALSE(adjustmentOf(Earthwork()).isEmpty());
+    EXPECT_EQ(adjustmentOf(copy), adjustmentOf(Earthwork()));
+    EXPECT_EQ(GrandTotal(), total + amount);
+    Undo();
+    EXPECT_EQ(GrandTotal(), total);
+    EXPECT_EQ(Earthwork().NextSibling(), nullptr);
+}
+
+TEST_F(ExcelBlock, OtherWorkbooksAreRefused)
+{
+    Workbook workbook;
+    workbook.AddSheet(u"A"_s).SetCell(0, 0, u"编号"_s);
+    const QString path = HomePath(u"list.xlsx"_s);
+    SaveWorkbook(workbook, path, WorkbookKind::Xlsx);
+    ExpectError(u"[list.xlsx]不是有效的Excel块文件，请重新选择！"_s);
+    EXPECT_FALSE(ReadExcelBlock(path, true));
+}
+
+} // namespace
+} // namespace kovalt

@@ -1,0 +1,150 @@
+#include "data/history/operation_manager.h"
+#include "interchange/excel/bills_export.h"
+#include "interchange/excel/excel_importer.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_tree.h"
+#include "model/bills/drawing_quantities.h"
+#include "model/model_fixture.h"
+#include "model/project/fixed_bill.h"
+#include "model/project/project.h"
+#include "platform/zip.h"
+#include "reporting/workbook/workbook.h"
+#include "reporting/workbook/workbook_file.h"
+
+namespace kovalt {
+namespace {
+
+using Row = std::vector<SheetValue>;
+
+class ExcelImport : public BillsProject
+{
+protected:
+    QString WriteSheet(const QString& name, const std::vector<Row>& rows) const
+    {
+        Workbook workbook;
+        Worksheet& sheet = workbook.AddSheet(u"工程量清单"_s);
+        for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+            for (int column = 0; column < static_cast<int>(rows[row].size()); ++column)
+                sheet.SetCell(row, column, rows[row][column]);
+        }
+        const QString path = HomePath(name);
+        SaveWorkbook(workbook, path, WorkbookKindOf(path));
+        return path;
+    }
+
+    bool Import(const QString& path) { return ImportExcelFile(Project(), path, ExcelLayout::BillsList); }
+
+    /// Each bill below bill 1 as "code name", indented by its level.
+    QStringList Outline() const
+    {
+        QStringList lines;
+        const TKvBillsItem& top = Bill(FixedBill::Chapters);
+        for (const TKvBillsItem* bill : top.Descendants())
+            lines << QString(2 * (bill->Level() - 1), u' ') + bill->GetCode() + u' ' + bill->GetName();
+        return lines;
+    }
+
+    const TKvBillsItem* FindCode(const QString& code) const
+    {
+        for (const TKvBillsItem* bill : Bill(FixedBill::Chapters).Descendants()) {
+            if (bill->GetCode() == code)
+                return bill;
+        }
+        return nullptr;
+    }
+
+    /// What a failed import must leave as it was.
+    struct State
+    {
+        QStringList outline;
+        Currency total;
+        int undoCount = 0;
+        bool operator==(const State&) const = default;
+    };
+    State Now() const { return {Outline(), GrandTotal(), Project().OpManager().UndoCount()}; }
+
+    const std::vector<Row> m_list = {
+        {u"编号"_s, u"名称"_s, u"单位"_s, u"数量"_s, u"单价"_s, u"合价"_s},
+        {u""_s, u"清单 第200章 路基"_s},
+        {u"203"_s, u"挖方"_s},
+        {u"203-1"_s, u"挖土方"_s},
+        {u"-a"_s, u"挖土方"_s, u"m3"_s, 10.0, 12.5, 125.0},
+        {u""_s, u"K1+000"_s, u"m3"_s, 10.0},
+        {u""_s, u"备注：单价含税"_s},
+    };
+};
+
+TEST_F(ExcelImport, BillsListBuildsTheChaptersTreeInOneStep)
+{
+    for (const QString& name : {u"list.xlsx"_s, u"list.xls"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        const State before = Now();
+        ASSERT_TRUE(Import(WriteSheet(name, m_list)));
+        EXPECT_EQ(Outline(),
+                  QStringList({u" 清单 第200章 路基"_s, u"  203 挖方"_s, u"    203-1 挖土方"_s, u"      -a 挖土方"_s}));
+        const TKvBillsItem* leaf = FindCode(u"-a"_s);
+        ASSERT_TRUE(leaf);
+        const int leafId = leaf->ID();
+        EXPECT_EQ(leaf->GetTotalPriceValue(), Currency::FromFloat(125));
+        const auto lines = Project().BillsData().DrawingQuantities().LinesOfBill(leaf->ID());
+        ASSERT_EQ(std::ranges::distance(lines), 1);
+        EXPECT_EQ((*lines.begin()).Name(), u"K1+000"_s);
+        EXPECT_EQ((*lines.begin()).DQuantity1(), 10);
+        EXPECT_EQ(Project().OpManager().UndoCount(), before.undoCount + 1);
+        Undo();
+        EXPECT_EQ(Now(), before);
+        EXPECT_TRUE(Project().BillsData().DrawingQuantities().LinesOfBill(leafId).empty());
+    }
+}
+
+TEST_F(ExcelImport, BadWorkbooksLeaveTheProjectAsItWas)
+{
+    const State before = Now();
+    const QString headless = WriteSheet(u"headless.xlsx"_s, {{u"203"_s, u"挖方"_s}, {u"203-1"_s, u"挖土方"_s}});
+    Workbook workbook;
+    workbook.AddSheet(u"A"_s).SetCell(0, 0, 1.0);
+    const QString truncated = HomePath(u"truncated.xlsx"_s);
+    SaveWorkbook(workbook, truncated, WorkbookKind::Xlsx);
+    QFile file(truncated);
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    const QString random =
+        WriteHomeFile(u"random.xls"_s, QByteArray(3000, '\x5a').prepend("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"));
+    ZipWriter far;
+    far.Add(u"xl/workbook.xml"_s, R"(<workbook><sheets><sheet name="A" r:id="rId1" xmlns:r="r"/></sheets></workbook>)");
+    far.Add(u"xl/_rels/workbook.xml.rels"_s,
+            R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)");
+    far.Add(
+        u"xl/worksheets/sheet1.xml"_s,
+        R"(<worksheet><sheetData><row r="1048576"><c r="XFD1048576" t="inlineStr"><is><t>清单 第1章</t></is></c></row></sheetData></worksheet>)");
+    const QString farCell = WriteHomeFile(u"far.xlsx"_s, far.ToBytes());
+
+    ExpectWarning(ExcelFormatWarning());
+    EXPECT_FALSE(Import(headless));
+    ExpectError(u"“truncated.xlsx”不是有效的Excel文件，或文件已损坏。"_s);
+    EXPECT_FALSE(Import(truncated));
+    ExpectError(u"“random.xls”不是有效的Excel文件，或文件已损坏。"_s);
+    EXPECT_FALSE(Import(random));
+    ExpectWarning(ExcelFormatWarning());
+    EXPECT_FALSE(Import(farCell));
+    EXPECT_EQ(Now(), before);
+}
+
+TEST_F(ExcelImport, FactoryKnowsOnlyItsCodes)
+{
+    EXPECT_EQ(TExcelFactory::CreateImportor(Project(), 7), nullptr);
+    EXPECT_EQ(TExcelFactory::CreateExportor(Project(), 2), nullptr);
+    EXPECT_NE(TExcelFactory::CreateImportor(Project(), 5), nullptr);
+    EXPECT_NE(TExcelFactory::CreateExportor(Project(), 0), nullptr);
+}
+
+TEST_F(ExcelImport, ShippedSampleImportsWithoutAMessage)
+{
+    ASSERT_TRUE(Import(HomePath(u"例题/清单示例.xls"_s)));
+    const QStringList outline = Outline();
+    EXPECT_EQ(outline.value(0), u" 清单 第100章  总则"_s);
+    EXPECT_TRUE(outline.contains(u"      -a 挖土方"_s)) << outline.join(u'|').toStdString();
+    EXPECT_EQ(FindCode(u"308-1"_s)->GetTotalPriceValue(), Currency::FromFloat(181440));
+}
+
+} // namespace
+} // namespace kovalt

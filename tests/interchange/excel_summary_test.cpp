@@ -1,0 +1,163 @@
+#include "data/history/operation_manager.h"
+#include "interchange/excel/excel_importer.h"
+#include "interchange/excel/item_list.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_tree.h"
+#include "model/bills/drawing_quantities.h"
+#include "model/project/fixed_bill.h"
+#include "model/project/project.h"
+#include "model/ration_fixture.h"
+#include "reporting/workbook/workbook.h"
+#include "reporting/workbook/workbook_file.h"
+
+namespace kovalt {
+namespace {
+
+using Row = std::vector<SheetValue>;
+
+TEST(SummaryTables, FeeRateNumbersMapToTheProjectsClasses)
+{
+    const std::pair<QString, int> cases[] = {{u"1"_s, 1},   {u"6"_s, 6},    {u"7"_s, 8},     {u"8"_s, 17},
+                                             {u"13"_s, 14}, {u"12"_s, 19},  {u"0"_s, 19},    {u"-3"_s, -3},
+                                             {u"8-2"_s, 9}, {u"06-1"_s, 7}, {u"10-2"_s, 13}, {u""_s, 19}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(MapFeeRateNumber(text), expected) << text.toStdString();
+}
+
+TEST(SummaryTables, ItemNamesAreFoundAndShownAsTheProjectShowsThem)
+{
+    const TItemList budget(TItemList::Flavour::Budget);
+    EXPECT_EQ(budget.IndexOfName(u"预备费"_s), 7);
+    EXPECT_EQ(budget.IndexOfName(u"预留费用"_s), 7);
+    EXPECT_EQ(budget.NormalizeName(u"第 一 部 分 建 筑 安 装 工 程 费"_s), u"第一部分 建筑安装工程费"_s);
+    EXPECT_EQ(budget.NormalizeName(u"项目总造价"_s), u"公路基本造价"_s);
+    const TItemList bills(TItemList::Flavour::Bills);
+    EXPECT_EQ(bills.NormalizeName(u"第200章路基"_s), u"清单 第200章  路基"_s);
+}
+
+class SummaryImport : public RationProject
+{
+protected:
+    QString WriteSheet(const std::vector<Row>& rows) const
+    {
+        Workbook workbook;
+        Worksheet& sheet = workbook.AddSheet(u"08-1表"_s);
+        for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+            for (int column = 0; column < static_cast<int>(rows[row].size()); ++column)
+                sheet.SetCell(row, column, rows[row][column]);
+        }
+        const QString path = HomePath(u"08-1.xlsx"_s);
+        SaveWorkbook(workbook, path, WorkbookKind::Xlsx);
+        return path;
+    }
+
+    QStringList Outline() const
+    {
+        QStringList lines;
+        for (const TKvBillsItem* bill : Bill(FixedBill::Chapters).Descendants())
+            lines << QString(2 * (bill->Level() - 1), u' ') + bill->GetCode() + u' ' + bill->GetName();
+        return lines;
+    }
+
+    const Row m_header = {u"标识"_s, u"项"_s,   u"目"_s,     u"节"_s,     u"细目"_s,
+                          u"名称"_s, u"单位"_s, u"工程量"_s, u"费率号"_s, u"备注"_s};
+};
+
+TEST_F(SummaryImport, BillsTableRebuildsTheChaptersWithTheirRations)
+{
+    const QStringList before = Outline();
+    const int undoCount = Project().OpManager().UndoCount();
+    const QString path = WriteSheet({
+        {u"08-1表"_s},
+        m_header,
+        {{}, {}, {}, {}, {}, u"第100章至第700章合计"_s},
+        {{}, u"200"_s, {}, {}, {}, u"清单 第200章 路基"_s},
+        {{}, {}, u"203"_s, {}, {}, u"挖方"_s},
+        {{}, {}, {}, u"203-1"_s, {}, u"挖土方"_s, u"m3"_s, 10.0},
+        {{}, {}, {}, {}, u"1-1-1-1换"_s, u"挖掘机挖土方"_s, u"10m3"_s, 1.0, u"1"_s},
+        {u"计算项"_s, {}, {}, {}, {}, u"青苗补偿"_s, u"项"_s, 1.0, {}, u"按 * 1500元计"_s},
+    });
+    ASSERT_TRUE(ImportExcelFile(Project(), path, ExcelLayout::Bills08_1));
+    EXPECT_EQ(Outline(), QStringList({u"200 清单 第200章 路基"_s, u"  203 挖方"_s, u"    203-1 挖土方"_s}));
+    const TKvBillsItem& leaf = *Bill(FixedBill::Chapters).LastDescendant();
+    const auto rows = Rations().ListBillRations(leaf.ID());
+    ASSERT_EQ(std::ranges::distance(rows), 2);
+    EXPECT_EQ(rows.begin()->Code(), u"1-1-1-1"_s);
+    EXPECT_EQ(rows.begin()->GetFeeKind(), 1);
+    const TKvRationRecord& item = *std::next(rows.begin());
+    EXPECT_EQ(item.Name(), u"青苗补偿"_s);
+    EXPECT_EQ(item.UnitDirectFee(), Currency::FromFloat(1500));
+    EXPECT_EQ(Project().OpManager().UndoCount(), undoCount + 1);
+    Undo();
+    EXPECT_EQ(Outline(), before);
+}
+
+TEST_F(SummaryImport, DrawingTablePlacesBillsByTheirCodesParts)
+{
+    const QString path = WriteSheet({
+        {u"图纸工程量表"_s},
+        {u"清单编号"_s, u"定额编号"_s, u"名称"_s, u"单位"_s, u"工程量"_s, u"清单单价"_s, u"金额"_s, u"费率"_s,
+         u"备注"_s},
+        {{}, {}, u"第100章至700章清单"_s},
+        {{}, {}, u"清单 第200章 路基"_s},
+        {u"203"_s, {}, u"挖方"_s},
+        {u"203-1"_s, {}, u"挖土方"_s, u"m3"_s, 10.0},
+        {{}, u"图"_s, u"K1+000"_s, u"m3"_s, 10.0},
+        {{}, u"1-1-1-1"_s, u"挖掘机挖土方"_s, u"10m3"_s, 1.0, {}, {}, u"1"_s},
+    });
+    ASSERT_TRUE(ImportExcelFile(Project(), path, ExcelLayout::DrawingTable));
+    EXPECT_EQ(Outline(), QStringList({u" 清单 第200章 路基"_s, u"  203 挖方"_s, u"    203-1 挖土方"_s}));
+    const TKvBillsItem& leaf = *Bill(FixedBill::Chapters).LastDescendant();
+    EXPECT_EQ(std::ranges::distance(Rations().ListBillRations(leaf.ID())), 1);
+    EXPECT_EQ(std::ranges::distance(Project().BillsData().DrawingQuantities().LinesOfBill(leaf.ID())), 1);
+}
+
+TEST_F(SummaryImport, TableWithoutItsHeaderChangesNothing)
+{
+    const QStringList before = Outline();
+    const QString path = WriteSheet({
+        {{}, u"200"_s, {}, {}, {}, u"清单 第200章 路基"_s},
+        {{}, {}, u"203"_s, {}, {}, u"挖方"_s},
+    });
+    ExpectWarning(ExcelFormatWarning());
+    EXPECT_FALSE(ImportExcelFile(Project(), path, ExcelLayout::Bills08_1));
+    EXPECT_EQ(Outline(), before);
+}
+
+class BudgetSummaryImport : public BudgetProject
+{};
+
+TEST_F(BudgetSummaryImport, RowsGoWhereTheirCodesSayAndAnOrphanIsNamedOnce)
+{
+    Workbook workbook;
+    Worksheet& sheet = workbook.AddSheet(u"08-1表"_s);
+    const std::vector<Row> rows = {
+        {u"标识"_s, u"项"_s, u"目"_s, u"节"_s, u"细目"_s, u"名称"_s, u"单位"_s, u"工程量"_s, u"费率号"_s, u"备注"_s},
+        {{}, u"1"_s, {}, {}, {}, u"第一部分 建筑安装工程费"_s, u"公路公里"_s},
+        {{}, u"101"_s, {}, {}, {}, u"临时工程"_s, u"公路公里"_s, 4.2},
+        {{}, {}, u"10101"_s, {}, {}, u"临时道路"_s, u"km"_s, u"3/1"_s},
+        {{}, {}, u"10201"_s, {}, {}, u"便桥"_s, u"m"_s, 20.0},
+    };
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        for (int column = 0; column < static_cast<int>(rows[row].size()); ++column)
+            sheet.SetCell(row, column, rows[row][column]);
+    }
+    const QString path = HomePath(u"budget.xls"_s);
+    SaveWorkbook(workbook, path, WorkbookKind::Xls);
+
+    ExpectWarning(u"“10201 便桥”因找不到父节点，添加失败，该节点已被忽略！"_s);
+    ASSERT_TRUE(ImportExcelFile(Project(), path, ExcelLayout::Budget08_1));
+    const TKvBillsItem& top = Bill(FixedBill::BuildingWorks);
+    ASSERT_EQ(top.ChildCount(), 1);
+    const TKvBillsItem& works = *top.FirstChild();
+    EXPECT_EQ(works.GetCode(), u"101"_s);
+    EXPECT_DOUBLE_EQ(works.Record().DesignQuantity(), 4.2);
+    ASSERT_EQ(works.ChildCount(), 1);
+    const TKvBillsRecord& road = works.FirstChild()->Record();
+    EXPECT_EQ(road.Name(), u"临时道路"_s);
+    EXPECT_DOUBLE_EQ(road.DesignQuantity(), 3);
+    EXPECT_DOUBLE_EQ(road.DesignQuantity2(), 1);
+}
+
+} // namespace
+} // namespace kovalt

@@ -1,0 +1,178 @@
+#include "reporting/workbook/sheet_grid.h"
+
+#include "platform/files.h"
+#include "platform/zip.h"
+#include "reporting/workbook/compound_file.h"
+#include "reporting/workbook/workbook.h"
+#include "reporting/workbook/workbook_file.h"
+#include "reporting/workbook/workbook_reading.h"
+#include "reporting/workbook/xls_writer.h"
+#include "support/home_fixture.h"
+
+#include <QRandomGenerator>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace kovalt {
+namespace {
+
+constexpr char kWorkbookPart[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+ xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
+<sheets><sheet name="清单" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+constexpr char kRelationsPart[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type="worksheet" Target="worksheets/sheet1.xml"/>
+<Relationship Id="rId2" Type="sharedStrings" Target="/xl/sharedStrings.xml"/></Relationships>)";
+
+QByteArray SheetPart(const QByteArray& rows)
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+           rows + "</sheetData></worksheet>";
+}
+
+QByteArray Package(const QByteArray& sheet, const QByteArray& shared = {})
+{
+    ZipWriter zip;
+    zip.Add(u"xl/workbook.xml"_s, kWorkbookPart);
+    zip.Add(u"xl/_rels/workbook.xml.rels"_s, kRelationsPart);
+    zip.Add(u"xl/worksheets/sheet1.xml"_s, sheet);
+    if (!shared.isEmpty())
+        zip.Add(u"xl/sharedStrings.xml"_s, shared);
+    return zip.ToBytes();
+}
+
+class SheetReading : public ::testing::Test
+{
+protected:
+    QString Write(const QString& name, const QByteArray& bytes) { return m_home.WriteHomeFile(name, bytes); }
+    SheetGrid LoadOnly(const QString& path)
+    {
+        LoadedWorkbook workbook = LoadWorkbook(path);
+        EXPECT_EQ(workbook.sheets.size(), 1U);
+        return std::move(workbook.sheets.front());
+    }
+
+    const TemporaryHome m_home;
+};
+
+TEST_F(SheetReading, WrittenWorkbookReadsBackInEitherFormat)
+{
+    Workbook workbook;
+    Worksheet& sheet = workbook.AddSheet(u"清单"_s);
+    sheet.SetCell(0, 1, u"清单 第200章 路基"_s);
+    sheet.SetCell(3, 0, 101.0);
+    sheet.SetCell(3, 2, 1234567.89);
+    sheet.SetCell(3, 3, 0.1 + 0.2);
+    for (const auto& [name, kind] :
+         {std::pair(u"a.xlsx"_s, WorkbookKind::Xlsx), std::pair(u"a.xls"_s, WorkbookKind::Xls)}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = m_home.HomePath(name);
+        SaveWorkbook(workbook, path, kind);
+        const SheetGrid grid = LoadOnly(path);
+        EXPECT_EQ(grid.Name(), u"清单"_s);
+        EXPECT_EQ(grid.RowCount(), 4);
+        EXPECT_EQ(grid.Text(0, 1), u"清单 第200章 路基"_s);
+        EXPECT_EQ(grid.CellCount(1), 0);
+        EXPECT_EQ(grid.Text(3, 0), u"101"_s);
+        EXPECT_EQ(grid.Text(3, 2), u"1234567.89"_s);
+        EXPECT_EQ(grid.Text(3, 3), u"0.3"_s);
+        EXPECT_EQ(grid.Text(3, 9), QString());
+        EXPECT_EQ(grid.Text(40, 0), QString());
+    }
+}
+
+TEST_F(SheetReading, XlsxCellsTakeTheirPlacesValuesAndPlainText)
+{
+    const QByteArray shared = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
+<si><t>挖方</t></si>
+<si><r><t>挖</t></r><r><rPr><b/></rPr><t xml:space="preserve">土方 </t></r><rPh sb="0" eb="1"><t>ワ</t></rPh></si>
+</sst>)";
+    const QByteArray rows = R"(<row r="2"><c r="A2" t="s"><v>1</v></c><c r="C2"><f>1+1</f><v>2</v></c>
+<c t="inlineStr"><is><t>行内</t></is></c><c t="str"><f>"a"&amp;"b"</f><v>ab</v></c><c t="b"><v>1</v></c></row>
+<row><c t="s"><v>0</v></c><c r="B3"><v>12.50</v></c></row>
+<row r="7"><c r="A7"><v>1E+21</v></c><c r="B7"><v></v></c></row>)";
+    const SheetGrid grid = LoadOnly(Write(u"cells.xlsx"_s, Package(SheetPart(rows), shared)));
+    EXPECT_EQ(grid.RowCount(), 7);
+    EXPECT_EQ(grid.Text(0, 0), QString());
+    EXPECT_EQ(grid.Text(1, 0), u"挖土方 "_s);
+    EXPECT_EQ(grid.Text(1, 2), u"2"_s);
+    EXPECT_EQ(grid.Text(1, 3), u"行内"_s);
+    EXPECT_EQ(grid.Text(1, 4), u"ab"_s);
+    EXPECT_EQ(grid.Text(1, 5), u"TRUE"_s);
+    EXPECT_EQ(grid.Text(2, 0), u"挖方"_s);
+    EXPECT_EQ(grid.Text(2, 1), u"12.5"_s);
+    EXPECT_EQ(grid.CellCount(6), 1);
+    EXPECT_EQ(grid.CellCount(3), 0);
+}
+
+TEST_F(SheetReading, LastCellOfTheLargestSheetIsHeldAlone)
+{
+    const SheetGrid grid =
+        LoadOnly(Write(u"far.xlsx"_s, Package(SheetPart(R"(<row r="1048576"><c r="XFD1048576"><v>7</v></c></row>)"))));
+    EXPECT_EQ(grid.RowCount(), 1048576);
+    EXPECT_EQ(grid.CellCount(1048575), 16384);
+    EXPECT_EQ(grid.Text(1048575, 16383), u"7"_s);
+}
+
+QByteArray PasswordProtected(const QByteArray& xls)
+{
+    // The obfuscation record follows the workbook's first record, and the sheets move along by its length.
+    constexpr int kSheetRecord = 0x85;
+    const QByteArray obfuscation = QByteArray::fromHex("2f0006000000a1b2c3d4");
+    QByteArray stream;
+    bool first = true;
+    for (XlsRecord record : ReadXlsRecords(xls)) {
+        if (record.type == kSheetRecord)
+            qToLittleEndian<qint32>(record.U32(0) + obfuscation.size(), record.content.data());
+        QByteArray header(4, Qt::Uninitialized);
+        qToLittleEndian<quint16>(record.type, header.data());
+        qToLittleEndian<quint16>(record.content.size(), header.data() + 2);
+        stream += header + record.content;
+        if (std::exchange(first, false))
+            stream += obfuscation;
+    }
+    return MakeCompoundFile(u"Workbook", stream);
+}
+
+TEST_F(SheetReading, BadFilesGiveOneMessage)
+{
+    Workbook workbook;
+    workbook.AddSheet(u"清单"_s).SetCell(0, 0, u"层次"_s);
+    const QString good = m_home.HomePath(u"good.xlsx"_s);
+    SaveWorkbook(workbook, good, WorkbookKind::Xlsx);
+    const QByteArray xlsx = ReadFile(good);
+    QByteArray random(4096, Qt::Uninitialized);
+    QRandomGenerator(22).fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
+    random.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+    // Spaces inside a cell's value unpack a thousandfold.
+    const QByteArray bomb = Package(SheetPart("<row><c><v>" + QByteArray(48 << 20, ' ') + "1</v></c></row>"));
+
+    const struct
+    {
+        QString name;
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        {u"truncated.xlsx"_s, xlsx.left(xlsx.size() / 2), u"损坏"_s},
+        {u"random.xls"_s, random, u"损坏"_s},
+        {u"text.xls"_s, "编号,名称\n101,总则\n", u"不是有效的Excel文件"_s},
+        {u"protected.xls"_s, PasswordProtected(WriteXls(workbook)), u"密码"_s},
+        {u"bomb.xlsx"_s, bomb, u"过大"_s},
+        {u"row0.xlsx"_s, Package(SheetPart("<row r=\"0\"><c><v>1</v></c></row>")), u"损坏"_s},
+    };
+    for (const auto& [name, bytes, reason] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        try {
+            LoadWorkbook(Write(name, bytes));
+            ADD_FAILURE() << "read";
+        } catch (const FileError& error) {
+            EXPECT_TRUE(error.Message().contains(name) && error.Message().contains(reason))
+                << error.Message().toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace kovalt
