@@ -147,7 +147,8 @@ void TDataInterface::LoadDictionary()
     m_dictionary.clear();
     if (m_dictionaryFileName.isEmpty() || !QFile::exists(m_dictionaryFileName))
         return;
-    for (QStringView line : QStringView(ReadTextFile(m_dictionaryFileName)).split(u'\n')) {
+    const QString text = ReadTextFile(m_dictionaryFileName);
+    for (QStringView line : QStringView(text).split(u'\n')) {
         const qsizetype equals = line.indexOf(u'=');
         if (equals > 0)
             m_dictionary.insert(line.left(equals).trimmed().toString().toCaseFolded(),
