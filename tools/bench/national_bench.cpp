@@ -112,6 +112,8 @@ void ReportNationalExport(const QString& fileName, int scale, const QString& kee
     const UnattendedPrompts prompts;
     Workspace workspace;
     TKvProject& project = Found(workspace.OpenProject(fileName), fileName);
+    // What the export adds to the open project.
+    Report("national_open_peak_mb", PeakMegabytes());
     const QTemporaryDir out;
     QString exported;
     Report("national_export",
