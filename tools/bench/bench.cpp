@@ -1,5 +1,12 @@
 #include "bench.h"
 
+#include "platform/errors.h"
+#include "platform/paths.h"
+#include "platform/strings.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
 #include <QElapsedTimer>
 #include <QTextStream>
 
@@ -51,6 +58,19 @@ double MedianMilliseconds(int runs, const std::function<void()>& work)
 void Report(const char* name, double value)
 {
     QTextStream(stdout) << name << ' ' << QString::number(value, 'f', 2) << Qt::endl;
+}
+
+void RunInNewProcess(const QStringList& arguments)
+{
+    if (QProcess::execute(QCoreApplication::applicationFilePath(), arguments) != 0)
+        throw Error(u"%1 failed"_s.arg(arguments.join(u' ')));
+}
+
+void UseFreshHome(const QDir& home)
+{
+    QDir(home).removeRecursively();
+    qputenv("KOVALT_HOME", home.path().toLocal8Bit());
+    SeedUserFolder();
 }
 
 } // namespace kovalt::bench

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -30,5 +32,10 @@ double MedianMilliseconds(int runs, const std::function<void()>& work);
 
 /// Prints one `name value` line.
 void Report(const char* name, double value);
+
+/// Runs this program again with the arguments, so that what it measures starts from a fresh process.
+void RunInNewProcess(const QStringList& arguments);
+/// Empties the folder, points KOVALT_HOME at it and gives it the shipped data. The caller puts KOVALT_HOME back.
+void UseFreshHome(const QDir& home);
 
 } // namespace kovalt::bench

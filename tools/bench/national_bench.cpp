@@ -12,10 +12,8 @@
 #include "projects/workspace.h"
 #include "tools/data/example/unattended_work.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -84,22 +82,16 @@ void Run(const Options& options)
     const auto restoreHome = qScopeGuard([&] { qputenv("KOVALT_HOME", usualHome.toLocal8Bit()); });
     const QTemporaryDir scratch;
     const QDir folder(options.keepFolder.isEmpty() ? scratch.path() : options.keepFolder);
-    QDir home(folder.absoluteFilePath(u"national-home"_s));
-    home.removeRecursively();
-    qputenv("KOVALT_HOME", home.path().toLocal8Bit());
-    SeedUserFolder();
+    const QDir home(folder.absoluteFilePath(u"national-home"_s));
+    UseFreshHome(home);
 
     const QString fileName = home.absoluteFilePath(u"reference.zvp"_s);
-    const auto run = [](const QStringList& arguments) {
-        if (QProcess::execute(QCoreApplication::applicationFilePath(), arguments) != 0)
-            throw Error(u"%1 failed"_s.arg(arguments.join(u' ')));
-    };
     const QString scale = QString::number(options.scale);
-    run({u"--build"_s, fileName, u"--scale"_s, scale});
+    RunInNewProcess({u"--build"_s, fileName, u"--scale"_s, scale});
     QStringList measure{u"--national-peak-of"_s, fileName, u"--scale"_s, scale};
     if (!options.keepFolder.isEmpty())
         measure += {u"--keep"_s, options.keepFolder};
-    run(measure);
+    RunInNewProcess(measure);
 }
 
 const Registration kSuite("national", &Run);
