@@ -1,3 +1,4 @@
+#include "interchange/xml/adjust_notation.h"
 #include "model/bills/bills_item.h"
 #include "model/fees/fee_rates.h"
 #include "model/formulas/exprs_data.h"
@@ -82,6 +83,30 @@ TEST_F(NationalExport, FormulasAndAdjustmentsAreWrittenInTheStandardsNotation)
     EXPECT_EQ(Descendant(*FindItem(document.Root(), u"203-3"_s), u"Formula").Attribute(u"Formulas"), u"0"_s);
     // The fixed summary bills of a bills project.
     EXPECT_EQ(Descendant(*FindItem(document.Root(), QString()), u"CostStructure").ChildCount(), 14);
+}
+
+TEST_F(NationalExport, AdjustTextsFollowTheStandardsRules)
+{
+    const auto standard = [](const QString& adjustState, double ratio = 0) {
+        QStringList missing;
+        const RationAdjustFacts facts{.adjustState = adjustState,
+                                      .code = u"1-1-1"_s,
+                                      .mixText = u"5:15:80"_s,
+                                      .ratioValue = ratio,
+                                      .lineCode = [](const QString& code) -> std::optional<QString> {
+                                          return code == u"5509001" ? std::optional(code) : std::nullopt;
+                                      }};
+        const QString text = StandardAdjustText(facts, missing);
+        return missing.isEmpty() ? text : text + u" ?"_s + missing.join(u',');
+    };
+    EXPECT_EQ(standard(u"人工×1.2;添水泥量5"_s), u"工×1.2;[水泥]0量5"_s);
+    EXPECT_EQ(standard(u"材料×1.1;机械×0.9;定额×2"_s), u"料×1.1;机×0.9;定额×2"_s);
+    EXPECT_EQ(standard(u"5509001量3"_s), u"[5509001]5509001量3"_s);
+    EXPECT_EQ(standard(u"水泥量3"_s), u"[水泥]??量3 ?水泥"_s);
+    EXPECT_EQ(standard(u"沥青量5.2"_s, 5.2), u"配比[沥青]=5.2"_s);
+    EXPECT_EQ(standard(u"6:14:80"_s), u"5:15:80"_s);
+    EXPECT_EQ(standard(u"+2"_s), u"1-1-1 +2"_s);
+    EXPECT_EQ(standard(u"  "_s), QString());
 }
 
 TEST_F(NationalExport, EachConsumptionNamesItsVariantAndTheSectionStaysAsItWas)

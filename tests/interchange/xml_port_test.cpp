@@ -156,6 +156,7 @@ TEST_F(XmlPort, ImportReadsADocumentOrAZipAndRefusesTheRest)
         {u"zipped.qdys"_s, zipped.ToBytes(), true},
         {u"wrong.qdys"_s, wrongEntry.ToBytes(), false},
         {u"broken.qdys"_s, "PK\3\4 no archive", false},
+        {u"garbage.qdys"_s, "no document", false},
         {u"entity.xml"_s, "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", false},
     };
     for (const auto& example : cases) {

@@ -12,11 +12,8 @@
 #include "projects/workspace.h"
 #include "tools/data/example/unattended_work.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 // The export of the reference project in the national highway cost data standard, and reading it back into a new
@@ -80,26 +77,14 @@ void Reimport(Workspace& workspace, const QString& exported, const QString& file
 
 void Run(const Options& options)
 {
-    const QString usualHome = GetAppPath();
-    const auto restoreHome = qScopeGuard([&] { qputenv("KOVALT_HOME", usualHome.toLocal8Bit()); });
-    const QTemporaryDir scratch;
-    const QDir folder(options.keepFolder.isEmpty() ? scratch.path() : options.keepFolder);
-    QDir home(folder.absoluteFilePath(u"national-home"_s));
-    home.removeRecursively();
-    qputenv("KOVALT_HOME", home.path().toLocal8Bit());
-    SeedUserFolder();
-
-    const QString fileName = home.absoluteFilePath(u"reference.zvp"_s);
-    const auto run = [](const QStringList& arguments) {
-        if (QProcess::execute(QCoreApplication::applicationFilePath(), arguments) != 0)
-            throw Error(u"%1 failed"_s.arg(arguments.join(u' ')));
-    };
+    const ScratchHome home(options, u"national-home"_s);
+    const QString fileName = home.FilePath(u"reference.zvp"_s);
     const QString scale = QString::number(options.scale);
-    run({u"--build"_s, fileName, u"--scale"_s, scale});
+    RunInOwnProcess({u"--build"_s, fileName, u"--scale"_s, scale});
     QStringList measure{u"--national-peak-of"_s, fileName, u"--scale"_s, scale};
     if (!options.keepFolder.isEmpty())
         measure += {u"--keep"_s, options.keepFolder};
-    run(measure);
+    RunInOwnProcess(measure);
 }
 
 const Registration kSuite("national", &Run);
@@ -112,6 +97,8 @@ void ReportNationalExport(const QString& fileName, int scale, const QString& kee
     const UnattendedPrompts prompts;
     Workspace workspace;
     TKvProject& project = Found(workspace.OpenProject(fileName), fileName);
+    // What the export adds to the open project.
+    Report("national_open_peak_mb", PeakMegabytes());
     const QTemporaryDir out;
     QString exported;
     Report("national_export",

@@ -27,14 +27,16 @@ QString InterfaceFolder()
 void ExportNational(ProjectFrame& frame)
 {
     TKvProject& project = frame.Project();
-    const std::optional<FileChoice> choice =
-        ChooseFileToSave({.title = u"导出文件"_s,
-                          .folder = InterfaceFolder(),
-                          .fileName = SanitizeFileName(project.Property().GetBudgetProjectName()),
-                          .filter = kNationalFilter.toString()});
+    const ProjectType type = project.GetProjType();
+    const QString proposed = SanitizeFileName(project.Property().GetBudgetProjectName());
+    const std::optional<FileChoice> choice = ChooseFileToSave({.title = u"导出文件"_s,
+                                                               .folder = InterfaceFolder(),
+                                                               .fileName = WithNationalExtension(proposed, type),
+                                                               .filter = kNationalFilter.toString(),
+                                                               .defaultExt = NationalFileExtension(type)});
     if (!choice)
         return;
-    const QString fileName = WithNationalExtension(choice->Path(), project.GetProjType());
+    const QString fileName = WithNationalExtension(choice->Path(), type);
     if (!ConfirmReplaceFile(fileName))
         return;
     ExportNationalFile(project, fileName);
