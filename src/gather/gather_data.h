@@ -83,6 +83,9 @@ private:
     /// A sheet that reads each section with SQL: the rows of `read` for every section in turn.
     using ReadSection = std::function<void(int position, TProjChapterSum& entry, TKvProject& section)>;
     void ReadEachSection(const ReadSection& read);
+    bool PrepareIndicators(int buildProjectId, const SectionList& sections);
+    void WriteIndicatorHeader(TKvProject& section, const TProjChapterSum& entry);
+    void CalcBridgeRatio();
     void AddSectionPropertyRow(const TKvProject& section, const TProjChapterSum& entry);
     void RunGather();
 
