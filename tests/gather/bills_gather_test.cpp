@@ -1,5 +1,7 @@
 #include "gather_fixture.h"
 
+#include "gather/report_requests.h"
+
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/fixed_bill.h"
@@ -98,6 +100,33 @@ TEST_F(BudgetGather, AtTheFirstLevelOnlyTheTopTwoDepthsAppear)
     RunGather(GatherKind::Whole, GatherLevel::Xiang);
     EXPECT_NO_THROW(RowOf(u"10201"_s));
     EXPECT_THROW(RowOf(u"1020101"_s), Error);
+}
+
+TEST_F(BudgetGather, AReportGathersEachGroupOnceWithOneDialog)
+{
+    int asked = 0;
+    GatherReportRequests requests(GetWorkspace().Catalogue(), Project(),
+                                  {.sections = [&](const SectionList& offered, SelectionMode mode) {
+                                      ++asked;
+                                      return std::optional(SectionChoice{GatherSelection(offered, mode).Ticked()});
+                                  }});
+    const TlmDataView* rows = requests.Answer(3);
+    const TlmDataView* header = requests.Answer(101);
+    requests.Answer(155);
+    EXPECT_EQ(requests.Answer(3), rows);
+    EXPECT_EQ(asked, 1);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->RecordCount(), 1);
+    EXPECT_EQ(rows->RecordCount() % 2, 0);
+    EXPECT_EQ(requests.Answer(999), nullptr);
+}
+
+TEST_F(BudgetGather, CancellingTheDialogEndsTheReport)
+{
+    GatherReportRequests requests(
+        GetWorkspace().Catalogue(), Project(),
+        {.sections = [](const SectionList&, SelectionMode) { return std::optional<SectionChoice>(); }});
+    EXPECT_THROW(requests.Answer(12), Abort);
 }
 
 } // namespace
