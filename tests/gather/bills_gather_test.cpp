@@ -1,6 +1,12 @@
 #include "gather_fixture.h"
 
 #include "gather/report_requests.h"
+#include "model/project/project_base_data.h"
+#include "model/project/project_list.h"
+#include "platform/paths.h"
+#include "projects/example_project.h"
+#include "projects/workspace.h"
+#include "support/home_fixture.h"
 
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
@@ -127,6 +133,45 @@ TEST_F(BudgetGather, CancellingTheDialogEndsTheReport)
         GetWorkspace().Catalogue(), Project(),
         {.sections = [](const SectionList&, SelectionMode) { return std::optional<SectionChoice>(); }});
     EXPECT_THROW(requests.Answer(12), Abort);
+}
+
+} // namespace
+} // namespace kovalt
+
+namespace kovalt {
+namespace {
+
+class ExampleGather : public HomeFixture
+{};
+
+TEST_F(ExampleGather, TheTwoBillsSectionsOfTheExampleAddUp)
+{
+    SeedUserFolder();
+    ListExampleAtFirstStart();
+    Workspace workspace;
+    const auto* road = workspace.Catalogue().FindBuildProjectByName(u"示例公路"_s);
+    ASSERT_TRUE(road);
+    Currency expected;
+    for (const TProjChapterSum& section : workspace.Catalogue().ListSectionSums(road->ID())) {
+        if (section.projectType != ProjectType::Bills)
+            continue;
+        const BackgroundSection opened(section.fileName, road->ID(), section.name);
+        expected += opened.Project().BillsTree().FindItem(FixedBill::GrandTotal)->Record().TotalPrice();
+    }
+    TKvProjGatherDM gather(workspace.Catalogue());
+    ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n示例预算分段"_s);
+    ASSERT_TRUE(gather.Gather(road->ID(), gather.QuietSections(road->ID()), GatherRun{.level = GatherLevel::Lowest}));
+    ASSERT_EQ(gather.SectionCount(), 2);
+    GatherTable& sheet = gather.ProjGather();
+    const TlmDataRecord* grand = nullptr;
+    for (const TlmDataRecord* row : sheet.Rows()) {
+        if (sheet.Get(*row, u"ID"_s).ToInt() == FixedBill::GrandTotal)
+            grand = row;
+    }
+    ASSERT_TRUE(grand);
+    EXPECT_GT(expected, 0_yuan);
+    EXPECT_EQ(Currency::FromFloat(sheet.Number(*grand, u"Gather"_s)), expected);
+    EXPECT_EQ(GetProjList().Count(), 0);
 }
 
 } // namespace
