@@ -40,6 +40,7 @@ private:
     void AddBillsColumns(GatherWindowType type, const std::vector<TProjChapterSum>& sections, bool bills);
     void AddResourceColumns(const std::vector<TProjChapterSum>& sections, const std::vector<QString>& fees);
 
+    bool m_resources = false;
     std::vector<GridColumn> m_columns;
     std::deque<QByteArray> m_fields;
     std::deque<QString> m_texts;
