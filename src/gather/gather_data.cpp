@@ -271,14 +271,20 @@ void TKvProjGatherDM::FillReportDataset()
     TlmDataSet& table = to.Table();
     table.BeginUpdate();
     const auto end = qScopeGuard([&] { table.EndUpdate(); });
+    std::vector<std::pair<int, int>> copied;
+    for (const QString& name : kCopied)
+        copied.emplace_back(from.ColumnOf(name), to.ColumnOf(name));
     for (int i = 0; i < SectionCount(); ++i) {
+        std::vector<std::pair<int, int>> perSection;
+        for (const QString& stem : kPerSection)
+            perSection.emplace_back(from.ColumnOf(FieldOf(stem, i)), to.ColumnOf(stem));
         for (int position = 0; position < from.RowCount(); ++position) {
             const TlmDataRecord& source = from.Row(position);
             TlmDataRecord& row = to.Append();
-            for (const QString& name : kCopied)
-                to.Set(row, name, from.Get(source, name));
-            for (const QString& stem : kPerSection)
-                to.Set(row, stem, from.Get(source, FieldOf(stem, i)));
+            for (const auto& [at, into] : copied)
+                row.GetValue(into).Assign(source.GetValue(at));
+            for (const auto& [at, into] : perSection)
+                row.GetValue(into).Assign(source.GetValue(at));
             QString quantity = ShortQuantity(from.Number(source, FieldOf(u"ProjAmountOne", i)));
             if (const double second = from.Number(source, FieldOf(u"ProjAmountTwo", i)); second != 0)
                 quantity += u'/' + ShortQuantity(second);
@@ -322,7 +328,7 @@ void TKvProjGatherDM::WriteHeaderRow()
 
 void TKvProjGatherDM::ReadEachSection(const ReadSection& read)
 {
-    SectionOpener opener(m_buildProjectId);
+    SectionOpener opener(m_buildProjectId, &m_catalogue);
     for (int i = 0; i < SectionCount(); ++i) {
         TProjChapterSum& entry = m_sections[i];
         if (const std::optional<BackgroundSection> opened = opener.Open(entry))

@@ -22,8 +22,8 @@
 #include <QProcess>
 #include <QScopeGuard>
 
-// Gathers four copies of the reference project, in copies 2 to 4 with a tenth of the groups under new codes, so that the
-// matching has work to do.
+// Gathers four copies of the reference project, in copies 2 to 4 with a tenth of the groups under new codes, so that
+// the matching has work to do.
 namespace kovalt::bench {
 namespace {
 
