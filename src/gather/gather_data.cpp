@@ -155,6 +155,8 @@ void TKvProjGatherDM::RebuildGatherFields()
     }
     if (IsFixedItemKind(kind))
         m_projGather.Rebuild(columns, u"idxBillsCode"_s, u"B_Code"_s);
+    else if (IsUnitPriceKind(kind))
+        m_projGather.Rebuild(columns, u"idxUnitPrice"_s, u"PartID;OrderNum;SortCodeAlpha;B_Code"_s);
     else
         m_projGather.Rebuild(columns, u"idxSortByID"_s, u"ID"_s);
 }
@@ -223,6 +225,8 @@ bool TKvProjGatherDM::Gather(int buildProjectId, const SectionList& sections, co
     if (!GatherSections(buildProjectId, sections, run))
         return false;
     FillReportDataset();
+    if (IsUnitPriceKind(m_run.kind))
+        RenumberByItem(m_projGatherForReport);
     WriteHeaderRow();
     return true;
 }
@@ -231,6 +235,8 @@ void TKvProjGatherDM::RunGather()
 {
     if (IsFixedItemKind(m_run.kind))
         FixedItemsGather(*this).Run();
+    else if (IsUnitPriceKind(m_run.kind))
+        GatherUnitPrices();
     else
         BillsGather(*this).Run();
     ActivateGatherTree();
@@ -313,6 +319,20 @@ void TKvProjGatherDM::FillReportDataset()
             to.Set(row, u"Amount1"_s, amount1);
             to.Set(row, u"Amount2"_s, amount2);
         }
+    }
+}
+
+// A row for each item and section: the rows of one item share an ID, counted in the order of the items.
+void TKvProjGatherDM::RenumberByItem(GatherTable& report)
+{
+    int id = -1;
+    QString previous;
+    for (TlmDataRecord* row : report.Rows()) {
+        const QString item = report.Text(*row, u"StrSerialNo"_s);
+        if (id < 0 || item.compare(previous, Qt::CaseInsensitive) != 0)
+            ++id;
+        previous = item;
+        report.Set(*row, u"ID"_s, id);
     }
 }
 

@@ -82,6 +82,16 @@ void GatherColumns::AddGroup(const QString& caption, QStringView stem, const std
 void GatherColumns::AddBillsColumns(GatherWindowType type, const std::vector<TProjChapterSum>& sections, bool bills)
 {
     const bool deviation = type == GatherWindowType::Deviation || type == GatherWindowType::DetailedDeviation;
+    if (type == GatherWindowType::UnitPrices) {
+        Add(u"B_Code"_s, u"清单编号"_s, 110, kLeft);
+        Add(u"Name"_s, u"工程或费用名称"_s, 200, kLeft);
+        Add(u"Unit"_s, u"单位"_s, 55, kCentre);
+        Add(u"Amount"_s, u"总数量"_s, 85);
+        Add(u"Gather"_s, u"合计"_s, 100);
+        Add(u"BaseEcoLine"_s, u"单价"_s, 90);
+        AddGroup(u"单价"_s, u"ProjEcoLine", sections, 100);
+        return;
+    }
     Add(u"Num"_s, u"项次"_s, 110, kLeft);
     Add(u"Name"_s, u"工程或费用名称"_s, deviation ? 160 : 200, kLeft);
     Add(u"Unit"_s, u"单位"_s, 55, kCentre);
@@ -137,6 +147,7 @@ void GatherColumns::AddBillsColumns(GatherWindowType type, const std::vector<TPr
         AddGroup(u"单价"_s, u"ProjEcoLine", sections, 100);
         break;
     case GatherWindowType::Resources:
+    case GatherWindowType::UnitPrices:
         break;
     }
 }
