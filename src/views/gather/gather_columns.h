@@ -19,6 +19,7 @@ enum class GatherWindowType {
     DetailedDeviation = 3,
     Resources = 4,
     Indicators = 5,
+    UnitPrices = 6,
     ProjectItems = 12
 };
 
