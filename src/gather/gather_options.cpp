@@ -17,6 +17,14 @@ GatherRun GatherRun::FromSettings(GatherKind kind, int baseSection)
             .baseSection = baseSection};
 }
 
+GatherRun GatherRun::ForStageComparison() const
+{
+    GatherRun run = *this;
+    if (run.level == GatherLevel::Lowest)
+        run.level = GatherLevel::ProjectSection;
+    return run;
+}
+
 SelectionMode SelectionModeOf(GatherKind kind)
 {
     return kind == GatherKind::UnitPriceDeviation || kind == GatherKind::DetailedDeviation

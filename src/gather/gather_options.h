@@ -42,6 +42,8 @@ struct GatherRun
 
     /// The level and rules as the user last set them.
     static GatherRun FromSettings(GatherKind kind, int baseSection = 0);
+    /// A comparison of design stages lists no bill items: at the lowest level it stops at the project sections.
+    GatherRun ForStageComparison() const;
 };
 
 SelectionMode SelectionModeOf(GatherKind kind);

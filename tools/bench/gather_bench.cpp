@@ -69,7 +69,7 @@ SectionList PlaceSections(Workspace& workspace, const QString& reference, const 
             throw Error(u"could not copy the reference project"_s);
         if (copy > 1)
             RenameGroups(workspace, fileName);
-        Found(catalogue.ImportFile(fileName, owner), fileName);
+        Found(catalogue.ImportFile(fileName, owner), fileName).GetRecord()->SetName(u"第%1标段"_s.arg(copy));
     }
     catalogue.Save();
     SectionList sections = catalogue.ListSectionSums(owner);

@@ -31,10 +31,19 @@ protected:
         const int row = FindRow(frame, u"Name", u"示例公路"_s);
         ASSERT_GE(row, 0);
         frame.SetCurrentRow(CellOf(frame, row, u"Name").y());
-        OnDialog([](QDialog& dialog) { dialog.accept(); });
+        OnDialog([this](QDialog& dialog) {
+            SnapshotOf(dialog, u"gather_selection"_s);
+            dialog.accept();
+        });
         ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n示例预算分段"_s);
         Window().RunGather();
         Settle();
+    }
+
+    static void SnapshotOf(QWidget& widget, const QString& name)
+    {
+        if (const QString folder = qEnvironmentVariable("KOVALT_SNAPSHOTS"); !folder.isEmpty())
+            widget.grab().save(folder + u'/' + name + u".png"_s);
     }
 
     /// For looking at it: a picture of the window as a user sees it.
