@@ -2,6 +2,7 @@
 
 #include "foundation/codes/code_order.h"
 #include "foundation/numbers/rounding.h"
+#include "gather/item_codes.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/project.h"
@@ -25,12 +26,9 @@ double R2(double x)
     return RoundToDigits(x, 2);
 }
 
-QString TrimmedName(const TKvBillsItem& bill)
+QString NameOf(const TKvBillsItem& bill)
 {
-    QString name = bill.GetName();
-    while (!name.isEmpty() && name.back().isSpace())
-        name.chop(1);
-    return name;
+    return TrimmedName(bill.GetName());
 }
 
 bool IsBills(ProjectType type)
@@ -177,7 +175,7 @@ TCacheGatherNode* BillsGather::Match(const TKvBillsItem& bill, const TCacheNode&
         const bool sameParent = node && (node->Parent() ? node->Parent() == &holder : &holder == &m_tree.Root());
         return sameParent ? static_cast<TCacheGatherNode*>(node) : nullptr;
     }
-    return m_byKey.value({&holder, KeyOf(bill.GetCode(), TrimmedName(bill), type)});
+    return m_byKey.value({&holder, KeyOf(bill.GetCode(), NameOf(bill), type)});
 }
 
 int BillsGather::NewNodeID(int billId)
@@ -194,7 +192,7 @@ TCacheNode* BillsGather::PlaceOf(const TKvBillsItem& bill, const TCacheNode& hol
         TCacheNode* before = next ? m_tree.FindNode(next->ID()) : nullptr;
         return before && !before->Parent() ? before : nullptr;
     }
-    const QString name = TrimmedName(bill);
+    const QString name = NameOf(bill);
     for (TCacheNode* candidate = holder.FirstChild(); candidate; candidate = candidate->NextSibling()) {
         if (CompareCodeNameItems(candidate->Code, candidate->Name, bill.GetCode(), name) >= 0)
             return candidate;
@@ -220,7 +218,7 @@ void BillsGather::InitGatherNode(TCacheGatherNode& node, const TKvBillsItem& bil
 {
     const TKvBillsRecord& record = bill.Record();
     node.Code = record.Code();
-    node.Name = TrimmedName(bill);
+    node.Name = NameOf(bill);
     node.Units = record.Units();
     node.SerialNo = record.SerialNo();
     node.Type = record.Type();

@@ -1,5 +1,7 @@
 #include "gather/fixed_items.h"
 
+#include "gather/item_codes.h"
+
 #include "foundation/numbers/rounding.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/project.h"
@@ -24,13 +26,6 @@ constexpr DayworkRow kDayworks[] = {
 };
 constexpr int kGroundItemType = 1;
 constexpr QStringView kGroundTotalCode = u"39";
-
-QString Trimmed(QString text)
-{
-    while (!text.isEmpty() && text.back().isSpace())
-        text.chop(1);
-    return text;
-}
 
 bool Same(const QString& a, const QString& b)
 {
@@ -111,7 +106,7 @@ void FixedItemsGather::Merge(int section, const Item& item)
         m_table.Set(*row, u"Next"_s, -1);
         m_table.Set(*row, u"Num"_s, item.num);
         m_table.Set(*row, u"B_Code"_s, item.code);
-        m_table.Set(*row, u"Name"_s, Trimmed(item.name));
+        m_table.Set(*row, u"Name"_s, TrimmedName(item.name));
         m_table.Set(*row, u"Unit"_s, item.unit);
         m_table.Set(*row, u"Gather"_s, 0.0);
     }

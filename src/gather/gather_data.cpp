@@ -40,6 +40,21 @@ void AddSectionColumns(std::vector<Column>& columns, std::initializer_list<QStri
     }
 }
 
+/// Both the gathered rows and their report form carry these in this order.
+void AddIndicatorAndLevelColumns(std::vector<Column>& columns)
+{
+    columns.insert(columns.end(), {{u"EcoLine"_s, kText, 50},
+                                   {u"EcoLineOne"_s, kFloat},
+                                   {u"EcoLineTwo"_s, kFloat},
+                                   {u"Proportion"_s, kFloat},
+                                   {u"Flag"_s, kInteger},
+                                   {u"SerialNo"_s, kInteger},
+                                   {u"Xiang"_s, kText, 20},
+                                   {u"Mu"_s, kText, 20},
+                                   {u"Jie"_s, kText, 20},
+                                   {u"XiMu"_s, kText, 20}});
+}
+
 /// The shortest decimal form of a quantity to three decimals: 12, 3.5.
 QString ShortQuantity(double quantity)
 {
@@ -126,17 +141,8 @@ void TKvProjGatherDM::RebuildGatherFields()
         {u"ProjAmountOne", u"ProjAmountTwo", u"ProjEcoLine", u"ProjDifferEcoLine", u"ProjPrice", u"ProjProportion"}, n);
     if (!IsUnitPriceKind(kind))
         columns.push_back({u"Gather"_s, kFloat});
-    columns.insert(columns.end(), {{u"EcoLine"_s, kText, 50},
-                                   {u"EcoLineOne"_s, kFloat},
-                                   {u"EcoLineTwo"_s, kFloat},
-                                   {u"Proportion"_s, kFloat},
-                                   {u"Flag"_s, kInteger},
-                                   {u"SerialNo"_s, kInteger},
-                                   {u"Xiang"_s, kText, 20},
-                                   {u"Mu"_s, kText, 20},
-                                   {u"Jie"_s, kText, 20},
-                                   {u"XiMu"_s, kText, 20},
-                                   {u"Comment"_s, kText, 50}});
+    AddIndicatorAndLevelColumns(columns);
+    columns.push_back({u"Comment"_s, kText, 50});
     if (FirstSectionType() == ProjectType::Bills) {
         AddSectionColumns(columns, {u"TenderProjEcoLine", u"TenderProjDifferEcoLine", u"TenderProjPrice"}, n);
         columns.insert(columns.end(), {{u"TenderGather"_s, kFloat},
@@ -182,18 +188,8 @@ void TKvProjGatherDM::RebuildReportFields()
                                 {u"Gather"_s, kFloat}};
     if (IsUnitPriceKind(kind))
         columns.push_back({u"SumGather"_s, kFloat});
-    columns.insert(columns.end(), {{u"EcoLine"_s, kText, 50},
-                                   {u"EcoLineOne"_s, kFloat},
-                                   {u"EcoLineTwo"_s, kFloat},
-                                   {u"Proportion"_s, kFloat},
-                                   {u"Flag"_s, kInteger},
-                                   {u"SerialNo"_s, kInteger},
-                                   {u"Xiang"_s, kText, 20},
-                                   {u"Mu"_s, kText, 20},
-                                   {u"Jie"_s, kText, 20},
-                                   {u"XiMu"_s, kText, 20},
-                                   {u"ProjectID"_s, kInteger},
-                                   {u"ProjectName"_s, kText, 255}});
+    AddIndicatorAndLevelColumns(columns);
+    columns.insert(columns.end(), {{u"ProjectID"_s, kInteger}, {u"ProjectName"_s, kText, 255}});
     if (FirstSectionType() == ProjectType::Bills) {
         columns.insert(columns.end(), {{u"TenderProjEcoLine"_s, kCurrency},
                                        {u"TenderProjDifferEcoLine"_s, kFloat},
@@ -338,12 +334,7 @@ void TKvProjGatherDM::RenumberByItem(GatherTable& report)
 
 void TKvProjGatherDM::WriteHeaderRow()
 {
-    m_projData.Clear();
-    TlmDataRecord& row = m_projData.Append();
-    const TProjChapterSum* first = m_sections.empty() ? nullptr : &m_sections.front();
-    m_projData.Set(row, u"BuildProjName"_s, first ? first->buildProjectName : QString());
-    m_projData.Set(row, u"Author"_s, first ? first->author : QString());
-    m_projData.Set(row, u"Auditor"_s, first ? first->auditor : QString());
+    kovalt::WriteHeaderRow(m_projData, m_sections);
 }
 
 void TKvProjGatherDM::ReadEachSection(const ReadSection& read)

@@ -1,5 +1,7 @@
 #include "gather/gather_sections.h"
 
+#include "gather/gather_table.h"
+
 #include "data/archive/file_probes.h"
 #include "foundation/messages/message_boxes.h"
 #include "model/project/project.h"
@@ -71,6 +73,16 @@ SectionList TickedSections(const SectionList& sections)
     SectionList ticked;
     std::ranges::copy_if(sections, std::back_inserter(ticked), &TProjChapterSum::selected);
     return ticked;
+}
+
+void WriteHeaderRow(GatherTable& header, const SectionList& sections)
+{
+    header.Clear();
+    TlmDataRecord& row = header.Append();
+    const TProjChapterSum* first = sections.empty() ? nullptr : &sections.front();
+    header.Set(row, u"BuildProjName"_s, first ? first->buildProjectName : QString());
+    header.Set(row, u"Author"_s, first ? first->author : QString());
+    header.Set(row, u"Auditor"_s, first ? first->auditor : QString());
 }
 
 SectionOpener::SectionOpener(int buildProjectId, const TManageProjects* catalogue)

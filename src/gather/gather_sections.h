@@ -20,6 +20,11 @@ SectionList CollectSections(const TManageProjects& catalogue, int buildProjectId
 /// are left out and named in one warning.
 SectionList KeepFirstFamily(SectionList sections);
 
+class GatherTable;
+
+/// The one row of a gather's header sheet, from the first section: its construction project, author and auditor.
+void WriteHeaderRow(GatherTable& header, const SectionList& sections);
+
 /// The entries whose Selected flag is set, in their order.
 SectionList TickedSections(const SectionList& sections);
 

@@ -254,12 +254,7 @@ bool TKvProjGLJGather::TakeSections(int buildProjectId, const SectionList& secti
 
 void TKvProjGLJGather::WriteHeaderRow()
 {
-    m_projData.Clear();
-    TlmDataRecord& row = m_projData.Append();
-    const TProjChapterSum* first = m_sections.empty() ? nullptr : &m_sections.front();
-    m_projData.Set(row, u"BuildProjName"_s, first ? first->buildProjectName : QString());
-    m_projData.Set(row, u"Author"_s, first ? first->author : QString());
-    m_projData.Set(row, u"Auditor"_s, first ? first->auditor : QString());
+    kovalt::WriteHeaderRow(m_projData, m_sections);
 }
 
 bool TKvProjGLJGather::GatherResources(int buildProjectId, const SectionList& sections, ResourceFilter filter,

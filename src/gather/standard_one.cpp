@@ -1,5 +1,6 @@
 #include "foundation/numbers/rounding.h"
 #include "gather/gather_data.h"
+#include "gather/item_codes.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "platform/sqlite.h"
@@ -54,7 +55,7 @@ const std::vector<ValueNames>& StandardOneValues()
 // elsewhere may fill B_Code. Each item group's unit price is rounded up from a half before its total is recomputed.
 QString GroupsStatement(bool bills, bool byName, bool withUncoded)
 {
-    const QString itemCode = bills ? u"COALESCE(NULLIF(b.B_Code, ''), b.Code, '')"_s : u"COALESCE(b.B_Code, '')"_s;
+    const QString itemCode = ItemCodeExpression(bills);
     const QString grouping = byName ? u"ItemCode, Name, Units"_s : u"ItemCode"_s;
     const QString uncoded = withUncoded ? uR"SQL(
             UNION ALL

@@ -1,5 +1,6 @@
 #include "foundation/numbers/rounding.h"
 #include "gather/gather_data.h"
+#include "gather/item_codes.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "platform/number_format.h"
@@ -19,19 +20,12 @@ double R(double x, int digits)
     return RoundToDigits(x, digits);
 }
 
-QString Trimmed(QString text)
-{
-    while (!text.isEmpty() && text.back().isSpace())
-        text.chop(1);
-    return text;
-}
-
 // The items are the leaves under the chapters' bill, by their item number: a bills project keeps it in Code, a file
 // from elsewhere may fill B_Code. Bills with children and a number give rows of their own without figures; with the
 // un-apportioned items, the uncoded leaves that carry an amount are listed as well.
 QString UnitPriceStatement(bool bills, bool byName, bool withUnapportioned)
 {
-    const QString itemCode = bills ? u"COALESCE(NULLIF(b.B_Code, ''), b.Code, '')"_s : u"COALESCE(b.B_Code, '')"_s;
+    const QString itemCode = ItemCodeExpression(bills);
     const QString grouping = byName ? u"ItemCode, Name, Units"_s : u"ItemCode"_s;
     const QString uncoded = withUnapportioned ? uR"SQL(
         UNION ALL
@@ -90,7 +84,7 @@ void TKvProjGatherDM::GatherUnitPrices()
             UnitPriceStatement(section.IsBillsProject(), byName, withUnapportioned),
             {section.IsBillsProject() ? FixedBill::Chapters : FixedBill::BuildingWorks});
         while (rows.Step()) {
-            const QString code = rows.TextAt(0), name = Trimmed(rows.TextAt(1)), unit = rows.TextAt(2);
+            const QString code = rows.TextAt(0), name = TrimmedName(rows.TextAt(1)), unit = rows.TextAt(2);
             const QString key = code.isEmpty() ? u'\x1e' + name
                                 : byName       ? code.toLower() + u'\x1f' + name + u'\x1f' + unit
                                                : code.toLower();

@@ -1,8 +1,8 @@
 #include "views/gather/build_project_frame.h"
 
-#include "controls/adapters/cells/id_tree_cell.h"
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
+#include "views/manager/catalogue_grid.h"
 
 #include <QPainter>
 
@@ -10,24 +10,11 @@ namespace kovalt {
 namespace {
 
 constexpr int kNameCol = 1;
-constexpr int kIconSize = 16;
-constexpr int kIconMargin = 2;
+constexpr int kIconSize = kCatalogueIconSize;
+constexpr int kIconMargin = kCatalogueIconMargin;
 
 constexpr GridColumn kColumns[] = {
     {.field = "Name", .title = u"名称", .width = 280, .readOnly = true},
-};
-
-QIcon IconOf(const TKvProjManagerTreeNode& node)
-{
-    if (node.IsProjectFile())
-        return QIcon::fromTheme(u"x-office-spreadsheet"_s);
-    return QIcon::fromTheme(node.IsFolder() ? u"folder"_s : u"project-development"_s);
-}
-
-class NameCell : public TlmIDTreeCell
-{
-public:
-    int TextIndent() const override { return TlmIDTreeCell::TextIndent() + kIconSize + kIconMargin; }
 };
 
 } // namespace
@@ -46,11 +33,11 @@ BuildProjectFrame::BuildProjectFrame(TManageProjects& catalogue, QWidget* parent
     m_adapter.Bind(*this, kColumns);
     m_adapter.SetIDTree(&m_tree);
     m_adapter.SetTopLevelBold(true);
-    CellClasses().SetColCellClass(kNameCol, kCellClass<NameCell>);
+    CellClasses().SetColCellClass(kNameCol, kCellClass<CatalogueNameCell>);
     OnDrawCellText = [this](QPainter& painter, const QRect& rect, QPoint cell, const QString& text, bool& defaultDraw) {
         QRect textRect = rect;
         if (const Node* node = m_adapter.NodeAtRow<Node>(cell.y()); node && cell.x() == kNameCol) {
-            IconOf(*node).paint(&painter, rect.left() + kIconMargin, rect.top(), kIconSize, rect.height());
+            CatalogueIconOf(*node).paint(&painter, rect.left() + kIconMargin, rect.top(), kIconSize, rect.height());
             textRect.adjust(kIconSize + kIconMargin, 0, 0, 0);
         }
         Fire(Hooks().drawCellText, painter, textRect, cell, text, defaultDraw);
