@@ -85,6 +85,7 @@ TKvProjGatherDM::TKvProjGatherDM(TManageProjects& catalogue)
                              {u"Auditor"_s, kWide, 50},
                              {u"EditRange"_s, kWide, 255}};
     m_projData.Rebuild(header);
+    m_projDataDWF.Rebuild(std::span(header).first(3));
 }
 
 TKvProjGatherDM::~TKvProjGatherDM()

@@ -37,6 +37,8 @@ public:
 
     bool GatherStandardOne(int buildProjectId, const SectionList& sections, bool withUncoded, GatherRule rule);
     bool GatherTenderList(int buildProjectId, const SectionList& sections);
+    /// The labour, material and machine fees of every leaf bill in each section.
+    bool GatherLabourMaterialMachine(int buildProjectId, const SectionList& sections);
     bool GatherFileTotals(int buildProjectId, bool noTotals);
     bool GatherIndicators00(int buildProjectId, const SectionList& sections);
     bool GatherIndicators03A(int buildProjectId, const SectionList& sections);
@@ -64,6 +66,9 @@ public:
     GatherTable& ZB04() { return m_zb04; }
     GatherTable& WqGather() { return m_wqGather; }
     GatherTable& WqProjData() { return m_wqProjData; }
+    GatherTable& ProjGatherDWF() { return m_projGatherDWF; }
+    GatherTable& DWFForReport() { return m_dwfForReport; }
+    GatherTable& ProjDataDWF() { return m_projDataDWF; }
     /// The gathered bills as a tree over `ProjGather()`, for the window.
     TlmIDTree& GatherTree() const { return *m_gatherTree; }
 
@@ -109,6 +114,9 @@ private:
     GatherTable m_zb04{u"ZB04"_s};
     GatherTable m_wqGather{u"WqGather"_s};
     GatherTable m_wqProjData{u"WqProjData"_s};
+    GatherTable m_projGatherDWF{u"ProjGatherDWF"_s};
+    GatherTable m_dwfForReport{u"DWFForReport"_s};
+    GatherTable m_projDataDWF{u"ProjDataDWF"_s};
     std::unique_ptr<TlmIDTree> m_gatherTree;
     /// Each gathered row's place in the pre-order of the last bills gather, by ID.
     QHash<int, int> m_preOrder;

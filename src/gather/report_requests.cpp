@@ -25,6 +25,8 @@ struct GatherReportRequests::Request
         ZB03A,
         ZB03B,
         ZB04,
+        FeeSplit,
+        FeeSplitHeader,
         ResourceList,
         ResourceReport,
         ResourceHeader
@@ -56,6 +58,7 @@ enum Group {
     Resources,
     ResourcesByPrice,
     ResourceReportGroup,
+    FeeSplitGroup,
 };
 
 } // namespace
@@ -105,6 +108,8 @@ static const std::vector<GatherReportRequests::Request>& Requests()
         {169, ResourcesByPrice, Q::ResourceHeader},
         {9, ResourceReportGroup, Q::ResourceReport},
         {106, ResourceReportGroup, Q::ResourceHeader},
+        {6, FeeSplitGroup, Q::FeeSplit},
+        {103, FeeSplitGroup, Q::FeeSplitHeader},
     };
     return requests;
 }
@@ -190,6 +195,10 @@ TlmDataView* GatherReportRequests::Answer(int number)
         return &module.ZB03A().View();
     case Request::ZB03B:
         return &module.ZB03B().View();
+    case Request::FeeSplit:
+        return &module.DWFForReport().View();
+    case Request::FeeSplitHeader:
+        return &module.ProjDataDWF().View();
     default:
         return &module.ZB04().View();
     }
@@ -287,6 +296,9 @@ void GatherReportRequests::Run(const Request& request)
     case ResourcesByPrice:
         resources()->GatherResources(m_buildProjectId, choose(SelectionMode::WithLevel).sections,
                                      ResourceFilter::ByPrice, m_choosers.side ? m_choosers.side() : Side::Budget);
+        return;
+    case FeeSplitGroup:
+        module.GatherLabourMaterialMachine(m_buildProjectId, choose(SelectionMode::WithLevel).sections);
         return;
     case ResourceReportGroup:
         resources()->GatherResourceReport(m_buildProjectId, choose(SelectionMode::WithLevel).sections);

@@ -110,3 +110,33 @@ TEST_F(BadSections, ARingOfParentsIsGatheredWithoutAHang)
 
 } // namespace
 } // namespace kovalt
+
+namespace kovalt {
+namespace {
+
+TEST_F(BadSections, TheLabourMaterialAndMachineFeesOfTheExampleAddUp)
+{
+    double labour = 0;
+    for (const TProjChapterSum& section : m_workspace->Catalogue().ListSectionSums(m_road)) {
+        if (section.projectType != ProjectType::Bills)
+            continue;
+        const BackgroundSection opened(section.fileName, m_road, section.name);
+        labour += opened.Project().GetConnection().QueryValue(u"SELECT SUM(LabourFee) FROM RationCalcList").ToDouble();
+    }
+    TKvProjGatherDM gather(m_workspace->Catalogue());
+    ExpectWarning(u"示例预算分段"_s);
+    ASSERT_TRUE(gather.GatherLabourMaterialMachine(m_road, gather.QuietSections(m_road)));
+    GatherTable& split = gather.ProjGatherDWF();
+    double gathered = 0;
+    for (int row = 0; row < split.RowCount(); ++row) {
+        gathered += split.Number(split.Row(row), u"LabourFee"_s);
+        EXPECT_GE(split.Get(split.Row(row), u"ProjBillsID0"_s).ToInt(), 100);
+    }
+    EXPECT_NEAR(gathered, labour, 0.01);
+    EXPECT_GT(labour, 0);
+    // Three rows for each leaf and section.
+    EXPECT_EQ(gather.DWFForReport().RowCount(), 3 * 2 * split.RowCount());
+}
+
+} // namespace
+} // namespace kovalt
