@@ -67,7 +67,9 @@ TEST_F(GatherReports, EverySampleGatherReportHasPages)
     for (const QString& report :
          {u"【汇3】标准一汇总表(招投标版).zrt"_s, u"【汇4】建设项目工料机汇总表(招投标版).zrt"_s,
           u"【汇5】计日工汇总表(招投标版).zrt"_s, u"【汇6】各标段造价汇总表(招投标版).zrt"_s,
-          u"【汇7】技术经济指标汇总表(招投标版).zrt"_s, u"【汇2】单价偏差对比表(招投标版).zrt"_s}) {
+          u"【汇7】技术经济指标汇总表(招投标版).zrt"_s, u"【汇2】单价偏差对比表(招投标版).zrt"_s,
+          u"【汇8】总工程量清单单价汇总表(招投标版).zrt"_s,
+          u"【汇9】建设项目人工、材料、机械费汇总表(招投标版).zrt"_s}) {
         SCOPED_TRACE(report.toStdString());
         if (!report.contains(u"汇6"))
             ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n示例预算分段"_s);
