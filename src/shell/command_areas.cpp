@@ -8,6 +8,7 @@
 #include "views/bills/excel_commands.h"
 #include "views/blocks/block_commands.h"
 #include "views/fees/fee_commands.h"
+#include "views/gather/gather_commands.h"
 #include "views/interchange/national_commands.h"
 #include "views/interchange/takeoff_commands.h"
 #include "views/interchange/tender_file_commands.h"
@@ -32,6 +33,7 @@ void AddAllCommands(TKvMainForm& window)
 
     CommandTable& commands = window.Commands();
     AddManagerCommands(commands, window);
+    AddGatherCommands(commands, window);
     AddProjectWindowCommands(commands);
     AddLibraryCommands(commands);
     AddRationCommands(commands);

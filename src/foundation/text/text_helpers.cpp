@@ -116,4 +116,23 @@ int IndexOfText(QStringView value, std::span<const QStringView> texts)
     return IndexIn(texts, value);
 }
 
+QString ChineseNumeralsToDigits(const QString& text)
+{
+    static const QString kDigits = u"一二三四五六七八九"_s;
+    QString digits;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (const qsizetype digit = kDigits.indexOf(c); digit >= 0) {
+            digits += QChar(static_cast<char16_t>(u'1' + digit));
+        } else if (c == u'十') {
+            digits += u'1';
+            if (i + 1 >= text.size() || kDigits.indexOf(text.at(i + 1)) < 0)
+                digits += u'0';
+        } else {
+            digits += c;
+        }
+    }
+    return digits;
+}
+
 } // namespace kovalt

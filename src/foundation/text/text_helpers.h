@@ -13,6 +13,8 @@ namespace kovalt {
 // with which estimators indent names.
 QString Trim(const QString& text);
 QString DeleteAllSpaces(QString text);
+/// 一 to 九 become their digits and 十 a 1, followed by a 0 unless a numeral one to nine comes next: 十二 is 12, 十 10.
+QString ChineseNumeralsToDigits(const QString& text);
 QString DeleteAllCommas(QString text);
 // Empty pieces are kept, but an empty text has no pieces.
 QStringList SplitByChar(QChar separator, const QString& text);

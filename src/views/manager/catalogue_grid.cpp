@@ -17,8 +17,8 @@ namespace kovalt {
 namespace {
 
 constexpr QColor kFixedBillsColor(0x99, 0xCC, 0x66);
-constexpr int kIconSize = 16;
-constexpr int kIconMargin = 2;
+constexpr int kIconSize = kCatalogueIconSize;
+constexpr int kIconMargin = kCatalogueIconMargin;
 
 constexpr GridColumn kColumns[] = {
     {.field = "Name", .title = u"名称", .width = 248, .readOnly = true},
@@ -36,21 +36,14 @@ constexpr GridColumn kColumns[] = {
     {.field = "MemoStr", .title = u"备注", .width = 120},
 };
 
-QIcon IconOf(const CatalogueNode& node)
+} // namespace
+
+QIcon CatalogueIconOf(const CatalogueNode& node)
 {
     if (node.IsProjectFile())
         return QIcon::fromTheme(u"x-office-spreadsheet"_s);
     return QIcon::fromTheme(node.IsFolder() ? u"folder"_s : u"project-development"_s);
 }
-
-/// A tree cell with its node's icon before the name.
-class NameCell : public TlmIDTreeCell
-{
-public:
-    int TextIndent() const override { return TlmIDTreeCell::TextIndent() + kIconSize + kIconMargin; }
-};
-
-} // namespace
 
 CatalogueGrid::CatalogueGrid(TManageProjects& catalogue, QWidget* parent)
     : TWQGrid(parent)
@@ -66,7 +59,7 @@ CatalogueGrid::CatalogueGrid(TManageProjects& catalogue, QWidget* parent)
     m_adapter.SetIDTree(&catalogue.Tree());
     m_adapter.SetAutoExpand(false);
     m_adapter.OnGridRowMoved = [this](QPoint, TWqMoveDirection) { m_catalogue.Save(); };
-    CellClasses().SetColCellClass(kNameCol, kCellClass<NameCell>);
+    CellClasses().SetColCellClass(kNameCol, kCellClass<CatalogueNameCell>);
     SetUpDisplay();
     SetUpEditing();
 
@@ -91,7 +84,7 @@ void CatalogueGrid::SetUpDisplay()
     OnDrawCellText = [this](QPainter& painter, const QRect& rect, QPoint cell, const QString& text, bool& defaultDraw) {
         QRect textRect = rect;
         if (const CatalogueNode* node = NodeAt(cell.y()); node && cell.x() == kNameCol) {
-            IconOf(*node).paint(&painter, rect.left() + kIconMargin, rect.top(), kIconSize, rect.height());
+            CatalogueIconOf(*node).paint(&painter, rect.left() + kIconMargin, rect.top(), kIconSize, rect.height());
             textRect.adjust(kIconSize + kIconMargin, 0, 0, 0);
         }
         Fire(Hooks().drawCellText, painter, textRect, cell, text, defaultDraw);

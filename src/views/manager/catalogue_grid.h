@@ -1,11 +1,24 @@
 #pragma once
 
+#include "controls/adapters/cells/id_tree_cell.h"
 #include "controls/adapters/tree_adapter.h"
 #include "projects/management/node_operations.h"
 
 namespace kovalt {
 
 class DateCellEdit;
+
+/// The icon of a folder, a construction project or a section, drawn before its name.
+QIcon CatalogueIconOf(const CatalogueNode& node);
+inline constexpr int kCatalogueIconSize = 16;
+inline constexpr int kCatalogueIconMargin = 2;
+
+/// A tree cell with room for its node's icon before the name.
+class CatalogueNameCell : public TlmIDTreeCell
+{
+public:
+    int TextIndent() const override { return TlmIDTreeCell::TextIndent() + kCatalogueIconSize + kCatalogueIconMargin; }
+};
 
 /// The tree of folders, construction projects and sections, with their totals.
 class CatalogueGrid : public TWQGrid

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "projects/catalogue/background_section.h"
+#include "projects/catalogue/manage_projects.h"
+
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace kovalt {
+
+using SectionList = std::vector<TProjChapterSum>;
+
+/// The sections of a construction project that a gather can read, in the catalogue's order. A missing file or one
+/// that is no project file is named in a warning and left out.
+SectionList CollectSections(const TManageProjects& catalogue, int buildProjectId);
+
+/// Bills projects and budgets do not gather into one tree: the sections of another family than the first section's
+/// are left out and named in one warning.
+SectionList KeepFirstFamily(SectionList sections);
+
+class GatherTable;
+
+/// The one row of a gather's header sheet, from the first section: its construction project, author and auditor.
+void WriteHeaderRow(GatherTable& header, const SectionList& sections);
+
+/// The entries whose Selected flag is set, in their order.
+SectionList TickedSections(const SectionList& sections);
+
+/// Opens the sections of one run in turn. A section that cannot be opened is left out of the totals, and one warning at
+/// the end of the run names every such section.
+class SectionOpener
+{
+public:
+    /// With the catalogue, each section opens as part of its own construction project.
+    explicit SectionOpener(int buildProjectId, const TManageProjects* catalogue = nullptr);
+    ~SectionOpener();
+    SectionOpener(const SectionOpener&) = delete;
+    SectionOpener& operator=(const SectionOpener&) = delete;
+
+    /// What a gather reads of a section: its tables in memory, or its working database, which an open section then
+    /// has to be brought up to date with first.
+    enum class Reading { Memory, Sql };
+
+    /// Copies the file's construction-project name, author and auditor into the entry.
+    std::optional<BackgroundSection> Open(TProjChapterSum& section, Reading reading = Reading::Sql);
+    const QStringList& LeftOut() const { return m_leftOut; }
+
+private:
+    int m_buildProjectId;
+    const TManageProjects* m_catalogue;
+    QStringList m_leftOut;
+};
+
+} // namespace kovalt
