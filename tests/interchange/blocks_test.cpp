@@ -307,8 +307,16 @@ TEST_F(BlockLibraries, LibraryBillsTakeTheirBlocksInOneStepAndAreCalculatedAtThe
         items.push_back(library.Tree().FindNode(id));
     const int bills = Project().BillsTree().Count();
     const Currency before = GrandTotal();
+    // A full calculation announces its totals once per pass; adding the bills must take no more than one.
+    int announced = 0;
+    const QObject context;
+    QObject::connect(&Project().BillsData(), &TKvBillsData::Calculated, &context, [&] { ++announced; });
+    Project().BillsData().CalculateAll(Side::Budget, WithRations::Yes);
+    const int perCalculation = std::exchange(announced, 0);
+    ASSERT_GT(perCalculation, 0);
     const TKvBillsItem* last = AddLibraryBills(Project(), library, items, hook);
     ASSERT_TRUE(last);
+    EXPECT_EQ(announced, perCalculation);
     EXPECT_EQ(applied, 100);
     EXPECT_EQ(RationCount(*last), rations);
     EXPECT_EQ(Project().BillsTree().Count(), bills + 99);

@@ -1,6 +1,12 @@
 #include "bench.h"
 
+#include "platform/errors.h"
+#include "platform/paths.h"
+#include "platform/strings.h"
+
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTextStream>
 
 #include <algorithm>
@@ -51,6 +57,27 @@ double MedianMilliseconds(int runs, const std::function<void()>& work)
 void Report(const char* name, double value)
 {
     QTextStream(stdout) << name << ' ' << QString::number(value, 'f', 2) << Qt::endl;
+}
+
+void RunInOwnProcess(const QStringList& arguments)
+{
+    if (QProcess::execute(QCoreApplication::applicationFilePath(), arguments) != 0)
+        throw Error(u"%1 failed"_s.arg(arguments.join(u' ')));
+}
+
+ScratchHome::ScratchHome(const Options& options, const QString& name)
+    : m_usualHome(GetAppPath())
+    , m_kept(options.keepFolder.isEmpty() ? m_usualHome : options.keepFolder)
+    , m_home(m_kept.absoluteFilePath(name))
+{
+    m_home.removeRecursively();
+    qputenv("KOVALT_HOME", m_home.path().toLocal8Bit());
+    SeedUserFolder();
+}
+
+ScratchHome::~ScratchHome()
+{
+    qputenv("KOVALT_HOME", m_usualHome.toLocal8Bit());
 }
 
 } // namespace kovalt::bench

@@ -11,10 +11,7 @@
 #include "projects/workspace.h"
 #include "tools/data/example/unattended_work.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
-#include <QScopeGuard>
 
 // Copying and pasting bills of the reference project as the bills page does: a bills block, then its paste with the
 // calculation that follows it.
@@ -77,22 +74,11 @@ void MeasureChapter(const Options& options, const QString& fileName)
 
 void Run(const Options& options)
 {
-    const QString usualHome = GetAppPath();
-    const auto restoreHome = qScopeGuard([&] { qputenv("KOVALT_HOME", usualHome.toLocal8Bit()); });
-    const QDir folder(options.keepFolder.isEmpty() ? usualHome : options.keepFolder);
-    QDir home(folder.absoluteFilePath(u"clipboard-home"_s));
-    home.removeRecursively();
-    qputenv("KOVALT_HOME", home.path().toLocal8Bit());
-    SeedUserFolder();
-
-    const QString fileName = home.absoluteFilePath(u"reference.zvp"_s);
-    const auto run = [](const QStringList& arguments) {
-        if (QProcess::execute(QCoreApplication::applicationFilePath(), arguments) != 0)
-            throw Error(u"%1 failed"_s.arg(arguments.join(u' ')));
-    };
-    run({u"--build"_s, fileName, u"--scale"_s, QString::number(options.scale)});
+    const ScratchHome home(options, u"clipboard-home"_s);
+    const QString fileName = home.FilePath(u"reference.zvp"_s);
+    RunInOwnProcess({u"--build"_s, fileName, u"--scale"_s, QString::number(options.scale)});
     // Before the kept copy is saved under its own name, which takes the project's files with it.
-    run({u"--clipboard-peak-of"_s, fileName});
+    RunInOwnProcess({u"--clipboard-peak-of"_s, fileName});
     MeasureChapter(options, fileName);
 }
 

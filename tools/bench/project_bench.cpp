@@ -20,12 +20,9 @@
 #include "reporting/sources/project_report.h"
 #include "tools/data/example/unattended_work.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 
 namespace kovalt::bench {
 namespace {
@@ -197,24 +194,11 @@ void MeasureTimes(const Options& options, const QString& fileName)
     prompts.RequireSilence();
 }
 
-void RunInOwnProcess(const QStringList& arguments)
-{
-    if (QProcess::execute(QCoreApplication::applicationFilePath(), arguments) != 0)
-        throw Error(u"%1 failed"_s.arg(arguments.join(u' ')));
-}
-
 void Run(const Options& options)
 {
-    const QString usualHome = GetAppPath();
-    const auto restoreHome = qScopeGuard([&] { qputenv("KOVALT_HOME", usualHome.toLocal8Bit()); });
-    const QDir folder(options.keepFolder.isEmpty() ? usualHome : options.keepFolder);
     // The project's library, fee-rate file and unit-price file are kept with it.
-    QDir home(folder.absoluteFilePath(u"reference-home"_s));
-    home.removeRecursively();
-    qputenv("KOVALT_HOME", home.path().toLocal8Bit());
-    SeedUserFolder();
-
-    const QString fileName = folder.absoluteFilePath(u"reference.zvp"_s);
+    const ScratchHome home(options, u"reference-home"_s);
+    const QString fileName = home.KeptFolder().absoluteFilePath(u"reference.zvp"_s);
     // A hundred thousand entries in a row leave the heap as no user's is, and the peak counts a whole process.
     RunInOwnProcess({u"--build"_s, fileName, u"--scale"_s, QString::number(options.scale)});
     MeasureTimes(options, fileName);

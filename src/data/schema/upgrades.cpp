@@ -185,4 +185,9 @@ bool UpgradeMachineCalcData(SqlDatabase& database)
     return UpgradeDatabase(database, MachineCalcDataSchema());
 }
 
+bool UpgradeConcreteData(SqlDatabase& database)
+{
+    return UpgradeDatabase(database, ConcreteDataSchema());
+}
+
 } // namespace kovalt

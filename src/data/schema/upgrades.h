@@ -20,5 +20,6 @@ bool UpgradeMaterialData(SqlDatabase& database);
 // Never adds the table "Properties", whose absence marks a library that is too old.
 bool UpgradeUserGLJLib(SqlDatabase& database);
 bool UpgradeMachineCalcData(SqlDatabase& database);
+bool UpgradeConcreteData(SqlDatabase& database);
 
 } // namespace kovalt

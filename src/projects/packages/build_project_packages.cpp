@@ -16,6 +16,7 @@
 #include "platform/strings.h"
 #include "projects/catalogue/property_map.h"
 #include "projects/packages/build_project_saver.h"
+#include "projects/packages/package_places.h"
 #include "projects/workspace.h"
 
 #include <QDir>
@@ -25,27 +26,6 @@ namespace kovalt {
 namespace {
 
 constexpr auto kPackageExtension = ".zbp"_L1;
-constexpr int kMaxPathLength = 256;
-constexpr auto kReservedNameCharacters = u"*<>/\\?:;\"";
-constexpr QStringView kReminderCaption = u"系统提醒";
-constexpr int kSectionKind = 0;
-constexpr int kRationLibKind = 1;
-constexpr int kFeeRateKind = 2;
-constexpr int kUnitPriceKind = 3;
-constexpr int kFixedBillsKind = 7;
-
-bool IsSectionKind(int kind)
-{
-    return kind == kSectionKind || kind == kFixedBillsKind;
-}
-
-// The kind index of a data file, -1 for any other file.
-int DataKindOf(const QString& fileName)
-{
-    if (!IsKnownDataFileMagic(ReadDataFileHeader(fileName).Magic()))
-        return -1;
-    return GetDataFileKindIndex(fileName);
-}
 
 } // namespace
 
@@ -93,26 +73,14 @@ void FillSaver(TManageProjects& catalogue, int buildProjectId, TKvBuildProjectSa
         saver.KeyedProperties() += catalogue.GetBuildProjectProperty(buildProjectId, property.key.toString());
 }
 
-QString DefaultExportFolder()
-{
-    QString folder = WithTrailingSlash(NormalizePath(QDir::currentPath()));
-    if (SamePath(folder, ExecutableFolder()))
-        folder = WithTrailingSlash(GetConfigInfo().GetOutputPath());
-    CreateFolder(folder);
-    return folder;
-}
-
 bool WriteAndVerify(Workspace& workspace, int buildProjectId, const QString& name, const QString& path)
 {
+    if (!SaveOpenSections(workspace, buildProjectId))
+        return false;
     const QString fullName = workspace.Catalogue().GetNodeFullName(buildProjectId);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!SaveOpenSections(workspace, buildProjectId))
-            return false;
-        WriteBuildProjectPackage(workspace.Catalogue(), buildProjectId, name, path);
-        if (VerifyPackage(workspace.Catalogue(), fullName, path))
-            return true;
-    }
-    throw EManageProjects(u"导出文件出现错误，请更换导出位置再次尝试。如仍然失败请联系Tarnex客服。"_s);
+    WriteVerified([&] { WriteBuildProjectPackage(workspace.Catalogue(), buildProjectId, name, path); },
+                  [&] { return VerifyPackage(workspace.Catalogue(), fullName, path); });
+    return true;
 }
 
 // Asks while the name is taken; nothing when the user cancels or gives none.
@@ -130,25 +98,6 @@ std::optional<QString> FreeBuildProjectName(const TManageProjects& catalogue, QS
         name = *answer;
     }
     return name;
-}
-
-// Where an imported ration library goes: under its own name unless another library has that name. The same library
-// installed already is used as it is.
-struct RationLibPlace
-{
-    QString path;
-    bool installed = false;
-};
-
-RationLibPlace PlaceRationLib(const QString& unpacked, const QString& buildProjectName)
-{
-    const QString name = ExtractFileName(unpacked);
-    const QString installed = WithTrailingSlash(GetConfigInfo().GetRationLibPath()) + name;
-    if (!QFileInfo::exists(installed))
-        return {installed};
-    if (SameFileContents(unpacked, installed))
-        return {installed, true};
-    return {GetConfigInfo().GetImportedRationLibPath() + SanitizeFileName(buildProjectName) + u'/' + name};
 }
 
 void TakeOverSettings(TManageProjects& catalogue, int id, TKvBuildProjectSaver& saver)
@@ -175,11 +124,11 @@ std::vector<FileToAdd> PlaceUnpackedFiles(TKvBuildProjectSaver& saver, const QSt
 {
     std::vector<FileToAdd> files;
     for (const QString& unpacked : saver.Files()) {
-        const int kind = DataKindOf(unpacked);
+        const PackedKind kind = PackedKindOf(unpacked);
         RationLibPlace place;
-        if (IsSectionKind(kind) || kind == kFeeRateKind || kind == kUnitPriceKind)
+        if (IsSectionKind(kind) || kind == PackedKind::FeeRate || kind == PackedKind::UnitPrice)
             place.path = GetConfigInfo().GetUniqueProjectFileName();
-        else if (kind == kRationLibKind)
+        else if (kind == PackedKind::RationLib)
             place = PlaceRationLib(unpacked, buildProjectName);
         else
             continue;
@@ -218,7 +167,7 @@ bool VerifyPackage(TManageProjects& catalogue, const QString& fullName, const QS
     if (!saver.Extract(u"verify"_s))
         return false;
     for (const QString& unpacked : saver.Files()) {
-        if (!IsSectionKind(DataKindOf(unpacked)))
+        if (!IsSectionKind(PackedKindOf(unpacked)))
             continue;
         const QString original = catalogue.GetChildFileName(buildProject->ID(), GetTitleFromFile(unpacked));
         if (original.isEmpty() || !SameFileContents(unpacked, original))
@@ -239,19 +188,48 @@ bool ExportBuildProjectPackage(Workspace& workspace, int buildProjectId, const P
     if (!chosen)
         return false;
     QString path = NormalizePath(*chosen);
-    const QString fileName = ExtractFileName(path);
-    if (std::ranges::any_of(fileName, [](QChar c) { return QStringView(kReservedNameCharacters).contains(c); })) {
-        WarningMessageBox(u"保存失败：文件名中包含特殊字符，请重试！"_s, kReminderCaption.toString());
+    if (!CheckExportFileName(path))
         return false;
-    }
     if (toOutput)
         return WriteAndVerify(workspace, buildProjectId, name, path);
     EnsureFileExt(path, u".zbp");
-    if (path.size() >= kMaxPathLength) {
-        ShowHintMessage(u"导出文件路径太长，超过系统限制。请重新选择完整路径较短的文件夹。"_s);
+    if (!CheckExportPathLength(path))
         return false;
-    }
     return WriteAndVerify(workspace, buildProjectId, name, path);
+}
+
+int ExportBuildProjects(Workspace& workspace, const BuildProjectsChooser& chooseProjects,
+                        const FolderChooser& chooseFolder)
+{
+    TManageProjects& catalogue = workspace.Catalogue();
+    QStringList fullNames;
+    for (const BuildProjectEntry& entry : catalogue.ListBuildProjects())
+        fullNames += entry.path;
+    if (fullNames.isEmpty()) {
+        HintMessageBox(u"没有可导出的建设项目。"_s, u"提示"_s);
+        return 0;
+    }
+    const QStringList chosen = chooseProjects(fullNames);
+    if (chosen.isEmpty())
+        return 0;
+    const std::optional<QString> folder = chooseFolder(WithTrailingSlash(GetConfigInfo().GetOutputPath()));
+    if (!folder)
+        return 0;
+
+    TKvWaitCursor wait;
+    int written = 0;
+    for (const QString& fullName : chosen) {
+        const TManageProjects::Node* buildProject = catalogue.FindBuildProjectByName(fullName);
+        if (!buildProject || !SaveOpenSections(workspace, buildProject->ID()))
+            continue;
+        const QString path = WithTrailingSlash(NormalizePath(*folder)) + SanitizeFileName(fullName.section(u'\\', -1)) +
+                             kPackageExtension;
+        if (QFileInfo::exists(path) && !ConfirmOkCancel(u"%1 已存在\r\n要替换它吗？"_s.arg(path), u"询问"_s))
+            continue;
+        WriteBuildProjectPackage(catalogue, buildProject->ID(), fullName, path);
+        ++written;
+    }
+    return written;
 }
 
 TManageProjects::Node* ImportBuildProjectPackage(TManageProjects& catalogue, const QString& path)
@@ -259,10 +237,7 @@ TManageProjects::Node* ImportBuildProjectPackage(TManageProjects& catalogue, con
     TKvBuildProjectSaver saver;
     QString fileRegion, programRegion;
     if (!saver.CheckPackage(path, fileRegion, programRegion)) {
-        WarningMessageBox(
-            u"导入失败：您要导入的文件是由%1版本导出，当前软件是%2版本，请选择正确的版本再进行操作！"_s.arg(
-                fileRegion, programRegion),
-            kReminderCaption.toString());
+        WarnOfPackageVersion(fileRegion, programRegion);
         return nullptr;
     }
     const std::optional<QString> name = FreeBuildProjectName(catalogue, ExtractFileTitle(path));

@@ -37,6 +37,17 @@ enum class PackageExport {
 bool ExportBuildProjectPackage(Workspace& workspace, int buildProjectId, const PackageSaveChooser& choose,
                                PackageExport kind = PackageExport::Chosen);
 
+// Picks, from the full names of all construction projects, those to export; an empty list stops the export.
+using BuildProjectsChooser = std::function<QStringList(const QStringList& fullNames)>;
+// Offers a folder, starting from the suggested one; nothing when the user cancels.
+using FolderChooser = std::function<std::optional<QString>(const QString& suggestedFolder)>;
+
+// Writes a package of each chosen construction project into the chosen folder, under the last part of its full name,
+// after saving its open sections. An existing package is replaced only when the user agrees. Returns how many were
+// written.
+int ExportBuildProjects(Workspace& workspace, const BuildProjectsChooser& chooseProjects,
+                        const FolderChooser& chooseFolder);
+
 // Creates a construction project from a package: asks for another name while the name is taken, unpacks, places
 // the files and takes over the settings. Nothing is created when the package cannot be read. Null when it stops.
 TManageProjects::Node* ImportBuildProjectPackage(TManageProjects& catalogue, const QString& path);

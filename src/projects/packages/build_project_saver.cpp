@@ -8,6 +8,7 @@
 #include "foundation/messages/message_boxes.h"
 #include "foundation/settings/config_info.h"
 #include "foundation/settings/version.h"
+#include "libraries/resources/custom_data_merge.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
@@ -16,6 +17,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -209,6 +211,23 @@ QString ReadPackageBytes(QFile& file, qint64 offset, qint64 count, QByteArray& b
     bytes = file.read(count);
     return bytes.size() == count ? QString() : u"文件不完整"_s;
 }
+
+// Where a record is unpacked: its stored base name, made safe. Two names that come out the same, such as "a?b.zvp" and
+// "a*b.zvp", must not overwrite each other, so a later one gets a number.
+QString UnclaimedName(const QString& folder, const QString& storedName, QSet<QString>& written)
+{
+    const QString name = SanitizeFileName(ExtractFileName(NormalizePath(storedName)));
+    QString candidate = folder + name;
+    const QString title = QFileInfo(name).completeBaseName();
+    const QString suffix = QFileInfo(name).suffix();
+    for (int number = 2; written.contains(candidate.toLower()); ++number)
+        candidate = folder + u"%1(%2)%3"_s.arg(title).arg(number).arg(suffix.isEmpty() ? QString() : u'.' + suffix);
+    written.insert(candidate.toLower());
+    return candidate;
+}
+
+const QString kCustomMachineFile = u"MachineCalcData.dat"_s;
+const QString kCustomConcreteFile = u"ConcreteData.dat"_s;
 
 } // namespace
 
@@ -444,6 +463,7 @@ bool TKvBuildProjectSaver::Extract(const QString& subFolder)
     };
 
     int records = 0;
+    QSet<QString> written;
     while (position < areaEnd) {
         QByteArray recordHeader;
         if (areaEnd - position < recordHeaderSize ||
@@ -459,7 +479,7 @@ bool TKvBuildProjectSaver::Extract(const QString& subFolder)
         if (size == 0)
             continue;
 
-        const QString target = m_unpackFolder + SanitizeFileName(ExtractFileName(NormalizePath(storedName)));
+        const QString target = UnclaimedName(m_unpackFolder, storedName, written);
         QByteArray content;
         if (!ReadPackageBytes(file, position, size, content).isEmpty())
             return fail(u"无法读取文件[%1]。"_s.arg(storedName));
@@ -471,6 +491,11 @@ bool TKvBuildProjectSaver::Extract(const QString& subFolder)
     }
     if (records == 0)
         return fail(u"包中没有文件。"_s);
+
+    if (GetConfigInfo().GetImportUserGLJOnProject()) {
+        MergeCustomMachineFile(m_unpackFolder + kCustomMachineFile);
+        MergeCustomConcreteFile(m_unpackFolder + kCustomConcreteFile);
+    }
 
     const QString taxFolder = WithTrailingSlash(GetConfigInfo().GetFeeTaxFilePath());
     for (const QString& extra : std::as_const(m_extraFiles)) {

@@ -47,10 +47,13 @@ QString NewFixedBillsID()
     return Md5Hex(NewGuidText().toUtf8());
 }
 
+// Under the output folder, in a folder of the construction project that the dialog can open.
 QString ProposedPackage(const QString& buildProjectName, const QString& sectionName)
 {
-    return QDir(GetConfigInfo().GetOutputPath())
-        .filePath(SanitizeFileName(buildProjectName) + u'/' + SanitizeFileName(sectionName) + kPackageExtension);
+    const QString folder =
+        WithTrailingSlash(QDir(GetConfigInfo().GetOutputPath()).absoluteFilePath(SanitizeFileName(buildProjectName)));
+    CreateFolder(folder);
+    return folder + SanitizeFileName(sectionName) + kPackageExtension;
 }
 
 QString WithPackageExtension(const QString& fileName)

@@ -21,6 +21,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +32,7 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,6 +43,7 @@ namespace {
 const QString kInfoHead = u"【块信息】"_s;
 const QString kAsk = u"询问"_s;
 constexpr int kEntryRole = Qt::UserRole;
+constexpr Qt::KeyboardModifiers kExploreModifiers = Qt::ControlModifier | Qt::ShiftModifier;
 constexpr int kBillIdRole = Qt::UserRole + 1;
 
 bool Ask(const QString& text, const QString& caption = kAsk)
@@ -156,6 +160,8 @@ TFrmBlockManager::TFrmBlockManager(ProjectFrame& frame, QWidget* parent)
     bar->addAction(
         AddAction(u"actnFurlAllNode"_s, u"展开/折叠"_s, u"view-list-tree"_s, &TFrmBlockManager::ToggleExpansion));
     m_actions[u"actnFurlAllNode"_s]->setToolTip(u"展开/收拢"_s);
+    bar->setObjectName(u"BlockLibBar"_s);
+    bar->installEventFilter(this);
 
     const auto separator = [this] {
         auto* action = new QAction(this);
@@ -267,6 +273,29 @@ void TFrmBlockManager::ArrangePanels()
 {
     const int treeHeight = height() / 3 * 2;
     m_splitter->setSizes({treeHeight, std::max(0, height() - treeHeight - m_splitter->handleWidth())});
+}
+
+bool TFrmBlockManager::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ContextMenu && watched->objectName() == u"BlockLibBar") {
+        const auto* menu = static_cast<QContextMenuEvent*>(event);
+        if ((menu->modifiers() & kExploreModifiers) == kExploreModifiers) {
+            ExploreSelectedFolder();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFrmBlockManager::ExploreSelectedFolder() const
+{
+    const TBlockLib* lib = GetBlockLibs().ActiveLib();
+    if (!lib)
+        return;
+    const QString category = GetSelectedCategory();
+    const QString folder = category.isEmpty() ? lib->GetFolder() : QDir(lib->GetFolder()).filePath(category);
+    if (QFileInfo(folder).isDir())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
 QString TFrmBlockManager::ActiveLibName() const

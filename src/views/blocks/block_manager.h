@@ -38,6 +38,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Ctrl and Shift with a right click on the library bar open the selected folder.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QAction* AddAction(const QString& id, const QString& caption, const QString& icon, void (TFrmBlockManager::*run)());
@@ -48,6 +50,8 @@ private:
     void ResetPreview();
     void ShowRationsOf(const QTreeWidgetItem* bill);
     void ArrangePanels();
+    // Shows the selected category's folder, or the library's, in the file manager.
+    void ExploreSelectedFolder() const;
 
     void Refresh();
     void DeleteSelected();

@@ -84,16 +84,19 @@ QToolBar* TKvfrmBigProjManage::CreateToolBar()
 {
     CommandTable& commands = m_main.Commands();
     QToolBar* bar = MakePaneBar();
-    commands.Fill(*bar,
-                  {u"actnNewSection", u"actnOpenSection", u"actnInsert", kSeparator, u"actnEditBPName", u"actnDelBP"});
-
-    auto* newButton = qobject_cast<QToolButton*>(bar->widgetForAction(commands.Action(u"actnNewSection")));
-    auto* newMenu = new QMenu(newButton);
-    commands.Fill(*newMenu, {u"actnNewFolder", u"actnNewSubFolder", u"actnNewBP", u"actnNewTender"});
-    newButton->setMenu(newMenu);
-    newButton->setPopupMode(QToolButton::MenuButtonPopup);
+    commands.Fill(*bar, {u"actnNewSection", u"actnOpenSection", u"actnImport", u"actnExport"});
+    const auto addDropDown = [&](QStringView id, std::initializer_list<QStringView> items) {
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(commands.Action(id)));
+        auto* menu = new QMenu(button);
+        commands.Fill(*menu, items);
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    };
+    addDropDown(u"actnNewSection", {u"actnNewFolder", u"actnNewSubFolder", u"actnNewBP", u"actnNewTender"});
+    addDropDown(u"actnExport", {u"actnExportSingleProject"});
 
     AddStaticBillsButton(m_main, *bar);
+    commands.Fill(*bar, {u"actnEditBPName", u"actnDelBP"});
     bar->addSeparator();
     AddLevelChoice(*bar);
     AddFinder(*bar);

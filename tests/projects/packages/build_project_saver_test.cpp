@@ -7,6 +7,7 @@
 #include "foundation/settings/version.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/sqlite.h"
 #include "platform/text_encoding.h"
 #include "projects/catalogue/property_map.h"
 
@@ -215,6 +216,62 @@ TEST_F(BuildProjectSaverTest, KeepsStoredNamesInsideItsOwnFolder)
         EXPECT_FALSE(QFileInfo::exists(WorkingFolder() + u"x.zvp"_s));
         EXPECT_FALSE(QFileInfo::exists(u"/tmp/abs/y.zvp"_s));
     }
+}
+
+TEST_F(BuildProjectSaverTest, KeepsBothFilesWhoseNamesComeOutTheSame)
+{
+    const QString package = WriteHomeFile(u"p.zbp"_s, RawPackage({{u"a?b.zvp"_s, "one"}, {u"a*b.zvp"_s, "two"}}));
+    TKvBuildProjectSaver saver;
+    saver.Open(package);
+    ASSERT_TRUE(saver.Extract({}));
+    ASSERT_EQ(saver.Files().size(), 2);
+    EXPECT_NE(saver.Files()[0], saver.Files()[1]);
+    EXPECT_EQ(ReadFile(saver.Files()[0]), "one");
+    EXPECT_EQ(ReadFile(saver.Files()[1]), "two");
+}
+
+TEST_F(BuildProjectSaverTest, TakesOverCustomMachinesAndMixesTheUserLacksWhenAsked)
+{
+    const auto machines = [](const QString& rows) {
+        return std::map<QString, QString>{{u"MachinePrice.csv"_s, u"Code,Name,Specs,Unit,Price\n"_s + rows}};
+    };
+    const QString installed = HomePath(u"Data/MachineCalcData.dat"_s);
+    datatool::BuildDataFileFromText(u"container = Plain\nschema = MachineCalcData"_s,
+                                    machines(u"8001,推土机,75kW,台班,100"_s), installed);
+    const QString packed = HomePath(u"pack/MachineCalcData.dat"_s);
+    datatool::BuildDataFileFromText(u"container = Plain\nschema = MachineCalcData"_s,
+                                    machines(u"8001,推土机,75kW,台班,999\n8002,压路机,12t,台班,50"_s), packed);
+    const QString concrete = HomePath(u"pack/ConcreteData.dat"_s);
+    datatool::BuildDataFileFromText(
+        u"container = Plain\nschema = ConcreteData"_s,
+        {{u"Concrete.csv"_s, u"Code,Name,Specs,Unit\n1501,混凝土,C30,m3"_s},
+         {u"Con_GLJ.csv"_s,
+          u"ConcreteKeys,GLJCode,GLJName,GLJSpecs,GLJUnit,AMount\n1501;混凝土;C30;m3,832,水泥,,t,0.4"_s}},
+        concrete);
+    TKvBuildProjectSaver writer;
+    writer.AddFile(packed, -1);
+    writer.AddFile(concrete, -1);
+    const QString package = HomePath(u"p.zbp"_s);
+    writer.SaveToFile(1, u"p"_s, package);
+
+    const auto prices = [&] {
+        QStringList list;
+        SqlDatabase database(installed, SqlDatabase::Mode::ReadOnly);
+        SqlStatement query = database.Prepare(u"SELECT Code, Price FROM MachinePrice ORDER BY Code");
+        while (query.Step())
+            list += query.TextAt(0) + u'=' + QString::number(query.DoubleAt(1));
+        return list;
+    };
+    for (const bool option : {false, true}) {
+        GetConfigInfo().SetImportUserGLJOnProject(option);
+        TKvBuildProjectSaver saver;
+        saver.Open(package);
+        ASSERT_TRUE(saver.Extract({}));
+        EXPECT_EQ(prices(), option ? (QStringList{u"8001=100"_s, u"8002=50"_s}) : QStringList{u"8001=100"_s});
+        EXPECT_EQ(QFileInfo::exists(HomePath(u"Data/ConcreteData.dat"_s)), option);
+    }
+    SqlDatabase mixes(HomePath(u"Data/ConcreteData.dat"_s), SqlDatabase::Mode::ReadOnly);
+    EXPECT_EQ(mixes.QueryValue(u"SELECT AMount FROM Con_GLJ WHERE GLJCode = '832'").ToDouble(), 0.4);
 }
 
 TEST_F(BuildProjectSaverTest, StopsAtARecordThatClaimsMoreThanTheFileHolds)

@@ -1,9 +1,13 @@
+#include "data/archive/file_probes.h"
 #include "foundation/settings/config_info.h"
 #include "model/model_fixture.h"
+#include "model/project/project_base_data.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
 #include "projects/packages/build_project_packages.h"
+#include "projects/packages/section_packages.h"
 
 #include <QFileInfo>
 
@@ -53,6 +57,28 @@ TEST_F(PackageExport, AddsTheExtensionAndRefusesReservedCharacters)
     EXPECT_FALSE(Export(HomePath(u"out/a;b.zbp"_s)));
     VerifyPrompts();
     EXPECT_FALSE(QFileInfo::exists(HomePath(u"out/a;b.zbp"_s)));
+}
+
+TEST_F(PackageExport, ASectionTravelsAsAPackageOrAsAPlainCopy)
+{
+    AddBill({.code = u"101"_s, .name = u"清理现场"_s});
+    const int section = GetWorkspace().Catalogue().GetProjectID(Project().BaseData().FileName());
+    QString proposed;
+    const QString package = HomePath(u"out/一标"_s);
+    ASSERT_TRUE(ExportSectionPackage(GetWorkspace(), section, [&](const QString& suggested) {
+        proposed = suggested;
+        return std::optional(package);
+    }));
+    EXPECT_FALSE(Project().IsModified());
+    const QString buildProject = GetWorkspace().Catalogue().GetProjectName(BuildProjectID());
+    EXPECT_EQ(proposed, WithTrailingSlash(GetConfigInfo().GetOutputPath()) + buildProject + u"/A标.zvpx"_s);
+    EXPECT_TRUE(VerifyPackage(GetWorkspace().Catalogue(), GetWorkspace().Catalogue().GetNodeFullName(BuildProjectID()),
+                              package + u".zvpx"_s));
+
+    const QString copy = HomePath(u"out/副本"_s);
+    ASSERT_TRUE(ExportSectionCopy(GetWorkspace(), section, [&](const QString&) { return std::optional(copy); }));
+    EXPECT_EQ(GetTitleFromFile(copy + u".zvp"_s), u"副本"_s);
+    EXPECT_EQ(GetTitleFromFile(Project().BaseData().FileName()), u"A标"_s);
 }
 
 } // namespace

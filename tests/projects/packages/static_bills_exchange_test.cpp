@@ -181,6 +181,55 @@ TEST_F(FixedBillsExchange, ABidderPricesTheBillsAndTheOwnerAcceptsThemUntilHeExp
     EXPECT_TRUE(ImportStaticBills(*m_workspace, returned, ExchangeSide::Owner, ownerProject).isEmpty());
 }
 
+TEST_F(FixedBillsExchange, RefusesWhatIsNoFixedBillsPackage)
+{
+    const int target = Catalogue().NewBuildProject(u"投标项目"_s).ID();
+    ExpectWarning(u"您导入的文件不属于固化清单文件！"_s);
+    EXPECT_TRUE(ImportStaticBills(*m_workspace, Section(), ExchangeSide::Bidder, target).isEmpty());
+    VerifyPrompts();
+
+    // The right mark, but an ordinary project as its first record.
+    const QString disguised = HomePath(u"伪装.ztb"_s);
+    WriteStaticBillsPackage(disguised, {{.kindIndex = kFixedBillsKindIndex, .fileName = Section()}});
+    ExpectHint(u"导入失败！该文件不属于固化清单文件！"_s);
+    EXPECT_TRUE(ImportStaticBills(*m_workspace, disguised, ExchangeSide::Bidder, target).isEmpty());
+    VerifyPrompts();
+    EXPECT_TRUE(Catalogue().ListSectionSums(target).empty());
+}
+
+TEST_F(FixedBillsExchange, TheBiddersLibrariesCarryHisNameAndTheOwnerReceivesOnlyUnderHisProject)
+{
+    TManageProjects& catalogue = Catalogue();
+    const QString owners = Export(Section(), ExchangeSide::Owner, HomePath(u"一标.ztb"_s));
+    ASSERT_FALSE(owners.isEmpty());
+    const int bidderProject = catalogue.NewBuildProject(u"投标项目"_s).ID();
+    ExpectInput(u"请输入投标单位的名称:"_s, u"丙"_s);
+    const QString bidders = ImportStaticBills(*m_workspace, owners, ExchangeSide::Bidder, bidderProject);
+    ASSERT_FALSE(bidders.isEmpty());
+
+    const int section = catalogue.GetProjectID(bidders);
+    QStringList libraries;
+    for (const RelaFileRecord& row : catalogue.RelaFilesOf(bidderProject))
+        if (row.ProjectID() == section)
+            libraries += QString::number(row.FileType()) + u' ' + GetTitleFromFile(row.Path());
+    libraries.sort();
+    EXPECT_EQ(libraries, (QStringList{u"2 一标【丙】"_s, u"3 一标【丙】"_s}));
+    EXPECT_EQ(catalogue.GetValue(section, SummaryColumn::FeeRateFile), u"一标【丙】"_s);
+    EXPECT_EQ(catalogue.GetValue(section, SummaryColumn::UnitPriceFile), u"一标【丙】"_s);
+
+    {
+        TKvProjectFileArchiver file;
+        ASSERT_TRUE(file.SetFileName(bidders) && file.Open());
+        file.GetConnection().ExecuteScript(u"UPDATE Bills SET TenderTotalPrice = 725 WHERE ID = 1"_s);
+        ASSERT_TRUE(file.Save());
+    }
+    const QString returned = HomePath(u"报价.ztb"_s);
+    ASSERT_EQ(Export(bidders, ExchangeSide::Bidder, returned), returned);
+    ExpectHint(u"找不到源文件，请业主在源文件所在建设项目下接收数据。\r\n或此文件不是业主最后导出的固化清单!"_s);
+    EXPECT_TRUE(ImportStaticBills(*m_workspace, returned, ExchangeSide::Owner, bidderProject).isEmpty());
+    VerifyPrompts();
+}
+
 TEST_F(FixedBillsExchange, AnOpenSectionKeepsTheNewIdentifierThroughItsNextSave)
 {
     TKvProject* open = m_workspace->OpenProject(Section());

@@ -177,5 +177,26 @@ TEST_F(StaticBills, FeeRateCopiesLoseTheOwnersRatesAndParameters)
     }
 }
 
+TEST_F(StaticBills, UnitPriceCopiesLoseTheOwnersPrices)
+{
+    const QString prices = HomePath(u"prices.zvu"_s);
+    QFile::copy(HomePath(u"例题/示例公路/示例清单标段.zvu"_s), prices);
+    QFile::setPermissions(prices, QFile::ReadOwner | QFile::WriteOwner);
+    const auto rowsLeft = [&] {
+        TKvUnitPriceFileArchiver file;
+        EXPECT_TRUE(file.SetFileName(prices) && file.Open());
+        SqlDatabase& db = file.GetConnection();
+        int rows = 0;
+        for (const QString& table : StaticClearedTables())
+            if (db.TableExists(table))
+                rows += Count(db, table);
+        return rows;
+    };
+    ASSERT_GT(rowsLeft(), 0);
+
+    ASSERT_TRUE(ClearUnitPriceFile(prices));
+    EXPECT_EQ(rowsLeft(), 0);
+}
+
 } // namespace
 } // namespace kovalt

@@ -38,6 +38,17 @@ constexpr PreviewColumn kBillColumns[] = {{u"编号", 120}, {u"清单编号", 90
 constexpr PreviewColumn kRationColumns[] = {{u"序号", 40}, {u"编号", 90},       {u"名称", 160},    {u"单位", 50},
                                             {u"数量", 70}, {u"工程量系数", 70}, {u"取费类别", 60}, {u"调整状态", 120}};
 
+// Columns of the bills preview.
+constexpr int kBCodeColumn = 1;
+constexpr int kQuantityColumn = 4;
+constexpr int kUnitPriceColumn = 5;
+
+bool IsZeroText(const QString& text)
+{
+    bool isNumber = false;
+    return text.trimmed().isEmpty() || (text.toDouble(&isNumber) == 0 && isNumber);
+}
+
 QTreeWidget* CreateGrid(std::span<const PreviewColumn> columns, QWidget* parent)
 {
     auto* grid = new QTreeWidget(parent);
@@ -137,6 +148,16 @@ QWidget* TKvBillsInsPosForm::CreatePreview(const BlockPreview& preview)
         item->setData(0, Qt::UserRole, bill.id);
         byId[bill.id] = item;
     }
+    // A parent's quantity and price are no figures of its own, and a block of plain bills has no sub-item codes.
+    bool hasBCodes = false;
+    for (const BlockPreview::Bill& bill : m_preview.bills) {
+        hasBCodes = hasBCodes || !bill.bCode.isEmpty();
+        if (QTreeWidgetItem* item = byId[bill.id]; item->childCount() > 0)
+            for (const int column : {kQuantityColumn, kUnitPriceColumn})
+                if (IsZeroText(item->text(column)))
+                    item->setText(column, QString());
+    }
+    bills->setColumnHidden(kBCodeColumn, !hasBCodes);
     bills->expandAll();
     connect(bills, &QTreeWidget::currentItemChanged, this,
             [this](const QTreeWidgetItem* current) { ShowRationsOf(current); });

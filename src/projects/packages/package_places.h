@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+// What the package exports and imports share: the kinds of packed files and where unpacked ones go.
+
+namespace kovalt {
+
+// The data-file kind indexes that packages tell apart.
+enum class PackedKind {
+    Other = -1,
+    Section = 0,
+    RationLib = 1,
+    FeeRate = 2,
+    UnitPrice = 3,
+    FixedBills = 7,
+};
+
+PackedKind PackedKindOf(const QString& fileName);
+inline bool IsSectionKind(PackedKind kind)
+{
+    return kind == PackedKind::Section || kind == PackedKind::FixedBills;
+}
+
+// Where an imported ration library goes: under its own name in the ration-library folder unless another library has
+// that name; then under the imported-libraries folder and the subfolder given. The same library installed already is
+// used as it is.
+struct RationLibPlace
+{
+    QString path;
+    bool installed = false;
+};
+RationLibPlace PlaceRationLib(const QString& unpacked, const QString& subFolder);
+
+// The ration-library folder's file of the same name, when it holds the same bytes.
+bool IsInstalledRationLib(const QString& unpacked);
+
+// The output folder, with the subfolder when the path stays short enough. The folder is created.
+QString DefaultExportFolder(const QString& subFolder = {});
+
+// False, after the warning, for a name that holds a character no file name may.
+bool CheckExportFileName(const QString& path);
+// False, after the hint, for a path too long to write.
+bool CheckExportPathLength(const QString& path);
+
+// The warning for a package from another version or region.
+void WarnOfPackageVersion(const QString& fileRegion, const QString& programRegion);
+
+// Writes, verifies, and writes once more when the check fails. A second failure throws EManageProjects.
+template <typename Write, typename Verify>
+void WriteVerified(const Write& write, const Verify& verify);
+[[noreturn]] void ThrowExportFailed();
+
+template <typename Write, typename Verify>
+void WriteVerified(const Write& write, const Verify& verify)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        write();
+        if (verify())
+            return;
+    }
+    ThrowExportFailed();
+}
+
+} // namespace kovalt
