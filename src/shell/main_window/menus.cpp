@@ -59,7 +59,7 @@ void FillFileMenu(TKvMainForm& window, QMenu& menu)
                 u"xbBillsSample", u"xbPriceSample"});
     auto exports = std::make_unique<QMenu>(u"导出"_s, &menu);
     commands.Fill(*exports, {u"actnExport", u"actnBatchExportBP", u"actnExportNewGLJ", u"actnExportExcelFile",
-                             u"actnExpXML_QG_Cur", u"actnExpJSON_BillGLJQty"});
+                             u"actnExpXML_QG_Cur", u"actnExpXML_ZJ", u"actnExpJSON_BillGLJQty"});
     AddSubMenu(commands, *exports, u"导出池州"_s, {u"actnExpXML_CZ_ZB", u"actnExpXML_CZ_TB", u"actnExpXML_CZ_KZJ"});
     if (!exports->isEmpty())
         menu.addMenu(exports.release());

@@ -1,0 +1,103 @@
+#include "views/manager/ebid_commands.h"
+
+#include "foundation/messages/file_dialogs.h"
+#include "foundation/messages/message_boxes.h"
+#include "interchange/ebid/ebid_export.h"
+#include "model/bills/page/zero_bills.h"
+#include "platform/paths.h"
+#include "platform/strings.h"
+#include "projects/management/node_operations.h"
+#include "projects/workspace.h"
+#include "views/bills/dialogs/zero_bills_form.h"
+#include "views/common/command_table.h"
+#include "views/common/main_frame.h"
+#include "views/interchange/national_commands.h"
+#include "views/manager/dialogs/package_dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace kovalt {
+namespace {
+
+constexpr QStringView kPackageFilter = u"浙江电子标文件(.zbjtgcl;.tbjtgcl)|*.zbjtgcl;*.tbjtgcl";
+
+CatalogueNode* SelectedBuildProject(const MainFrame& main)
+{
+    CatalogueNode* node = main.GetWorkspace().Catalogue().Tree().GetSelectedNode();
+    return main.IsManagerVisible() && node && node->Type() == CatalogueNodeType::BuildProject ? node : nullptr;
+}
+
+std::optional<QString> ChoosePackage(const CatalogueNode& buildProject, ExportKind kind)
+{
+    const std::optional<FileChoice> choice =
+        ChooseFileToSave({.title = u"导出文件"_s,
+                          .folder = InterfaceFolder(),
+                          .fileName = SanitizeFileName(buildProject.Name()) + EBidExtension(kind),
+                          .filter = kPackageFilter.toString()});
+    if (!choice)
+        return std::nullopt;
+    const QString package = EBidPackageName(choice->Path(), kind);
+    return ConfirmReplaceFile(package) ? std::optional(package) : std::nullopt;
+}
+
+void TellOutcome(const EBidResult& result, const QString& package)
+{
+    switch (result.outcome) {
+    case EBidResult::Outcome::Written:
+        if (result.stamped)
+            ShowHintMessage(u"电子标文件已导出：%1"_s.arg(QDir::toNativeSeparators(package)));
+        else
+            ShowWarningMessage(u"电子标文件已导出：%1\r\n%2"_s.arg(QDir::toNativeSeparators(package), result.message));
+        return;
+    case EBidResult::Outcome::NoSections:
+        ShowHintMessage(u"建设项目中没有标段，无法导出电子标。"_s);
+        return;
+    case EBidResult::Outcome::Refused:
+        if (!result.message.isEmpty())
+            ShowHintMessage(result.message);
+        return;
+    }
+}
+
+void ExportEBid(MainFrame& main)
+{
+    const CatalogueNode* buildProject = SelectedBuildProject(main);
+    if (!buildProject)
+        return;
+    TManageProjects& catalogue = main.GetWorkspace().Catalogue();
+    const TenderKindChoice choice = SelectTenderKind(&main.Widget());
+    const ExportKind kind = choice.kind == TenderKind::Bid ? ExportKind::Bid : ExportKind::Tender;
+    if (const QStringList missing = MissingEBidProperties(catalogue, buildProject->ID(), kind); !missing.isEmpty()) {
+        ShowHintMessage(MissingEBidPropertiesHint(missing));
+        return;
+    }
+    const std::optional<QString> package = ChoosePackage(*buildProject, kind);
+    if (!package)
+        return;
+    const EBidResult result = ExportEBidPackage(catalogue, {.buildProjectId = buildProject->ID(),
+                                                            .kind = kind,
+                                                            .adjusted = choice.adjusted,
+                                                            .packagePath = *package,
+                                                            .sectionPasses = [&main](TKvProject& section) {
+                                                                return !ShowZeroBills(section, ZeroBillsScan::Check,
+                                                                                      ShowWhen::Found, &main.Widget());
+                                                            }});
+    TellOutcome(result, *package);
+}
+
+} // namespace
+
+void AddEBidCommands(MainFrame& main)
+{
+    main.Commands().Add({
+        {.id = u"actnExpXML_ZJ",
+         .caption = u"导出电子标接口(浙江)..."_s,
+         .icon = u"document-export"_s,
+         .hint = u"将建设项目导出为浙江电子招标或投标文件"_s,
+         .enabled = [&main] { return SelectedBuildProject(main) != nullptr; },
+         .run = [&main] { ExportEBid(main); }},
+    });
+}
+
+} // namespace kovalt
