@@ -81,6 +81,16 @@ TEST_F(BuildProjectXml, AZhejiangFileBecomesAConstructionProjectWithItsPropertie
     EXPECT_FALSE(importer.ImportZheJiang(file));
 }
 
+TEST_F(BuildProjectXml, ANameOfAnExistingConstructionProjectTakesNoFolderUnderIt)
+{
+    Project().Property().SetBuildProjectName(u"示范路"_s);
+    Save();
+    m_user.ExpectInput(u"建设项目[示范路]已存在，请重新命名"_s, u"丙路"_s);
+    const std::optional<int> id = TKvXMLToBuildProject(GetWorkspace()).ImportZheJiang(ExportTender());
+    ASSERT_TRUE(id);
+    EXPECT_EQ(Catalogue().GetNodeFullName(*id), u"丙路"_s);
+}
+
 TEST_F(BuildProjectXml, ANationalExportOfTheConstructionProjectReadsBackAsANewOne)
 {
     const QString earthwork = Earthwork().GetCode();

@@ -47,7 +47,7 @@ QString RoadLevelOf(const QString& code)
 
 QString FullName(const QString& folder, const QString& name)
 {
-    return folder + u'\\' + name;
+    return folder.isEmpty() ? name : folder + u'\\' + name;
 }
 
 const XmlElement& Required(const XmlElement& parent, QStringView name)
@@ -68,7 +68,10 @@ TKvXMLToBuildProject::TKvXMLToBuildProject(Workspace& workspace)
 
 std::optional<int> TKvXMLToBuildProject::CreateBuildProject(const QString& name, const QString& folderName)
 {
-    const QString folder = folderName.isEmpty() ? name : folderName;
+    QString folder = folderName.isEmpty() ? name : folderName;
+    // A construction project holds no folders: beside one of the folder's name, the new one stands at the top.
+    if (m_catalogue.FindBuildProjectByName(folder))
+        folder.clear();
     QString current = name;
     while (m_catalogue.FindBuildProjectByName(FullName(folder, current))) {
         const std::optional<QString> answer =

@@ -27,8 +27,8 @@ public:
     std::optional<int> ImportNational(const QString& xmlFile, const QString& folderName = {});
 
 private:
-    /// `<folder>\<name>`, the folder being the name read when none is given; while one of that full name exists the
-    /// user is asked for another name in the same folder.
+    /// `<folder>\<name>`, the folder being the name read when none is given, or the top when a construction project
+    /// has the folder's name; while one of that full name exists the user is asked for another name in the same place.
     std::optional<int> CreateBuildProject(const QString& name, const QString& folderName);
     TKvProject& NewSection(int buildProjectId, const QString& name, ProjectType type);
     void FinishSection(TKvProject& section);

@@ -2,6 +2,8 @@
 
 #include "foundation/messages/file_dialogs.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/messages/progress.h"
+#include "interchange/ebid/build_project_xml.h"
 #include "interchange/ebid/ebid_export.h"
 #include "model/bills/page/zero_bills.h"
 #include "platform/paths.h"
@@ -21,6 +23,12 @@ namespace kovalt {
 namespace {
 
 constexpr QStringView kPackageFilter = u"浙江电子标文件(.zbjtgcl;.tbjtgcl)|*.zbjtgcl;*.tbjtgcl";
+constexpr QStringView kNationalExportFilter =
+    u"造价数据文件新全国(*.jygs;*.gkgs;*.sjgs;*.sgys;*.qdys;*.gcjs;*.sjys)|*.jygs;*"
+    u".gkgs;*.sjgs;*.sgys;*.qdys;*.gcjs;*.sjys";
+constexpr QStringView kNationalImportFilter =
+    u"全国造价数据标准文件(*.jygs;*.gkgs;*.sjgs;*.sgys;*.qdys;*.gcjs;*.sjys)|*.jygs;*"
+    u".gkgs;*.sjgs;*.sgys;*.qdys;*.gcjs;*.sjys";
 
 CatalogueNode* SelectedBuildProject(const MainFrame& main)
 {
@@ -86,6 +94,38 @@ void ExportEBid(MainFrame& main)
     TellOutcome(result, *package);
 }
 
+void ExportNationalXml(MainFrame& main)
+{
+    const CatalogueNode* buildProject = SelectedBuildProject(main);
+    if (!buildProject)
+        return;
+    const std::optional<FileChoice> choice = ChooseFileToSave({.title = u"导出文件"_s,
+                                                               .folder = InterfaceFolder(),
+                                                               .fileName = SanitizeFileName(buildProject->Name()),
+                                                               .filter = kNationalExportFilter.toString()});
+    if (choice)
+        ExportNationalBuildProject(main.GetWorkspace().Catalogue(), buildProject->ID(), choice->Path());
+}
+
+void ImportNationalXml(MainFrame& main)
+{
+    const std::optional<FileChoice> choice =
+        ChooseFileToOpen({.folder = InterfaceFolder(), .filter = kNationalImportFilter.toString()});
+    if (!choice)
+        return;
+    const TKvWaitCursor wait;
+    TKvXMLToBuildProject(main.GetWorkspace()).ImportNational(choice->Path());
+}
+
+void ImportZheJiangXml(MainFrame& main)
+{
+    const std::optional<QString> file = SelectInterfaceFile(&main.Widget());
+    if (!file)
+        return;
+    const TKvWaitCursor wait;
+    TKvXMLToBuildProject(main.GetWorkspace()).ImportZheJiang(*file);
+}
+
 } // namespace
 
 void AddEBidCommands(MainFrame& main)
@@ -97,6 +137,24 @@ void AddEBidCommands(MainFrame& main)
          .hint = u"将建设项目导出为浙江电子招标或投标文件"_s,
          .enabled = [&main] { return SelectedBuildProject(main) != nullptr; },
          .run = [&main] { ExportEBid(main); }},
+        {.id = u"actnExpXML_QG",
+         .caption = u"导出造价数据标准(全国)..."_s,
+         .icon = u"document-export"_s,
+         .hint = u"将建设项目的所有分段导出为公路工程造价数据标准文件"_s,
+         .enabled = [&main] { return SelectedBuildProject(main) != nullptr; },
+         .run = [&main] { ExportNationalXml(main); }},
+        {.id = u"actnImpXML_QG",
+         .caption = u"导入造价数据标准(全国)..."_s,
+         .icon = u"document-import"_s,
+         .hint = u"把公路工程造价数据标准文件导入为新的建设项目"_s,
+         .enabled = [&main] { return main.IsManagerVisible(); },
+         .run = [&main] { ImportNationalXml(main); }},
+        {.id = u"actnImpXML_ZJ",
+         .caption = u"导入电子标接口(浙江)..."_s,
+         .icon = u"document-import"_s,
+         .hint = u"把浙江电子招标文件导入为新的建设项目"_s,
+         .enabled = [&main] { return main.IsManagerVisible(); },
+         .run = [&main] { ImportZheJiangXml(main); }},
     });
 }
 

@@ -4,7 +4,7 @@ namespace kovalt {
 
 class MainFrame;
 
-/// The export of the selected construction project as a provincial e-bid package.
+/// The construction project as a provincial e-bid package, and in and out as XML interchange files.
 void AddEBidCommands(MainFrame& main);
 
 } // namespace kovalt
