@@ -61,7 +61,8 @@ protected:
 
     TManageProjects& Catalogue() const { return GetWorkspace().Catalogue(); }
 
-    QString Folder() const { return HomePath(u"out/"_s); }
+    // With a blank, which the stamp tool must get as one argument.
+    QString Folder() const { return HomePath(u"e-bid out/"_s); }
 
     EBidResult Export(ExportKind kind, const QString& stampTool = QStringLiteral(BIDSEAL_PROGRAM))
     {

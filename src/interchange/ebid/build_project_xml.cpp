@@ -2,6 +2,7 @@
 
 #include "foundation/messages/input_dialogs.h"
 #include "foundation/messages/message_boxes.h"
+#include "interchange/tender/tender_rules.h"
 #include "interchange/tender/ztb_port.h"
 #include "interchange/xml/national_port.h"
 #include "model/project/project.h"
@@ -26,14 +27,6 @@ constexpr std::pair<QStringView, QStringView> kProjectInfo[] = {
     {u"建设地址", u"ProjectLocation"},   {u"项目概况", u"ProjectSummary"},
     {u"道路里程-公里", u"RoadLength"},   {u"设计单位", u"DesignUnit"},
     {u"标准版本号", u"StandardVersion"}, {u"GUID", u"GUID"},
-};
-
-/// Attributes of 招标信息.
-constexpr std::pair<QStringView, QStringView> kTenderInfo[] = {
-    {u"招标人", u"ZhaoBiaoRen"},     {u"招标法定代表人或其授权人", u"ZhaoBiaoRenRepresentative"},
-    {u"编制人", u"Author"},          {u"编制人资格证号", u"AuthorCertificate"},
-    {u"编制日期", u"EditDate"},      {u"招标代理机构", u"ZhaoBiaoAgent"},
-    {u"招标范围", u"ZhaoBiaoRange"}, {u"总工期日历天", u"ZhaoBiaoCalendarDay"},
 };
 
 /// `专业划分` back to the road class; empty for anything else.
@@ -117,7 +110,7 @@ void TKvXMLToBuildProject::TakeOverProperties(int buildProjectId, const XmlEleme
     m_catalogue.SetBuildProjectProperty(buildProjectId, u"RoadLevel"_s, RoadLevelOf(info.Attribute(u"专业划分")));
     if (const XmlElement* bidding = root.FindChild(u"招投标信息")) {
         if (const XmlElement* tender = bidding->FindChild(u"招标信息"))
-            take(*tender, kTenderInfo);
+            take(*tender, TenderInfoProperties());
     }
 }
 
