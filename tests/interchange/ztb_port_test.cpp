@@ -117,6 +117,21 @@ TEST_F(TenderFile, ABidStatesItsTotalAndTheMachineItWasMadeOn)
     EXPECT_EQ(leaf->Child(1).Attribute(u"定额编号"), u"1-1-1-1"_s);
 }
 
+TEST_F(TenderFile, AControlPriceCarriesPricesButNoRations)
+{
+    m_sections.push_back(
+        {.fileName = Project().BaseData().FileName(), .buildProjectId = BuildProjectID(), .title = u"A标"_s});
+    ApplyRation(u"1-1-1-1"_s);
+    Calculate();
+    Save();
+    const XmlDocument control = Export(ExportKind::ControlPrice);
+    EXPECT_EQ(Find(control, u"工程信息").Attribute(u"文件类型"), u"2"_s);
+    EXPECT_TRUE(Find(control, u"招标控制价").Attributes().empty());
+    EXPECT_FALSE(control.Root().FindDescendant(u"定额信息表"));
+    EXPECT_FALSE(control.Root().FindDescendant(u"清单主材表"));
+    EXPECT_EQ(Find(control, u"公路工程汇总明细").Attribute(u"金额"), GrandTotal().ToString());
+}
+
 TEST(TenderRules, DataTypesOfBillsAndRations)
 {
     struct Case

@@ -148,6 +148,7 @@ void TkmXMLPort::WriteDetail()
     const bool bid = GetExportKind() == ExportKind::Bid;
     StepProgress(10, u"正在导出%1文件：%2..."_s.arg(bid ? u"投标"_s : u"招标"_s, u"建设项目"_s));
     FindLayout();
+    m_feeFileId = FeeFileID();
 
     XmlElement& root = Root();
     root.AddChild(u"TenderInfo"_s)
@@ -202,7 +203,7 @@ void TkmXMLPort::WriteUnitProject(XmlElement& single)
         .SetAttribute(u"Sequence"_s, kZero);
     unit.AddChild(u"FeeFileTable"_s)
         .AddChild(u"FeeFileItem"_s)
-        .SetAttribute(u"FeeFileID"_s, FeeFileID())
+        .SetAttribute(u"FeeFileID"_s, m_feeFileId)
         .SetAttribute(u"FeeFileName"_s, ExtractFileName(project.FeeRateLib().GetFeeFileTitle()))
         .SetAttribute(u"NormLibrary"_s, m_normLibrary);
     const bool bid = GetExportKind() == ExportKind::Bid;
@@ -370,7 +371,7 @@ void TkmXMLPort::WriteNorm(const TKvRationRecord& ration, XmlElement& norms) con
         .SetAttribute(u"Remark"_s, {})
         .SetAttribute(u"StandardCode"_s, ration.Code())
         .SetAttribute(u"NormLibrary"_s, m_normLibrary)
-        .SetAttribute(u"FeeFileID"_s, FeeFileID())
+        .SetAttribute(u"FeeFileID"_s, m_feeFileId)
         .SetAttribute(u"Sequence"_s, QString::number(ration.SerialNo()))
         .SetAttribute(u"IsPriceCeiling"_s, kFalse);
     for (const TKvGLJRecord& line : Project().GLJData().GetLinesOfRation(ration.ID())) {

@@ -46,6 +46,7 @@ private:
     int m_lastListSerial = 0;
     Currency m_electTotal;
     QString m_chapter;
+    QString m_feeFileId;
 };
 
 } // namespace kovalt

@@ -203,8 +203,8 @@ QByteArray TQGXMLPort::DocumentBytes() const
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    XmlStreamWriter out(buffer, const_cast<TQGXMLPort*>(this)->Document().Format());
-    Stream(out, const_cast<TQGXMLPort*>(this)->Root(), m_items);
+    XmlStreamWriter out(buffer, Document().Format());
+    Stream(out, Root(), m_items);
     out.Finish();
     return buffer.buffer();
 }

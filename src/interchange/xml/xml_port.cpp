@@ -162,7 +162,8 @@ QByteArray TXMLPort::DocumentBytes() const
 
 void TXMLPort::WriteFile(bool zip) const
 {
-    CreateFolder(ExtractFilePath(m_fileName));
+    if (const QString folder = ExtractFilePath(m_fileName); !folder.isEmpty())
+        CreateFolder(folder);
     QByteArray bytes = DocumentBytes();
     if (!zip) {
         ReplaceFile(m_fileName, bytes);

@@ -104,7 +104,9 @@ public:
     void Import();
 
     XmlDocument& Document() { return m_document; }
+    const XmlDocument& Document() const { return m_document; }
     XmlElement& Root() { return m_document.Root(); }
+    const XmlElement& Root() const { return m_document.Root(); }
     /// Renames the root element, keeping what it holds.
     void SetRootName(const QString& name);
 
