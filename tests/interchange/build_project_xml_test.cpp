@@ -2,6 +2,7 @@
 #include "interchange/tender/ztb_port.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
+#include "model/project/fixed_bill.h"
 #include "model/project/project_properties.h"
 #include "model/ration_fixture.h"
 #include "projects/catalogue/manage_projects.h"
@@ -110,6 +111,30 @@ TEST_F(BuildProjectXml, ANationalExportOfTheConstructionProjectReadsBackAsANewOn
         std::ranges::find_if(nodes, [&](const TKvBillsItem* node) { return node->GetCode() == earthwork; });
     ASSERT_NE(bill, nodes.end());
     EXPECT_EQ((*bill)->Record().Quantity(), 1000);
+}
+
+TEST_F(BuildProjectXml, AKunmingFileBecomesANewSectionOnce)
+{
+    const QString file = WriteHomeFile(u"in.YGLZ"_s, R"xml(<?xml version="1.0" encoding="utf-8"?>
+<ConstructProject Code="0" Name="乙路" FileType="0">
+  <SingleProject ProjectID="0" Name="乙路"><UnitProject ProjectID="1" Name="一标">
+    <BQTable>
+      <BQTitle Name="清单 第200章 路基" Remark="">
+        <BQItem Code="203-1" Name="挖土方" Unit="m3" Quantity="10" Rate="12.5" Total="125"/>
+      </BQTitle>
+    </BQTable>
+  </UnitProject></SingleProject>
+</ConstructProject>)xml");
+    TKvProject* section = ImportKunmingFile(GetWorkspace(), file);
+    ASSERT_TRUE(section);
+    const int buildProjectId = section->BaseData().BuildProjectID();
+    EXPECT_EQ(Catalogue().GetNodeFullName(buildProjectId), u"乙路"_s);
+    EXPECT_EQ(SectionNames(buildProjectId), QStringList{u"一标"_s});
+    EXPECT_EQ(section->BillsTree().FindItem(FixedBill::Chapters)->ChildCount(), 1);
+
+    m_user.ExpectHint(u"已存在同名的项目！"_s);
+    EXPECT_EQ(ImportKunmingFile(GetWorkspace(), file), nullptr);
+    EXPECT_EQ(SectionNames(buildProjectId), QStringList{u"一标"_s});
 }
 
 } // namespace

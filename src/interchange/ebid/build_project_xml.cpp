@@ -2,6 +2,7 @@
 
 #include "foundation/messages/input_dialogs.h"
 #include "foundation/messages/message_boxes.h"
+#include "interchange/cities/kunming_port.h"
 #include "interchange/tender/tender_rules.h"
 #include "interchange/tender/ztb_port.h"
 #include "interchange/xml/national_port.h"
@@ -153,6 +154,28 @@ std::optional<int> TKvXMLToBuildProject::ImportNational(const QString& xmlFile, 
         FinishSection(section);
     }
     return id;
+}
+
+TKvProject* ImportKunmingFile(Workspace& workspace, const QString& fileName)
+{
+    const XmlDocument document = XmlDocument::Load(fileName);
+    const XmlElement* unit = document.Root().FindDescendant(u"UnitProject");
+    const QString sectionName = unit ? unit->Attribute(u"Name").trimmed() : QString();
+    TManageProjects& catalogue = workspace.Catalogue();
+    const int buildProjectId = catalogue.FindOrCreateBuildProject(document.Root().Attribute(u"Name").trimmed()).ID();
+    catalogue.SelectNode(buildProjectId);
+    if (catalogue.FindChildRecord(buildProjectId, sectionName)) {
+        ShowHintMessage(u"已存在同名的项目！"_s);
+        return nullptr;
+    }
+    TKvProject* section = workspace.NewProject({.title = sectionName, .buildProjectId = buildProjectId});
+    if (!section)
+        throw Error(u"无法创建分段[%1]。"_s.arg(sectionName));
+    TkmXMLPort port;
+    port.SetProject(*section);
+    port.SetFileName(fileName);
+    port.ImportIntoSection();
+    return section;
 }
 
 QString ExportNationalBuildProject(TManageProjects& catalogue, int buildProjectId, const QString& chosen)

@@ -38,6 +38,11 @@ private:
     TManageProjects& m_catalogue;
 };
 
+/// Reads a Kunming data-exchange file into a new section named by its UnitProject, in the construction project named by
+/// its root, which is made when missing and selected. Null, after telling the user, when that construction project has
+/// a section of the name already.
+TKvProject* ImportKunmingFile(Workspace& workspace, const QString& fileName);
+
 /// Writes every section of the construction project in the national standard, zipped as main.xml, to the chosen name
 /// with the extension of the first section's type, which it gives back. Nothing is written without sections.
 QString ExportNationalBuildProject(TManageProjects& catalogue, int buildProjectId, const QString& chosen);

@@ -126,6 +126,16 @@ void ImportZheJiangXml(MainFrame& main)
     TKvXMLToBuildProject(main.GetWorkspace()).ImportZheJiang(*file);
 }
 
+void ImportKunmingXml(MainFrame& main)
+{
+    const std::optional<FileChoice> choice = ChooseFileToOpen(
+        {.folder = WithTrailingSlash(GetAppPath()) + u"UserData/"_s, .filter = u"数据交换规范文件(*.YGLZ)|*.YGLZ"_s});
+    if (!choice)
+        return;
+    const TKvWaitCursor wait;
+    ImportKunmingFile(main.GetWorkspace(), choice->Path());
+}
+
 } // namespace
 
 void AddEBidCommands(MainFrame& main)
@@ -155,6 +165,12 @@ void AddEBidCommands(MainFrame& main)
          .hint = u"把浙江电子招标文件导入为新的建设项目"_s,
          .enabled = [&main] { return main.IsManagerVisible(); },
          .run = [&main] { ImportZheJiangXml(main); }},
+        {.id = u"actnImpXML_KM",
+         .caption = u"导入昆明数据交换文件..."_s,
+         .icon = u"document-import"_s,
+         .hint = u"把昆明市数据交换文件导入为建设项目中的新分段"_s,
+         .enabled = [&main] { return main.IsManagerVisible(); },
+         .run = [&main] { ImportKunmingXml(main); }},
     });
 }
 
