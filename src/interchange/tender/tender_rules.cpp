@@ -40,6 +40,13 @@ constexpr NamedLeaf kNamedLeaves[] = {
 
 constexpr int kChapterStep = 100;
 
+constexpr std::pair<QStringView, QStringView> kTenderProperties[] = {
+    {u"招标人", u"ZhaoBiaoRen"},     {u"招标法定代表人或其授权人", u"ZhaoBiaoRenRepresentative"},
+    {u"编制人", u"Author"},          {u"编制人资格证号", u"AuthorCertificate"},
+    {u"编制日期", u"EditDate"},      {u"招标代理机构", u"ZhaoBiaoAgent"},
+    {u"招标范围", u"ZhaoBiaoRange"}, {u"总工期日历天", u"ZhaoBiaoCalendarDay"},
+};
+
 } // namespace
 
 int TenderBillDataType(const TenderBillFacts& bill)
@@ -106,6 +113,11 @@ int ChapterTable::MapID(int billId) const
 {
     const auto found = std::ranges::find(m_numbers, billId, &std::pair<int, int>::first);
     return found == m_numbers.end() ? 0 : found->second;
+}
+
+std::span<const std::pair<QStringView, QStringView>> TenderInfoProperties()
+{
+    return kTenderProperties;
 }
 
 } // namespace kovalt

@@ -49,4 +49,7 @@ private:
     std::vector<std::pair<int, int>> m_numbers;
 };
 
+/// The attributes of `招标信息` and the construction project's keyed properties that they hold, in document order.
+std::span<const std::pair<QStringView, QStringView>> TenderInfoProperties();
+
 } // namespace kovalt

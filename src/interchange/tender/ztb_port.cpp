@@ -49,14 +49,6 @@ QString RoadClassOf(const QString& roadLevel)
 
 const QString kPlaceholder = u"AAAAA"_s;
 
-/// The tender's keyed properties, in the order of `招标信息`.
-constexpr std::pair<QStringView, QStringView> kTenderProperties[] = {
-    {u"招标人", u"ZhaoBiaoRen"},     {u"招标法定代表人或其授权人", u"ZhaoBiaoRenRepresentative"},
-    {u"编制人", u"Author"},          {u"编制人资格证号", u"AuthorCertificate"},
-    {u"编制日期", u"EditDate"},      {u"招标代理机构", u"ZhaoBiaoAgent"},
-    {u"招标范围", u"ZhaoBiaoRange"}, {u"总工期日历天", u"ZhaoBiaoCalendarDay"},
-};
-
 } // namespace
 
 void TZTBXMLPort::WriteNodes()
@@ -109,7 +101,7 @@ void TZTBXMLPort::WriteTenderInfo(XmlElement& root)
     m_tenderElement = &info;
     switch (GetExportKind()) {
     case ExportKind::Tender:
-        for (const auto& [attribute, key] : kTenderProperties) {
+        for (const auto& [attribute, key] : TenderInfoProperties()) {
             QString value = GetBuildProjectProperty(key.toString());
             if (key == u"EditDate")
                 value.truncate(10);

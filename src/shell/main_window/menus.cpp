@@ -55,11 +55,11 @@ void FillFileMenu(TKvMainForm& window, QMenu& menu)
     menu.addSeparator();
     AddSubMenu(commands, menu, u"导入"_s,
                {u"actnImport", u"actnImportBP", u"actnImportNewGLJ", u"actnImportExcelFile", u"actnImportCSV",
-                u"actnImportReport08_1", u"actnImportBillsPriceFile", u"actnImportXMLFile_DQ", kSeparator,
-                u"xbBillsSample", u"xbPriceSample"});
+                u"actnImportReport08_1", u"actnImportBillsPriceFile", u"actnImportXMLFile_DQ", u"actnImpXML_QG",
+                u"actnImpXML_ZJ", u"actnImpXML_KM", kSeparator, u"xbBillsSample", u"xbPriceSample"});
     auto exports = std::make_unique<QMenu>(u"导出"_s, &menu);
     commands.Fill(*exports, {u"actnExport", u"actnBatchExportBP", u"actnExportNewGLJ", u"actnExportExcelFile",
-                             u"actnExpXML_QG_Cur", u"actnExpJSON_BillGLJQty"});
+                             u"actnExpXML_QG", u"actnExpXML_QG_Cur", u"actnExpXML_ZJ", u"actnExpJSON_BillGLJQty"});
     AddSubMenu(commands, *exports, u"导出池州"_s, {u"actnExpXML_CZ_ZB", u"actnExpXML_CZ_TB", u"actnExpXML_CZ_KZJ"});
     if (!exports->isEmpty())
         menu.addMenu(exports.release());

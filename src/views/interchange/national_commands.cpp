@@ -16,14 +16,6 @@ namespace {
 constexpr QStringView kNationalFilter = u"造价数据文件新全国(*.jygs;*.gkgs;*.sjgs;*.sgys;*.qdys;*.gcjs;*.sjys)|*.jygs;*"
                                         u".gkgs;*.sjgs;*.sgys;*.qdys;*.gcjs;*.sjys";
 
-/// Where the manager's exports go too.
-QString InterfaceFolder()
-{
-    const QString folder = WithTrailingSlash(GetAppPath()) + u"UserData/接口"_s;
-    CreateFolder(folder);
-    return folder;
-}
-
 void ExportNational(ProjectFrame& frame)
 {
     TKvProject& project = frame.Project();
@@ -43,6 +35,13 @@ void ExportNational(ProjectFrame& frame)
 }
 
 } // namespace
+
+QString InterfaceFolder()
+{
+    const QString folder = WithTrailingSlash(GetAppPath()) + u"UserData/接口"_s;
+    CreateFolder(folder);
+    return folder;
+}
 
 void AddNationalExchangeCommands(CommandTable& table)
 {

@@ -9,6 +9,7 @@
 #include "views/common/pane_layout.h"
 #include "views/manager/build_project_pane.h"
 #include "views/manager/catalogue_grid.h"
+#include "views/manager/ebid_commands.h"
 #include "views/manager/node_commands.h"
 #include "views/manager/package_commands.h"
 #include "views/manager/static_bills_commands.h"
@@ -53,6 +54,7 @@ TKvfrmBigProjManage::TKvfrmBigProjManage(MainFrame& main, QWidget* parent)
     AddNodeCommands(main, *m_tree);
     AddPackageCommands(main);
     AddStaticBillsCommands(main);
+    AddEBidCommands(main);
     m_pages->addWidget(m_sectionPage);
     m_pages->addWidget(m_buildProjectPage);
 

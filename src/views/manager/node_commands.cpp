@@ -231,34 +231,15 @@ void AddNodeCommands(MainFrame& main, CatalogueGrid& grid)
 {
     new NodeActions(main, grid);
     grid.OnSectionDoubleClick = [&main] { main.Commands().Run(u"actnOpenSection"); };
-    main.Commands().AttachMenu(grid,
-                               {u"actnOpenSection",
-                                kSeparator,
-                                u"actnNewFolder",
-                                u"actnNewSubFolder",
-                                u"actnNewBP",
-                                u"actnNewTender",
-                                kSeparator,
-                                u"actnInsert",
-                                u"actnCopyProject",
-                                u"actnBPCopyTo",
-                                u"actnSaveSectionAs",
-                                u"actnOpenHistoryDir",
-                                kSeparator,
-                                u"actnImport",
-                                u"actnImportBP",
-                                u"actnImportProject",
-                                kSeparator,
-                                u"actnExport",
-                                u"actnExportBP",
-                                u"actnExportSingleProject",
-                                u"actnBatchExportBP",
-                                kSeparator,
-                                u"actnCalculateBuildProject",
-                                kSeparator,
-                                u"actnEditBPName",
-                                u"actnDelBP"},
-                               DropDisabledItems);
+    main.Commands().AttachMenu(
+        grid, {u"actnOpenSection",   kSeparator,        u"actnNewFolder",     u"actnNewSubFolder",
+               u"actnNewBP",         u"actnNewTender",  kSeparator,           u"actnInsert",
+               u"actnCopyProject",   u"actnBPCopyTo",   u"actnSaveSectionAs", u"actnOpenHistoryDir",
+               kSeparator,           u"actnImport",     u"actnImportBP",      u"actnImportProject",
+               kSeparator,           u"actnExport",     u"actnExportBP",      u"actnExportSingleProject",
+               u"actnBatchExportBP", u"actnExpXML_ZJ",  kSeparator,           u"actnCalculateBuildProject",
+               kSeparator,           u"actnEditBPName", u"actnDelBP"},
+        DropDisabledItems);
 }
 
 } // namespace kovalt
