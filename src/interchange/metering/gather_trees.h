@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reporting/sources/cache_list_tree.h"
+#include "gather/cache_list_tree.h"
 
 #include <QString>
 
