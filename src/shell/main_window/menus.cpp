@@ -61,7 +61,7 @@ void FillFileMenu(TKvMainForm& window, QMenu& menu)
                {u"actnExport", u"actnBatchExportBP", u"actnExportNewGLJ", u"actnExportExcelFile", u"actnExpXML_QG_Cur",
                 u"actnExpJSON_BillGLJQty"});
     AddSubMenu(commands, menu, u"固化清单"_s,
-               {u"actnOwnerExport", u"actnBidderImport", kSeparator, u"actnBidderExport", u"actnOwnerImport"});
+               {u"actnOwnerExport", u"actnOwnerImport", kSeparator, u"actnBidderImport", u"actnBidderExport"});
     commands.Fill(menu,
                   {kSeparator, u"actnProjectProporties", u"actnSetPassword", u"actnReports", kSeparator, u"actnClose"});
     AddSubMenu(
