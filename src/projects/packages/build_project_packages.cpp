@@ -254,6 +254,7 @@ TManageProjects::Node* ImportBuildProjectPackage(TManageProjects& catalogue, con
     const int id = buildProject.ID();
     TakeOverSettings(catalogue, id, saver);
     catalogue.AddFiles(files, id);
+    LinkSectionLibraries(catalogue, id);
     catalogue.InheritProgressiveFileID(id);
     catalogue.SelectNode(id);
     catalogue.Save();

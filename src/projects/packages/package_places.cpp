@@ -5,6 +5,7 @@
 #include "foundation/files/folders.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/settings/config_info.h"
+#include "model/project/related_files.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
@@ -91,6 +92,24 @@ bool CheckExportPathLength(const QString& path)
         return true;
     ShowHintMessage(u"导出文件路径太长，超过系统限制。请重新选择完整路径较短的文件夹。"_s);
     return false;
+}
+
+void LinkSectionLibraries(TManageProjects& catalogue, int buildProjectId)
+{
+    constexpr std::pair<SummaryColumn, RelatedFileType> kLinks[] = {
+        {SummaryColumn::FeeRateFile, RelatedFileType::FeeRate},
+        {SummaryColumn::UnitPriceFile, RelatedFileType::UnitPrice},
+    };
+    for (const TProjChapterSum& section : catalogue.ListSectionSums(buildProjectId)) {
+        for (const auto& [column, type] : kLinks) {
+            const QString title = catalogue.GetValue(section.id, column);
+            const QString path = title.isEmpty() ? QString() : catalogue.FindRelaFileName(buildProjectId, title, type);
+            if (path.isEmpty() || !catalogue.GetRelaFilePathByProject(section.id, type).isEmpty())
+                continue;
+            const LibraryFile file{title, path};
+            catalogue.SetSectionRelaFiles(section.id, type, std::span(&file, 1));
+        }
+    }
 }
 
 void WarnOfPackageVersion(const QString& fileRegion, const QString& programRegion)

@@ -43,6 +43,13 @@ bool CheckExportFileName(const QString& path);
 // False, after the hint, for a path too long to write.
 bool CheckExportPathLength(const QString& path);
 
+class TManageProjects;
+
+// A package knows the library files only as the construction project's. Each section that has none of a kind is given
+// the fee-rate and unit-price files that its own summary names, as saving the section would, so that its section
+// package and fixed bills carry them.
+void LinkSectionLibraries(TManageProjects& catalogue, int buildProjectId);
+
 // The warning for a package from another version or region.
 void WarnOfPackageVersion(const QString& fileRegion, const QString& programRegion);
 

@@ -192,6 +192,7 @@ bool ImportSectionPackage(TManageProjects& catalogue, const TKvProjList& openFil
             added.push_back({target});
     }
     catalogue.AddFiles(added, buildProjectId);
+    LinkSectionLibraries(catalogue, buildProjectId);
     return !files.empty();
 }
 

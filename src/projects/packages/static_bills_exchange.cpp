@@ -145,6 +145,7 @@ std::optional<QString> AskBidder()
     }
 }
 
+// Asks while the title is taken, and again when the answer is empty; nothing when the user cancels.
 std::optional<QString> FreeSectionTitle(const TManageProjects& catalogue, int buildProjectId, QString title)
 {
     while (catalogue.FindChildNode(buildProjectId, title)) {
@@ -152,7 +153,8 @@ std::optional<QString> FreeSectionTitle(const TManageProjects& catalogue, int bu
             InputQueryDialog(u"重命名"_s, u"[%1]已存在，如确实需要导入该文件，请重命名"_s.arg(title), title);
         if (!renamed)
             return {};
-        title = *renamed;
+        if (!renamed->trimmed().isEmpty())
+            title = renamed->trimmed();
     }
     return title;
 }
@@ -237,8 +239,7 @@ QString ExportStaticBills(Workspace& workspace, const QString& sectionFile, Exch
     }
 
     WriteStaticBillsPackage(target, records);
-    if (owner)
-        CommitExport(sectionFile, newId);
+    CommitExport(sectionFile, newId);
     return target;
 }
 

@@ -64,7 +64,7 @@ void FillFileMenu(TKvMainForm& window, QMenu& menu)
     if (!exports->isEmpty())
         menu.addMenu(exports.release());
     AddSubMenu(commands, menu, u"固化清单"_s,
-               {u"actnOwnerExport", u"actnBidderImport", kSeparator, u"actnBidderExport", u"actnOwnerImport"});
+               {u"actnOwnerExport", u"actnOwnerImport", kSeparator, u"actnBidderImport", u"actnBidderExport"});
     commands.Fill(menu,
                   {kSeparator, u"actnProjectProporties", u"actnSetPassword", u"actnReports", kSeparator, u"actnClose"});
     AddSubMenu(

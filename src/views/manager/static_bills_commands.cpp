@@ -103,7 +103,7 @@ void AddStaticBillsButton(MainFrame& main, QToolBar& bar)
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button);
-    main.Commands().Fill(*menu, {kOwnerExport, kBidderImport, kSeparator, kBidderExport, kOwnerImport});
+    main.Commands().Fill(*menu, {kOwnerExport, kOwnerImport, kSeparator, kBidderImport, kBidderExport});
     button->setMenu(menu);
     bar.addWidget(button);
 }

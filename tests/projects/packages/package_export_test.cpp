@@ -9,6 +9,7 @@
 #include "projects/packages/build_project_packages.h"
 #include "projects/packages/section_packages.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace kovalt {
@@ -79,6 +80,41 @@ TEST_F(PackageExport, ASectionTravelsAsAPackageOrAsAPlainCopy)
     ASSERT_TRUE(ExportSectionCopy(GetWorkspace(), section, [&](const QString&) { return std::optional(copy); }));
     EXPECT_EQ(GetTitleFromFile(copy + u".zvp"_s), u"副本"_s);
     EXPECT_EQ(GetTitleFromFile(Project().BaseData().FileName()), u"A标"_s);
+}
+
+TEST_F(PackageExport, SeveralConstructionProjectsGoUnderTheLastPartOfTheirNames)
+{
+    AddBill({.code = u"101"_s, .name = u"清理现场"_s});
+    TManageProjects& catalogue = GetWorkspace().Catalogue();
+    const QString fullName = catalogue.GetNodeFullName(BuildProjectID());
+    const QString folder = HomePath(u"batch"_s);
+    QDir().mkpath(folder);
+    const QString package = folder + u'/' + catalogue.GetProjectName(BuildProjectID()) + u".zbp"_s;
+    const auto exportAll = [&] {
+        return ExportBuildProjects(
+            GetWorkspace(),
+            [&](const QStringList& fullNames) {
+                EXPECT_TRUE(fullNames.contains(fullName));
+                return QStringList{fullName};
+            },
+            [&](const QString&) { return std::optional(folder); });
+    };
+
+    ASSERT_EQ(exportAll(), 1);
+    EXPECT_FALSE(Project().IsModified());
+    EXPECT_TRUE(VerifyPackage(catalogue, fullName, package));
+    const QByteArray first = ReadFile(package);
+
+    AddBill({.code = u"102"_s, .name = u"挖除旧路面"_s});
+    ExpectQuestion(u"%1 已存在\r\n要替换它吗？"_s.arg(package), Answer::Cancel);
+    EXPECT_EQ(exportAll(), 0);
+    VerifyPrompts();
+    EXPECT_EQ(ReadFile(package), first);
+
+    ExpectQuestion(u"%1 已存在\r\n要替换它吗？"_s.arg(package), Answer::Ok);
+    EXPECT_EQ(exportAll(), 1);
+    VerifyPrompts();
+    EXPECT_NE(ReadFile(package), first);
 }
 
 } // namespace

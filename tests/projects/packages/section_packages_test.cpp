@@ -96,6 +96,37 @@ TEST_F(SectionPackageTest, CarriesASectionWithItsFilesToAnotherConstructionProje
     EXPECT_EQ(catalogue.GetChildFileName(other, u"一标"_s), copy);
 }
 
+TEST_F(SectionPackageTest, AnImportedSectionKeepsTheLibraryFilesItNames)
+{
+    const int owner = BuildProject(u"甲"_s);
+    const QString section =
+        MakeSection(u"一标"_s, u"100"_s, u"0"_s, {{u"RelaFileList.csv"_s, u"ID,Name,FileType\n1,费率,2"_s}});
+    catalogue.ImportFile(section, owner);
+    catalogue.AddRelaFiles({MakeLibrary(u"FeeRate"_s, u"费率"_s, HomePath(u"f.zvf"_s))}, owner);
+    const QString package = HomePath(u"out/甲.zbp"_s);
+    WriteBuildProjectPackage(catalogue, owner, u"甲"_s, package);
+
+    // The package lists the fee-rate file for the construction project; the section that names it gets it back.
+    ExpectInput(u"建设项目[甲]已存在，请重新命名"_s, u"丁"_s);
+    const Node* copy = ImportBuildProjectPackage(catalogue, package);
+    ASSERT_TRUE(copy);
+    const int copiedSection = catalogue.FindChildID(copy->ID(), u"一标"_s);
+    const QString feeRate = catalogue.GetRelaFilePathByProject(copiedSection, RelatedFileType::FeeRate);
+    ASSERT_FALSE(feeRate.isEmpty());
+    EXPECT_EQ(GetTitleFromFile(feeRate), u"费率"_s);
+
+    // So the section travels on with it, and arrives with it.
+    const QString sectionPackage = HomePath(u"out/一标.zvpx"_s);
+    WriteSectionPackage(catalogue, copiedSection, sectionPackage);
+    const int other = BuildProject(u"乙"_s);
+    EXPECT_EQ(Statuses(Describe(other, sectionPackage)),
+              (QList<std::pair<QString, PackageFileStatus>>{{u"一标"_s, PackageFileStatus::New},
+                                                            {u"费率"_s, PackageFileStatus::New}}));
+    ASSERT_TRUE(ImportInto(other, sectionPackage));
+    EXPECT_FALSE(catalogue.GetRelaFilePathByProject(catalogue.FindChildID(other, u"一标"_s), RelatedFileType::FeeRate)
+                     .isEmpty());
+}
+
 TEST_F(SectionPackageTest, TellsOpenFilesAndLibrariesThatAreThereAlready)
 {
     const QString rationLib = WithTrailingSlash(GetConfigInfo().GetRationLibPath()) + u"定额.zvr"_s;

@@ -153,6 +153,7 @@ TEST_F(FixedBillsExchange, ABidderPricesTheBillsAndTheOwnerAcceptsThemUntilHeExp
     EXPECT_EQ(GetTitleFromFile(bidders), u"一标【丙】"_s);
 
     ExpectInput(u"请输入投标单位的名称:"_s, u"丙"_s);
+    ExpectInput(u"[一标【丙】]已存在，如确实需要导入该文件，请重命名"_s, u" "_s);
     ExpectInput(u"[一标【丙】]已存在，如确实需要导入该文件，请重命名"_s, std::nullopt);
     EXPECT_TRUE(ImportStaticBills(*m_workspace, owners, ExchangeSide::Bidder, bidderProject).isEmpty());
     VerifyPrompts();
@@ -161,6 +162,7 @@ TEST_F(FixedBillsExchange, ABidderPricesTheBillsAndTheOwnerAcceptsThemUntilHeExp
     ExpectWarning(u"无法导出最终报价清单!请填入报价单价和报价金额后，再进行上交最终报价"_s);
     EXPECT_TRUE(Export(bidders, ExchangeSide::Bidder, returned).isEmpty());
     EXPECT_FALSE(QFile::exists(returned));
+    EXPECT_FALSE(ReadDataFileHeader(bidders).FixedBillsExported());
 
     {
         TKvProjectFileArchiver file;
@@ -168,7 +170,11 @@ TEST_F(FixedBillsExchange, ABidderPricesTheBillsAndTheOwnerAcceptsThemUntilHeExp
         file.GetConnection().ExecuteScript(u"UPDATE Bills SET TenderTotalPrice = 725 WHERE ID = 1"_s);
         ASSERT_TRUE(file.Save());
     }
+    const QString ownersId = ReadDataFileHeader(bidders).FixedBillsID();
     ASSERT_EQ(Export(bidders, ExchangeSide::Bidder, returned), returned);
+    // The bidder's section is marked as sent back, and keeps the owner's identifier.
+    EXPECT_TRUE(ReadDataFileHeader(bidders).FixedBillsExported());
+    EXPECT_EQ(ReadDataFileHeader(bidders).FixedBillsID(), ownersId);
 
     ExpectQuestion(u"之前生成的固化清单文件将作废"_s, Answer::Yes);
     EXPECT_TRUE(Export(Section(), ExchangeSide::Owner, {}).isEmpty());
@@ -224,7 +230,11 @@ TEST_F(FixedBillsExchange, TheBiddersLibrariesCarryHisNameAndTheOwnerReceivesOnl
         ASSERT_TRUE(file.Save());
     }
     const QString returned = HomePath(u"报价.ztb"_s);
+    const QString ownersId = ReadDataFileHeader(bidders).FixedBillsID();
     ASSERT_EQ(Export(bidders, ExchangeSide::Bidder, returned), returned);
+    // The bidder's section is marked as sent back, and keeps the owner's identifier.
+    EXPECT_TRUE(ReadDataFileHeader(bidders).FixedBillsExported());
+    EXPECT_EQ(ReadDataFileHeader(bidders).FixedBillsID(), ownersId);
     ExpectHint(u"找不到源文件，请业主在源文件所在建设项目下接收数据。\r\n或此文件不是业主最后导出的固化清单!"_s);
     EXPECT_TRUE(ImportStaticBills(*m_workspace, returned, ExchangeSide::Owner, bidderProject).isEmpty());
     VerifyPrompts();

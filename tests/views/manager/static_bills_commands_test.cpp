@@ -25,8 +25,8 @@ TEST_F(StaticBillsCommands, TheDropDownOffersTheFourStepsOfTheExchange)
         if (!action->isSeparator())
             captions << action->text();
     }
-    EXPECT_EQ(captions, (QStringList{u"业主生成固化清单"_s, u"投标人接收业主清单"_s, u"投标人上交最终报价"_s,
-                                     u"业主接收投标人报价数据"_s}));
+    EXPECT_EQ(captions, (QStringList{u"业主生成固化清单"_s, u"业主接收投标人报价数据"_s, u"投标人接收业主清单"_s,
+                                     u"投标人上交最终报价"_s}));
 }
 
 TEST_F(StaticBillsCommands, TheOwnerExportsTheSelectedSection)
