@@ -98,6 +98,28 @@ TEST_F(ExcelBlock, BlockGoesOutAndComesBackWithTheSameAmount)
     EXPECT_EQ(Earthwork().NextSibling(), nullptr);
 }
 
+TEST_F(ExcelBlock, ALevelWithoutABillAboveItGoesToTheTop)
+{
+    Workbook workbook;
+    Worksheet& sheet = workbook.AddSheet(u"Kovalt-Excel 块文件"_s);
+    sheet.SetCell(0, 0, u"层次"_s);
+    constexpr int kNameColumn = 5;
+    const std::pair<QString, QString> rows[] = {{u"1"_s, u"挖方"_s}, {u"3"_s, u"挖土方"_s}, {u"3"_s, u"挖石方"_s}};
+    for (int row = 0; row < static_cast<int>(std::size(rows)); ++row) {
+        sheet.SetCell(row + 1, 0, rows[row].first);
+        sheet.SetCell(row + 1, kNameColumn, rows[row].second);
+    }
+    const QString path = HomePath(u"跳级.xlsx"_s);
+    SaveWorkbook(workbook, path, WorkbookKind::Xlsx);
+
+    const std::optional<XmlDocument> block = ReadExcelBlock(path, true);
+    ASSERT_TRUE(block);
+    QStringList top;
+    for (const XmlElement* bill : block->Root().FindChild(u"BillList")->ChildrenNamed(u"Bills"))
+        top << bill->Attribute(u"Name");
+    EXPECT_EQ(top, QStringList({u"挖方"_s, u"挖土方"_s, u"挖石方"_s}));
+}
+
 TEST_F(ExcelBlock, OtherWorkbooksAreRefused)
 {
     Workbook workbook;
