@@ -2,6 +2,7 @@
 #include "interchange/excel/bills_export.h"
 #include "interchange/excel/excel_block.h"
 #include "interchange/excel/excel_texts.h"
+#include "interchange/takeoff/excel_block_port.h"
 #include "model/adjustments/adjust_data.h"
 #include "model/adjustments/texts/resolvers.h"
 #include "model/bills/bills_data.h"
@@ -62,11 +63,22 @@ TEST_F(ExcelBlock, BlockGoesOutAndComesBackWithTheSameAmount)
     const QString path = HomePath(u"块.xls"_s);
     TBillsBlockExportor(Project(), Earthwork()).Export(path);
 
-    const std::optional<XmlDocument> block = ReadExcelBlock(path, true);
+    std::optional<XmlDocument> block = ReadExcelBlock(path, true);
     ASSERT_TRUE(block);
     const int undoCount = Project().OpManager().UndoCount();
     const Currency total = GrandTotal();
-    ASSERT_TRUE(ImportExcelBlock(Project(), *block, Earthwork().ID(), PastePosition::After));
+    {
+        // As the command does it: the block takes the place of a new bill after the current one.
+        const UndoStep step(Project().OpManager(), u"导入Excel块"_s);
+        Project()
+            .BillsTree()
+            .AddItemWithID(Project().BillsData().NewBillID(), Earthwork().ParentID(), Earthwork().NextSiblingID())
+            ->MakeCurrent();
+        TExcelBlockXMLPort port;
+        port.SetProject(Project());
+        port.SetBlock(std::move(*block));
+        port.Import();
+    }
     EXPECT_EQ(Project().OpManager().UndoCount(), undoCount + 1);
 
     const TKvBillsItem& copy = *Earthwork().NextSibling();
@@ -84,6 +96,28 @@ TEST_F(ExcelBlock, BlockGoesOutAndComesBackWithTheSameAmount)
     Undo();
     EXPECT_EQ(GrandTotal(), total);
     EXPECT_EQ(Earthwork().NextSibling(), nullptr);
+}
+
+TEST_F(ExcelBlock, ALevelWithoutABillAboveItGoesToTheTop)
+{
+    Workbook workbook;
+    Worksheet& sheet = workbook.AddSheet(u"Kovalt-Excel 块文件"_s);
+    sheet.SetCell(0, 0, u"层次"_s);
+    constexpr int kNameColumn = 5;
+    const std::pair<QString, QString> rows[] = {{u"1"_s, u"挖方"_s}, {u"3"_s, u"挖土方"_s}, {u"3"_s, u"挖石方"_s}};
+    for (int row = 0; row < static_cast<int>(std::size(rows)); ++row) {
+        sheet.SetCell(row + 1, 0, rows[row].first);
+        sheet.SetCell(row + 1, kNameColumn, rows[row].second);
+    }
+    const QString path = HomePath(u"跳级.xlsx"_s);
+    SaveWorkbook(workbook, path, WorkbookKind::Xlsx);
+
+    const std::optional<XmlDocument> block = ReadExcelBlock(path, true);
+    ASSERT_TRUE(block);
+    QStringList top;
+    for (const XmlElement* bill : block->Root().FindChild(u"BillList")->ChildrenNamed(u"Bills"))
+        top << bill->Attribute(u"Name");
+    EXPECT_EQ(top, QStringList({u"挖方"_s, u"挖土方"_s, u"挖石方"_s}));
 }
 
 TEST_F(ExcelBlock, OtherWorkbooksAreRefused)

@@ -97,6 +97,32 @@ TEST_F(ExcelImport, BillsListBuildsTheChaptersTreeInOneStep)
     }
 }
 
+TEST_F(ExcelImport, PrintedTablesAreReadOnePerChapterUpToTheLastRow)
+{
+    const Row header = {u"细目号"_s, u"细目名称"_s, u"单位"_s, u"数量"_s, u"单价"_s, u"合价"_s};
+    ASSERT_TRUE(Import(WriteSheet(u"tables.xlsx"_s, {
+                                                        {u"工程量清单"_s, u"清单 第200章 路基"_s},
+                                                        {u"第200章 路基"_s},
+                                                        header,
+                                                        {u"203"_s, u"挖方"_s},
+                                                        {u"203-1"_s, u"挖土方"_s},
+                                                        {u"-a"_s, u"挖土方"_s, u"m3"_s, 10.0, 12.5, 125.0},
+                                                        {},
+                                                        // The chapter goes on over a second page.
+                                                        {u"第200章 路基"_s},
+                                                        header,
+                                                        {u"204"_s, u"填方"_s, u"m3"_s, 2.0, 10.0, 20.0},
+                                                        {},
+                                                        {u"第300章 路面"_s},
+                                                        header,
+                                                        // The last table ends with the sheet.
+                                                        {u"301"_s, u"路面"_s, u"m2"_s, 4.0, 5.0, 20.0},
+                                                    })));
+    EXPECT_EQ(Outline(), QStringList({u" 第200章 路基"_s, u"  203 挖方"_s, u"    203-1 挖土方"_s, u"      -a 挖土方"_s,
+                                      u"  204 填方"_s, u" 第300章 路面"_s, u"  301 路面"_s}));
+    EXPECT_EQ(FindCode(u"301"_s)->GetTotalPriceValue(), Currency::FromFloat(20));
+}
+
 TEST_F(ExcelImport, BadWorkbooksLeaveTheProjectAsItWas)
 {
     const State before = Now();

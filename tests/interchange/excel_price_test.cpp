@@ -58,16 +58,19 @@ TEST_F(ExcelPrices, BillPricesMatchTheListCodeInAnyCase)
 TEST_F(ExcelPrices, ResourcePricesFollowTheHeader)
 {
     const TKvProjectGLJRecord& cement = Resource(kCement);
+    const TKvProjectGLJRecord& diesel = Resource(kDiesel);
     const QString path = WriteSheet({
         {u"材料预算价"_s},
         {u"编号"_s, u"名称"_s, u"规格"_s, u"单位"_s, u"单价"_s},
         {cement.Code(), cement.Name(), cement.Specs(), cement.Unit(), 450.0},
         {kLabour, u"人工"_s, {}, u"工日"_s, u""_s},
+        {diesel.Code(), diesel.Name(), diesel.Specs(), diesel.Unit(), u"待定"_s},
     });
     const Currency labour = Resource(kLabour).BudgetPrice();
     EXPECT_TRUE(TGLJPriceImportor(Project()).ImportFile(path));
     EXPECT_EQ(Resource(kCement).BudgetPrice(), Currency::FromFloat(450));
     EXPECT_EQ(Resource(kLabour).BudgetPrice(), labour);
+    EXPECT_EQ(Resource(kDiesel).BudgetPrice(), Currency::FromFloat(7));
 
     const QString headless =
         WriteSheet({{u"编号"_s, u"名称"_s, u"单位"_s, u"预算价"_s}, {kLabour, u"人工"_s, u"工日"_s, 1.0}});

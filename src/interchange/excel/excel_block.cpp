@@ -1,23 +1,11 @@
 #include "interchange/excel/excel_block.h"
 
-#include "data/dataset/guards.h"
-#include "data/history/operation_manager.h"
 #include "foundation/messages/message_boxes.h"
-#include "foundation/messages/progress.h"
-#include "interchange/excel/bills_export.h"
 #include "interchange/excel/excel_texts.h"
-#include "model/bills/bills_data.h"
-#include "model/bills/bills_tree.h"
-#include "model/project/project.h"
-#include "model/rations/project_ration_lib.h"
-#include "model/rations/project_ration_libs.h"
-#include "model/rations/ration_data.h"
-#include "platform/number_format.h"
 #include "platform/strings.h"
 #include "reporting/workbook/sheet_grid.h"
 
 #include <QFileInfo>
-#include <QScopeGuard>
 
 namespace kovalt {
 namespace {
@@ -112,129 +100,6 @@ void AddRow(XmlElement& bill, const RowList& list, const SheetGrid& sheet, int r
     element.SetAttribute(u"BelongLibFileName"_s, cell(LibraryColumn));
 }
 
-std::vector<const XmlElement*> ChildrenOf(const XmlElement& bill, const QString& list)
-{
-    const XmlElement* found = bill.FindChild(list);
-    std::vector<const XmlElement*> rows;
-    if (found) {
-        for (const XmlElement& row : found->Children())
-            rows.push_back(&row);
-    }
-    return rows;
-}
-
-/// Writes the block into the project, bill after bill, and then the rows of each.
-class BlockWriter
-{
-public:
-    explicit BlockWriter(TKvProject& project)
-        : m_project(project)
-        , m_tree(project.BillsTree())
-    {
-    }
-
-    /// The top bills of the block at their place, each with everything below it. The first one's ID.
-    int PlaceTop(const XmlElement& billList, int parentId, int nextSiblingId)
-    {
-        int first = -1;
-        for (const XmlElement* bill : billList.ChildrenNamed(u"Bills")) {
-            const int id = Place(*bill, parentId, nextSiblingId);
-            if (first < 0)
-                first = id;
-        }
-        for (const auto& [element, id] : m_leaves)
-            AddRows(*element, *m_tree.FindItem(id));
-        return first;
-    }
-
-private:
-    // Loops over levels with an explicit list, so that a deep block cannot exhaust the stack.
-    int Place(const XmlElement& top, int parentId, int nextSiblingId)
-    {
-        struct Pending
-        {
-            const XmlElement* element;
-            int parentId;
-            int nextSiblingId;
-        };
-        std::vector<Pending> pending{{&top, parentId, nextSiblingId}};
-        int topId = -1;
-        while (!pending.empty()) {
-            const Pending next = pending.back();
-            pending.pop_back();
-            const int id = AddBill(*next.element, next.parentId, next.nextSiblingId);
-            if (topId < 0)
-                topId = id;
-            const auto children = next.element->ChildrenNamed(u"Bills");
-            for (auto child = children.rbegin(); child != children.rend(); ++child)
-                pending.push_back({*child, id, kNoNode});
-            if (children.empty())
-                m_leaves.emplace_back(next.element, id);
-        }
-        return topId;
-    }
-
-    int AddBill(const XmlElement& element, int parentId, int nextSiblingId)
-    {
-        const int id = m_project.BillsData().NewBillID();
-        TKvBillsItem* bill = m_tree.AddItemWithID(id, parentId, nextSiblingId);
-        if (!bill)
-            throw Error(u"该位置不能插入清单，Excel块未导入。"_s);
-        TKvBillsRecord& record = bill->Record();
-        const RecordEdit edit(record);
-        const auto number = [&](QStringView name) {
-            return static_cast<double>(TryStrToFloat(element.Attribute(name)).value_or(0));
-        };
-        record.SetCode(element.Attribute(u"Code"));
-        record.SetB_Code(element.Attribute(u"B_Code"));
-        record.SetName(element.Attribute(u"Name"));
-        record.SetUnits(element.Attribute(u"Units"));
-        record.SetMemoStr(element.Attribute(u"MemoStr"));
-        if (element.HasAttribute(u"Quantity"))
-            record.SetQuantity(number(u"Quantity"));
-        if (element.HasAttribute(u"DgnQuantity1")) {
-            record.SetDesignQuantity(number(u"DgnQuantity1"));
-            record.SetDesignQuantity2(number(u"DgnQuantity2"));
-        }
-        if (element.HasAttribute(u"IsCreatePriceAnalysis"))
-            record.SetIsCreatePriceAnalysis(element.Attribute(u"IsCreatePriceAnalysis") != u"False");
-        if (const QString interim = element.Attribute(u"InterimType"); !interim.isEmpty()) {
-            record.SetIsSpecialInterim(true);
-            record.SetInterimType(interim.toInt());
-        }
-        return id;
-    }
-
-    void AddRows(const XmlElement& element, const TKvBillsItem& bill)
-    {
-        TKvRationData& rations = m_project.RationData();
-        int serialNo = 1;
-        rations.ImportRationsXML(bill, ChildrenOf(element, u"RationList"_s), serialNo);
-        rations.ImportItemsXML(bill, ChildrenOf(element, u"MultiList"_s), serialNo, PickedAs::QuantityPriceItems);
-        rations.ImportEquipmentXML(bill, ChildrenOf(element, u"DeviceList"_s));
-    }
-
-    TKvProject& m_project;
-    TKvBillsTree& m_tree;
-    std::vector<std::pair<const XmlElement*, int>> m_leaves;
-};
-
-/// A library named in the sheet becomes the file of the project's library of that name, which the reader opens.
-void PointLibrariesAtFiles(TKvProject& project, XmlElement& billList)
-{
-    std::vector<XmlElement*> pending{&billList};
-    while (!pending.empty()) {
-        XmlElement* element = pending.back();
-        pending.pop_back();
-        if (const QString* name = element->FindAttribute(u"BelongLibFileName"); name && !name->isEmpty()) {
-            if (const TKvProjectRationLib* lib = project.RationLibs().LibByName(*name))
-                element->SetAttribute(u"BelongLibFileName"_s, lib->GetFileName());
-        }
-        for (XmlElement& child : element->Children())
-            pending.push_back(&child);
-    }
-}
-
 } // namespace
 
 std::optional<XmlDocument> ConvertExcelBlock(const SheetGrid& sheet, const QString& fileName, bool billsProject)
@@ -259,9 +124,10 @@ std::optional<XmlDocument> ConvertExcelBlock(const SheetGrid& sheet, const QStri
             continue;
         }
         const int number = std::max(level.toInt(), 0);
-        XmlElement* parent =
-            number > 0 && number <= static_cast<int>(latestOfLevel.size()) ? latestOfLevel[number - 1] : &billList;
-        latest = &parent->AddChild(u"Bills"_s);
+        // A level that skips one has no bill above it, and goes to the top.
+        XmlElement* above =
+            number > 0 && number <= static_cast<int>(latestOfLevel.size()) ? latestOfLevel[number - 1] : nullptr;
+        latest = &(above ? *above : billList).AddChild(u"Bills"_s);
         AddBill(*latest, sheet, row, billsProject);
         latestOfLevel.resize(number + 1);
         latestOfLevel[number] = latest;
@@ -286,50 +152,6 @@ std::optional<XmlDocument> ReadExcelBlock(const QString& path, bool billsProject
     if (!block)
         ShowErrorMessage(refusal);
     return block;
-}
-
-bool ImportExcelBlock(TKvProject& project, const XmlDocument& block, int anchorId, PastePosition position)
-{
-    TKvBillsTree& tree = project.BillsTree();
-    const TKvBillsItem* anchor = tree.FindItem(anchorId);
-    if (!anchor)
-        return false;
-    if (position == PastePosition::Child && anchor->HasOwnRations()) {
-        ShowWarningMessage(u"该清单下套有定额，不允许插入子项。"_s);
-        return false;
-    }
-    const XmlElement* source = block.Root().FindChild(u"BillList");
-    if (!source || !source->FindChild(u"Bills"))
-        return false;
-    XmlElement billList(u"BillList"_s);
-    billList.AddCopy(*source);
-    PointLibrariesAtFiles(project, billList);
-
-    const TKvWaitCursor wait;
-    const ProgressScope progress(100, u"导入Excel块文件"_s);
-    UndoStep step(project.OpManager(), u"导入Excel块"_s);
-    int firstId = -1;
-    {
-        const auto restore = qScopeGuard([&project, was = project.IsRealTimeCalc()] { project.SetRealTimeCalc(was); });
-        project.SetRealTimeCalc(false);
-        SetProgress(10, u"正在导入清单、定额、图纸算量..."_s);
-        const int parentId = position == PastePosition::Child ? anchor->ID() : anchor->ParentID();
-        const int nextId = position == PastePosition::Child    ? kNoNode
-                           : position == PastePosition::Before ? anchor->ID()
-                                                               : anchor->NextSiblingID();
-        try {
-            firstId = BlockWriter(project).PlaceTop(*billList.FindChild(u"BillList"), parentId, nextId);
-        } catch (const Error& error) {
-            step.Cancel();
-            ShowWarningMessage(error.Message());
-            return false;
-        }
-    }
-    SetProgress(60, u"正在进行造价计算..."_s);
-    project.Calculate();
-    if (TKvBillsItem* first = tree.FindItem(firstId))
-        first->MakeCurrent();
-    return true;
 }
 
 } // namespace kovalt

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/bills/page/sheet_paste.h"
 #include "platform/xml.h"
 
 #include <QString>
@@ -10,7 +9,6 @@
 namespace kovalt {
 
 class SheetGrid;
-class TKvProject;
 
 /// The block sheet as a document of the quantity-takeoff vocabulary: `Data` with `Info` and a `BillList` of nested
 /// `Bills`, each with its `RationList`, `MultiList` and `DeviceList`. Built in memory; nothing when cell A1 of the
@@ -19,9 +17,5 @@ std::optional<XmlDocument> ConvertExcelBlock(const SheetGrid& sheet, const QStri
 
 /// Reads the workbook and converts its first sheet. Nothing, after one message, when the file is no Excel block.
 std::optional<XmlDocument> ReadExcelBlock(const QString& path, bool billsProject);
-
-/// Puts the block's bills, with their rations and items, at the place beside or below the bill, and calculates, as
-/// one undo step "导入Excel块". False, after one message, when the place takes no bill; the project is then as it was.
-bool ImportExcelBlock(TKvProject& project, const XmlDocument& block, int anchorId, PastePosition position);
 
 } // namespace kovalt

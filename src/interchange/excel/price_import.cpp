@@ -124,14 +124,14 @@ bool TGLJPriceImportor::ImportFile(const QString& fileName)
             continue;
         }
         const QString code = TrimmedCellText(*sheet, row, columns.code);
-        const QString priceText = TrimmedCellText(*sheet, row, columns.price);
-        // A row without a price has none to give, rather than a price of 0.
-        if (code.isEmpty() || priceText.isEmpty())
+        // A row without a price, or with a word in its place, has none to give, rather than a price of 0.
+        const std::optional<Extended> price = TryStrToFloat(TrimmedCellText(*sheet, row, columns.price));
+        if (code.isEmpty() || !price)
             continue;
         const QString key =
             MakeGLJKey(code, TrimmedCellText(*sheet, row, columns.name), TrimmedCellText(*sheet, row, columns.specs),
                        TrimmedCellText(*sheet, row, columns.unit));
-        prices.emplace_back(key, static_cast<double>(TryStrToFloat(priceText).value_or(0)));
+        prices.emplace_back(key, static_cast<double>(*price));
     }
     if (!columns.Complete()) {
         ShowWarningMessage(u"当前Excel材料预算价文件格式不正确，请参照 \"文件-导入\" 下的示例进行调整。"_s);

@@ -7,9 +7,32 @@
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/project.h"
+#include "model/rations/project_ration_lib.h"
+#include "model/rations/project_ration_libs.h"
 #include "platform/strings.h"
 
 namespace kovalt {
+namespace {
+
+const QString kLibraryAttribute = u"BelongLibFileName"_s;
+
+/// The block sheet names a ration's library as the project knows it; the readers open it by its file.
+void PointLibrariesAtFiles(const TKvProjectRationLibs& libs, XmlElement& top)
+{
+    std::vector<XmlElement*> pending{&top};
+    while (!pending.empty()) {
+        XmlElement* element = pending.back();
+        pending.pop_back();
+        if (const QString* name = element->FindAttribute(kLibraryAttribute); name && !name->isEmpty()) {
+            if (const TKvProjectRationLib* lib = libs.LibByName(*name))
+                element->SetAttribute(kLibraryAttribute, lib->GetFileName());
+        }
+        for (XmlElement& child : element->Children())
+            pending.push_back(&child);
+    }
+}
+
+} // namespace
 
 bool TExcelBlockXMLPort::ReadHeader()
 {
@@ -26,6 +49,7 @@ void TExcelBlockXMLPort::Import()
         return;
     if (!Project().BillsTree().CanDelete(selected))
         throw Error(u"“%1”是固定项目，不能由Excel块代替。"_s.arg(selected->GetName()));
+    PointLibrariesAtFiles(Project().RationLibs(), Root());
     BillPlan plan = PlanNestedBills(*FirstBills()->Parent(), FirstBillsIndex());
     if (!CheckPlan(plan))
         return;
@@ -47,8 +71,9 @@ void TExcelBlockXMLPort::Import()
     }
     if (!ids.empty())
         FindBill(ids.front())->MakeCurrent();
+    // The block's rations bring resources of their own, whose prices the bills need.
     StepProgress(60, u"正在全局造价计算..."_s);
-    Project().BillsData().CalculateAll();
+    Project().Calculate();
 }
 
 } // namespace kovalt

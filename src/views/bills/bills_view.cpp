@@ -178,7 +178,8 @@ void TKvBillsView::AttachContextMenu()
         u"actnShowExprsDlg", u"actnBuildLoan", u"actnCalcCurBill", u"actnRenumberCode", u"actnRenumberAllCode", kSeparator,
         u"actnClearCurRationsQuantity", u"actnClearEmptyRation", u"actnClearZeroBills", u"actnCreateRelateBill",
         u"actnRelateBill", u"actnShowBillsTemplate", u"actnSaveBillsTemplate", u"actnBatchReplaceBillsInfo", u"actnXXCur",
-        kSeparator, u"actnImpBlock", u"actnExpBlock", u"actnExpBlockToLib", u"actnExpExcel", u"actnImpExcel", kSeparator,
+        kSeparator, u"actnImpBlock", u"actnExpBlock", u"actnExpBlockToLib", u"actnExpExcel", u"actnImpExcel", u"actnUpdateExcel",
+        kSeparator,
         u"actnBatchExpBlocksToLib",
         u"actnCloneFromBlockLib", u"actnCloneToMem", u"actnCloneFromMem", kSeparator, u"actnSetBookmark"};
     // clang-format on

@@ -1,5 +1,6 @@
 #include "views/bills/excel_commands.h"
 
+#include "data/history/operation_manager.h"
 #include "foundation/messages/file_dialogs.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
@@ -7,7 +8,9 @@
 #include "interchange/excel/excel_block.h"
 #include "interchange/excel/excel_importer.h"
 #include "interchange/excel/price_import.h"
+#include "interchange/takeoff/excel_block_port.h"
 #include "model/bills/bills_data.h"
+#include "model/bills/bills_tree.h"
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
 #include "model/rations/ration_data.h"
@@ -135,24 +138,88 @@ void ExportExcelBlock(ProjectFrame& frame)
         exporter->Export(*path);
 }
 
+/// The chosen Excel block, converted; nothing when the choice was cancelled or the file refused.
+std::optional<XmlDocument> ChooseExcelBlock(const TKvProject& project)
+{
+    const std::optional<FileChoice> file = ChooseFileToOpen({.filter = kBlockFilter});
+    if (!file)
+        return std::nullopt;
+    const TKvWaitCursor wait;
+    return ReadExcelBlock(file->paths.front(), project.IsBillsProject());
+}
+
+/// A new empty bill beside or below the current one, which the block is to take the place of. Null, after a
+/// message, when the place takes no bill.
+TKvBillsItem* AddBlockPlace(TKvProject& project, const TKvBillsItem& current, PastePosition position)
+{
+    const int parentId = position == PastePosition::Child ? current.ID() : current.ParentID();
+    const int nextId = position == PastePosition::Child    ? kNoNode
+                       : position == PastePosition::Before ? current.ID()
+                                                           : current.NextSiblingID();
+    TKvBillsItem* place = project.BillsTree().AddItemWithID(project.BillsData().NewBillID(), parentId, nextId);
+    if (!place)
+        ShowWarningMessage(u"该位置不能插入清单，Excel块未导入。"_s);
+    return place;
+}
+
 void ImportExcelBlockFile(ProjectFrame& frame)
 {
     TKvProject& project = frame.Project();
-    const std::optional<FileChoice> file = ChooseFileToOpen({.filter = kBlockFilter});
-    if (!file)
-        return;
-    std::optional<XmlDocument> block;
-    {
-        const TKvWaitCursor wait;
-        block = ReadExcelBlock(file->paths.front(), project.IsBillsProject());
-    }
+    std::optional<XmlDocument> block = ChooseExcelBlock(project);
     if (!block)
         return;
     const std::optional<PasteChoice> choice = AskPastePosition(PasteSource::File, &frame.Widget());
     if (!choice || choice->position == PastePosition::TextOnly)
         return;
-    if (ImportExcelBlock(project, *block, project.BillsData().GetCurrentBillID(), choice->position))
-        frame.LocateBill(project.BillsData().GetCurrentBillID());
+    const TKvBillsItem& current = *project.BillsData().GetCurrentBill();
+    const int currentId = current.ID();
+    if (choice->position == PastePosition::Child && current.HasOwnRations()) {
+        ShowHintMessage(u"该清单下套有定额，不允许插入子项。"_s);
+        return;
+    }
+    const TKvWaitCursor wait;
+    UndoStep step(project.OpManager(), u"导入Excel块"_s);
+    TKvBillsItem* place = AddBlockPlace(project, current, choice->position);
+    if (!place) {
+        step.Cancel();
+        return;
+    }
+    const int placeId = place->ID();
+    place->MakeCurrent();
+    TExcelBlockXMLPort port;
+    port.SetProject(project);
+    port.SetBlock(std::move(*block));
+    const auto refused = [&] {
+        step.Cancel();
+        frame.LocateBill(currentId);
+    };
+    try {
+        port.Import();
+    } catch (const Error& error) {
+        refused();
+        ShowWarningMessage(error.Message());
+        return;
+    }
+    // The block takes the place of the new bill; while that is there, the port has refused the block.
+    if (project.BillsTree().FindItem(placeId)) {
+        refused();
+        return;
+    }
+    frame.LocateBill(project.BillsData().GetCurrentBillID());
+}
+
+void UpdateFromExcelBlock(ProjectFrame& frame)
+{
+    TKvProject& project = frame.Project();
+    std::optional<XmlDocument> block = ChooseExcelBlock(project);
+    if (!block)
+        return;
+    UndoStep step(project.OpManager(), u"更新Excel块"_s);
+    TExcelBlockXMLPort port;
+    port.SetProject(project);
+    port.SetBlock(std::move(*block));
+    port.UpdateFromFile();
+    step.CancelIfEmpty();
 }
 
 } // namespace
@@ -179,6 +246,7 @@ void AddExcelCommands(CommandTable& commands)
         {.id = u"actnImportGLJPrice", .caption = u"导入Excel预算价"_s, .run = ImportResourcePrices},
         {.id = u"actnExpExcel", .caption = u"导出Excel块"_s, .enabled = OnBill, .run = ExportExcelBlock},
         {.id = u"actnImpExcel", .caption = u"导入Excel块"_s, .enabled = OnBill, .run = ImportExcelBlockFile},
+        {.id = u"actnUpdateExcel", .caption = u"Excel块更新量"_s, .enabled = OnBill, .run = UpdateFromExcelBlock},
     });
 }
 

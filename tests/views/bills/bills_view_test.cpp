@@ -3,6 +3,9 @@
 #include "controls/adapters/tree_adapter.h"
 #include "controls/grid/editors/cell_editor.h"
 #include "data/archive/database_archivers.h"
+#include "data/history/operation_manager.h"
+#include "model/adjustments/adjust_data.h"
+#include "model/adjustments/texts/resolvers.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_module.h"
 #include "model/project/fixed_bill.h"
@@ -350,6 +353,78 @@ TEST_F(BillsPage, LowerPanesFollowTheBillAndItsPrices)
     Frame().ShowBillsLowerPage(BillsLowerPage::PriceElements);
     ClickCell(Grid(), 0, u"Name");
     EXPECT_EQ(CellText(View<TKvFrmBillsPrcElementView>().Grid(), 0, u"LabourFee").toDouble(), 22400);
+}
+
+TEST_F(BillsPage, ExcelBlockGoesOutAndComesBackUnderAnotherBill)
+{
+    StartWithBill();
+    Enter(kFirstBill, u"Quantity", u"100"_s);
+    TKvRationData& rations = Project().RationData();
+    ClickCell(Grid(), kFirstBill, u"Name");
+    TKvRationRecord* added = rations.AddRation(u"1-1-9-2"_s, {.quantity = 1});
+    ASSERT_TRUE(added);
+    TKvRationRecord& digging = *added;
+    {
+        const UndoStep step(Project().OpManager(), u"调整"_s);
+        const QString text = u"[人工×1.1]; "_s;
+        TKvRAdjustData::SetAdjustState(
+            digging,
+            rations.AdjustData().ApplyCodeItems(TDrawingRationResolver().Resolve(text), digging,
+                                                {.libId = digging.LibID(), .exactCoefText = true, .adjustText = text}));
+    }
+    rations.AutoCreateEquipment(*Project().BillsData().GetCurrentBill());
+    TlmDataView& machines = rations.lmvMachineElectron();
+    for (const auto& [field, text] : {std::pair{u"Quantity", u"1"_s}, {u"UnitDirectFee", u"1234567.89"_s}}) {
+        const UndoStep step(Project().OpManager(), u"修改"_s);
+        ASSERT_TRUE(machines.GotoRecord(machines.GetRecord(0)));
+        machines.SetCellText(machines.GetCurrentIndex(), machines.FindColumn(field)->Index(), text);
+    }
+    Run(u"actnCalculate");
+    const TKvBillsItem& original = *Project().BillsData().GetCurrentBill();
+    const Currency amount = original.GetTotalPriceValue();
+    ASSERT_GT(amount, Currency::FromFloat(1234567.89));
+
+    const QString path = HomePath(u"块.xls"_s);
+    ExpectFileDialog(path);
+    Run(u"actnExpExcel");
+    Run(u"actnInsertBillAfter");
+    constexpr int kSecondBill = kFirstBill + 1;
+    Enter(kSecondBill, u"Code", u"102"_s);
+    Enter(kSecondBill, u"Name", u"填方"_s);
+    ClickCell(Grid(), kSecondBill, u"Name");
+    const TKvBillsItem& other = *Project().BillsData().GetCurrentBill();
+    ASSERT_EQ(other.GetCode(), u"102");
+    const QString lastStep = Project().OpManager().GetUndoCaption();
+    const QString total = TotalText();
+    ExpectFileDialog(path);
+    PasteAs(u"子项"_s);
+    Run(u"actnImpExcel");
+
+    ASSERT_EQ(std::ranges::distance(other.Children()), 1);
+    const TKvBillsItem& copy = *other.FirstChild();
+    EXPECT_EQ(copy.GetName(), u"挖土方");
+    EXPECT_EQ(copy.GetTotalPriceValue(), amount);
+    const auto rows = rations.ListBillRations(copy.ID());
+    const auto equipment = std::ranges::find_if(rows, &TKvRationRecord::IsMECalc);
+    ASSERT_NE(equipment, rows.end());
+    EXPECT_EQ((*equipment).UnitDirectFee(), Currency::FromFloat(1234567.89));
+    EXPECT_FALSE(digging.AdjustState().isEmpty());
+    EXPECT_EQ((*rows.begin()).AdjustState(), digging.AdjustState());
+    EXPECT_EQ(Project().OpManager().GetUndoCaption(), u"导入Excel块");
+
+    // One step takes it back.
+    Run(u"actnUndo");
+    EXPECT_TRUE(other.IsLeaf());
+    EXPECT_EQ(Project().OpManager().GetUndoCaption(), lastStep);
+    EXPECT_EQ(TotalText(), total);
+
+    // The block's quantity comes back through 更新Excel块.
+    Enter(kFirstBill, u"Quantity", u"50"_s);
+    ClickCell(Grid(), kFirstBill, u"Name");
+    ExpectFileDialog(path);
+    Run(u"actnUpdateExcel");
+    EXPECT_EQ(original.Record().Quantity(), 100);
+    EXPECT_EQ(Project().OpManager().GetUndoCaption(), u"更新Excel块");
 }
 
 TEST_F(BillsPage, ResourcePaneRefusesAPriceThatIsCalculated)
