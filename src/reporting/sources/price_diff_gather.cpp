@@ -1,13 +1,13 @@
 #include "reporting/sources/price_diff_gather.h"
 
 #include "foundation/messages/progress.h"
+#include "gather/cache_list_tree.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
 #include "model/rations/ration_data.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
-#include "reporting/sources/cache_list_tree.h"
 
 #include <array>
 #include <deque>

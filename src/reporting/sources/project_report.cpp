@@ -2,6 +2,7 @@
 
 #include "foundation/messages/progress.h"
 #include "foundation/settings/config_info.h"
+#include "gather/report_temp_tables.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
 #include "platform/sqlite.h"
@@ -9,7 +10,7 @@
 #include "reporting/output/pdf_output.h"
 #include "reporting/sources/engine_hooks.h"
 #include "reporting/sources/project_digits.h"
-#include "reporting/sources/work_tables.h"
+#include "reporting/sources/work_table_08.h"
 #include "reporting/workbook/workbook.h"
 #include "reporting/workbook/workbook_file.h"
 
@@ -77,8 +78,8 @@ void PrepareTempTables(TKvProject& project, const QByteArray& xml)
     TReportTempTables tables(project);
     if (isUsed(TReportTempTables::kDivideCode))
         tables.BuildDivideCodeFromTree();
-    if (isUsed(TReportTempTables::kTable08))
-        tables.BuildReportTable08();
+    if (isUsed(kReportTable08))
+        BuildReportTable08(project);
     if (isUsed(kDigitsTable))
         BuildDigitsTable(project);
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/files/folders.h"
 #include "foundation/messages/progress_display.h"
+#include "gather/report_temp_tables.h"
 #include "model/fees/fee_rates.h"
 #include "model/ration_fixture.h"
 #include "platform/paths.h"
@@ -14,7 +15,7 @@
 #include "reporting/sources/report_amounts.h"
 #include "reporting/sources/report_export.h"
 #include "reporting/sources/small_templates.h"
-#include "reporting/sources/work_tables.h"
+#include "reporting/sources/work_table_08.h"
 #include "reporting/workbook/workbook_reading.h"
 #include "support/printers.h"
 
@@ -336,7 +337,7 @@ TEST_F(RationProject, WorkTablesAndViewsFollowTheRations)
     SqlDatabase& database = Project().GetConnection();
     Project().BaseData().FlushData();
     TReportTempTables tables(Project());
-    tables.BuildReportTable08();
+    BuildReportTable08(Project());
     tables.BuildZB03();
     EXPECT_EQ(database.QueryValue(u"SELECT Quantity1 FROM ReportTempNew08 WHERE RationCode = '1-1-1-1'"), 100);
     EXPECT_EQ(database.QueryValue(u"SELECT Name FROM ZB03 WHERE SerialNo = 2"), "路基工程");

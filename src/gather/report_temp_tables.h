@@ -7,18 +7,18 @@ namespace kovalt {
 class SqlDatabase;
 class TKvProject;
 
+/// Starts a TEMP table afresh. In `columns`, TEXT stands for a text that ignores case, as in the project's own tables.
+void RecreateTempTable(SqlDatabase& database, QStringView table, QString columns);
+
 /// Builds the temporary tables that templates and gathers query beside a project's own. Each call starts its table
 /// afresh.
 class TReportTempTables
 {
 public:
-    static constexpr QStringView kTable08 = u"ReportTempNew08";
     static constexpr QStringView kDivideCode = u"ReportTempTabDivideCode";
 
     explicit TReportTempTables(TKvProject& project);
 
-    /// The bills under bill 1, each leaf followed by its rations.
-    void BuildReportTable08();
     /// Each bill's code in the column of its level; the top level is 0 and has no column.
     void BuildDivideCodeFromTree();
     /// The same from the working database as it stands; here the top level is 1.
