@@ -109,6 +109,11 @@ private:
     QMetaObject::Connection m_followingBills;
 };
 
+/// At most 5.
+Currency AdditionalMarkOf(int superscaleSections, int superscaleSubItems);
+/// At most 100.
+Currency QualityMarkOf(Currency resultMarkTotal, Currency additionalMark);
+
 /// The statistics group of a bill, by the fixed bills above it.
 int GradeGroupOf(const TKvBillsItem& bill);
 

@@ -42,7 +42,7 @@ constexpr QStringView kGroupsQuery =
 
 Currency Percent(Currency part, Currency whole)
 {
-    return whole.IsZero() ? Currency{} : part / whole * kHundred;
+    return whole.IsZero() ? Currency{} : part * kHundred / whole;
 }
 
 void Derive(GradeStatLine& line, Currency standardTotal)
@@ -112,6 +112,19 @@ std::vector<GradeStatLine> ReadLines(SqlDatabase& database, Currency standardTot
 }
 
 } // namespace
+
+Currency AdditionalMarkOf(int superscaleSections, int superscaleSubItems)
+{
+    // A point for every five superscale section bills and every fifty superscale sub-items.
+    const Currency additional =
+        Currency::FromInteger(superscaleSections) / 5 + Currency::FromInteger(superscaleSubItems) / 50;
+    return std::min(additional, kMostAdditional);
+}
+
+Currency QualityMarkOf(Currency resultMarkTotal, Currency additionalMark)
+{
+    return std::min(resultMarkTotal + additionalMark, kHundred);
+}
 
 void TKvBillsGradeData::CalculateStatistics()
 {
