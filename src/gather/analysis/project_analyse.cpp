@@ -21,16 +21,16 @@ constexpr QStringView kWeightsQuery =
     u"     AND B.SerialNo > (SELECT SerialNo FROM Bills WHERE ID = 1)"
     u"     AND B.SerialNo < (SELECT SerialNo FROM Bills WHERE ID = 2))"
     u" SELECT P.SerialNo, P.Name, P.Units, P.TotalPrice, SUM(R.LabourFee), SUM(R.MaterialFee), SUM(R.MachineFee),"
-    u"   SUM(R.OtherDirectFee), SUM(R.IndirectFee), SUM(R.Profit), SUM(R.Tax)"
+    u"   SUM(R.OtherDirectFee), SUM(R.IndirectFee), SUM(R.Profit), SUM(R.Tax), 1"
     u"   FROM Part AS P JOIN RationCalcList AS R ON R.BillsItemID = P.ID"
     u"   GROUP BY P.ID, P.SerialNo, P.Name, P.Units, P.TotalPrice"
     u" UNION ALL"
-    u" SELECT SerialNo, Name, Units, TotalPrice, 0, 0, 0, 0, 0, 0, 0 FROM Part WHERE Flag > 0"
+    u" SELECT SerialNo, Name, Units, TotalPrice, 0, 0, 0, 0, 0, 0, 0, 2 FROM Part WHERE Flag > 0"
     u" UNION ALL"
-    u" SELECT SerialNo, Name, Units, TotalPrice, 0, 0, 0, 0, 0, 0, 0 FROM Part"
+    u" SELECT SerialNo, Name, Units, TotalPrice, 0, 0, 0, 0, 0, 0, 0, 3 FROM Part"
     u"   WHERE IFNULL(Flag, 0) = 0 AND EXISTS (SELECT 1 FROM Exprs AS E WHERE E.RecdID = Part.ID"
     u"     AND E.MajorID = 1 AND E.MinorID = 3 AND E.Exprs IS NOT NULL)"
-    u" ORDER BY 1";
+    u" ORDER BY 1, 12";
 
 double PercentOf(Currency fee, Currency buildFee)
 {
