@@ -7,6 +7,7 @@
 #include "views/bills/bills_commands.h"
 #include "views/blocks/block_commands.h"
 #include "views/fees/fee_commands.h"
+#include "views/gather/gather_commands.h"
 #include "views/libraries/library_commands.h"
 #include "views/loans/loan_commands.h"
 #include "views/manager/manager_commands.h"
@@ -27,6 +28,7 @@ void AddAllCommands(TKvMainForm& window)
 
     CommandTable& commands = window.Commands();
     AddManagerCommands(commands, window);
+    AddGatherCommands(commands, window);
     AddProjectWindowCommands(commands);
     AddLibraryCommands(commands);
     AddRationCommands(commands);

@@ -36,7 +36,7 @@ TEST_F(Example, BothSectionsOpenPricedAndCalculatingChangesNoTotal)
     const auto* road = workspace->Catalogue().FindBuildProjectByName(u"示例公路"_s);
     ASSERT_TRUE(road);
     const auto sections = workspace->Catalogue().ListSectionSums(road->ID());
-    ASSERT_EQ(sections.size(), 2U);
+    ASSERT_EQ(sections.size(), 3U);
     EXPECT_EQ(sections[0].fileName, HomePath(u"例题/示例公路/示例清单标段.zvp"_s));
     EXPECT_EQ(sections[1].projectType, ProjectType::Budget);
 

@@ -30,6 +30,12 @@ struct TProjChapterSum
     QString fileName;
     bool selected = false;
     ProjectType projectType = ProjectType::Bills;
+    // Copied from the file when a gather opens it.
+    QString buildProjectName;
+    QString author;
+    QString auditor;
+    /// The design stage of a three-stage indicator sheet: 1, 2 or 3.
+    int columnKind = 0;
 };
 
 struct FileToAdd

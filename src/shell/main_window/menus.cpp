@@ -98,7 +98,11 @@ void FillCalculationMenu(TKvMainForm& window, QMenu& menu)
 
 void FillReviewMenu(TKvMainForm& window, QMenu& menu)
 {
-    window.Commands().Fill(menu, {u"actnSelectCompareProj", u"actnRefrencePrice"});
+    CommandTable& commands = window.Commands();
+    commands.Fill(menu, {u"actnGatherBudgetSummary", u"actnGatherProjectBills", kSeparator,
+                         u"actnGatherUnitPriceTotals", u"actnGatherPriceDeviation", u"actnGatherPriceDeviationDetail",
+                         u"actnGatherResourceWeights", u"actnGatherIndicatorPrices", kSeparator});
+    commands.Fill(menu, {u"actnSelectCompareProj", u"actnRefrencePrice"});
 }
 
 void FillViewMenu(TKvMainForm& window, QMenu& menu)

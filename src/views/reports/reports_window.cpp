@@ -1,5 +1,8 @@
 #include "views/reports/reports_window.h"
 
+#include "gather/report_requests.h"
+#include "views/gather/gather_selection_dialog.h"
+
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"
 #include "model/project/project.h"
@@ -305,6 +308,12 @@ std::unique_ptr<ProjectReport> TKvReportsForm::Open(TKvProject& project, const L
             m_gatheredSections.insert(section.id);
         options.connection = &gather.emplace(project, sections).Connection();
     }
+    TManageProjects& catalogue = m_frame.GetWorkspace().Catalogue();
+    GatherReportRequests gathers(catalogue, project,
+                                 {.sections = [this, &catalogue](const SectionList& offered, SelectionMode mode) {
+                                     return SelectGatherSections(this, catalogue, offered, mode);
+                                 }});
+    options.otherViews = [&gathers](int number) { return gathers.Answer(number); };
     options.title = report.title;
     options.selectBillsLevel = [this] { return SelectBillsLevel(*this); };
     return std::make_unique<ProjectReport>(project, report.entry.FileName(), options);

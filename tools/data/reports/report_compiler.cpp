@@ -68,6 +68,15 @@ struct Query
     QString with;
     QStringList values;
     QString from;
+    /// For a data view of the program: its columns in order, each with its field's ID and data type.
+    struct ViewColumn
+    {
+        QString name;
+        int id;
+        QString type;
+    };
+    std::vector<ViewColumn> viewColumns;
+    bool IsView() const { return !viewColumns.empty(); }
 
     QString Text() const
     {
@@ -98,7 +107,9 @@ public:
                 MergeSection(part);
         }
         for (const Query* query : {&m_head, &m_rows}) {
-            if (query->element)
+            if (query->IsView())
+                WriteViewFields(*query);
+            else if (query->element)
                 query->element->SetAttribute(u"SQL语句"_s, query->Text());
         }
         return std::move(m_document);
@@ -159,6 +170,8 @@ private:
 
     int AddField(Query& query, const XmlElement& source, const QString& name, const QString& value)
     {
+        if (query.IsView())
+            return UseViewColumn(query, source, value);
         if (!query.element)
             throw Error(u"\"%1\" has no query"_s.arg(name));
         const int id = source.HasAttribute(u"id") ? StrToInt(source.Attribute(u"id")) : ++m_lastID;
@@ -170,8 +183,44 @@ private:
         return id;
     }
 
+    /// A data view fills its fields by position, so each of its columns up to the last one shown gets a field.
+    void ReadView(Query& query, const QString& elementName, const XmlElement& source)
+    {
+        query.element = &Section(u"DATASET信息"_s).AddChild(elementName);
+        query.element->SetAttribute(u"ID"_s, Required(source, u"view"));
+        query.element->SetAttribute(u"DATASET类型"_s, u"0"_s);
+        for (const QString& column : Required(source, u"columns").simplified().split(u' '))
+            query.viewColumns.push_back({column, ++m_lastID, KindOf(source).Attribute(u"type")});
+        for (const XmlElement* field : source.ChildrenNamed(u"field")) {
+            const QString name = Required(*field, u"name");
+            m_fields.insert(name, {UseViewColumn(query, *field, Required(*field, u"value")), StyleOf(*field)});
+        }
+    }
+
+    int UseViewColumn(Query& query, const XmlElement& source, const QString& column)
+    {
+        const auto found = std::ranges::find(query.viewColumns, column, &Query::ViewColumn::name);
+        if (found == query.viewColumns.end())
+            throw Error(u"the view lists no column \"%1\""_s.arg(column));
+        found->type = KindOf(source).Attribute(u"type");
+        return found->id;
+    }
+
+    void WriteViewFields(const Query& query)
+    {
+        for (const Query::ViewColumn& column : query.viewColumns) {
+            query.element->AddChild(u"指标对象"_s)
+                .SetAttribute(kContent,
+                              Key(u"名称", column.name) + Key(u"ID", column.id) + Key(u"数据类型", column.type));
+        }
+    }
+
     void ReadQuery(Query& query, const QString& elementName, const XmlElement& source)
     {
+        if (source.HasAttribute(u"view")) {
+            ReadView(query, elementName == u"帐单查询对象" ? u"帐单DATASET对象"_s : u"流水DATASET对象"_s, source);
+            return;
+        }
         if (!query.element)
             query.element = &Section(u"查询语句"_s).AddChild(elementName);
         query.with = source.ChildText(u"with", query.with);

@@ -1,0 +1,368 @@
+#include "gather/bills_gather.h"
+
+#include "foundation/codes/code_order.h"
+#include "foundation/numbers/rounding.h"
+#include "model/bills/bills_item.h"
+#include "model/bills/bills_tree.h"
+#include "model/project/project.h"
+#include "platform/number_format.h"
+
+#include <QScopeGuard>
+
+namespace kovalt {
+namespace {
+
+constexpr int kFixedBillLimit = 100; // a bill below it has one meaning in every file
+constexpr int kFirstNewNodeID = 1000;
+constexpr int kDeepestWalk = 15;
+constexpr int kChapter21 = 21;
+constexpr int kProgressiveWithoutNode = 10001;
+
+enum FixedBill { BillsGrandTotal = 9, BillsWorks = 1, BudgetGrandTotal = 8, BudgetWorks = 5, ProgressiveHead = 3 };
+
+double R2(double x)
+{
+    return RoundToDigits(x, 2);
+}
+
+QString TrimmedName(const TKvBillsItem& bill)
+{
+    QString name = bill.GetName();
+    while (!name.isEmpty() && name.back().isSpace())
+        name.chop(1);
+    return name;
+}
+
+bool IsBills(ProjectType type)
+{
+    return type == ProjectType::Bills;
+}
+
+/// "115.00", and for a second quantity "115.00/230.00"; "0" without a quantity.
+QString EcoLineOf(double total, double q1, double q2)
+{
+    if (q1 == 0)
+        return u"0"_s;
+    QString text = FormatFixed(R2(total / q1), 2);
+    if (q2 != 0)
+        text += u'/' + FormatFixed(R2(total / q2), 2);
+    return text;
+}
+
+QString SingleEcoLineOf(double total, double q1)
+{
+    return q1 == 0 ? u"0"_s : FormatFixed(R2(total / q1), 2);
+}
+
+Currency UnitPriceOf(Currency total, Currency quantity)
+{
+    return quantity.IsZero() ? Currency() : Currency::FromFloat(R2(total.ToDouble() / quantity.ToDouble()));
+}
+
+} // namespace
+
+BillsGather::BillsGather(TKvProjGatherDM& module)
+    : m_module(module)
+    , m_table(module.ProjGather())
+    , m_run(module.m_run)
+    , m_sections(module.SectionCount())
+    , m_tree(module.SectionCount())
+{
+}
+
+void BillsGather::Run()
+{
+    if (m_sections == 0)
+        return;
+    SetupGatherTree(m_module.m_sections.front().projectType);
+    SectionOpener opener(m_module.m_buildProjectId);
+    for (int i = 0; i < m_sections; ++i) {
+        TProjChapterSum& entry = m_module.m_sections[i];
+        const std::optional<BackgroundSection> opened = opener.Open(entry);
+        if (!opened)
+            continue;
+        TKvProject& section = opened->Project();
+        m_module.AddSectionPropertyRow(section, entry);
+        const TKvBillsTree& bills = section.BillsTree();
+        const TKvBillsItem* first =
+            m_run.kind == GatherKind::Chapter21 ? bills.FindItem(kChapter21) : bills.FirstNode();
+        m_nodeOfBill.clear();
+        WalkSection(i, first, section.GetProjType(), bills.FindItem(ProgressiveHead) != nullptr);
+    }
+    m_tree.CalcGatherTotals();
+    PruneDeepNodes();
+    WriteGatherRows();
+}
+
+void BillsGather::SetupGatherTree(ProjectType type)
+{
+    m_tree.SetProjectType(static_cast<int>(type));
+    m_tree.BaseSection = m_run.baseSection;
+    m_tree.GrandTotalID = IsBills(type) ? BillsGrandTotal : BudgetGrandTotal;
+    m_tree.SummaryID = IsBills(type) ? BillsWorks : BudgetWorks;
+}
+
+// A bill, then the rest of its sibling chain, and only then its children: the IDs of new nodes are drawn in this
+// order. A stack keeps it a loop.
+void BillsGather::WalkSection(int section, const TKvBillsItem* first, ProjectType type, bool hasBill3)
+{
+    if (!first)
+        return;
+    const bool chapterOnly = m_run.kind == GatherKind::Chapter21;
+    std::vector<Step> pending{{first, 0}};
+    while (!pending.empty()) {
+        const Step step = pending.back();
+        pending.pop_back();
+        const TKvBillsItem& bill = *step.bill;
+        const bool progressive = IsProgressiveFeeItem(bill, type, hasBill3);
+        if (progressive)
+            m_progressiveItems.push_back(nullptr);
+
+        const bool listItemSkipped = m_run.level == GatherLevel::ProjectSection && !bill.GetB_Code().isEmpty();
+        if (!listItemSkipped) {
+            const TKvBillsItem* parent = step.depth == 0 ? nullptr : bill.Parent();
+            TCacheGatherNode* parentNode = parent ? m_nodeOfBill.value(parent->ID()) : nullptr;
+            TCacheNode& holder = parentNode ? static_cast<TCacheNode&>(*parentNode) : m_tree.Root();
+            TCacheGatherNode* node = section == 0 ? nullptr : Match(bill, holder, type);
+            if (node)
+                AccumulateGatherNode(*node, bill, section, type);
+            else
+                node = &AddNode(bill, holder, section, type);
+            m_nodeOfBill.insert(bill.ID(), node);
+            if (progressive)
+                m_progressiveItems.back() = node;
+        }
+
+        const TKvBillsItem* child = bill.FirstChild();
+        if (child && (GoesInto(step) || IsProgressiveFeeItem(*child, type, hasBill3)))
+            pending.push_back({child, step.depth + 1});
+        const TKvBillsItem* next = chapterOnly && step.depth == 0 ? nullptr : bill.NextSibling();
+        if (next && (GoesOn(step) || IsProgressiveFeeItem(*next, type, hasBill3)))
+            pending.push_back({next, step.depth});
+    }
+    std::erase(m_progressiveItems, nullptr);
+}
+
+bool BillsGather::GoesInto(const Step& step) const
+{
+    const int level = static_cast<int>(m_run.level);
+    return m_run.level >= GatherLevel::Lowest ? step.depth <= kDeepestWalk : step.depth <= level;
+}
+
+bool BillsGather::GoesOn(const Step& step) const
+{
+    const int level = static_cast<int>(m_run.level);
+    return m_run.level >= GatherLevel::Lowest || step.depth <= level + 1;
+}
+
+bool BillsGather::IsProgressiveFeeItem(const TKvBillsItem& bill, ProjectType type, bool hasBill3) const
+{
+    return !IsBills(type) && m_run.level == GatherLevel::Xiang && !bill.HasChildren() && hasBill3 &&
+           TCacheGatherTree::IsProgressiveType(bill.Record().Type());
+}
+
+QString BillsGather::KeyOf(const QString& code, const QString& name, ProjectType type) const
+{
+    const GatherRule rule = IsBills(type) ? m_run.billsRule : m_run.xmjRule;
+    if (rule == GatherRule::ByCodeAndName)
+        return code.toLower() + u'\x1f' + name.toLower();
+    return code.isEmpty() ? u'\x1e' + name.toLower() : code.toLower();
+}
+
+// Only the fixed bills mean the same in every file; any other bill is matched by what it is, not by its ID.
+TCacheGatherNode* BillsGather::Match(const TKvBillsItem& bill, const TCacheNode& holder, ProjectType type) const
+{
+    if (bill.ID() < kFixedBillLimit) {
+        TCacheNode* node = m_tree.FindNode(bill.ID());
+        const bool sameParent = node && (node->Parent() ? node->Parent() == &holder : &holder == &m_tree.Root());
+        return sameParent ? static_cast<TCacheGatherNode*>(node) : nullptr;
+    }
+    return m_byKey.value({&holder, KeyOf(bill.GetCode(), TrimmedName(bill), type)});
+}
+
+int BillsGather::NewNodeID(int billId)
+{
+    if (billId < kFirstNewNodeID && !m_tree.FindNode(billId))
+        return billId;
+    return m_nextId++;
+}
+
+TCacheNode* BillsGather::PlaceOf(const TKvBillsItem& bill, const TCacheNode& holder) const
+{
+    if (&holder == &m_tree.Root()) {
+        const TKvBillsItem* next = bill.NextSibling();
+        TCacheNode* before = next ? m_tree.FindNode(next->ID()) : nullptr;
+        return before && !before->Parent() ? before : nullptr;
+    }
+    const QString name = TrimmedName(bill);
+    for (TCacheNode* candidate = holder.FirstChild(); candidate; candidate = candidate->NextSibling()) {
+        if (CompareCodeNameItems(candidate->Code, candidate->Name, bill.GetCode(), name) >= 0)
+            return candidate;
+    }
+    return nullptr;
+}
+
+TCacheGatherNode& BillsGather::AddNode(const TKvBillsItem& bill, TCacheNode& holder, int section, ProjectType type)
+{
+    TCacheNode* before = section == 0 ? nullptr : PlaceOf(bill, holder);
+    const int parentId = &holder == &m_tree.Root() ? -1 : holder.ID;
+    TCacheGatherNode& node = m_tree.AddGatherNode(NewNodeID(bill.ID()), parentId, before ? before->ID : -1);
+    int depth = 0;
+    for (const TCacheNode* above = node.Parent(); above; above = above->Parent())
+        ++depth;
+    InitGatherNode(node, bill, section, depth, type);
+    m_byKey.insert({&holder, KeyOf(node.Code, node.Name, type)}, &node);
+    return node;
+}
+
+void BillsGather::InitGatherNode(TCacheGatherNode& node, const TKvBillsItem& bill, int section, int depth,
+                                 ProjectType type)
+{
+    const TKvBillsRecord& record = bill.Record();
+    node.Code = record.Code();
+    node.Name = TrimmedName(bill);
+    node.Units = record.Units();
+    node.SerialNo = record.SerialNo();
+    node.Type = record.Type();
+    QString* levelCode[] = {nullptr, &node.Xiang, &node.Mu, &node.Jie, &node.XiMu, &node.XiMu};
+    if (depth >= 1 && depth <= 5)
+        *levelCode[depth] = node.Code;
+    node.Total = node.Qty = node.Qty2 = 0;
+    AccumulateGatherNode(node, bill, section, type);
+    if (!IsBills(type) && TCacheGatherTree::IsProgressiveType(node.Type) && node.Type != kProgressiveWithoutNode)
+        m_tree.SetProgressiveFeeNode(node.Type, &node);
+}
+
+void BillsGather::AccumulateGatherNode(TCacheGatherNode& node, const TKvBillsItem& bill, int section, ProjectType type)
+{
+    const TKvBillsRecord& record = bill.Record();
+    const bool bills = IsBills(type);
+    const Currency total = record.TotalPrice();
+    const Currency quantity = Currency::FromFloat(bills ? record.Quantity() : record.DesignQuantity());
+    const Currency quantity2 = Currency::FromFloat(bills ? record.Quantity2() : record.DesignQuantity2());
+    node.TotalPrice[section] += total;
+    node.Quantity[section] += quantity;
+    node.Quantity2[section] += quantity2;
+    node.Total += total.ToDouble();
+    node.Qty += quantity.ToDouble();
+    node.Qty2 += quantity2.ToDouble();
+    node.UnitPrice[section] = UnitPriceOf(node.TotalPrice[section], node.Quantity[section]);
+    if (bills) {
+        node.TenderUnitPrice[section] = record.TenderUnitPrice();
+        node.TenderTotalPrice[section] += record.TenderTotalPrice();
+        return;
+    }
+    if (node.Type != record.Type() && m_tree.GetProgressiveFeeNode(node.Type) == &node) {
+        m_tree.SetProgressiveFeeNode(node.Type, nullptr);
+        node.Type = record.Type();
+    }
+}
+
+void BillsGather::PruneDeepNodes()
+{
+    const int deepest = static_cast<int>(m_run.level) + 1;
+    for (TCacheGatherNode* node : m_progressiveItems) {
+        if (m_tree.FindNode(node->ID) == node && node->Depth() > deepest) {
+            for (int type = 0; type < TCacheGatherTree::kProgressiveTypeCount; ++type) {
+                if (m_tree.GetProgressiveFeeNode(TCacheGatherTree::kFirstProgressiveType + type) == node)
+                    m_tree.SetProgressiveFeeNode(TCacheGatherTree::kFirstProgressiveType + type, nullptr);
+            }
+            m_tree.RemoveNode(*node);
+        }
+    }
+}
+
+void BillsGather::WriteGatherRows()
+{
+    TlmDataSet& table = m_table.Table();
+    table.BeginUpdate();
+    table.DisableControls();
+    const auto end = qScopeGuard([&] {
+        table.EnableControls();
+        table.EndUpdate();
+    });
+    for (TCacheNode* node : m_tree.Nodes())
+        WriteRow(static_cast<const TCacheGatherNode&>(*node));
+    m_module.m_preOrder.clear();
+    int position = 0;
+    for (const TCacheNode* node : m_tree.PreOrder())
+        m_module.m_preOrder.insert(node->ID, position++);
+}
+
+void BillsGather::WriteRow(const TCacheGatherNode& node)
+{
+    const auto field = TKvProjGatherDM::FieldOf;
+    const GatherTable& out = m_table;
+    TlmDataRecord& row = m_table.Append();
+    const bool bills = m_tree.ProjectType() == static_cast<int>(ProjectType::Bills);
+    const bool isSummary = node.ID == m_tree.GrandTotalID || node.ID == m_tree.SummaryID;
+    const TCacheGatherNode* grand = m_tree.GrandTotalNode;
+    const double g = node.Total, q1 = node.Qty, q2 = node.Qty2;
+    const double T = m_tree.ProjectTotal.ToDouble();
+    const double tenderGrand = m_tree.TenderProjectTotal.ToDouble();
+    double t = 0;
+    for (const Currency& value : node.TenderTotalPrice)
+        t += value.ToDouble();
+    const int base = m_tree.BaseSection >= 0 && m_tree.BaseSection < m_sections ? m_tree.BaseSection : -1;
+
+    out.Set(row, u"ID"_s, node.ID);
+    out.Set(row, u"ParentID"_s, node.ParentIDOf());
+    out.Set(row, u"Next"_s, node.NextIDOf());
+    out.Set(row, u"Num"_s, node.Code);
+    out.Set(row, u"Name"_s, node.Name);
+    out.Set(row, u"Unit"_s, node.Units);
+    out.Set(row, u"SerialNo"_s, node.SerialNo);
+    out.Set(row, u"Flag"_s, node.Type);
+    out.Set(row, u"Xiang"_s, node.Xiang);
+    out.Set(row, u"Mu"_s, node.Mu);
+    out.Set(row, u"Jie"_s, node.Jie);
+    out.Set(row, u"XiMu"_s, node.XiMu);
+
+    const double baseUnitPrice = base < 0 ? (q1 != 0 ? R2(g / q1) : 0) : R2(node.UnitPrice[base].ToDouble());
+    const QString baseText = base < 0 && q1 == 0 ? u"0"_s : FormatFixed(baseUnitPrice, 2);
+    out.Set(row, u"BaseEcoLine"_s, baseText);
+    QString amount = FormatFixed(q1, 3);
+    if (q2 != 0)
+        amount += u'/' + FormatFixed(q2, 3);
+    out.Set(row, u"Amount"_s, amount);
+    const bool progressive = m_tree.GetProgressiveFeeNode(node.Type) == &node;
+    out.Set(row, u"EcoLine"_s, progressive || isSummary ? SingleEcoLineOf(g, q1) : EcoLineOf(g, q1, q2));
+    out.Set(row, u"Gather"_s, g);
+    out.Set(row, u"Proportion"_s, T != 0 ? R2(g * 100 / T) : 0.0);
+
+    for (int i = 0; i < m_sections; ++i) {
+        const double unitPrice =
+            isSummary ? UnitPriceOf(node.TotalPrice[i], node.Quantity[i]).ToDouble() : node.UnitPrice[i].ToDouble();
+        out.Set(row, field(u"ProjPrice", i), node.TotalPrice[i].ToDouble());
+        out.Set(row, field(u"ProjAmountOne", i), node.Quantity[i].ToDouble());
+        out.Set(row, field(u"ProjAmountTwo", i), node.Quantity2[i].ToDouble());
+        out.Set(row, field(u"ProjEcoLine", i), unitPrice);
+        out.Set(row, field(u"ProjDifferEcoLine", i),
+                node.UnitPrice[i].IsZero() ? R2(-baseUnitPrice) : R2(node.UnitPrice[i].ToDouble() - baseUnitPrice));
+        const double grandColumn = grand ? grand->TotalPrice[i].ToDouble() : 0;
+        out.Set(row, field(u"ProjProportion", i),
+                !node.UnitPrice[i].IsZero() && grandColumn != 0 ? R2(node.TotalPrice[i].ToDouble() * 100 / grandColumn)
+                                                                : 0.0);
+    }
+    if (!bills)
+        return;
+
+    double tenderGather = t;
+    if (node.ID == m_tree.SummaryID)
+        tenderGather = m_tree.TenderSummaryTotal.ToDouble();
+    else if (node.ID == m_tree.GrandTotalID)
+        tenderGather = tenderGrand;
+    const double tenderBase = base < 0 ? (q1 != 0 ? R2(t / q1) : 0) : R2(node.UnitPrice[base].ToDouble());
+    out.Set(row, u"TenderGather"_s, tenderGather);
+    out.Set(row, u"TenderEcoLine"_s, isSummary ? SingleEcoLineOf(tenderGather, q1) : EcoLineOf(t, q1, q2));
+    out.Set(row, u"TenderBaseEcoLine"_s, tenderBase);
+    out.Set(row, u"TenderProportion"_s, tenderGrand != 0 ? R2(t * 100 / tenderGrand) : 0.0);
+    for (int i = 0; i < m_sections; ++i) {
+        out.Set(row, field(u"TenderProjEcoLine", i), node.TenderUnitPrice[i].ToDouble());
+        out.Set(row, field(u"TenderProjPrice", i), node.TenderTotalPrice[i].ToDouble());
+        out.Set(row, field(u"TenderProjDifferEcoLine", i),
+                node.UnitPrice[i].IsZero() ? R2(-tenderBase) : R2(node.TenderUnitPrice[i].ToDouble() - tenderBase));
+    }
+}
+
+} // namespace kovalt

@@ -1,0 +1,333 @@
+#include "gather/gather_data.h"
+
+#include "data/tree/id_tree.h"
+#include "foundation/numbers/rounding.h"
+#include "gather/bills_gather.h"
+#include "gather/fixed_items.h"
+#include "model/project/project.h"
+#include "model/project/project_base_data.h"
+#include "model/project/project_properties.h"
+#include "platform/number_format.h"
+
+#include <QScopeGuard>
+
+namespace kovalt {
+namespace {
+
+using Column = GatherTable::Column;
+constexpr FieldType kInteger = FieldType::Integer;
+constexpr FieldType kFloat = FieldType::Float;
+constexpr FieldType kText = FieldType::String;
+constexpr FieldType kWide = FieldType::WideString;
+constexpr FieldType kCurrency = FieldType::Currency;
+
+bool IsUnitPriceKind(GatherKind kind)
+{
+    return kind == GatherKind::UnitPrices || kind == GatherKind::UnitPricesWithoutApportioned;
+}
+
+bool IsFixedItemKind(GatherKind kind)
+{
+    return kind == GatherKind::Dayworks || kind == GatherKind::GroundCompensation;
+}
+
+void AddSectionColumns(std::vector<Column>& columns, std::initializer_list<QStringView> stems, int sections,
+                       FieldType type = kFloat)
+{
+    for (int i = 0; i < sections; ++i) {
+        for (QStringView stem : stems)
+            columns.push_back({TKvProjGatherDM::FieldOf(stem, i), type});
+    }
+}
+
+/// The shortest decimal form of a quantity to three decimals: 12, 3.5.
+QString ShortQuantity(double quantity)
+{
+    return FloatToStr(RoundToDigits(quantity, 3));
+}
+
+std::pair<double, double> SplitAmount(const QString& amount)
+{
+    if (amount.isEmpty())
+        return {0, 0};
+    const qsizetype slash = amount.indexOf(u'/');
+    if (slash < 0)
+        return {static_cast<double>(StrToFloat(amount)), 0};
+    return {static_cast<double>(StrToFloat(QStringView(amount).first(slash))),
+            static_cast<double>(StrToFloat(QStringView(amount).sliced(slash + 1)))};
+}
+
+} // namespace
+
+TKvProjGatherDM::TKvProjGatherDM(TManageProjects& catalogue)
+    : m_catalogue(catalogue)
+    , m_gatherTree(std::make_unique<TlmIDTree>())
+{
+    m_gatherTree->SetFieldNames(u"ID"_s, u"ParentID"_s, u"Next"_s);
+    m_gatherTree->SetExpandNewNodes(true);
+    const Column header[] = {{u"BuildProjName"_s, kWide, 255},
+                             {u"Author"_s, kWide, 50},
+                             {u"Auditor"_s, kWide, 50},
+                             {u"EditRange"_s, kWide, 255}};
+    m_projData.Rebuild(header);
+}
+
+TKvProjGatherDM::~TKvProjGatherDM()
+{
+    m_gatherTree->SetActive(false);
+}
+
+SectionList TKvProjGatherDM::OfferedSections(int buildProjectId) const
+{
+    return KeepFirstFamily(CollectSections(m_catalogue, buildProjectId));
+}
+
+SectionList TKvProjGatherDM::QuietSections(int buildProjectId) const
+{
+    return GatherSelection(OfferedSections(buildProjectId), SelectionMode::WithLevel).Ticked();
+}
+
+ProjectType TKvProjGatherDM::FirstSectionType() const
+{
+    return m_sections.empty() ? ProjectType::Bills : m_sections.front().projectType;
+}
+
+bool TKvProjGatherDM::Prepare(int buildProjectId, const SectionList& sections, const GatherRun& run)
+{
+    const auto* node = m_catalogue.FindNode(buildProjectId);
+    if (!node || !node->IsBuildProject())
+        return false;
+    m_buildProjectId = buildProjectId;
+    m_run = run;
+    m_gatherTree->SetActive(false);
+    m_sections = KeepFirstFamily(TickedSections(sections));
+    RebuildGatherFields();
+    const Column properties[] = {
+        {u"SerialNo"_s, kInteger}, {u"TenderName"_s, kWide, 255}, {u"TenderType"_s, kWide, 255}, {u"Peg"_s, kWide, 255},
+        {u"RoadLength"_s, kFloat}, {u"EditRange"_s, kWide, 255},  {u"MemoStr"_s, kWide, 255}};
+    m_projProperty.Rebuild(properties);
+    return true;
+}
+
+void TKvProjGatherDM::RebuildGatherFields()
+{
+    const int n = SectionCount();
+    const GatherKind kind = m_run.kind;
+    std::vector<Column> columns{
+        {u"ID"_s, kInteger}, {u"ParentID"_s, kInteger}, {u"Next"_s, kInteger}, {u"Num"_s, kText, 50}};
+    if (IsUnitPriceKind(kind) || IsFixedItemKind(kind))
+        columns.push_back({u"B_Code"_s, kText, 20});
+    columns.insert(columns.end(), {{u"Name"_s, kText, 255}, {u"Unit"_s, kText, 12}, {u"Amount"_s, kText, 50}});
+    if (IsUnitPriceKind(kind))
+        columns.insert(columns.end(), {{u"Gather"_s, kFloat}, {u"SumGather"_s, kFloat}});
+    columns.push_back({u"BaseEcoLine"_s, kText, 50});
+    AddSectionColumns(
+        columns,
+        {u"ProjAmountOne", u"ProjAmountTwo", u"ProjEcoLine", u"ProjDifferEcoLine", u"ProjPrice", u"ProjProportion"}, n);
+    if (!IsUnitPriceKind(kind))
+        columns.push_back({u"Gather"_s, kFloat});
+    columns.insert(columns.end(), {{u"EcoLine"_s, kText, 50},
+                                   {u"EcoLineOne"_s, kFloat},
+                                   {u"EcoLineTwo"_s, kFloat},
+                                   {u"Proportion"_s, kFloat},
+                                   {u"Flag"_s, kInteger},
+                                   {u"SerialNo"_s, kInteger},
+                                   {u"Xiang"_s, kText, 20},
+                                   {u"Mu"_s, kText, 20},
+                                   {u"Jie"_s, kText, 20},
+                                   {u"XiMu"_s, kText, 20},
+                                   {u"Comment"_s, kText, 50}});
+    if (FirstSectionType() == ProjectType::Bills) {
+        AddSectionColumns(columns, {u"TenderProjEcoLine", u"TenderProjDifferEcoLine", u"TenderProjPrice"}, n);
+        columns.insert(columns.end(), {{u"TenderGather"_s, kFloat},
+                                       {u"TenderEcoLine"_s, kText, 50},
+                                       {u"TenderBaseEcoLine"_s, kFloat},
+                                       {u"TenderProportion"_s, kFloat}});
+    }
+    columns.insert(columns.end(),
+                   {{u"PartID"_s, kText, 10}, {u"OrderNum"_s, kInteger}, {u"SortCodeAlpha"_s, kText, 255}});
+    if (IsUnitPriceKind(kind)) {
+        AddSectionColumns(columns, {u"SumProjPrice", u"TenderProjPrice", u"SumTenderProjPrice"}, n);
+        columns.insert(columns.end(), {{u"TenderGather"_s, kFloat},
+                                       {u"SumTenderGather"_s, kFloat},
+                                       {u"TenderBaseEcoLine"_s, kFloat},
+                                       {u"TenderProportion"_s, kFloat}});
+    }
+    if (IsFixedItemKind(kind))
+        m_projGather.Rebuild(columns, u"idxBillsCode"_s, u"B_Code"_s);
+    else
+        m_projGather.Rebuild(columns, u"idxSortByID"_s, u"ID"_s);
+}
+
+void TKvProjGatherDM::RebuildReportFields()
+{
+    const GatherKind kind = m_run.kind;
+    std::vector<Column> columns{{u"ID"_s, kInteger},
+                                {u"ParentID"_s, kInteger},
+                                {u"Next"_s, kInteger},
+                                {u"Num"_s, kText, 50},
+                                {u"Name"_s, kText, 255},
+                                {u"Unit"_s, kText, 12},
+                                {u"Amount"_s, kText, 50},
+                                {u"BaseEcoLine"_s, kText, 50},
+                                {u"ProjAmount"_s, kText, 50},
+                                {u"ProjAmountOne"_s, kFloat},
+                                {u"ProjAmountTwo"_s, kFloat},
+                                {u"ProjEcoLine"_s, kFloat},
+                                {u"ProjDifferEcoLine"_s, kFloat},
+                                {u"ProjPrice"_s, kFloat},
+                                {u"ProjProportion"_s, kFloat},
+                                {u"Gather"_s, kFloat}};
+    if (IsUnitPriceKind(kind))
+        columns.push_back({u"SumGather"_s, kFloat});
+    columns.insert(columns.end(), {{u"EcoLine"_s, kText, 50},
+                                   {u"EcoLineOne"_s, kFloat},
+                                   {u"EcoLineTwo"_s, kFloat},
+                                   {u"Proportion"_s, kFloat},
+                                   {u"Flag"_s, kInteger},
+                                   {u"SerialNo"_s, kInteger},
+                                   {u"Xiang"_s, kText, 20},
+                                   {u"Mu"_s, kText, 20},
+                                   {u"Jie"_s, kText, 20},
+                                   {u"XiMu"_s, kText, 20},
+                                   {u"ProjectID"_s, kInteger},
+                                   {u"ProjectName"_s, kText, 255}});
+    if (FirstSectionType() == ProjectType::Bills) {
+        columns.insert(columns.end(), {{u"TenderProjEcoLine"_s, kCurrency},
+                                       {u"TenderProjDifferEcoLine"_s, kFloat},
+                                       {u"TenderProjPrice"_s, kCurrency},
+                                       {u"TenderGather"_s, kCurrency},
+                                       {u"TenderEcoLine"_s, kText, 50},
+                                       {u"TenderBaseEcoLine"_s, kText, 50},
+                                       {u"TenderProportion"_s, kFloat}});
+    }
+    columns.insert(columns.end(), {{u"StrSerialNo"_s, kText, 255}, {u"Amount1"_s, kFloat}, {u"Amount2"_s, kFloat}});
+    if (IsUnitPriceKind(kind)) {
+        columns.push_back({u"SumProjPrice"_s, kFloat});
+        m_projGatherForReport.Rebuild(columns, u"idxStrSort"_s, u"StrSerialNo"_s);
+    } else {
+        m_projGatherForReport.Rebuild(columns, u"idxSort"_s, u"SerialNo"_s);
+    }
+}
+
+bool TKvProjGatherDM::GatherSections(int buildProjectId, const SectionList& sections, const GatherRun& run)
+{
+    if (!Prepare(buildProjectId, sections, run))
+        return false;
+    RunGather();
+    return true;
+}
+
+bool TKvProjGatherDM::Gather(int buildProjectId, const SectionList& sections, const GatherRun& run)
+{
+    if (!GatherSections(buildProjectId, sections, run))
+        return false;
+    FillReportDataset();
+    WriteHeaderRow();
+    return true;
+}
+
+void TKvProjGatherDM::RunGather()
+{
+    if (IsFixedItemKind(m_run.kind))
+        FixedItemsGather(*this).Run();
+    else
+        BillsGather(*this).Run();
+    ActivateGatherTree();
+}
+
+void TKvProjGatherDM::ActivateGatherTree()
+{
+    m_gatherTree->SetDataView(&m_projGather.View());
+    m_gatherTree->SetActive(true);
+}
+
+void TKvProjGatherDM::AddSectionPropertyRow(const TKvProject& section, const TProjChapterSum& /*entry*/)
+{
+    const TKvProjProperty& properties = section.Property();
+    TlmDataRecord& row = m_projProperty.Append();
+    m_projProperty.Set(row, u"SerialNo"_s, m_projProperty.RowCount());
+    m_projProperty.Set(row, u"TenderName"_s, section.BaseData().GetProjectName());
+    m_projProperty.Set(row, u"TenderType"_s, properties.GetString(u"TenderType"));
+    m_projProperty.Set(row, u"Peg"_s, properties.GetStartCode());
+    m_projProperty.Set(row, u"RoadLength"_s, properties.GetRoadLength());
+    m_projProperty.Set(row, u"EditRange"_s, properties.GetEditRange());
+    m_projProperty.Set(row, u"MemoStr"_s, QString());
+}
+
+void TKvProjGatherDM::FillReportDataset()
+{
+    RebuildReportFields();
+    const bool unitPrices = IsUnitPriceKind(m_run.kind);
+    const bool bills = FirstSectionType() == ProjectType::Bills;
+    const GatherTable& from = m_projGather;
+    GatherTable& to = m_projGatherForReport;
+    static const QString kCopied[] = {u"ID"_s,         u"ParentID"_s,   u"Next"_s,        u"Num"_s,    u"Name"_s,
+                                      u"Unit"_s,       u"Amount"_s,     u"BaseEcoLine"_s, u"Gather"_s, u"EcoLine"_s,
+                                      u"EcoLineOne"_s, u"EcoLineTwo"_s, u"Proportion"_s,  u"Flag"_s,   u"Xiang"_s,
+                                      u"Mu"_s,         u"Jie"_s,        u"XiMu"_s};
+    static const QString kPerSection[] = {u"ProjAmountOne"_s,     u"ProjAmountTwo"_s, u"ProjEcoLine"_s,
+                                          u"ProjDifferEcoLine"_s, u"ProjPrice"_s,     u"ProjProportion"_s};
+    TlmDataSet& table = to.Table();
+    table.BeginUpdate();
+    const auto end = qScopeGuard([&] { table.EndUpdate(); });
+    for (int i = 0; i < SectionCount(); ++i) {
+        for (int position = 0; position < from.RowCount(); ++position) {
+            const TlmDataRecord& source = from.Row(position);
+            TlmDataRecord& row = to.Append();
+            for (const QString& name : kCopied)
+                to.Set(row, name, from.Get(source, name));
+            for (const QString& stem : kPerSection)
+                to.Set(row, stem, from.Get(source, FieldOf(stem, i)));
+            QString quantity = ShortQuantity(from.Number(source, FieldOf(u"ProjAmountOne", i)));
+            if (const double second = from.Number(source, FieldOf(u"ProjAmountTwo", i)); second != 0)
+                quantity += u'/' + ShortQuantity(second);
+            to.Set(row, u"ProjAmount"_s, quantity);
+            const int id = source.GetValue(from.ColumnOf(u"ID"_s)).GetAsInteger();
+            to.Set(row, u"SerialNo"_s, m_preOrder.value(id, position));
+            if (unitPrices) {
+                to.Set(row, u"StrSerialNo"_s,
+                       u"%1-%2-%3"_s.arg(from.Text(source, u"PartID"_s))
+                           .arg(source.GetValue(from.ColumnOf(u"OrderNum"_s)).GetAsInteger())
+                           .arg(from.Text(source, u"SortCodeAlpha"_s)));
+                to.Set(row, u"SumGather"_s, from.Get(source, u"SumGather"_s));
+                to.Set(row, u"SumProjPrice"_s, from.Get(source, FieldOf(u"SumProjPrice", i)));
+            }
+            to.Set(row, u"ProjectID"_s, i);
+            to.Set(row, u"ProjectName"_s, m_sections[i].name);
+            if (bills && m_sections[i].projectType == ProjectType::Bills) {
+                to.Set(row, u"TenderProjEcoLine"_s, from.Get(source, FieldOf(u"TenderProjEcoLine", i)));
+                to.Set(row, u"TenderProjDifferEcoLine"_s, from.Get(source, FieldOf(u"TenderProjDifferEcoLine", i)));
+                to.Set(row, u"TenderProjPrice"_s, from.Get(source, FieldOf(u"TenderProjPrice", i)));
+                for (const QString& name : {u"TenderGather"_s, u"TenderEcoLine"_s, u"TenderProportion"_s})
+                    to.Set(row, name, from.Get(source, name));
+                to.Set(row, u"TenderBaseEcoLine"_s, FormatFixed(from.Number(source, u"TenderBaseEcoLine"_s), 2));
+            }
+            const auto [amount1, amount2] = SplitAmount(from.Text(source, u"Amount"_s));
+            to.Set(row, u"Amount1"_s, amount1);
+            to.Set(row, u"Amount2"_s, amount2);
+        }
+    }
+}
+
+void TKvProjGatherDM::WriteHeaderRow()
+{
+    m_projData.Clear();
+    TlmDataRecord& row = m_projData.Append();
+    const TProjChapterSum* first = m_sections.empty() ? nullptr : &m_sections.front();
+    m_projData.Set(row, u"BuildProjName"_s, first ? first->buildProjectName : QString());
+    m_projData.Set(row, u"Author"_s, first ? first->author : QString());
+    m_projData.Set(row, u"Auditor"_s, first ? first->auditor : QString());
+}
+
+void TKvProjGatherDM::ReadEachSection(const ReadSection& read)
+{
+    SectionOpener opener(m_buildProjectId);
+    for (int i = 0; i < SectionCount(); ++i) {
+        TProjChapterSum& entry = m_sections[i];
+        if (const std::optional<BackgroundSection> opened = opener.Open(entry))
+            read(i, entry, opened->Project());
+    }
+}
+
+} // namespace kovalt

@@ -1,0 +1,109 @@
+#include "gather/gather_sections.h"
+
+#include "data/archive/file_probes.h"
+#include "foundation/messages/message_boxes.h"
+#include "model/project/project.h"
+#include "model/project/project_base_data.h"
+#include "model/project/project_properties.h"
+#include "platform/log.h"
+#include "platform/strings.h"
+#include <QFileInfo>
+
+namespace kovalt {
+namespace {
+
+bool IsGatherableFile(const QString& fileName)
+{
+    try {
+        const DataFileKind kind = GetDataFileKind(fileName);
+        return kind == DataFileKind::Project || kind == DataFileKind::FixedBills;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool IsBillsFamily(ProjectType type)
+{
+    return type == ProjectType::Bills;
+}
+
+} // namespace
+
+SectionList CollectSections(const TManageProjects& catalogue, int buildProjectId)
+{
+    SectionList sections;
+    for (TProjChapterSum& section : catalogue.ListSectionSums(buildProjectId)) {
+        if (!QFileInfo::exists(section.fileName)) {
+            ShowWarningMessage(
+                u"所选建设项目中，项目文件[%1]不存在。\r\n请进入“建设项目管理”重新查找该项目。"_s.arg(section.name));
+        } else if (!IsGatherableFile(section.fileName)) {
+            ShowWarningMessage(
+                u"所选建设项目中，项目文件[%1]不是有效的Kovalt预算项目文件。\r\n请进入“建设项目管理”进行管理。"_s.arg(
+                    section.name));
+        } else {
+            sections.push_back(std::move(section));
+        }
+    }
+    return sections;
+}
+
+SectionList KeepFirstFamily(SectionList sections)
+{
+    if (sections.empty())
+        return sections;
+    const bool bills = IsBillsFamily(sections.front().projectType);
+    QStringList others;
+    std::erase_if(sections, [&](const TProjChapterSum& section) {
+        if (IsBillsFamily(section.projectType) == bills)
+            return false;
+        others << section.name;
+        return true;
+    });
+    if (!others.isEmpty()) {
+        ShowWarningMessage(
+            u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n%1"_s.arg(others.join(u"\r\n")));
+    }
+    return sections;
+}
+
+SectionList TickedSections(const SectionList& sections)
+{
+    SectionList ticked;
+    std::ranges::copy_if(sections, std::back_inserter(ticked), &TProjChapterSum::selected);
+    return ticked;
+}
+
+SectionOpener::SectionOpener(int buildProjectId)
+    : m_buildProjectId(buildProjectId)
+{
+}
+
+SectionOpener::~SectionOpener()
+{
+    if (m_leftOut.isEmpty())
+        return;
+    try {
+        ShowWarningMessage(u"以下项目文件无法打开，未计入汇总：\r\n%1"_s.arg(m_leftOut.join(u"\r\n")));
+    } catch (const std::exception& error) {
+        LogError(MessageOf(error));
+    }
+}
+
+std::optional<BackgroundSection> SectionOpener::Open(TProjChapterSum& section)
+{
+    try {
+        BackgroundSection opened(section.fileName, m_buildProjectId, section.name);
+        opened.File().FlushData();
+        const TKvProjProperty& properties = opened.Project().Property();
+        section.buildProjectName = properties.GetBuildProjectName();
+        section.author = properties.GetAuthor();
+        section.auditor = properties.GetAuditor();
+        return opened;
+    } catch (const std::exception& error) {
+        LogError(MessageOf(error));
+        m_leftOut << section.name;
+        return std::nullopt;
+    }
+}
+
+} // namespace kovalt

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "gather/gather_data.h"
+#include "gather/resource_gather.h"
+
+#include <map>
+#include <memory>
+
+namespace kovalt {
+
+class TlmDataView;
+
+/// What the user chose in a section dialog.
+struct SectionChoice
+{
+    SectionList sections;
+    /// Among the ticked sections, -1 for the average; only the dialog with a base price sets it.
+    int base = 0;
+};
+
+/// The dialogs behind a report's gathers. Each gives nothing when the user cancels, which ends the report.
+struct GatherChoosers
+{
+    std::function<std::optional<SectionChoice>(const SectionList& offered, SelectionMode mode)> sections;
+    /// The three design stages of indicator sheet 04: each entry's `columnKind` is its stage.
+    std::function<std::optional<SectionList>(int buildProjectId, bool twoStages)> stages;
+    /// The side of the resource list that the reports window's "调价后" asks for.
+    std::function<Side()> side;
+};
+
+/// Answers a template's requests for gathered views by number, for one opening of one report. Each group of numbers
+/// is gathered once, with one dialog, however many of its numbers the template asks for.
+class GatherReportRequests
+{
+public:
+    GatherReportRequests(TManageProjects& catalogue, const TKvProject& project, GatherChoosers choosers);
+    ~GatherReportRequests();
+
+    /// Null for a number that no gather answers.
+    TlmDataView* Answer(int number);
+    static bool IsGatherNumber(int number);
+
+    struct Request;
+
+private:
+    void Run(const Request& request);
+    std::optional<SectionChoice> Choose(SelectionMode mode) const;
+    TKvProjGatherDM& Module(int group);
+
+    TManageProjects& m_catalogue;
+    const TKvProject& m_project;
+    GatherChoosers m_choosers;
+    int m_buildProjectId;
+    std::map<int, std::unique_ptr<TKvProjGatherDM>> m_modules;
+    std::unique_ptr<TKvProjGLJGather> m_resources;
+    std::set<int> m_done;
+    int m_firstResourceNumber = 0;
+};
+
+} // namespace kovalt

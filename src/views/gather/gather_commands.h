@@ -1,0 +1,11 @@
+#pragma once
+
+namespace kovalt {
+
+class CommandTable;
+class MainFrame;
+
+/// The gathering windows of the menu "造价审查(&G)" and the File menu.
+void AddGatherCommands(CommandTable& commands, MainFrame& main);
+
+} // namespace kovalt

@@ -1,0 +1,183 @@
+#include "views/gather/gathering_window.h"
+
+#include "controls/adapters/grid_adapter.h"
+#include "controls/adapters/tree_adapter.h"
+#include "foundation/messages/guarded.h"
+#include "platform/number_format.h"
+#include "platform/strings.h"
+#include "projects/workspace.h"
+#include "views/common/main_frame.h"
+#include "views/gather/build_project_frame.h"
+#include "views/gather/gather_selection_dialog.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTimer>
+
+namespace kovalt {
+namespace {
+
+constexpr int kScreenMargin = 80;
+constexpr int kWindowHeight = 640;
+
+QString CaptionOf(GatherWindowType type)
+{
+    switch (type) {
+    case GatherWindowType::UnitPriceTotals:
+        return u"建设项目分项(清单)单价汇总"_s;
+    case GatherWindowType::Deviation:
+        return u"单价偏差对比汇总"_s;
+    case GatherWindowType::DetailedDeviation:
+        return u"建设项目概(预)算权重及单价偏差汇总"_s;
+    case GatherWindowType::Resources:
+        return u"建设项目工料机数量单价金额汇总"_s;
+    case GatherWindowType::Indicators:
+        return u"指标单价汇总"_s;
+    default:
+        return u"建设项目汇总"_s;
+    }
+}
+
+QWidget* Titled(const QString& title, QWidget* content, QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(new QLabel(title, panel));
+    layout->addWidget(content, 1);
+    return panel;
+}
+
+} // namespace
+
+QPointer<TKvProjectGatherForm> TKvProjectGatherForm::s_instance;
+
+TKvProjectGatherForm& TKvProjectGatherForm::ShowProjectGather(MainFrame& main, GatherWindowType type)
+{
+    if (!s_instance)
+        s_instance = new TKvProjectGatherForm(main, type);
+    s_instance->show();
+    s_instance->raise();
+    s_instance->activateWindow();
+    return *s_instance;
+}
+
+TKvProjectGatherForm::TKvProjectGatherForm(MainFrame& main, GatherWindowType type)
+    : QWidget(&main.Widget(), Qt::Window)
+    , m_main(main)
+    , m_type(type)
+    , m_gather(main.GetWorkspace().Catalogue())
+    , m_resources(main.GetWorkspace().Catalogue())
+    , m_frame(new BuildProjectFrame(main.GetWorkspace().Catalogue()))
+    , m_table(new TWQGrid)
+{
+    setObjectName(u"TKvProjectGatherForm"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(CaptionOf(type));
+    m_table->setObjectName(u"zgGatherProjs"_s);
+
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(Titled(u"选择建设项目"_s, m_frame, splitter));
+    splitter->addWidget(Titled(u"预算项目汇总"_s, m_table, splitter));
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({300, 900});
+
+    auto* refresh = new QPushButton(u"刷新"_s, this);
+    auto* close = new QPushButton(u"关闭"_s, this);
+    connect(refresh, &QPushButton::clicked, this, &TKvProjectGatherForm::RunGather);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(refresh);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(buttons);
+
+    m_frame->OnMouseDown = [this](const QMouseEvent& event) {
+        if (event.button() == Qt::LeftButton)
+            QTimer::singleShot(0, this, &TKvProjectGatherForm::RunGather);
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    resize(screen.width() - kScreenMargin, std::min(kWindowHeight, screen.height() - kScreenMargin));
+}
+
+TKvProjectGatherForm::~TKvProjectGatherForm()
+{
+    if (m_treeAdapter)
+        m_treeAdapter->SetIDTree(nullptr);
+}
+
+void TKvProjectGatherForm::RunGather()
+{
+    const BuildProjectFrame::Node* node = m_frame->SelectedNode();
+    if (!node || !node->IsBuildProject())
+        return;
+    const int id = node->ID();
+    RunGuarded([&] {
+        if (m_type == GatherWindowType::Resources)
+            ShowResources(id);
+        else
+            ShowBills(id, static_cast<GatherKind>(m_type));
+    });
+}
+
+void TKvProjectGatherForm::ShowBills(int buildProjectId, GatherKind kind)
+{
+    const SelectionMode mode = SelectionModeOf(kind);
+    const std::optional<SectionChoice> choice =
+        SelectGatherSections(this, m_gather.Catalogue(), m_gather.OfferedSections(buildProjectId), mode);
+    if (!choice)
+        return;
+    if (mode == SelectionMode::WithBasePrice)
+        m_gather.SetBaseSection(choice->base);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    if (m_treeAdapter)
+        m_treeAdapter->SetIDTree(nullptr);
+    m_gather.Gather(buildProjectId, choice->sections, GatherRun::FromSettings(kind, m_gather.BaseSection()));
+    m_columns =
+        std::make_unique<GatherColumns>(m_type, m_gather.Sections(), m_gather.FirstSectionType() == ProjectType::Bills);
+    m_treeAdapter = std::make_unique<TlmGridTreeDBA>();
+    m_treeAdapter->SetExtendRowCount(0);
+    m_treeAdapter->Bind(*m_table, m_columns->Columns());
+    m_treeAdapter->SetTopLevelBold(true);
+    m_treeAdapter->SetIDTree(&m_gather.GatherTree());
+}
+
+void TKvProjectGatherForm::ShowResources(int buildProjectId)
+{
+    const std::optional<SectionChoice> choice = SelectGatherSections(
+        this, m_gather.Catalogue(), m_gather.OfferedSections(buildProjectId), SelectionMode::WithLevel);
+    if (!choice)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    m_plainAdapter.reset();
+    m_resources.GatherResourceColumns(buildProjectId, choice->sections);
+    GatherTable& columns = m_resources.Columns();
+    std::vector<QString> fees;
+    for (int i = 0; i < static_cast<int>(m_resources.Sections().size()); ++i) {
+        double material = 0, building = 0;
+        for (const TlmDataRecord* row : columns.Rows()) {
+            if (!columns.Get(*row, TKvProjGatherDM::FieldOf(u"MateFee", i)).IsNull()) {
+                material = columns.Number(*row, TKvProjGatherDM::FieldOf(u"MateFee", i));
+                building = columns.Number(*row, TKvProjGatherDM::FieldOf(u"BuildFee", i));
+                break;
+            }
+        }
+        fees.push_back(u"材料费：%1元 建安费：%2元"_s.arg(FloatToStr(material), FloatToStr(building)));
+    }
+    m_columns = std::make_unique<GatherColumns>(m_type, m_resources.Sections(), false, fees);
+    m_plainAdapter = std::make_unique<TlmGridDBA>();
+    m_plainAdapter->SetExtendRowCount(0);
+    m_plainAdapter->Bind(*m_table, m_columns->Columns());
+    m_plainAdapter->SetDataView(&columns.View());
+}
+
+} // namespace kovalt

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "gather/gather_data.h"
+#include "gather/resource_gather.h"
+#include "views/gather/gather_columns.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace kovalt {
+
+class BuildProjectFrame;
+class MainFrame;
+class TWQGrid;
+class TlmGridDBA;
+class TlmGridTreeDBA;
+
+/// "建设项目汇总" and its kin: the construction projects on the left, the gather of the one clicked on the right.
+/// There is at most one; a second command shows the window that is open, whatever its type.
+class TKvProjectGatherForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static TKvProjectGatherForm& ShowProjectGather(MainFrame& main, GatherWindowType type);
+    ~TKvProjectGatherForm() override;
+
+    GatherWindowType Type() const { return m_type; }
+    TKvProjGatherDM& Module() { return m_gather; }
+    TWQGrid& Table() const { return *m_table; }
+    BuildProjectFrame& Frame() const { return *m_frame; }
+    /// Gathers the construction project selected on the left.
+    void RunGather();
+
+private:
+    TKvProjectGatherForm(MainFrame& main, GatherWindowType type);
+    void ShowBills(int buildProjectId, GatherKind kind);
+    void ShowResources(int buildProjectId);
+
+    static QPointer<TKvProjectGatherForm> s_instance;
+
+    MainFrame& m_main;
+    const GatherWindowType m_type;
+    TKvProjGatherDM m_gather;
+    TKvProjGLJGather m_resources;
+    BuildProjectFrame* m_frame;
+    TWQGrid* m_table;
+    std::unique_ptr<TlmGridTreeDBA> m_treeAdapter;
+    std::unique_ptr<TlmGridDBA> m_plainAdapter;
+    std::unique_ptr<GatherColumns> m_columns;
+};
+
+} // namespace kovalt

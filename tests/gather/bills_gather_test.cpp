@@ -1,0 +1,178 @@
+#include "gather_fixture.h"
+
+#include "gather/report_requests.h"
+#include "model/project/project_base_data.h"
+#include "model/project/project_list.h"
+#include "platform/paths.h"
+#include "projects/example_project.h"
+#include "projects/workspace.h"
+#include "support/home_fixture.h"
+
+#include "model/bills/bills_item.h"
+#include "model/bills/bills_tree.h"
+#include "model/project/fixed_bill.h"
+
+#include <gmock/gmock.h>
+
+namespace kovalt {
+namespace {
+
+class BudgetGather : public GatherFixture
+{
+protected:
+    void SetUp() override
+    {
+        for (const auto& [title, bill, grand] :
+             {std::tuple{u"A标"_s, Figures{1000, 10}, 5000.0}, std::tuple{u"B标"_s, Figures{3600, 30}, 15000.0}}) {
+            NewProject(ProjectType::Budget, title);
+            m_billId = AddFigured(u"10201"_s, bill).ID();
+            SetFigures(Bill(FixedBill::BudgetGrandTotal), {grand});
+        }
+    }
+
+    int m_billId = 0;
+};
+
+TEST_F(BudgetGather, TotalsIndicatorAndShareOfTwoSections)
+{
+    RunGather(GatherKind::Whole);
+    EXPECT_EQ(Value(u"10201"_s, u"Gather"_s), 4600);
+    EXPECT_EQ(Value(u"10201"_s, u"Amount"_s), "40.000");
+    EXPECT_EQ(Value(u"10201"_s, u"EcoLine"_s), "115.00");
+    EXPECT_EQ(Value(u"10201"_s, u"Proportion"_s), 23);
+    EXPECT_EQ(Value(u"10201"_s, u"ProjPrice0"_s), 1000);
+    EXPECT_EQ(Value(u"10201"_s, u"ProjPrice1"_s), 3600);
+}
+
+TEST_F(BudgetGather, DeviationsFromTheAverageUnitPrice)
+{
+    RunGather(GatherKind::DetailedDeviation, GatherLevel::Lowest, -1);
+    EXPECT_EQ(Value(u"10201"_s, u"BaseEcoLine"_s), "115.00");
+    EXPECT_EQ(Value(u"10201"_s, u"ProjEcoLine0"_s), 100);
+    EXPECT_EQ(Value(u"10201"_s, u"ProjEcoLine1"_s), 120);
+    EXPECT_EQ(Value(u"10201"_s, u"ProjDifferEcoLine0"_s), -15);
+    EXPECT_EQ(Value(u"10201"_s, u"ProjDifferEcoLine1"_s), 5);
+    EXPECT_EQ(Value(u"10201"_s, u"ProjProportion0"_s), 20);
+    EXPECT_EQ(Value(u"10201"_s, u"ProjProportion1"_s), 24);
+}
+
+TEST_F(BudgetGather, ABaseSectionGivesItsUnitPriceAndAMissingBillDeviatesByItAll)
+{
+    NewProject(ProjectType::Budget, u"C标"_s);
+    RunGather(GatherKind::UnitPriceDeviation, GatherLevel::Lowest, 1);
+    EXPECT_EQ(Value(u"10201"_s, u"BaseEcoLine"_s), "120.00");
+    EXPECT_EQ(Value(u"10201"_s, u"ProjDifferEcoLine0"_s), -20);
+    EXPECT_EQ(Value(u"10201"_s, u"ProjDifferEcoLine2"_s), -120);
+}
+
+TEST_F(BudgetGather, TheReportHasARowForEachSection)
+{
+    RunGather(GatherKind::Whole);
+    GatherTable& report = Module().ProjGatherForReport();
+    std::vector<std::pair<int, double>> rows;
+    for (TlmDataRecord* row : report.Rows()) {
+        if (report.Text(*row, u"Num"_s) == u"10201")
+            rows.emplace_back(report.Get(*row, u"ProjectID"_s).ToInt(), report.Number(*row, u"ProjPrice"_s));
+    }
+    EXPECT_THAT(rows, testing::ElementsAre(std::pair{0, 1000.0}, std::pair{1, 3600.0}));
+    EXPECT_EQ(Module().ProjData().Get(Module().ProjData().Row(0), u"BuildProjName"_s),
+              Project().Property().GetBuildProjectName());
+}
+
+TEST_F(BudgetGather, UnrelatedBillsOfTwoFilesStayApartWhateverTheirIDs)
+{
+    // Both sections gave their first own bill the same ID; only the fixed bills match by ID.
+    NewProject(ProjectType::Budget, u"C标"_s);
+    TKvBillsItem& other = AddFigured(u"10301"_s, {700, 7});
+    ASSERT_EQ(other.ID(), m_billId);
+    RunGather(GatherKind::Whole);
+    EXPECT_EQ(Value(u"10201"_s, u"Gather"_s), 4600);
+    EXPECT_EQ(Value(u"10301"_s, u"Gather"_s), 700);
+    EXPECT_EQ(Value(u"10301"_s, u"ProjPrice2"_s), 700);
+}
+
+TEST_F(BudgetGather, ABillsSectionIsLeftOutOfABudgetGatherWithAWarning)
+{
+    NewProject(ProjectType::Bills, u"清单标"_s);
+    ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n清单标"_s);
+    RunGather(GatherKind::Whole);
+    EXPECT_EQ(Module().SectionCount(), 2);
+    EXPECT_EQ(Value(u"10201"_s, u"Gather"_s), 4600);
+}
+
+TEST_F(BudgetGather, AtTheFirstLevelOnlyTheTopTwoDepthsAppear)
+{
+    AddFigured(u"1020101"_s, {100, 1}, Project().BillsTree().FirstNode()->FirstChild()->ID());
+    RunGather(GatherKind::Whole, GatherLevel::Xiang);
+    EXPECT_NO_THROW(RowOf(u"10201"_s));
+    EXPECT_THROW(RowOf(u"1020101"_s), Error);
+}
+
+TEST_F(BudgetGather, AReportGathersEachGroupOnceWithOneDialog)
+{
+    int asked = 0;
+    GatherReportRequests requests(GetWorkspace().Catalogue(), Project(),
+                                  {.sections = [&](const SectionList& offered, SelectionMode mode) {
+                                      ++asked;
+                                      return std::optional(SectionChoice{GatherSelection(offered, mode).Ticked()});
+                                  }});
+    const TlmDataView* rows = requests.Answer(3);
+    const TlmDataView* header = requests.Answer(101);
+    requests.Answer(155);
+    EXPECT_EQ(requests.Answer(3), rows);
+    EXPECT_EQ(asked, 1);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->RecordCount(), 1);
+    EXPECT_EQ(rows->RecordCount() % 2, 0);
+    EXPECT_EQ(requests.Answer(999), nullptr);
+}
+
+TEST_F(BudgetGather, CancellingTheDialogEndsTheReport)
+{
+    GatherReportRequests requests(
+        GetWorkspace().Catalogue(), Project(),
+        {.sections = [](const SectionList&, SelectionMode) { return std::optional<SectionChoice>(); }});
+    EXPECT_THROW(requests.Answer(12), Abort);
+}
+
+} // namespace
+} // namespace kovalt
+
+namespace kovalt {
+namespace {
+
+class ExampleGather : public HomeFixture
+{};
+
+TEST_F(ExampleGather, TheTwoBillsSectionsOfTheExampleAddUp)
+{
+    SeedUserFolder();
+    ListExampleAtFirstStart();
+    Workspace workspace;
+    const auto* road = workspace.Catalogue().FindBuildProjectByName(u"示例公路"_s);
+    ASSERT_TRUE(road);
+    Currency expected;
+    for (const TProjChapterSum& section : workspace.Catalogue().ListSectionSums(road->ID())) {
+        if (section.projectType != ProjectType::Bills)
+            continue;
+        const BackgroundSection opened(section.fileName, road->ID(), section.name);
+        expected += opened.Project().BillsTree().FindItem(FixedBill::GrandTotal)->Record().TotalPrice();
+    }
+    TKvProjGatherDM gather(workspace.Catalogue());
+    ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n示例预算分段"_s);
+    ASSERT_TRUE(gather.Gather(road->ID(), gather.QuietSections(road->ID()), GatherRun{.level = GatherLevel::Lowest}));
+    ASSERT_EQ(gather.SectionCount(), 2);
+    GatherTable& sheet = gather.ProjGather();
+    const TlmDataRecord* grand = nullptr;
+    for (const TlmDataRecord* row : sheet.Rows()) {
+        if (sheet.Get(*row, u"ID"_s).ToInt() == FixedBill::GrandTotal)
+            grand = row;
+    }
+    ASSERT_TRUE(grand);
+    EXPECT_GT(expected, 0_yuan);
+    EXPECT_EQ(Currency::FromFloat(sheet.Number(*grand, u"Gather"_s)), expected);
+    EXPECT_EQ(GetProjList().Count(), 0);
+}
+
+} // namespace
+} // namespace kovalt

@@ -1,0 +1,152 @@
+#include "gather_fixture.h"
+
+#include "gather/resource_gather.h"
+#include "model/bills/bills_item.h"
+#include "model/project/fixed_bill.h"
+#include "model/project/project_base_data.h"
+#include "platform/sqlite.h"
+
+#include <gmock/gmock.h>
+
+namespace kovalt {
+namespace {
+
+constexpr int kChapter100 = 51;
+constexpr int kChapter200 = 52;
+
+class StandardOne : public GatherFixture
+{
+protected:
+    void SetUp() override
+    {
+        NewProject(ProjectType::Bills, u"A标"_s);
+        AddFigured(u"202-1"_s, {1000, 7}, kChapter200);
+        AddFigured(u"202-2"_s, {10000, 3000}, kChapter200);
+        SetFigures(Bill(FixedBill::DayWork), {500.4});
+        SetFigures(Bill(FixedBill::ProvisionalSum), {2000});
+        NewProject(ProjectType::Bills, u"B标"_s);
+        AddFigured(u"101-1"_s, {1000.5, 2}, kChapter100);
+    }
+
+    double Sheet(const QString& field)
+    {
+        GatherTable& sheet = Module().StandardOne();
+        return sheet.Number(sheet.Row(0), field);
+    }
+};
+
+TEST_F(StandardOne, ChaptersFromRoundedUnitPricesAndPlainSums)
+{
+    ASSERT_TRUE(Module().GatherStandardOne(BuildProjectID(), AllSections(), true, GatherRule::ByCode));
+    EXPECT_EQ(Sheet(u"2ProjPrice0"_s), 10990);
+    EXPECT_EQ(Sheet(u"Sum2ProjPrice0"_s), 11000);
+    // 500.25 × 2 is a half, which the recomputed total takes to the even yuan and the plain sum away from zero.
+    EXPECT_EQ(Sheet(u"1ProjPrice1"_s), 1000);
+    EXPECT_EQ(Sheet(u"Sum1ProjPrice1"_s), 1001);
+    EXPECT_EQ(Sheet(u"FirSecFee0"_s), 10990);
+    EXPECT_EQ(Sheet(u"DatallerFee0"_s), 500);
+    EXPECT_EQ(Sheet(u"ProvisionalFee0"_s), 2000);
+    EXPECT_EQ(Sheet(u"ProvisionalFee1"_s), 0);
+    EXPECT_EQ(Sheet(u"2GatherPrice"_s), 10990);
+    EXPECT_EQ(Sheet(u"Sum1GatherPrice"_s), 1001);
+    EXPECT_EQ(Sheet(u"SumFirSecGather"_s), 12001);
+}
+
+TEST_F(StandardOne, TheReportHasOneRowPerSection)
+{
+    ASSERT_TRUE(Module().GatherStandardOne(BuildProjectID(), AllSections(), false, GatherRule::ByCode));
+    GatherTable& report = Module().StandardOneForReport();
+    ASSERT_EQ(report.RowCount(), 2);
+    EXPECT_EQ(report.Number(report.Row(0), u"2ProjPrice"_s), 10990);
+    EXPECT_EQ(report.Number(report.Row(1), u"1ProjPrice"_s), 1000);
+    EXPECT_EQ(report.Number(report.Row(1), u"2GatherPrice"_s), 10990);
+    EXPECT_EQ(report.Text(report.Row(1), u"ProjectName"_s), "B标");
+    EXPECT_EQ(report.Table().Fields().GetField(2)->FieldName(), "1ProjPrice");
+}
+
+} // namespace
+} // namespace kovalt
+
+namespace kovalt {
+namespace {
+
+class SideSheets : public GatherFixture
+{
+protected:
+    void AddSection(const QString& title)
+    {
+        NewProject(ProjectType::Bills, title);
+        Project().BaseData().FlushData();
+    }
+
+    void AddResource(const QString& code, const QString& name, int type, double amount, double price)
+    {
+        Project().GetConnection().Execute(
+            u"INSERT INTO ProjectGLJ (ID, Code, LibID, Name, Specs, Unit, Amount, BasePrice, BudgetPrice, Main, New, "
+            "Type, DetailType, SortParam, TenderAmount, TenderPrice) "
+            "VALUES ((SELECT COALESCE(MAX(ID), 0) + 1000 FROM ProjectGLJ), ?, 0, ?, '', 't', ?, ?, ?, 0, 0, ?, 0, 0, "
+            "?, ?)",
+            {code, name, amount, price, price, type, amount, price});
+    }
+
+    void AddGroundItem(const QString& code, double total)
+    {
+        Project().GetConnection().Execute(
+            u"INSERT INTO GroundCompensate (ID, BillID, ParentID, NextSiblingID, Code, Name, Units, TotalPrice, Type) "
+            "VALUES ((SELECT COALESCE(MAX(ID), 0) + 1 FROM GroundCompensate), 1, -1, -1, ?, '征地', '亩', ?, 1)",
+            {code, total});
+    }
+};
+
+TEST_F(SideSheets, ResourceColumnsAddUpAcrossSections)
+{
+    AddSection(u"A标"_s);
+    AddResource(u"5509001"_s, u"水泥"_s, 4, 10, 300);
+    AddSection(u"B标"_s);
+    AddResource(u"5509001"_s, u"水泥"_s, 4, 30, 320);
+    TKvProjGLJGather gather(GetWorkspace().Catalogue());
+    ASSERT_TRUE(gather.GatherResourceReport(BuildProjectID(), AllSections()));
+    GatherTable& columns = gather.Columns();
+    ASSERT_EQ(columns.RowCount(), 1);
+    const TlmDataRecord& cement = columns.Row(0);
+    EXPECT_EQ(columns.Number(cement, u"SumAmount"_s), 40);
+    EXPECT_EQ(columns.Number(cement, u"BuildSumPrice"_s), 12600);
+    EXPECT_EQ(columns.Number(cement, u"AvgBudgetPrice"_s), 315);
+    EXPECT_EQ(columns.Number(cement, u"SumPrice1"_s), 9600);
+    EXPECT_EQ(columns.Number(cement, u"MatePercent0"_s), 100);
+    EXPECT_EQ(gather.Report().RowCount(), 2);
+}
+
+TEST_F(SideSheets, GroundCompensationInWholeYuan)
+{
+    AddSection(u"A标"_s);
+    AddGroundItem(u"01"_s, 1000.4);
+    AddSection(u"B标"_s);
+    AddGroundItem(u"01"_s, 2000.6);
+    RunGather(GatherKind::GroundCompensation);
+    GatherTable& sheet = Module().ProjGather();
+    const std::vector<TlmDataRecord*> rows = sheet.Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(sheet.Number(*rows[0], u"ProjPrice0"_s), 1000);
+    EXPECT_EQ(sheet.Number(*rows[0], u"ProjPrice1"_s), 2001);
+    EXPECT_EQ(sheet.Number(*rows[0], u"Gather"_s), 3001);
+    EXPECT_EQ(sheet.Text(*rows[1], u"B_Code"_s), "39");
+    EXPECT_EQ(sheet.Number(*rows[1], u"Gather"_s), 3001);
+}
+
+TEST_F(SideSheets, DayworksAreTheFixedBillsOfABillsProject)
+{
+    AddSection(u"A标"_s);
+    SetFigures(Bill(FixedBill::DayWorkLabour), {120.4});
+    SetFigures(Bill(FixedBill::DayWork), {120.4});
+    RunGather(GatherKind::Dayworks);
+    GatherTable& sheet = Module().ProjGather();
+    const std::vector<TlmDataRecord*> rows = sheet.Rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(sheet.Text(*rows[0], u"Name"_s), "劳务");
+    EXPECT_EQ(sheet.Number(*rows[0], u"ProjPrice0"_s), 120);
+    EXPECT_EQ(sheet.Text(*rows[3], u"Name"_s), "总计日工合同价");
+}
+
+} // namespace
+} // namespace kovalt

@@ -1,0 +1,79 @@
+#include "gather/report_requests.h"
+#include "model/bills/bills_tree.h"
+#include "model/project/fixed_bill.h"
+#include "model/project/project.h"
+#include "platform/number_format.h"
+#include "platform/paths.h"
+#include "projects/example_project.h"
+#include "projects/workspace.h"
+#include "reporting/catalogue/template_folders.h"
+#include "reporting/sources/project_report.h"
+#include "reporting/sources/small_templates.h"
+#include "support/home_fixture.h"
+
+#include <gmock/gmock.h>
+
+namespace kovalt {
+namespace {
+
+class GatherReports : public HomeFixture
+{
+protected:
+    void SetUp() override
+    {
+        SeedUserFolder();
+        ListExampleAtFirstStart();
+        m_workspace = std::make_unique<Workspace>();
+        const auto sections = m_workspace->Catalogue().ListSectionSums(
+            m_workspace->Catalogue().FindBuildProjectByName(u"示例公路"_s)->ID());
+        for (const TProjChapterSum& section : sections) {
+            if (section.projectType == ProjectType::Bills)
+                m_grandTotal += m_workspace->OpenProject(section.fileName)
+                                    ->BillsTree()
+                                    .FindItem(FixedBill::GrandTotal)
+                                    ->Record()
+                                    .TotalPrice();
+        }
+        m_project = m_workspace->OpenProject(sections.front().fileName);
+    }
+
+    QStringList Texts(const QString& report)
+    {
+        GatherReportRequests requests(m_workspace->Catalogue(), *m_project, {});
+        ReportOptions options{.otherViews = [&](int number) { return requests.Answer(number); }};
+        const ProjectReport laidOut(*m_project, ReportsFolder() + report, options);
+        QStringList texts;
+        for (int page = 1; page <= laidOut.PageCount(); ++page)
+            texts += TextsOn(laidOut.Pages(), page);
+        return texts;
+    }
+
+    std::unique_ptr<Workspace> m_workspace;
+    TKvProject* m_project = nullptr;
+    Currency m_grandTotal;
+};
+
+TEST_F(GatherReports, TheSummaryOfTheExampleShowsTheGatheredGrandTotal)
+{
+    ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n示例预算分段"_s);
+    const QStringList texts = Texts(u"【汇1】建设项目汇总表(招投标版).zrt"_s);
+    EXPECT_THAT(texts, testing::Contains(u"投标报价"_s));
+    EXPECT_THAT(texts, testing::Contains(FormatFloat(u"0", m_grandTotal)));
+    EXPECT_THAT(texts, testing::Contains(u"示例清单二标段"_s));
+}
+
+TEST_F(GatherReports, EverySampleGatherReportHasPages)
+{
+    for (const QString& report :
+         {u"【汇3】标准一汇总表(招投标版).zrt"_s, u"【汇4】建设项目工料机汇总表(招投标版).zrt"_s,
+          u"【汇5】计日工汇总表(招投标版).zrt"_s, u"【汇6】各标段造价汇总表(招投标版).zrt"_s,
+          u"【汇7】技术经济指标汇总表(招投标版).zrt"_s, u"【汇2】单价偏差对比表(招投标版).zrt"_s}) {
+        SCOPED_TRACE(report.toStdString());
+        if (!report.contains(u"汇6"))
+            ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n示例预算分段"_s);
+        EXPECT_GT(Texts(report).size(), 10);
+    }
+}
+
+} // namespace
+} // namespace kovalt
