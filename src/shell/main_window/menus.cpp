@@ -67,7 +67,7 @@ void FillFileMenu(TKvMainForm& window, QMenu& menu)
     AddSubMenu(
         commands, menu, u"数据还原"_s,
         {u"actnHistoryProjects", u"actnFileRecycleBin", kSeparator, u"actnBackUpManager", u"actnNodeRecycleBin"});
-    commands.Fill(menu, {u"actnGatherProjects", u"actnAuditProject"});
+    commands.Fill(menu, {u"actnGatherProjects", u"actnAuditProject", u"actnBidGrade"});
     menu.addSeparator();
     AddList(menu, [&window] {
         std::vector<ListEntry> entries;
