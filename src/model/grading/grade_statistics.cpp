@@ -8,6 +8,8 @@
 #include "platform/sqlite.h"
 #include "platform/strings.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 namespace kovalt {
@@ -129,6 +131,8 @@ Currency QualityMarkOf(Currency resultMarkTotal, Currency additionalMark)
 void TKvBillsGradeData::CalculateStatistics()
 {
     SetProgressMessage(u"正在评分统计，可能需要较长时间..."_s);
+    // Saving the bills moves the gauge of the status bar, which is done when the statistics are.
+    const auto ready = qScopeGuard([] { SetMainStatusProgress(100); });
     TKvBillsData& bills = m_project.BillsData();
     const TKvBillsItem* current = bills.GetCurrentBill();
     if (current && current->Record().GradeID() == 0)

@@ -102,7 +102,7 @@ void FillReviewMenu(TKvMainForm& window, QMenu& menu)
     commands.Fill(menu, {u"actnGatherBudgetSummary", u"actnGatherProjectBills", kSeparator,
                          u"actnGatherUnitPriceTotals", u"actnGatherPriceDeviation", u"actnGatherPriceDeviationDetail",
                          u"actnGatherResourceWeights", u"actnGatherIndicatorPrices", kSeparator});
-    commands.Fill(menu, {u"actnSelectCompareProj", u"actnRefrencePrice"});
+    commands.Fill(menu, {u"actnSelectCompareProj", u"actnRefrencePrice", u"actnProjectAnalyse"});
 }
 
 void FillViewMenu(TKvMainForm& window, QMenu& menu)

@@ -86,6 +86,7 @@ TKvProjectAnalyseForm::TKvProjectAnalyseForm(TManageProjects& catalogue, QWidget
     m_grid = new QTableWidget(kHeaderRows, kColumnCount, this);
     m_grid->setObjectName(u"grdAnalyse"_s);
     m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(22);
     for (int column = 0; column < kColumnCount; ++column)
         m_grid->setColumnWidth(column, kWidths[column] + 10);

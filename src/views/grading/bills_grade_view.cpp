@@ -70,8 +70,8 @@ constexpr GridColumn kColumns[] = {
     {.field = "DesignQuantity", .title = u"设计数量1", .width = 60, .align = kRight},
     {.field = "DesignQuantity2", .title = u"设计数量2", .width = 60, .align = kRight},
     {.field = "ErrorHint", .title = u"扣分原因", .width = 210},
-    {.field = "IsSuperscale", .title = u"是否超标", .width = 35, .align = kCentre, .edit = kCheck, .readOnly = true},
-    {.field = "StandardGrade", .title = u"标准分值", .width = 38, .align = kRight},
+    {.field = "IsSuperscale", .title = u"是否超标", .width = 60, .align = kCentre, .edit = kCheck, .readOnly = true},
+    {.field = "StandardGrade", .title = u"标准分值", .width = 60, .align = kRight},
     {.field = "DeductGrade", .title = u"扣分", .width = 45, .align = kRight},
     {.field = "UserModified", .title = u"锁定", .width = 30, .align = kCentre, .edit = kCheck},
 };
@@ -81,7 +81,7 @@ struct StatColumn
     QStringView caption;
     int width;
 };
-constexpr StatColumn kStatColumns[] = {{u"章节编号", 60}, {u"章节名称", 160}, {u"标准分小计", 70},
+constexpr StatColumn kStatColumns[] = {{u"章节编号", 60}, {u"章节名称", 220}, {u"标准分小计", 70},
                                        {u"扣分小计", 70}, {u"实际得分", 70},  {u"占总标准分%", 80},
                                        {u"最终得分", 70}, {u"百分制分%", 70}};
 

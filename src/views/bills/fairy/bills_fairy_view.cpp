@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -39,7 +40,8 @@ FairyParameterTree::Row* RowOf(const QTreeWidgetItem* item)
 }
 
 /// The values of a parameter with a tick each; the ticked ones in the parameter's order.
-std::optional<std::vector<const XmlElement*>> AskValues(QWidget* parent, const FairyParameterTree::Row& row)
+std::optional<std::vector<const XmlElement*>> AskValues(QWidget* parent, const FairyParameterTree::Row& row,
+                                                        const QRect& cell)
 {
     QDialog dialog(parent, Qt::Popup);
     auto* list = new QListWidget;
@@ -56,7 +58,17 @@ std::optional<std::vector<const XmlElement*>> AskValues(QWidget* parent, const F
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(list);
     layout->addWidget(buttons);
-    dialog.move(QCursor::pos());
+    // Below the cell, as a drop-down, and inside the screen.
+    constexpr int kRowHeight = 22, kMostRows = 12;
+    list->setFixedHeight(kRowHeight * std::min<int>(static_cast<int>(values.size()), kMostRows) + 6);
+    dialog.setFixedWidth(std::max(cell.width(), 180));
+    dialog.adjustSize();
+    const QRect screen = parent->screen()->availableGeometry();
+    QPoint at = cell.bottomLeft();
+    at.setX(std::min(at.x(), screen.right() - dialog.width()));
+    if (at.y() + dialog.height() > screen.bottom())
+        at.setY(cell.top() - dialog.height());
+    dialog.move(at);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     std::vector<const XmlElement*> chosen;
@@ -200,7 +212,11 @@ void TKvBillsFairyView::EditValues(QTreeWidgetItem* item)
         m_parameters->editItem(item, kValueColumn);
         return;
     }
-    if (const auto values = AskValues(this, *row))
+    const QRect rect = m_parameters->visualItemRect(item);
+    const QRect cell(
+        m_parameters->viewport()->mapToGlobal(QPoint(m_parameters->columnViewportPosition(kValueColumn), rect.top())),
+        QSize(m_parameters->columnWidth(kValueColumn), rect.height()));
+    if (const auto values = AskValues(this, *row, cell))
         ChooseValues(*row, *values);
 }
 
