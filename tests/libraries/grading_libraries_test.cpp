@@ -47,6 +47,12 @@ TEST_F(GradingLibraries, AMissingLibraryIsNamedAndTheOpenOneStays)
     ExpectHint(u"抱歉！找不到文件:"_s + GetAppPath() + u"Data/无此库.dat"_s);
     EXPECT_FALSE(libraries.SelectItemLibrary(u"无此库"_s));
     EXPECT_TRUE(libraries.FindItem(u"10201"_s));
+
+    // A title names a file of the Data folder, never one above it.
+    const QString outside = WriteHomeFile(u"项目清单.dat"_s, "");
+    ExpectHint(u"抱歉！找不到文件:"_s + GetAppPath() + u"Data/..／项目清单.dat"_s);
+    EXPECT_FALSE(libraries.SelectItemLibrary(u"../项目清单"_s));
+    EXPECT_EQ(libraries.ItemLibPath(), GetAppPath() + u"Data/示例项目清单.dat"_s);
 }
 
 TEST_F(GradingLibraries, TheWizardChoosesValuesAndNamesTheirRations)

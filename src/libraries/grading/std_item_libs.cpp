@@ -81,7 +81,8 @@ void TKvStdItemLibData::LoadDefaultPaths(int projType)
 
 bool TKvStdItemLibData::SelectItemLibrary(const QString& title)
 {
-    const QString path = GetAppPath() + u"Data/"_s + title + u".dat"_s;
+    // The title comes from the settings file; it names a file of the Data folder and nothing else.
+    const QString path = GetAppPath() + u"Data/"_s + SanitizeFileName(title) + u".dat"_s;
     if (!QFile::exists(path)) {
         HintMessageBox(kMissingFile + path, u"提示"_s);
         return false;

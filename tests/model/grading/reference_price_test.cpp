@@ -18,10 +18,8 @@ TEST_F(ReferencePrice, TheRangeIsTypedInPercentAndMarksPricesBeyondIt)
 
     TKvBillsItem& bill = AddBill({.code = u"101"_s, .quantity = u"1"_s});
     bill.Record().SetLimitedPrice(100);
-    for (const auto& [price, strays] : {std::pair{u"92.49"_s, true},
-                                        {u"92.50"_s, false},
-                                        {u"107.50"_s, false},
-                                        {u"107.51"_s, true}}) {
+    for (const auto& [price, strays] :
+         {std::pair{u"92.49"_s, true}, {u"92.50"_s, false}, {u"107.50"_s, false}, {u"107.51"_s, true}}) {
         Type(bill, u"UnitPrice", price);
         EXPECT_EQ(StraysFromReferencePrice(bill, Project().Property().GetLimitedPercent()), strays)
             << price.toStdString();
