@@ -78,7 +78,7 @@ void BillsGather::Run()
     SectionOpener opener(m_module.m_buildProjectId);
     for (int i = 0; i < m_sections; ++i) {
         TProjChapterSum& entry = m_module.m_sections[i];
-        const std::optional<BackgroundSection> opened = opener.Open(entry);
+        const std::optional<BackgroundSection> opened = opener.Open(entry, SectionOpener::Reading::Memory);
         if (!opened)
             continue;
         TKvProject& section = opened->Project();
@@ -281,6 +281,7 @@ void BillsGather::WriteGatherRows()
         table.EnableControls();
         table.EndUpdate();
     });
+    ResolveSectionColumns();
     for (TCacheNode* node : m_tree.Nodes())
         WriteRow(static_cast<const TCacheGatherNode&>(*node));
     m_module.m_preOrder.clear();
@@ -289,10 +290,30 @@ void BillsGather::WriteGatherRows()
         m_module.m_preOrder.insert(node->ID, position++);
 }
 
+void BillsGather::ResolveSectionColumns()
+{
+    const bool bills = m_tree.ProjectType() == static_cast<int>(ProjectType::Bills);
+    for (int i = 0; i < m_sections; ++i) {
+        SectionColumns& columns = m_columns.emplace_back();
+        const auto at = [&](QStringView stem) { return m_table.ColumnOf(TKvProjGatherDM::FieldOf(stem, i)); };
+        columns.price = at(u"ProjPrice");
+        columns.amountOne = at(u"ProjAmountOne");
+        columns.amountTwo = at(u"ProjAmountTwo");
+        columns.ecoLine = at(u"ProjEcoLine");
+        columns.differ = at(u"ProjDifferEcoLine");
+        columns.proportion = at(u"ProjProportion");
+        if (bills) {
+            columns.tenderEcoLine = at(u"TenderProjEcoLine");
+            columns.tenderPrice = at(u"TenderProjPrice");
+            columns.tenderDiffer = at(u"TenderProjDifferEcoLine");
+        }
+    }
+}
+
 void BillsGather::WriteRow(const TCacheGatherNode& node)
 {
-    const auto field = TKvProjGatherDM::FieldOf;
     const GatherTable& out = m_table;
+    const auto put = [](TlmDataRecord& row, int column, double value) { row.GetValue(column).SetAsFloat(value); };
     TlmDataRecord& row = m_table.Append();
     const bool bills = m_tree.ProjectType() == static_cast<int>(ProjectType::Bills);
     const bool isSummary = node.ID == m_tree.GrandTotalID || node.ID == m_tree.SummaryID;
@@ -331,18 +352,19 @@ void BillsGather::WriteRow(const TCacheGatherNode& node)
     out.Set(row, u"Proportion"_s, T != 0 ? R2(g * 100 / T) : 0.0);
 
     for (int i = 0; i < m_sections; ++i) {
+        const SectionColumns& columns = m_columns[i];
         const double unitPrice =
             isSummary ? UnitPriceOf(node.TotalPrice[i], node.Quantity[i]).ToDouble() : node.UnitPrice[i].ToDouble();
-        out.Set(row, field(u"ProjPrice", i), node.TotalPrice[i].ToDouble());
-        out.Set(row, field(u"ProjAmountOne", i), node.Quantity[i].ToDouble());
-        out.Set(row, field(u"ProjAmountTwo", i), node.Quantity2[i].ToDouble());
-        out.Set(row, field(u"ProjEcoLine", i), unitPrice);
-        out.Set(row, field(u"ProjDifferEcoLine", i),
-                node.UnitPrice[i].IsZero() ? R2(-baseUnitPrice) : R2(node.UnitPrice[i].ToDouble() - baseUnitPrice));
+        put(row, columns.price, node.TotalPrice[i].ToDouble());
+        put(row, columns.amountOne, node.Quantity[i].ToDouble());
+        put(row, columns.amountTwo, node.Quantity2[i].ToDouble());
+        put(row, columns.ecoLine, unitPrice);
+        put(row, columns.differ,
+            node.UnitPrice[i].IsZero() ? R2(-baseUnitPrice) : R2(node.UnitPrice[i].ToDouble() - baseUnitPrice));
         const double grandColumn = grand ? grand->TotalPrice[i].ToDouble() : 0;
-        out.Set(row, field(u"ProjProportion", i),
-                !node.UnitPrice[i].IsZero() && grandColumn != 0 ? R2(node.TotalPrice[i].ToDouble() * 100 / grandColumn)
-                                                                : 0.0);
+        put(row, columns.proportion,
+            !node.UnitPrice[i].IsZero() && grandColumn != 0 ? R2(node.TotalPrice[i].ToDouble() * 100 / grandColumn)
+                                                            : 0.0);
     }
     if (!bills)
         return;
@@ -358,10 +380,11 @@ void BillsGather::WriteRow(const TCacheGatherNode& node)
     out.Set(row, u"TenderBaseEcoLine"_s, tenderBase);
     out.Set(row, u"TenderProportion"_s, tenderGrand != 0 ? R2(t * 100 / tenderGrand) : 0.0);
     for (int i = 0; i < m_sections; ++i) {
-        out.Set(row, field(u"TenderProjEcoLine", i), node.TenderUnitPrice[i].ToDouble());
-        out.Set(row, field(u"TenderProjPrice", i), node.TenderTotalPrice[i].ToDouble());
-        out.Set(row, field(u"TenderProjDifferEcoLine", i),
-                node.UnitPrice[i].IsZero() ? R2(-tenderBase) : R2(node.TenderUnitPrice[i].ToDouble() - tenderBase));
+        const SectionColumns& columns = m_columns[i];
+        put(row, columns.tenderEcoLine, node.TenderUnitPrice[i].ToDouble());
+        put(row, columns.tenderPrice, node.TenderTotalPrice[i].ToDouble());
+        put(row, columns.tenderDiffer,
+            node.UnitPrice[i].IsZero() ? R2(-tenderBase) : R2(node.TenderUnitPrice[i].ToDouble() - tenderBase));
     }
 }
 

@@ -37,7 +37,16 @@ private:
     void AccumulateGatherNode(TCacheGatherNode& node, const TKvBillsItem& bill, int section, ProjectType type);
     void PruneDeepNodes();
     void WriteGatherRows();
+    void ResolveSectionColumns();
     void WriteRow(const TCacheGatherNode& node);
+
+    /// Where each section's figures go in a gathered row.
+    struct SectionColumns
+    {
+        int price, amountOne, amountTwo, ecoLine, differ, proportion;
+        int tenderEcoLine = -1, tenderPrice = -1, tenderDiffer = -1;
+    };
+    std::vector<SectionColumns> m_columns;
 
     TKvProjGatherDM& m_module;
     GatherTable& m_table;

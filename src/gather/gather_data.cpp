@@ -155,6 +155,8 @@ void TKvProjGatherDM::RebuildGatherFields()
     }
     if (IsFixedItemKind(kind))
         m_projGather.Rebuild(columns, u"idxBillsCode"_s, u"B_Code"_s);
+    else if (IsUnitPriceKind(kind))
+        m_projGather.Rebuild(columns, u"idxUnitPrice"_s, u"PartID;OrderNum;SortCodeAlpha;B_Code"_s);
     else
         m_projGather.Rebuild(columns, u"idxSortByID"_s, u"ID"_s);
 }
@@ -223,6 +225,8 @@ bool TKvProjGatherDM::Gather(int buildProjectId, const SectionList& sections, co
     if (!GatherSections(buildProjectId, sections, run))
         return false;
     FillReportDataset();
+    if (IsUnitPriceKind(m_run.kind))
+        RenumberByItem(m_projGatherForReport);
     WriteHeaderRow();
     return true;
 }
@@ -231,6 +235,8 @@ void TKvProjGatherDM::RunGather()
 {
     if (IsFixedItemKind(m_run.kind))
         FixedItemsGather(*this).Run();
+    else if (IsUnitPriceKind(m_run.kind))
+        GatherUnitPrices();
     else
         BillsGather(*this).Run();
     ActivateGatherTree();
@@ -271,14 +277,20 @@ void TKvProjGatherDM::FillReportDataset()
     TlmDataSet& table = to.Table();
     table.BeginUpdate();
     const auto end = qScopeGuard([&] { table.EndUpdate(); });
+    std::vector<std::pair<int, int>> copied;
+    for (const QString& name : kCopied)
+        copied.emplace_back(from.ColumnOf(name), to.ColumnOf(name));
     for (int i = 0; i < SectionCount(); ++i) {
+        std::vector<std::pair<int, int>> perSection;
+        for (const QString& stem : kPerSection)
+            perSection.emplace_back(from.ColumnOf(FieldOf(stem, i)), to.ColumnOf(stem));
         for (int position = 0; position < from.RowCount(); ++position) {
             const TlmDataRecord& source = from.Row(position);
             TlmDataRecord& row = to.Append();
-            for (const QString& name : kCopied)
-                to.Set(row, name, from.Get(source, name));
-            for (const QString& stem : kPerSection)
-                to.Set(row, stem, from.Get(source, FieldOf(stem, i)));
+            for (const auto& [at, into] : copied)
+                row.GetValue(into).Assign(source.GetValue(at));
+            for (const auto& [at, into] : perSection)
+                row.GetValue(into).Assign(source.GetValue(at));
             QString quantity = ShortQuantity(from.Number(source, FieldOf(u"ProjAmountOne", i)));
             if (const double second = from.Number(source, FieldOf(u"ProjAmountTwo", i)); second != 0)
                 quantity += u'/' + ShortQuantity(second);
@@ -310,6 +322,20 @@ void TKvProjGatherDM::FillReportDataset()
     }
 }
 
+// A row for each item and section: the rows of one item share an ID, counted in the order of the items.
+void TKvProjGatherDM::RenumberByItem(GatherTable& report)
+{
+    int id = -1;
+    QString previous;
+    for (TlmDataRecord* row : report.Rows()) {
+        const QString item = report.Text(*row, u"StrSerialNo"_s);
+        if (id < 0 || item.compare(previous, Qt::CaseInsensitive) != 0)
+            ++id;
+        previous = item;
+        report.Set(*row, u"ID"_s, id);
+    }
+}
+
 void TKvProjGatherDM::WriteHeaderRow()
 {
     m_projData.Clear();
@@ -322,7 +348,7 @@ void TKvProjGatherDM::WriteHeaderRow()
 
 void TKvProjGatherDM::ReadEachSection(const ReadSection& read)
 {
-    SectionOpener opener(m_buildProjectId);
+    SectionOpener opener(m_buildProjectId, &m_catalogue);
     for (int i = 0; i < SectionCount(); ++i) {
         TProjChapterSum& entry = m_sections[i];
         if (const std::optional<BackgroundSection> opened = opener.Open(entry))

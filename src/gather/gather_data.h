@@ -78,6 +78,8 @@ private:
     void RebuildGatherFields();
     void RebuildReportFields();
     void FillReportDataset();
+    static void RenumberByItem(GatherTable& report);
+    void GatherUnitPrices();
     void WriteHeaderRow();
     void ActivateGatherTree();
     /// A sheet that reads each section with SQL: the rows of `read` for every section in turn.

@@ -73,8 +73,9 @@ SectionList TickedSections(const SectionList& sections)
     return ticked;
 }
 
-SectionOpener::SectionOpener(int buildProjectId)
+SectionOpener::SectionOpener(int buildProjectId, const TManageProjects* catalogue)
     : m_buildProjectId(buildProjectId)
+    , m_catalogue(catalogue)
 {
 }
 
@@ -89,11 +90,13 @@ SectionOpener::~SectionOpener()
     }
 }
 
-std::optional<BackgroundSection> SectionOpener::Open(TProjChapterSum& section)
+std::optional<BackgroundSection> SectionOpener::Open(TProjChapterSum& section, Reading reading)
 {
     try {
-        BackgroundSection opened(section.fileName, m_buildProjectId, section.name);
-        opened.File().FlushData();
+        const int owner = m_catalogue && section.id > 0 ? m_catalogue->GetParentID(section.id) : m_buildProjectId;
+        BackgroundSection opened(section.fileName, owner > 0 ? owner : m_buildProjectId, section.name);
+        if (reading == Reading::Sql)
+            opened.File().FlushData();
         const TKvProjProperty& properties = opened.Project().Property();
         section.buildProjectName = properties.GetBuildProjectName();
         section.author = properties.GetAuthor();

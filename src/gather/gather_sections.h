@@ -28,18 +28,23 @@ SectionList TickedSections(const SectionList& sections);
 class SectionOpener
 {
 public:
-    explicit SectionOpener(int buildProjectId);
+    /// With the catalogue, each section opens as part of its own construction project.
+    explicit SectionOpener(int buildProjectId, const TManageProjects* catalogue = nullptr);
     ~SectionOpener();
     SectionOpener(const SectionOpener&) = delete;
     SectionOpener& operator=(const SectionOpener&) = delete;
 
-    /// Copies the file's construction-project name, author and auditor into the entry, and writes what it holds in
-    /// memory to the working database, so that SQL reads it as it stands.
-    std::optional<BackgroundSection> Open(TProjChapterSum& section);
+    /// What a gather reads of a section: its tables in memory, or its working database, which an open section then
+    /// has to be brought up to date with first.
+    enum class Reading { Memory, Sql };
+
+    /// Copies the file's construction-project name, author and auditor into the entry.
+    std::optional<BackgroundSection> Open(TProjChapterSum& section, Reading reading = Reading::Sql);
     const QStringList& LeftOut() const { return m_leftOut; }
 
 private:
     int m_buildProjectId;
+    const TManageProjects* m_catalogue;
     QStringList m_leftOut;
 };
 

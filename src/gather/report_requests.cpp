@@ -40,6 +40,8 @@ enum Group {
     FileNames,
     FileTotalsGroup,
     IndicatorGather,
+    UnitPriceGather,
+    UnitPriceWithoutApportioned,
     Chapter21,
     StandardOneWith,
     StandardOneWithout,
@@ -238,6 +240,10 @@ void GatherReportRequests::Run(const Request& request)
         return gather(GatherKind::DetailedDeviation);
     case IndicatorGather:
         return gather(GatherKind::Indicators);
+    case UnitPriceGather:
+        return gather(GatherKind::UnitPrices);
+    case UnitPriceWithoutApportioned:
+        return gather(GatherKind::UnitPricesWithoutApportioned);
     case Chapter21:
         return gather(GatherKind::Chapter21);
     case Ground:

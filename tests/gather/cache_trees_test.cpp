@@ -73,3 +73,64 @@ TEST(CacheTrees, PreOrderGoesIntoChildrenBeforeTheNextSibling)
 
 } // namespace
 } // namespace kovalt
+
+#include "gather/audit_trees.h"
+
+namespace kovalt {
+namespace {
+
+TEST(AuditTrees, DifferencesAgainstTheGrandTotals)
+{
+    TCacheAuditTree tree;
+    tree.SetProjectType(1);
+    TCacheAuditNode& grand = tree.AddAuditNode(8, -1, -1);
+    grand.SourcePrice = 2000;
+    grand.ComparePrice = 4000;
+    TCacheAuditNode& item = tree.AddAuditNode(100, -1, 8);
+    item.SourcePrice = 500;
+    item.ComparePrice = 600;
+    item.SourceQuantity1 = 10;
+    item.CompareQuantity1 = 12;
+    item.SourceQuantity2 = 5;
+    tree.CalcDifferences();
+    EXPECT_EQ(item.SourceProportion, 25);
+    EXPECT_EQ(item.CompareProportion, 15);
+    EXPECT_EQ(item.DifferPrice, 100);
+    EXPECT_EQ(item.DifferPtPrice, 20);
+    EXPECT_EQ(item.DifferQuantity, "2.000/-5.000");
+    // The compare side has no second quantity, so its second indicator is 0 and the change is all of it.
+    EXPECT_EQ(item.DifferEcoLine, "0.00/-100.00");
+    EXPECT_EQ(item.DifferPtEcoLine, "0.00/-100.00");
+    EXPECT_EQ(tree.NodeCount(), 2);
+    EXPECT_EQ(item.SerialNo, 0);
+}
+
+TEST(AuditTrees, NoSourceGrandTotalGivesNoShares)
+{
+    TCacheAuditTree tree;
+    TCacheAuditNode& item = tree.AddAuditNode(100, -1, -1);
+    item.SourcePrice = 500;
+    item.ComparePrice = 600;
+    tree.CalcDifferences();
+    EXPECT_EQ(item.SourceProportion, 0);
+    EXPECT_EQ(item.CompareProportion, 0);
+}
+
+TEST(AuditTrees, ItemsWithinTheRangeGoAndTakeTheirEmptiedParents)
+{
+    TCacheAuditTree tree;
+    TCacheAuditNode& parent = tree.AddAuditNode(100, -1, -1);
+    TCacheAuditNode& within = tree.AddAuditNode(101, 100, -1);
+    within.SourcePrice = within.ComparePrice = 100;
+    TCacheAuditNode& beyond = tree.AddAuditNode(102, -1, -1);
+    beyond.SourcePrice = 100;
+    beyond.ComparePrice = 120;
+    parent.SourcePrice = parent.ComparePrice = 100;
+    tree.RemoveWithinRange(0.1);
+    EXPECT_EQ(tree.FindNode(101), nullptr);
+    EXPECT_EQ(tree.FindNode(100), nullptr);
+    EXPECT_NE(tree.FindNode(102), nullptr);
+}
+
+} // namespace
+} // namespace kovalt

@@ -134,6 +134,39 @@ TEST_F(SideSheets, GroundCompensationInWholeYuan)
     EXPECT_EQ(sheet.Number(*rows[1], u"Gather"_s), 3001);
 }
 
+TEST_F(SideSheets, UnitPricesOfAnItemAcrossSections)
+{
+    AddSection(u"A标"_s);
+    AddFigured(u"202-1"_s, {1000, 7}, kChapter200);
+    SetFigures(Bill(FixedBill::GrandTotal), {2000});
+    AddSection(u"B标"_s);
+    AddFigured(u"202-1"_s, {330, 3}, kChapter200);
+    SetFigures(Bill(FixedBill::GrandTotal), {2000});
+    RunGather(GatherKind::UnitPrices);
+    GatherTable& sheet = Module().ProjGather();
+    TlmDataRecord* item = nullptr;
+    for (TlmDataRecord* row : sheet.Rows()) {
+        if (sheet.Text(*row, u"B_Code"_s) == u"202-1")
+            item = row;
+    }
+    ASSERT_TRUE(item);
+    // 1000 / 7 is 142.857…, which prices the item at 7 × 142.86 = 1000.02.
+    EXPECT_EQ(sheet.Number(*item, u"ProjEcoLine0"_s), 142.86);
+    EXPECT_EQ(sheet.Number(*item, u"ProjPrice0"_s), 1000);
+    EXPECT_EQ(sheet.Number(*item, u"ProjEcoLine1"_s), 110);
+    EXPECT_EQ(sheet.Number(*item, u"Gather"_s), 1330);
+    EXPECT_EQ(sheet.Number(*item, u"Amount"_s), 10);
+    EXPECT_EQ(sheet.Text(*item, u"BaseEcoLine"_s), "133.00");
+    EXPECT_EQ(sheet.Number(*item, u"Proportion"_s), 33.25);
+    GatherTable& report = Module().ProjGatherForReport();
+    std::set<int> ids;
+    for (TlmDataRecord* row : report.Rows()) {
+        if (report.Text(*row, u"StrSerialNo"_s).endsWith(u"202-1"))
+            ids.insert(report.Get(*row, u"ID"_s).ToInt());
+    }
+    EXPECT_EQ(ids.size(), 1u);
+}
+
 TEST_F(SideSheets, DayworksAreTheFixedBillsOfABillsProject)
 {
     AddSection(u"A标"_s);

@@ -99,7 +99,7 @@ void FillCalculationMenu(TKvMainForm& window, QMenu& menu)
 void FillReviewMenu(TKvMainForm& window, QMenu& menu)
 {
     CommandTable& commands = window.Commands();
-    commands.Fill(menu, {u"actnGatherBudgetSummary", u"actnGatherProjectBills", kSeparator,
+    commands.Fill(menu, {u"actnGatherBudgetSummary", u"actnGatherProjectBills", u"actnGatherListUnitPrices", kSeparator,
                          u"actnGatherUnitPriceTotals", u"actnGatherPriceDeviation", u"actnGatherPriceDeviationDetail",
                          u"actnGatherResourceWeights", u"actnGatherIndicatorPrices", kSeparator});
     commands.Fill(menu, {u"actnSelectCompareProj", u"actnRefrencePrice", u"actnProjectAnalyse"});

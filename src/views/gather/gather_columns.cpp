@@ -14,12 +14,38 @@ QString FieldOf(QStringView stem, int section)
     return stem.toString() + QString::number(section);
 }
 
+/// The decimals of a figure, by the stem of its field; a text column has none.
+std::optional<Digit> DigitsOf(const QString& field)
+{
+    struct Stem
+    {
+        QStringView stem;
+        Digit digits;
+    };
+    static constexpr Stem kStems[] = {
+        {u"TenderProjPrice", Digit::TotalPrice}, {u"ProjPrice", Digit::TotalPrice},
+        {u"TenderGather", Digit::TotalPrice},    {u"Gather", Digit::TotalPrice},
+        {u"SumPrice", Digit::TotalPrice},        {u"ProjAmountOne", Digit::BillQuantity},
+        {u"ProjEcoLine", Digit::UnitPrice},      {u"ProjDifferEcoLine", Digit::UnitPrice},
+        {u"ProjProportion", Digit::UnitPrice},   {u"Proportion", Digit::UnitPrice},
+        {u"TenderProportion", Digit::UnitPrice}, {u"BudgetPrice", Digit::BudgetPrice},
+        {u"MatePercent", Digit::UnitPrice},      {u"BuildPercent", Digit::UnitPrice},
+        {u"SumAmount", Digit::GLJQuantity},      {u"Amount", Digit::GLJQuantity},
+    };
+    for (const Stem& stem : kStems) {
+        if (field.startsWith(stem.stem) && (field.size() == stem.stem.size() || field.at(stem.stem.size()).isDigit()))
+            return stem.digits;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 GatherColumns::GatherColumns(GatherWindowType type, const std::vector<TProjChapterSum>& sections, bool bills,
                              const std::vector<QString>& resourceFees)
 {
-    if (type == GatherWindowType::Resources)
+    m_resources = type == GatherWindowType::Resources;
+    if (m_resources)
         AddResourceColumns(sections, resourceFees);
     else
         AddBillsColumns(type, sections, bills);
@@ -35,6 +61,7 @@ void GatherColumns::Add(const QString& field, const QString& title, int width, Q
                          .title = caption,
                          .width = width,
                          .align = align,
+                         .digits = m_resources || field != u"Amount" ? DigitsOf(field) : std::nullopt,
                          .readOnly = true,
                          .acrossCols = spans});
 }
@@ -55,6 +82,16 @@ void GatherColumns::AddGroup(const QString& caption, QStringView stem, const std
 void GatherColumns::AddBillsColumns(GatherWindowType type, const std::vector<TProjChapterSum>& sections, bool bills)
 {
     const bool deviation = type == GatherWindowType::Deviation || type == GatherWindowType::DetailedDeviation;
+    if (type == GatherWindowType::UnitPrices) {
+        Add(u"B_Code"_s, u"清单编号"_s, 110, kLeft);
+        Add(u"Name"_s, u"工程或费用名称"_s, 200, kLeft);
+        Add(u"Unit"_s, u"单位"_s, 55, kCentre);
+        Add(u"Amount"_s, u"总数量"_s, 85);
+        Add(u"Gather"_s, u"合计"_s, 100);
+        Add(u"BaseEcoLine"_s, u"单价"_s, 90);
+        AddGroup(u"单价"_s, u"ProjEcoLine", sections, 100);
+        return;
+    }
     Add(u"Num"_s, u"项次"_s, 110, kLeft);
     Add(u"Name"_s, u"工程或费用名称"_s, deviation ? 160 : 200, kLeft);
     Add(u"Unit"_s, u"单位"_s, 55, kCentre);
@@ -63,27 +100,27 @@ void GatherColumns::AddBillsColumns(GatherWindowType type, const std::vector<TPr
     case GatherWindowType::ProjectItems:
         Add(u"Amount"_s, u"总数量"_s, 85);
         AddGroup(u"金额（元）"_s, u"ProjPrice", sections, 100, u"Gather"_s);
-        Add(u"EcoLine"_s, u"技术经济指标"_s, 60);
-        Add(u"Proportion"_s, u"各项费用比例（%）"_s, 50);
+        Add(u"EcoLine"_s, u"技术经济指标"_s, 90);
+        Add(u"Proportion"_s, u"各项费用比例（%）"_s, 70);
         Add(u"Comment"_s, u"备注"_s, 100, kLeft);
         if (bills) {
             AddGroup(u"金额（元）（调价后）"_s, u"TenderProjPrice", sections, 100, u"TenderGather"_s);
-            Add(u"TenderEcoLine"_s, u"技术经济指标（调价后）"_s, 60);
-            Add(u"TenderProportion"_s, u"各项费用比例（%）（调价后）"_s, 50);
+            Add(u"TenderEcoLine"_s, u"技术经济指标（调价后）"_s, 90);
+            Add(u"TenderProportion"_s, u"各项费用比例（%）（调价后）"_s, 90);
         }
         break;
     case GatherWindowType::UnitPriceTotals:
         Add(u"Amount"_s, u"总数量"_s, 85);
         Add(u"Gather"_s, u"合计"_s, 100);
-        Add(u"EcoLine"_s, u"技术经济指标"_s, 60);
+        Add(u"EcoLine"_s, u"技术经济指标"_s, 90);
         if (bills) {
             Add(u"TenderGather"_s, u"合计"_s, 100);
-            Add(u"TenderEcoLine"_s, u"技术经济指标（调价后）"_s, 60);
+            Add(u"TenderEcoLine"_s, u"技术经济指标（调价后）"_s, 90);
         }
         break;
     case GatherWindowType::Deviation:
     case GatherWindowType::DetailedDeviation: {
-        Add(u"BaseEcoLine"_s, u"基准单价"_s, 60);
+        Add(u"BaseEcoLine"_s, u"基准单价"_s, 90);
         const bool detailed = type == GatherWindowType::DetailedDeviation;
         struct Member
         {
@@ -91,10 +128,10 @@ void GatherColumns::AddBillsColumns(GatherWindowType type, const std::vector<TPr
             int width;
         };
         const std::vector<Member> members =
-            detailed ? std::vector<Member>{{u"ProjAmountOne", u"数量", 60},
-                                           {u"ProjEcoLine", u"单价", 60},
-                                           {u"ProjDifferEcoLine", u"单价偏差", 60},
-                                           {u"ProjPrice", u"金额", 80},
+            detailed ? std::vector<Member>{{u"ProjAmountOne", u"数量", 80},
+                                           {u"ProjEcoLine", u"单价", 80},
+                                           {u"ProjDifferEcoLine", u"单价偏差", 80},
+                                           {u"ProjPrice", u"金额", 100},
                                            {u"ProjProportion", u"权重", 50}}
                      : std::vector<Member>{{u"ProjEcoLine", u"单价", 60}, {u"ProjDifferEcoLine", u"单价偏差", 60}};
         for (int i = 0; i < static_cast<int>(sections.size()); ++i) {
@@ -110,13 +147,14 @@ void GatherColumns::AddBillsColumns(GatherWindowType type, const std::vector<TPr
         AddGroup(u"单价"_s, u"ProjEcoLine", sections, 100);
         break;
     case GatherWindowType::Resources:
+    case GatherWindowType::UnitPrices:
         break;
     }
 }
 
 void GatherColumns::AddResourceColumns(const std::vector<TProjChapterSum>& sections, const std::vector<QString>& fees)
 {
-    Add(u"CodeDis"_s, u"代号"_s, 50);
+    Add(u"CodeDis"_s, u"代号"_s, 70); // wide enough for a seven-digit code
     Add(u"Name"_s, u"工料机名称"_s, 140, kLeft);
     Add(u"Units"_s, u"单位"_s, 35, kCentre);
     Add(u"SumAmount"_s, u"总数量"_s, 70);

@@ -19,6 +19,7 @@ enum class GatherWindowType {
     DetailedDeviation = 3,
     Resources = 4,
     Indicators = 5,
+    UnitPrices = 6,
     ProjectItems = 12
 };
 
@@ -40,6 +41,7 @@ private:
     void AddBillsColumns(GatherWindowType type, const std::vector<TProjChapterSum>& sections, bool bills);
     void AddResourceColumns(const std::vector<TProjChapterSum>& sections, const std::vector<QString>& fees);
 
+    bool m_resources = false;
     std::vector<GridColumn> m_columns;
     std::deque<QByteArray> m_fields;
     std::deque<QString> m_texts;

@@ -22,6 +22,7 @@ void AddGatherCommands(CommandTable& commands, MainFrame& main)
         {u"actnGatherPriceDeviationDetail", u"单价偏差对比表（详细）"_s, GatherWindowType::DetailedDeviation},
         {u"actnGatherResourceWeights", u"总工料机权重汇总表"_s, GatherWindowType::Resources},
         {u"actnGatherIndicatorPrices", u"指标单价汇总表"_s, GatherWindowType::Indicators},
+        {u"actnGatherListUnitPrices", u"总工程量清单单价汇总表"_s, GatherWindowType::UnitPrices},
         {u"actnGatherProjectBills", u"总工程项目清单预算汇总表"_s, GatherWindowType::ProjectItems},
     };
     for (const Entry& entry : entries) {

@@ -37,6 +37,7 @@ QString CaptionOf(GatherWindowType type)
     case GatherWindowType::Resources:
         return u"建设项目工料机数量单价金额汇总"_s;
     case GatherWindowType::Indicators:
+    case GatherWindowType::UnitPrices:
         return u"指标单价汇总"_s;
     default:
         return u"建设项目汇总"_s;
@@ -140,6 +141,7 @@ void TKvProjectGatherForm::ShowBills(int buildProjectId, GatherKind kind)
     const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     if (m_treeAdapter)
         m_treeAdapter->SetIDTree(nullptr);
+    m_plainAdapter.reset();
     m_gather.Gather(buildProjectId, choice->sections, GatherRun::FromSettings(kind, m_gather.BaseSection()));
     m_columns =
         std::make_unique<GatherColumns>(m_type, m_gather.Sections(), m_gather.FirstSectionType() == ProjectType::Bills);

@@ -2,6 +2,7 @@
 
 #include "gather/report_requests.h"
 #include "views/gather/gather_selection_dialog.h"
+#include "views/gather/three_stage_picker.h"
 
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"
@@ -309,10 +310,12 @@ std::unique_ptr<ProjectReport> TKvReportsForm::Open(TKvProject& project, const L
         options.connection = &gather.emplace(project, sections).Connection();
     }
     TManageProjects& catalogue = m_frame.GetWorkspace().Catalogue();
-    GatherReportRequests gathers(catalogue, project,
-                                 {.sections = [this, &catalogue](const SectionList& offered, SelectionMode mode) {
-                                     return SelectGatherSections(this, catalogue, offered, mode);
-                                 }});
+    GatherReportRequests gathers(
+        catalogue, project,
+        {.sections = [this,
+                      &catalogue](const SectionList& offered,
+                                  SelectionMode mode) { return SelectGatherSections(this, catalogue, offered, mode); },
+         .stages = [this, &catalogue](int, bool twoStages) { return SelectThreeStages(this, catalogue, twoStages); }});
     options.otherViews = [&gathers](int number) { return gathers.Answer(number); };
     options.title = report.title;
     options.selectBillsLevel = [this] { return SelectBillsLevel(*this); };

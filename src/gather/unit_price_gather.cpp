@@ -1,0 +1,160 @@
+#include "foundation/numbers/rounding.h"
+#include "gather/gather_data.h"
+#include "model/project/fixed_bill.h"
+#include "model/project/project.h"
+#include "platform/number_format.h"
+#include "platform/sqlite.h"
+
+#include <QScopeGuard>
+
+namespace kovalt {
+namespace {
+
+constexpr int kItemOrder = 9;
+constexpr int kUnapportionedOrder = 0;
+constexpr int kUncodedOrder = 1;
+
+double R(double x, int digits)
+{
+    return RoundToDigits(x, digits);
+}
+
+QString Trimmed(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+// The items are the leaves under the chapters' bill, by their item number: a bills project keeps it in Code, a file
+// from elsewhere may fill B_Code. Bills with children and a number give rows of their own without figures; with the
+// un-apportioned items, the uncoded leaves that carry an amount are listed as well.
+QString UnitPriceStatement(bool bills, bool byName, bool withUnapportioned)
+{
+    const QString itemCode = bills ? u"COALESCE(NULLIF(b.B_Code, ''), b.Code, '')"_s : u"COALESCE(b.B_Code, '')"_s;
+    const QString grouping = byName ? u"ItemCode, Name, Units"_s : u"ItemCode"_s;
+    const QString uncoded = withUnapportioned ? uR"SQL(
+        UNION ALL
+        SELECT '', '未计分摊项', '', 0, 0, 0, '1', %1, '', MIN(SerialNo)
+        FROM Items WHERE IsLeaf AND ItemCode = '' AND TotalPrice <> 0 HAVING COUNT(*) > 0
+        UNION ALL
+        SELECT Code, Name, Units, DesignQuantity, TotalPrice, TenderTotalPrice, '1', %2, Code, SerialNo
+        FROM Items WHERE IsLeaf AND ItemCode = '' AND TotalPrice <> 0)SQL"_s.arg(kUnapportionedOrder)
+                                                    .arg(kUncodedOrder)
+                                              : QString();
+    return uR"SQL(
+        WITH RECURSIVE Under(ID) AS (
+            SELECT ID FROM Bills WHERE ParentID = ?1
+            UNION SELECT b.ID FROM Bills b JOIN Under u ON b.ParentID = u.ID),
+        Items AS (
+            SELECT b.Code, b.Name, b.Units, b.Quantity, b.DesignQuantity, b.TotalPrice, b.TenderTotalPrice, b.SerialNo,
+                   %1 AS ItemCode, NOT EXISTS (SELECT 1 FROM Bills c WHERE c.ParentID = b.ID) AS IsLeaf
+            FROM Bills b JOIN Under u ON u.ID = b.ID)
+        SELECT ItemCode, MAX(Name), MAX(Units), SUM(COALESCE(Quantity, 0)), SUM(COALESCE(TotalPrice, 0)),
+               SUM(COALESCE(TenderTotalPrice, 0)), substr(ItemCode, 1, 1), %3, ItemCode, MIN(SerialNo)
+        FROM Items WHERE IsLeaf AND ItemCode <> '' GROUP BY %2
+        UNION ALL
+        SELECT ItemCode, MAX(Name), MAX(Units), 0, 0, 0, substr(ItemCode, 1, 1), %3, ItemCode, MIN(SerialNo)
+        FROM Items WHERE NOT IsLeaf AND ItemCode <> '' GROUP BY %2 %4
+        ORDER BY 7, 8, 9, 10)SQL"_s.arg(itemCode, grouping)
+        .arg(kItemOrder)
+        .arg(uncoded);
+}
+
+double GrandTotalOf(TKvProject& section, Side side)
+{
+    SqlStatement total = section.GetConnection().Prepare(
+        side == Side::Budget ? u"SELECT TotalPrice FROM Bills WHERE ID = ?"
+                             : u"SELECT TenderTotalPrice FROM Bills WHERE ID = ?",
+        {section.IsBillsProject() ? FixedBill::GrandTotal : FixedBill::BudgetGrandTotal});
+    return total.Step() ? total.DoubleAt(0) : 0;
+}
+
+} // namespace
+
+void TKvProjGatherDM::GatherUnitPrices()
+{
+    GatherTable& sheet = m_projGather;
+    const bool byName = m_run.billsRule == GatherRule::ByCodeAndName;
+    const bool withUnapportioned = m_run.kind == GatherKind::UnitPrices;
+    TlmDataSet& table = sheet.Table();
+    table.BeginUpdate();
+    const auto end = qScopeGuard([&] { table.EndUpdate(); });
+    int nextId = 0;
+    double grandTotal = 0, tenderGrandTotal = 0;
+    QHash<QString, TlmDataRecord*> byKey;
+    ReadEachSection([&](int i, TProjChapterSum&, TKvProject& section) {
+        grandTotal += GrandTotalOf(section, Side::Budget);
+        tenderGrandTotal += GrandTotalOf(section, Side::Tender);
+        SqlStatement rows = section.GetConnection().Prepare(
+            UnitPriceStatement(section.IsBillsProject(), byName, withUnapportioned),
+            {section.IsBillsProject() ? FixedBill::Chapters : FixedBill::BuildingWorks});
+        while (rows.Step()) {
+            const QString code = rows.TextAt(0), name = Trimmed(rows.TextAt(1)), unit = rows.TextAt(2);
+            const QString key = code.isEmpty() ? u'\x1e' + name
+                                : byName       ? code.toLower() + u'\x1f' + name + u'\x1f' + unit
+                                               : code.toLower();
+            TlmDataRecord* row = i == 0 ? nullptr : byKey.value(key);
+            if (!row) {
+                row = &sheet.Append();
+                if (!byKey.contains(key))
+                    byKey.insert(key, row);
+                const std::pair<QStringView, Variant> values[] = {{u"ID", nextId++},
+                                                                  {u"ParentID", -1},
+                                                                  {u"Next", -1},
+                                                                  {u"Num", code},
+                                                                  {u"B_Code", code},
+                                                                  {u"Name", name},
+                                                                  {u"Unit", unit},
+                                                                  {u"PartID", rows.TextAt(6)},
+                                                                  {u"OrderNum", rows.IntAt(7)},
+                                                                  {u"SortCodeAlpha", rows.TextAt(8)},
+                                                                  {u"Amount", 0.0},
+                                                                  {u"Gather", 0.0},
+                                                                  {u"SumGather", 0.0},
+                                                                  {u"TenderGather", 0.0},
+                                                                  {u"SumTenderGather", 0.0}};
+                for (const auto& [field, value] : values)
+                    sheet.Set(*row, field.toString(), value);
+            }
+            const double quantity = rows.DoubleAt(3), total = rows.DoubleAt(4), tenderTotal = rows.DoubleAt(5);
+            const double unitPrice = quantity == 0 ? total : total / quantity;
+            const double tenderUnitPrice = quantity == 0 ? tenderTotal : tenderTotal / quantity;
+            // The item's total is its rounded unit price times its quantity, as the bills show it.
+            const double price = R(unitPrice + 0.0000001, 2);
+            const double tenderPrice = R(tenderUnitPrice + 0.0000001, 2);
+            const double roundedTotal = quantity == 0 ? price : quantity * price;
+            const double roundedTender = quantity == 0 ? tenderPrice : quantity * tenderPrice;
+            const auto add = [&](const QString& field, double value) {
+                sheet.Set(*row, field, sheet.Number(*row, field) + value);
+            };
+            const double amountOne = R(quantity, 3);
+            sheet.Set(*row, FieldOf(u"ProjAmountOne", i), amountOne);
+            sheet.Set(*row, FieldOf(u"ProjAmountTwo", i), 0.0);
+            sheet.Set(*row, FieldOf(u"ProjPrice", i), R(roundedTotal, 0));
+            sheet.Set(*row, FieldOf(u"SumProjPrice", i), R(total, 0));
+            sheet.Set(*row, FieldOf(u"TenderProjPrice", i), R(roundedTender, 0));
+            sheet.Set(*row, FieldOf(u"SumTenderProjPrice", i), R(tenderTotal, 0));
+            sheet.Set(*row, FieldOf(u"ProjEcoLine", i), price == 0 ? Variant() : Variant(R(price, 2)));
+            add(u"Amount"_s, amountOne);
+            add(u"Gather"_s, R(roundedTotal, 0));
+            add(u"SumGather"_s, R(total, 0));
+            add(u"TenderGather"_s, R(roundedTender, 0));
+            add(u"SumTenderGather"_s, R(tenderTotal, 0));
+            if (const double amount = sheet.Number(*row, u"Amount"_s); amount != 0) {
+                sheet.Set(*row, u"BaseEcoLine"_s, FormatFixed(R(sheet.Number(*row, u"SumGather"_s) / amount, 2), 2));
+                sheet.Set(*row, u"TenderBaseEcoLine"_s, R(sheet.Number(*row, u"SumTenderGather"_s) / amount, 2));
+            }
+        }
+    });
+    // The view follows the rows only once the bulk update has ended.
+    for (int position = 0; position < sheet.RowCount(); ++position) {
+        TlmDataRecord* row = &sheet.Row(position);
+        sheet.Set(*row, u"Proportion"_s,
+                  grandTotal > 0 ? R(sheet.Number(*row, u"Gather"_s) * 100 / grandTotal, 2) : 0.0);
+        sheet.Set(*row, u"TenderProportion"_s,
+                  tenderGrandTotal > 0 ? R(sheet.Number(*row, u"TenderGather"_s) * 100 / tenderGrandTotal, 2) : 0.0);
+    }
+}
+
+} // namespace kovalt

@@ -1,0 +1,88 @@
+#include "views/gather/gathering_window.h"
+
+#include "model/bills/bills_tree.h"
+#include "model/project/fixed_bill.h"
+#include "platform/number_format.h"
+#include "shell/app_fixture.h"
+#include "views/gather/build_project_frame.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPixmap>
+
+namespace kovalt {
+namespace {
+
+class GatheringWindow : public AppFixture
+{
+protected:
+    TKvProjectGatherForm& Window() const
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* form = qobject_cast<TKvProjectGatherForm*>(widget); form && form->isVisible())
+                return *form;
+        }
+        throw std::logic_error("no gathering window");
+    }
+
+    void GatherExample()
+    {
+        BuildProjectFrame& frame = Window().Frame();
+        const int row = FindRow(frame, u"Name", u"示例公路"_s);
+        ASSERT_GE(row, 0);
+        frame.SetCurrentRow(CellOf(frame, row, u"Name").y());
+        OnDialog([](QDialog& dialog) { dialog.accept(); });
+        ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n示例预算分段"_s);
+        Window().RunGather();
+        Settle();
+    }
+
+    /// For looking at it: a picture of the window as a user sees it.
+    void Snapshot(const QString& name) const
+    {
+        if (const QString folder = qEnvironmentVariable("KOVALT_SNAPSHOTS"); !folder.isEmpty()) {
+            Window().resize(1286, 688); // as on a screen of 1366 × 768
+            Settle();
+            Window().grab().save(folder + u'/' + name + u".png"_s);
+        }
+    }
+};
+
+TEST_F(GatheringWindow, TheExampleGathersItsBillsSectionsIntoOneTotal)
+{
+    Run(u"actnGatherProjects");
+    EXPECT_EQ(Window().windowTitle(), "建设项目汇总");
+    GatherExample();
+    Snapshot(u"gather_whole"_s);
+
+    Currency expected;
+    for (const TProjChapterSum& section : Window().Module().Sections()) {
+        TKvProject& project = OpenProject(section.fileName);
+        expected += project.BillsTree().FindItem(FixedBill::GrandTotal)->Record().TotalPrice();
+    }
+    TWQGrid& table = Window().Table();
+    const int grand = FindRow(table, u"Name", u"投标报价"_s);
+    ASSERT_GE(grand, 0);
+    EXPECT_EQ(StrToFloat(CellText(table, grand, u"Gather").remove(u',')), static_cast<Extended>(expected.ToDouble()));
+}
+
+TEST_F(GatheringWindow, ASecondCommandShowsTheWindowThatIsOpen)
+{
+    Run(u"actnGatherPriceDeviationDetail");
+    EXPECT_EQ(Window().Type(), GatherWindowType::DetailedDeviation);
+    GatherExample();
+    Snapshot(u"gather_deviation"_s);
+    Run(u"actnGatherPriceDeviation");
+    EXPECT_EQ(Window().Type(), GatherWindowType::DetailedDeviation);
+}
+
+TEST_F(GatheringWindow, ResourcesOfTheSections)
+{
+    Run(u"actnGatherResourceWeights");
+    GatherExample();
+    Snapshot(u"gather_resources"_s);
+    EXPECT_GT(Window().Table().RowCount(), 20);
+}
+
+} // namespace
+} // namespace kovalt
