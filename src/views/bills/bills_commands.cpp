@@ -9,6 +9,7 @@
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
 #include "platform/strings.h"
+#include "projects/workspace.h"
 #include "views/bills/bills_view.h"
 #include "views/bills/dialogs/auto_code_form.h"
 #include "views/bills/dialogs/batch_replace_bills_form.h"
@@ -226,7 +227,7 @@ void AddToolCommands(CommandTable& commands)
          .enabled = [](ProjectFrame& frame) { return frame.View<TKvBillsView>() != nullptr; },
          .run =
              [](ProjectFrame& frame) {
-                 if (ShowReferencePriceDialog(frame.Project(), &frame.Widget()))
+                 if (ShowReferencePriceDialog(frame.Project(), frame.GetWorkspace().Catalogue(), &frame.Widget()))
                      BillsOf(frame).SetShowLimitedPrice(frame.Project().Property().GetDisLimitedPrice());
              }},
         {.id = u"actnBatchReplaceBillsInfo",

@@ -4,16 +4,15 @@
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
-#include "foundation/settings/config_info.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
 #include "views/common/form_helpers.h"
+#include "views/gather/project_file_picker.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -111,19 +110,20 @@ void TKvProjectAnalyseForm::Setup(const QString& fileName)
 
 void TKvProjectAnalyseForm::Browse()
 {
-    const QString start = m_fileName.isEmpty() ? GetConfigInfo().GetProjectsPath() : QFileInfo(m_fileName).path();
-    const QString chosen =
-        QFileDialog::getOpenFileName(this, u"选择项目文件"_s, start, u"Kovalt项目文件(*.zvp *.zvb)"_s);
-    if (!chosen.isEmpty()) {
-        const QString name = QFileInfo(chosen).completeBaseName();
-        if (!IsProjectFile(chosen) || IsFixedBillsFile(chosen)) {
-            WarningMessageBox(u"文件[%1]不是有效的Kovalt项目文件！"_s.arg(name), u"警告"_s);
+    PickedProjectFile picked;
+    if (const TKvProjManagerRecord* record = m_catalogue.FindProjectByFileName(m_fileName))
+        picked.buildProjectName = m_catalogue.GetNodeFullName(m_catalogue.GetParentID(record->ID()));
+    if (BrowseProjectFile(this, m_catalogue, picked)) {
+        if (!QFile::exists(picked.fileName)) {
+            WarningMessageBox(u"文件[%1]不存在！"_s.arg(picked.sectionName), u"警告"_s);
+        } else if (!IsProjectFile(picked.fileName) || IsFixedBillsFile(picked.fileName)) {
+            WarningMessageBox(u"文件[%1]不是有效的Kovalt项目文件！"_s.arg(picked.sectionName), u"警告"_s);
         } else {
-            m_fileName = chosen;
-            const TKvProjManagerRecord* record = m_catalogue.FindProjectByFileName(chosen);
-            m_project->setText(record ? m_catalogue.GetNodeFullName(record->ID()) : name);
+            m_fileName = picked.fileName;
+            m_project->setText(picked.buildProjectName + u'\\' + picked.sectionName);
         }
     }
+    // The analysis runs on the file remembered, whatever was picked.
     Analyse();
 }
 

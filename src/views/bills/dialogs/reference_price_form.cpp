@@ -6,10 +6,11 @@
 #include "model/project/project.h"
 #include "platform/strings.h"
 #include "views/common/form_helpers.h"
+#include "views/gather/project_file_picker.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -38,8 +39,9 @@ Remembered& Memory()
 
 } // namespace
 
-TfrmRefrencePrice::TfrmRefrencePrice(QWidget* parent)
+TfrmRefrencePrice::TfrmRefrencePrice(TManageProjects& catalogue, QWidget* parent)
     : QDialog(parent)
+    , m_catalogue(catalogue)
     , m_show(new QCheckBox(u"显示参照单价"_s))
     , m_group(new QGroupBox)
     , m_range(new QLineEdit(u"5"_s))
@@ -145,23 +147,28 @@ void TfrmRefrencePrice::UpdateEnabling()
 
 void TfrmRefrencePrice::Browse()
 {
-    const QString fileName = QFileDialog::getOpenFileName(this, u"选择参照项目"_s, QFileInfo(Memory().fileName).path(),
-                                                          u"Kovalt项目文件(*.zvp *.zvb)"_s);
-    if (fileName.isEmpty())
+    const QString& display = Memory().displayText;
+    const qsizetype split = display.lastIndexOf(u'\\');
+    PickedProjectFile picked{.buildProjectName = split < 0 ? QString() : display.left(split),
+                             .sectionName = split < 0 ? QString() : display.mid(split + 1)};
+    if (!BrowseProjectFile(this, m_catalogue, picked))
         return;
-    const QString name = QFileInfo(fileName).completeBaseName();
-    if (!IsProjectFile(fileName) && !IsFixedBillsFile(fileName)) {
-        WarningMessageBox(u"文件[%1]不是有效的Kovalt项目文件！"_s.arg(name), u"警告"_s);
+    if (!QFile::exists(picked.fileName)) {
+        WarningMessageBox(u"文件[%1]不存在！"_s.arg(picked.sectionName), u"警告"_s);
         return;
     }
-    Memory().fileName = fileName;
-    Memory().displayText = QFileInfo(fileName).dir().dirName() + u'\\' + name;
+    if (!IsProjectFile(picked.fileName) && !IsFixedBillsFile(picked.fileName)) {
+        WarningMessageBox(u"文件[%1]不是有效的Kovalt项目文件！"_s.arg(picked.sectionName), u"警告"_s);
+        return;
+    }
+    Memory().fileName = picked.fileName;
+    Memory().displayText = picked.buildProjectName + u'\\' + picked.sectionName;
     m_path->setText(Memory().displayText);
 }
 
-bool ShowReferencePriceDialog(TKvProject& project, QWidget* parent)
+bool ShowReferencePriceDialog(TKvProject& project, TManageProjects& catalogue, QWidget* parent)
 {
-    TfrmRefrencePrice dialog(parent);
+    TfrmRefrencePrice dialog(catalogue, parent);
     dialog.Init(project);
     if (dialog.exec() != QDialog::Accepted)
         return false;

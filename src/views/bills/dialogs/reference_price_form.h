@@ -11,6 +11,7 @@ class QToolButton;
 namespace kovalt {
 
 class TKvProject;
+class TManageProjects;
 
 /// 参照单价: whether the bills show their reference unit price and by how much a unit price may stray from it. The
 /// reference file and the match mode are remembered while the program runs, and change no price.
@@ -21,7 +22,7 @@ class TfrmRefrencePrice : public QDialog
 public:
     enum class MatchMode { CodeOnly = 0, CodeAndName = 1 };
 
-    explicit TfrmRefrencePrice(QWidget* parent = nullptr);
+    explicit TfrmRefrencePrice(TManageProjects& catalogue, QWidget* parent = nullptr);
 
     void Init(const TKvProject& project);
     void Apply(TKvProject& project) const;
@@ -35,6 +36,7 @@ private:
     void UpdateEnabling();
     void Browse();
 
+    TManageProjects& m_catalogue;
     QCheckBox* m_show;
     QGroupBox* m_group;
     QLineEdit* m_range;
@@ -46,6 +48,6 @@ private:
 };
 
 /// Shows the dialog for the project and applies it on 确定. True when it was applied.
-bool ShowReferencePriceDialog(TKvProject& project, QWidget* parent);
+bool ShowReferencePriceDialog(TKvProject& project, TManageProjects& catalogue, QWidget* parent);
 
 } // namespace kovalt
