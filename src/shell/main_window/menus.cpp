@@ -120,7 +120,8 @@ void FillViewMenu(TKvMainForm& window, QMenu& menu)
 void FillToolsMenu(TKvMainForm& window, QMenu& menu)
 {
     CommandTable& commands = window.Commands();
-    commands.Fill(menu, {u"actnShowRationAssistant", u"actnShowBillsLib", kSeparator, u"actnShowFindRation"});
+    commands.Fill(menu, {u"actnShowRationAssistant", u"actnShowBillsLib", u"actnShowBillsElf", kSeparator,
+                         u"actnShowFindRation"});
     commands.Fill(menu, {kSeparator, u"actnShowBillsZeroQuantity", u"actnShowBillsZeroUnitPrice",
                          u"actnShowRationsZeroQuantity", u"actnClearZeroBills"});
     commands.Fill(
