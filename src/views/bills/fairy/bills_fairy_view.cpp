@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -97,6 +98,11 @@ TKvBillsFairyView::TKvBillsFairyView(ProjectFrame& frame, QWidget* parent)
         m_chapters->addItem(u"第%1章"_s.arg(*chapter), *chapter);
     m_bills = new QListWidget;
     m_bills->setObjectName(u"lbBills"_s);
+    m_library = new QTreeWidget;
+    m_library->setObjectName(u"wgBillsLib"_s);
+    m_library->setHeaderLabels({u"编号"_s, u"名称"_s, u"单位"_s});
+    m_library->header()->resizeSection(0, 110);
+    m_library->header()->resizeSection(1, 150);
     m_parameters = new QTreeWidget;
     m_parameters->setObjectName(u"wgParam"_s);
     m_parameters->setHeaderLabels({u"参数"_s, u"取值"_s});
@@ -108,8 +114,10 @@ TKvBillsFairyView::TKvBillsFairyView(ProjectFrame& frame, QWidget* parent)
 
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(m_bills);
+    split->addWidget(m_library);
     split->addWidget(m_parameters);
     split->setStretchFactor(1, 2);
+    split->setStretchFactor(2, 2);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(create);
     bottom->addStretch();
@@ -125,6 +133,8 @@ TKvBillsFairyView::TKvBillsFairyView(ProjectFrame& frame, QWidget* parent)
     connect(m_bills, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         RunGuarded([this, item] { LoadBill(item->text().section(u' ', 0, 0)); });
     });
+    connect(m_library, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { RunGuarded([this, item] { LibraryClicked(item); }); });
     connect(m_parameters, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
         if (column == kValueColumn)
             RunGuarded([this, item] { EditValues(item); });
@@ -135,7 +145,43 @@ TKvBillsFairyView::TKvBillsFairyView(ProjectFrame& frame, QWidget* parent)
     });
     connect(create, &QPushButton::clicked, this, [this] { RunGuarded([this] { CreateRations(); }); });
     FillFeeKinds();
+    FillLibrary();
     ShowChapter();
+}
+
+// The first standard library of the project's kind, as the bills library pane lists them.
+void TKvBillsFairyView::FillLibrary()
+{
+    const QStringList paths = GetConfigInfo().GetStandardLibs(Project().GetProjTypeName());
+    if (paths.isEmpty() || !QFile::exists(paths.first()))
+        return;
+    m_standardBills.SetFileName(paths.first());
+    m_standardBills.Open();
+    for (const TStdBillNode* node : m_standardBills.Tree().TopLevelNodes())
+        AddLibraryNodes(nullptr, *node);
+    if (m_library->topLevelItemCount() > 0)
+        m_library->topLevelItem(0)->setExpanded(true);
+}
+
+void TKvBillsFairyView::AddLibraryNodes(QTreeWidgetItem* parent, const TStdBillNode& node)
+{
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_library);
+    item->setText(0, node.GetText(StdBillText::Code));
+    item->setText(1, node.GetText(StdBillText::Name));
+    item->setText(2, node.GetText(StdBillText::Unit));
+    item->setToolTip(0, u"双击名称添加清单"_s);
+    for (const TStdBillNode* child : node.Children())
+        AddLibraryNodes(item, *child);
+}
+
+// A bill of the first two levels is a wizard bill itself; below them the wizard knows the bill above.
+void TKvBillsFairyView::LibraryClicked(QTreeWidgetItem* item)
+{
+    int level = 0;
+    for (const QTreeWidgetItem* above = item->parent(); above; above = above->parent())
+        ++level;
+    const QTreeWidgetItem* bill = level <= 1 || !item->parent() ? item : item->parent();
+    LoadBill(bill->text(0));
 }
 
 void TKvBillsFairyView::FillFeeKinds()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "libraries/bills/bills_fairy.h"
+#include "libraries/bills/bills_lib.h"
 #include "views/common/project_view.h"
 
 #include <QMap>
@@ -26,6 +27,7 @@ public:
     QComboBox& cbChapter() const { return *m_chapters; }
     QListWidget& lbBills() const { return *m_bills; }
     QTreeWidget& wgParam() const { return *m_parameters; }
+    QTreeWidget& wgBillsLib() const { return *m_library; }
     QComboBox& cbGetFeeKind() const { return *m_feeKinds; }
     const FairyParameterTree& Parameters() const { return m_tree; }
 
@@ -42,6 +44,9 @@ private:
     void AddRows(QTreeWidgetItem* parent, const std::vector<std::unique_ptr<FairyParameterTree::Row>>& rows);
     void EditValues(QTreeWidgetItem* item);
     void FillFeeKinds();
+    void FillLibrary();
+    void AddLibraryNodes(QTreeWidgetItem* parent, const TStdBillNode& node);
+    void LibraryClicked(QTreeWidgetItem* item);
 
     QMap<int, QString> m_chapterFiles;
     std::optional<XmlDocument> m_document;
@@ -50,6 +55,8 @@ private:
     QComboBox* m_chapters = nullptr;
     QListWidget* m_bills = nullptr;
     QTreeWidget* m_parameters = nullptr;
+    TBillsLibData m_standardBills;
+    QTreeWidget* m_library = nullptr;
     QComboBox* m_feeKinds = nullptr;
 };
 
