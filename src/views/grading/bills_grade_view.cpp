@@ -1,8 +1,6 @@
 #include "views/grading/bills_grade_view.h"
 
-#include "controls/adapters/tree_adapter.h"
 #include "controls/grid/grid.h"
-#include "data/history/operation_manager.h"
 #include "foundation/files/file_names.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/progress.h"
@@ -14,6 +12,7 @@
 #include "platform/number_format.h"
 #include "platform/strings.h"
 #include "views/common/pane_layout.h"
+#include "views/common/tree_step_adapter.h"
 #include "views/grading/lost_line_dialog.h"
 
 #include <QAction>
@@ -28,28 +27,6 @@
 #include <QVBoxLayout>
 
 namespace kovalt {
-
-/// Makes each entry one undo step.
-class GradeAdapter : public TlmGridTreeDBA
-{
-public:
-    GradeAdapter(TKvProject& project, QObject* parent)
-        : TlmGridTreeDBA(parent)
-        , m_project(project)
-    {
-    }
-
-protected:
-    void StoreText(TlmDataRecord& record, const TlmGridColumn& column, const QString& text) override
-    {
-        UndoStep step(m_project.OpManager(), u"修改评分\"%1\"为%2"_s.arg(column.Title().Caption(), text));
-        TlmGridTreeDBA::StoreText(record, column, text);
-        step.CancelIfEmpty();
-    }
-
-private:
-    TKvProject& m_project;
-};
 
 namespace {
 
@@ -176,7 +153,7 @@ void TfrmBillsGrade::CreateGrid()
     m_grid->SetDefaultRowHeight(27);
     m_grid->SetColWidth(0, 30);
 
-    m_adapter = new GradeAdapter(Project(), this);
+    m_adapter = new TreeStepAdapter(Project(), u"修改评分"_s, this);
     m_adapter->SetOptions(aoAllowEdit);
     m_adapter->SetTreeOptions({});
     m_adapter->SetOption(aoAutoInsert, false);

@@ -12,7 +12,7 @@ namespace kovalt {
 
 class TKvBillsGradeData;
 class TKvBillsItem;
-class TlmGridTreeDBA;
+class TreeStepAdapter;
 class TWQGrid;
 
 /// 清单评分: the project's bills with their grades against the standard item libraries. The user grades, marks or
@@ -56,7 +56,7 @@ private:
     TKvBillsGradeData& Grading() const;
 
     TWQGrid* m_grid = nullptr;
-    TlmGridTreeDBA* m_adapter = nullptr;
+    TreeStepAdapter* m_adapter = nullptr;
     QComboBox* m_libraries = nullptr;
     QAction* m_statVisible = nullptr;
     QSplitter* m_splitter = nullptr;
