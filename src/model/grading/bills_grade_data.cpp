@@ -87,12 +87,9 @@ Currency Graded(double points)
     return Currency::FromFloat(points);
 }
 
-void CapDeduction(TKvBillsRecord& record, Currency deducted)
+void SetCappedDeduction(TKvBillsRecord& record, Currency deducted)
 {
-    const Currency standard = Graded(record.StandardGrade());
-    if (standard < (deducted < Currency{} ? -deducted : deducted))
-        deducted = -standard;
-    record.SetDeductGrade(deducted.ToDouble());
+    record.SetDeductGrade(CapDeduction(Graded(record.StandardGrade()), deducted).ToDouble());
 }
 
 } // namespace
@@ -215,7 +212,7 @@ void TKvBillsGradeData::MarkGradeError(TKvBillsItem& bill, GradeError kind, int 
         record.SetStandardGrade((Graded(record.StandardGrade()) + Currency::FromInteger(count)).ToDouble());
         record.Set(CountColumnOf(kind), count);
     }
-    CapDeduction(record, Graded(record.DeductGrade()) + deduction);
+    SetCappedDeduction(record, Graded(record.DeductGrade()) + deduction);
     record.SetUserModified(true);
 }
 

@@ -111,16 +111,17 @@ QString RemoveHintText(const QString& hints, const QString& text)
     return rest.remove(at, text.size());
 }
 
+Currency CapDeduction(Currency standardGrade, Currency deducted)
+{
+    return standardGrade < (deducted < Currency{} ? -deducted : deducted) ? -standardGrade : deducted;
+}
+
 void AddGradeError(TKvBillsItem& bill, GradeBillType type, GradeError kind, int count)
 {
     TKvBillsRecord& record = bill.Record();
     if (const Currency deduction = DeductionOf(type, kind, count); !deduction.IsZero()) {
-        const Currency standard = Currency::FromFloat(record.StandardGrade());
-        Currency deducted = Currency::FromFloat(record.DeductGrade()) + deduction;
-        // A bill never loses more than it is worth.
-        if (standard < (deducted < Currency{} ? -deducted : deducted))
-            deducted = -standard;
-        record.SetDeductGrade(deducted.ToDouble());
+        const Currency deducted = Currency::FromFloat(record.DeductGrade()) + deduction;
+        record.SetDeductGrade(CapDeduction(Currency::FromFloat(record.StandardGrade()), deducted).ToDouble());
     }
     record.SetErrorHint(AppendHintText(record.ErrorHint(), GradeErrorText(kind, count)));
 }

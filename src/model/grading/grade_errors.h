@@ -41,6 +41,8 @@ Currency DeductionOf(GradeBillType type, GradeError kind, int count = 1);
 /// What a bill is worth: 2 for a sub-item, 1.5 for a weighted section, 1 for any other section.
 Currency StandardGradeOf(const QString& code, const QString& bCode);
 
+/// A bill never loses more than it is worth: a deduction beyond the standard grade stops there.
+Currency CapDeduction(Currency standardGrade, Currency deducted);
 /// Adds the kind's deduction, never below the bill's standard grade, and its text to the bill's hints.
 void AddGradeError(TKvBillsItem& bill, GradeBillType type, GradeError kind, int count = 1);
 /// Takes out the first occurrence of a text with one "；" next to it.

@@ -67,11 +67,8 @@ GradeStatTotal ReadTotals(SqlDatabase& database)
         total.qdCountTotal = query.IntAt(3);
     }
     total.resultMarkTotal = Percent(total.standardGradeTotal + total.deductGradeTotal, total.standardGradeTotal);
-    // A point for every five superscale section bills and every fifty superscale sub-items.
-    const Currency additional =
-        Currency::FromInteger(total.ysCountTotal) / 5 + Currency::FromInteger(total.qdCountTotal) / 50;
-    total.additionalMark = std::min(additional, kMostAdditional);
-    total.qualityMark = std::min(total.resultMarkTotal + total.additionalMark, kHundred);
+    total.additionalMark = AdditionalMarkOf(total.ysCountTotal, total.qdCountTotal);
+    total.qualityMark = QualityMarkOf(total.resultMarkTotal, total.additionalMark);
     return total;
 }
 

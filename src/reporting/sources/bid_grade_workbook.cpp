@@ -2,6 +2,7 @@
 
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
+#include "foundation/numbers/money.h"
 #include "gather/bids/bid_grade.h"
 #include "platform/strings.h"
 #include "reporting/workbook/workbook.h"
@@ -191,7 +192,7 @@ void AddValidity(Workbook& workbook, TKvBidGrade& grade, const std::vector<const
         const int row = summary + index;
         sheet.SetRowHeight(row, kRowHeight);
         sheet.SetCell(row, 1, lines[index].first, left);
-        sheet.SetCell(row, 2, double(lines[index].second.ToInteger()), figure);
+        sheet.SetCell(row, 2, RoundMoney(lines[index].second, 0).ToDouble(), figure);
     }
 }
 

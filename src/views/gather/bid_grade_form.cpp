@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -62,6 +63,11 @@ const QStringList kCreditLevels = {u"AA级"_s, u"A级"_s, u"B级"_s, u"C级"_s};
 QString Amount(Currency value)
 {
     return FormatFloat(u"#,##0.##", value.ToDouble());
+}
+
+QString Score(Currency value)
+{
+    return FormatFloat(u"0.00", value.ToDouble());
 }
 
 QTableWidgetItem* ReadOnly(const QString& text, Qt::Alignment alignment = Qt::AlignLeft)
@@ -112,6 +118,12 @@ QWidget* TKvBidGradeForm::CreateFigures()
         edit->setObjectName(u"edt"_s + figure.field.toString());
         edit->setAlignment(Qt::AlignRight);
         edit->setReadOnly(!figure.editable);
+        if (!figure.editable) {
+            // What the grading gives is read, not typed: it looks like the panel rather than an edit.
+            QPalette colors = edit->palette();
+            colors.setColor(QPalette::Base, colors.color(QPalette::Window));
+            edit->setPalette(colors);
+        }
         m_edits[figure.field.toString()] = edit;
         const int row = index / kFigureColumns;
         const int column = index % kFigureColumns * 2;
@@ -167,19 +179,29 @@ void TKvBidGradeForm::ShowRows()
         m_grid->setItem(row, Selected, Tick(bid.selected, true));
         m_grid->setItem(row, BidUnit, ReadOnly(bid.bidUnit));
         m_grid->setItem(row, Price, ReadOnly(Amount(bid.projectTotalPrice), Qt::AlignRight));
-        auto* level = new QComboBox;
-        level->addItems(kCreditLevels);
-        level->setCurrentText(bid.creditLevel);
-        connect(level, &QComboBox::currentTextChanged, this,
-                [this, row](const QString& text) { m_grade.Rows()[row].creditLevel = text; });
-        m_grid->setCellWidget(row, CreditLevel, level);
-        m_grid->setItem(row, PriceScore, ReadOnly(bid.bidPriceScore.ToString(), Qt::AlignRight));
-        m_grid->setItem(row, CreditScore, ReadOnly(bid.creditScore.ToString(), Qt::AlignRight));
-        m_grid->setItem(row, TotalScore, ReadOnly(bid.TotalScore().ToString(), Qt::AlignRight));
+        ShowCreditLevel(row, bid.creditLevel);
+        m_grid->setItem(row, PriceScore, ReadOnly(Score(bid.bidPriceScore), Qt::AlignRight));
+        m_grid->setItem(row, CreditScore, ReadOnly(Score(bid.creditScore), Qt::AlignRight));
+        m_grid->setItem(row, TotalScore, ReadOnly(Score(bid.TotalScore()), Qt::AlignRight));
         m_grid->setItem(row, Valid, Tick(bid.valid, false));
         m_grid->setItem(row, Memo, new QTableWidgetItem(bid.memoStr));
     }
     m_grid->setCurrentCell(std::max(current, 0), Selected);
+}
+
+// The drop-down of a row is made once; a new one each time would flash at the grid's corner until it is placed.
+void TKvBidGradeForm::ShowCreditLevel(int row, const QString& level)
+{
+    auto* levels = qobject_cast<QComboBox*>(m_grid->cellWidget(row, CreditLevel));
+    if (!levels) {
+        levels = new QComboBox;
+        levels->addItems(kCreditLevels);
+        connect(levels, &QComboBox::currentTextChanged, this,
+                [this, row](const QString& text) { m_grade.Rows().at(row).creditLevel = text; });
+        m_grid->setCellWidget(row, CreditLevel, levels);
+    }
+    const QSignalBlocker quiet(levels);
+    levels->setCurrentText(level);
 }
 
 void TKvBidGradeForm::TakeRow(int row)

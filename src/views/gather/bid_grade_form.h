@@ -39,6 +39,7 @@ private:
     void ShowFigures();
     void ShowRows();
     bool TakeFigures();
+    void ShowCreditLevel(int row, const QString& level);
     void TakeRow(int row);
 
     TKvBidGrade m_grade;
