@@ -1,8 +1,10 @@
 #include "data/history/operation_manager.h"
 #include "foundation/settings/config_info.h"
+#include "model/bills/bills_data.h"
 #include "model/bills/bills_tree.h"
 #include "model/grading/bills_grade_data.h"
 #include "shell/app_fixture.h"
+#include "views/bills/fairy/bills_fairy_view.h"
 #include "views/grading/bills_grade_view.h"
 
 #include <QComboBox>
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 namespace kovalt {
 namespace {
@@ -65,6 +68,31 @@ TEST_F(GradingPage, AnEmptyCountOfMissingLinesMarksNothing)
     });
     page.MarkLostLines();
     EXPECT_TRUE(bill->Record().ErrorHint().contains(u"漏前项(漏2行)"));
+}
+
+TEST_F(GradingPage, TheWizardShowsTheChosenValuesAndAddsALibraryBill)
+{
+    GetConfigInfo().SetRegionalVariant(true);
+    OpenExample(ProjectType::Bills);
+    Run(u"actnShowBillsElf");
+    TKvBillsFairyView& wizard = View<TKvBillsFairyView>();
+    ASSERT_TRUE(wizard.LoadBill(u"203-1"_s));
+    FairyParameterTree::Row& row = *wizard.Parameters().Rows()[0];
+    wizard.ChooseValues(row, row.Values());
+    const QTreeWidgetItem& method = *wizard.wgParam().topLevelItem(0);
+    EXPECT_EQ(method.text(1), u"人工挖运;挖掘机挖装");
+    EXPECT_EQ(method.childCount(), 2);
+
+    // A double click on the name of a standard bill adds it, and it becomes the current bill.
+    QTreeWidget& library = wizard.wgBillsLib();
+    QTreeWidgetItem* leaf = library.topLevelItem(0);
+    while (leaf && leaf->childCount() > 0)
+        leaf = leaf->child(leaf->childCount() - 1);
+    ASSERT_TRUE(leaf);
+    emit library.itemDoubleClicked(leaf, 1);
+    const TKvBillsItem* bill = Project().BillsData().GetCurrentBill();
+    ASSERT_TRUE(bill);
+    EXPECT_EQ(bill->GetName(), leaf->text(1));
 }
 
 TEST_F(GradingPage, IsOnlyInTheRegionalVariant)

@@ -3,10 +3,12 @@
 #include "foundation/messages/guarded.h"
 #include "foundation/settings/config_info.h"
 #include "model/bills/page/fairy_rations.h"
+#include "model/bills/page/library_bills.h"
 #include "model/fees/fee_rates.h"
 #include "model/project/project.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
+#include "views/bills/bills_view.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -28,11 +30,17 @@ namespace {
 
 constexpr int kRowRole = Qt::UserRole;
 constexpr int kValueColumn = 1;
+constexpr int kLibraryNameColumn = 1;
 
 QString FairyFolder()
 {
     const QString folder = GetConfigInfo().GetBillsFairyPath();
     return folder.isEmpty() || !QDir::isRelativePath(folder) ? folder : GetAppPath() + folder;
+}
+
+const TStdBillNode* LibraryNodeOf(const QTreeWidgetItem* item)
+{
+    return item ? static_cast<const TStdBillNode*>(item->data(0, kRowRole).value<void*>()) : nullptr;
 }
 
 FairyParameterTree::Row* RowOf(const QTreeWidgetItem* item)
@@ -103,6 +111,7 @@ TKvBillsFairyView::TKvBillsFairyView(ProjectFrame& frame, QWidget* parent)
     m_library->setHeaderLabels({u"编号"_s, u"名称"_s, u"单位"_s});
     m_library->header()->resizeSection(0, 110);
     m_library->header()->resizeSection(1, 150);
+    m_library->setExpandsOnDoubleClick(false);
     m_parameters = new QTreeWidget;
     m_parameters->setObjectName(u"wgParam"_s);
     m_parameters->setHeaderLabels({u"参数"_s, u"取值"_s});
@@ -135,6 +144,9 @@ TKvBillsFairyView::TKvBillsFairyView(ProjectFrame& frame, QWidget* parent)
     });
     connect(m_library, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { RunGuarded([this, item] { LibraryClicked(item); }); });
+    connect(m_library, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int column) {
+        RunGuarded([this, item, column] { LibraryDoubleClicked(item, column); });
+    });
     connect(m_parameters, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
         if (column == kValueColumn)
             RunGuarded([this, item] { EditValues(item); });
@@ -169,7 +181,8 @@ void TKvBillsFairyView::AddLibraryNodes(QTreeWidgetItem* parent, const TStdBillN
     item->setText(0, node.GetText(StdBillText::Code));
     item->setText(1, node.GetText(StdBillText::Name));
     item->setText(2, node.GetText(StdBillText::Unit));
-    item->setToolTip(0, u"双击名称添加清单"_s);
+    item->setData(0, kRowRole, QVariant::fromValue(static_cast<void*>(const_cast<TStdBillNode*>(&node))));
+    item->setToolTip(kLibraryNameColumn, u"双击名称添加清单"_s);
     for (const TStdBillNode* child : node.Children())
         AddLibraryNodes(item, *child);
 }
@@ -182,6 +195,22 @@ void TKvBillsFairyView::LibraryClicked(QTreeWidgetItem* item)
         ++level;
     const QTreeWidgetItem* bill = level <= 1 || !item->parent() ? item : item->parent();
     LoadBill(bill->text(0));
+}
+
+// A double click on a name adds that standard bill, with the levels above it that the project lacks; on the code of
+// a bill with children it opens or closes the bill.
+void TKvBillsFairyView::LibraryDoubleClicked(QTreeWidgetItem* item, int column)
+{
+    const TStdBillNode* node = LibraryNodeOf(item);
+    if (!node)
+        return;
+    if (column != kLibraryNameColumn && item->childCount() > 0) {
+        item->setExpanded(!item->isExpanded());
+        return;
+    }
+    const TKvBillsItem* bill = AddLibraryBill(Project(), m_standardBills, *node);
+    if (auto* bills = Frame().View<TKvBillsView>(); bills && bill)
+        bills->LocateBill(bill->ID());
 }
 
 void TKvBillsFairyView::FillFeeKinds()

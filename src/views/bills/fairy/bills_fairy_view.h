@@ -47,6 +47,7 @@ private:
     void FillLibrary();
     void AddLibraryNodes(QTreeWidgetItem* parent, const TStdBillNode& node);
     void LibraryClicked(QTreeWidgetItem* item);
+    void LibraryDoubleClicked(QTreeWidgetItem* item, int column);
 
     QMap<int, QString> m_chapterFiles;
     std::optional<XmlDocument> m_document;
