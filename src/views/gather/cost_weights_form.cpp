@@ -153,6 +153,8 @@ void TKvProjectAnalyseForm::ShowRows()
         for (int column = 0; column < std::ssize(percents); ++column)
             m_grid->setItem(at, 3 + column, Cell(Percent(percents[column]), Qt::AlignRight));
     }
+    if (!rows.empty())
+        m_grid->setCurrentCell(kHeaderRows, 0);
 }
 
 QString TKvProjectAnalyseForm::TableText() const
