@@ -3,6 +3,7 @@
 #include "apportionment_bench.h"
 #include "bench.h"
 #include "bills_page_bench.h"
+#include "grading_bench.h"
 #include "project_tools_bench.h"
 #include "reference_project.h"
 #include "tender_bench.h"
@@ -189,6 +190,7 @@ void MeasureTimes(const Options& options, const QString& fileName)
     MeasureApportionment(project);
     MeasureTender(workspace, project, options.keepFolder);
     MeasureBidExport(project, options.keepFolder);
+    MeasureGrading(project);
     workspace.Close(project);
     MeasureOpening(workspace, fileName);
     prompts.RequireSilence();

@@ -146,6 +146,8 @@ public:
     void SetDisQuantity2(bool value) { m_options.disQuantity2 = value; }
     bool GetShowFJXS() const { return m_options.showFJXS; }
     void SetShowFJXS(bool value) { m_options.showFJXS = value; }
+    bool GetRegionalVariant() const { return m_options.regionalVariant; }
+    void SetRegionalVariant(bool value) { m_options.regionalVariant = value; }
     bool GetDisLimitedPrice() const { return m_options.disLimitedPrice; }
     void SetDisLimitedPrice(bool value) { m_options.disLimitedPrice = value; }
     double GetLimitedPercent() const { return m_options.limitedPercent; }

@@ -112,6 +112,7 @@ constexpr OptionKey kOptionKeys[] = {
     {u"AutoRationQDL", &OptionSettings::autoRationQDL},
     {u"AutoChildrenCode", &OptionSettings::autoChildrenCode},
     {u"AboveAveragePercent", &OptionSettings::aboveAveragePercent},
+    {u"RegionalVariant", &OptionSettings::regionalVariant},
     {u"UsageCounterURL", &OptionSettings::usageCounterURL, Access::ReadOnly},
     {u"ServicePhone", &OptionSettings::servicePhone, Access::ReadOnly},
     {u"WebBaseURL", &OptionSettings::webBaseURL, Access::ReadOnly},

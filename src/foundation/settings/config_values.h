@@ -92,6 +92,8 @@ struct OptionSettings
     bool autoRationQDL = true;
     bool autoChildrenCode = true;
     QString aboveAveragePercent = QStringLiteral("10");
+    // The regional variant: bills grading, the bills wizard and the XX list.
+    bool regionalVariant = false;
 
     // Whoever installs the program may give these. While an address is empty, nothing is sent to it.
     QString usageCounterURL;

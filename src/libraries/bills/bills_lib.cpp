@@ -90,6 +90,11 @@ StdBillRecord* TBillsLibData::FindByCode(const QString& code) const
     return code.isEmpty() || !m_table.Active() ? nullptr : m_table.Locate(u"Code", code);
 }
 
+StdBillRecord* TBillsLibData::FindBySubItemCode(const QString& bCode) const
+{
+    return bCode.isEmpty() || !m_table.Active() ? nullptr : m_table.Locate(u"B_Code", bCode);
+}
+
 TBillsLibData::Entry TBillsLibData::LookupNameUnit(const QString& code) const
 {
     const StdBillRecord* item = FindByCode(code);

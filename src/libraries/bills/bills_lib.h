@@ -105,9 +105,12 @@ public:
     /// project's bill takes its parent's mark.
     std::optional<bool> FindIsQDYS(const QString& code, const QString& bCode, const QString& name) const;
 
+    /// By the index of `Code` or `B_Code`; null for an empty code.
+    StdBillRecord* FindByCode(const QString& code) const;
+    StdBillRecord* FindBySubItemCode(const QString& bCode) const;
+
 private:
     void LoadDrawingItems(SqlDatabase& database);
-    StdBillRecord* FindByCode(const QString& code) const;
 
     QString m_fileName;
     RecordTable<StdBillRecord> m_table;

@@ -12,6 +12,7 @@
 #include "model/formulas/bill_formulas.h"
 #include "model/formulas/formula_functions.h"
 #include "model/formulas/formula_values.h"
+#include "model/grading/bills_grade_data.h"
 #include "model/loans/build_loan.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
@@ -27,10 +28,14 @@ namespace {
 
 constexpr int kRenumberProgress = 20;
 
-void Renumber(const TKvBillsItem& item)
+void Renumber(const TKvBillsItem& item, bool withGradeGroups)
 {
     TKvBillsRecord& bill = item.Record();
     const RecordEdit edit(bill);
+    if (withGradeGroups) {
+        if (const int group = GradeGroupOf(item); group != bill.GradeID())
+            bill.SetGradeID(group);
+    }
     bill.SetSerialNo(item.FlatIndex());
     bill.SetChapterID(item.GetChapterID());
     if (item.HasChildren() || item.HasFormula())
@@ -113,8 +118,10 @@ void TKvBillsData::RenumberBills()
     SetMainStatusProgress(kRenumberProgress, u"计算流水号..."_s);
     {
         const BulkUpdate bulk(Module().lmsBills());
+        // Grading sums its statistics by these groups; a bills project keeps the ones it has.
+        const bool withGradeGroups = GetConfigInfo().GetRegionalVariant() && !m_project.IsBillsProject();
         for (const TKvBillsItem* item : GetBillsTree().Nodes())
-            Renumber(*item);
+            Renumber(*item, withGradeGroups);
     }
     m_formulas->StoreFormulaDescriptions();
     SetMainStatusProgress(kRenumberProgress, u"流水号计算完毕..."_s);

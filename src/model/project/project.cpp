@@ -12,6 +12,7 @@
 #include "model/fees/fee_rates.h"
 #include "model/fees/project_fee_rate_lib.h"
 #include "model/formulas/exprs_data.h"
+#include "model/grading/bills_grade_data.h"
 #include "model/history/history_projects.h"
 #include "model/price_differences/price_diff_data.h"
 #include "model/project/data_module.h"
@@ -107,6 +108,7 @@ void TKvProject::CreateDataModules()
     m_rationData = std::make_unique<TKvRationData>(*this);
     m_leafTrees = std::make_unique<TLeafTreesDM>(*this);
     m_priceDiff = std::make_unique<TKvPriceDiffData>(*this);
+    m_gradeData = std::make_unique<TKvBillsGradeData>(*this);
     m_tender = std::make_unique<TKvTenderData>(*this);
     m_ftBillsData = std::make_unique<TKvFTBillsData>(*this);
     m_exprsData = std::make_unique<TKvExprsData>(*this);

@@ -17,6 +17,7 @@ class SqlDatabase;
 class TDMHistoryProjects;
 class TFeeCalc;
 class TKvBillsData;
+class TKvBillsGradeData;
 class TKvBillsModule;
 class TKvBillsTree;
 class TKvBillsUnitPriceLibList;
@@ -89,6 +90,7 @@ public:
     TKvExprsData& ExprsData() const { return *m_exprsData; }
     TKvFTBillsData& FTBillsData() const { return *m_ftBillsData; }
     TKvTenderData& Tender() const { return *m_tender; }
+    TKvBillsGradeData& GradeData() const { return *m_gradeData; }
     TLeafTreesDM& LeafTrees() const { return *m_leafTrees; }
 
     TKvRationData& RationData() const { return *m_rationData; }
@@ -182,6 +184,7 @@ private:
     std::unique_ptr<TKvRationData> m_rationData;
     std::unique_ptr<TLeafTreesDM> m_leafTrees;
     std::unique_ptr<TKvPriceDiffData> m_priceDiff;
+    std::unique_ptr<TKvBillsGradeData> m_gradeData;
     std::unique_ptr<TKvTenderData> m_tender;
     std::unique_ptr<TKvFTBillsData> m_ftBillsData;
     std::unique_ptr<TKvExprsData> m_exprsData;

@@ -16,6 +16,7 @@
 #include "model/fees/fee_rates.h"
 #include "model/fees/project_fee_rate_lib.h"
 #include "model/formulas/exprs_data.h"
+#include "model/grading/bills_grade_data.h"
 #include "model/history/history_projects.h"
 #include "model/price_differences/price_diff_data.h"
 #include "model/project/data_module.h"
@@ -154,6 +155,7 @@ void TKvProject::LoadTables()
     m_priceDiff->Open();
     SetMainStatusProgress(80);
     m_tender->SetActive(true);
+    m_gradeData->SetActive(true);
 }
 
 // The edits are written at once: the summary is read back from the file when the project closes unsaved.
@@ -182,7 +184,7 @@ bool TKvProject::IsModified() const
     return m_baseData.HasUnwrittenData() || m_linkedFilesUnsaved || m_opManager->HasChanges() || Property().IsDirty() ||
            m_feeRates->HasPendingChanges() || m_relaFiles->IsModified() || m_dm->IsModified() ||
            m_billsData->IsModified() || m_rationData->IsModified() || m_ftBillsData->IsModified() ||
-           m_leafTrees->IsModified() || m_priceDiff->IsModified();
+           m_leafTrees->IsModified() || m_priceDiff->IsModified() || m_gradeData->IsModified();
 }
 
 void TKvProject::SaveData()
@@ -225,6 +227,7 @@ void TKvProject::FlushTables()
     StepMainStatusProgress(10);
     m_leafTrees->SaveTrees();
     m_priceDiff->Save();
+    m_gradeData->SaveStatistics();
     StepMainStatusProgress(5);
 }
 
@@ -251,6 +254,7 @@ void TKvProject::CloseData()
     if (m_isOpen)
         emit AboutToClose();
     m_isOpen = m_fullyOpen = false;
+    m_gradeData->SetActive(false);
     m_tender->SetActive(false);
     m_exprsData->SetActive(false);
     m_billsData->SetActive(false);

@@ -37,6 +37,7 @@ private:
 };
 
 enum class BiffRecord : quint16 {
+    Formula = 0x0006,
     EndOfFile = 0x000A,
     HorizontalPageBreaks = 0x001B,
     DateMode = 0x0022,

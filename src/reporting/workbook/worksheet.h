@@ -9,8 +9,18 @@
 
 namespace kovalt {
 
-/// Nothing, a text (a line feed starts a new line) or a number.
-using SheetValue = std::variant<std::monostate, QString, double>;
+/// A formula as typed after "=", such as "RANK(E4,E4:E10,0)", with the value it had when written, which a reader
+/// shows until it calculates.
+struct SheetFormula
+{
+    QString text;
+    double cached = 0;
+
+    bool operator==(const SheetFormula&) const = default;
+};
+
+/// Nothing, a text (a line feed starts a new line), a number or a formula.
+using SheetValue = std::variant<std::monostate, QString, double, SheetFormula>;
 
 struct SheetCell
 {

@@ -5,6 +5,7 @@
 #include "reporting/workbook/compound_file.h"
 #include "reporting/workbook/shared_texts.h"
 #include "reporting/workbook/workbook.h"
+#include "reporting/workbook/xls_formula.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,6 +184,11 @@ void AddCells(BiffStream& stream, int row, const std::vector<SheetCell>& cells, 
             stream.Add(BiffRecord::SharedStringCell, record.U32(texts.Use(*text)));
         } else if (const auto* number = std::get_if<double>(&cell.value)) {
             stream.Add(BiffRecord::NumberCell, record.Real(*number));
+        } else if (const auto* formula = std::get_if<SheetFormula>(&cell.value)) {
+            constexpr int kCalculateOnLoad = 0x0002;
+            const QByteArray tokens = CompileXlsFormula(formula->text);
+            record.Real(formula->cached).U16(kCalculateOnLoad).U32(0).U16(static_cast<int>(tokens.size()));
+            stream.Add(BiffRecord::Formula, record.Raw(tokens));
         } else if (cell.format != 0) {
             stream.Add(BiffRecord::BlankCell, record);
         }

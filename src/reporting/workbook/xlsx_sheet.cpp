@@ -45,6 +45,12 @@ void AddCell(QByteArray& xml, const QByteArray& letters, const QByteArray& row, 
         xml.append(R"(" t="s"><v>)").append(QByteArray::number(texts.Use(*text))).append("</v></c>");
     else if (const auto* number = std::get_if<double>(&cell.value))
         xml.append(R"("><v>)").append(Real(*number)).append("</v></c>");
+    else if (const auto* formula = std::get_if<SheetFormula>(&cell.value))
+        xml.append(R"("><f>)")
+            .append(formula->text.toHtmlEscaped().toUtf8())
+            .append("</f><v>")
+            .append(Real(formula->cached))
+            .append("</v></c>");
     else
         xml.append(R"("/>)");
 }

@@ -55,6 +55,8 @@ constexpr Switch kDisplaySwitches[] = {
     {u"显示“英文名称”和“英文单位”列", &Config::GetUseEnglish, &Config::SetUseEnglish},
     {u"显示“分解系数”列", &Config::GetShowFJXS, &Config::SetShowFJXS},
     {u"显示定额费用明细", &Config::GetShowRationDetail, &Config::SetShowRationDetail},
+    // Takes effect in the project windows opened after it.
+    {u"地区版：清单评分与清单精灵（重新打开项目后生效）", &Config::GetRegionalVariant, &Config::SetRegionalVariant},
 };
 
 template <typename Layout>

@@ -70,7 +70,7 @@ void FillFileMenu(TKvMainForm& window, QMenu& menu)
     AddSubMenu(
         commands, menu, u"数据还原"_s,
         {u"actnHistoryProjects", u"actnFileRecycleBin", kSeparator, u"actnBackUpManager", u"actnNodeRecycleBin"});
-    commands.Fill(menu, {u"actnGatherProjects", u"actnAuditProject", kSeparator, u"actnGatherDsData"});
+    commands.Fill(menu, {u"actnGatherProjects", u"actnAuditProject", u"actnBidGrade", kSeparator, u"actnGatherDsData"});
     menu.addSeparator();
     AddList(menu, [&window] {
         std::vector<ListEntry> entries;
@@ -105,7 +105,7 @@ void FillReviewMenu(TKvMainForm& window, QMenu& menu)
     commands.Fill(menu, {u"actnGatherBudgetSummary", u"actnGatherProjectBills", u"actnGatherListUnitPrices", kSeparator,
                          u"actnGatherUnitPriceTotals", u"actnGatherPriceDeviation", u"actnGatherPriceDeviationDetail",
                          u"actnGatherResourceWeights", u"actnGatherIndicatorPrices", kSeparator});
-    commands.Fill(menu, {u"actnSelectCompareProj", u"actnRefrencePrice"});
+    commands.Fill(menu, {u"actnSelectCompareProj", u"actnRefrencePrice", u"actnProjectAnalyse"});
 }
 
 void FillViewMenu(TKvMainForm& window, QMenu& menu)
@@ -123,7 +123,8 @@ void FillViewMenu(TKvMainForm& window, QMenu& menu)
 void FillToolsMenu(TKvMainForm& window, QMenu& menu)
 {
     CommandTable& commands = window.Commands();
-    commands.Fill(menu, {u"actnShowRationAssistant", u"actnShowBillsLib", kSeparator, u"actnShowFindRation"});
+    commands.Fill(menu, {u"actnShowRationAssistant", u"actnShowBillsLib", u"actnShowBillsElf", kSeparator,
+                         u"actnShowFindRation"});
     commands.Fill(menu, {kSeparator, u"actnShowBillsZeroQuantity", u"actnShowBillsZeroUnitPrice",
                          u"actnShowRationsZeroQuantity", u"actnClearZeroBills"});
     commands.Fill(menu, {kSeparator, u"actnEditEquipmentFeeRates", u"actnImportGLJPrice", u"actnPriceMinusTax",

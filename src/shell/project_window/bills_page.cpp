@@ -85,7 +85,7 @@ QToolBar* BillsPage::CreateBar()
     bar->addWidget(new DevelopLabel(Frame()));
     bar->addWidget(new TKvRationLibManageFrm(Project().RationLibs()));
     commands.Fill(*bar, {kSeparator, u"actnShowRationAssistant", u"actnShowBillsLib", u"actnShowBlockManager",
-                         u"actnShowSearchAndReplace", u"actnToggleToolPane"});
+                         u"actnShowBillsElf", u"actnShowSearchAndReplace", u"actnToggleToolPane"});
     if (auto* toggle = qobject_cast<QToolButton*>(bar->widgetForAction(commands.Action(u"actnToggleToolPane"))))
         toggle->setToolButtonStyle(Qt::ToolButtonIconOnly);
     return bar;

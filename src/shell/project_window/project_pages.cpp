@@ -1,9 +1,11 @@
 #include "shell/project_window/project_pages.h"
 
+#include "foundation/settings/config_info.h"
 #include "model/project/project.h"
 #include "shell/project_window/bills_page.h"
 #include "views/apportionment/ft_view.h"
 #include "views/fees/fee_rate_view.h"
+#include "views/grading/bills_grade_view.h"
 #include "views/price_differences/price_diff_view.h"
 #include "views/resources/resource_view.h"
 #include "views/tender/tender_view.h"
@@ -21,6 +23,12 @@ ProjectView* Create(ProjectFrame& frame)
 bool IsNotBudget(const TKvProject& project)
 {
     return !project.IsBudgetType();
+}
+
+// Grading belongs to the regional variant.
+bool IsRegionalVariant(const TKvProject&)
+{
+    return GetConfigInfo().GetRegionalVariant();
 }
 
 } // namespace
@@ -66,6 +74,12 @@ std::span<const PageEntry> ProjectPages()
          .commandCaption = u"调价",
          .create = Create<TKvTenderView>,
          .offeredIn = IsNotBudget},
+        {.page = ProjectPage::Grading,
+         .item = {u"清单评分", u"rating"},
+         .commandId = u"actBillsGrade",
+         .commandCaption = u"清单评分",
+         .create = Create<TfrmBillsGrade>,
+         .offeredIn = IsRegionalVariant},
         {.page = ProjectPage::PriceDifferences,
          .item = {u"价差", u"office-chart-line"},
          .commandId = u"actPriceDiff",

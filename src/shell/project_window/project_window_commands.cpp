@@ -2,6 +2,7 @@
 
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
+#include "foundation/settings/config_info.h"
 #include "model/bills/bills_data.h"
 #include "model/project/project.h"
 #include "model/rations/vat_reform.h"
@@ -12,6 +13,7 @@
 #include "shell/project_window/project_window.h"
 #include "shell/project_window/side_bars.h"
 #include "shell/project_window/tool_pane_host.h"
+#include "views/bills/fairy/bills_fairy_view.h"
 #include "views/common/command_conditions.h"
 #include "views/common/command_table.h"
 #include "views/search/search_view.h"
@@ -97,12 +99,18 @@ void AddToolPaneCommands(CommandTable& commands)
     billsLib.captionNow = [](ProjectFrame& frame) {
         return frame.Project().IsBillsProject() ? u"清单范本"_s : u"项目表"_s;
     };
+    // The wizard belongs to the regional variant, and needs a chapter file.
+    ProjectCommand billsFairy =
+        ToolCommand(u"actnShowBillsElf", u"清单精灵"_s, u"tools-wizard"_s, ToolPage::BillsFairy);
+    billsFairy.enabled = [](ProjectFrame& frame) { return BesideToolPane(frame) && HasBillsFairyChapters(); };
+    billsFairy.visible = [](ProjectFrame&) { return GetConfigInfo().GetRegionalVariant(); };
     commands.AddForProject({
         ToolCommand(u"actnShowRationAssistant", u"定额选择"_s, u"view-list-text"_s, ToolPage::RationAssistant),
         ToolCommand(u"actnShowFindRation", u"定额模糊查找"_s, u"edit-find-project"_s, ToolPage::RationSearch),
         billsLib,
         ToolCommand(u"actnShowBlockManager", u"块模板库"_s, u"folder-templates"_s, ToolPage::BlockManager),
         ToolCommand(u"actnShowSearchAndReplace", u"查找定位"_s, u"edit-find"_s, ToolPage::Search),
+        billsFairy,
         {.id = u"actnToggleToolPane",
          .caption = u"展开工具视图"_s,
          .icon = u"view-split-left-right"_s,

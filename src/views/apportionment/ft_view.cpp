@@ -86,7 +86,7 @@ QWidget* TKvFTView::CreateBar()
     AddStretch(*bar);
     bar->addWidget(new TKvRationLibManageFrm(Project().RationLibs()));
     commands.Fill(*bar, {kSeparator, u"actnShowRationAssistant", u"actnShowBillsLib", u"actnShowBlockManager",
-                         u"actnToggleToolPane"});
+                         u"actnShowBillsElf", u"actnToggleToolPane"});
     if (auto* toggle = qobject_cast<QToolButton*>(bar->widgetForAction(commands.Action(u"actnToggleToolPane"))))
         toggle->setToolButtonStyle(Qt::ToolButtonIconOnly);
     return bar;

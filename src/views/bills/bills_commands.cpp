@@ -9,12 +9,14 @@
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
 #include "platform/strings.h"
+#include "projects/workspace.h"
 #include "views/bills/bills_view.h"
 #include "views/bills/dialogs/auto_code_form.h"
 #include "views/bills/dialogs/batch_replace_bills_form.h"
 #include "views/bills/dialogs/bills_template_form.h"
 #include "views/bills/dialogs/concrete_form.h"
 #include "views/bills/dialogs/recycle_bin_form.h"
+#include "views/bills/dialogs/reference_price_form.h"
 #include "views/bills/dialogs/relate_bill_form.h"
 #include "views/bills/dialogs/xx_item_form.h"
 #include "views/bills/dialogs/zero_bills_form.h"
@@ -220,6 +222,14 @@ void AddToolCommands(CommandTable& commands)
          .caption = u"汇总当前选中项XX清单..."_s,
          .enabled = OnBill,
          .run = [](ProjectFrame& frame) { ShowXXSummary(frame.Project(), &frame.Widget()); }},
+        {.id = u"actnRefrencePrice",
+         .caption = u"设置参照单价"_s,
+         .enabled = [](ProjectFrame& frame) { return frame.View<TKvBillsView>() != nullptr; },
+         .run =
+             [](ProjectFrame& frame) {
+                 if (ShowReferencePriceDialog(frame.Project(), frame.GetWorkspace().Catalogue(), &frame.Widget()))
+                     BillsOf(frame).SetShowLimitedPrice(frame.Project().Property().GetDisLimitedPrice());
+             }},
         {.id = u"actnBatchReplaceBillsInfo",
          .caption = u"批量替换清单数据"_s,
          .enabled = CanReplaceBillTexts,

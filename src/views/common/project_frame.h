@@ -13,7 +13,14 @@ class Workspace;
 /// The pages below the bills grid.
 enum class BillsLowerPage { Rations = 1, Resources = 2, PriceElements = 3 };
 
-enum class ToolPage { RationAssistant = 2, BillsLib = 3, BlockManager = 4, Search = 5, RationSearch = 7 };
+enum class ToolPage {
+    BillsFairy = 1,
+    RationAssistant = 2,
+    BillsLib = 3,
+    BlockManager = 4,
+    Search = 5,
+    RationSearch = 7
+};
 
 /// The project window, as the views inside it and the commands see it.
 class ProjectFrame

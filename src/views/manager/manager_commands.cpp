@@ -1,11 +1,15 @@
 #include "views/manager/manager_commands.h"
 
+#include "model/project/project.h"
+#include "model/project/project_base_data.h"
 #include "platform/strings.h"
 #include "projects/management/node_operations.h"
 #include "projects/workspace.h"
 #include "views/common/command_table.h"
 #include "views/common/main_frame.h"
 #include "views/common/project_frame.h"
+#include "views/gather/bid_grade_form.h"
+#include "views/gather/cost_weights_form.h"
 #include "views/manager/backups/backup_manager_dialog.h"
 #include "views/manager/backups/deleted_projects_dialog.h"
 #include "views/manager/backups/history_dialog.h"
@@ -45,6 +49,25 @@ void AddManagerCommands(CommandTable& commands, MainFrame& main)
          .icon = u"accessories-calculator"_s,
          .enabled = isBuildProjectSelected,
          .run = [catalogue] { CalculateSelectedBuildProject(catalogue()); }},
+        {.id = u"actnBidGrade",
+         .caption = u"标段评分..."_s,
+         .icon = u"rating"_s,
+         .enabled = isBuildProjectSelected,
+         .run =
+             [&main, catalogue] {
+                 const CatalogueNode* node = catalogue().Tree().GetSelectedNode();
+                 if (node && node->IsBuildProject())
+                     ShowBidGradeForm(catalogue(), node->ID(), &main.Widget());
+             }},
+        {.id = u"actnProjectAnalyse",
+         .caption = u"费用项目权重分析表"_s,
+         .icon = u"office-chart-pie"_s,
+         .run =
+             [&main, &commands, catalogue] {
+                 const ProjectFrame* frame = commands.ActiveFrame();
+                 ShowProjectAnalysis(catalogue(), frame ? frame->Project().BaseData().FileName() : QString(),
+                                     &main.Widget());
+             }},
     });
 }
 

@@ -12,6 +12,7 @@
 #include "views/common/command_table.h"
 #include "views/common/form_helpers.h"
 #include "views/common/pane_layout.h"
+#include "views/common/tree_step_adapter.h"
 #include "views/tender/adjust_xs_dialog.h"
 #include "views/tender/fee_tender_dialog.h"
 
@@ -22,23 +23,6 @@
 #include <QVBoxLayout>
 
 namespace kovalt {
-
-/// Makes each entry an undo step, named as the tender page names them.
-class TenderAdapter : public TlmGridTreeDBA
-{
-public:
-    using TlmGridTreeDBA::TlmGridTreeDBA;
-
-protected:
-    void StoreText(TlmDataRecord& record, const TlmGridColumn& column, const QString& text) override
-    {
-        TKvProject& project = static_cast<TKvTenderView*>(parent())->Project();
-        UndoStep step(project.OpManager(),
-                      u"修改调价\"%1\"为%2"_s.arg(QString(column.Title().Caption()).remove(u'|'), text));
-        TlmGridTreeDBA::StoreText(record, column, text);
-        step.CancelIfEmpty();
-    }
-};
 
 namespace {
 
@@ -142,7 +126,7 @@ void TKvTenderView::CreateGrid()
     m_grid->SetFixedColCount(0);
     m_grid->SetFixedRowCount(kTitleRows);
 
-    m_adapter = new TenderAdapter(this);
+    m_adapter = new TreeStepAdapter(Project(), u"修改调价"_s, this);
     m_adapter->SetOptions(aoAllowEdit);
     m_adapter->SetTreeOptions({});
     m_adapter->SetOption(aoAutoInsert, false);

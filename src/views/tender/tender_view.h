@@ -10,7 +10,7 @@ namespace kovalt {
 
 class TKvBillsItem;
 class TWQGrid;
-class TenderAdapter;
+class TreeStepAdapter;
 
 /// The tender page: the bills with their budget, their targets and coefficients, and their bid. The user ticks the
 /// bills that a batch of coefficients is for.
@@ -47,7 +47,7 @@ private:
     void AfterCommand();
 
     TWQGrid* m_grid = nullptr;
-    TenderAdapter* m_adapter = nullptr;
+    TreeStepAdapter* m_adapter = nullptr;
     QLineEdit* m_feeCoefficient = nullptr;
     QLineEdit* m_priceCoefficient = nullptr;
     QSet<int> m_ticked;

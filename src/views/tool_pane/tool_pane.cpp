@@ -3,6 +3,7 @@
 #include "controls/grid/grid.h"
 #include "model/project/project.h"
 #include "platform/strings.h"
+#include "views/bills/fairy/bills_fairy_view.h"
 #include "views/bills/library/bills_lib_form.h"
 #include "views/blocks/block_manager.h"
 #include "views/common/command_table.h"
@@ -26,6 +27,8 @@ QString CaptionOf(ToolPage sheet, const TKvProject& project)
         return project.IsBillsProject() ? u"清单范本"_s : u"项目表"_s;
     if (sheet == ToolPage::BlockManager)
         return u"块模板库"_s;
+    if (sheet == ToolPage::BillsFairy)
+        return u"清单精灵"_s;
     return sheet == ToolPage::Search ? u"查找定位"_s : u"定额选择"_s;
 }
 
@@ -103,6 +106,8 @@ QWidget* TMainToolForm::CreateSheet(ToolPage page)
         return new TfrmSearchAndReplace(m_frame, m_stack);
     if (page == ToolPage::BlockManager)
         return new TFrmBlockManager(m_frame, m_stack);
+    if (page == ToolPage::BillsFairy)
+        return new TKvBillsFairyView(m_frame, m_stack);
     return CreateRationSheet();
 }
 
