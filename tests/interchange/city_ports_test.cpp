@@ -1,7 +1,9 @@
 #include "interchange/cities/exchange_exports.h"
 #include "interchange/cities/kunming_port.h"
 #include "interchange/cities/wuhu_port.h"
+#include "model/bills/bills_data.h"
 #include "model/bills/bills_item.h"
+#include "model/bills/bills_module.h"
 #include "model/bills/bills_tree.h"
 #include "model/fees/project_fee_rate_lib.h"
 #include "model/project/fixed_bill.h"
@@ -51,6 +53,23 @@ protected:
         bill.SetQuantity(quantity);
     }
 
+    /// Every QdMx of the document, at any depth.
+    static std::vector<const XmlElement*> BillRows(const XmlElement& parent)
+    {
+        std::vector<const XmlElement*> rows;
+        std::vector<const XmlElement*> pending{&parent};
+        while (!pending.empty()) {
+            const XmlElement* element = pending.back();
+            pending.pop_back();
+            for (const XmlElement& child : element->Children()) {
+                if (child.Name() == u"QdMx")
+                    rows.push_back(&child);
+                pending.push_back(&child);
+            }
+        }
+        return rows;
+    }
+
     static const XmlElement* FindItem(const XmlElement& root, const QString& name)
     {
         const XmlElement* list = root.FindDescendant(u"BQTable");
@@ -94,13 +113,11 @@ TEST_F(CityFile, KunmingWithoutFeeRatesWritesNothing)
 {
     if (Project().FeeRateLib().IsLinked())
         Project().FeeRateLib().CloseFeeRateFile();
+    // One warning: the bid file is not tried after the tender file failed.
     ExpectWarning(u"操作失败：请先选择费率文件然后再导出！"_s);
-    TkmXMLPort port;
-    port.SetExportKind(ExportKind::Tender);
-    port.SetProject(Project());
-    port.SetFileName(HomePath(u"a.YGLZ"_s));
-    EXPECT_THROW(port.Export(true), Abort);
+    EXPECT_THROW(ExportKunmingFiles(Project(), HomePath(u"a"_s)), Abort);
     EXPECT_FALSE(QFileInfo::exists(HomePath(u"a.YGLZ"_s)));
+    EXPECT_FALSE(QFileInfo::exists(HomePath(u"a.YGLT"_s)));
 }
 
 TEST_F(CityFile, KunmingImportTakesTheTotalOfABillWithARate)
@@ -159,12 +176,20 @@ TEST_F(CityFile, WuhuTenderCarriesNoPricesAndTheBidItsMachine)
     EXPECT_TRUE(tender.Root().FindChild(u"ZhaoBiaoXx"));
     EXPECT_FALSE(tender.Root().FindDescendant(u"Rcjhz"));
     EXPECT_FALSE(tender.Root().FindDescendant(u"Qdxdezj"));
-    for (const XmlElement* row = tender.Root().FindDescendant(u"QdMx"); row; row = row->FindDescendant(u"QdMx")) {
-        EXPECT_EQ(row->Attribute(u"Zhdj"), u"0"_s);
-        EXPECT_EQ(row->Attribute(u"Zhhj"), u"0"_s);
+    const std::vector<const XmlElement*> tenderRows = BillRows(tender.Root());
+    ASSERT_FALSE(tenderRows.empty());
+    for (const XmlElement* row : tenderRows) {
+        EXPECT_EQ(row->Attribute(u"Zhdj"), u"0"_s) << row->Attribute(u"Name").toStdString();
+        EXPECT_EQ(row->Attribute(u"Zhhj"), u"0"_s) << row->Attribute(u"Name").toStdString();
     }
 
     const XmlDocument bid = Export<TwhXMLPort>(ExportKind::Bid, u"WH_a.WHGLTB"_s);
+    const std::vector<const XmlElement*> bidRows = BillRows(bid.Root());
+    const auto earthwork = std::ranges::find_if(
+        bidRows, [this](const XmlElement* row) { return row->Attribute(u"Name") == Earthwork().GetName(); });
+    ASSERT_NE(earthwork, bidRows.end());
+    EXPECT_EQ((*earthwork)->Attribute(u"Zhhj"), Earthwork().Record().TotalPrice().ToString());
+    EXPECT_NE((*earthwork)->Attribute(u"Zhhj"), u"0"_s);
     EXPECT_TRUE(bid.Root().FindDescendant(u"Rcjhz"));
     EXPECT_TRUE(bid.Root().FindDescendant(u"QdxdezjMx"));
     const XmlElement* check = bid.Root().FindChild(u"Jyxx");
@@ -185,6 +210,27 @@ TEST(CityFileNames, FollowTheChosenName)
     EXPECT_EQ(ChizhouFileName(u"/d/a.xml"_s, ExportKind::Bid), u"/d/a.xml_投标.czgltb"_s);
     EXPECT_EQ(ChizhouFileName(u"/d/a.CZGLZB"_s, ExportKind::Tender), u"/d/a.CZGLZB"_s);
     EXPECT_EQ(ChizhouFileName(u"/d/a"_s, ExportKind::ControlPrice), u"/d/a_控制价.czglzbkzj"_s);
+}
+
+TEST_F(CityFile, DayWorkNeedsItsThreeGroupsOnlyWhenItHasParts)
+{
+    const auto remove = [this](std::span<const int> ids) {
+        Project().BillsData().DetachTree();
+        Project().BillsModule().DeleteBillsByIDs(ids);
+        Project().BillsData().AttachTree();
+    };
+    ASSERT_TRUE(Project().BillsTree().FindItem(FixedBill::DayWorkMaterial));
+    EXPECT_FALSE(DayWorkLacksGroups(Project()));
+
+    const int material[] = {FixedBill::DayWorkMaterial};
+    remove(material);
+    EXPECT_TRUE(DayWorkLacksGroups(Project()));
+
+    std::vector<int> parts;
+    for (const TKvBillsItem* part : Project().BillsTree().FindItem(FixedBill::DayWork)->Descendants())
+        parts.push_back(part->ID());
+    remove(parts);
+    EXPECT_FALSE(DayWorkLacksGroups(Project()));
 }
 
 TEST_F(CityFile, AChizhouBidHoldsTheOpenSection)

@@ -2,6 +2,7 @@
 #include "interchange/tender/tender_rules.h"
 #include "interchange/tender/ztb_port.h"
 #include "model/bills/bills_item.h"
+#include "model/bills/bills_module.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/fixed_bill.h"
 #include "model/ration_fixture.h"
@@ -251,6 +252,27 @@ TEST_F(TenderImport, TheOwnersListComesInLocked)
     ASSERT_EQ(labour->ChildCount(), 1);
     EXPECT_EQ(labour->FirstChild()->GetName(), u"普工"_s);
     EXPECT_EQ(labour->FirstChild()->Record().Quantity(), 20);
+}
+
+TEST_F(TenderImport, AllThreeDayWorkGroupsComeInOnce)
+{
+    Import(uR"(
+    <计日工信息标题 序号="6" 名称="材料" 数据类型="2" 合价="0">
+      <计日工信息明细 编号="201" 名称="水泥" 数据类型="5" 单位="t" 暂定数量="5" 单价="0" 合价="0"/>
+    </计日工信息标题>
+    <计日工信息标题 序号="7" 名称="机械" 数据类型="3" 合价="0"/>)"_s);
+    const TKvBillsItem* dayWork = Project().BillsTree().FindItem(FixedBill::DayWork);
+    ASSERT_TRUE(dayWork);
+    std::vector<int> groups;
+    for (const TKvBillsItem* group : dayWork->Children())
+        groups.push_back(group->ID());
+    EXPECT_EQ(groups, (std::vector{FixedBill::DayWorkLabour, FixedBill::DayWorkMaterial, FixedBill::DayWorkMachine}));
+    // As stored, too: the last group ends the list.
+    const auto next = [this](int id) { return Project().BillsModule().FindRecordByID(id)->NextSiblingID(); };
+    EXPECT_EQ(next(FixedBill::DayWorkLabour), FixedBill::DayWorkMaterial);
+    EXPECT_EQ(next(FixedBill::DayWorkMaterial), FixedBill::DayWorkMachine);
+    EXPECT_EQ(next(FixedBill::DayWorkMachine), kNoNode);
+    EXPECT_EQ(Project().BillsTree().FindItem(FixedBill::DayWorkMaterial)->FirstChild()->GetName(), u"水泥"_s);
 }
 
 TEST_F(TenderImport, AGroupThatComesTwiceLeavesTheSectionAsItWas)

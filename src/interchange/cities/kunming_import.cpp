@@ -179,12 +179,7 @@ void TkmXMLPort::ImportIntoSection()
     {
         const RealTimeCalcPause pause(project);
         const UndoStep step(project.OpManager(), u"导入昆明数据交换文件"_s);
-        if (const TKvBillsItem* chapters = FindBill(FixedBill::Chapters)) {
-            std::vector<int> ids;
-            for (const TKvBillsItem* bill : chapters->Descendants())
-                ids.push_back(bill->ID());
-            project.BillsModule().DeleteBillsByIDs(ids);
-        }
+        DeleteBillsBelow(project, FixedBill::Chapters);
         BillAppender bills(project);
         for (const KunmingRow& title : file.list)
             Append(bills, FixedBill::Chapters, title);

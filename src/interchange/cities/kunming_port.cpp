@@ -285,7 +285,8 @@ void TkmXMLPort::WriteBillList(XmlElement& unit)
     for (const TKvBillsItem* bill : chapters->Descendants()) {
         if (bill->Record().SerialNo() > m_lastListSerial)
             break;
-        SetProgressMessage(u"清单第 %1 条"_s.arg(++row));
+        m_rowProgress = u"清单第 %1 条"_s.arg(++row);
+        SetProgressMessage(m_rowProgress);
         WriteBillRow(*bill, table, title);
     }
 }
@@ -317,9 +318,12 @@ void TkmXMLPort::WriteBillRow(const TKvBillsItem& bill, XmlElement& table, XmlEl
         .SetAttribute(u"IsPriceCeiling"_s, kFalse);
     if (!bill.IsLeaf())
         return;
+    SetProgressMessage(m_rowProgress + u"：规费利润税金等"_s);
     WriteLeafRates(bill, item);
     if (GetExportKind() == ExportKind::Bid && bill.HasOwnRations()) {
+        SetProgressMessage(m_rowProgress + u"：定额、工料机"_s);
         WriteNorms(bill, item);
+        SetProgressMessage(m_rowProgress + u"：汇总分析"_s);
         WritePriceAnalysis(bill, item);
     }
 }

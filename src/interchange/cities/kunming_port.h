@@ -47,6 +47,7 @@ private:
     Currency m_electTotal;
     QString m_chapter;
     QString m_feeFileId;
+    QString m_rowProgress;
 };
 
 } // namespace kovalt

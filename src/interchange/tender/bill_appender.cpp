@@ -1,6 +1,7 @@
 #include "interchange/tender/bill_appender.h"
 
 #include "model/bills/bills_data.h"
+#include "model/bills/bills_item.h"
 #include "model/bills/bills_module.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/project.h"
@@ -73,6 +74,24 @@ void BillAppender::Write()
         }
     }
     m_pending.clear();
+}
+
+void DeleteBillsBelow(TKvProject& project, int parentId)
+{
+    const TKvBillsItem* parent = project.BillsTree().FindItem(parentId);
+    if (!parent || parent->IsLeaf())
+        return;
+    std::vector<int> ids;
+    for (const TKvBillsItem* bill : parent->Descendants())
+        ids.push_back(bill->ID());
+    // The records go without their nodes, so the tree must not keep nodes whose IDs later bills may take.
+    TKvBillsData& bills = project.BillsData();
+    bills.DetachTree();
+    const auto attach = qScopeGuard([&bills] {
+        bills.AttachTree();
+        bills.LoadFormulas();
+    });
+    project.BillsModule().DeleteBillsByIDs(ids);
 }
 
 } // namespace kovalt

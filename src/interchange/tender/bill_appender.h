@@ -36,4 +36,7 @@ private:
     std::vector<Pending> m_pending;
 };
 
+/// Deletes every bill below the bill, with what belongs to them, and builds the tree anew from the records left.
+void DeleteBillsBelow(TKvProject& project, int parentId);
+
 } // namespace kovalt

@@ -69,9 +69,9 @@ public:
     void Run()
     {
         LockTopLevelBills();
-        DeleteBelow(FixedBill::Chapters);
+        DeleteBillsBelow(m_project, FixedBill::Chapters);
         NameSummaryBills();
-        DeleteBelow(FixedBill::DayWork);
+        DeleteBillsBelow(m_project, FixedBill::DayWork);
         AddBills(m_content.bills, FixedBill::Chapters);
         AddDayWork(m_content.dayWork, FixedBill::DayWork);
         m_bills.Write();
@@ -85,17 +85,6 @@ private:
             const RecordEdit edit(top->Record());
             top->Record().SetLocked(true);
         }
-    }
-
-    void DeleteBelow(int id)
-    {
-        const TKvBillsItem* bill = m_project.BillsTree().FindItem(id);
-        if (!bill)
-            return;
-        std::vector<int> ids;
-        for (const TKvBillsItem* item : bill->Descendants())
-            ids.push_back(item->ID());
-        m_project.BillsModule().DeleteBillsByIDs(ids);
     }
 
     void NameSummaryBills()
