@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace kovalt {
 namespace {
 
@@ -50,9 +52,18 @@ TEST(Currency, TextIsExactToTheLastDigit)
 TEST(NumberFormat, GeneralFormHasFifteenDigits)
 {
     const std::pair<double, const char*> cases[] = {
-        {0.1 + 0.2, "0.3"},   {-0.0, "0"},      {1200, "1200"}, {2.0 / 3, "0.666666666666667"},
-        {0.00001, "0.00001"}, {-1e-6, "-1E-6"}, {1e15, "1E15"}, {999999999999999, "999999999999999"},
+        {0.1 + 0.2, "0.3"},
+        {-0.0, "0"},
+        {1200, "1200"},
+        {2.0 / 3, "0.666666666666667"},
+        {0.00001, "0.00001"},
+        {-1e-6, "-1E-6"},
+        {1e15, "1E15"},
+        {999999999999999, "999999999999999"},
         {1.5e300, "1.5E300"},
+        {1234567.89, "1234567.89"},
+        {123456789012345.6, "123456789012346"},
+        {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(FloatToStr(value).toStdString(), text);

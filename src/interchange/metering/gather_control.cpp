@@ -17,7 +17,8 @@
 namespace kovalt {
 namespace {
 
-std::optional<QString> ChooseTarget(const QString& filter, const QString& extension)
+/// `replaceQuestion` is asked when the chosen file is there already.
+std::optional<QString> ChooseTarget(const QString& filter, const QString& extension, const QString& replaceQuestion)
 {
     const auto choice = ChooseFileToSave({.filter = filter, .defaultExt = extension});
     if (!choice)
@@ -25,7 +26,7 @@ std::optional<QString> ChooseTarget(const QString& filter, const QString& extens
     QString fileName = choice->Path();
     if (!fileName.endsWith(extension, Qt::CaseInsensitive))
         fileName += extension;
-    if (QFileInfo::exists(fileName) && !AskYesNo(u"存在同名文件，是否替换？"_s))
+    if (QFileInfo::exists(fileName) && !AskYesNo(replaceQuestion))
         return std::nullopt;
     return fileName;
 }
@@ -59,7 +60,7 @@ bool TdsGatherControl::SaveInterfaceData()
 {
     if (m_errors.Count() > 0 && !ConfirmOkCancel(u"汇总结果存在错误，可能无法导入进行计量，是否继续？"_s, u"询问"_s))
         return false;
-    const auto fileName = ChooseTarget(u"接口数据文件(*.db)|*.db"_s, u".db"_s);
+    const auto fileName = ChooseTarget(u"接口数据文件(*.db)|*.db"_s, u".db"_s, u"存在同名文件，是否覆盖？"_s);
     if (fileName)
         ExportTo(*fileName);
     return fileName.has_value();
@@ -67,7 +68,7 @@ bool TdsGatherControl::SaveInterfaceData()
 
 bool TdsGatherControl::SaveErrorList()
 {
-    const auto fileName = ChooseTarget(u"Excel文件(*.xls)|*.xls"_s, u".xls"_s);
+    const auto fileName = ChooseTarget(u"Excel文件(*.xls)|*.xls"_s, u".xls"_s, u"存在同名文件，是否替换？"_s);
     if (fileName)
         ExportErrorList(m_errors, *fileName);
     return fileName.has_value();

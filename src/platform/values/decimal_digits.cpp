@@ -1,5 +1,7 @@
 #include "platform/values/decimal_digits.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -159,16 +161,18 @@ void DecimalDigits::RoundToDecimals(int decimals, Tie tie)
 
 QString DecimalDigits::ToFixed(int decimals) const
 {
-    QString text;
+    // Laid out as bytes, then widened at once: numbers are written by the hundred thousand.
+    constexpr qsizetype kUsualLength = 40;
+    QVarLengthArray<char, kUsualLength> text;
     text.reserve(std::max(point, 1) + decimals + 2);
     if (negative)
-        text += u'-';
+        text.push_back('-');
     for (int i = std::min(0, point - 1); i < point + decimals; ++i) {
         if (i == point)
-            text += u'.';
-        text += QLatin1Char(At(i));
+            text.push_back('.');
+        text.push_back(At(i));
     }
-    return text;
+    return QString::fromLatin1(text.data(), text.size());
 }
 
 QString DecimalDigits::ToFixed() const

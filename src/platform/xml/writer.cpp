@@ -38,6 +38,19 @@ QStringView Replacement(QChar character, Place place)
     }
 }
 
+/// How many characters from the start are printable ASCII that stand for themselves everywhere.
+qsizetype PlainRunLength(QStringView text)
+{
+    qsizetype length = 0;
+    for (const QChar character : text) {
+        const char16_t unit = character.unicode();
+        if (unit < u' ' || unit >= 0x7F || unit == u'&' || unit == u'<' || unit == u'>' || unit == u'"')
+            break;
+        ++length;
+    }
+    return length;
+}
+
 class Writer
 {
 public:
@@ -130,6 +143,12 @@ void AppendEscaped(QString& out, QStringView text, XmlPlace place, XmlEncoding e
     constexpr char32_t kFirstNonCharacter = 0xFFFE;
     const auto appendReference = [&out](char32_t code) { out += u"&#%1;"_s.arg(static_cast<uint>(code)); };
     for (qsizetype i = 0; i < text.size(); ++i) {
+        // Numbers and codes, most of what a large file holds, go in whole.
+        if (const qsizetype plain = PlainRunLength(text.sliced(i)); plain > 0) {
+            out += text.sliced(i, plain);
+            i += plain - 1;
+            continue;
+        }
         const QChar character = text[i];
         if (const QStringView replacement = Replacement(character, place); !replacement.isNull()) {
             out += replacement;

@@ -156,7 +156,7 @@ TEST_F(Metering, AnExportWithErrorsAsksFirstAndCancelWritesNothing)
     const QDateTime written = QFileInfo(fileName + u".db"_s).lastModified();
     ExpectQuestion(u"汇总结果存在错误"_s, Answer::Ok);
     ExpectFileDialog(fileName + u".db"_s);
-    ExpectQuestion(u"存在同名文件，是否替换？"_s, Answer::No);
+    ExpectQuestion(u"存在同名文件，是否覆盖？"_s, Answer::No);
     EXPECT_FALSE(m_control.SaveInterfaceData());
     EXPECT_EQ(QFileInfo(fileName + u".db"_s).lastModified(), written);
 }

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace kovalt {
 namespace {
@@ -85,6 +86,9 @@ TEST_F(DataInterface, SaveAsWritesIntoTheNewFolder)
     QDir().mkpath(folder);
     ASSERT_TRUE(GetWorkspace().SaveAs(Project(), folder + u"/二标.zvp"_s));
     EXPECT_TRUE(QFile::exists(folder + u"/KVI_一标／K0.xml"_s));
+
+    Project().BaseData().Property().SetBudgetProjectName(QString());
+    EXPECT_EQ(QFileInfo(InterfaceFile()).fileName(), u"KVI_.xml"_s);
 }
 
 TEST_F(DataInterface, AFileThatCannotBeWrittenOnlyWarns)
