@@ -106,6 +106,9 @@ TEST_F(NationalExport, AdjustTextsFollowTheStandardsRules)
     EXPECT_EQ(standard(u"沥青量5.2"_s, 5.2), u"配比[沥青]=5.2"_s);
     EXPECT_EQ(standard(u"6:14:80"_s), u"5:15:80"_s);
     EXPECT_EQ(standard(u"+2"_s), u"1-1-1 +2"_s);
+    // This program's own separator.
+    EXPECT_EQ(standard(u"人工×1.1; +2"_s), u"工×1.1;1-1-1 +2"_s);
+    EXPECT_EQ(standard(u"人工×1.2; 添水泥量5"_s), u"工×1.2;[水泥]0量5"_s);
     EXPECT_EQ(standard(u"  "_s), QString());
 }
 

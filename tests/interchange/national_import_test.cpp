@@ -1,5 +1,7 @@
 #include "foundation/settings/digit_config.h"
 #include "interchange/xml/adjust_notation.h"
+#include "model/adjustments/adjust_data.h"
+#include "model/adjustments/texts/resolvers.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
@@ -48,10 +50,13 @@ protected:
 TEST_F(NationalImport, AnExportedSectionComesBackWithItsBillsRationsRatesAndPrices)
 {
     TKvRationRecord& ration = ApplyRation(u"1-1-1-5"_s);
-    {
-        const RecordEdit edit(ration);
-        ration.SetAdjustState(u"人工×1.1;+2"_s);
-    }
+    // Applied for real, so that the exported totals carry the labour factor.
+    const QString adjustText = u"人工×1.1;+2;"_s;
+    TKvRAdjustData& adjust = Project().RationData().AdjustData();
+    TKvRAdjustData::SetAdjustState(
+        ration, adjust.ApplyCodeItems(TDrawingRationResolver().Resolve(adjustText), ration,
+                                      {.libId = ration.LibID(), .exactCoefText = true, .adjustText = adjustText}));
+    ASSERT_EQ(ration.AdjustState(), u"人工×1.1; +2"_s);
     AddBill({.code = u"203-2"_s, .name = u"挖方"_s, .units = u"m3"_s, .quantity = u"20"_s});
     Project().ExprsData().SetExpr({ExprOwner::Bill, ExprKind::Quantity, Project().BillsData().GetCurrentBillID()},
                                   u"4*5"_s, 20);
@@ -78,8 +83,8 @@ TEST_F(NationalImport, AnExportedSectionComesBackWithItsBillsRationsRatesAndPric
     const TKvRationRecord& read = *rows.begin();
     EXPECT_EQ(read.Code(), u"1-1-1-5"_s);
     EXPECT_EQ(read.Quantity(), rationQuantity);
-    // The labour factor is applied again; the standard's "+2" names no auxiliary ration of this library.
-    EXPECT_TRUE(read.AdjustState().startsWith(u"人工×1.1;"_s)) << read.AdjustState().toStdString();
+    // The labour factor is applied again, and "+2", which gives no steps, stays as it was written.
+    EXPECT_EQ(read.AdjustState(), u"人工×1.1; +2"_s);
 
     EXPECT_EQ(imported.FeeRates().GetRate(RateType::Profit), 0.0742);
     EXPECT_EQ(imported.FeeRates().GetRate(RateType::Tax), 0.09);
@@ -114,6 +119,7 @@ TEST_F(NationalImport, RateParametersAndAdjustmentsAreTranslatedBack)
 {
     EXPECT_EQ(StandardToAdjustText(u"工×1.2;[水泥]0量5"_s, u"1-1-1"_s), u"人工×1.2;添水泥量5"_s);
     EXPECT_EQ(StandardToAdjustText(u"工×1.1;1-1-1 +2"_s, u"1-1-1"_s), u"人工×1.1;+2"_s);
+    EXPECT_EQ(StandardToAdjustText(u"人工×1.1, 材料×1.05;机×1.2"_s, {}), u"人工×1.1, 材料×1.05;机械×1.2"_s);
     EXPECT_EQ(StandardToAdjustText(u"[1501002]换[1501003]"_s, {}), u"1501002换1501003"_s);
     EXPECT_EQ(StandardToAdjustText(u"配比[沥青]=5.2"_s, {}), u"沥青量5.2"_s);
 

@@ -4,10 +4,19 @@
 #include "platform/number_format.h"
 #include "platform/strings.h"
 
+#include <utility>
+
 namespace kovalt {
 namespace {
 
 constexpr QChar kPartSeparator = u';';
+
+/// The standard's short names of the factors and this program's.
+constexpr std::pair<QStringView, QStringView> kFactorNames[] = {
+    {u"工×", u"人工×"},
+    {u"料×", u"材料×"},
+    {u"机×", u"机械×"},
+};
 
 QString ReplaceFirst(QString text, QStringView what, QStringView with)
 {
@@ -51,8 +60,12 @@ QString ReplacementOf(const QString& part, const RationAdjustFacts& ration, QStr
     }
     if (part.startsWith(u"定额×"))
         return part;
-    if (part.startsWith(u"人工×") || part.startsWith(u"材料×") || part.startsWith(u"机械×"))
-        return ReplaceFirst(ReplaceFirst(ReplaceFirst(part, u"人工×", u"工×"), u"材料×", u"料×"), u"机械×", u"机×");
+    if (part.startsWith(u"人工×") || part.startsWith(u"材料×") || part.startsWith(u"机械×")) {
+        QString shortened = part;
+        for (const auto& [shortName, fullName] : kFactorNames)
+            shortened = ReplaceFirst(shortened, fullName, shortName);
+        return shortened;
+    }
     return part;
 }
 
@@ -70,7 +83,11 @@ QString AdjustPartOf(QString part, const QString& displayCode)
 {
     if (!displayCode.isEmpty() && part.startsWith(displayCode + u" +"_s))
         part.remove(0, displayCode.size() + 1);
-    part = ReplaceFirst(ReplaceFirst(ReplaceFirst(part, u"工×", u"人工×"), u"料×", u"材料×"), u"机×", u"机械×");
+    // A list of factors was written with their full names, and "人工×" must not become "人人工×".
+    for (const auto& [shortName, fullName] : kFactorNames) {
+        if (!part.contains(fullName))
+            part = ReplaceFirst(part, shortName, fullName);
+    }
     if (part.startsWith(u'[') && part.contains(u"]0量")) {
         const qsizetype at = part.indexOf(u"]0量");
         return u"添"_s + part.mid(1, at - 1) + u"量"_s + part.mid(at + 3);
@@ -109,8 +126,9 @@ QString StandardAdjustText(const RationAdjustFacts& ration, QStringList& missing
     if (ration.adjustState.trimmed().isEmpty())
         return {};
     QStringList parts = ration.adjustState.split(kPartSeparator);
+    // This program separates the parts with "; ", the standard with ";" alone.
     for (QString& part : parts)
-        part = ReplacementOf(part, ration, missing);
+        part = ReplacementOf(part.trimmed(), ration, missing);
     QString text = parts.join(kPartSeparator);
     // The standard names the ration before its first parameter.
     return ReplaceFirst(text, u"+"_s, ration.code + u" +"_s);
@@ -120,7 +138,7 @@ QString StandardToAdjustText(const QString& text, const QString& displayCode)
 {
     QStringList parts;
     for (const QString& part : text.trimmed().split(kPartSeparator, Qt::SkipEmptyParts))
-        parts += AdjustPartOf(part, displayCode.trimmed());
+        parts += AdjustPartOf(part.trimmed(), displayCode.trimmed());
     return parts.join(kPartSeparator);
 }
 

@@ -66,6 +66,15 @@ TEST_F(ImportedAdjustments, ThreeFiguresScaleTheSecondAuxiliaryRation)
     EXPECT_EQ(QuantityOf(ration, u"5503003"_s), 34);
 }
 
+TEST_F(ImportedAdjustments, AnAuxiliaryRationWithoutStepsChangesNothingAndKeepsItsText)
+{
+    TKvRationRecord& ration = ApplyRation(u"1-1-11-3"_s);
+    const QString before = Picture(ration.ID());
+    EXPECT_EQ(Import(ration, u"+5;"_s), u"+5"_s);
+    EXPECT_EQ(Picture(ration.ID()), before);
+    EXPECT_EQ(Adjust().UnresolvedMessages(), QStringList());
+}
+
 TEST_F(ImportedAdjustments, PriceIsTheRationsOwnAndRateIsStored)
 {
     TKvRationRecord& ration = ApplyRation(u"2-2-11-1"_s);

@@ -14,6 +14,12 @@ bool HasThreeFigures(const TResiveInfo& item)
     return item.Factor == TResiveInfo::kThreeFigures;
 }
 
+/// "+2" names an auxiliary ration but no number of steps.
+bool HasNoSteps(const TResiveInfo& item)
+{
+    return item.Code != TResiveInfo::kNoCode && item.Factor == 0;
+}
+
 /// The second parameter may list the cross ration after its own.
 bool NamesRation(const QString& rationCodes, const QString& code)
 {
@@ -29,6 +35,9 @@ QString StepsText(const QString& code, double steps)
 
 QString CodeItemApplier::ApplyCodeMinorRation(const TResiveInfo& item)
 {
+    // Nothing to apply; the text stays as it was written rather than turning into "+2×0".
+    if (HasNoSteps(item))
+        return u'+' + item.Code;
     // The cross ration follows from the two before it.
     if (m_crossApplied)
         return StepsText(item.Code, item.Factor);

@@ -22,7 +22,7 @@ double Number(const QString& text)
 
 double FactorAfter(QString text, const QString& prefix)
 {
-    return static_cast<double>(StrToFloatDef(text.remove(prefix), 1));
+    return static_cast<double>(StrToFloatDef(Trim(text.remove(prefix)), 1));
 }
 
 // 8×2 or 12/20×25×3, after the "+"
@@ -106,24 +106,27 @@ TResiveInfo ReadProportions(const QString& text)
     return item;
 }
 
-// 人工×1.1 without the brackets, as the national standard's files give it back.
+// 人工×1.1 or 人工×1.1, 机械×2 without the brackets, as the national standard's files give them back.
 bool IsBareFactor(const QString& segment)
 {
     static constexpr QStringView kFactors[] = {u"人工×", u"材料×", u"机械×", u"定额×"};
-    return std::ranges::any_of(kFactors, [&](QStringView factor) { return segment.startsWith(factor); });
+    const auto isFactor = [](const QString& part) {
+        return std::ranges::any_of(kFactors, [&](QStringView factor) { return Trim(part).startsWith(factor); });
+    };
+    return std::ranges::all_of(segment.split(u','), isFactor);
 }
 
 void ReadSegment(const QString& segment, Items& items)
 {
     const TResiveInfo note{.Kind = ResiveKind::Coefficient, .Text = segment};
-    if ((segment.contains(u',') || segment.contains(u'，')) && !segment.contains(u'['))
+    if (IsBareFactor(segment))
+        items.push_back(ReadFactors(segment));
+    else if ((segment.contains(u',') || segment.contains(u'，')) && !segment.contains(u'['))
         items.push_back(note);
     else if (segment.startsWith(u'+'))
         items.push_back(ReadMinorRation(segment.sliced(1)));
     else if (segment.startsWith(u'['))
         items.push_back(ReadFactors(segment.mid(1, segment.size() - 2)));
-    else if (IsBareFactor(segment))
-        items.push_back(ReadFactors(segment));
     else if (segment.contains(u'添'))
         ReadAddition(segment.section(u'添', 1), items);
     else if (segment.contains(u'量') && !segment.contains(u','))
