@@ -5,6 +5,7 @@
 #include "platform/number_format.h"
 #include "shell/app_fixture.h"
 #include "views/gather/build_project_frame.h"
+#include "views/gather/project_file_picker.h"
 #include "views/gather/three_stage_picker.h"
 
 #include <QApplication>
@@ -125,6 +126,30 @@ TEST_F(GatheringWindow, TheThreeStagePickerTakesTheTickedSectionsOfEachStage)
     const std::vector<std::pair<QString, int>> expected = {
         {u"示例清单标段"_s, 1}, {u"示例清单二标段"_s, 2}, {u"示例清单标段"_s, 2}, {u"示例清单标段"_s, 3}};
     EXPECT_EQ(entries, expected);
+}
+
+TEST_F(GatheringWindow, TheProjectFilePickerTakesASectionAndItsConstructionProject)
+{
+    PickedProjectFile picked{.buildProjectName = u"示例公路"_s};
+    OnDialog([this](QDialog& dialog) {
+        BuildProjectFrame& frame = *dialog.findChild<BuildProjectFrame*>();
+        const auto select = [&frame](const QString& name) {
+            const int row = FindRow(frame, u"Name", name);
+            ASSERT_GE(row, 0) << name.toStdString();
+            frame.SetCurrentRow(CellOf(frame, row, u"Name").y());
+        };
+        select(u"示例公路"_s);
+        ExpectHint(u"请先选择项目文件。"_s);
+        ClickButton(dialog, u"确定"_s);
+        ASSERT_TRUE(dialog.isVisible());
+        select(u"示例清单二标段"_s);
+        SnapshotOf(dialog, u"project_file_picker"_s);
+        ClickButton(dialog, u"确定"_s);
+    });
+    ASSERT_TRUE(BrowseProjectFile(nullptr, GetWorkspace().Catalogue(), picked));
+    EXPECT_EQ(picked.sectionName, "示例清单二标段");
+    EXPECT_EQ(picked.buildProjectName, "示例公路");
+    EXPECT_TRUE(picked.fileName.endsWith(u".zvp"));
 }
 
 } // namespace
