@@ -23,6 +23,11 @@ double R(double x, int digits)
 // The items are the leaves under the chapters' bill, by their item number: a bills project keeps it in Code, a file
 // from elsewhere may fill B_Code. Bills with children and a number give rows of their own without figures; with the
 // un-apportioned items, the uncoded leaves that carry an amount are listed as well.
+//
+// Items numbered from 8 or 9 are counted in halves when their number ends in a letter ("801-1A" is half of 801-1).
+//
+// A budget project lists its loan interest (bill 6, with its parts that have parts) and its site construction fee
+// (bill 16, when it is a leaf) where they carry an amount.
 QString UnitPriceStatement(bool bills, bool byName, bool withUnapportioned)
 {
     const QString itemCode = ItemCodeExpression(bills);
@@ -33,26 +38,48 @@ QString UnitPriceStatement(bool bills, bool byName, bool withUnapportioned)
         FROM Items WHERE IsLeaf AND ItemCode = '' AND TotalPrice <> 0 HAVING COUNT(*) > 0
         UNION ALL
         SELECT Code, Name, Units, DesignQuantity, TotalPrice, TenderTotalPrice, '1', %2, Code, SerialNo
-        FROM Items WHERE IsLeaf AND ItemCode = '' AND TotalPrice <> 0)SQL"_s.arg(kUnapportionedOrder)
+        FROM Items WHERE IsLeaf AND ItemCode = '' AND TotalPrice <> 0 AND ID <> %3)SQL"_s.arg(kUnapportionedOrder)
                                                     .arg(kUncodedOrder)
+                                                    .arg(bills ? -1 : FixedBill::SiteConstruction)
                                               : QString();
+    const QString budgetRows = bills ? QString()
+                                     : uR"SQL(
+        UNION ALL
+        SELECT b.Code, b.Name, b.Units, b.DesignQuantity, b.TotalPrice, b.TenderTotalPrice, '1', %1, b.Code, b.SerialNo
+        FROM Bills b
+        WHERE COALESCE(b.TotalPrice, 0) <> 0
+          AND (b.ID = %2
+               OR (b.ParentID = %2 AND EXISTS (SELECT 1 FROM Bills c WHERE c.ParentID = b.ID))
+               OR (b.ID = %3 AND NOT EXISTS (SELECT 1 FROM Bills c WHERE c.ParentID = b.ID))))SQL"_s.arg(kUncodedOrder)
+                                           .arg(FixedBill::LoanInterest)
+                                           .arg(FixedBill::SiteConstruction);
     return uR"SQL(
         WITH RECURSIVE Under(ID) AS (
             SELECT ID FROM Bills WHERE ParentID = ?1
             UNION SELECT b.ID FROM Bills b JOIN Under u ON b.ParentID = u.ID),
         Items AS (
-            SELECT b.Code, b.Name, b.Units, b.Quantity, b.DesignQuantity, b.TotalPrice, b.TenderTotalPrice, b.SerialNo,
-                   %1 AS ItemCode, NOT EXISTS (SELECT 1 FROM Bills c WHERE c.ParentID = b.ID) AS IsLeaf
-            FROM Bills b JOIN Under u ON u.ID = b.ID)
+            SELECT b.ID, b.Code, b.Name, b.Units, b.Quantity, b.DesignQuantity, b.TotalPrice, b.TenderTotalPrice,
+                   b.SerialNo, %1 AS ItemCode, NOT EXISTS (SELECT 1 FROM Bills c WHERE c.ParentID = b.ID) AS IsLeaf
+            FROM Bills b JOIN Under u ON u.ID = b.ID),
+        Halves AS (
+            SELECT CASE WHEN substr(ItemCode, -1) >= 'A' THEN substr(ItemCode, 1, length(ItemCode) - 1)
+                        ELSE ItemCode END AS ItemCode,
+                   Name, Units, TotalPrice, TenderTotalPrice, SerialNo,
+                   COALESCE(Quantity, 0) / CASE WHEN substr(ItemCode, -1) >= 'A' THEN 2.0 ELSE 1 END AS Quantity
+            FROM Items WHERE IsLeaf AND substr(ItemCode, 1, 1) IN ('8', '9'))
         SELECT ItemCode, MAX(Name), MAX(Units), SUM(COALESCE(Quantity, 0)), SUM(COALESCE(TotalPrice, 0)),
                SUM(COALESCE(TenderTotalPrice, 0)), substr(ItemCode, 1, 1), %3, ItemCode, MIN(SerialNo)
-        FROM Items WHERE IsLeaf AND ItemCode <> '' GROUP BY %2
+        FROM Items WHERE IsLeaf AND ItemCode <> '' AND substr(ItemCode, 1, 1) NOT IN ('8', '9') GROUP BY %2
+        UNION ALL
+        SELECT ItemCode, MAX(Name), MAX(Units), SUM(Quantity), SUM(COALESCE(TotalPrice, 0)),
+               SUM(COALESCE(TenderTotalPrice, 0)), substr(ItemCode, 1, 1), %3, ItemCode, MIN(SerialNo)
+        FROM Halves GROUP BY %2
         UNION ALL
         SELECT ItemCode, MAX(Name), MAX(Units), 0, 0, 0, substr(ItemCode, 1, 1), %3, ItemCode, MIN(SerialNo)
-        FROM Items WHERE NOT IsLeaf AND ItemCode <> '' GROUP BY %2 %4
+        FROM Items WHERE NOT IsLeaf AND ItemCode <> '' GROUP BY %2 %4 %5
         ORDER BY 7, 8, 9, 10)SQL"_s.arg(itemCode, grouping)
         .arg(kItemOrder)
-        .arg(uncoded);
+        .arg(uncoded, budgetRows);
 }
 
 double GrandTotalOf(TKvProject& section, Side side)

@@ -167,6 +167,53 @@ TEST_F(SideSheets, UnitPricesOfAnItemAcrossSections)
     EXPECT_EQ(ids.size(), 1u);
 }
 
+TEST_F(SideSheets, ItemsNumberedFromEightOrNineWithALetterCountInHalves)
+{
+    AddSection(u"A标"_s);
+    AddFigured(u"801-1A"_s, {600, 10}, kChapter100);
+    AddFigured(u"801-1"_s, {400, 4}, kChapter200);
+    AddFigured(u"901-2"_s, {300, 6}, kChapter200);
+    RunGather(GatherKind::UnitPricesWithoutApportioned);
+    GatherTable& sheet = Module().ProjGather();
+    std::map<QString, TlmDataRecord*> byCode;
+    for (TlmDataRecord* row : sheet.Rows())
+        byCode[sheet.Text(*row, u"B_Code"_s)] = row;
+    ASSERT_FALSE(byCode.contains(u"801-1A"_s));
+    ASSERT_TRUE(byCode.contains(u"801-1"_s) && byCode.contains(u"901-2"_s));
+    // Half of 10 and the whole 4, with both amounts: 1000 over 9.
+    EXPECT_EQ(sheet.Number(*byCode[u"801-1"_s], u"ProjAmountOne0"_s), 9);
+    EXPECT_EQ(sheet.Number(*byCode[u"801-1"_s], u"ProjEcoLine0"_s), 111.11);
+    EXPECT_EQ(sheet.Number(*byCode[u"801-1"_s], u"SumProjPrice0"_s), 1000);
+    EXPECT_EQ(sheet.Number(*byCode[u"901-2"_s], u"ProjAmountOne0"_s), 6);
+    EXPECT_EQ(sheet.Number(*byCode[u"901-2"_s], u"ProjEcoLine0"_s), 50);
+}
+
+TEST_F(SideSheets, ABudgetListsItsLoanInterestAndSiteConstructionFee)
+{
+    NewProject(ProjectType::Budget, u"A标"_s);
+    SetFigures(Bill(FixedBill::LoanInterest), {300, 1});
+    SetFigures(Bill(FixedBill::SiteConstruction), {200, 2});
+    Project().BaseData().FlushData();
+    for (const GatherKind kind : {GatherKind::UnitPrices, GatherKind::UnitPricesWithoutApportioned}) {
+        RunGather(kind);
+        GatherTable& sheet = Module().ProjGather();
+        std::map<QString, int> codes;
+        for (TlmDataRecord* row : sheet.Rows())
+            ++codes[sheet.Text(*row, u"Num"_s)];
+        // The fee under the building works is listed once, not again among the un-apportioned items.
+        EXPECT_EQ(codes[u"6"_s], 1) << static_cast<int>(kind);
+        EXPECT_EQ(codes[u"11001"_s], 1) << static_cast<int>(kind);
+    }
+    GatherTable& sheet = Module().ProjGather();
+    for (TlmDataRecord* row : sheet.Rows()) {
+        if (sheet.Text(*row, u"Num"_s) == u"11001") {
+            EXPECT_EQ(sheet.Number(*row, u"ProjAmountOne0"_s), 2);
+            EXPECT_EQ(sheet.Number(*row, u"ProjEcoLine0"_s), 100);
+            EXPECT_EQ(sheet.Text(*row, u"PartID"_s), "1");
+        }
+    }
+}
+
 TEST_F(SideSheets, DayworksAreTheFixedBillsOfABillsProject)
 {
     AddSection(u"A标"_s);

@@ -3,9 +3,11 @@
 #include "controls/adapters/grid_adapter.h"
 #include "controls/adapters/tree_adapter.h"
 #include "foundation/messages/guarded.h"
+#include "foundation/messages/progress.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
 #include "projects/workspace.h"
+#include "views/common/command_table.h"
 #include "views/common/main_frame.h"
 #include "views/gather/build_project_frame.h"
 #include "views/gather/gather_selection_dialog.h"
@@ -24,6 +26,7 @@ namespace {
 
 constexpr int kScreenMargin = 80;
 constexpr int kWindowHeight = 640;
+constexpr int kProgressDone = 100;
 
 QString CaptionOf(GatherWindowType type)
 {
@@ -100,6 +103,7 @@ TKvProjectGatherForm::TKvProjectGatherForm(MainFrame& main, GatherWindowType typ
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);
 
+    main.Commands().AttachMenu(*m_table, {u"actnGridCopy", u"actnGridSelectAll"});
     m_frame->OnMouseDown = [this](const QMouseEvent& event) {
         if (event.button() == Qt::LeftButton)
             QTimer::singleShot(0, this, &TKvProjectGatherForm::RunGather);
@@ -126,6 +130,7 @@ void TKvProjectGatherForm::RunGather()
         else
             ShowBills(id, static_cast<GatherKind>(m_type));
     });
+    SetMainStatusProgress(kProgressDone, u"就绪"_s);
 }
 
 void TKvProjectGatherForm::ShowBills(int buildProjectId, GatherKind kind)

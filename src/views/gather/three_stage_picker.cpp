@@ -36,7 +36,7 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(m_projects);
         layout->addWidget(m_list, 1);
-        m_projects->addItem(QString(), -1);
+        m_projects->addItem(QString(), kNoNode);
         for (const BuildProjectEntry& entry : catalogue.ListBuildProjects())
             m_projects->addItem(entry.path, entry.id);
         connect(m_projects, &QComboBox::currentIndexChanged, this, [this] { Load(); });
@@ -63,7 +63,7 @@ private:
     {
         m_list->clear();
         const int id = m_projects->currentData().toInt();
-        m_sections = id > 0 ? CollectSections(m_catalogue, id) : SectionList();
+        m_sections = id != kNoNode ? CollectSections(m_catalogue, id) : SectionList();
         for (size_t i = 0; i < m_sections.size(); ++i) {
             auto* item = new QListWidgetItem(m_sections[i].name, m_list);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -5,8 +5,12 @@
 #include "platform/number_format.h"
 #include "shell/app_fixture.h"
 #include "views/gather/build_project_frame.h"
+#include "views/gather/project_file_picker.h"
+#include "views/gather/three_stage_picker.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QListWidget>
 #include <QPixmap>
 
@@ -91,6 +95,61 @@ TEST_F(GatheringWindow, ResourcesOfTheSections)
     GatherExample();
     Snapshot(u"gather_resources"_s);
     EXPECT_GT(Window().Table().RowCount(), 20);
+}
+
+TEST_F(GatheringWindow, TheThreeStagePickerTakesTheTickedSectionsOfEachStage)
+{
+    OnDialog([this](QDialog& dialog) {
+        const QList<QComboBox*> projects = dialog.findChildren<QComboBox*>();
+        ASSERT_EQ(projects.size(), 3);
+        const auto choose = [](QComboBox& box) { box.setCurrentIndex(box.findText(u"示例公路"_s, Qt::MatchContains)); };
+        choose(*projects[0]);
+        ExpectHint(u"请选择【批复的初步设计】项目文件！"_s);
+        ClickButton(dialog, u"对比"_s);
+        ASSERT_TRUE(dialog.isVisible());
+        choose(*projects[1]);
+        QListWidget& second = *dialog.findChildren<QListWidget*>().at(1);
+        ASSERT_EQ(second.count(), 3);
+        EXPECT_EQ(second.item(1)->checkState(), Qt::Unchecked);
+        second.item(2)->setCheckState(Qt::Checked);
+        choose(*projects[2]);
+        dialog.resize(1286, 420);
+        SnapshotOf(dialog, u"three_stages"_s);
+        ClickButton(dialog, u"对比"_s);
+    });
+    const std::optional<SectionList> chosen = SelectThreeStages(nullptr, GetWorkspace().Catalogue(), false);
+    ASSERT_TRUE(chosen);
+    std::vector<std::pair<QString, int>> entries;
+    for (const TProjChapterSum& entry : *chosen)
+        entries.emplace_back(entry.name, entry.columnKind);
+    // Each stage from the bottom of its list up.
+    const std::vector<std::pair<QString, int>> expected = {
+        {u"示例清单标段"_s, 1}, {u"示例清单二标段"_s, 2}, {u"示例清单标段"_s, 2}, {u"示例清单标段"_s, 3}};
+    EXPECT_EQ(entries, expected);
+}
+
+TEST_F(GatheringWindow, TheProjectFilePickerTakesASectionAndItsConstructionProject)
+{
+    PickedProjectFile picked{.buildProjectName = u"示例公路"_s};
+    OnDialog([this](QDialog& dialog) {
+        BuildProjectFrame& frame = *dialog.findChild<BuildProjectFrame*>();
+        const auto select = [&frame](const QString& name) {
+            const int row = FindRow(frame, u"Name", name);
+            ASSERT_GE(row, 0) << name.toStdString();
+            frame.SetCurrentRow(CellOf(frame, row, u"Name").y());
+        };
+        select(u"示例公路"_s);
+        ExpectHint(u"请先选择项目文件。"_s);
+        ClickButton(dialog, u"确定"_s);
+        ASSERT_TRUE(dialog.isVisible());
+        select(u"示例清单二标段"_s);
+        SnapshotOf(dialog, u"project_file_picker"_s);
+        ClickButton(dialog, u"确定"_s);
+    });
+    ASSERT_TRUE(BrowseProjectFile(nullptr, GetWorkspace().Catalogue(), picked));
+    EXPECT_EQ(picked.sectionName, "示例清单二标段");
+    EXPECT_EQ(picked.buildProjectName, "示例公路");
+    EXPECT_TRUE(picked.fileName.endsWith(u".zvp"));
 }
 
 } // namespace
