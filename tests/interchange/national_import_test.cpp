@@ -10,6 +10,7 @@
 #include "model/project/digit_manager.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project_properties.h"
+#include "model/rations/project_ration_libs.h"
 #include "model/resources/project_glj.h"
 #include "model/resources/project_glj_record.h"
 #include "national_fixture.h"
@@ -96,6 +97,26 @@ TEST_F(NationalImport, AnExportedSectionComesBackWithItsBillsRationsRatesAndPric
 
     const XmlElement& section = *document.Root().FindChild(u"EprjInfo");
     EXPECT_EQ(imported.BillsData().GetProjectTotal(), Currency::Parse(section.Attribute(u"Sums")));
+}
+
+TEST_F(NationalImport, ARationComesFromTheLibraryThatGivesItItsUnit)
+{
+    // The sample budget library, which the section also has, holds a 1-1-1-1 of its own (per 10 trees).
+    ApplyRation(u"1-1-1-1"_s);
+    Calculate();
+    ASSERT_EQ(Project().BillsData().GetProjectTotal(), 236690_yuan);
+    const XmlDocument document = ReadExported(Export());
+
+    TKvProject& imported = ImportInto(document);
+    const auto bills = BillsUnder(imported);
+    const auto bill = std::ranges::find_if(bills, [](const TKvBillsItem* node) { return node->GetCode() == u"203-1"; });
+    ASSERT_NE(bill, bills.end());
+    const auto rows = imported.RationData().ListBillRations((*bill)->ID());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(imported.RationLibs().LibByID(rows.begin()->LibID())->GetLibName(), u"试验定额"_s);
+    // The standard's machine cost items are not read back, so the operators' 2 × 110 in each of the 50 shifts
+    // no longer count as labour for the 30% rate: 236690 − 30% × 11000 × 1.09 = 233093, priced 233.09 a unit.
+    EXPECT_EQ(imported.BillsData().GetProjectTotal(), 233090_yuan);
 }
 
 TEST_F(NationalImport, DigitsThatCannotBeReadKeepTheSectionsOwn)

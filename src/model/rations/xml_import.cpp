@@ -120,7 +120,9 @@ public:
     }
 
     /// False when the library cannot load the code; then nothing was added.
-    bool AddRation(const XmlElement& node, const QString& code, const QString& libFile, int& serialNo);
+    /// A non-empty `requiredUnit` takes the ration only when the library gives it that unit.
+    bool AddRation(const XmlElement& node, const QString& code, const QString& libFile, int& serialNo,
+                   const QString& requiredUnit = {});
     void AddItem(const XmlElement& node, int serialNo, PickedAs kind);
     void AddPricedItem(const XmlElement& node);
     void AddCost(const XmlElement& node, int serialNo);
@@ -168,7 +170,8 @@ TKvRationRecord* XmlRowReader::NewRow(const std::function<void(TKvRationRecord&)
     return row;
 }
 
-bool XmlRowReader::AddRation(const XmlElement& node, const QString& code, const QString& libFile, int& serialNo)
+bool XmlRowReader::AddRation(const XmlElement& node, const QString& code, const QString& libFile, int& serialNo,
+                             const QString& requiredUnit)
 {
     if (!libFile.isEmpty())
         m_libId = LibOfFile(libFile);
@@ -180,7 +183,11 @@ bool XmlRowReader::AddRation(const XmlElement& node, const QString& code, const 
         added.SetCode(code);
         added.SetType(RowType::Ration);
     });
-    if (libId < 0 || !m_rations.RationExpert().ApplyRationCode(*row, code, libId, Quiet::Yes)) {
+    const auto hasRequiredUnit = [&] {
+        return requiredUnit.isEmpty() ||
+               row->Unit().trimmed().compare(requiredUnit.trimmed(), Qt::CaseInsensitive) == 0;
+    };
+    if (libId < 0 || !m_rations.RationExpert().ApplyRationCode(*row, code, libId, Quiet::Yes) || !hasRequiredUnit()) {
         m_rations.lmsRations().DeleteRecord(row);
         m_project.SetMaxRationID(m_rations.NewRationID());
         return false;
@@ -523,9 +530,17 @@ QStringList TKvRationData::ImportNormCostXML(const TKvBillsItem& bill, const Xml
                 continue;
             const QString libNo = node.Attribute(u"NormLibNo");
             const QStringList candidates = LibraryCandidates(libNo, documentLibs);
-            const auto loaded = std::ranges::find_if(candidates, [&](const QString& libName) {
-                return reader.AddRation(node, code, libName + u".zvr"_s, serialNo);
-            });
+            const auto firstLoading = [&](const QString& requiredUnit) {
+                return std::ranges::find_if(candidates, [&](const QString& libName) {
+                    return reader.AddRation(node, code, libName + u".zvr"_s, serialNo, requiredUnit);
+                });
+            };
+            // Libraries that the standard has no code for are all named alike; the one whose ration of that code
+            // has the element's unit is the one it came from, before any other that merely has the code.
+            const QString unit = node.Attribute(u"Unit");
+            auto loaded = candidates.size() > 1 && !unit.isEmpty() ? firstLoading(unit) : candidates.end();
+            if (loaded == candidates.end())
+                loaded = firstLoading({});
             if (loaded == candidates.end()) {
                 unloaded += u"%1 %2（%3）"_s.arg(code, node.Attribute(u"Name"),
                                                  candidates.isEmpty() ? libNo : candidates.join(u'、'));
