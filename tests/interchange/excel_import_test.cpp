@@ -32,6 +32,8 @@ protected:
         return path;
     }
 
+    static QString TestData(const QString& name) { return QStringLiteral(KOVALT_INTERCHANGE_DATA "/") + name; }
+
     bool Import(const QString& path) { return ImportExcelFile(Project(), path, ExcelLayout::BillsList); }
 
     /// Each bill below bill 1 as "code name", indented by its level.
@@ -76,10 +78,13 @@ protected:
 
 TEST_F(ExcelImport, BillsListBuildsTheChaptersTreeInOneStep)
 {
-    for (const QString& name : {u"list.xlsx"_s, u"list.xls"_s}) {
-        SCOPED_TRACE(name.toStdString());
+    // The list as written here, and the same list saved again by another spreadsheet program.
+    const QString workbooks[] = {WriteSheet(u"list.xlsx"_s, m_list), WriteSheet(u"list.xls"_s, m_list),
+                                 TestData(u"bills-list-libreoffice.xlsx"_s), TestData(u"bills-list-libreoffice.xls"_s)};
+    for (const QString& path : workbooks) {
+        SCOPED_TRACE(path.toStdString());
         const State before = Now();
-        ASSERT_TRUE(Import(WriteSheet(name, m_list)));
+        ASSERT_TRUE(Import(path));
         EXPECT_EQ(Outline(),
                   QStringList({u" 清单 第200章 路基"_s, u"  203 挖方"_s, u"    203-1 挖土方"_s, u"      -a 挖土方"_s}));
         const TKvBillsItem* leaf = FindCode(u"-a"_s);
