@@ -259,8 +259,15 @@ void BillsGather::AccumulateGatherNode(TCacheGatherNode& node, const TKvBillsIte
 void BillsGather::PruneDeepNodes()
 {
     const int deepest = static_cast<int>(m_run.level) + 1;
-    for (TCacheGatherNode* node : m_progressiveItems) {
-        if (m_tree.FindNode(node->ID) == node && node->Depth() > deepest) {
+    // Removing a node frees its descendants, which may stand later in the list: go by ID, not by pointer.
+    std::vector<int> ids;
+    ids.reserve(m_progressiveItems.size());
+    for (const TCacheGatherNode* node : m_progressiveItems)
+        ids.push_back(node->ID);
+    m_progressiveItems.clear();
+    for (const int id : ids) {
+        TCacheGatherNode* node = m_tree.FindGatherNode(id);
+        if (node && node->Depth() > deepest) {
             for (int type = 0; type < TCacheGatherTree::kProgressiveTypeCount; ++type) {
                 if (m_tree.GetProgressiveFeeNode(TCacheGatherTree::kFirstProgressiveType + type) == node)
                     m_tree.SetProgressiveFeeNode(TCacheGatherTree::kFirstProgressiveType + type, nullptr);
