@@ -257,7 +257,7 @@ TEST_F(TakeoffFixture, ExcelBlockTakesThePlaceOfTheSelectedBill)
 {
     const int earthwork = Earthwork().ID();
     const QString before = Outline(*Earthwork().Parent());
-    TKvBillsItem& place = AddBill({.code = u"新"_s, .name = u"新清单"_s});
+    const int place = AddBill({.code = u"新"_s, .name = u"新清单"_s}).ID(); // the import frees the bill
     const int undoDepth = Project().OpManager().UndoCount();
     const Currency total = GrandTotal();
 
@@ -269,7 +269,7 @@ TEST_F(TakeoffFixture, ExcelBlockTakesThePlaceOfTheSelectedBill)
         </Bills></Bills><Bills Code="206" Name="填方"/>)"_s));
     port.Import();
 
-    EXPECT_EQ(Project().BillsTree().FindItem(place.ID()), nullptr);
+    EXPECT_EQ(Project().BillsTree().FindItem(place), nullptr);
     const TKvBillsItem& cut = BillOfCode(u"205"_s);
     EXPECT_EQ(cut.PrevSibling(), &Bill(earthwork));
     EXPECT_EQ(cut.NextSibling(), &BillOfCode(u"206"_s));
