@@ -1,3 +1,4 @@
+#include "foundation/messages/progress_display.h"
 #include "interchange/ebid/bid_pdf.h"
 #include "interchange/ebid/ebid_export.h"
 #include "model/bills/bills_item.h"
@@ -22,6 +23,24 @@ namespace {
 const QDateTime kExportTime(QDate(2026, 1, 1), QTime(8, 0));
 // 2026-01-01 08:00:00 read as UTC: 20454 days and eight hours.
 const QString kEntryTitle = u"jt-1767254400"_s;
+
+/// Keeps what the progress window was asked to show.
+class RecordedProgress : public ProgressDisplay
+{
+public:
+    void Show(const ProgressState& state) override
+    {
+        if (const QString line = state.title + u' ' + state.message; shown.isEmpty() || shown.back() != line)
+            shown.append(line);
+    }
+    void Close(bool) override {}
+    void SetStatus(int, const QString&, int) override {}
+    void StepStatus(int, const QString&) override {}
+    void BeginBusy() override {}
+    void EndBusy() override {}
+
+    QStringList shown;
+};
 
 class EBidPackage : public RationProject
 {
@@ -121,6 +140,33 @@ TEST_F(EBidPackage, ACleanBidLeavesOneStampedPackageOfTheDocumentAndItsReports)
     EXPECT_TRUE(info->Attribute(u"软件校验码").endsWith(u"@"_s + Md5Hex(pdf)))
         << info->Attribute(u"软件校验码").toStdString();
     EXPECT_EQ(FindSchemaViolation(xml, ReadFile(EBidSchemaFile())), std::nullopt);
+}
+
+TEST_F(EBidPackage, TheExportShowsItsStepsInTheProgressWindow)
+{
+    FillBidProperties();
+    RecordedProgress progress;
+    {
+        const ProgressDisplayScope recorded(progress);
+        ASSERT_EQ(Export(ExportKind::Bid).outcome, EBidResult::Outcome::Written);
+    }
+    const auto shownAt = [&progress](const QString& line) { return progress.shown.indexOf(line); };
+    const QString steps[] = {
+        u"导出XML文件>>> 正在后台打开第 1 个项目..."_s,
+        u"导出XML文件-投标 >>> 生成根结点..."_s,
+        u"导出XML文件-投标 >>> 存储XML文件..."_s,
+        u"导出XML文件>>> 校验XML文件..."_s,
+        u"导出XML文件>>> 生成PDF文件..."_s,
+        u"导出XML文件>>> 压缩电子标文件..."_s,
+        u"导出XML文件>>> 电子标文件校验..."_s,
+    };
+    for (int step = 0; step < static_cast<int>(std::size(steps)); ++step) {
+        EXPECT_GE(shownAt(steps[step]), 0) << steps[step].toStdString() << "\n"
+                                           << progress.shown.join(u'\n').toStdString();
+        if (step > 0) {
+            EXPECT_GT(shownAt(steps[step]), shownAt(steps[step - 1])) << steps[step].toStdString();
+        }
+    }
 }
 
 TEST_F(EBidPackage, ATenderWithAZeroQuantityInItsFirstSectionLeavesTheOlderPackage)

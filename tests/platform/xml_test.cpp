@@ -6,6 +6,7 @@
 #include <QBuffer>
 
 #include <gtest/gtest.h>
+#include <libxml/parserInternals.h>
 
 namespace kovalt {
 namespace {
@@ -104,6 +105,29 @@ TEST(Xml, ValidatesAgainstASchema)
     EXPECT_TRUE(FindSchemaViolation("<金额>多</金额>", schema).value().contains(u"金额"));
     EXPECT_TRUE(FindSchemaViolation("<金额>", schema));
     EXPECT_TRUE(FindSchemaViolation("<金额>1</金额>", "no schema"));
+}
+
+xmlParserInput* RefuseEverything(const char*, const char*, xmlParserCtxt*)
+{
+    return nullptr;
+}
+
+TEST(Xml, ValidationLoadsNothingAndLeavesTheProcessLoaderAsItWas)
+{
+    const xmlExternalEntityLoader original = xmlGetExternalEntityLoader();
+    xmlSetExternalEntityLoader(RefuseEverything);
+    const QByteArray including = "<s:schema xmlns:s='http://www.w3.org/2001/XMLSchema'>"
+                                 "<s:include schemaLocation='file:///etc/hostname'/>"
+                                 "<s:element name='a' type='s:string'/></s:schema>";
+    const QByteArray entity = "<!DOCTYPE a [<!ENTITY x SYSTEM 'file:///etc/hostname'>]><a>&x;</a>";
+    const QByteArray simple = "<s:schema xmlns:s='http://www.w3.org/2001/XMLSchema'>"
+                              "<s:element name='a' type='s:string'/></s:schema>";
+
+    EXPECT_TRUE(FindSchemaViolation("<a/>", including));
+    EXPECT_EQ(xmlGetExternalEntityLoader(), &RefuseEverything);
+    xmlSetExternalEntityLoader(original);
+    FindSchemaViolation(entity, simple);
+    EXPECT_EQ(xmlGetExternalEntityLoader(), original);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "interchange/ebid/ebid_export.h"
 
+#include "foundation/messages/progress.h"
 #include "foundation/settings/config_info.h"
 #include "foundation/settings/installation.h"
 #include "foundation/settings/product_texts.h"
@@ -27,6 +28,9 @@ const QString kRootName = u"浙江交通建设工程"_s;
 const QString kSchemaName = u"浙江公路工程计价成果文件数据标准.xsd"_s;
 const QString kStampToolName = u"bidseal"_s;
 constexpr int kStampTimeoutMs = 120'000;
+// The export's own gauge runs to 100 in five equal steps; the port shows its own while it writes.
+constexpr int kProgressMaximum = 100;
+constexpr int kProgressStep = 20;
 
 /// A required property: its key and the caption that the hint names.
 struct Required
@@ -187,6 +191,7 @@ EBidResult ExportEBidPackage(TManageProjects& catalogue, const EBidRequest& requ
     if (sections.empty())
         return {.outcome = EBidResult::Outcome::NoSections};
 
+    const ProgressScope progress(kProgressMaximum, u"导出XML文件>>>"_s);
     const bool adjusted = request.kind == ExportKind::Bid && request.adjusted;
     TKvExportPDF_ZheJiang pdf(catalogue, request.buildProjectId, request.kind, adjusted);
     const auto scratch = ScratchFolder();
@@ -212,17 +217,22 @@ EBidResult ExportEBidPackage(TManageProjects& catalogue, const EBidRequest& requ
         if (request.kind == ExportKind::Tender && request.sectionPasses && !request.sectionPasses(section))
             allPassed = false;
     });
+    StepProgress(kProgressStep, u"正在后台打开第 1 个项目..."_s);
     port.Export(false);
     if (!allPassed)
         return {.outcome = EBidResult::Outcome::Refused};
+    StepProgress(kProgressStep, u"校验XML文件..."_s);
     if (const QString failure = CheckAgainstSchema(xmlFile, request.schemaFile); !failure.isEmpty())
         return {.outcome = EBidResult::Outcome::Refused, .message = failure};
     if (pdf.PageCount() == 0)
         return {.outcome = EBidResult::Outcome::Refused, .message = EmptyPdfMessage(pdf)};
 
+    StepProgress(kProgressStep, u"生成PDF文件..."_s);
     pdf.SavePdf(pdfFile);
+    StepProgress(kProgressStep, u"压缩电子标文件..."_s);
     const QString draft = scratch->filePath(ExtractFileName(request.packagePath));
     ReplaceFile(draft, PackageBytes(xmlFile, pdfFile));
+    StepProgress(kProgressStep, u"电子标文件校验..."_s);
     const QString stampProblem = Stamp(request.stampTool, draft);
     CreateFolder(ExtractFilePath(request.packagePath));
     ReplaceFile(request.packagePath, ReadFile(draft));

@@ -5,6 +5,7 @@
 #include "platform/text_encoding.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -389,8 +390,11 @@ std::optional<QString> FindSchemaViolation(QByteArrayView document, QByteArrayVi
             xmlReadMemory(utf8.constData(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
                           XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_BIG_LINES));
     };
-    // A schema could otherwise include other files, or fetch them.
+    // A schema could otherwise include other files, or fetch them. The loader is the whole process's, so the one in
+    // force before comes back however validation ends.
+    const xmlExternalEntityLoader previousLoader = xmlGetExternalEntityLoader();
     xmlSetExternalEntityLoader([](const char*, const char*, xmlParserCtxt*) -> xmlParserInput* { return nullptr; });
+    const auto restoreLoader = qScopeGuard([previousLoader] { xmlSetExternalEntityLoader(previousLoader); });
     const ErrorCollector errors;
 
     const auto schemaTree = read(schema);
