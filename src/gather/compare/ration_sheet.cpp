@@ -96,18 +96,43 @@ const QString& RationStatement()
     return statement;
 }
 
+// The side columns that differ from line to line; the others are the ration's, read once for all its lines.
+constexpr int kAmountColumn = 0, kTotalPriceColumn = 1, kGLJQuantityColumn = 6;
+
+bool IsLineColumn(int column)
+{
+    return column == kAmountColumn || column == kTotalPriceColumn || column == kGLJQuantityColumn;
+}
+
+using RationFigures = std::array<Variant, kSideColumnCount>;
+
 /// A resource line group of one file as the ration query gives it.
 struct RationLine
 {
     int billId = 0, rationId = 0, rationSerialNo = 0, type = 0, sortParam = 0;
     QString code, name, unit, rationCode;
-    double budgetPrice = 0;
-    std::array<Variant, kSideColumnCount> side;
+    double budgetPrice = 0, amount = 0, totalPrice = 0, gljQuantity = 0;
+    std::shared_ptr<const RationFigures> ration;
+
+    Variant SideValue(int column) const
+    {
+        switch (column) {
+        case kAmountColumn:
+            return amount;
+        case kTotalPriceColumn:
+            return totalPrice;
+        case kGLJQuantityColumn:
+            return gljQuantity;
+        default:
+            return (*ration)[column];
+        }
+    }
 
     /// Rations pair by their code, or by their name when they have none.
     QString RationKey() const
     {
-        return rationCode.isEmpty() ? u'\x1e' + side[kRationNameColumn].ToString().toLower() : rationCode.toLower();
+        return rationCode.isEmpty() ? u'\x1e' + (*ration)[kRationNameColumn].ToString().toLower()
+                                    : rationCode.toLower();
     }
 };
 
@@ -128,10 +153,23 @@ std::vector<RationLine> ReadRationLines(SqlDatabase& database)
         line.type = query.IntAt(8);
         line.sortParam = query.IntAt(9);
         line.rationCode = query.TextAt(10);
-        for (int c = 0; c < kSideColumnCount; ++c) {
-            line.side[c] = IsTextColumn(kSideColumns[c]) ? Variant(query.TextAt(kFirstSideColumn + c))
-                                                         : Variant(query.DoubleAt(kFirstSideColumn + c));
+        line.amount = query.DoubleAt(kFirstSideColumn + kAmountColumn);
+        line.totalPrice = query.DoubleAt(kFirstSideColumn + kTotalPriceColumn);
+        line.gljQuantity = query.DoubleAt(kFirstSideColumn + kGLJQuantityColumn);
+        // The lines of a ration come together; a priced item and a bill priced by hand are rations of one line.
+        const RationLine* previous = lines.size() > 1 ? &lines[lines.size() - 2] : nullptr;
+        if (previous && previous->billId == line.billId && previous->rationId == line.rationId && line.rationId >= 0) {
+            line.ration = previous->ration;
+            continue;
         }
+        auto figures = std::make_shared<RationFigures>();
+        for (int c = 0; c < kSideColumnCount; ++c) {
+            if (IsLineColumn(c))
+                continue;
+            (*figures)[c] = IsTextColumn(kSideColumns[c]) ? Variant(query.TextAt(kFirstSideColumn + c))
+                                                          : Variant(query.DoubleAt(kFirstSideColumn + c));
+        }
+        line.ration = std::move(figures);
     }
     return lines;
 }
@@ -544,9 +582,9 @@ void TKvProjectCompareDM::FillRationLines(const OpenPair& files)
             sheet.Set(row, field.toString(), value);
         for (int c = 0; c < kSideColumnCount; ++c) {
             if (record.source)
-                row.GetValue(sourceColumns[c]).SetAsVariant(record.source->side[c]);
+                row.GetValue(sourceColumns[c]).SetAsVariant(record.source->SideValue(c));
             if (record.compare)
-                row.GetValue(compareColumns[c]).SetAsVariant(record.compare->side[c]);
+                row.GetValue(compareColumns[c]).SetAsVariant(record.compare->SideValue(c));
         }
     }
 }
