@@ -108,14 +108,16 @@ ComparedBills ComparedBills::FromRows(const GatherTable& sheet)
     }
     const int count = static_cast<int>(side.m_bills.size());
     std::vector<bool> isNext(count, false);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         side.m_bills[i].parent = positionOf.value(links[i].first, -1);
-        side.m_bills[i].next = positionOf.value(links[i].second, -1);
-        if (side.m_bills[i].next == i ||
-            (side.m_bills[i].next >= 0 && side.m_bills[side.m_bills[i].next].parent != side.m_bills[i].parent))
-            side.m_bills[i].next = -1;
-        if (side.m_bills[i].next >= 0)
-            isNext[side.m_bills[i].next] = true;
+    for (int i = 0; i < count; ++i) {
+        // A sibling link to the bill itself or across parents is a damaged one.
+        int& next = side.m_bills[i].next;
+        next = positionOf.value(links[i].second, -1);
+        if (next == i || (next >= 0 && side.m_bills[next].parent != side.m_bills[i].parent))
+            next = -1;
+        if (next >= 0)
+            isNext[next] = true;
     }
     // The head of each chain is the sibling that follows no other.
     for (int i = 0; i < count; ++i) {

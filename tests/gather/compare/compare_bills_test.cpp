@@ -38,10 +38,11 @@ protected:
     }
 
     /// The rows of the comparison with that code, in the sheet's order.
-    std::vector<TlmDataRecord*> RowsOf(const QString& code)
+    std::vector<TlmDataRecord*> RowsOf(const QString& code) { return RowsOf(code, m_compare); }
+    static std::vector<TlmDataRecord*> RowsOf(const QString& code, TKvProjectCompareDM& module)
     {
         std::vector<TlmDataRecord*> rows;
-        GatherTable& sheet = m_compare.Compare();
+        GatherTable& sheet = module.Compare();
         for (TlmDataRecord* row : sheet.Rows()) {
             if (sheet.Text(*row, u"Code"_s) == code)
                 rows.push_back(row);
@@ -84,6 +85,34 @@ TEST_F(BillsComparison, ABudgetLeafShowsBothSidesAndTheirDifferences)
     GetConfigInfo().SetFloatRange(0.05);
     ASSERT_TRUE(Compare());
     EXPECT_TRUE(RowsOf(u"10201"_s).empty());
+}
+
+TEST_F(BillsComparison, AGatherOfEachSideComparesUnderTheNamesItWasGiven)
+{
+    Submitted(ProjectType::Budget);
+    AddFigured(u"10201"_s, {.total = 50000, .quantity = 100});
+    Audited(ProjectType::Budget);
+    AddFigured(u"10201"_s, {.total = 46800, .quantity = 90});
+    for (const auto& [name, side] :
+         {std::pair{u"原报"_s, GatherSide::Submitted}, std::pair{u"审核"_s, GatherSide::Audited}}) {
+        SectionList sections = AllSections();
+        for (TProjChapterSum& section : sections)
+            section.selected = section.name == name;
+        ASSERT_TRUE(Module().GatherForCompare(BuildProjectID(), sections, {.level = GatherLevel::Lowest}, side));
+    }
+    TKvProjectCompareDM& compare = Module().CompareModule();
+    compare.SetGatherNames(u"审核汇总"_s, u"原报汇总"_s);
+    ASSERT_TRUE(compare.CompareProjects({}, {}, false, true, {}));
+
+    const std::vector<TlmDataRecord*> rows = RowsOf(u"10201"_s, compare);
+    ASSERT_EQ(rows.size(), 1u);
+    GatherTable& sheet = compare.Compare();
+    EXPECT_EQ(sheet.Text(*rows[0], u"SourceEcoLine"_s), u"500.00"_s);
+    EXPECT_EQ(sheet.Text(*rows[0], u"CompareQuantity"_s), u"90.000"_s);
+    EXPECT_EQ(sheet.Number(*rows[0], u"DifferPrice"_s), -3200);
+    GatherTable& names = compare.ProjNames();
+    EXPECT_EQ(names.Text(names.Row(0), u"CompareName"_s), u"审核汇总"_s);
+    EXPECT_EQ(names.Text(names.Row(0), u"SourceName"_s), u"原报汇总"_s);
 }
 
 TEST_F(BillsComparison, SiblingsOfOneCodePairInOrderAndTheRestStandByCodeOrder)
