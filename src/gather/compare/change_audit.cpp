@@ -155,6 +155,7 @@ private:
     QString AuditedRationText(int rationId) const;
     void AuditPropertyTable(QStringView table);
     void AuditProjData();
+    void AddPropertyChange(const QString& label, const QString& submitted, const QString& audited);
 
     TKvProject& m_audited;
     TKvProject& m_submitted;
@@ -162,6 +163,8 @@ private:
     int m_rowCount = 0;
     QHash<int, const TKvBillsRecord*> m_auditedBills;
     QSet<int> m_deletedBills, m_deletedRations, m_addedRations;
+    /// A property that two tables both keep is reported once.
+    QSet<QString> m_reportedProperties;
 };
 
 void ChangeAudit::Add(const Row& row)
@@ -445,10 +448,7 @@ void ChangeAudit::AuditProjData()
         const int other = submitted.ColumnIndex(name);
         if (label.isEmpty() || other < 0)
             continue;
-        const QString is = audited.ValueAt(column).ToString();
-        const QString was = submitted.ValueAt(other).ToString();
-        if (!SamePropertyValue(was, is))
-            Add({.kind = u"项目属性"_s, .object = label, .result = u"“%1”改“%2”"_s.arg(was, is)});
+        AddPropertyChange(label, submitted.ValueAt(other).ToString(), audited.ValueAt(column).ToString());
     }
 }
 
@@ -468,10 +468,16 @@ void ChangeAudit::AuditPropertyTable(QStringView table)
         const auto was = before.constFind(name);
         if (label.isEmpty() || was == before.cend())
             continue;
-        const QString is = rows.ValueAt(1).ToString();
-        if (!SamePropertyValue(*was, is))
-            Add({.kind = u"项目属性"_s, .object = label, .result = u"“%1”改“%2”"_s.arg(*was, is)});
+        AddPropertyChange(label, *was, rows.ValueAt(1).ToString());
     }
+}
+
+void ChangeAudit::AddPropertyChange(const QString& label, const QString& submitted, const QString& audited)
+{
+    if (SamePropertyValue(submitted, audited) || m_reportedProperties.contains(label))
+        return;
+    m_reportedProperties.insert(label);
+    Add({.kind = u"项目属性"_s, .object = label, .result = u"“%1”改“%2”"_s.arg(submitted, audited)});
 }
 
 } // namespace
