@@ -45,16 +45,16 @@ bool RunFileComparison(TKvProjectCompareDM& compare, CompareReportKind kind, con
         done = compare.CompareProperties(auditedFile, submittedFile);
         break;
     case CompareReportKind::Resources:
-        done = compare.CompareResources(auditedFile, submittedFile, ResourceFilter::All);
+        done = compare.CompareResources(auditedFile, submittedFile, GLJCompareMode::All);
         break;
-    case CompareReportKind::Labour:
-        done = compare.CompareResources(auditedFile, submittedFile, ResourceFilter::Labour);
+    case CompareReportKind::ResourcePrices:
+        done = compare.CompareResources(auditedFile, submittedFile, GLJCompareMode::PriceChanged);
         break;
-    case CompareReportKind::ResourceMaterials:
-        done = compare.CompareResources(auditedFile, submittedFile, ResourceFilter::Materials);
+    case CompareReportKind::ResourceQuantities:
+        done = compare.CompareResources(auditedFile, submittedFile, GLJCompareMode::QuantityChanged);
         break;
-    case CompareReportKind::Machines:
-        done = compare.CompareResources(auditedFile, submittedFile, ResourceFilter::Machines);
+    case CompareReportKind::ResourceTotals:
+        done = compare.CompareResources(auditedFile, submittedFile, GLJCompareMode::WithTypeTotals);
         break;
     case CompareReportKind::Changes:
         done = compare.AuditProjects(auditedFile, submittedFile);
