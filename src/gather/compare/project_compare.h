@@ -121,6 +121,9 @@ public:
         QString sourceName, compareName;
     };
     const MaterialTotals& MaterialSheetTotals() const { return m_materialTotals; }
+    /// Lays out `MtlGatherCompare`, `MtlGatherSource` and `ProjFees`, into which a gather hands over its materials and
+    /// fees before a gather-mode material sheet. Sheets already laid out keep their rows.
+    void PrepareMaterialGatherSheets();
 
     // Each sheet-group above owns its block of sheets below; a filtered view over a sheet is declared beside it.
 
