@@ -11,7 +11,9 @@ namespace kovalt {
 
 class MainFrame;
 class TKvProject;
+class TKvReportBPCompareForm;
 class TKvReportCompareForm;
+class TKvReportSelectMultiProjectsForm;
 class TManageProjects;
 
 /// The pickers of one reports window, each made when a report first needs it and kept until the window closes, so
@@ -34,11 +36,18 @@ public:
 
 private:
     TKvReportCompareForm& MakeFilePicker(ComparePicker picker);
+    std::optional<CompareOutcome> RunFilePicker(const TKvProject& project, ComparePicker picker,
+                                                CompareReportKind kind);
+    std::optional<CompareOutcome> RunBuildProjectPicker(const TKvProject& project, ComparePicker picker,
+                                                        CompareReportKind kind);
+    std::optional<CompareOutcome> RunApprovedBudgetPicker(const TKvProject& project);
 
     QWidget& m_parent;
     TManageProjects& m_catalogue;
     MainFrame* m_main;
     std::map<ComparePicker, std::unique_ptr<TKvReportCompareForm>> m_filePickers;
+    std::map<ComparePicker, std::unique_ptr<TKvReportBPCompareForm>> m_buildProjectPickers;
+    std::unique_ptr<TKvReportSelectMultiProjectsForm> m_approvedBudget;
 };
 
 } // namespace kovalt
