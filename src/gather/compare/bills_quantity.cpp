@@ -115,7 +115,7 @@ QString QuantityStatement(bool bills)
                g.OrderNum
         FROM Groups g LEFT JOIN Names n ON n.Code = g.Code
         UNION ALL
-        SELECT '', '未计分摊项', '', 0, 0, '1', 1 FROM Uncoded HAVING COUNT(*) > 0
+        SELECT '', '未计分摊项', '', 0, 0, '1', 1 WHERE EXISTS (SELECT 1 FROM Uncoded)
         UNION ALL
         SELECT COALESCE(Code, ''), Name, Units,
                CASE WHEN COALESCE(DesignQuantity, 0) = 0 THEN Quantity ELSE DesignQuantity END, TotalPrice, '1', 2
@@ -264,12 +264,13 @@ TotalRow BillTotal(SqlDatabase& database, int billId, TotalNum num, const QStrin
 
 TotalRow InterimTotal(SqlDatabase& database)
 {
-    SqlStatement sum = database.Prepare(
-        u"SELECT COALESCE(SUM(TotalPrice), 0), COALESCE(SUM(TenderTotalPrice), 0) FROM Bills b "
-        "WHERE IsSpecialInterim = 1 AND NOT EXISTS (SELECT 1 FROM Bills c WHERE c.ParentID = b.ID)");
+    SqlStatement sum =
+        database.Prepare(u"SELECT COALESCE(SUM(TotalPrice), 0), COALESCE(SUM(TenderTotalPrice), 0) FROM Bills b "
+                         "WHERE IsSpecialInterim = 1 AND NOT EXISTS (SELECT 1 FROM Bills c WHERE c.ParentID = b.ID)");
     sum.Step();
-    return {u"003"_s, u"已包含在各章合计中的材料、工程设备、专业工程暂估价合计"_s, sum.DoubleAt(0), sum.DoubleAt(1),
-            Interim, 0};
+    return {u"003"_s,        u"已包含在各章合计中的材料、工程设备、专业工程暂估价合计"_s,
+            sum.DoubleAt(0), sum.DoubleAt(1),
+            Interim,         0};
 }
 
 // Dayworks and the provisional sum are the fixed bills of a bills project, so that 001 + 002 + 004 is its bid.
@@ -319,8 +320,7 @@ bool TKvProjectCompareDM::CompareBillsQuantity(const QString& auditedFile, const
     return FillBillsQuantity(auditedFile, submittedFile, fromGather);
 }
 
-bool TKvProjectCompareDM::FillBillsQuantity(const QString& auditedFile, const QString& submittedFile,
-                                            bool fromGather)
+bool TKvProjectCompareDM::FillBillsQuantity(const QString& auditedFile, const QString& submittedFile, bool fromGather)
 {
     SetAutoID(true);
     std::vector<QuantityRow> audited, submitted;
@@ -355,10 +355,10 @@ bool TKvProjectCompareDM::FillBillsQuantity(const QString& auditedFile, const QS
     const auto append = [&](const QuantityRow& item) -> TlmDataRecord& {
         TlmDataRecord& row = sheet.Append();
         const std::pair<QStringView, Variant> values[] = {
-            {u"B_Code", item.code}, {u"OrderCode", item.code},   {u"OrderID", item.orderNum},
-            {u"PartID", item.partId}, {u"Name", item.name},      {u"Units", item.units},
-            {u"SourceQuantity", 0.0}, {u"SourceTotalPrice", 0.0}, {u"CompareQuantity", 0.0},
-            {u"CompareTotalPrice", 0.0}, {u"SourcePrice", 0.0},  {u"ComparePrice", 0.0},
+            {u"B_Code", item.code},      {u"OrderCode", item.code},  {u"OrderID", item.orderNum},
+            {u"PartID", item.partId},    {u"Name", item.name},       {u"Units", item.units},
+            {u"SourceQuantity", 0.0},    {u"SourceTotalPrice", 0.0}, {u"CompareQuantity", 0.0},
+            {u"CompareTotalPrice", 0.0}, {u"SourcePrice", 0.0},      {u"ComparePrice", 0.0},
         };
         for (const auto& [field, value] : values)
             sheet.Set(row, field.toString(), value);
@@ -435,10 +435,14 @@ bool TKvProjectCompareDM::CompareTotals(const QString& auditedFile, const QStrin
         for (const TotalRow& item : ReadTotals(files->submitted.Project())) {
             TlmDataRecord& row = sheet.Append();
             const std::pair<QStringView, Variant> values[] = {
-                {u"B_Code", item.code},       {u"Name", item.name},
-                {u"SourceTotalPrice", item.total}, {u"TenderSourceTotalPrice", item.tenderTotal},
-                {u"CompareTotalPrice", 0.0},  {u"TenderCompareTotalPrice", 0.0},
-                {u"Num", item.num},           {u"SerialNo", item.serialNo},
+                {u"B_Code", item.code},
+                {u"Name", item.name},
+                {u"SourceTotalPrice", item.total},
+                {u"TenderSourceTotalPrice", item.tenderTotal},
+                {u"CompareTotalPrice", 0.0},
+                {u"TenderCompareTotalPrice", 0.0},
+                {u"Num", item.num},
+                {u"SerialNo", item.serialNo},
             };
             for (const auto& [field, value] : values)
                 sheet.Set(row, field.toString(), value);
@@ -472,8 +476,7 @@ bool TKvProjectCompareDM::CompareTotals(const QString& auditedFile, const QStrin
             sheet.Set(row, u"DifferentTotalPrice"_s,
                       sheet.Number(row, u"CompareTotalPrice"_s) - sheet.Number(row, u"SourceTotalPrice"_s));
             sheet.Set(row, u"TenderDifferentTotalPrice"_s,
-                      sheet.Number(row, u"TenderCompareTotalPrice"_s) -
-                          sheet.Number(row, u"TenderSourceTotalPrice"_s));
+                      sheet.Number(row, u"TenderCompareTotalPrice"_s) - sheet.Number(row, u"TenderSourceTotalPrice"_s));
         }
     }
     WriteProjData(files->audited.File());

@@ -93,17 +93,10 @@ double BuildingCostOf(SqlDatabase& database)
 void TKvProjectCompareDM::PrepareMaterialGatherSheets()
 {
     using enum FieldType;
-    const Column gathered[] = {{u"CodeSN"_s, Integer},
-                               {u"CodeDis"_s, Integer},
-                               {u"Name"_s, String, 50},
-                               {u"Unit"_s, String, 12},
-                               {u"SumAmount"_s},
-                               {u"AvgBudgetPrice"_s},
-                               {u"BuildSumPrice"_s},
-                               {u"Main"_s, Boolean},
-                               {u"TenderSumAmount"_s},
-                               {u"TenderAvgBudgetPrice"_s},
-                               {u"TenderBuildSumPrice"_s}};
+    const Column gathered[] = {{u"CodeSN"_s, Integer},      {u"CodeDis"_s, Integer},   {u"Name"_s, String, 50},
+                               {u"Unit"_s, String, 12},     {u"SumAmount"_s},          {u"AvgBudgetPrice"_s},
+                               {u"BuildSumPrice"_s},        {u"Main"_s, Boolean},      {u"TenderSumAmount"_s},
+                               {u"TenderAvgBudgetPrice"_s}, {u"TenderBuildSumPrice"_s}};
     for (GatherTable* sheet : {&m_mtlGatherCompare, &m_mtlGatherSource}) {
         if (!sheet->HasColumn(u"CodeDis"_s))
             sheet->Rebuild(gathered);
@@ -123,10 +116,10 @@ void TKvProjectCompareDM::PrepareMaterialSheets()
 {
     using enum FieldType;
     PrepareMaterialGatherSheets();
-    std::vector<Column> work{{u"ID"_s, Integer}, {u"Code"_s, WideString, 255}, {u"Name"_s, WideString, 128},
-                             {u"Unit"_s, String, 10}};
-    std::vector<Column> material{{u"ID"_s, Integer},       {u"ParentID"_s, Integer},      {u"NextID"_s, Integer},
-                                 {u"CodeSN"_s, Integer},   {u"Code"_s, WideString, 255}, {u"Name"_s, String, 50},
+    std::vector<Column> work{
+        {u"ID"_s, Integer}, {u"Code"_s, WideString, 255}, {u"Name"_s, WideString, 128}, {u"Unit"_s, String, 10}};
+    std::vector<Column> material{{u"ID"_s, Integer},     {u"ParentID"_s, Integer},     {u"NextID"_s, Integer},
+                                 {u"CodeSN"_s, Integer}, {u"Code"_s, WideString, 255}, {u"Name"_s, String, 50},
                                  {u"Unit"_s, String, 20}};
     for (QStringView side : {u"Source", u"Compare", u"Differ"}) {
         for (QStringView value : {u"Amount", u"BudgetPrice", u"Price", u"MatePercent", u"BuildPercent"}) {

@@ -40,7 +40,8 @@ public:
     QString Percent(QStringView sql) const { return Number(sql) + u'%'; }
     QString FloatProperty(QStringView name) const
     {
-        return OrBlank(Number(u"SELECT ItemValue FROM ProjFloatProperty WHERE Name = ? ORDER BY ID", {name.toString()}));
+        return OrBlank(
+            Number(u"SELECT ItemValue FROM ProjFloatProperty WHERE Name = ? ORDER BY ID", {name.toString()}));
     }
     QString TextProperty(QStringView name) const
     {
@@ -56,10 +57,7 @@ public:
     {
         return Text(u"SELECT Name FROM RelaFileList WHERE FileType = ? ORDER BY ID", {fileType});
     }
-    QString MachineLabour(int code) const
-    {
-        return Number(u"SELECT Price FROM MachineLabours WHERE Code = ?", {code});
-    }
+    QString MachineLabour(int code) const { return Number(u"SELECT Price FROM MachineLabours WHERE Code = ?", {code}); }
 
 private:
     // A property that a file does not have reads as a blank, so that the report keeps its line.
@@ -112,11 +110,11 @@ std::vector<std::pair<int, std::pair<QString, QString>>> ReadProperties(SqlDatab
     std::vector<std::pair<int, std::pair<QString, QString>>> rows;
     for (const PropertyRow& row : PropertyRows())
         rows.push_back({row.snid, {row.label, row.value(reader)}});
-    SqlStatement params =
-        database.Prepare(u"SELECT ID, Name, Caption FROM FeeParams WHERE MinorID = 0 AND ID NOT IN (?, ?, ?) ORDER BY ID",
-                         {kOmittedFeeParams[0], kOmittedFeeParams[1], kOmittedFeeParams[2]});
+    SqlStatement params = database.Prepare(
+        u"SELECT ID, Name, Caption FROM FeeParams WHERE MinorID = 0 AND ID NOT IN (?, ?, ?) ORDER BY ID",
+        {kOmittedFeeParams[0], kOmittedFeeParams[1], kOmittedFeeParams[2]});
     while (params.Step())
-        rows.push_back({kFirstFeeParamRow + params.IntAt(0), {params.TextAt(1) + u"：", params.TextAt(2)}});
+        rows.push_back({kFirstFeeParamRow + params.IntAt(0), {params.TextAt(1) + u"："_s, params.TextAt(2)}});
     return rows;
 }
 

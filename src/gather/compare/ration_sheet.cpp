@@ -18,13 +18,15 @@ namespace {
 using Column = GatherTable::Column;
 
 // The fee and figure columns that each side of a resource line carries, in the order the ration query gives them.
-constexpr QStringView kSideColumns[] = {
-    u"Amount",          u"TotalPrice",       u"RationName",       u"RationUnit",       u"RationQuantity",
-    u"CodeForReport",   u"GLJQuantity",      u"RationProjName",   u"OtherDirectFee",   u"InDirectFee",
-    u"Profit",          u"Tax",              u"BuildingFee",      u"UnitBuildingFee",  u"BillUnitBuildingFee",
-    u"OtherMaterialFee", u"OtherMachineFee", u"ProfitRate",       u"TaxRate",          u"OtherFee1Rate",
-    u"OtherFee2Rate",   u"LocaleFeeRate",    u"ManageFeeRate",    u"OtherFee1",        u"OtherFee2",
-    u"LocaleFee",       u"ManageFee"};
+constexpr QStringView kSideColumns[] = {u"Amount",           u"TotalPrice",      u"RationName",
+                                        u"RationUnit",       u"RationQuantity",  u"CodeForReport",
+                                        u"GLJQuantity",      u"RationProjName",  u"OtherDirectFee",
+                                        u"InDirectFee",      u"Profit",          u"Tax",
+                                        u"BuildingFee",      u"UnitBuildingFee", u"BillUnitBuildingFee",
+                                        u"OtherMaterialFee", u"OtherMachineFee", u"ProfitRate",
+                                        u"TaxRate",          u"OtherFee1Rate",   u"OtherFee2Rate",
+                                        u"LocaleFeeRate",    u"ManageFeeRate",   u"OtherFee1",
+                                        u"OtherFee2",        u"LocaleFee",       u"ManageFee"};
 constexpr int kSideColumnCount = static_cast<int>(std::size(kSideColumns));
 constexpr int kRationNameColumn = 2;
 
@@ -233,10 +235,7 @@ private:
         }
     }
 
-    bool BudgetKind() const
-    {
-        return m_type >= ProjectType::Budget && m_type <= ProjectType::BillsBudget;
-    }
+    bool BudgetKind() const { return m_type >= ProjectType::Budget && m_type <= ProjectType::BillsBudget; }
 
     double QuantityOf(const TKvBillsItem& bill, bool coded) const
     {
@@ -262,10 +261,7 @@ private:
         return key;
     }
 
-    int TakeTopLevelID(int billId)
-    {
-        return m_tree.FindNode(billId) ? m_nextId++ : billId;
-    }
+    int TakeTopLevelID(int billId) { return m_tree.FindNode(billId) ? m_nextId++ : billId; }
 
     // A top-level bill pairs by its ID; any other with the k-th audited sibling of its code and name, when it is the
     // k-th of them under its parent.
@@ -316,12 +312,9 @@ private:
     std::set<int> m_pairedTopLevel;
 };
 
-int LargestBillID(const TKvBillsTree& bills)
+int LargestBillID(TKvProject& project)
 {
-    int largest = 0;
-    for (int i = 0; i < bills.Count(); ++i)
-        largest = std::max(largest, bills.Item(i)->ID());
-    return largest;
+    return project.GetConnection().QueryValue(u"SELECT MAX(ID) FROM Bills").ToInt();
 }
 
 } // namespace
@@ -330,22 +323,38 @@ void TKvProjectCompareDM::PrepareRationSheets()
 {
     using enum FieldType;
     const Column bills[] = {
-        {u"ID"_s, Integer},          {u"ParentID"_s, Integer},        {u"NextSiblingID"_s, Integer},
-        {u"SourceID"_s, Integer},    {u"CompareID"_s, Integer},       {u"Code"_s, String, 20},
-        {u"BCode"_s, String, 50},    {u"FullCode"_s, String, 50},     {u"Name"_s, String, 255},
-        {u"Units"_s, String, 50},    {u"SourceQuantity"_s},           {u"CompareQuantity"_s},
-        {u"SourceUnitPrice"_s},      {u"CompareUnitPrice"_s},         {u"Flag"_s, Integer},
-        {u"IsCreatePriceAnalysis"_s, Boolean}, {u"IsLeaf"_s, Boolean}, {u"SerialNo"_s, Integer},
-        {u"TotalPriceIsZero"_s, Boolean}, {u"SourceProjName"_s, String, 50}, {u"CompareProjName"_s, String, 50},
-        {u"BuildProjName"_s, String, 50}, {u"Author"_s, String, 50},   {u"Auditor"_s, String, 50},
+        {u"ID"_s, Integer},
+        {u"ParentID"_s, Integer},
+        {u"NextSiblingID"_s, Integer},
+        {u"SourceID"_s, Integer},
+        {u"CompareID"_s, Integer},
+        {u"Code"_s, String, 20},
+        {u"BCode"_s, String, 50},
+        {u"FullCode"_s, String, 50},
+        {u"Name"_s, String, 255},
+        {u"Units"_s, String, 50},
+        {u"SourceQuantity"_s},
+        {u"CompareQuantity"_s},
+        {u"SourceUnitPrice"_s},
+        {u"CompareUnitPrice"_s},
+        {u"Flag"_s, Integer},
+        {u"IsCreatePriceAnalysis"_s, Boolean},
+        {u"IsLeaf"_s, Boolean},
+        {u"SerialNo"_s, Integer},
+        {u"TotalPriceIsZero"_s, Boolean},
+        {u"SourceProjName"_s, String, 50},
+        {u"CompareProjName"_s, String, 50},
+        {u"BuildProjName"_s, String, 50},
+        {u"Author"_s, String, 50},
+        {u"Auditor"_s, String, 50},
     };
     m_billsData.Rebuild(bills, u"idxSortBySN"_s, u"SerialNo"_s);
     m_billsData.Table().AddIndex(u"idxSortByID", u"ID");
 
-    std::vector<Column> lines{{u"GLJCode"_s, WideString, 255}, {u"GLJName"_s, String, 50}, {u"Unit"_s, String, 50},
-                              {u"BudgetPrice"_s}};
-    for (QStringView name : {u"NewBillsItemID", u"Zero", u"NewRationID", u"Type", u"RationSerialNo",
-                             u"BillsSerialNo", u"SortParam"})
+    std::vector<Column> lines{
+        {u"GLJCode"_s, WideString, 255}, {u"GLJName"_s, String, 50}, {u"Unit"_s, String, 50}, {u"BudgetPrice"_s}};
+    for (QStringView name :
+         {u"NewBillsItemID", u"Zero", u"NewRationID", u"Type", u"RationSerialNo", u"BillsSerialNo", u"SortParam"})
         lines.push_back({name.toString(), Integer});
     lines.push_back({u"RationCode"_s, String, 20});
     for (QStringView side : {u"Source", u"Compare"}) {
@@ -372,8 +381,8 @@ bool TKvProjectCompareDM::BuildBillsList(const OpenPair& files)
     TKvProject& audited = files.audited.Project();
     TKvProject& submitted = files.submitted.Project();
     // New nodes take IDs above every bill of both files, so that none meets a top-level bill's own.
-    const int firstFree = std::max(TCacheTree::kFirstFreeID,
-                                   std::max(LargestBillID(audited.BillsTree()), LargestBillID(submitted.BillsTree())) + 1);
+    const int firstFree =
+        std::max(TCacheTree::kFirstFreeID, std::max(LargestBillID(audited), LargestBillID(submitted)) + 1);
     BillsListBuilder builder(audited.GetProjType(), firstFree);
     builder.AddAudited(audited.BillsTree());
     builder.AddSubmitted(submitted.BillsTree());
@@ -415,7 +424,7 @@ void TKvProjectCompareDM::FillRationLines(const OpenPair& files)
     std::vector<LineRecord> records;
     records.reserve(auditedLines.size() + submittedLines.size());
     std::deque<AuditedRation> rations;
-    QHash<std::pair<int, int>, AuditedRation*> rationOf;         // (new bill, audited ration ID)
+    QHash<std::pair<int, int>, AuditedRation*> rationOf;                // (new bill, audited ration ID)
     QHash<std::pair<int, QString>, QList<AuditedRation*>> rationsByKey; // (new bill, ration key)
     QHash<int, int> lastSerialNoOfBill;
     int lastRationId = 0;

@@ -3,6 +3,7 @@
 #include "foundation/numbers/rounding.h"
 #include "gather/compare/project_compare.h"
 #include "gather/gather_table.h"
+#include "model/project/project_base_data.h"
 #include "platform/sqlite.h"
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
@@ -141,11 +142,11 @@ void TKvProjectCompareDM::PrepareGLJCompareSheet()
     using enum FieldType;
     // TotalRow keeps the type totals, whose Type is empty, after the resources.
     const GatherTable::Column columns[] = {
-        {u"Code"_s, WideString, 255},   {u"Name"_s, String, 50},        {u"Unit"_s, String, 20},
-        {u"Type"_s, Integer},           {u"SourcePrice"_s},             {u"SourceQuantity"_s},
-        {u"ComparePrice"_s},            {u"CompareQuantity"_s},         {u"DifferPrice"_s},
-        {u"DifferQuantity"_s},          {u"MemoStr"_s, String, 50},     {u"Specs"_s, WideString, 20},
-        {u"SourceTotalPrice"_s},        {u"CompareTotalPrice"_s},       {u"DifferTotalPrice"_s},
+        {u"Code"_s, WideString, 255}, {u"Name"_s, String, 50},    {u"Unit"_s, String, 20},
+        {u"Type"_s, Integer},         {u"SourcePrice"_s},         {u"SourceQuantity"_s},
+        {u"ComparePrice"_s},          {u"CompareQuantity"_s},     {u"DifferPrice"_s},
+        {u"DifferQuantity"_s},        {u"MemoStr"_s, String, 50}, {u"Specs"_s, WideString, 20},
+        {u"SourceTotalPrice"_s},      {u"CompareTotalPrice"_s},   {u"DifferTotalPrice"_s},
         {u"TotalRow"_s, Integer},
     };
     TlmDataView& view = m_gljCompare.View();
