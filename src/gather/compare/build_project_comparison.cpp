@@ -70,9 +70,8 @@ QString StageText(ProjectType type)
 
 bool IsOfOneType(const SectionList& sections)
 {
-    return std::ranges::all_of(sections, [&](const TProjChapterSum& section) {
-        return section.projectType == sections.front().projectType;
-    });
+    return std::ranges::all_of(
+        sections, [&](const TProjChapterSum& section) { return section.projectType == sections.front().projectType; });
 }
 
 bool RunBuildProjectComparison(TKvProjGatherDM& gather, CompareReportKind kind, GatherKind gatherKind,

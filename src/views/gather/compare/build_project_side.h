@@ -16,8 +16,8 @@ class BuildProjectSide : public QGroupBox
 public:
     BuildProjectSide(const QString& title, TManageProjects& catalogue, QWidget* parent);
 
-    /// How the sections are ticked when they are listed: as the catalogue stores them (all of them when it stores none),
-    /// or all.
+    /// How the sections are ticked when they are listed: as the catalogue stores them (all of them when it stores
+    /// none), or all.
     enum class Ticks { Stored, StoredOrAll, All };
     void SetTicks(Ticks ticks) { m_ticks = ticks; }
 

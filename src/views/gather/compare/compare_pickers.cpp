@@ -1,10 +1,10 @@
 #include "views/gather/compare/compare_pickers.h"
 
+#include "gather/gather_data.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
 #include "projects/catalogue/manage_projects.h"
 #include "views/common/main_frame.h"
-#include "gather/gather_data.h"
 #include "views/gather/compare/approved_budget_chooser.h"
 #include "views/gather/compare/build_project_compare_picker.h"
 #include "views/gather/compare/compare_report_picker.h"
@@ -84,7 +84,8 @@ std::optional<CompareOutcome> ComparePickers::RunBuildProjectPicker(const TKvPro
         form->SetCompareProject(buildProject, gatherKind);
     if (!form->Run(kind))
         return std::nullopt;
-    return CompareOutcome{.compare = &form->Gather().CompareModule(), .gatherHeader = &form->Gather().ProjData().View()};
+    return CompareOutcome{.compare = &form->Gather().CompareModule(),
+                          .gatherHeader = &form->Gather().ProjData().View()};
 }
 
 std::optional<CompareOutcome> ComparePickers::RunApprovedBudgetPicker(const TKvProject& project)

@@ -39,8 +39,6 @@ namespace {
 // The window leaves this much of the screen free on each side.
 constexpr int kScreenMargin = 300;
 constexpr int kProgressDone = 100;
-const QColor kAboveColor{0xFF, 0xE8, 0x6E};
-const QColor kBelowColor{0xFF, 0x7A, 0x7A};
 
 /// The audited figure that is coloured in each mode, and the submitted one it is held against.
 struct ColoredPair
@@ -190,6 +188,11 @@ void TKvProjectCompareForm::BindColumns()
     }
 }
 
+void TKvProjectCompareForm::SetAuditedFile(const QString& fileName)
+{
+    ShowFile(m_audited, fileName);
+}
+
 void TKvProjectCompareForm::SetSubmittedFile(const QString& fileName)
 {
     ShowFile(m_submitted, fileName);
@@ -293,17 +296,22 @@ void TKvProjectCompareForm::ColorCell(QPoint cell, QColor& color) const
         return;
     const GatherTable& sheet = m_mode == CompareWindowMode::Materials ? m_compare->Material() : m_compare->Compare();
     const double range = GetConfigInfo().GetFloatRange();
-    switch (DeviationOf(sheet.Number(*record, pair->audited.toString()),
-                        sheet.Number(*record, pair->submitted.toString()), range)) {
+    const PriceDeviation deviation = DeviationOf(sheet.Number(*record, pair->audited.toString()),
+                                                 sheet.Number(*record, pair->submitted.toString()), range);
+    color = DeviationColor(deviation).value_or(color);
+}
+
+std::optional<QColor> TKvProjectCompareForm::DeviationColor(PriceDeviation deviation)
+{
+    switch (deviation) {
     case PriceDeviation::Above:
-        color = kAboveColor;
-        break;
+        return QColor(0xFF, 0xE8, 0x6E);
     case PriceDeviation::Below:
-        color = kBelowColor;
-        break;
+        return QColor(0xFF, 0x7A, 0x7A);
     case PriceDeviation::Within:
         break;
     }
+    return std::nullopt;
 }
 
 void TKvProjectCompareForm::ArrangeDifferences()

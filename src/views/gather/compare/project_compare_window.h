@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gather/compare/compare_deviation.h"
 #include "gather/compare/project_compare.h"
 
 #include <QDialog>
@@ -35,12 +36,15 @@ public:
     CompareWindowMode Mode() const { return m_mode; }
     const QString& AuditedFile() const { return m_audited.fileName; }
     const QString& SubmittedFile() const { return m_submitted.fileName; }
+    void SetAuditedFile(const QString& fileName);
     void SetSubmittedFile(const QString& fileName);
     TKvProjectCompareDM& Module() const { return *m_compare; }
     TWQGrid& Grid() const { return *m_grid; }
 
     /// "审核": compares the two files and shows the result.
     void RunCompare();
+    /// How an audited figure beyond the tolerated range is marked; none within it.
+    static std::optional<QColor> DeviationColor(PriceDeviation deviation);
 
 private:
     /// One side's file and how the window shows it.
