@@ -7,6 +7,7 @@
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
 #include "model/project/project_properties.h"
+#include "model/rations/ration_record.h"
 #include "platform/sqlite.h"
 #include "platform/strings.h"
 
@@ -17,7 +18,8 @@ namespace {
 
 using Column = GatherTable::Column;
 
-// The fee and figure columns that each side of a resource line carries, in the order the ration query gives them.
+// The fee and figure columns that each side of a resource line carries. Amount, TotalPrice and GLJQuantity are the
+// line's; the others are its ration's.
 constexpr QStringView kSideColumns[] = {u"Amount",           u"TotalPrice",      u"RationName",
                                         u"RationUnit",       u"RationQuantity",  u"CodeForReport",
                                         u"GLJQuantity",      u"RationProjName",  u"OtherDirectFee",
@@ -28,150 +30,260 @@ constexpr QStringView kSideColumns[] = {u"Amount",           u"TotalPrice",     
                                         u"LocaleFeeRate",    u"ManageFeeRate",   u"OtherFee1",
                                         u"OtherFee2",        u"LocaleFee",       u"ManageFee"};
 constexpr int kSideColumnCount = static_cast<int>(std::size(kSideColumns));
-constexpr int kRationNameColumn = 2;
+enum SideColumn {
+    Amount = 0,
+    TotalPrice = 1,
+    RationName = 2,
+    RationUnit = 3,
+    RationQuantity = 4,
+    CodeForReport = 5,
+    GLJQuantity = 6,
+    RationProjName = 7,
+    OtherDirectFee = 8,
+    OtherMaterialFee = 15,
+    OtherMachineFee = 16,
+    ProfitRate = 17,
+    TaxRate = 18,
+};
 
-bool IsTextColumn(QStringView name)
+bool IsTextColumn(int column)
 {
-    return name == u"RationName" || name == u"RationUnit" || name == u"CodeForReport" || name == u"RationProjName";
+    return column == RationName || column == RationUnit || column == CodeForReport || column == RationProjName;
 }
-
-// One row per resource line group: the main resources and the base price of each ration under a bill, a priced item
-// as the base price it is, and a bill priced by hand as its own base price. Leading columns: bill, ration, the two
-// serial numbers, the resource, its price, the line kind, the sort position and the ration's code; then the side
-// columns above.
-//
-// A Bit read as a flag is tested against 1: an empty one is no flag.
-const QString& RationStatement()
-{
-    static const QString statement = uR"SQL(
-        WITH Rates AS (SELECT Profit, Tax FROM FeeOthers LIMIT 1),
-             Base AS (SELECT Name, Unit, BudgetPrice FROM ProjectGLJ WHERE Code = '9999001' ORDER BY ID LIMIT 1),
-             Others AS (
-                SELECT o.RationID,
-                       SUM(CASE WHEN o.Type = 4 THEN o.Quantity * op.BudgetPrice ELSE 0 END) AS Materials,
-                       SUM(CASE WHEN o.Type = 8 THEN o.Quantity * op.BudgetPrice ELSE 0 END) AS Machines
-                FROM GLJList o JOIN ProjectGLJ op ON op.ID = o.GLJID
-                WHERE o.Type IN (4, 8) AND COALESCE(op.Main, 0) <> 1
-                GROUP BY o.RationID)
-        SELECT R.BillsItemID, R.ID, B.SerialNo AS BillsSerialNo, R.SerialNo AS RationSerialNo, P.Code, P.Name, P.Unit,
-               P.BudgetPrice, A.Type, P.SortParam, R.Code,
-               SUM(A.Quantity * R.Quantity), SUM(A.Quantity * R.Quantity * P.BudgetPrice), R.Name, R.Unit, R.Quantity,
-               R.CodeForReport, SUM(A.Quantity), R.RationProjName, R.OtherDirectFee, R.IndirectFee, R.Profit, R.Tax,
-               R.BuildingFee, R.BuildingFee / R.Quantity, R.BuildingFee / B.Quantity,
-               COALESCE(O.Materials, 0) * R.Quantity, COALESCE(O.Machines, 0) * R.Quantity,
-               Rates.Profit, Rates.Tax, F.Sum1, F.Sum2, F.Sum3, F.Sum4,
-               R.OtherFee1, R.OtherFee2, R.LocaleFee, R.ManageFee
-        FROM GLJList A
-             JOIN RationCalcList R ON R.ID = A.RationID
-             JOIN Bills B ON B.ID = R.BillsItemID
-             JOIN ProjectGLJ P ON P.ID = A.GLJID
-             LEFT JOIN Fees F ON F.Code = CASE WHEN COALESCE(R.GetFeeKind, 0) = 0 THEN 1 ELSE R.GetFeeKind END
-             LEFT JOIN Rates ON 1
-             LEFT JOIN Others O ON O.RationID = R.ID
-        WHERE A.Type <> 2 AND (P.Main = 1 OR P.Code = '9999001') AND COALESCE(R.Type, 0) <> 1
-          AND A.Quantity <> 0 AND R.Quantity <> 0 AND B.Quantity <> 0
-        GROUP BY R.BillsItemID, R.ID, A.GLJID
-        UNION ALL
-        SELECT R.BillsItemID, R.ID, B.SerialNo, R.SerialNo, '9999001', Base.Name, Base.Unit, Base.BudgetPrice, 5, 2,
-               R.Code,
-               R.Quantity * R.UnitDirectFee, R.Quantity * R.UnitDirectFee, R.Name, R.Unit, R.Quantity, '',
-               R.UnitDirectFee, R.RationProjName, R.OtherDirectFee, R.IndirectFee, R.Profit, R.Tax, R.BuildingFee,
-               R.BuildingFee / R.Quantity, R.BuildingFee / B.Quantity, 0, 0,
-               CASE WHEN R.IsCalcProfit = 1 THEN Rates.Profit ELSE 0 END,
-               CASE WHEN R.IsCalcTax = 1 THEN Rates.Tax ELSE 0 END, F.Sum1, F.Sum2, F.Sum3, F.Sum4,
-               R.OtherFee1, R.OtherFee2, R.LocaleFee, R.ManageFee
-        FROM RationCalcList R
-             JOIN Bills B ON B.ID = R.BillsItemID
-             LEFT JOIN Fees F ON F.Code = CASE WHEN COALESCE(R.GetFeeKind, 0) = 0 THEN 1 ELSE R.GetFeeKind END
-             LEFT JOIN Rates ON 1
-             LEFT JOIN Base ON 1
-        WHERE R.Type = 1 AND R.Quantity <> 0 AND B.Quantity <> 0
-        UNION ALL
-        SELECT B.ID, -1, B.SerialNo, 0, '9999001', '基价', '元', 1, 5, 2, '',
-               B.Quantity, B.TotalPrice, B.Name, B.Units, B.Quantity, '', B.UnitPrice, '', 0, 0, 0, 0, 0, 0, 0, 0, 0,
-               0, 0, 0, 0, 0, 0, 0, 0, 0, 0
-        FROM Bills B
-        WHERE B.Flag = 1 AND COALESCE(B.TotalPrice, 0) <> 0
-        ORDER BY 3, 4, 1, 2, 10, 5)SQL"_s;
-    return statement;
-}
-
-// The side columns that differ from line to line; the others are the ration's, read once for all its lines.
-constexpr int kAmountColumn = 0, kTotalPriceColumn = 1, kGLJQuantityColumn = 6;
 
 bool IsLineColumn(int column)
 {
-    return column == kAmountColumn || column == kTotalPriceColumn || column == kGLJQuantityColumn;
+    return column == Amount || column == TotalPrice || column == GLJQuantity;
 }
 
-using RationFigures = std::array<Variant, kSideColumnCount>;
+constexpr int kBasePriceType = 5, kBasePriceSortParam = 2;
+const QString kBasePriceCode = u"9999001"_s;
 
-/// A resource line group of one file as the ration query gives it.
-struct RationLine
+/// What the resource lines of one ration share: its place, its code, and its side columns.
+struct RationFigures
 {
-    int billId = 0, rationId = 0, rationSerialNo = 0, type = 0, sortParam = 0;
-    QString code, name, unit, rationCode;
-    double budgetPrice = 0, amount = 0, totalPrice = 0, gljQuantity = 0;
-    std::shared_ptr<const RationFigures> ration;
-
-    Variant SideValue(int column) const
-    {
-        switch (column) {
-        case kAmountColumn:
-            return amount;
-        case kTotalPriceColumn:
-            return totalPrice;
-        case kGLJQuantityColumn:
-            return gljQuantity;
-        default:
-            return (*ration)[column];
-        }
-    }
+    int billId = 0, rationId = 0, billSerialNo = 0, rationSerialNo = 0, type = 0;
+    QString code;
+    double unitDirectFee = 0;
+    std::array<double, kSideColumnCount> numbers{};
+    std::array<QString, kSideColumnCount> texts;
 
     /// Rations pair by their code, or by their name when they have none.
-    QString RationKey() const
-    {
-        return rationCode.isEmpty() ? u'\x1e' + (*ration)[kRationNameColumn].ToString().toLower()
-                                    : rationCode.toLower();
-    }
+    QString Key() const { return code.isEmpty() ? u'\x1e' + texts[RationName].toLower() : code.toLower(); }
 };
 
-std::vector<RationLine> ReadRationLines(SqlDatabase& database)
+/// A resource line group of one file: the lines of one resource in one ration.
+struct RationLine
 {
-    std::vector<RationLine> lines;
-    SqlStatement query = database.Prepare(RationStatement());
-    constexpr int kFirstSideColumn = 11;
-    while (query.Step()) {
-        RationLine& line = lines.emplace_back();
-        line.billId = query.IntAt(0);
-        line.rationId = query.IntAt(1);
-        line.rationSerialNo = query.IntAt(3);
-        line.code = query.TextAt(4);
-        line.name = query.TextAt(5);
-        line.unit = query.TextAt(6);
-        line.budgetPrice = query.DoubleAt(7);
-        line.type = query.IntAt(8);
-        line.sortParam = query.IntAt(9);
-        line.rationCode = query.TextAt(10);
-        line.amount = query.DoubleAt(kFirstSideColumn + kAmountColumn);
-        line.totalPrice = query.DoubleAt(kFirstSideColumn + kTotalPriceColumn);
-        line.gljQuantity = query.DoubleAt(kFirstSideColumn + kGLJQuantityColumn);
-        // The lines of a ration come together; a priced item and a bill priced by hand are rations of one line.
-        const RationLine* previous = lines.size() > 1 ? &lines[lines.size() - 2] : nullptr;
-        if (previous && previous->billId == line.billId && previous->rationId == line.rationId && line.rationId >= 0) {
-            line.ration = previous->ration;
-            continue;
-        }
-        auto figures = std::make_shared<RationFigures>();
-        for (int c = 0; c < kSideColumnCount; ++c) {
-            if (IsLineColumn(c))
-                continue;
-            (*figures)[c] = IsTextColumn(kSideColumns[c]) ? Variant(query.TextAt(kFirstSideColumn + c))
-                                                          : Variant(query.DoubleAt(kFirstSideColumn + c));
-        }
-        line.ration = std::move(figures);
+    std::shared_ptr<const RationFigures> ration;
+    int type = 0, sortParam = 0;
+    QString code, name, unit;
+    double budgetPrice = 0, amount = 0, totalPrice = 0, gljQuantity = 0;
+};
+
+// Every ration and priced item under a bill of non-zero quantity, with the rates of its fee kind (kind 1 when it has
+// none) and the profit and tax rates of the project. A Bit read as a flag is tested against 1: an empty one is none.
+constexpr QStringView kRationsStatement = uR"SQL(
+    SELECT R.ID, R.BillsItemID, B.SerialNo, R.SerialNo, R.Code, COALESCE(R.Type, 0), R.UnitDirectFee,
+           R.IsCalcProfit = 1, R.IsCalcTax = 1,
+           R.Name, R.Unit, R.Quantity, R.CodeForReport, R.RationProjName, R.OtherDirectFee, R.IndirectFee, R.Profit,
+           R.Tax, R.BuildingFee, R.BuildingFee / R.Quantity, R.BuildingFee / B.Quantity,
+           (SELECT Profit FROM FeeOthers LIMIT 1), (SELECT Tax FROM FeeOthers LIMIT 1),
+           F.Sum1, F.Sum2, F.Sum3, F.Sum4, R.OtherFee1, R.OtherFee2, R.LocaleFee, R.ManageFee
+    FROM RationCalcList R
+         JOIN Bills B ON B.ID = R.BillsItemID
+         LEFT JOIN Fees F ON F.Code = CASE WHEN COALESCE(R.GetFeeKind, 0) = 0 THEN 1 ELSE R.GetFeeKind END
+    WHERE R.Quantity <> 0 AND B.Quantity <> 0
+    ORDER BY R.ID)SQL";
+// The side columns that the rations statement gives from its tenth column on, in its order.
+constexpr SideColumn kRationColumns[] = {RationName,     RationUnit,     RationQuantity, CodeForReport,  RationProjName,
+                                         OtherDirectFee, SideColumn(9),  SideColumn(10), SideColumn(11), SideColumn(12),
+                                         SideColumn(13), SideColumn(14), ProfitRate,     TaxRate,        SideColumn(19),
+                                         SideColumn(20), SideColumn(21), SideColumn(22), SideColumn(23), SideColumn(24),
+                                         SideColumn(25), SideColumn(26)};
+constexpr int kFirstRationColumn = 9;
+
+// The materials and machines of each ration that are not main ones, at the ration's quantity of one.
+constexpr QStringView kOtherResourcesStatement = uR"SQL(
+    SELECT o.RationID, SUM(CASE WHEN o.Type = 4 THEN o.Quantity * p.BudgetPrice ELSE 0 END),
+           SUM(CASE WHEN o.Type = 8 THEN o.Quantity * p.BudgetPrice ELSE 0 END)
+    FROM GLJList o JOIN ProjectGLJ p ON p.ID = o.GLJID
+    WHERE o.Type IN (4, 8) AND COALESCE(p.Main, 0) <> 1
+    GROUP BY o.RationID)SQL";
+
+// The lines of main resources and of the base price; semi-finished products are in other lines' prices already.
+constexpr QStringView kLinesStatement = uR"SQL(
+    SELECT A.RationID, A.GLJID, P.Code, P.Name, P.Unit, P.BudgetPrice, A.Type, P.SortParam, A.Quantity
+    FROM GLJList A JOIN ProjectGLJ P ON P.ID = A.GLJID
+    WHERE A.Type <> 2 AND A.Quantity <> 0 AND (P.Main = 1 OR P.Code = ?)
+    ORDER BY A.RationID, A.RGLJID)SQL";
+
+/// Reads one file's resource lines in the order of the sheet: by bill and ration, then by sort position and code.
+class RationLinesReader
+{
+public:
+    explicit RationLinesReader(SqlDatabase& database)
+        : m_database(database)
+    {
     }
-    return lines;
+
+    std::vector<RationLine> Read()
+    {
+        ReadRations();
+        ReadResourceLines();
+        AddPricedItems();
+        AddBillsPricedByHand();
+        std::stable_sort(m_lines.begin(), m_lines.end(), [](const RationLine& a, const RationLine& b) {
+            const RationFigures &x = *a.ration, &y = *b.ration;
+            const auto left = std::tie(x.billSerialNo, x.rationSerialNo, x.billId, x.rationId, a.sortParam);
+            const auto right = std::tie(y.billSerialNo, y.rationSerialNo, y.billId, y.rationId, b.sortParam);
+            if (left != right)
+                return left < right;
+            return a.code.compare(b.code, Qt::CaseInsensitive) < 0;
+        });
+        return std::move(m_lines);
+    }
+
+private:
+    void ReadRations()
+    {
+        QHash<int, std::pair<double, double>> others;
+        SqlStatement other = m_database.Prepare(kOtherResourcesStatement);
+        while (other.Step())
+            others.insert(other.IntAt(0), {other.DoubleAt(1), other.DoubleAt(2)});
+
+        SqlStatement query = m_database.Prepare(kRationsStatement);
+        while (query.Step()) {
+            auto ration = std::make_shared<RationFigures>();
+            ration->rationId = query.IntAt(0);
+            ration->billId = query.IntAt(1);
+            ration->billSerialNo = query.IntAt(2);
+            ration->rationSerialNo = query.IntAt(3);
+            ration->code = query.TextAt(4);
+            ration->type = query.IntAt(5);
+            ration->unitDirectFee = query.DoubleAt(6);
+            for (int i = 0; i < static_cast<int>(std::size(kRationColumns)); ++i) {
+                const int column = kRationColumns[i];
+                if (IsTextColumn(column))
+                    ration->texts[column] = query.TextAt(kFirstRationColumn + i);
+                else
+                    ration->numbers[column] = query.DoubleAt(kFirstRationColumn + i);
+            }
+            const double quantity = ration->numbers[RationQuantity];
+            if (ration->type == RowType::Item) {
+                // A priced item is its own base price: its rates apply only as far as it takes profit and tax.
+                ration->texts[CodeForReport].clear();
+                if (!query.BoolAt(7))
+                    ration->numbers[ProfitRate] = 0;
+                if (!query.BoolAt(8))
+                    ration->numbers[TaxRate] = 0;
+            } else {
+                const auto [materials, machines] = others.value(ration->rationId);
+                ration->numbers[OtherMaterialFee] = materials * quantity;
+                ration->numbers[OtherMachineFee] = machines * quantity;
+            }
+            m_rations.insert(ration->rationId, ration);
+        }
+    }
+
+    void ReadResourceLines()
+    {
+        SqlStatement query = m_database.Prepare(kLinesStatement, {kBasePriceCode});
+        QHash<std::pair<int, int>, std::size_t> groupOf; // (ration, resource)
+        while (query.Step()) {
+            const auto found = m_rations.constFind(query.IntAt(0));
+            if (found == m_rations.cend() || (*found)->type == RowType::Item)
+                continue;
+            const std::shared_ptr<const RationFigures>& ration = *found;
+            const std::pair<int, int> key{ration->rationId, query.IntAt(1)};
+            auto group = groupOf.constFind(key);
+            if (group == groupOf.cend()) {
+                group = groupOf.insert(key, m_lines.size());
+                RationLine& line = m_lines.emplace_back();
+                line.ration = ration;
+                line.code = query.TextAt(2);
+                line.name = query.TextAt(3);
+                line.unit = query.TextAt(4);
+                line.budgetPrice = query.DoubleAt(5);
+                line.type = query.IntAt(6);
+                line.sortParam = query.IntAt(7);
+            }
+            RationLine& line = m_lines[*group];
+            const double quantity = query.DoubleAt(8);
+            const double amount = quantity * ration->numbers[RationQuantity];
+            line.amount += amount;
+            line.totalPrice += amount * line.budgetPrice;
+            line.gljQuantity += quantity;
+        }
+    }
+
+    void AddPricedItems()
+    {
+        SqlStatement base = m_database.Prepare(
+            u"SELECT Name, Unit, BudgetPrice FROM ProjectGLJ WHERE Code = ? ORDER BY ID LIMIT 1", {kBasePriceCode});
+        const bool hasBase = base.Step();
+        for (const std::shared_ptr<const RationFigures>& ration : m_rations) {
+            if (ration->type != RowType::Item)
+                continue;
+            RationLine& line = m_lines.emplace_back();
+            line.ration = ration;
+            line.code = kBasePriceCode;
+            if (hasBase) {
+                line.name = base.TextAt(0);
+                line.unit = base.TextAt(1);
+                line.budgetPrice = base.DoubleAt(2);
+            }
+            line.type = kBasePriceType;
+            line.sortParam = kBasePriceSortParam;
+            line.amount = line.totalPrice = ration->numbers[RationQuantity] * ration->unitDirectFee;
+            line.gljQuantity = ration->unitDirectFee;
+        }
+    }
+
+    // A bill priced by hand stands as one base price line of a ration that is the bill itself.
+    void AddBillsPricedByHand()
+    {
+        SqlStatement bills =
+            m_database.Prepare(u"SELECT ID, SerialNo, Quantity, TotalPrice, Name, Units, UnitPrice FROM Bills "
+                               "WHERE Flag = 1 AND COALESCE(TotalPrice, 0) <> 0 ORDER BY ID");
+        while (bills.Step()) {
+            auto ration = std::make_shared<RationFigures>();
+            ration->billId = bills.IntAt(0);
+            ration->rationId = -1;
+            ration->billSerialNo = bills.IntAt(1);
+            ration->texts[RationName] = bills.TextAt(4);
+            ration->texts[RationUnit] = bills.TextAt(5);
+            ration->numbers[RationQuantity] = bills.DoubleAt(2);
+            RationLine& line = m_lines.emplace_back();
+            line.ration = std::move(ration);
+            line.code = kBasePriceCode;
+            line.name = u"基价"_s;
+            line.unit = u"元"_s;
+            line.budgetPrice = 1;
+            line.type = kBasePriceType;
+            line.sortParam = kBasePriceSortParam;
+            line.amount = bills.DoubleAt(2);
+            line.totalPrice = bills.DoubleAt(3);
+            line.gljQuantity = bills.DoubleAt(6);
+        }
+    }
+
+    SqlDatabase& m_database;
+    QHash<int, std::shared_ptr<const RationFigures>> m_rations;
+    std::vector<RationLine> m_lines;
+};
+
+void WriteSide(TlmDataRecord& row, const std::array<int, kSideColumnCount>& columns, const RationLine& line)
+{
+    for (int c = 0; c < kSideColumnCount; ++c) {
+        const TlmValue value = row.GetValue(columns[c]);
+        if (IsTextColumn(c))
+            value.SetAsString(line.ration->texts[c]);
+        else if (IsLineColumn(c))
+            value.SetAsFloat(c == Amount ? line.amount : c == TotalPrice ? line.totalPrice : line.gljQuantity);
+        else
+            value.SetAsFloat(line.ration->numbers[c]);
+    }
 }
 
 /// A row of the resource-line sheet before it is written.
@@ -396,8 +508,8 @@ void TKvProjectCompareDM::PrepareRationSheets()
         lines.push_back({name.toString(), Integer});
     lines.push_back({u"RationCode"_s, String, 20});
     for (QStringView side : {u"Source", u"Compare"}) {
-        for (QStringView column : kSideColumns) {
-            const QString name = side.toString() + column.toString();
+        for (int column = 0; column < kSideColumnCount; ++column) {
+            const QString name = side.toString() + kSideColumns[column].toString();
             lines.push_back(IsTextColumn(column) ? Column{name, String, 50} : Column{name});
         }
     }
@@ -440,8 +552,8 @@ bool TKvProjectCompareDM::BuildBillsList(const OpenPair& files)
 
 void TKvProjectCompareDM::FillRationLines(const OpenPair& files)
 {
-    const std::vector<RationLine> auditedLines = ReadRationLines(files.audited.File().GetConnection());
-    const std::vector<RationLine> submittedLines = ReadRationLines(files.submitted.File().GetConnection());
+    const std::vector<RationLine> auditedLines = RationLinesReader(files.audited.File().GetConnection()).Read();
+    const std::vector<RationLine> submittedLines = RationLinesReader(files.submitted.File().GetConnection()).Read();
 
     QHash<int, ListedBill> byCompareId, bySourceId;
     for (const TlmDataRecord* row : m_billsData.Rows()) {
@@ -467,29 +579,29 @@ void TKvProjectCompareDM::FillRationLines(const OpenPair& files)
     QHash<int, int> lastSerialNoOfBill;
     int lastRationId = 0;
     for (const RationLine& line : auditedLines) {
-        const ListedBill bill = byCompareId.value(line.billId);
+        const ListedBill bill = byCompareId.value(line.ration->billId);
         LineRecord& record = records.emplace_back();
         record.code = line.code;
         record.name = line.name;
         record.unit = line.unit;
-        record.rationCode = line.rationCode;
+        record.rationCode = line.ration->code;
         record.budgetPrice = line.budgetPrice;
         record.newBillId = bill.id;
         record.billSerialNo = bill.serialNo;
-        record.newRationId = line.rationId;
-        record.rationSerialNo = line.rationSerialNo;
+        record.newRationId = line.ration->rationId;
+        record.rationSerialNo = line.ration->rationSerialNo;
         record.type = line.type;
         record.sortParam = line.sortParam;
-        record.compareRid = line.rationId;
+        record.compareRid = line.ration->rationId;
         record.compare = &line;
-        AuditedRation*& ration = rationOf[{bill.id, line.rationId}];
+        AuditedRation*& ration = rationOf[{bill.id, line.ration->rationId}];
         if (!ration) {
-            ration = &rations.emplace_back(AuditedRation{line.rationId, line.rationSerialNo});
-            rationsByKey[{bill.id, line.RationKey()}].push_back(ration);
+            ration = &rations.emplace_back(AuditedRation{line.ration->rationId, line.ration->rationSerialNo});
+            rationsByKey[{bill.id, line.ration->Key()}].push_back(ration);
         }
         ration->lines.push_back(static_cast<int>(records.size()) - 1);
-        lastSerialNoOfBill[bill.id] = std::max(lastSerialNoOfBill.value(bill.id), line.rationSerialNo);
-        lastRationId = std::max(lastRationId, line.rationId);
+        lastSerialNoOfBill[bill.id] = std::max(lastSerialNoOfBill.value(bill.id), line.ration->rationSerialNo);
+        lastRationId = std::max(lastRationId, line.ration->rationId);
     }
 
     // A submitted ration takes the first audited ration of its key under the same bill that no other has taken, and
@@ -502,12 +614,12 @@ void TKvProjectCompareDM::FillRationLines(const OpenPair& files)
     };
     QHash<std::pair<int, int>, SubmittedRation> submittedRations; // (new bill, submitted ration ID)
     for (const RationLine& line : submittedLines) {
-        const ListedBill bill = bySourceId.value(line.billId);
-        const std::pair<int, int> rationKey{bill.id, line.rationId};
+        const ListedBill bill = bySourceId.value(line.ration->billId);
+        const std::pair<int, int> rationKey{bill.id, line.ration->rationId};
         auto found = submittedRations.find(rationKey);
         if (found == submittedRations.end()) {
             SubmittedRation ration;
-            for (AuditedRation* candidate : rationsByKey.value({bill.id, line.RationKey()})) {
+            for (AuditedRation* candidate : rationsByKey.value({bill.id, line.ration->Key()})) {
                 if (!candidate->claimed) {
                     candidate->claimed = true;
                     ration.partner = candidate;
@@ -538,7 +650,7 @@ void TKvProjectCompareDM::FillRationLines(const OpenPair& files)
             partner->code = line.code;
             partner->name = line.name;
             partner->unit = line.unit;
-            partner->rationCode = line.rationCode;
+            partner->rationCode = line.ration->code;
             partner->budgetPrice = line.budgetPrice;
             partner->newBillId = bill.id;
             partner->billSerialNo = bill.serialNo;
@@ -547,7 +659,7 @@ void TKvProjectCompareDM::FillRationLines(const OpenPair& files)
             partner->type = line.type;
             partner->sortParam = line.sortParam;
         }
-        partner->sourceRid = line.rationId;
+        partner->sourceRid = line.ration->rationId;
         partner->source = &line;
     }
 
@@ -555,37 +667,42 @@ void TKvProjectCompareDM::FillRationLines(const OpenPair& files)
     TlmDataSet& table = sheet.Table();
     table.BeginUpdate();
     const auto end = qScopeGuard([&] { table.EndUpdate(); });
-    std::array<int, kSideColumnCount> sourceColumns{}, compareColumns{};
-    for (int c = 0; c < kSideColumnCount; ++c) {
-        sourceColumns[c] = sheet.ColumnOf(u"Source"_s + kSideColumns[c].toString());
-        compareColumns[c] = sheet.ColumnOf(u"Compare"_s + kSideColumns[c].toString());
-    }
+    const auto columnsOf = [&](QStringView side) {
+        std::array<int, kSideColumnCount> columns{};
+        for (int c = 0; c < kSideColumnCount; ++c)
+            columns[c] = sheet.ColumnOf(side.toString() + kSideColumns[c].toString());
+        return columns;
+    };
+    const std::array<int, kSideColumnCount> sourceColumns = columnsOf(u"Source"),
+                                            compareColumns = columnsOf(u"Compare");
+    const auto column = [&](QStringView name) { return sheet.ColumnOf(name.toString()); };
+    const int code = column(u"GLJCode"), name = column(u"GLJName"), unit = column(u"Unit"),
+              price = column(u"BudgetPrice"), bill = column(u"NewBillsItemID"), zero = column(u"Zero"),
+              ration = column(u"NewRationID"), type = column(u"Type"), rationSerialNo = column(u"RationSerialNo"),
+              billSerialNo = column(u"BillsSerialNo"), sortParam = column(u"SortParam"),
+              rationCode = column(u"RationCode"), sourceRid = column(u"SourceRID"), compareRid = column(u"CompareRID");
     for (const LineRecord& record : records) {
         TlmDataRecord& row = sheet.Append();
-        const std::pair<QStringView, Variant> values[] = {
-            {u"GLJCode", record.code},
-            {u"GLJName", record.name},
-            {u"Unit", record.unit},
-            {u"BudgetPrice", record.budgetPrice},
-            {u"NewBillsItemID", record.newBillId},
-            {u"Zero", 0},
-            {u"NewRationID", record.newRationId},
-            {u"Type", record.type},
-            {u"RationSerialNo", record.rationSerialNo},
-            {u"BillsSerialNo", record.billSerialNo},
-            {u"SortParam", record.sortParam},
-            {u"RationCode", record.rationCode},
-            {u"SourceRID", record.sourceRid ? Variant(*record.sourceRid) : Variant()},
-            {u"CompareRID", record.compareRid ? Variant(*record.compareRid) : Variant()},
-        };
-        for (const auto& [field, value] : values)
-            sheet.Set(row, field.toString(), value);
-        for (int c = 0; c < kSideColumnCount; ++c) {
-            if (record.source)
-                row.GetValue(sourceColumns[c]).SetAsVariant(record.source->SideValue(c));
-            if (record.compare)
-                row.GetValue(compareColumns[c]).SetAsVariant(record.compare->SideValue(c));
-        }
+        row.GetValue(code).SetAsString(record.code);
+        row.GetValue(name).SetAsString(record.name);
+        row.GetValue(unit).SetAsString(record.unit);
+        row.GetValue(price).SetAsFloat(record.budgetPrice);
+        row.GetValue(bill).SetAsInteger(record.newBillId);
+        row.GetValue(zero).SetAsInteger(0);
+        row.GetValue(ration).SetAsInteger(record.newRationId);
+        row.GetValue(type).SetAsInteger(record.type);
+        row.GetValue(rationSerialNo).SetAsInteger(record.rationSerialNo);
+        row.GetValue(billSerialNo).SetAsInteger(record.billSerialNo);
+        row.GetValue(sortParam).SetAsInteger(record.sortParam);
+        row.GetValue(rationCode).SetAsString(record.rationCode);
+        if (record.sourceRid)
+            row.GetValue(sourceRid).SetAsInteger(*record.sourceRid);
+        if (record.compareRid)
+            row.GetValue(compareRid).SetAsInteger(*record.compareRid);
+        if (record.source)
+            WriteSide(row, sourceColumns, *record.source);
+        if (record.compare)
+            WriteSide(row, compareColumns, *record.compare);
     }
 }
 
