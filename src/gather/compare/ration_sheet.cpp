@@ -1,277 +1,22 @@
-#include "foundation/codes/code_order.h"
-#include "foundation/numbers/rounding.h"
-#include "gather/audit_trees.h"
+#include "gather/compare/bills_list.h"
 #include "gather/compare/project_compare.h"
-#include "model/bills/bills_item.h"
+#include "gather/compare/ration_lines.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
 #include "model/project/project_properties.h"
-#include "model/rations/ration_record.h"
 #include "platform/sqlite.h"
 #include "platform/strings.h"
 
 #include <QScopeGuard>
+#include <QSet>
+
+#include <deque>
 
 namespace kovalt {
 namespace {
 
 using Column = GatherTable::Column;
-
-// The fee and figure columns that each side of a resource line carries. Amount, TotalPrice and GLJQuantity are the
-// line's; the others are its ration's.
-constexpr QStringView kSideColumns[] = {u"Amount",           u"TotalPrice",      u"RationName",
-                                        u"RationUnit",       u"RationQuantity",  u"CodeForReport",
-                                        u"GLJQuantity",      u"RationProjName",  u"OtherDirectFee",
-                                        u"InDirectFee",      u"Profit",          u"Tax",
-                                        u"BuildingFee",      u"UnitBuildingFee", u"BillUnitBuildingFee",
-                                        u"OtherMaterialFee", u"OtherMachineFee", u"ProfitRate",
-                                        u"TaxRate",          u"OtherFee1Rate",   u"OtherFee2Rate",
-                                        u"LocaleFeeRate",    u"ManageFeeRate",   u"OtherFee1",
-                                        u"OtherFee2",        u"LocaleFee",       u"ManageFee"};
-constexpr int kSideColumnCount = static_cast<int>(std::size(kSideColumns));
-enum SideColumn {
-    Amount = 0,
-    TotalPrice = 1,
-    RationName = 2,
-    RationUnit = 3,
-    RationQuantity = 4,
-    CodeForReport = 5,
-    GLJQuantity = 6,
-    RationProjName = 7,
-    OtherDirectFee = 8,
-    OtherMaterialFee = 15,
-    OtherMachineFee = 16,
-    ProfitRate = 17,
-    TaxRate = 18,
-};
-
-bool IsTextColumn(int column)
-{
-    return column == RationName || column == RationUnit || column == CodeForReport || column == RationProjName;
-}
-
-bool IsLineColumn(int column)
-{
-    return column == Amount || column == TotalPrice || column == GLJQuantity;
-}
-
-constexpr int kBasePriceType = 5, kBasePriceSortParam = 2;
-const QString kBasePriceCode = u"9999001"_s;
-
-/// What the resource lines of one ration share: its place, its code, and its side columns.
-struct RationFigures
-{
-    int billId = 0, rationId = 0, billSerialNo = 0, rationSerialNo = 0, type = 0;
-    QString code;
-    double unitDirectFee = 0;
-    std::array<double, kSideColumnCount> numbers{};
-    std::array<QString, kSideColumnCount> texts;
-
-    /// Rations pair by their code, or by their name when they have none.
-    QString Key() const { return code.isEmpty() ? u'\x1e' + texts[RationName].toLower() : code.toLower(); }
-};
-
-/// A resource line group of one file: the lines of one resource in one ration.
-struct RationLine
-{
-    std::shared_ptr<const RationFigures> ration;
-    int type = 0, sortParam = 0;
-    QString code, name, unit;
-    double budgetPrice = 0, amount = 0, totalPrice = 0, gljQuantity = 0;
-};
-
-// Every ration and priced item under a bill of non-zero quantity, with the rates of its fee kind (kind 1 when it has
-// none) and the profit and tax rates of the project. A Bit read as a flag is tested against 1: an empty one is none.
-constexpr QStringView kRationsStatement = uR"SQL(
-    SELECT R.ID, R.BillsItemID, B.SerialNo, R.SerialNo, R.Code, COALESCE(R.Type, 0), R.UnitDirectFee,
-           R.IsCalcProfit = 1, R.IsCalcTax = 1,
-           R.Name, R.Unit, R.Quantity, R.CodeForReport, R.RationProjName, R.OtherDirectFee, R.IndirectFee, R.Profit,
-           R.Tax, R.BuildingFee, R.BuildingFee / R.Quantity, R.BuildingFee / B.Quantity,
-           (SELECT Profit FROM FeeOthers LIMIT 1), (SELECT Tax FROM FeeOthers LIMIT 1),
-           F.Sum1, F.Sum2, F.Sum3, F.Sum4, R.OtherFee1, R.OtherFee2, R.LocaleFee, R.ManageFee
-    FROM RationCalcList R
-         JOIN Bills B ON B.ID = R.BillsItemID
-         LEFT JOIN Fees F ON F.Code = CASE WHEN COALESCE(R.GetFeeKind, 0) = 0 THEN 1 ELSE R.GetFeeKind END
-    WHERE R.Quantity <> 0 AND B.Quantity <> 0
-    ORDER BY R.ID)SQL";
-// The side columns that the rations statement gives from its tenth column on, in its order.
-constexpr SideColumn kRationColumns[] = {RationName,     RationUnit,     RationQuantity, CodeForReport,  RationProjName,
-                                         OtherDirectFee, SideColumn(9),  SideColumn(10), SideColumn(11), SideColumn(12),
-                                         SideColumn(13), SideColumn(14), ProfitRate,     TaxRate,        SideColumn(19),
-                                         SideColumn(20), SideColumn(21), SideColumn(22), SideColumn(23), SideColumn(24),
-                                         SideColumn(25), SideColumn(26)};
-constexpr int kFirstRationColumn = 9;
-
-// The materials and machines of each ration that are not main ones, at the ration's quantity of one.
-constexpr QStringView kOtherResourcesStatement = uR"SQL(
-    SELECT o.RationID, SUM(CASE WHEN o.Type = 4 THEN o.Quantity * p.BudgetPrice ELSE 0 END),
-           SUM(CASE WHEN o.Type = 8 THEN o.Quantity * p.BudgetPrice ELSE 0 END)
-    FROM GLJList o JOIN ProjectGLJ p ON p.ID = o.GLJID
-    WHERE o.Type IN (4, 8) AND COALESCE(p.Main, 0) <> 1
-    GROUP BY o.RationID)SQL";
-
-// The lines of main resources and of the base price; semi-finished products are in other lines' prices already.
-constexpr QStringView kLinesStatement = uR"SQL(
-    SELECT A.RationID, A.GLJID, P.Code, P.Name, P.Unit, P.BudgetPrice, A.Type, P.SortParam, A.Quantity
-    FROM GLJList A JOIN ProjectGLJ P ON P.ID = A.GLJID
-    WHERE A.Type <> 2 AND A.Quantity <> 0 AND (P.Main = 1 OR P.Code = ?)
-    ORDER BY A.RationID, A.RGLJID)SQL";
-
-/// Reads one file's resource lines in the order of the sheet: by bill and ration, then by sort position and code.
-class RationLinesReader
-{
-public:
-    explicit RationLinesReader(SqlDatabase& database)
-        : m_database(database)
-    {
-    }
-
-    std::vector<RationLine> Read()
-    {
-        ReadRations();
-        ReadResourceLines();
-        AddPricedItems();
-        AddBillsPricedByHand();
-        std::stable_sort(m_lines.begin(), m_lines.end(), [](const RationLine& a, const RationLine& b) {
-            const RationFigures &x = *a.ration, &y = *b.ration;
-            const auto left = std::tie(x.billSerialNo, x.rationSerialNo, x.billId, x.rationId, a.sortParam);
-            const auto right = std::tie(y.billSerialNo, y.rationSerialNo, y.billId, y.rationId, b.sortParam);
-            if (left != right)
-                return left < right;
-            return a.code.compare(b.code, Qt::CaseInsensitive) < 0;
-        });
-        return std::move(m_lines);
-    }
-
-private:
-    void ReadRations()
-    {
-        QHash<int, std::pair<double, double>> others;
-        SqlStatement other = m_database.Prepare(kOtherResourcesStatement);
-        while (other.Step())
-            others.insert(other.IntAt(0), {other.DoubleAt(1), other.DoubleAt(2)});
-
-        SqlStatement query = m_database.Prepare(kRationsStatement);
-        while (query.Step()) {
-            auto ration = std::make_shared<RationFigures>();
-            ration->rationId = query.IntAt(0);
-            ration->billId = query.IntAt(1);
-            ration->billSerialNo = query.IntAt(2);
-            ration->rationSerialNo = query.IntAt(3);
-            ration->code = query.TextAt(4);
-            ration->type = query.IntAt(5);
-            ration->unitDirectFee = query.DoubleAt(6);
-            for (int i = 0; i < static_cast<int>(std::size(kRationColumns)); ++i) {
-                const int column = kRationColumns[i];
-                if (IsTextColumn(column))
-                    ration->texts[column] = query.TextAt(kFirstRationColumn + i);
-                else
-                    ration->numbers[column] = query.DoubleAt(kFirstRationColumn + i);
-            }
-            const double quantity = ration->numbers[RationQuantity];
-            if (ration->type == RowType::Item) {
-                // A priced item is its own base price: its rates apply only as far as it takes profit and tax.
-                ration->texts[CodeForReport].clear();
-                if (!query.BoolAt(7))
-                    ration->numbers[ProfitRate] = 0;
-                if (!query.BoolAt(8))
-                    ration->numbers[TaxRate] = 0;
-            } else {
-                const auto [materials, machines] = others.value(ration->rationId);
-                ration->numbers[OtherMaterialFee] = materials * quantity;
-                ration->numbers[OtherMachineFee] = machines * quantity;
-            }
-            m_rations.insert(ration->rationId, ration);
-        }
-    }
-
-    void ReadResourceLines()
-    {
-        SqlStatement query = m_database.Prepare(kLinesStatement, {kBasePriceCode});
-        QHash<std::pair<int, int>, std::size_t> groupOf; // (ration, resource)
-        while (query.Step()) {
-            const auto found = m_rations.constFind(query.IntAt(0));
-            if (found == m_rations.cend() || (*found)->type == RowType::Item)
-                continue;
-            const std::shared_ptr<const RationFigures>& ration = *found;
-            const std::pair<int, int> key{ration->rationId, query.IntAt(1)};
-            auto group = groupOf.constFind(key);
-            if (group == groupOf.cend()) {
-                group = groupOf.insert(key, m_lines.size());
-                RationLine& line = m_lines.emplace_back();
-                line.ration = ration;
-                line.code = query.TextAt(2);
-                line.name = query.TextAt(3);
-                line.unit = query.TextAt(4);
-                line.budgetPrice = query.DoubleAt(5);
-                line.type = query.IntAt(6);
-                line.sortParam = query.IntAt(7);
-            }
-            RationLine& line = m_lines[*group];
-            const double quantity = query.DoubleAt(8);
-            const double amount = quantity * ration->numbers[RationQuantity];
-            line.amount += amount;
-            line.totalPrice += amount * line.budgetPrice;
-            line.gljQuantity += quantity;
-        }
-    }
-
-    void AddPricedItems()
-    {
-        SqlStatement base = m_database.Prepare(
-            u"SELECT Name, Unit, BudgetPrice FROM ProjectGLJ WHERE Code = ? ORDER BY ID LIMIT 1", {kBasePriceCode});
-        const bool hasBase = base.Step();
-        for (const std::shared_ptr<const RationFigures>& ration : m_rations) {
-            if (ration->type != RowType::Item)
-                continue;
-            RationLine& line = m_lines.emplace_back();
-            line.ration = ration;
-            line.code = kBasePriceCode;
-            if (hasBase) {
-                line.name = base.TextAt(0);
-                line.unit = base.TextAt(1);
-                line.budgetPrice = base.DoubleAt(2);
-            }
-            line.type = kBasePriceType;
-            line.sortParam = kBasePriceSortParam;
-            line.amount = line.totalPrice = ration->numbers[RationQuantity] * ration->unitDirectFee;
-            line.gljQuantity = ration->unitDirectFee;
-        }
-    }
-
-    // A bill priced by hand stands as one base price line of a ration that is the bill itself.
-    void AddBillsPricedByHand()
-    {
-        SqlStatement bills =
-            m_database.Prepare(u"SELECT ID, SerialNo, Quantity, TotalPrice, Name, Units, UnitPrice FROM Bills "
-                               "WHERE Flag = 1 AND COALESCE(TotalPrice, 0) <> 0 ORDER BY ID");
-        while (bills.Step()) {
-            auto ration = std::make_shared<RationFigures>();
-            ration->billId = bills.IntAt(0);
-            ration->rationId = -1;
-            ration->billSerialNo = bills.IntAt(1);
-            ration->texts[RationName] = bills.TextAt(4);
-            ration->texts[RationUnit] = bills.TextAt(5);
-            ration->numbers[RationQuantity] = bills.DoubleAt(2);
-            RationLine& line = m_lines.emplace_back();
-            line.ration = std::move(ration);
-            line.code = kBasePriceCode;
-            line.name = u"基价"_s;
-            line.unit = u"元"_s;
-            line.budgetPrice = 1;
-            line.type = kBasePriceType;
-            line.sortParam = kBasePriceSortParam;
-            line.amount = bills.DoubleAt(2);
-            line.totalPrice = bills.DoubleAt(3);
-            line.gljQuantity = bills.DoubleAt(6);
-        }
-    }
-
-    SqlDatabase& m_database;
-    QHash<int, std::shared_ptr<const RationFigures>> m_rations;
-    std::vector<RationLine> m_lines;
-};
 
 void WriteSide(TlmDataRecord& row, const std::array<int, kSideColumnCount>& columns, const RationLine& line)
 {
@@ -280,7 +25,7 @@ void WriteSide(TlmDataRecord& row, const std::array<int, kSideColumnCount>& colu
         if (IsTextColumn(c))
             value.SetAsString(line.ration->texts[c]);
         else if (IsLineColumn(c))
-            value.SetAsFloat(c == Amount ? line.amount : c == TotalPrice ? line.totalPrice : line.gljQuantity);
+            value.SetAsFloat(c == SideAmount ? line.amount : c == SideTotalPrice ? line.totalPrice : line.gljQuantity);
         else
             value.SetAsFloat(line.ration->numbers[c]);
     }
@@ -301,165 +46,6 @@ struct LineRecord
 struct ListedBill
 {
     int id = -1, serialNo = -1;
-};
-
-/// Builds the bills list: every bill of both files, the audited file's first, with the submitted bills paired by code
-/// and name under their paired parents.
-class BillsListBuilder
-{
-public:
-    BillsListBuilder(ProjectType type, int firstFreeId)
-        : m_type(type)
-        , m_nextId(firstFreeId)
-    {
-        m_tree.SetProjectType(static_cast<int>(type));
-    }
-
-    void AddAudited(const TKvBillsTree& bills)
-    {
-        Walk(bills, [&](const TKvBillsItem& bill) {
-            TCacheNode* parent = bill.Parent() ? m_nodeOfAudited.value(bill.Parent()->ID()) : nullptr;
-            const int id = parent ? m_nextId++ : TakeTopLevelID(bill.ID());
-            TCacheAuditLeafNode& node = m_tree.AddLeafNode(id, parent ? parent->ID : -1, -1);
-            FillTexts(node, bill);
-            node.CompareQuantity = QuantityOf(bill, !bill.GetCode().isEmpty());
-            node.CompareID = bill.ID();
-            node.CompareUnitPrice = bill.Record().UnitPrice().ToDouble();
-            node.Flag = bill.Record().Flag();
-            node.IsLeaf = bill.IsLeaf();
-            node.TotalPriceIsZero = bill.Record().TotalPrice().IsZero();
-            m_nodeOfAudited.insert(bill.ID(), &node);
-            m_auditedByKey[{parent ? static_cast<TCacheNode*>(parent) : &m_tree.Root(), KeyOf(bill)}].push_back(&node);
-        });
-    }
-
-    void AddSubmitted(const TKvBillsTree& bills)
-    {
-        Walk(bills, [&](const TKvBillsItem& bill) {
-            TCacheNode* parent = bill.Parent() ? m_nodeOfSubmitted.value(bill.Parent()->ID()) : nullptr;
-            TCacheNode& holder = parent ? *parent : m_tree.Root();
-            TCacheAuditLeafNode* node = Pair(bill, holder);
-            if (node) {
-                node->SourceQuantity = QuantityOf(bill, !node->Code.isEmpty());
-                if (bill.Record().Flag() == 1)
-                    node->Flag = 1;
-                if (bill.IsLeaf())
-                    node->IsLeaf = true;
-                if (!bill.Record().TotalPrice().IsZero())
-                    node->TotalPriceIsZero = false;
-            } else {
-                node = &AddUnpaired(bill, holder);
-                node->SourceQuantity = QuantityOf(bill, !bill.GetCode().isEmpty());
-                node->Flag = bill.Record().Flag();
-                node->IsLeaf = bill.IsLeaf();
-                node->TotalPriceIsZero = bill.Record().TotalPrice().IsZero();
-            }
-            node->SourceID = bill.ID();
-            node->SourceUnitPrice = bill.Record().UnitPrice().ToDouble();
-            m_nodeOfSubmitted.insert(bill.ID(), node);
-        });
-    }
-
-    TCacheAuditLeafTree& Tree() { return m_tree; }
-
-private:
-    // Every bill at every depth: a bill, the rest of its siblings, then its children.
-    template <typename Visit>
-    static void Walk(const TKvBillsTree& bills, Visit visit)
-    {
-        std::vector<const TKvBillsItem*> pending;
-        if (const TKvBillsItem* first = bills.FirstNode())
-            pending.push_back(first);
-        QSet<const TKvBillsItem*> seen; // a damaged file may link its bills in a ring
-        while (!pending.empty()) {
-            const TKvBillsItem* bill = pending.back();
-            pending.pop_back();
-            if (seen.contains(bill))
-                continue;
-            seen.insert(bill);
-            visit(*bill);
-            if (const TKvBillsItem* child = bill->FirstChild())
-                pending.push_back(child);
-            if (const TKvBillsItem* next = bill->NextSibling())
-                pending.push_back(next);
-        }
-    }
-
-    bool BudgetKind() const { return m_type >= ProjectType::Budget && m_type <= ProjectType::BillsBudget; }
-
-    double QuantityOf(const TKvBillsItem& bill, bool coded) const
-    {
-        const TKvBillsRecord& record = bill.Record();
-        return RoundToDigits(BudgetKind() && coded ? record.DesignQuantity() : record.Quantity(), 3);
-    }
-
-    void FillTexts(TCacheAuditLeafNode& node, const TKvBillsItem& bill) const
-    {
-        node.Code = bill.GetCode();
-        if (m_type == ProjectType::BillsBudget)
-            node.B_Code = bill.GetB_Code();
-        node.FullCode = bill.Record().FullCode();
-        node.Name = bill.GetName();
-        node.Units = bill.Record().Units();
-    }
-
-    QString KeyOf(const TKvBillsItem& bill) const
-    {
-        QString key = bill.GetCode().toLower() + u'\x1f' + bill.GetName().toLower();
-        if (m_type == ProjectType::BillsBudget)
-            key += u'\x1f' + bill.GetB_Code().toLower();
-        return key;
-    }
-
-    int TakeTopLevelID(int billId) { return m_tree.FindNode(billId) ? m_nextId++ : billId; }
-
-    // A top-level bill pairs by its ID; any other with the k-th audited sibling of its code and name, when it is the
-    // k-th of them under its parent.
-    TCacheAuditLeafNode* Pair(const TKvBillsItem& bill, TCacheNode& holder)
-    {
-        if (&holder == &m_tree.Root()) {
-            TCacheNode* node = m_tree.FindNode(bill.ID());
-            return node && !node->Parent() && m_pairedTopLevel.insert(node->ID).second
-                       ? static_cast<TCacheAuditLeafNode*>(node)
-                       : nullptr;
-        }
-        const std::pair<TCacheNode*, QString> key{&holder, KeyOf(bill)};
-        const int k = m_submittedCount[key]++;
-        const auto found = m_auditedByKey.constFind(key);
-        return found != m_auditedByKey.cend() && k < found->size() ? found->at(k) : nullptr;
-    }
-
-    TCacheAuditLeafNode& AddUnpaired(const TKvBillsItem& bill, TCacheNode& holder)
-    {
-        const bool top = &holder == &m_tree.Root();
-        const int id = top ? TakeTopLevelID(bill.ID()) : m_nextId++;
-        TCacheAuditLeafNode& node = m_tree.AddLeafNode(id, top ? -1 : holder.ID, NextOf(bill, holder));
-        FillTexts(node, bill);
-        return node;
-    }
-
-    // By code order among the children, or first when the bill has no number to order by.
-    int NextOf(const TKvBillsItem& bill, const TCacheNode& holder) const
-    {
-        const bool type5 = m_type == ProjectType::BillsBudget;
-        const bool numbered = !bill.GetCode().isEmpty() || (type5 && !bill.GetB_Code().isEmpty());
-        if (!numbered)
-            return holder.FirstChild() ? holder.FirstChild()->ID : -1;
-        const QString code = type5 ? QString() : bill.GetCode();
-        for (const TCacheNode* child = holder.FirstChild(); child; child = child->NextSibling()) {
-            if (CompareCodeNameItems(code, bill.GetName(), child->Code, child->Name) <= 0)
-                return child->ID;
-        }
-        return -1;
-    }
-
-    ProjectType m_type;
-    int m_nextId;
-    TCacheAuditLeafTree m_tree;
-    QHash<int, TCacheAuditLeafNode*> m_nodeOfAudited, m_nodeOfSubmitted;
-    QHash<std::pair<TCacheNode*, QString>, QList<TCacheAuditLeafNode*>> m_auditedByKey;
-    QHash<std::pair<TCacheNode*, QString>, int> m_submittedCount;
-    std::set<int> m_pairedTopLevel;
 };
 
 int LargestBillID(TKvProject& project)
@@ -533,10 +119,8 @@ bool TKvProjectCompareDM::BuildBillsList(const OpenPair& files)
     // New nodes take IDs above every bill of both files, so that none meets a top-level bill's own.
     const int firstFree =
         std::max(TCacheTree::kFirstFreeID, std::max(LargestBillID(audited), LargestBillID(submitted)) + 1);
-    BillsListBuilder builder(audited.GetProjType(), firstFree);
-    builder.AddAudited(audited.BillsTree());
-    builder.AddSubmitted(submitted.BillsTree());
-    TCacheAuditLeafTree& tree = builder.Tree();
+    TCacheAuditLeafTree tree;
+    BuildBillsListTree(tree, audited.BillsTree(), submitted.BillsTree(), audited.GetProjType(), firstFree);
     // The fixed bills hold the dayworks and the bills priced by hand.
     tree.MergeFixedNodes();
     tree.WriteLeaves(m_billsData.View());
@@ -552,8 +136,8 @@ bool TKvProjectCompareDM::BuildBillsList(const OpenPair& files)
 
 void TKvProjectCompareDM::FillRationLines(const OpenPair& files)
 {
-    const std::vector<RationLine> auditedLines = RationLinesReader(files.audited.File().GetConnection()).Read();
-    const std::vector<RationLine> submittedLines = RationLinesReader(files.submitted.File().GetConnection()).Read();
+    const std::vector<RationLine> auditedLines = ReadRationLines(files.audited.File().GetConnection());
+    const std::vector<RationLine> submittedLines = ReadRationLines(files.submitted.File().GetConnection());
 
     QHash<int, ListedBill> byCompareId, bySourceId;
     for (const TlmDataRecord* row : m_billsData.Rows()) {
