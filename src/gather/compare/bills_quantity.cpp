@@ -45,6 +45,8 @@ struct QuantityRow
 //  5. one row "未计分摊项" when an uncoded item carries an amount, and 6. each such item by its code;
 //  7. a budget's loan interest with its parts that have parts, and 8. its site construction fee;
 //  9. the land compensation items of the bills under 3-1.
+// The day work lists of a bills project number their labour, materials and machines apart from the chapters' items
+// (101 is a labourer there), and are no items of the quantity sheet.
 // The uncoded items are those under the first bill: a bills project keeps its summary bills, which are uncoded
 // leaves with amounts, beside it.
 QString QuantityStatement(bool bills)
@@ -69,6 +71,9 @@ QString QuantityStatement(bool bills)
         UnderWorks(ID) AS (
             SELECT ID FROM Bills WHERE ParentID = 1
             UNION SELECT b.ID FROM Bills b JOIN UnderWorks u ON b.ParentID = u.ID),
+        DayWorks(ID) AS (
+            SELECT ID FROM Bills WHERE ID = %6
+            UNION SELECT b.ID FROM Bills b JOIN DayWorks d ON b.ParentID = d.ID),
         UnderOld(ID) AS (
             SELECT ID FROM Bills WHERE ID = %3
             UNION SELECT b.ID FROM Bills b JOIN UnderOld u ON b.ParentID = u.ID),
@@ -83,7 +88,7 @@ QString QuantityStatement(bool bills)
         Coded AS (
             SELECT *, CASE WHEN substr(ItemCode, -1) >= 'A' THEN substr(ItemCode, 1, length(ItemCode) - 1)
                            ELSE ItemCode END AS Stripped
-            FROM All_ WHERE ItemCode <> ''),
+            FROM All_ WHERE ItemCode <> '' AND ID NOT IN (SELECT ID FROM DayWorks)),
         Names AS (SELECT Stripped AS Code, MAX(Name) AS Name, MAX(Units) AS Units FROM Coded GROUP BY Stripped),
         Groups AS (
             SELECT ItemCode AS Code, MAX(Name) AS OwnName, MAX(Units) AS OwnUnits, SUM(Quantity) AS Quantity,
@@ -133,7 +138,8 @@ QString QuantityStatement(bool bills)
         ORDER BY 6, 7, 1)SQL"_s.arg(ItemCodeExpression(bills), budgetRows)
         .arg(kOldProvisionalSum)
         .arg(kSiteConstruction)
-        .arg(kChapter21);
+        .arg(kChapter21)
+        .arg(bills ? FixedBill::DayWork : -1);
 }
 
 std::vector<QuantityRow> ReadQuantities(TKvProject& project)
