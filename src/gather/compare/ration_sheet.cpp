@@ -112,7 +112,7 @@ void TKvProjectCompareDM::PrepareRationSheets()
     m_rationDataChecker.Open();
 }
 
-bool TKvProjectCompareDM::BuildBillsList(const OpenPair& files)
+void TKvProjectCompareDM::BuildBillsList(const OpenPair& files)
 {
     TKvProject& audited = files.audited.Project();
     TKvProject& submitted = files.submitted.Project();
@@ -125,13 +125,12 @@ bool TKvProjectCompareDM::BuildBillsList(const OpenPair& files)
     tree.MergeFixedNodes();
     tree.WriteLeaves(m_billsData.View());
     m_billsData.Table().BeginUpdate();
+    const auto end = qScopeGuard([&] { m_billsData.Table().EndUpdate(); });
     for (int position = 0; position < m_billsData.RowCount(); ++position) {
         TlmDataRecord& row = m_billsData.Row(position);
         if (const TCacheNode* node = tree.FindNode(m_billsData.Get(row, u"ID"_s).ToInt()))
             m_billsData.Set(row, u"BCode"_s, node->B_Code);
     }
-    m_billsData.Table().EndUpdate();
-    return true;
 }
 
 void TKvProjectCompareDM::FillRationLines(const OpenPair& files)
