@@ -5,6 +5,7 @@
 #include "model/bills/bills_tree.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
+#include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/sqlite.h"
 #include "projects/catalogue/manage_projects.h"
@@ -139,6 +140,40 @@ TEST_F(ComparisonTemplates, EachPrintsTheComparisonItsPickerRan)
         if (!snapshots.isEmpty())
             report.SavePdf(snapshots + u'/' + QFileInfo(file).completeBaseName() + u".pdf"_s);
     }
+}
+
+} // namespace
+} // namespace kovalt
+
+namespace kovalt {
+namespace {
+
+TEST(CompareRequests, AGroupRunsItsPickerOnceForEachOpeningOfAReport)
+{
+    TKvProjectCompareDM compare;
+    std::vector<std::pair<ComparePicker, std::optional<CompareReportKind>>> shown;
+    bool cancel = false;
+    CompareReportRequests requests([&](ComparePicker picker, std::optional<CompareReportKind> kind) {
+        shown.emplace_back(picker, kind);
+        return cancel ? std::nullopt : std::optional(CompareOutcome{.compare = &compare});
+    });
+    EXPECT_EQ(requests.Answer(1), &compare.Compare().View());
+    EXPECT_EQ(requests.Answer(2), &compare.ProjNames().View());
+    EXPECT_EQ(requests.Answer(100), &compare.ProjData().View());
+    // The change audit is another group of the same picker.
+    EXPECT_EQ(requests.Answer(141), &compare.CmpAll().View());
+    EXPECT_EQ(requests.Answer(4), nullptr);
+    const decltype(shown) expected{{ComparePicker::Files1, CompareReportKind::Bills},
+                                   {ComparePicker::Files1, CompareReportKind::Changes}};
+    EXPECT_EQ(shown, expected);
+
+    requests.StartReport();
+    cancel = true;
+    EXPECT_THROW(requests.Answer(2), Abort);
+    cancel = false;
+    EXPECT_EQ(requests.Answer(147), &compare.ProjNames().View());
+    EXPECT_EQ(shown.back(), std::pair(ComparePicker::ApprovedBudget, std::optional<CompareReportKind>()));
+    EXPECT_EQ(shown.size(), 4U);
 }
 
 } // namespace
