@@ -80,18 +80,57 @@ double RequireFinite(Extended value)
     return static_cast<double>(value);
 }
 
+void NumberText::Append(char character)
+{
+    Q_ASSERT(m_size < kCapacity);
+    m_chars[m_size++] = character;
+}
+
+void NumberText::Append(QLatin1StringView text)
+{
+    Q_ASSERT(m_size + text.size() <= kCapacity);
+    std::copy(text.begin(), text.end(), m_chars.begin() + m_size);
+    m_size += text.size();
+}
+
 QString FloatToStr(Extended value)
 {
-    if (std::isnan(value))
-        return u"NAN"_s;
-    if (std::isinf(value))
-        return value < 0 ? u"-INF"_s : u"INF"_s;
+    return FloatText(value).ToString();
+}
 
-    auto number = DecimalDigits::Of(value);
-    if (number.point >= kLowestFixedPoint && number.point <= DecimalDigits::kSignificant)
-        return number.ToFixed();
-    const int exponent = std::exchange(number.point, 1) - 1;
-    return number.ToFixed() + u'E' + QString::number(exponent);
+NumberText FloatText(Extended value)
+{
+    NumberText text;
+    if (std::isnan(value)) {
+        text.Append(QLatin1StringView("NAN"));
+    } else if (std::isinf(value)) {
+        text.Append(value < 0 ? QLatin1StringView("-INF") : QLatin1StringView("INF"));
+    } else if (auto number = DecimalDigits::Of(value);
+               number.point >= kLowestFixedPoint && number.point <= DecimalDigits::kSignificant) {
+        number.AppendFixed(text);
+    } else {
+        const int exponent = std::exchange(number.point, 1) - 1;
+        number.AppendFixed(text);
+        text.Append('E');
+        text.Append(IntegerText(exponent).View());
+    }
+    return text;
+}
+
+NumberText CurrencyText(Currency value)
+{
+    NumberText text;
+    DecimalDigits::Of(value).AppendFixed(text);
+    return text;
+}
+
+NumberText IntegerText(std::int64_t value)
+{
+    std::array<char, 24> digits{};
+    const char* end = std::to_chars(digits.begin(), digits.end(), value).ptr;
+    NumberText text;
+    text.Append(QLatin1StringView(digits.data(), end));
+    return text;
 }
 
 QString FormatFixed(Extended value, int decimals)

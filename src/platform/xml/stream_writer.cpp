@@ -7,6 +7,8 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+
 namespace kovalt {
 namespace {
 
@@ -32,6 +34,7 @@ XmlStreamWriter::XmlStreamWriter(QIODevice& device, XmlFormat format)
     : m_device(device)
     , m_format(std::move(format))
 {
+    m_out.reserve(kChunk + kChunk / 4);
     if (m_format.declaration) {
         m_out += uR"(<?xml version="1.0" encoding="%1"%2?>)"_s.arg(
             Label(m_format.encoding), m_format.standalone ? uR"( standalone="yes")"_s : QString());
@@ -62,6 +65,19 @@ void XmlStreamWriter::Attribute(const QString& name, QStringView value)
     m_out.append(u' ').append(name).append(QStringView(u"=\""));
     AppendEscaped(m_out, value, XmlPlace::Attribute, m_format.encoding);
     m_out += u'"';
+}
+
+void XmlStreamWriter::Attribute(const QString& name, QLatin1StringView value)
+{
+    const bool plain = std::ranges::all_of(value, [](char character) {
+        return character >= ' ' && character < 0x7F && character != '&' && character != '<' && character != '>' &&
+               character != '"';
+    });
+    if (!plain || !m_inStartTag) {
+        Attribute(name, QString(value));
+        return;
+    }
+    m_out.append(u' ').append(name).append(QStringView(u"=\"")).append(value).append(u'"');
 }
 
 void XmlStreamWriter::EndElement()
@@ -121,10 +137,14 @@ void XmlStreamWriter::Flush(bool all)
 {
     if (!all && m_out.size() < kChunk)
         return;
-    const QByteArray bytes = m_format.encoding == XmlEncoding::Utf8 ? m_out.toUtf8() : ToGbk(m_out);
-    if (m_device.write(bytes) != bytes.size())
+    m_encoded.resize(0);
+    if (m_format.encoding == XmlEncoding::Utf8)
+        m_encoded += m_out.toUtf8();
+    else
+        AppendGbk(m_encoded, m_out);
+    if (m_device.write(m_encoded) != m_encoded.size())
         throw FileError(u"无法写入 XML 文档：%1"_s.arg(m_device.errorString()));
-    m_out.clear();
+    m_out.resize(0);
 }
 
 } // namespace kovalt
