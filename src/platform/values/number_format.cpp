@@ -119,8 +119,23 @@ NumberText FloatText(Extended value)
 
 NumberText CurrencyText(Currency value)
 {
+    // Straight from the ten-thousandths, which is what DecimalDigits would give, without a string of digits.
+    constexpr std::uint64_t kUnit = 10'000;
+    const std::int64_t raw = value.Raw();
+    const std::uint64_t magnitude = raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
     NumberText text;
-    DecimalDigits::Of(value).AppendFixed(text);
+    if (raw < 0)
+        text.Append('-');
+    std::array<char, 24> digits{};
+    const char* end = std::to_chars(digits.begin(), digits.end(), magnitude / kUnit).ptr;
+    text.Append(QLatin1StringView(digits.data(), end));
+    if (std::uint64_t fraction = magnitude % kUnit) {
+        text.Append('.');
+        for (std::uint64_t place = kUnit / 10; fraction != 0; place /= 10) {
+            text.Append(static_cast<char>('0' + fraction / place));
+            fraction %= place;
+        }
+    }
     return text;
 }
 

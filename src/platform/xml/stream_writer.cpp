@@ -22,6 +22,45 @@ QString Label(XmlEncoding encoding)
     return encoding == XmlEncoding::Gb2312 ? u"gb2312"_s : u"GBK"_s;
 }
 
+// Appends a run of small pieces with one resize instead of a call into QString for each: a large file is made of
+// millions of them.
+class Pieces
+{
+public:
+    Pieces(QString& out, qsizetype room)
+        : m_out(out)
+        , m_start(out.size())
+    {
+        m_out.resize(m_start + room);
+        m_at = m_out.data() + m_start;
+    }
+    ~Pieces() { m_out.truncate(m_at - m_out.constData()); }
+    Q_DISABLE_COPY_MOVE(Pieces)
+
+    Pieces& operator<<(QStringView text)
+    {
+        std::copy(text.begin(), text.end(), m_at);
+        m_at += text.size();
+        return *this;
+    }
+    Pieces& operator<<(QLatin1StringView text)
+    {
+        for (const char character : text)
+            *m_at++ = QChar(static_cast<uchar>(character));
+        return *this;
+    }
+    Pieces& operator<<(char16_t character)
+    {
+        *m_at++ = QChar(character);
+        return *this;
+    }
+
+private:
+    QString& m_out;
+    qsizetype m_start;
+    QChar* m_at = nullptr;
+};
+
 } // namespace
 
 struct XmlStreamWriter::Open
@@ -62,7 +101,7 @@ void XmlStreamWriter::Attribute(const QString& name, QStringView value)
 {
     if (!m_inStartTag)
         throw XmlError(u"属性“%1”不在元素的开头。"_s.arg(name));
-    m_out.append(u' ').append(name).append(QStringView(u"=\""));
+    Pieces(m_out, name.size() + 3) << u' ' << QStringView(name) << QStringView(u"=\"");
     AppendEscaped(m_out, value, XmlPlace::Attribute, m_format.encoding);
     m_out += u'"';
 }
@@ -77,7 +116,7 @@ void XmlStreamWriter::Attribute(const QString& name, QLatin1StringView value)
         Attribute(name, QString(value));
         return;
     }
-    m_out.append(u' ').append(name).append(QStringView(u"=\"")).append(value).append(u'"');
+    Pieces(m_out, name.size() + value.size() + 4) << u' ' << QStringView(name) << QStringView(u"=\"") << value << u'"';
 }
 
 void XmlStreamWriter::EndElement()
@@ -128,9 +167,11 @@ void XmlStreamWriter::CloseStartTag()
 
 void XmlStreamWriter::StartLine(int depth)
 {
-    m_out += m_format.lineEnd;
-    for (int level = 0; level < m_format.depth + depth; ++level)
-        m_out += m_format.indent;
+    const int levels = m_format.depth + depth;
+    Pieces line(m_out, m_format.lineEnd.size() + levels * m_format.indent.size());
+    line << QStringView(m_format.lineEnd);
+    for (int level = 0; level < levels; ++level)
+        line << QStringView(m_format.indent);
 }
 
 void XmlStreamWriter::Flush(bool all)
