@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -22,8 +23,28 @@ double ToDecimal(Extended value);
 // The value as a double; throws ArithmeticError for infinity, NaN and anything too large.
 double RequireFinite(Extended value);
 
+// The text of a number, held without the heap: for writers of many numbers.
+class NumberText
+{
+public:
+    static constexpr qsizetype kCapacity = 48;
+
+    void Append(char character);
+    void Append(QLatin1StringView text);
+    QLatin1StringView View() const { return {m_chars.data(), m_size}; }
+    QString ToString() const { return View(); }
+
+private:
+    std::array<char, kCapacity> m_chars{};
+    qsizetype m_size = 0;
+};
+
 // At most 15 significant digits without trailing zeros; scientific ("1.5E20", "1E-7") below 0.00001 and from 1E15.
 QString FloatToStr(Extended value);
+NumberText FloatText(Extended value);
+// As Currency::ToString writes it.
+NumberText CurrencyText(Currency value);
+NumberText IntegerText(std::int64_t value);
 // Exactly that many decimals. Here and in FormatFloat a shown 5 rounds away from zero, and zero has no sign.
 QString FormatFixed(Extended value, int decimals);
 QString FormatFixed(Currency value, int decimals);

@@ -34,6 +34,9 @@ SqlType SqlTypeOf(QStringView declaredType);
 // A table or column name, quoted for a statement.
 QString QuoteIdentifier(QStringView name);
 
+// How SQLite holds a value, whatever its column declares.
+enum class SqlStorage { Null, Integer, Float, Text, Bytes };
+
 // A prepared statement. Parameters and columns both count from 0.
 class SqlStatement
 {
@@ -64,6 +67,7 @@ public:
     QString DeclaredType(int column) const;
     SqlType ColumnType(int column) const;
 
+    SqlStorage StorageAt(int column) const;
     // Null reads as 0, false or nothing. A fraction read as an integer is rounded, ties to even.
     bool IsNull(int column) const;
     bool BoolAt(int column) const;

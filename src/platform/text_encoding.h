@@ -9,6 +9,8 @@ namespace kovalt {
 
 // A character that GBK lacks becomes "?", except ² and ³, which become their digits.
 QByteArray ToGbk(QStringView text);
+// The same at the end of `bytes`, whose room is kept from call to call: for writers of large files.
+void AppendGbk(QByteArray& bytes, QStringView text);
 // Reads GB18030, of which GBK is a part. A damaged sequence becomes U+FFFD.
 QString FromGbk(QByteArrayView bytes);
 // Text from outside: by its byte order mark if it has one, else UTF-8 if it is valid, else GB18030.

@@ -147,6 +147,8 @@ public:
 
     void StartElement(const QString& name);
     void Attribute(const QString& name, QStringView value);
+    // For numbers and other plain text, which large files hold by the million.
+    void Attribute(const QString& name, QLatin1StringView value);
     void EndElement();
     // Takes in, as children of the open element, what a writer of the same format and of the depth of those children
     // has written.
@@ -163,6 +165,7 @@ private:
     QIODevice& m_device;
     XmlFormat m_format;
     QString m_out;
+    QByteArray m_encoded; // its room is kept, as is that of m_out
     std::vector<Open> m_open;
     bool m_inStartTag = false;
 };

@@ -10,6 +10,7 @@
 #include "platform/zip.h"
 #include "reporting/workbook/workbook.h"
 #include "reporting/workbook/workbook_file.h"
+#include "support/memory_growth.h"
 
 namespace kovalt {
 namespace {
@@ -148,15 +149,29 @@ TEST_F(ExcelImport, BadWorkbooksLeaveTheProjectAsItWas)
         u"xl/worksheets/sheet1.xml"_s,
         R"(<worksheet><sheetData><row r="1048576"><c r="XFD1048576" t="inlineStr"><is><t>清单 第1章</t></is></c></row></sheetData></worksheet>)");
     const QString farCell = WriteHomeFile(u"far.xlsx"_s, far.ToBytes());
+    Workbook wide;
+    Worksheet& wideSheet = wide.AddSheet(u"A"_s);
+    wideSheet.SetCell(0, 0, u"清单 第1章"_s);
+    wideSheet.SetCell(65535, 255, 1.0);
+    const QString wideRange = HomePath(u"wide.xls"_s);
+    SaveWorkbook(wide, wideRange, WorkbookKind::Xls);
 
+    static constexpr double kMaxGrowthMb = 100;
+    const auto refused = [this](const QString& path) {
+        const PeakMemoryGrowth memory;
+        EXPECT_FALSE(Import(path));
+        EXPECT_LT(memory.Megabytes(), kMaxGrowthMb) << path.toStdString();
+    };
     ExpectWarning(ExcelFormatWarning());
-    EXPECT_FALSE(Import(headless));
+    refused(headless);
     ExpectError(u"“truncated.xlsx”不是有效的Excel文件，或文件已损坏。"_s);
-    EXPECT_FALSE(Import(truncated));
+    refused(truncated);
     ExpectError(u"“random.xls”不是有效的Excel文件，或文件已损坏。"_s);
-    EXPECT_FALSE(Import(random));
+    refused(random);
     ExpectWarning(ExcelFormatWarning());
-    EXPECT_FALSE(Import(farCell));
+    refused(farCell);
+    ExpectError(u"“wide.xls”中的数据过多，无法导入。"_s);
+    refused(wideRange);
     EXPECT_EQ(Now(), before);
 }
 

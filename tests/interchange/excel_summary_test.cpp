@@ -9,6 +9,7 @@
 #include "model/ration_fixture.h"
 #include "reporting/workbook/workbook.h"
 #include "reporting/workbook/workbook_file.h"
+#include "support/memory_growth.h"
 
 namespace kovalt {
 namespace {
@@ -120,7 +121,9 @@ TEST_F(SummaryImport, TableWithoutItsHeaderChangesNothing)
         {{}, {}, u"203"_s, {}, {}, u"挖方"_s},
     });
     ExpectWarning(ExcelFormatWarning());
+    const PeakMemoryGrowth memory;
     EXPECT_FALSE(ImportExcelFile(Project(), path, ExcelLayout::Bills08_1));
+    EXPECT_LT(memory.Megabytes(), 100);
     EXPECT_EQ(Outline(), before);
 }
 

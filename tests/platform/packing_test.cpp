@@ -1,6 +1,7 @@
 #include "platform/compression.h"
 #include "platform/digests.h"
 #include "platform/files.h"
+#include "platform/packing/compound_stream.h"
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 #include "platform/zip.h"
@@ -8,6 +9,7 @@
 #include "support/printers.h"
 
 #include <QDir>
+#include <QtEndian>
 
 namespace kovalt {
 namespace {
@@ -58,6 +60,57 @@ TEST_F(Zip, DamageIsReported)
     EXPECT_THROW(ZipReader::FromBytes(writer.ToBytes().replace("content", "kontent")).Read(0), FileError);
     EXPECT_THROW(ZipReader::FromBytes(writer.ToBytes().chopped(10)), FileError);
     EXPECT_THROW(ZipReader::FromBytes({}), FileError);
+}
+
+// A container of four 512-byte sectors: the allocation table, the directory, the small streams' table and the sector
+// that holds the small streams, where "Workbook" takes two 64-byte pieces.
+QByteArray SmallStreamContainer(const QByteArray& content, quint32 secondPiece)
+{
+    constexpr quint32 kEnd = 0xFFFFFFFE;
+    constexpr quint32 kFree = 0xFFFFFFFF;
+    QByteArray file(5 * 512, '\0');
+    const auto put32 = [&file](qsizetype at, quint32 value) { qToLittleEndian(value, file.data() + at); };
+    const auto put16 = [&file](qsizetype at, quint16 value) { qToLittleEndian(value, file.data() + at); };
+    file.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+    put16(0x1A, 3);
+    put16(0x1C, 0xFFFE);
+    put16(0x1E, 9);
+    put16(0x20, 6);
+    put32(0x2C, 1);
+    put32(0x30, 1);
+    put32(0x38, 4096);
+    put32(0x3C, 2);
+    put32(0x40, 1);
+    put32(0x44, kEnd);
+    for (int index = 0; index < 109; ++index)
+        put32(0x4C + 4 * index, index == 0 ? 0 : kFree);
+    const auto sector = [](int number) { return (number + 1) * 512; };
+    for (int entry = 0; entry < 128; ++entry) {
+        put32(sector(0) + 4 * entry, entry == 0 ? 0xFFFFFFFD : entry < 4 ? kEnd : kFree);
+        put32(sector(2) + 4 * entry, entry == 0 ? secondPiece : entry == 1 ? kEnd : kFree);
+    }
+    const auto entry = [&](int index, QStringView name, quint8 type, quint32 start, quint32 size) {
+        const qsizetype at = sector(1) + 128 * index;
+        for (qsizetype i = 0; i < name.size(); ++i)
+            put16(at + 2 * i, name[i].unicode());
+        put16(at + 64, static_cast<quint16>(2 * name.size() + 2));
+        file[at + 66] = static_cast<char>(type);
+        put32(at + 116, start);
+        put32(at + 120, size);
+    };
+    entry(0, u"Root Entry", 5, 3, 128);
+    entry(1, u"WORKBOOK", 2, 0, static_cast<quint32>(content.size()));
+    file.replace(sector(3), content.size(), content);
+    return file;
+}
+
+TEST(CompoundFile, SmallStreamIsFoundByNameAndAChainInACircleIsDamage)
+{
+    const QByteArray content = RandomBytes(100);
+    EXPECT_EQ(ReadCompoundStream(SmallStreamContainer(content, 1), u"Workbook"), content);
+    EXPECT_EQ(ReadCompoundStream(SmallStreamContainer(content, 1), u"Book"), std::nullopt);
+    EXPECT_EQ(ReadCompoundStream(SmallStreamContainer(content, 0), u"Workbook"), std::nullopt);
+    EXPECT_EQ(ReadCompoundStream(SmallStreamContainer(content, 1).left(1024), u"Workbook"), std::nullopt);
 }
 
 TEST(Compression, TheStatedSizeMustBeTheTrueOne)

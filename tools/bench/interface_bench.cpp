@@ -60,9 +60,12 @@ void Measure(const QString& fileName)
     const double plain = TimeSaves(workspace, project, quantity);
     GetConfigInfo().SetOutputInterfaceFile(true);
     const double withInterface = TimeSaves(workspace, project, quantity);
+    // The file alone, which the load of the machine sways less than the difference of two saves.
+    const double fileAlone = MedianMilliseconds(kRuns, [&] { ExportDataInterface(project.BaseData()); });
     GetConfigInfo().SetOutputInterfaceFile(false);
     Report("save_without_interface", plain);
     Report("save_with_interface", withInterface);
+    Report("interface_file_alone", fileAlone);
     Report("interface_file_mb",
            static_cast<double>(QFileInfo(DataInterfaceFileName(project.BaseData())).size()) / (1 << 20));
     prompts.RequireSilence();

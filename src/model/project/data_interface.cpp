@@ -13,6 +13,8 @@
 
 #include <QFile>
 
+#include <cmath>
+
 namespace kovalt {
 namespace {
 
@@ -21,13 +23,62 @@ constexpr QStringView kRecordName = u"数据记录";
 constexpr QStringView kFilePrefix = u"KVI_";
 constexpr QStringView kDictionaryName = u"IntfDict.dic";
 
-/// Dates without a time, Booleans as True and False, numbers without trailing zeros, null as nothing. Amounts are
-/// written from their ten-thousandths, which is much quicker than through a floating-point number.
+/// Dates without a time, Booleans as True and False, numbers without trailing zeros, null as nothing.
 QString ValueText(const Variant& value)
 {
     if (const auto* moment = value.GetIf<DateTime>())
         return moment->ToDateString();
     return value.ToString();
+}
+
+QLatin1StringView BoolText(bool value)
+{
+    return value ? QLatin1StringView("True") : QLatin1StringView("False");
+}
+
+/// A column of the current row, as ValueText gives it. Numbers, by far the most of what the file holds, are written
+/// from the stored value without becoming a value or a text on the heap first.
+void WriteValue(XmlStreamWriter& xml, const QString& name, const SqlStatement& query, int column, SqlType type)
+{
+    switch (query.StorageAt(column)) {
+    case SqlStorage::Integer: {
+        const std::int64_t value = query.Int64At(column);
+        switch (type) {
+        case SqlType::Boolean:
+            return xml.Attribute(name, BoolText(value != 0));
+        case SqlType::Currency:
+            return xml.Attribute(name, CurrencyText(Currency::FromInteger(value)).View());
+        case SqlType::Float:
+        case SqlType::Decimal:
+            return xml.Attribute(name, FloatText(static_cast<double>(value)).View());
+        case SqlType::DateTime:
+            break;
+        default:
+            return xml.Attribute(name, IntegerText(value).View());
+        }
+        break;
+    }
+    case SqlStorage::Float: {
+        const double value = query.DoubleAt(column);
+        switch (type) {
+        case SqlType::Boolean:
+            return xml.Attribute(name, BoolText(value != 0));
+        case SqlType::Currency:
+            return xml.Attribute(name, CurrencyText(Currency::FromFloat(value)).View());
+        case SqlType::DateTime:
+            break;
+        default:
+            return xml.Attribute(name, std::isfinite(value) ? FloatText(value).View() : QLatin1StringView());
+        }
+        break;
+    }
+    case SqlStorage::Text:
+        return xml.Attribute(name, QString::fromUtf8(query.Utf8At(column)));
+    case SqlStorage::Null:
+    case SqlStorage::Bytes:
+        break;
+    }
+    xml.Attribute(name, ValueText(query.ValueAt(column)));
 }
 
 enum class PropertyType { Text, Date, Float };
@@ -51,11 +102,6 @@ struct PropertyRecord
     PropertyType type;
     QString value;
 };
-
-QString BoolText(bool value)
-{
-    return Variant(value).ToString();
-}
 
 std::vector<PropertyRecord> PropertyRecords(const TKvProjProperty& p)
 {
@@ -160,16 +206,18 @@ void TDataInterface::WriteTable(XmlStreamWriter& xml, const TableSQL& table)
 {
     SqlStatement query = m_database.Prepare(table.sql.join(QString()));
     QStringList names;
+    std::vector<SqlType> types;
     for (int column = 0; column < query.ColumnCount(); ++column) {
         const QString field = query.ColumnName(column);
         names.push_back(m_dictionary.value(field.toCaseFolded(), field));
+        types.push_back(query.ColumnType(column));
     }
     xml.StartElement(table.elementName);
     const QString record = kRecordName.toString(); // once, not for each of a few hundred thousand rows
     while (query.Step()) {
         xml.StartElement(record);
         for (int column = 0; column < names.size(); ++column)
-            xml.Attribute(names[column], ValueText(query.ValueAt(column)));
+            WriteValue(xml, names[column], query, column, types[column]);
         xml.EndElement();
     }
     xml.EndElement();

@@ -1,9 +1,11 @@
 #include "platform/xls_cells.h"
 
+#include "platform/packing/compound_stream.h"
 #include "platform/strings.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <memory>
 #include <optional>
@@ -29,10 +31,66 @@ using Handle = std::unique_ptr<const void, Closer>;
     throw FileError(u"“%1”中的数据过多，无法导入。"_s.arg(QFileInfo(path).fileName()));
 }
 
+// FreeXL holds 16 bytes for every cell of a sheet's declared range, filled or not, and takes them as it opens the
+// file: a few bytes that declare a sheet up to IV65536 would cost 264 MB.
+constexpr qint64 kMaxDeclaredCells = 4'000'000;
+
+constexpr quint16 kDimensionsRecord = 0x0200;
+constexpr qsizetype kRecordHeaderSize = 4;
+constexpr qsizetype kBiff8DimensionsSize = 14;
+constexpr qsizetype kBiff5DimensionsSize = 10;
+
+// The cells that the dimension records of all sheets declare. Workbook is the stream of Excel 97 and later, Book
+// that of Excel 5 and 95.
+std::optional<qint64> DeclaredCells(QByteArrayView file)
+{
+    auto stream = ReadCompoundStream(file, u"Workbook");
+    if (!stream)
+        stream = ReadCompoundStream(file, u"Book");
+    if (!stream)
+        return std::nullopt;
+    const QByteArrayView records(*stream);
+    qint64 cells = 0;
+    for (qsizetype at = 0; at + kRecordHeaderSize <= records.size();) {
+        const quint16 type = qFromLittleEndian<quint16>(records.data() + at);
+        const qsizetype size = qFromLittleEndian<quint16>(records.data() + at + 2);
+        const QByteArrayView content =
+            records.sliced(at + kRecordHeaderSize).first(std::min(size, records.size() - at - kRecordHeaderSize));
+        if (type == kDimensionsRecord && content.size() >= kBiff8DimensionsSize)
+            cells += qint64{qFromLittleEndian<quint32>(content.data() + 4)} *
+                     qFromLittleEndian<quint16>(content.data() + 10);
+        else if (type == kDimensionsRecord && content.size() >= kBiff5DimensionsSize)
+            cells +=
+                qint64{qFromLittleEndian<quint16>(content.data() + 2)} * qFromLittleEndian<quint16>(content.data() + 6);
+        at += kRecordHeaderSize + size;
+    }
+    return cells;
+}
+
+// Refuses, before FreeXL sees it, a file whose sheets FreeXL could not hold.
+void CheckDeclaredSize(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(u"无法打开文件“%1”。"_s.arg(path));
+    // Mapped, so only the sectors read cost memory.
+    const uchar* mapped = file.map(0, file.size());
+    if (!mapped)
+        ThrowDamaged(path);
+    const auto cells =
+        DeclaredCells(QByteArrayView(reinterpret_cast<const char*>(mapped), static_cast<qsizetype>(file.size())));
+    file.unmap(const_cast<uchar*>(mapped));
+    if (!cells)
+        ThrowDamaged(path);
+    if (*cells > kMaxDeclaredCells)
+        ThrowTooLarge(path);
+}
+
 Handle Open(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         throw FileError(u"找不到文件“%1”。"_s.arg(path));
+    CheckDeclaredSize(path);
     const void* handle = nullptr;
     const int result = freexl_open(QFile::encodeName(path).constData(), &handle);
     Handle owned(handle);

@@ -183,6 +183,22 @@ SqlType SqlStatement::ColumnType(int column) const
     return column >= 0 ? m_types[column] : SqlType::Unknown;
 }
 
+SqlStorage SqlStatement::StorageAt(int column) const
+{
+    switch (sqlite3_column_type(m_statement.get(), column)) {
+    case SQLITE_INTEGER:
+        return SqlStorage::Integer;
+    case SQLITE_FLOAT:
+        return SqlStorage::Float;
+    case SQLITE_TEXT:
+        return SqlStorage::Text;
+    case SQLITE_BLOB:
+        return SqlStorage::Bytes;
+    default:
+        return SqlStorage::Null;
+    }
+}
+
 bool SqlStatement::IsNull(int column) const
 {
     return sqlite3_column_type(m_statement.get(), column) == SQLITE_NULL;

@@ -106,12 +106,9 @@ char GbkSubstitute(QChar character)
     return character == u'³' ? '3' : '?';
 }
 
-} // namespace
-
-QByteArray ToGbk(QStringView text)
+// Writes at most two bytes a character; returns the end of what it wrote.
+char* EncodeGbk(QStringView text, char* out)
 {
-    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
-    char* out = bytes.data();
     for (const QChar character : text) {
         if (character.unicode() < kFirstNonAscii) {
             *out++ = character.toLatin1();
@@ -122,8 +119,23 @@ QByteArray ToGbk(QStringView text)
             *out++ = GbkSubstitute(character);
         }
     }
-    bytes.truncate(out - bytes.constData());
+    return out;
+}
+
+} // namespace
+
+QByteArray ToGbk(QStringView text)
+{
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    bytes.truncate(EncodeGbk(text, bytes.data()) - bytes.constData());
     return bytes;
+}
+
+void AppendGbk(QByteArray& bytes, QStringView text)
+{
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size() * 2);
+    bytes.truncate(EncodeGbk(text, bytes.data() + start) - bytes.constData());
 }
 
 QString FromGbk(QByteArrayView bytes)

@@ -69,7 +69,7 @@ std::int64_t Currency::ToInteger() const
 
 QString Currency::ToString() const
 {
-    return DecimalDigits::Of(*this).ToFixed();
+    return CurrencyText(*this).ToString();
 }
 
 std::int64_t Currency::Scaled(std::int64_t value, std::int64_t factor, std::int64_t divisor)

@@ -1,5 +1,7 @@
 #include "platform/values/decimal_digits.h"
 
+#include "platform/number_format.h"
+
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -159,20 +161,35 @@ void DecimalDigits::RoundToDecimals(int decimals, Tie tie)
     Normalize();
 }
 
+template <typename Text>
+void DecimalDigits::LayOut(Text& text, int decimals) const
+{
+    if (negative)
+        text.Append('-');
+    for (int i = std::min(0, point - 1); i < point + decimals; ++i) {
+        if (i == point)
+            text.Append('.');
+        text.Append(At(i));
+    }
+}
+
 QString DecimalDigits::ToFixed(int decimals) const
 {
     // Laid out as bytes, then widened at once: numbers are written by the hundred thousand.
     constexpr qsizetype kUsualLength = 40;
-    QVarLengthArray<char, kUsualLength> text;
-    text.reserve(std::max(point, 1) + decimals + 2);
-    if (negative)
-        text.push_back('-');
-    for (int i = std::min(0, point - 1); i < point + decimals; ++i) {
-        if (i == point)
-            text.push_back('.');
-        text.push_back(At(i));
-    }
-    return QString::fromLatin1(text.data(), text.size());
+    struct Bytes
+    {
+        QVarLengthArray<char, kUsualLength> chars;
+        void Append(char character) { chars.push_back(character); }
+    } text;
+    text.chars.reserve(std::max(point, 1) + decimals + 2);
+    LayOut(text, decimals);
+    return QString::fromLatin1(text.chars.data(), text.chars.size());
+}
+
+void DecimalDigits::AppendFixed(NumberText& text) const
+{
+    LayOut(text, std::max(Count() - point, 0));
 }
 
 QString DecimalDigits::ToFixed() const

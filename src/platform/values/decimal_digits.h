@@ -7,6 +7,8 @@
 
 namespace kovalt {
 
+class NumberText;
+
 // A number as decimal digits, 0.digits × 10^point: the form in which numbers are rounded on their way to and from text.
 struct DecimalDigits
 {
@@ -27,6 +29,8 @@ struct DecimalDigits
     // Without an exponent, and with exactly that many decimals or with all that it has.
     QString ToFixed(int decimals) const;
     QString ToFixed() const;
+    // ToFixed() at the end of a short text; the number has at most 15 digits before and 15 after the point.
+    void AppendFixed(NumberText& text) const;
     // The nearest value; infinite when it is too large.
     double ToDouble() const;
     Extended ToExtended() const;
@@ -37,6 +41,8 @@ struct DecimalDigits
     bool negative = false;
 
 private:
+    template <typename Text>
+    void LayOut(Text& text, int decimals) const;
     void Normalize();
 };
 

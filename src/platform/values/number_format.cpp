@@ -80,18 +80,72 @@ double RequireFinite(Extended value)
     return static_cast<double>(value);
 }
 
+void NumberText::Append(char character)
+{
+    Q_ASSERT(m_size < kCapacity);
+    m_chars[m_size++] = character;
+}
+
+void NumberText::Append(QLatin1StringView text)
+{
+    Q_ASSERT(m_size + text.size() <= kCapacity);
+    std::copy(text.begin(), text.end(), m_chars.begin() + m_size);
+    m_size += text.size();
+}
+
 QString FloatToStr(Extended value)
 {
-    if (std::isnan(value))
-        return u"NAN"_s;
-    if (std::isinf(value))
-        return value < 0 ? u"-INF"_s : u"INF"_s;
+    return FloatText(value).ToString();
+}
 
-    auto number = DecimalDigits::Of(value);
-    if (number.point >= kLowestFixedPoint && number.point <= DecimalDigits::kSignificant)
-        return number.ToFixed();
-    const int exponent = std::exchange(number.point, 1) - 1;
-    return number.ToFixed() + u'E' + QString::number(exponent);
+NumberText FloatText(Extended value)
+{
+    NumberText text;
+    if (std::isnan(value)) {
+        text.Append(QLatin1StringView("NAN"));
+    } else if (std::isinf(value)) {
+        text.Append(value < 0 ? QLatin1StringView("-INF") : QLatin1StringView("INF"));
+    } else if (auto number = DecimalDigits::Of(value);
+               number.point >= kLowestFixedPoint && number.point <= DecimalDigits::kSignificant) {
+        number.AppendFixed(text);
+    } else {
+        const int exponent = std::exchange(number.point, 1) - 1;
+        number.AppendFixed(text);
+        text.Append('E');
+        text.Append(IntegerText(exponent).View());
+    }
+    return text;
+}
+
+NumberText CurrencyText(Currency value)
+{
+    // Straight from the ten-thousandths, which is what DecimalDigits would give, without a string of digits.
+    constexpr std::uint64_t kUnit = 10'000;
+    const std::int64_t raw = value.Raw();
+    const std::uint64_t magnitude = raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
+    NumberText text;
+    if (raw < 0)
+        text.Append('-');
+    std::array<char, 24> digits{};
+    const char* end = std::to_chars(digits.begin(), digits.end(), magnitude / kUnit).ptr;
+    text.Append(QLatin1StringView(digits.data(), end));
+    if (std::uint64_t fraction = magnitude % kUnit) {
+        text.Append('.');
+        for (std::uint64_t place = kUnit / 10; fraction != 0; place /= 10) {
+            text.Append(static_cast<char>('0' + fraction / place));
+            fraction %= place;
+        }
+    }
+    return text;
+}
+
+NumberText IntegerText(std::int64_t value)
+{
+    std::array<char, 24> digits{};
+    const char* end = std::to_chars(digits.begin(), digits.end(), value).ptr;
+    NumberText text;
+    text.Append(QLatin1StringView(digits.data(), end));
+    return text;
 }
 
 QString FormatFixed(Extended value, int decimals)

@@ -7,6 +7,8 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+
 namespace kovalt {
 namespace {
 
@@ -20,6 +22,45 @@ QString Label(XmlEncoding encoding)
     return encoding == XmlEncoding::Gb2312 ? u"gb2312"_s : u"GBK"_s;
 }
 
+// Appends a run of small pieces with one resize instead of a call into QString for each: a large file is made of
+// millions of them.
+class Pieces
+{
+public:
+    Pieces(QString& out, qsizetype room)
+        : m_out(out)
+        , m_start(out.size())
+    {
+        m_out.resize(m_start + room);
+        m_at = m_out.data() + m_start;
+    }
+    ~Pieces() { m_out.truncate(m_at - m_out.constData()); }
+    Q_DISABLE_COPY_MOVE(Pieces)
+
+    Pieces& operator<<(QStringView text)
+    {
+        std::copy(text.begin(), text.end(), m_at);
+        m_at += text.size();
+        return *this;
+    }
+    Pieces& operator<<(QLatin1StringView text)
+    {
+        for (const char character : text)
+            *m_at++ = QChar(static_cast<uchar>(character));
+        return *this;
+    }
+    Pieces& operator<<(char16_t character)
+    {
+        *m_at++ = QChar(character);
+        return *this;
+    }
+
+private:
+    QString& m_out;
+    qsizetype m_start;
+    QChar* m_at = nullptr;
+};
+
 } // namespace
 
 struct XmlStreamWriter::Open
@@ -32,6 +73,7 @@ XmlStreamWriter::XmlStreamWriter(QIODevice& device, XmlFormat format)
     : m_device(device)
     , m_format(std::move(format))
 {
+    m_out.reserve(kChunk + kChunk / 4);
     if (m_format.declaration) {
         m_out += uR"(<?xml version="1.0" encoding="%1"%2?>)"_s.arg(
             Label(m_format.encoding), m_format.standalone ? uR"( standalone="yes")"_s : QString());
@@ -59,9 +101,22 @@ void XmlStreamWriter::Attribute(const QString& name, QStringView value)
 {
     if (!m_inStartTag)
         throw XmlError(u"属性“%1”不在元素的开头。"_s.arg(name));
-    m_out.append(u' ').append(name).append(QStringView(u"=\""));
+    Pieces(m_out, name.size() + 3) << u' ' << QStringView(name) << QStringView(u"=\"");
     AppendEscaped(m_out, value, XmlPlace::Attribute, m_format.encoding);
     m_out += u'"';
+}
+
+void XmlStreamWriter::Attribute(const QString& name, QLatin1StringView value)
+{
+    const bool plain = std::ranges::all_of(value, [](char character) {
+        return character >= ' ' && character < 0x7F && character != '&' && character != '<' && character != '>' &&
+               character != '"';
+    });
+    if (!plain || !m_inStartTag) {
+        Attribute(name, QString(value));
+        return;
+    }
+    Pieces(m_out, name.size() + value.size() + 4) << u' ' << QStringView(name) << QStringView(u"=\"") << value << u'"';
 }
 
 void XmlStreamWriter::EndElement()
@@ -112,19 +167,25 @@ void XmlStreamWriter::CloseStartTag()
 
 void XmlStreamWriter::StartLine(int depth)
 {
-    m_out += m_format.lineEnd;
-    for (int level = 0; level < m_format.depth + depth; ++level)
-        m_out += m_format.indent;
+    const int levels = m_format.depth + depth;
+    Pieces line(m_out, m_format.lineEnd.size() + levels * m_format.indent.size());
+    line << QStringView(m_format.lineEnd);
+    for (int level = 0; level < levels; ++level)
+        line << QStringView(m_format.indent);
 }
 
 void XmlStreamWriter::Flush(bool all)
 {
     if (!all && m_out.size() < kChunk)
         return;
-    const QByteArray bytes = m_format.encoding == XmlEncoding::Utf8 ? m_out.toUtf8() : ToGbk(m_out);
-    if (m_device.write(bytes) != bytes.size())
+    m_encoded.resize(0);
+    if (m_format.encoding == XmlEncoding::Utf8)
+        m_encoded += m_out.toUtf8();
+    else
+        AppendGbk(m_encoded, m_out);
+    if (m_device.write(m_encoded) != m_encoded.size())
         throw FileError(u"无法写入 XML 文档：%1"_s.arg(m_device.errorString()));
-    m_out.clear();
+    m_out.resize(0);
 }
 
 } // namespace kovalt

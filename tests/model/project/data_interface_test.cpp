@@ -6,8 +6,11 @@
 #include "model/project/project_base_data.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/sqlite.h"
 #include "platform/strings.h"
+#include "platform/text_encoding.h"
 #include "platform/xml.h"
+#include "support/home_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +80,40 @@ TEST_F(DataInterface, ASaveWritesTheTablesAndThePropertySheetBesideTheFile)
     EXPECT_EQ(sheet.Child(10).Attribute(u"数据类型"_s), u"日期"_s);
     EXPECT_EQ(sheet.Child(15).Attribute(u"数值"_s), u"False"_s);
     EXPECT_EQ(sheet.Child(21).Attribute(u"编号"_s), u"22"_s);
+}
+
+// Outside programs parse these texts, so every kind of value keeps exactly the form it has always had.
+TEST(DataInterfaceFile, EachValueIsWrittenAsItsColumnDeclares)
+{
+    const TemporaryHome home;
+    SqlDatabase database;
+    database.ExecuteScript(uR"(
+        CREATE TABLE T (ID INTEGER, Name VARCHAR(255) COLLATE NOCASE, Price CURRENCY REAL, Quantity DOUBLE,
+                        Done BOOLEAN DEFAULT 0, Day DATETIME REAL, Count INTEGER);
+        INSERT INTO T VALUES (1, '挖土方 <&">', 12.5, 0.30000000000000004, 1, 45000, 2),
+                             (-2, NULL, 1234567.89, 1e-7, 0, NULL, NULL),
+                             (3, 'a', 3, 1e15, 0, 45000.5, 2.5);)"_s);
+    TDataInterface exporter(database);
+    exporter.AddTable(u"明细"_s, u"T"_s, u"ID, Name, Price, Quantity, Done, Day, Count"_s);
+    exporter.AddTableSQL(u"合计"_s, {u"Select Sum(ID) As Total, "_s, u"Sum(Price) As Amount From T"_s});
+    exporter.AddTableSQLText(u"空表"_s, u"Select ID From T Where ID > 9"_s);
+    exporter.SetOutputFileName(home.HomePath(u"KVI_.xml"_s));
+    exporter.Export();
+
+    const QString expected = uR"(<?xml version="1.0" encoding="gb2312"?>
+<Kovalt数据接口>
+  <明细>
+    <数据记录 ID="1" Name="挖土方 &lt;&amp;&quot;&gt;" Price="12.5" Quantity="0.3" Done="True" Day="2023-03-15" Count="2"/>
+    <数据记录 ID="-2" Name="" Price="1234567.89" Quantity="1E-7" Done="False" Day="" Count=""/>
+    <数据记录 ID="3" Name="a" Price="3" Quantity="1E15" Done="False" Day="2023-03-15" Count="2.5"/>
+  </明细>
+  <合计>
+    <数据记录 Total="2" Amount="1234583.39"/>
+  </合计>
+  <空表/>
+</Kovalt数据接口>
+)"_s;
+    EXPECT_EQ(FromGbk(ReadFile(home.HomePath(u"KVI_.xml"_s))), QString(expected).replace(u"\n"_s, u"\r\n"_s));
 }
 
 TEST_F(DataInterface, SaveAsWritesIntoTheNewFolder)

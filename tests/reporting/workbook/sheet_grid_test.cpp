@@ -8,6 +8,7 @@
 #include "reporting/workbook/workbook_reading.h"
 #include "reporting/workbook/xls_writer.h"
 #include "support/home_fixture.h"
+#include "support/memory_growth.h"
 
 #include <QRandomGenerator>
 #include <QtEndian>
@@ -148,6 +149,11 @@ TEST_F(SheetReading, BadFilesGiveOneMessage)
     random.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
     // Spaces inside a cell's value unpack a thousandfold.
     const QByteArray bomb = Package(SheetPart("<row><c><v>" + QByteArray(48 << 20, ' ') + "1</v></c></row>"));
+    // Two cells declare the whole sheet, which the .xls library would hold cell by cell.
+    Workbook wide;
+    Worksheet& wideSheet = wide.AddSheet(u"清单"_s);
+    wideSheet.SetCell(0, 0, u"层次"_s);
+    wideSheet.SetCell(65535, 255, 7.0);
 
     const struct
     {
@@ -161,16 +167,21 @@ TEST_F(SheetReading, BadFilesGiveOneMessage)
         {u"protected.xls"_s, PasswordProtected(WriteXls(workbook)), u"密码"_s},
         {u"bomb.xlsx"_s, bomb, u"过大"_s},
         {u"row0.xlsx"_s, Package(SheetPart("<row r=\"0\"><c><v>1</v></c></row>")), u"损坏"_s},
+        {u"wide.xls"_s, WriteXls(wide), u"过多"_s},
     };
+    constexpr double kMaxGrowthMb = 100;
     for (const auto& [name, bytes, reason] : cases) {
         SCOPED_TRACE(name.toStdString());
+        const QString path = Write(name, bytes);
+        const PeakMemoryGrowth memory;
         try {
-            LoadWorkbook(Write(name, bytes));
+            LoadWorkbook(path);
             ADD_FAILURE() << "read";
         } catch (const FileError& error) {
             EXPECT_TRUE(error.Message().contains(name) && error.Message().contains(reason))
                 << error.Message().toStdString();
         }
+        EXPECT_LT(memory.Megabytes(), kMaxGrowthMb);
     }
 }
 
