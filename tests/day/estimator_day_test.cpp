@@ -1,0 +1,355 @@
+// An estimator's day on the real windows: from an owner's bill list to a bid package and a construction project that
+// another computer opens with the same totals. Each step is done as a user does it, through the menus, the grids and
+// the dialogs, and each is checked against a figure that follows from the ones before it.
+
+#include "interchange/excel/excel_importer.h"
+#include "interchange/xml/national_port.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_tree.h"
+#include "model/project/fixed_bill.h"
+#include "model/project/project.h"
+#include "platform/files.h"
+#include "platform/number_format.h"
+#include "platform/paths.h"
+#include "projects/catalogue/manage_projects.h"
+#include "views/bills/bills_view.h"
+#include "views/fees/fee_rate_view.h"
+#include "views/gather/build_project_frame.h"
+#include "views/gather/gathering_window.h"
+#include "views/manager/manager_fixture.h"
+#include "views/rations/adjust/adjust_view.h"
+#include "views/rations/sub_item_view.h"
+#include "views/resources/resource_grid.h"
+#include "views/resources/resource_view.h"
+#include "views/tender/tender_view.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+
+#include <map>
+
+namespace kovalt {
+namespace {
+
+const QString kRoad = u"示范路"_s;
+/// The national import puts the construction project in a folder of its name.
+const QString kRoadPath = kRoad + u'\\' + kRoad;
+/// Comes from the owner's national-standard file.
+const QString kFirstSection = u"一标"_s;
+/// Comes from the owner's workbook.
+const QString kSecondSection = u"二标"_s;
+
+const QString kEarthworks = u"清单 第200章  路基"_s;
+const QString kPavement = u"清单 第300章  路面"_s;
+/// 32.5 cement, 318 a ton in the sample library.
+const QString kCement = u"5509001"_s;
+/// 1 m3 excavator: fixed costs 420, two operators and 73 kg of diesel a shift.
+const QString kExcavator = u"8001027"_s;
+
+/// A section's grand total and the sum of its chapters, as the bills tree holds them.
+struct SectionTotals
+{
+    Currency grandTotal;
+    Currency chapters;
+    Currency chapterSum;
+};
+
+SectionTotals TotalsOf(const TKvProject& project)
+{
+    const TKvBillsTree& tree = project.BillsTree();
+    SectionTotals totals{.grandTotal = tree.FindItem(FixedBill::GrandTotal)->Record().TotalPrice(),
+                         .chapters = tree.FindItem(FixedBill::Chapters)->Record().TotalPrice()};
+    for (const TKvBillsItem* chapter = tree.FindItem(FixedBill::Chapters)->FirstChild(); chapter;
+         chapter = chapter->NextSibling())
+        totals.chapterSum += chapter->Record().TotalPrice();
+    return totals;
+}
+
+class EstimatorsDay : public ManagerFixture
+{
+protected:
+    ~EstimatorsDay() override { Stop(); }
+
+    /// What the owner sends: the shipped sample workbook, and the same list written in the national standard by the
+    /// owner's own copy of the program. Both land in the estimator's mail.
+    void ReceiveOwnersFiles()
+    {
+        m_workbook = m_mail.filePath(u"招标清单.xls"_s);
+        ASSERT_TRUE(QFile::copy(HomePath(u"例题/清单示例.xls"_s), m_workbook));
+        TKvProject& owners = NewProject(ProjectType::Bills, kFirstSection);
+        ASSERT_TRUE(ImportExcelFile(owners, m_workbook, ExcelLayout::BillsList));
+        m_nationalFile = ExportNationalFile(owners, m_mail.filePath(kRoad));
+        ASSERT_TRUE(QFileInfo::exists(m_nationalFile));
+        MoveToNewUserFolder();
+    }
+
+    /// A first start on an empty folder of the user's: only the shipped data and the example are there.
+    void MoveToNewUserFolder()
+    {
+        Stop();
+        m_folders.push_back(std::make_unique<TemporaryHome>());
+        RestartOnNewFolder();
+        ASSERT_EQ(Catalogue().FindBuildProjectByName(kRoad), nullptr);
+    }
+
+    /// The national file becomes the construction project with its first section; the workbook fills a second
+    /// section made with the new-project dialog.
+    void ImportBothLists()
+    {
+        MainWindow().ShowManager(true);
+        ExpectFileDialog(m_nationalFile);
+        Run(u"actnImpXML_QG");
+        ASSERT_NE(Catalogue().FindNodeByPath(kRoadPath + u'\\' + kFirstSection), nullptr);
+
+        OnDialog([](QDialog& dialog) {
+            Child<QLineEdit>(dialog, u"edtProjName"_s).setText(kSecondSection);
+            Child<QComboBox>(dialog, u"cbBuildProjName"_s).setEditText(kRoadPath);
+            ClickButton(dialog, u"工程量清单"_s);
+            Accept(dialog);
+        });
+        Key(Qt::Key_N, Qt::ControlModifier);
+        ASSERT_EQ(Project().BaseData().GetProjectName(), kSecondSection);
+        OnDialog(Accept);
+        ExpectFileDialog(m_workbook);
+        Run(u"actnImportExcelFile");
+        EXPECT_GT(BillsGrid().RowCount(), 20);
+    }
+
+    /// Earthworks on excavators and lorries, with a longer haul than the ration's own, and the pavement on cement; then
+    /// dearer cement, a dearer excavator and a higher profit. Each of them raises the grand total.
+    void PriceSecondSection()
+    {
+        Currency total = GrandTotal();
+        const auto expectRise = [&](const char* step) {
+            const Currency now = GrandTotal();
+            EXPECT_GT(now, total) << step;
+            total = now;
+        };
+        AddRation(u"挖土方"_s, u"1-1-9-2"_s);
+        AddRation(u"利用土方"_s, u"1-1-11-3"_s);
+        AddRation(u"透层"_s, u"4-6-2-2"_s);
+        total = GrandTotal();
+
+        ClickCell(BillsGrid(), RowNamed(u"利用土方"_s), u"Name");
+        Run(u"actnShowRationAdjust");
+        OpenAdjustTab(u"辅助定额"_s);
+        TypeInCell(RationGrid(u"zgFZAdjust"_s), 0, u"NewValue", u"8"_s);
+        EXPECT_EQ(CellText(RationGrid(), 0, u"Name"), u"15t以内自卸汽车运土8km"_s);
+        expectRise("haul of 8 km");
+
+        EnterResourcePage();
+        ResourceGrid& resources = View<TKvFrmGLJGatherView>().Grid();
+        TypeInCell(resources, FindRow(resources, u"Code", kCement), u"BudgetPrice", u"400"_s);
+        Frame().ChooseDetailPage(TKvFrmGLJGatherView::kMachinePage);
+        TWQGrid& machines = Child<TWQGrid>(View<TKvFrmGLJGatherView>(), u"machines"_s);
+        ExpectQuestion(u"建议您不要修改不变费用数据"_s, Answer::Ok);
+        TypeInCell(machines, FindRow(machines, u"Code", kExcavator), u"ZJ", u"200"_s);
+        Run(u"actnShowBills");
+        expectRise("resource prices");
+
+        Run(u"actnShowFees");
+        TWQGrid& others = View<TfrmFeeRateView>().zgFeeOthers();
+        Focus(others);
+        others.Selection().SetCurrent(ValueCell(others, u"计划利润率(%)"_s));
+        Type(u"9"_s);
+        Key(Qt::Key_Return);
+        Run(u"actnShowBills");
+        expectRise("profit");
+    }
+
+    /// The bid is to come out at a round 95 % of the works. The coefficients move in thousandths, so it comes within a
+    /// thousandth of the smallest bill that rations price.
+    void ReverseToTarget()
+    {
+        Run(u"actnShowTender");
+        const TKvBillsItem& works = *Project().BillsTree().FindItem(FixedBill::Chapters);
+        const Currency budget = works.Record().TotalPrice();
+        const Currency target = Currency::FromFloat(std::round(budget.ToDouble() * 0.95));
+        Currency tolerance = budget;
+        for (const TKvBillsItem* bill : works.Descendants()) {
+            if (bill->HasOwnRations())
+                tolerance = std::min(tolerance, Currency::FromFloat(bill->Record().TotalPrice().ToDouble() / 1000));
+        }
+        TypeInCell(View<TKvTenderView>().zgTenderBills(), 0, u"TenderTargetPrice", target.ToString());
+        Run(u"actnReverseTender");
+        const Currency bid = works.Record().TenderTotalPrice();
+        EXPECT_LE(std::max(bid - target, target - bid), tolerance) << bid.ToString().toStdString();
+        EXPECT_EQ(works.Record().TotalPrice(), budget);
+        Run(u"actnShowBills");
+    }
+
+    /// The earthworks of the second section, rations and all, go behind the first section's pavement.
+    void CopyEarthworksToFirstSection()
+    {
+        const QString block = m_mail.filePath(u"路基.BLK"_s);
+        ClickCell(BillsGrid(), RowNamed(kEarthworks), u"Name");
+        ExpectFileDialog(block);
+        Run(u"actnExpBlock");
+        ASSERT_TRUE(QFileInfo::exists(block));
+        Run(u"actnSave");
+
+        OpenSection(kFirstSection);
+        AddRation(u"挖石方"_s, u"1-1-9-2"_s);
+        const Currency priced = GrandTotal();
+        ClickCell(BillsGrid(), RowNamed(kPavement), u"Name");
+        OnDialog([](QDialog& dialog) {
+            ClickButton(dialog, u"后项"_s);
+            ClickButton(dialog, u"确定"_s);
+        });
+        ExpectFileDialog(block);
+        Run(u"actnImpBlock");
+
+        const TKvBillsItem* pavement = Project().BillsTree().FindItem(FixedBill::Chapters)->FirstChild();
+        while (pavement && pavement->GetName() != kPavement)
+            pavement = pavement->NextSibling();
+        ASSERT_TRUE(pavement && pavement->NextSibling());
+        const TKvBillsItem& copy = *pavement->NextSibling();
+        EXPECT_EQ(copy.GetName(), kEarthworks);
+        EXPECT_TRUE(copy.Descendants().size() > 3);
+        EXPECT_EQ(GrandTotal(), priced + copy.Record().TotalPrice());
+        Run(u"actnSave");
+    }
+
+    /// The gather's bid is the sum of the sections' grand totals.
+    void Gather()
+    {
+        Currency expected;
+        for (const TProjChapterSum& section : Catalogue().ListSectionSums(RoadID()))
+            expected += m_totals.at(section.name).grandTotal;
+        Run(u"actnGatherProjects");
+        TKvProjectGatherForm& window = GatherWindow();
+        BuildProjectFrame& frame = window.Frame();
+        // The folder comes first, then the construction project of the same name.
+        int row = -1;
+        for (int next = 0; next < frame.RowCount() - frame.FixedRowCount(); ++next) {
+            if (CellText(frame, next, u"Name") == kRoad)
+                row = next;
+        }
+        ASSERT_GE(row, 0);
+        frame.SetCurrentRow(CellOf(frame, row, u"Name").y());
+        ASSERT_EQ(frame.SelectedNode()->Name(), kRoad);
+        OnDialog([](QDialog& dialog) { dialog.accept(); });
+        window.RunGather();
+        Settle();
+        TWQGrid& table = window.Table();
+        const int grand = FindRow(table, u"Name", u"投标报价"_s);
+        ASSERT_GE(grand, 0);
+        EXPECT_EQ(StrToFloat(CellText(table, grand, u"Gather").remove(u',')),
+                  static_cast<Extended>(expected.ToDouble()));
+        window.close();
+        Settle();
+    }
+
+    /// Saves and closes the section in front, and notes its totals, which must add up.
+    void CloseSection()
+    {
+        const SectionTotals totals = TotalsOf(Project());
+        EXPECT_EQ(totals.chapters, totals.chapterSum) << Project().BaseData().GetProjectName().toStdString();
+        m_totals[Project().BaseData().GetProjectName()] = totals;
+        Run(u"actnSave");
+        // The program asks before closing even a section that was just saved.
+        ExpectQuestion(u"是否保存？"_s, Answer::No);
+        Run(u"actnClose");
+    }
+
+    void OpenSection(const QString& name)
+    {
+        MainWindow().ShowManager(true);
+        Manager().ShowNode(NodeAt(kRoadPath + u'\\' + name).ID());
+        Settle();
+        Run(u"actnOpenSection");
+        ASSERT_EQ(Project().BaseData().GetProjectName(), name);
+    }
+
+    int RoadID() const { return NodeAt(kRoadPath).ID(); }
+    Currency GrandTotal() const
+    {
+        Settle();
+        return Project().BillsTree().FindItem(FixedBill::GrandTotal)->Record().TotalPrice();
+    }
+
+    /// Types the code into the blank row below the bill's rations: the bill is priced by them from now on.
+    void AddRation(const QString& bill, const QString& code)
+    {
+        ClickCell(BillsGrid(), RowNamed(bill), u"Name");
+        const int blank = Project().RationData().lmvRations().RecordCount();
+        TypeInCell(RationGrid(), blank, u"Code", code);
+        EXPECT_EQ(CellText(RationGrid(), blank, u"Code"), code);
+    }
+
+    TWQGrid& RationGrid(const QString& name = u"zgRations"_s) const
+    {
+        return Child<TWQGrid>(View<TKvBillsSubItemView>(), name);
+    }
+
+    void OpenAdjustTab(const QString& caption) const
+    {
+        auto& tabs = Child<QTabBar>(View<TKvBillsSubItemView>().AdjustView());
+        for (int index = 0; index < tabs.count(); ++index) {
+            if (tabs.tabText(index) == caption)
+                QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(index).center());
+        }
+        Settle();
+    }
+
+    void EnterResourcePage()
+    {
+        ExpectNotice(u"您尚未选择车船税养路费标准"_s);
+        Run(u"actnShowGLJs");
+    }
+
+    static QPoint ValueCell(const TWQGrid& grid, const QString& name)
+    {
+        for (int row = grid.FixedRowCount(); row < grid.RowCount(); ++row) {
+            if (grid.GetCellText({0, row}) == name)
+                return {1, row};
+        }
+        throw std::logic_error("no row " + name.toStdString());
+    }
+
+    static TKvProjectGatherForm& GatherWindow()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* form = qobject_cast<TKvProjectGatherForm*>(widget); form && form->isVisible())
+                return *form;
+        }
+        throw std::logic_error("no gathering window");
+    }
+
+    TWQGrid& BillsGrid() const { return View<TKvBillsView>().Grid(); }
+    /// The row of the first bill of that name on the bills page.
+    int RowNamed(const QString& name) const
+    {
+        const int row = FindRow(BillsGrid(), u"Name", name);
+        if (row < 0)
+            throw std::logic_error("no bill " + name.toStdString());
+        return row;
+    }
+
+    QTemporaryDir m_mail;
+    QString m_workbook;
+    QString m_nationalFile;
+    std::vector<std::unique_ptr<TemporaryHome>> m_folders;
+    std::map<QString, SectionTotals> m_totals;
+};
+
+TEST_F(EstimatorsDay, FromTheOwnersListToTheSameTotalsOnAnotherComputer)
+{
+    ReceiveOwnersFiles();
+    ImportBothLists();
+    PriceSecondSection();
+    ReverseToTarget();
+    CopyEarthworksToFirstSection();
+    CloseSection();
+    OpenSection(kSecondSection);
+    CloseSection();
+    Gather();
+}
+
+} // namespace
+} // namespace kovalt
