@@ -2,6 +2,7 @@
 // another computer opens with the same totals. Each step is done as a user does it, through the menus, the grids and
 // the dialogs, and each is checked against a figure that follows from the ones before it.
 
+#include "controls/widgets/check_tree_view.h"
 #include "interchange/excel/excel_importer.h"
 #include "interchange/xml/national_port.h"
 #include "model/bills/bills_data.h"
@@ -11,6 +12,8 @@
 #include "platform/files.h"
 #include "platform/number_format.h"
 #include "platform/paths.h"
+#include "platform/xml.h"
+#include "platform/zip.h"
 #include "projects/catalogue/manage_projects.h"
 #include "views/bills/bills_view.h"
 #include "views/fees/fee_rate_view.h"
@@ -19,10 +22,12 @@
 #include "views/manager/manager_fixture.h"
 #include "views/rations/adjust/adjust_view.h"
 #include "views/rations/sub_item_view.h"
+#include "views/reports/reports_window.h"
 #include "views/resources/resource_grid.h"
 #include "views/resources/resource_view.h"
 #include "views/tender/tender_view.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -218,9 +223,7 @@ protected:
     /// The gather's bid is the sum of the sections' grand totals.
     void Gather()
     {
-        Currency expected;
-        for (const TProjChapterSum& section : Catalogue().ListSectionSums(RoadID()))
-            expected += m_totals.at(section.name).grandTotal;
+        const Currency expected = SumOfSections();
         Run(u"actnGatherProjects");
         TKvProjectGatherForm& window = GatherWindow();
         BuildProjectFrame& frame = window.Frame();
@@ -245,6 +248,104 @@ protected:
         Settle();
     }
 
+    /// The section's own tables, ticked in the reports window and exported together as PDF files into one folder.
+    void PrintEverydayReports()
+    {
+        const QStringList everyday = {u"【表1】工程量清单汇总表"_s, u"【表2】工程量清单计价表"_s,
+                                      u"【表5】单价分析表"_s, u"【表7】人工、材料、机械单价汇总表"_s,
+                                      u"【表8】综合费率计算表"_s};
+        Run(u"actnReports");
+        TKvReportsForm& window = View<TKvReportsForm>();
+        for (TExTreeNode* node : Child<TExTreeView>(window).Items()) {
+            if (everyday.contains(node->Text()))
+                node->SetCheckState(CheckState::Checked);
+        }
+        const QString folder = m_mail.filePath(u"报表"_s);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ExpectFileDialog(folder + u"/二标.pdf"_s);
+        Child<QAction>(window, u"xlbToPDF"_s).trigger();
+        Settle();
+        const QStringList written = QDir(folder).entryList({u"*.pdf"_s}, QDir::Files, QDir::Name);
+        EXPECT_EQ(written.size(), everyday.size());
+        for (const QString& file : written) {
+            QFile pdf(QDir(folder).filePath(file));
+            ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(pdf.read(5) == "%PDF-") << file.toStdString();
+            EXPECT_GT(pdf.size(), 2000) << file.toStdString();
+        }
+        window.close();
+        Settle();
+    }
+
+    /// The bid package of the construction project, after the bid side, stamped by the companion program.
+    void ExportStampedBid()
+    {
+        const int road = RoadID();
+        for (const auto& [key, value] : {std::pair(u"ProjectNo"_s, u"SF-2026-01"_s),
+                                         {u"BuildUnit"_s, u"示范路建设指挥部"_s},
+                                         {u"RoadLevel"_s, u"二级公路"_s},
+                                         {u"TouBiaoRen"_s, u"某路桥公司"_s}})
+            Catalogue().SetBuildProjectProperty(road, key, value);
+        SelectRoad();
+        OnDialog([](QDialog& dialog) {
+            ClickButton(dialog, u"投标"_s);
+            ClickButton(dialog, u"调价后"_s);
+            ClickButton(dialog, u"确定"_s);
+        });
+        const QString package = m_mail.filePath(u"示范路.tbjtgcl"_s);
+        ExpectFileDialog(package);
+        ExpectHint(u"电子标文件已导出"_s);
+        Run(u"actnExpXML_ZJ");
+        VerifyPrompts();
+
+        const ZipReader zip = ZipReader::Open(package);
+        const QStringList entries = zip.Names();
+        ASSERT_EQ(entries.size(), 2) << entries.join(u' ').toStdString();
+        EXPECT_TRUE(entries.first().endsWith(u".pdf"));
+        const XmlDocument xml = XmlDocument::Parse(zip.Read(entries.last()));
+        const XmlElement* info = xml.Root().FindChild(u"工程信息");
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->Attribute(u"项目编号"), u"SF-2026-01"_s);
+        EXPECT_TRUE(info->Attribute(u"软件校验码").contains(u'@')) << "stamped";
+    }
+
+    /// The construction project as a package, imported on a colleague's computer: every total as it was.
+    void PackForAnotherComputer()
+    {
+        const QString roadTotal = Shown(m_roadPath, u"BudgetCost");
+        EXPECT_EQ(StrToFloat(QString(roadTotal).remove(u',')), static_cast<Extended>(SumOfSections().ToDouble()));
+        SelectRoad();
+        const QString package = m_mail.filePath(u"示范路.zbp"_s);
+        ExpectFileDialog(package);
+        Run(u"actnExport");
+        ASSERT_TRUE(QFileInfo::exists(package));
+
+        MoveToNewUserFolder();
+        MainWindow().ShowManager(true);
+        ExpectFileDialog(package);
+        Run(u"actnImportBP");
+        // A package holds the construction project, not the folder it stood in.
+        m_roadPath = kRoad;
+        EXPECT_EQ(Shown(m_roadPath, u"BudgetCost"), roadTotal);
+        for (const auto& [name, totals] : m_totals) {
+            SCOPED_TRACE(name.toStdString());
+            OpenSection(name);
+            const SectionTotals now = TotalsOf(Project());
+            EXPECT_EQ(now.grandTotal, totals.grandTotal);
+            EXPECT_EQ(now.chapters, totals.chapters);
+            EXPECT_EQ(now.chapterSum, totals.chapterSum);
+            ExpectQuestion(u"是否保存？"_s, Answer::No);
+            Run(u"actnClose");
+        }
+    }
+
+    void SelectRoad()
+    {
+        MainWindow().ShowManager(true);
+        Manager().ShowNode(RoadID());
+        Settle();
+    }
+
     /// Saves and closes the section in front, and notes its totals, which must add up.
     void CloseSection()
     {
@@ -260,13 +361,20 @@ protected:
     void OpenSection(const QString& name)
     {
         MainWindow().ShowManager(true);
-        Manager().ShowNode(NodeAt(kRoadPath + u'\\' + name).ID());
+        Manager().ShowNode(NodeAt(m_roadPath + u'\\' + name).ID());
         Settle();
         Run(u"actnOpenSection");
         ASSERT_EQ(Project().BaseData().GetProjectName(), name);
     }
 
-    int RoadID() const { return NodeAt(kRoadPath).ID(); }
+    int RoadID() const { return NodeAt(m_roadPath).ID(); }
+    Currency SumOfSections() const
+    {
+        Currency sum;
+        for (const TProjChapterSum& section : Catalogue().ListSectionSums(RoadID()))
+            sum += m_totals.at(section.name).grandTotal;
+        return sum;
+    }
     Currency GrandTotal() const
     {
         Settle();
@@ -334,6 +442,7 @@ protected:
     QTemporaryDir m_mail;
     QString m_workbook;
     QString m_nationalFile;
+    QString m_roadPath = kRoadPath;
     std::vector<std::unique_ptr<TemporaryHome>> m_folders;
     std::map<QString, SectionTotals> m_totals;
 };
@@ -349,6 +458,11 @@ TEST_F(EstimatorsDay, FromTheOwnersListToTheSameTotalsOnAnotherComputer)
     OpenSection(kSecondSection);
     CloseSection();
     Gather();
+    OpenSection(kSecondSection);
+    PrintEverydayReports();
+    CloseSection();
+    ExportStampedBid();
+    PackForAnotherComputer();
 }
 
 } // namespace
