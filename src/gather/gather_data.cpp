@@ -3,7 +3,9 @@
 #include "data/tree/id_tree.h"
 #include "foundation/numbers/rounding.h"
 #include "gather/bills_gather.h"
+#include "gather/compare/project_compare.h"
 #include "gather/fixed_items.h"
+#include "gather/item_codes.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
 #include "model/project/project_properties.h"
@@ -61,22 +63,12 @@ QString ShortQuantity(double quantity)
     return FloatToStr(RoundToDigits(quantity, 3));
 }
 
-std::pair<double, double> SplitAmount(const QString& amount)
-{
-    if (amount.isEmpty())
-        return {0, 0};
-    const qsizetype slash = amount.indexOf(u'/');
-    if (slash < 0)
-        return {static_cast<double>(StrToFloat(amount)), 0};
-    return {static_cast<double>(StrToFloat(QStringView(amount).first(slash))),
-            static_cast<double>(StrToFloat(QStringView(amount).sliced(slash + 1)))};
-}
-
 } // namespace
 
 TKvProjGatherDM::TKvProjGatherDM(TManageProjects& catalogue)
     : m_catalogue(catalogue)
     , m_gatherTree(std::make_unique<TlmIDTree>())
+    , m_compare(std::make_unique<TKvProjectCompareDM>())
 {
     m_gatherTree->SetFieldNames(u"ID"_s, u"ParentID"_s, u"Next"_s);
     m_gatherTree->SetExpandNewNodes(true);

@@ -10,6 +10,10 @@ namespace kovalt {
 
 class TlmIDTree;
 class TCacheGatherTree;
+class TKvProjectCompareDM;
+
+/// The side of a comparison that a gather stands for: the submitted (原报) or the audited (审核) one.
+enum class GatherSide { Submitted, Audited };
 
 /// Gathers the sections of one construction project into sheets: the bills gather with its report form, the
 /// standard-one sheet, the indicator sheets and the side sheets. Sections and options come in; no run shows a dialog,
@@ -34,6 +38,11 @@ public:
     bool Gather(int buildProjectId, const SectionList& sections, const GatherRun& run);
     /// The same without the report form: what a comparison takes.
     bool GatherSections(int buildProjectId, const SectionList& sections, const GatherRun& run);
+    /// A bills gather (kind 0) or a unit-price gather (6, 7) that then hands its bills, with the first section's
+    /// project type, to one side of `CompareModule()`; the audited side also writes the header row.
+    bool GatherForCompare(int buildProjectId, const SectionList& sections, const GatherRun& run, GatherSide side);
+    /// The comparison that gathers for a comparison hand their bills to.
+    TKvProjectCompareDM& CompareModule() const { return *m_compare; }
 
     bool GatherStandardOne(int buildProjectId, const SectionList& sections, bool withUncoded, GatherRule rule);
     bool GatherTenderList(int buildProjectId, const SectionList& sections);
@@ -95,6 +104,8 @@ private:
     void CalcBridgeRatio();
     void AddSectionPropertyRow(const TKvProject& section, const TProjChapterSum& entry);
     void RunGather();
+    /// The gathered bills as the bills of one side of a comparison.
+    void CopyGatherToCompare(GatherTable& side, ProjectType type) const;
 
     TManageProjects& m_catalogue;
     int m_buildProjectId = -1;
@@ -118,6 +129,7 @@ private:
     GatherTable m_dwfForReport{u"DWFForReport"_s};
     GatherTable m_projDataDWF{u"ProjDataDWF"_s};
     std::unique_ptr<TlmIDTree> m_gatherTree;
+    std::unique_ptr<TKvProjectCompareDM> m_compare;
     /// Each gathered row's place in the pre-order of the last bills gather, by ID.
     QHash<int, int> m_preOrder;
 };

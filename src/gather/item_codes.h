@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/number_format.h"
+
 #include <QString>
+
+#include <utility>
 
 namespace kovalt {
 
@@ -19,6 +23,19 @@ inline QString ItemCodeExpression(bool bills)
 {
     return bills ? QStringLiteral("COALESCE(NULLIF(b.B_Code, ''), b.Code, '')")
                  : QStringLiteral("COALESCE(b.B_Code, '')");
+}
+
+/// A gathered amount: one number, or two joined by "/". Empty reads as nothing; any other text that is no number
+/// throws.
+inline std::pair<double, double> SplitAmount(const QString& amount)
+{
+    if (amount.isEmpty())
+        return {0, 0};
+    const qsizetype slash = amount.indexOf(u'/');
+    if (slash < 0)
+        return {static_cast<double>(StrToFloat(amount)), 0};
+    return {static_cast<double>(StrToFloat(QStringView(amount).first(slash))),
+            static_cast<double>(StrToFloat(QStringView(amount).sliced(slash + 1)))};
 }
 
 } // namespace kovalt

@@ -1,4 +1,6 @@
+#include "gather/compare/project_compare.h"
 #include "gather/gather_data.h"
+#include "gather/item_codes.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
@@ -6,6 +8,8 @@
 #include "platform/date_time.h"
 #include "platform/number_format.h"
 #include "platform/sqlite.h"
+
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -84,6 +88,57 @@ bool TKvProjGatherDM::GatherFileTotals(int buildProjectId, bool noTotals)
     TlmDataRecord& name = m_wqProjData.Append();
     m_wqProjData.Set(name, u"Name"_s, node->GetRecord()->Name());
     return true;
+}
+
+bool TKvProjGatherDM::GatherForCompare(int buildProjectId, const SectionList& sections, const GatherRun& run,
+                                       GatherSide side)
+{
+    if (!GatherSections(buildProjectId, sections, run))
+        return false;
+    // Only the whole bills and the unit prices have a side to compare.
+    const GatherKind kind = run.kind;
+    if (kind != GatherKind::Whole && kind != GatherKind::UnitPrices && kind != GatherKind::UnitPricesWithoutApportioned)
+        return true;
+    const ProjectType type = FirstSectionType();
+    m_compare->SetGatherProjectType(type);
+    CopyGatherToCompare(side == GatherSide::Audited ? m_compare->GatherCompare() : m_compare->GatherSource(), type);
+    if (side == GatherSide::Audited)
+        WriteHeaderRow();
+    return true;
+}
+
+void TKvProjGatherDM::CopyGatherToCompare(GatherTable& side, ProjectType type) const
+{
+    const GatherTable& from = m_projGather;
+    const bool tenderTotals =
+        (type == ProjectType::Bills || type == ProjectType::BillsBudget) && from.HasColumn(u"TenderGather"_s);
+    const bool tenderUnitPrices = type == ProjectType::BillsBudget && from.HasColumn(u"TenderBaseEcoLine"_s);
+    side.Clear();
+    TlmDataSet& table = side.Table();
+    table.BeginUpdate();
+    const auto end = qScopeGuard([&] { table.EndUpdate(); });
+    for (const TlmDataRecord* row : from.Rows()) {
+        TlmDataRecord& bill = side.Append();
+        side.Set(bill, u"ID"_s, from.Get(*row, u"ID"_s));
+        side.Set(bill, u"ParentID"_s, from.Get(*row, u"ParentID"_s));
+        side.Set(bill, u"NextSiblingID"_s, from.Get(*row, u"Next"_s));
+        side.Set(bill, u"Code"_s, from.Get(*row, u"Num"_s));
+        side.Set(bill, u"Name"_s, from.Get(*row, u"Name"_s));
+        side.Set(bill, u"Units"_s, from.Get(*row, u"Unit"_s));
+        side.Set(bill, u"TotalPrice"_s, from.Get(*row, u"Gather"_s));
+        if (tenderTotals)
+            side.Set(bill, u"TenderTotalPrice"_s, from.Get(*row, u"TenderGather"_s));
+        side.Set(bill, u"UnitPrice"_s, static_cast<double>(StrToFloatDef(from.Text(*row, u"BaseEcoLine"_s), 0)));
+        if (tenderUnitPrices)
+            side.Set(bill, u"TenderUnitPrice"_s, from.Get(*row, u"TenderBaseEcoLine"_s));
+        side.Set(bill, u"PartID"_s, from.Get(*row, u"PartID"_s));
+        side.Set(bill, u"OrderNum"_s, from.Get(*row, u"OrderNum"_s));
+        const auto [quantity, quantity2] = SplitAmount(from.Text(*row, u"Amount"_s));
+        for (const auto& [field, value] :
+             {std::pair{u"Quantity"_s, quantity}, std::pair{u"DesignQuantity"_s, quantity},
+              std::pair{u"Quantity2"_s, quantity2}, std::pair{u"DesignQuantity2"_s, quantity2}})
+            side.Set(bill, field, value);
+    }
 }
 
 } // namespace kovalt

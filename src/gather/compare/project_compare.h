@@ -140,6 +140,11 @@ public:
     void ClearSheets();
 
 private:
+    /// What the audit tree is written into: the bills sheet, or the detail sheet with the drawing quantities.
+    enum class AuditSheet { Bills, Details };
+    bool BuildAuditTree(const QString& auditedFile, const QString& submittedFile, AuditSheet sheet, bool fromGather,
+                        ComparePrices prices);
+
     /// One record in `ProjData`: the audited file's construction-project name, author, auditor and edit range.
     void WriteProjData(const TKvProjBaseData& audited);
     void WriteProjNames(const QString& compareName, const QString& sourceName);
