@@ -3,6 +3,7 @@
 // the dialogs, and each is checked against a figure that follows from the ones before it.
 
 #include "controls/widgets/check_tree_view.h"
+#include "grand_total_comparison.h"
 #include "interchange/excel/excel_importer.h"
 #include "interchange/xml/national_port.h"
 #include "model/bills/bills_data.h"
@@ -277,6 +278,33 @@ protected:
         Settle();
     }
 
+    /// An auditor's copy of the second section pays 6,000 more for the as-built documents; the comparison of the copy
+    /// with the submitted section shows the two grand totals and that difference.
+    void CompareWithAuditedCopy()
+    {
+        const QString submitted = Catalogue().GetSectionFileName(m_roadPath, kSecondSection);
+        const QString audited = m_mail.filePath(u"二标审核.zvp"_s);
+        ASSERT_TRUE(QFile::copy(submitted, audited));
+        // The copy stands outside the construction project, whose fee-rate file it names; its own rates hold.
+        const QString noRateFile = u"找不到费率文件[二标]"_s;
+        ExpectHint(noRateFile);
+        OpenProject(audited);
+        TypeInCell(BillsGrid(), RowNamed(u"竣工文件"_s), u"UnitPrice", u"36000"_s);
+        const Currency auditedTotal = GrandTotal();
+        const Currency submittedTotal = m_totals.at(kSecondSection).grandTotal;
+        EXPECT_EQ(auditedTotal, submittedTotal + 6000_yuan);
+        Run(u"actnSave");
+        ExpectQuestion(u"是否保存？"_s, Answer::No);
+        Run(u"actnClose");
+
+        ExpectHint(noRateFile);
+        const std::optional<GrandTotalComparison> compared = CompareGrandTotals(audited, submitted);
+        ASSERT_TRUE(compared);
+        EXPECT_EQ(compared->submitted, submittedTotal.ToDouble());
+        EXPECT_EQ(compared->audited, auditedTotal.ToDouble());
+        EXPECT_EQ(compared->difference, 6000);
+    }
+
     /// The bid package of the construction project, after the bid side, stamped by the companion program.
     void ExportStampedBid()
     {
@@ -461,6 +489,7 @@ TEST_F(EstimatorsDay, FromTheOwnersListToTheSameTotalsOnAnotherComputer)
     OpenSection(kSecondSection);
     PrintEverydayReports();
     CloseSection();
+    CompareWithAuditedCopy();
     ExportStampedBid();
     PackForAnotherComputer();
 }
