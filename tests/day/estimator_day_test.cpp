@@ -20,6 +20,7 @@
 #include "views/fees/fee_rate_view.h"
 #include "views/gather/build_project_frame.h"
 #include "views/gather/gathering_window.h"
+#include "views/manager/build_project_pane.h"
 #include "views/manager/manager_fixture.h"
 #include "views/rations/adjust/adjust_view.h"
 #include "views/rations/sub_item_view.h"
@@ -308,13 +309,14 @@ protected:
     /// The bid package of the construction project, after the bid side, stamped by the companion program.
     void ExportStampedBid()
     {
-        const int road = RoadID();
-        for (const auto& [key, value] : {std::pair(u"ProjectNo"_s, u"SF-2026-01"_s),
-                                         {u"BuildUnit"_s, u"示范路建设指挥部"_s},
-                                         {u"RoadLevel"_s, u"二级公路"_s},
-                                         {u"TouBiaoRen"_s, u"某路桥公司"_s}})
-            Catalogue().SetBuildProjectProperty(road, key, value);
         SelectRoad();
+        EnterRoadProperty(u"基本信息"_s, u"项目编号"_s, u"SF-2026-01"_s);
+        EnterRoadProperty(u"基本信息"_s, u"建设单位"_s, u"示范路建设指挥部"_s);
+        EnterRoadProperty(u"基本信息"_s, u"公路技术等级"_s, u"二级公路"_s);
+        EnterRoadProperty(u"投标信息"_s, u"投标人"_s, u"某路桥公司"_s);
+        EXPECT_EQ(Catalogue().GetBuildProjectProperty(RoadID(), u"ProjectNo"_s), u"SF-2026-01"_s);
+        EXPECT_EQ(Catalogue().GetBuildProjectProperty(RoadID(), u"RoadLevel"_s), u"二级公路"_s);
+        EXPECT_EQ(Catalogue().GetBuildProjectProperty(RoadID(), u"TouBiaoRen"_s), u"某路桥公司"_s);
         OnDialog([](QDialog& dialog) {
             ClickButton(dialog, u"投标"_s);
             ClickButton(dialog, u"调价后"_s);
@@ -365,6 +367,27 @@ protected:
             ExpectQuestion(u"是否保存？"_s, Answer::No);
             Run(u"actnClose");
         }
+    }
+
+    /// Types into the row of that caption on a page of the construction project's properties in the manager.
+    void EnterRoadProperty(const QString& page, const QString& caption, const QString& text) const
+    {
+        auto& pages = Child<BuildProjectPane>(Manager());
+        for (int index = 0; index < pages.count(); ++index) {
+            if (pages.tabText(index) == page)
+                pages.setCurrentIndex(index);
+        }
+        auto* shown = qobject_cast<TWQGrid*>(pages.currentWidget());
+        ASSERT_NE(shown, nullptr) << page.toStdString();
+        TWQGrid& grid = *shown;
+        Focus(grid);
+        for (int row = 0; row < grid.RowCount(); ++row) {
+            if (grid.GetCellText({0, row}) == caption)
+                grid.Selection().SetCurrent({grid.ColCount() - 1, row});
+        }
+        ASSERT_EQ(grid.GetCellText({0, grid.Selection().Current().y()}), caption);
+        Type(text);
+        Key(Qt::Key_Return);
     }
 
     void SelectRoad()
