@@ -3,6 +3,7 @@
 // the dialogs, and each is checked against a figure that follows from the ones before it.
 
 #include "controls/widgets/check_tree_view.h"
+#include "data/history/operation_manager.h"
 #include "grand_total_comparison.h"
 #include "interchange/excel/excel_importer.h"
 #include "interchange/xml/national_port.h"
@@ -10,6 +11,7 @@
 #include "model/bills/bills_tree.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
+#include "model/rations/ration_data.h"
 #include "platform/files.h"
 #include "platform/number_format.h"
 #include "platform/paths.h"
@@ -53,8 +55,8 @@ const QString kSecondSection = u"二标"_s;
 
 const QString kEarthworks = u"清单 第200章  路基"_s;
 const QString kPavement = u"清单 第300章  路面"_s;
-/// 32.5 cement, 318 a ton in the sample library.
-const QString kCement = u"5509001"_s;
+/// Cationic emulsified asphalt, 3280 a ton in the sample library.
+const QString kEmulsion = u"3001005"_s;
 /// 1 m3 excavator: fixed costs 420, two operators and 73 kg of diesel a shift.
 const QString kExcavator = u"8001027"_s;
 
@@ -65,6 +67,15 @@ struct SectionTotals
     Currency chapters;
     Currency chapterSum;
 };
+
+/// The chapter of that name, if the project has one.
+const TKvBillsItem* ChapterNamed(const TKvProject& project, const QString& name)
+{
+    const TKvBillsItem* chapter = project.BillsTree().FindItem(FixedBill::Chapters)->FirstChild();
+    while (chapter && chapter->GetName() != name)
+        chapter = chapter->NextSibling();
+    return chapter;
+}
 
 SectionTotals TotalsOf(const TKvProject& project)
 {
@@ -82,14 +93,19 @@ class EstimatorsDay : public ManagerFixture
 protected:
     ~EstimatorsDay() override { Stop(); }
 
-    /// What the owner sends: the shipped sample workbook, and the same list written in the national standard by the
-    /// owner's own copy of the program. Both land in the estimator's mail.
+    /// What the owner sends: the shipped sample workbook for the second section, and for the first the same list
+    /// without its earthworks, written in the national standard by the owner's own copy of the program. Both land in
+    /// the estimator's mail.
     void ReceiveOwnersFiles()
     {
         m_workbook = m_mail.filePath(u"招标清单.xls"_s);
         ASSERT_TRUE(QFile::copy(HomePath(u"例题/清单示例.xls"_s), m_workbook));
         TKvProject& owners = NewProject(ProjectType::Bills, kFirstSection);
         ASSERT_TRUE(ImportExcelFile(owners, m_workbook, ExcelLayout::BillsList));
+        {
+            const UndoStep step(owners.OpManager(), u"删除"_s);
+            ASSERT_TRUE(owners.BillsData().DeleteNodeByID(ChapterNamed(owners, kEarthworks)->ID()));
+        }
         m_nationalFile = ExportNationalFile(owners, m_mail.filePath(kRoad));
         ASSERT_TRUE(QFileInfo::exists(m_nationalFile));
         MoveToNewUserFolder();
@@ -127,8 +143,8 @@ protected:
         EXPECT_GT(BillsGrid().RowCount(), 20);
     }
 
-    /// Earthworks on excavators and lorries, with a longer haul than the ration's own, and the pavement on cement; then
-    /// dearer cement, a dearer excavator and a higher profit. Each of them raises the grand total.
+    /// Earthworks on excavators and lorries, with a longer haul than the ration's own, and the prime coat of emulsified
+    /// asphalt; then dearer emulsion, a dearer excavator and a higher profit. Each of those raises the grand total.
     void PriceSecondSection()
     {
         Currency total = GrandTotal();
@@ -139,7 +155,7 @@ protected:
         };
         AddRation(u"挖土方"_s, u"1-1-9-2"_s);
         AddRation(u"利用土方"_s, u"1-1-11-3"_s);
-        AddRation(u"透层"_s, u"4-6-2-2"_s);
+        AddRation(u"透层"_s, u"2-2-16-1"_s);
         total = GrandTotal();
 
         ClickCell(BillsGrid(), RowNamed(u"利用土方"_s), u"Name");
@@ -151,7 +167,7 @@ protected:
 
         EnterResourcePage();
         ResourceGrid& resources = View<TKvFrmGLJGatherView>().Grid();
-        TypeInCell(resources, FindRow(resources, u"Code", kCement), u"BudgetPrice", u"400"_s);
+        TypeInCell(resources, FindRow(resources, u"Code", kEmulsion), u"BudgetPrice", u"3600"_s);
         Frame().ChooseDetailPage(TKvFrmGLJGatherView::kMachinePage);
         TWQGrid& machines = Child<TWQGrid>(View<TKvFrmGLJGatherView>(), u"machines"_s);
         ExpectQuestion(u"建议您不要修改不变费用数据"_s, Answer::Ok);
@@ -167,6 +183,8 @@ protected:
         Key(Qt::Key_Return);
         Run(u"actnShowBills");
         expectRise("profit");
+        m_earthworksInSecond = ChapterNamed(Project(), kEarthworks)->Record().TotalPrice();
+        Snapshot(u"priced"_s);
     }
 
     /// The bid is to come out at a round 95 % of the works. The coefficients move in thousandths, so it comes within a
@@ -184,13 +202,15 @@ protected:
         }
         TypeInCell(View<TKvTenderView>().zgTenderBills(), 0, u"TenderTargetPrice", target.ToString());
         Run(u"actnReverseTender");
+        Snapshot(u"tender"_s);
         const Currency bid = works.Record().TenderTotalPrice();
         EXPECT_LE(std::max(bid - target, target - bid), tolerance) << bid.ToString().toStdString();
         EXPECT_EQ(works.Record().TotalPrice(), budget);
         Run(u"actnShowBills");
     }
 
-    /// The earthworks of the second section, rations and all, go behind the first section's pavement.
+    /// The first section's prime coat is priced by its ration; the earthworks of the second section, rations and all,
+    /// go behind its pavement.
     void CopyEarthworksToFirstSection()
     {
         const QString block = m_mail.filePath(u"路基.BLK"_s);
@@ -201,8 +221,9 @@ protected:
         Run(u"actnSave");
 
         OpenSection(kFirstSection);
-        AddRation(u"挖石方"_s, u"1-1-9-2"_s);
-        const Currency priced = GrandTotal();
+        ASSERT_EQ(ChapterNamed(Project(), kEarthworks), nullptr);
+        AddRation(u"透层"_s, u"2-2-16-1"_s);
+        const Currency before = GrandTotal();
         ClickCell(BillsGrid(), RowNamed(kPavement), u"Name");
         OnDialog([](QDialog& dialog) {
             ClickButton(dialog, u"后项"_s);
@@ -211,15 +232,23 @@ protected:
         ExpectFileDialog(block);
         Run(u"actnImpBlock");
 
-        const TKvBillsItem* pavement = Project().BillsTree().FindItem(FixedBill::Chapters)->FirstChild();
-        while (pavement && pavement->GetName() != kPavement)
-            pavement = pavement->NextSibling();
-        ASSERT_TRUE(pavement && pavement->NextSibling());
-        const TKvBillsItem& copy = *pavement->NextSibling();
-        EXPECT_EQ(copy.GetName(), kEarthworks);
-        EXPECT_TRUE(copy.Descendants().size() > 3);
-        EXPECT_EQ(GrandTotal(), priced + copy.Record().TotalPrice());
+        const TKvBillsItem* copy = ChapterNamed(Project(), kEarthworks);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(ChapterNamed(Project(), kPavement)->NextSibling(), copy);
+        EXPECT_EQ(CountRations(*copy), 2);
+        EXPECT_GT(copy->Record().TotalPrice(), Currency{});
+        EXPECT_EQ(GrandTotal(), before + copy->Record().TotalPrice());
+        // The first section prices the copy with its own resource prices and rates, which are the library's.
+        EXPECT_LT(copy->Record().TotalPrice(), m_earthworksInSecond);
         Run(u"actnSave");
+    }
+
+    int CountRations(const TKvBillsItem& top) const
+    {
+        int count = 0;
+        for (const TKvBillsItem* bill : top.Descendants())
+            count += static_cast<int>(Project().RationData().ListBillRations(bill->ID()).size());
+        return count;
     }
 
     /// The gather's bid is the sum of the sections' grand totals.
@@ -244,6 +273,7 @@ protected:
         TWQGrid& table = window.Table();
         const int grand = FindRow(table, u"Name", u"投标报价"_s);
         ASSERT_GE(grand, 0);
+        Snapshot(u"gather"_s, &window);
         EXPECT_EQ(StrToFloat(CellText(table, grand, u"Gather").remove(u',')),
                   static_cast<Extended>(expected.ToDouble()));
         window.close();
@@ -265,6 +295,7 @@ protected:
         const QString folder = m_mail.filePath(u"报表"_s);
         ASSERT_TRUE(QDir().mkpath(folder));
         ExpectFileDialog(folder + u"/二标.pdf"_s);
+        Snapshot(u"reports"_s, &window);
         Child<QAction>(window, u"xlbToPDF"_s).trigger();
         Settle();
         const QStringList written = QDir(folder).entryList({u"*.pdf"_s}, QDir::Files, QDir::Name);
@@ -354,6 +385,7 @@ protected:
         MainWindow().ShowManager(true);
         ExpectFileDialog(package);
         Run(u"actnImportBP");
+        Snapshot(u"imported"_s);
         // A package holds the construction project, not the folder it stood in.
         m_roadPath = kRoad;
         EXPECT_EQ(Shown(m_roadPath, u"BudgetCost"), roadTotal);
@@ -388,6 +420,19 @@ protected:
         ASSERT_EQ(grid.GetCellText({0, grid.Selection().Current().y()}), caption);
         Type(text);
         Key(Qt::Key_Return);
+    }
+
+    /// For looking at the day: a picture of the window, the main one unless another is named, when KOVALT_SNAPSHOTS
+    /// names a folder.
+    void Snapshot(const QString& name, QWidget* window = nullptr) const
+    {
+        const QString folder = qEnvironmentVariable("KOVALT_SNAPSHOTS");
+        if (folder.isEmpty())
+            return;
+        if (window)
+            window->resize(1286, 688); // as on a screen of 1366 × 768, which the off-screen one is not
+        Settle();
+        (window ? window : &MainWindow())->grab().save(folder + u"/day-"_s + name + u".png"_s);
     }
 
     void SelectRoad()
@@ -494,6 +539,7 @@ protected:
     QString m_workbook;
     QString m_nationalFile;
     QString m_roadPath = kRoadPath;
+    Currency m_earthworksInSecond;
     std::vector<std::unique_ptr<TemporaryHome>> m_folders;
     std::map<QString, SectionTotals> m_totals;
 };
