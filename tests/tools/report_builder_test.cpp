@@ -43,6 +43,7 @@ TEST_F(ReportBuilder, AMistakeStopsTheBuildAndNamesItsFile)
         {R"(<rows><field name="x" kind="odd" value="1"/></rows>)", u"there is no kind \"odd\""_s},
         {R"(<band><item field="x"/></band>)", u"there is no field \"x\""_s},
         {"<listing/>", u"a.zrt is built twice"_s},
+        {R"(<rows view="9"/>)", u"no <view> names the columns of data view 9"_s},
     };
     for (const auto& [body, message] : mistakes) {
         try {

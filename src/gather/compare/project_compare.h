@@ -14,6 +14,7 @@
 namespace kovalt {
 
 class TKvProjBaseData;
+class TKvProject;
 class TlmIDTree;
 
 /// Which prices a side of a comparison reads: before the tender adjustment (`TotalPrice`, `UnitPrice`, "调价前") or
@@ -24,8 +25,9 @@ struct ComparePrices
     bool compareAdjusted = false;
 };
 
-/// The filter of the resource comparison: 0 every resource, 1 labour, 2 materials, 3 machines, with type totals.
-enum class ResourceFilter : int { All = 0, Labour = 1, Materials = 2, Machines = 3 };
+/// What the resource comparison shows: every resource, those whose price changed, those whose quantity changed, or
+/// every resource followed by the totals of labour, materials, machines and equipment.
+enum class GLJCompareMode : int { All = 0, PriceChanged = 1, QuantityChanged = 2, WithTypeTotals = 3 };
 
 /// Compares two section files of one project type: the audited file (审核, the compare side, prefix `Compare`) and the
 /// submitted file (原报, the source side, prefix `Source`). Every difference is audited minus submitted.
@@ -92,9 +94,12 @@ public:
 
     // --- Resources, quantities and totals ------------------------------------------------------------------------
 
-    bool CompareResources(const QString& auditedFile, const QString& submittedFile, ResourceFilter filter);
-    ResourceFilter ResourceFilterMode() const { return m_resourceFilter; }
+    /// Every labour, material, machine and equipment resource of both files side by side, into `GLJCompare`.
+    bool CompareResources(const QString& auditedFile, const QString& submittedFile, GLJCompareMode mode);
+    GLJCompareMode GLJCompareFilterMode() const { return m_gljCompareMode; }
+    /// The bill items of both files by item number, into `BillsQuantity`; with `fromGather` from the gathered bills.
     bool CompareBillsQuantity(const QString& auditedFile, const QString& submittedFile, bool fromGather);
+    /// The chapter totals, dayworks, provisional sum and bid total of both files, into `BillsQuantity`.
     bool CompareTotals(const QString& auditedFile, const QString& submittedFile);
     /// Set by the bills quantity sheet: new rows of `Compare`, `FxDetail` and `MultiCompare` take `NextCompareID`.
     bool AutoID() const { return m_autoID; }
@@ -102,8 +107,12 @@ public:
 
     // --- Materials, rations and properties -----------------------------------------------------------------------
 
+    /// The main materials with their shares of the material cost and of the building cost, into `Material`.
     bool CompareMaterials(const QString& auditedFile, const QString& submittedFile, bool fromGather);
+    /// The bills of both files as one list in `BillsData`, and under them every ration with its main resources and
+    /// fees, paired line by line, in `RationsData`.
     bool CompareRations(const QString& auditedFile, const QString& submittedFile);
+    /// A fixed list of project settings of both files, into `Property`.
     bool CompareProperties(const QString& auditedFile, const QString& submittedFile);
     /// The material sheet's totals, for the compare window's group headers.
     struct MaterialTotals
@@ -112,6 +121,9 @@ public:
         QString sourceName, compareName;
     };
     const MaterialTotals& MaterialSheetTotals() const { return m_materialTotals; }
+    /// Lays out `MtlGatherCompare`, `MtlGatherSource` and `ProjFees`, into which a gather hands over its materials and
+    /// fees before a gather-mode material sheet. Sheets already laid out keep their rows.
+    void PrepareMaterialGatherSheets();
 
     // Each sheet-group above owns its block of sheets below; a filtered view over a sheet is declared beside it.
 
@@ -135,6 +147,8 @@ public:
     GatherTable& BillsQuantity() { return m_billsQuantity; }
     GatherTable& GLJCompare() { return m_gljCompare; }
     GatherTable& CmpAll() { return m_cmpAll; }
+    /// The resource lines of `RationsData` by bill and ration position.
+    TlmDataView& RationDataChecker() { return m_rationDataChecker; }
 
     /// Empties every sheet that a comparison writes; what a failed operation leaves.
     void ClearSheets();
@@ -149,11 +163,25 @@ private:
     void WriteProjData(const TKvProjBaseData& audited);
     void WriteProjNames(const QString& compareName, const QString& sourceName);
 
+    /// Both files, each brought up to date in its working database for the sheets' queries; on failure every sheet
+    /// is emptied.
+    std::optional<OpenPair> OpenPairForSql(const QString& auditedFile, const QString& submittedFile);
+    void PrepareGLJCompareSheet();
+    void PrepareBillsQuantitySheet();
+    void PrepareTotalsSheet();
+    bool FillBillsQuantity(const QString& auditedFile, const QString& submittedFile, bool fromGather);
+    void PrepareMaterialSheets();
+    void PrepareRationSheets();
+    bool BuildBillsList(const OpenPair& files);
+    void FillRationLines(const OpenPair& files);
+    void PreparePropertySheet();
+    void FillProperties(TKvProject& project, bool audited);
+
     OpenInWindow m_openInWindow;
     std::unique_ptr<TlmIDTree> m_compareTree;
     ProjectType m_gatherProjectType = ProjectType::Bills;
     QString m_gatherCompareName, m_gatherSourceName;
-    ResourceFilter m_resourceFilter = ResourceFilter::All;
+    GLJCompareMode m_gljCompareMode = GLJCompareMode::All;
     bool m_autoID = false;
     MaterialTotals m_materialTotals;
 
@@ -175,6 +203,7 @@ private:
     GatherTable m_billsQuantity{u"BillsQuantity"_s};
     GatherTable m_gljCompare{u"GLJCompare"_s};
     GatherTable m_cmpAll{u"CmpAll"_s};
+    TlmDataView m_rationDataChecker{&m_rationsData.Table()};
 };
 
 } // namespace kovalt

@@ -102,6 +102,8 @@ void FillCalculationMenu(TKvMainForm& window, QMenu& menu)
 void FillReviewMenu(TKvMainForm& window, QMenu& menu)
 {
     CommandTable& commands = window.Commands();
+    commands.Fill(menu, {u"actnCompareProjects", u"actnAuditChanges", u"actnCompareWeights", u"actnCompareMaterials",
+                         kSeparator});
     commands.Fill(menu, {u"actnGatherBudgetSummary", u"actnGatherProjectBills", u"actnGatherListUnitPrices", kSeparator,
                          u"actnGatherUnitPriceTotals", u"actnGatherPriceDeviation", u"actnGatherPriceDeviationDetail",
                          u"actnGatherResourceWeights", u"actnGatherIndicatorPrices", kSeparator});

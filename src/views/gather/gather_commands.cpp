@@ -2,6 +2,7 @@
 
 #include "platform/strings.h"
 #include "views/common/command_table.h"
+#include "views/gather/compare/compare_commands.h"
 #include "views/gather/gathering_window.h"
 
 namespace kovalt {
@@ -30,6 +31,7 @@ void AddGatherCommands(CommandTable& commands, MainFrame& main)
                                  TKvProjectGatherForm::ShowProjectGather(main, type);
                              }});
     }
+    AddCompareCommands(commands, main);
 }
 
 } // namespace kovalt

@@ -5,7 +5,7 @@ namespace kovalt {
 class CommandTable;
 class MainFrame;
 
-/// The gathering windows of the menu "造价审查(&G)" and the File menu.
+/// The gathering and compare windows of the menu "造价审查(&G)" and the File menu.
 void AddGatherCommands(CommandTable& commands, MainFrame& main);
 
 } // namespace kovalt

@@ -1,6 +1,8 @@
 #include "views/reports/reports_window.h"
 
 #include "gather/report_requests.h"
+#include "reporting/sources/compare_requests.h"
+#include "views/gather/compare/compare_pickers.h"
 #include "views/gather/gather_selection_dialog.h"
 #include "views/gather/three_stage_picker.h"
 
@@ -12,6 +14,7 @@
 #include "reporting/output/printer_output.h"
 #include "reporting/sources/price_diff_gather.h"
 #include "reporting/sources/report_progress.h"
+#include "views/common/main_frame.h"
 #include "views/common/project_frame.h"
 #include "views/reports/report_adjuster.h"
 #include "views/reports/report_list.h"
@@ -101,7 +104,13 @@ TKvReportsForm::TKvReportsForm(ProjectFrame& frame)
     , m_amounts(frame.Project())
     , m_list(new ReportList(frame.Project()))
     , m_preview(new ReportPreview)
+    , m_comparePickers(std::make_unique<ComparePickers>(*this, frame.GetWorkspace().Catalogue(),
+                                                        dynamic_cast<MainFrame*>(frame.Widget().window())))
 {
+    m_compares =
+        std::make_unique<CompareReportRequests>([this](ComparePicker picker, std::optional<CompareReportKind> kind) {
+            return m_comparePickers->Run(m_frame.Project(), picker, kind);
+        });
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"报表 - "_s + frame.Project().BaseData().GetProjectName());
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -119,11 +128,16 @@ TKvReportsForm::TKvReportsForm(ProjectFrame& frame)
     BuildStatusBar();
     BuildBillList();
 
-    connect(m_list, &ReportList::SelectionChanged, this, &TKvReportsForm::ShowSelected);
+    connect(m_list, &ReportList::SelectionChanged, this, [this] {
+        m_reportOnScreen.clear();
+        ShowSelected();
+    });
     connect(m_preview, &ReportPreview::Changed, this, &TKvReportsForm::FollowPreview);
     ShowSelected();
     resize(frame.Widget().window()->size());
 }
+
+TKvReportsForm::~TKvReportsForm() = default;
 
 QAction* TKvReportsForm::AddCommand(QToolBar& bar, const QString& name, const QString& caption, const QString& icon,
                                     const std::function<void()>& run)
@@ -316,7 +330,23 @@ std::unique_ptr<ProjectReport> TKvReportsForm::Open(TKvProject& project, const L
                       &catalogue](const SectionList& offered,
                                   SelectionMode mode) { return SelectGatherSections(this, catalogue, offered, mode); },
          .stages = [this, &catalogue](int, bool twoStages) { return SelectThreeStages(this, catalogue, twoStages); }});
-    options.otherViews = [&gathers](int number) { return gathers.Answer(number); };
+    // A comparison runs once for each report, but printing or exporting the one on screen reads what it showed.
+    std::optional<CompareReportRequests> sectionCompares;
+    CompareReportRequests* compares = m_compares.get();
+    if (&project != &m_frame.Project()) {
+        m_reportOnScreen.clear(); // its pickers may compare other files now
+        compares =
+            &sectionCompares.emplace([this, &project](ComparePicker picker, std::optional<CompareReportKind> kind) {
+                return m_comparePickers->Run(project, picker, kind);
+            });
+    } else if (report.entry.FileName() != m_reportOnScreen) {
+        m_compares->StartReport();
+        m_reportOnScreen.clear();
+    }
+    options.otherViews = [&gathers, compares](int number) {
+        TlmDataView* view = gathers.Answer(number);
+        return view ? view : compares->Answer(number);
+    };
     options.title = report.title;
     options.selectBillsLevel = [this] { return SelectBillsLevel(*this); };
     return std::make_unique<ProjectReport>(project, report.entry.FileName(), options);
@@ -333,6 +363,7 @@ void TKvReportsForm::ShowSelected()
             m_amounts.CatchUp();
             const auto report = Open(m_frame.Project(), *selected, {.forPreview = true});
             pages = report->Pages();
+            m_reportOnScreen = selected->entry.FileName();
             if (!selected->entry.IsByBill())
                 return;
             for (const auto& [bill, page] : report->BillPages()) {

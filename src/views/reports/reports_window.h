@@ -16,6 +16,8 @@ class QToolBar;
 
 namespace kovalt {
 
+class CompareReportRequests;
+class ComparePickers;
 class ProjectFrame;
 class ReportList;
 class ReportPreview;
@@ -28,6 +30,7 @@ class TKvReportsForm : public QMainWindow
 
 public:
     explicit TKvReportsForm(ProjectFrame& frame);
+    ~TKvReportsForm() override;
 
     /// Lays the selected report out again, with the project's figures as they are now.
     void ShowSelected();
@@ -78,6 +81,10 @@ private:
     QDockWidget* m_billPane = nullptr;
     QListWidget* m_bills = nullptr;
     QSet<int> m_gatheredSections;
+    std::unique_ptr<ComparePickers> m_comparePickers;
+    std::unique_ptr<CompareReportRequests> m_compares;
+    /// The template on screen, whose comparison printing and exporting read again; empty while none is.
+    QString m_reportOnScreen;
 };
 
 /// Brings the project's reports window to the front; makes it first, if need be.

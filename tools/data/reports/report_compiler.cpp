@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <deque>
 
 namespace kovalt::datatool {
 namespace {
@@ -106,10 +107,10 @@ public:
             else if (part.Name() != u"head" && part.Name() != u"rows")
                 MergeSection(part);
         }
+        for (const Query& view : m_views)
+            WriteViewFields(view);
         for (const Query* query : {&m_head, &m_rows}) {
-            if (query->IsView())
-                WriteViewFields(*query);
-            else if (query->element)
+            if (query->element)
                 query->element->SetAttribute(u"SQL语句"_s, query->Text());
         }
         return std::move(m_document);
@@ -183,13 +184,31 @@ private:
         return id;
     }
 
-    /// A data view fills its fields by position, so each of its columns up to the last one shown gets a field.
-    void ReadView(Query& query, const QString& elementName, const XmlElement& source)
+    /// The columns of a data view in order: those that the source lists, else those of the program's view with that
+    /// number, as a <view> of the common parts names them.
+    QStringList ColumnsOfView(const XmlElement& source) const
     {
+        if (source.HasAttribute(u"columns"))
+            return source.Attribute(u"columns").simplified().split(u' ');
+        const QString number = Required(source, u"view");
+        for (const XmlElement* view : m_kinds.ChildrenNamed(u"view")) {
+            if (view->Attribute(u"numbers").simplified().split(u' ').contains(number))
+                return Required(*view, u"columns").simplified().split(u' ');
+        }
+        throw Error(u"no <view> names the columns of data view %1"_s.arg(number));
+    }
+
+    /// A data view fills its fields by position, so each of its columns up to the last one shown gets a field. A stream
+    /// may read several views, each filling the fields after those of the one before.
+    void ReadView(const QString& elementName, const XmlElement& source)
+    {
+        Query& query = m_views.emplace_back();
+        if (elementName == u"流水DATASET对象")
+            m_rowsView = &query;
         query.element = &Section(u"DATASET信息"_s).AddChild(elementName);
         query.element->SetAttribute(u"ID"_s, Required(source, u"view"));
         query.element->SetAttribute(u"DATASET类型"_s, u"0"_s);
-        for (const QString& column : Required(source, u"columns").simplified().split(u' '))
+        for (const QString& column : ColumnsOfView(source))
             query.viewColumns.push_back({column, ++m_lastID, KindOf(source).Attribute(u"type")});
         for (const XmlElement* field : source.ChildrenNamed(u"field")) {
             const QString name = Required(*field, u"name");
@@ -218,7 +237,7 @@ private:
     void ReadQuery(Query& query, const QString& elementName, const XmlElement& source)
     {
         if (source.HasAttribute(u"view")) {
-            ReadView(query, elementName == u"帐单查询对象" ? u"帐单DATASET对象"_s : u"流水DATASET对象"_s, source);
+            ReadView(elementName == u"帐单查询对象" ? u"帐单DATASET对象"_s : u"流水DATASET对象"_s, source);
             return;
         }
         if (!query.element)
@@ -311,7 +330,8 @@ private:
     void AddColumn(Table& table, const XmlElement& column, int columnID, const QString& across)
     {
         const QString name = column.Attribute(u"title").remove(u'|');
-        const int field = AddField(m_rows, column, name, Required(column, u"value"));
+        Query& rows = m_rowsView ? *m_rowsView : m_rows;
+        const int field = AddField(rows, column, name, Required(column, u"value"));
         AddItem(u"流水显示对象信息"_s, u"显示对象"_s,
                 Key(u"指标ID", field) + Key(u"表栏ID", columnID) + (table.small ? kSmallFont : kUsualFont) +
                     StyleOf(column) + kRuled + column.Attribute(u"show"));
@@ -320,7 +340,7 @@ private:
 
         if (column.HasAttribute(u"sum")) {
             table.firstSum = table.firstSum.value_or(table.done);
-            const int summed = AddField(m_rows, column, name + u"合计"_s, column.Attribute(u"sum"));
+            const int summed = AddField(rows, column, name + u"合计"_s, column.Attribute(u"sum"));
             table.totals.push_back({across, Field{summed, StyleOf(column)}});
         } else if (table.firstSum) {
             table.totals.push_back({across});
@@ -352,6 +372,8 @@ private:
     XmlDocument m_document{u"报表"_s};
     Query m_head;
     Query m_rows;
+    std::deque<Query> m_views; // a deque, since fields point into its queries
+    Query* m_rowsView = nullptr;
     QHash<QString, Field> m_fields;
     int m_lastID = 100; // those below are left to the items that a source writes out
 };

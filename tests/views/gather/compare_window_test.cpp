@@ -1,0 +1,120 @@
+#include "views/gather/compare/project_compare_window.h"
+
+#include "data/history/operation_manager.h"
+#include "foundation/settings/config_info.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_item.h"
+#include "model/bills/bills_tree.h"
+#include "model/project/fixed_bill.h"
+#include "model/project/project_base_data.h"
+#include "shell/app_fixture.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+
+namespace kovalt {
+namespace {
+
+/// A submitted budget and its audited version, the audited one in front.
+class CompareWindow : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        m_submitted = &NewProject(ProjectType::Budget, u"原报"_s);
+        AddLeaf(*m_submitted, u"10201"_s, 100, 50000);
+        m_audited = &NewProject(ProjectType::Budget, u"审核"_s);
+        AddLeaf(*m_audited, u"10201"_s, 90, 46800);
+    }
+
+    /// A bill of the building works with its figures as a calculation would have left them.
+    static void AddLeaf(TKvProject& project, const QString& code, double quantity, double total)
+    {
+        const UndoStep step(project.OpManager(), u"插入清单"_s);
+        TKvBillsItem* bill =
+            project.BillsTree().AddItemWithID(project.BillsData().NewBillID(), FixedBill::BuildingWorks);
+        TKvBillsRecord& record = bill->Record();
+        record.SetCode(code);
+        record.SetName(u"挖土方"_s);
+        record.SetUnits(u"m3"_s);
+        record.SetDesignQuantity(quantity);
+        record.SetTotalPrice(Currency::FromFloat(total));
+        project.BaseData().FlushData();
+    }
+
+    /// Runs the menu entry and plays the user in the window it shows.
+    void InWindow(QStringView command, const std::function<void(TKvProjectCompareForm&)>& play)
+    {
+        OnDialog<TKvProjectCompareForm>([&](TKvProjectCompareForm& form) {
+            form.resize(1286, 688); // as on a screen of 1366 × 768
+            form.show();
+            Settle();
+            play(form);
+            form.reject();
+        });
+        Run(command);
+    }
+
+    static void Snapshot(QWidget& widget, const QString& name)
+    {
+        if (const QString folder = qEnvironmentVariable("KOVALT_SNAPSHOTS"); !folder.isEmpty())
+            widget.grab().save(folder + u'/' + name + u".png"_s);
+    }
+
+    TKvProject* m_submitted = nullptr;
+    TKvProject* m_audited = nullptr;
+};
+
+TEST_F(CompareWindow, AnAuditedAmountBelowTheRangeIsRedAndGoesWhenOnlyExceedingOnesAreShown)
+{
+    GetConfigInfo().SetFloatRange(0.05);
+    InWindow(u"actnCompareProjects", [this](TKvProjectCompareForm& form) {
+        EXPECT_EQ(form.AuditedFile(), m_audited->BaseData().FileName());
+        form.SetSubmittedFile(m_submitted->BaseData().FileName());
+        form.RunCompare();
+        Settle();
+        Snapshot(form, u"compare_window_bills"_s);
+        TWQGrid& grid = form.Grid();
+        const int row = FindRow(grid, u"Code", u"10201"_s);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(CellText(grid, row, u"SourcePrice"), u"50000");
+        // 46,800 is below 95 % of 50,000, which is 47,500.
+        EXPECT_EQ(grid.GetCellAt(CellOf(grid, row, u"ComparePrice")).GetColor(),
+                  TKvProjectCompareForm::DeviationColor(PriceDeviation::Below));
+        EXPECT_EQ(grid.GetCellAt(CellOf(grid, row, u"SourcePrice")).GetColor(), grid.Color());
+
+        GetConfigInfo().SetOnlyShowExceed(true);
+        form.RunCompare();
+        EXPECT_EQ(FindRow(form.Grid(), u"Code", u"10201"_s), -1);
+    });
+}
+
+TEST_F(CompareWindow, WithoutARangeAnyHigherAuditedAmountIsYellow)
+{
+    InWindow(u"actnCompareWeights", [this](TKvProjectCompareForm& form) {
+        form.SetAuditedFile(m_submitted->BaseData().FileName());
+        form.SetSubmittedFile(m_audited->BaseData().FileName());
+        form.RunCompare();
+        TWQGrid& grid = form.Grid();
+        const int row = FindRow(grid, u"Code", u"10201"_s);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(grid.GetCellAt(CellOf(grid, row, u"ComparePrice")).GetColor(),
+                  TKvProjectCompareForm::DeviationColor(PriceDeviation::Above));
+    });
+}
+
+TEST_F(CompareWindow, TheChangeAuditTakesNoPricesAndNeedsBothFiles)
+{
+    InWindow(u"actnAuditChanges", [this](TKvProjectCompareForm& form) {
+        EXPECT_EQ(form.Mode(), CompareWindowMode::Changes);
+        for (const QGroupBox* prices : form.findChildren<QGroupBox*>())
+            EXPECT_FALSE(prices->isVisible()) << prices->title().toStdString();
+        ExpectHint(u"请选择原报项目文件！"_s);
+        form.RunCompare();
+        EXPECT_EQ(form.Module().CmpAll().RowCount(), 0);
+    });
+}
+
+} // namespace
+} // namespace kovalt
