@@ -4,7 +4,6 @@
 
 #include "controls/widgets/check_tree_view.h"
 #include "data/history/operation_manager.h"
-#include "grand_total_comparison.h"
 #include "interchange/excel/excel_importer.h"
 #include "interchange/xml/national_port.h"
 #include "model/bills/bills_data.h"
@@ -21,6 +20,7 @@
 #include "views/bills/bills_view.h"
 #include "views/fees/fee_rate_view.h"
 #include "views/gather/build_project_frame.h"
+#include "views/gather/compare/project_compare_window.h"
 #include "views/gather/gathering_window.h"
 #include "views/manager/build_project_pane.h"
 #include "views/manager/manager_fixture.h"
@@ -37,6 +37,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 
@@ -310,31 +311,60 @@ protected:
         Settle();
     }
 
-    /// An auditor's copy of the second section pays 6,000 more for the as-built documents; the comparison of the copy
-    /// with the submitted section shows the two grand totals and that difference.
+    /// An auditor's copy of the second section pays 6,000 more for the as-built documents. Compared in the compare
+    /// window with the submitted section, it shows the two grand totals and that difference.
     void CompareWithAuditedCopy()
     {
         const QString submitted = Catalogue().GetSectionFileName(m_roadPath, kSecondSection);
         const QString audited = m_mail.filePath(u"二标审核.zvp"_s);
         ASSERT_TRUE(QFile::copy(submitted, audited));
         // The copy stands outside the construction project, whose fee-rate file it names; its own rates hold.
-        const QString noRateFile = u"找不到费率文件[二标]"_s;
-        ExpectHint(noRateFile);
+        ExpectHint(u"找不到费率文件[二标]"_s);
         OpenProject(audited);
         TypeInCell(BillsGrid(), RowNamed(u"竣工文件"_s), u"UnitPrice", u"36000"_s);
         const Currency auditedTotal = GrandTotal();
         const Currency submittedTotal = m_totals.at(kSecondSection).grandTotal;
         EXPECT_EQ(auditedTotal, submittedTotal + 6000_yuan);
         Run(u"actnSave");
+
+        OnDialog<TKvProjectCompareForm>([&](TKvProjectCompareForm& window) {
+            window.resize(1286, 688); // as on a screen of 1366 × 768
+            Settle();
+            EXPECT_EQ(window.AuditedFile(), audited);
+            OnDialog([](QDialog& picker) {
+                BuildProjectFrame& sections = Child<BuildProjectFrame>(picker);
+                const int row = FindRow(sections, u"Name", kSecondSection);
+                ASSERT_GE(row, 0);
+                sections.SetCurrentRow(CellOf(sections, row, u"Name").y());
+                ClickButton(picker, u"确定"_s);
+            });
+            Click(*ButtonsOf(window, u"浏览"_s).at(1)); // the submitted file's
+            EXPECT_EQ(window.SubmittedFile(), submitted);
+            ClickButton(window, u"审核"_s);
+            Snapshot(u"compare"_s, &window);
+
+            const TWQGrid& grid = window.Grid();
+            const int grand = FindRow(grid, u"Name", u"投标报价"_s);
+            ASSERT_GE(grand, 0);
+            const auto amount = [&](QStringView field) { return CellText(grid, grand, field).remove(u','); };
+            EXPECT_EQ(amount(u"SourcePrice"), submittedTotal.ToString());
+            EXPECT_EQ(amount(u"ComparePrice"), auditedTotal.ToString());
+            EXPECT_EQ(amount(u"DifferPrice"), u"6000"_s);
+            ClickButton(window, u"关闭"_s);
+        });
+        Run(u"actnCompareProjects");
         ExpectQuestion(u"是否保存？"_s, Answer::No);
         Run(u"actnClose");
+    }
 
-        ExpectHint(noRateFile);
-        const std::optional<GrandTotalComparison> compared = CompareGrandTotals(audited, submitted);
-        ASSERT_TRUE(compared);
-        EXPECT_EQ(compared->submitted, submittedTotal.ToDouble());
-        EXPECT_EQ(compared->audited, auditedTotal.ToDouble());
-        EXPECT_EQ(compared->difference, 6000);
+    static QList<QPushButton*> ButtonsOf(const QWidget& window, const QString& caption)
+    {
+        QList<QPushButton*> found;
+        for (QPushButton* button : window.findChildren<QPushButton*>()) {
+            if (button->isVisible() && button->text() == caption)
+                found += button;
+        }
+        return found;
     }
 
     /// The bid package of the construction project, after the bid side, stamped by the companion program.
