@@ -2,6 +2,8 @@
 // another computer opens with the same totals. Each step is done as a user does it, through the menus, the grids and
 // the dialogs, and each is checked against a figure that follows from the ones before it.
 
+#include "day_fixture.h"
+
 #include "controls/widgets/check_tree_view.h"
 #include "data/history/operation_manager.h"
 #include "interchange/excel/excel_importer.h"
@@ -10,49 +12,27 @@
 #include "model/bills/bills_tree.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
-#include "model/rations/ration_data.h"
-#include "platform/files.h"
 #include "platform/number_format.h"
-#include "platform/paths.h"
 #include "platform/xml.h"
 #include "platform/zip.h"
-#include "projects/catalogue/manage_projects.h"
-#include "views/bills/bills_view.h"
 #include "views/fees/fee_rate_view.h"
 #include "views/gather/build_project_frame.h"
 #include "views/gather/compare/project_compare_window.h"
 #include "views/gather/gathering_window.h"
-#include "views/manager/build_project_pane.h"
-#include "views/manager/manager_fixture.h"
-#include "views/rations/adjust/adjust_view.h"
-#include "views/rations/sub_item_view.h"
 #include "views/reports/reports_window.h"
 #include "views/resources/resource_grid.h"
 #include "views/resources/resource_view.h"
 #include "views/tender/tender_view.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
-#include <QTest>
-
-#include <map>
 
 namespace kovalt {
 namespace {
-
-const QString kRoad = u"示范路"_s;
-/// The national import puts the construction project in a folder of its name.
-const QString kRoadPath = kRoad + u'\\' + kRoad;
-/// Comes from the owner's national-standard file.
-const QString kFirstSection = u"一标"_s;
-/// Comes from the owner's workbook.
-const QString kSecondSection = u"二标"_s;
 
 const QString kEarthworks = u"清单 第200章  路基"_s;
 const QString kPavement = u"清单 第300章  路面"_s;
@@ -61,39 +41,9 @@ const QString kEmulsion = u"3001005"_s;
 /// 1 m3 excavator: fixed costs 420, two operators and 73 kg of diesel a shift.
 const QString kExcavator = u"8001027"_s;
 
-/// A section's grand total and the sum of its chapters, as the bills tree holds them.
-struct SectionTotals
-{
-    Currency grandTotal;
-    Currency chapters;
-    Currency chapterSum;
-};
-
-/// The chapter of that name, if the project has one.
-const TKvBillsItem* ChapterNamed(const TKvProject& project, const QString& name)
-{
-    const TKvBillsItem* chapter = project.BillsTree().FindItem(FixedBill::Chapters)->FirstChild();
-    while (chapter && chapter->GetName() != name)
-        chapter = chapter->NextSibling();
-    return chapter;
-}
-
-SectionTotals TotalsOf(const TKvProject& project)
-{
-    const TKvBillsTree& tree = project.BillsTree();
-    SectionTotals totals{.grandTotal = tree.FindItem(FixedBill::GrandTotal)->Record().TotalPrice(),
-                         .chapters = tree.FindItem(FixedBill::Chapters)->Record().TotalPrice()};
-    for (const TKvBillsItem* chapter = tree.FindItem(FixedBill::Chapters)->FirstChild(); chapter;
-         chapter = chapter->NextSibling())
-        totals.chapterSum += chapter->Record().TotalPrice();
-    return totals;
-}
-
-class EstimatorsDay : public ManagerFixture
+class EstimatorsDay : public DayFixture
 {
 protected:
-    ~EstimatorsDay() override { Stop(); }
-
     /// What the owner sends: the shipped sample workbook for the second section, and for the first the same list
     /// without its earthworks, written in the national standard by the owner's own copy of the program. Both land in
     /// the estimator's mail.
@@ -110,15 +60,6 @@ protected:
         m_nationalFile = ExportNationalFile(owners, m_mail.filePath(kRoad));
         ASSERT_TRUE(QFileInfo::exists(m_nationalFile));
         MoveToNewUserFolder();
-    }
-
-    /// A first start on an empty folder of the user's: only the shipped data and the example are there.
-    void MoveToNewUserFolder()
-    {
-        Stop();
-        m_folders.push_back(std::make_unique<TemporaryHome>());
-        RestartOnNewFolder();
-        ASSERT_EQ(Catalogue().FindBuildProjectByName(kRoad), nullptr);
     }
 
     /// The national file becomes the construction project with its first section; the workbook fills a second
@@ -244,14 +185,6 @@ protected:
         Run(u"actnSave");
     }
 
-    int CountRations(const TKvBillsItem& top) const
-    {
-        int count = 0;
-        for (const TKvBillsItem* bill : top.Descendants())
-            count += static_cast<int>(Project().RationData().ListBillRations(bill->ID()).size());
-        return count;
-    }
-
     /// The gather's bid is the sum of the sections' grand totals.
     void Gather()
     {
@@ -357,16 +290,6 @@ protected:
         Run(u"actnClose");
     }
 
-    static QList<QPushButton*> ButtonsOf(const QWidget& window, const QString& caption)
-    {
-        QList<QPushButton*> found;
-        for (QPushButton* button : window.findChildren<QPushButton*>()) {
-            if (button->isVisible() && button->text() == caption)
-                found += button;
-        }
-        return found;
-    }
-
     /// The bid package of the construction project, after the bid side, stamped by the companion program.
     void ExportStampedBid()
     {
@@ -431,147 +354,9 @@ protected:
         }
     }
 
-    /// Types into the row of that caption on a page of the construction project's properties in the manager.
-    void EnterRoadProperty(const QString& page, const QString& caption, const QString& text) const
-    {
-        auto& pages = Child<BuildProjectPane>(Manager());
-        for (int index = 0; index < pages.count(); ++index) {
-            if (pages.tabText(index) == page)
-                pages.setCurrentIndex(index);
-        }
-        auto* shown = qobject_cast<TWQGrid*>(pages.currentWidget());
-        ASSERT_NE(shown, nullptr) << page.toStdString();
-        TWQGrid& grid = *shown;
-        Focus(grid);
-        for (int row = 0; row < grid.RowCount(); ++row) {
-            if (grid.GetCellText({0, row}) == caption)
-                grid.Selection().SetCurrent({grid.ColCount() - 1, row});
-        }
-        ASSERT_EQ(grid.GetCellText({0, grid.Selection().Current().y()}), caption);
-        Type(text);
-        Key(Qt::Key_Return);
-    }
-
-    /// For looking at the day: a picture of the window, the main one unless another is named, when KOVALT_SNAPSHOTS
-    /// names a folder.
-    void Snapshot(const QString& name, QWidget* window = nullptr) const
-    {
-        const QString folder = qEnvironmentVariable("KOVALT_SNAPSHOTS");
-        if (folder.isEmpty())
-            return;
-        if (window)
-            window->resize(1286, 688); // as on a screen of 1366 × 768, which the off-screen one is not
-        Settle();
-        (window ? window : &MainWindow())->grab().save(folder + u"/day-"_s + name + u".png"_s);
-    }
-
-    void SelectRoad()
-    {
-        MainWindow().ShowManager(true);
-        Manager().ShowNode(RoadID());
-        Settle();
-    }
-
-    /// Saves and closes the section in front, and notes its totals, which must add up.
-    void CloseSection()
-    {
-        const SectionTotals totals = TotalsOf(Project());
-        EXPECT_EQ(totals.chapters, totals.chapterSum) << Project().BaseData().GetProjectName().toStdString();
-        m_totals[Project().BaseData().GetProjectName()] = totals;
-        Run(u"actnSave");
-        // The program asks before closing even a section that was just saved.
-        ExpectQuestion(u"是否保存？"_s, Answer::No);
-        Run(u"actnClose");
-    }
-
-    void OpenSection(const QString& name)
-    {
-        MainWindow().ShowManager(true);
-        Manager().ShowNode(NodeAt(m_roadPath + u'\\' + name).ID());
-        Settle();
-        Run(u"actnOpenSection");
-        ASSERT_EQ(Project().BaseData().GetProjectName(), name);
-    }
-
-    int RoadID() const { return NodeAt(m_roadPath).ID(); }
-    Currency SumOfSections() const
-    {
-        Currency sum;
-        for (const TProjChapterSum& section : Catalogue().ListSectionSums(RoadID()))
-            sum += m_totals.at(section.name).grandTotal;
-        return sum;
-    }
-    Currency GrandTotal() const
-    {
-        Settle();
-        return Project().BillsTree().FindItem(FixedBill::GrandTotal)->Record().TotalPrice();
-    }
-
-    /// Types the code into the blank row below the bill's rations: the bill is priced by them from now on.
-    void AddRation(const QString& bill, const QString& code)
-    {
-        ClickCell(BillsGrid(), RowNamed(bill), u"Name");
-        const int blank = Project().RationData().lmvRations().RecordCount();
-        TypeInCell(RationGrid(), blank, u"Code", code);
-        EXPECT_EQ(CellText(RationGrid(), blank, u"Code"), code);
-    }
-
-    TWQGrid& RationGrid(const QString& name = u"zgRations"_s) const
-    {
-        return Child<TWQGrid>(View<TKvBillsSubItemView>(), name);
-    }
-
-    void OpenAdjustTab(const QString& caption) const
-    {
-        auto& tabs = Child<QTabBar>(View<TKvBillsSubItemView>().AdjustView());
-        for (int index = 0; index < tabs.count(); ++index) {
-            if (tabs.tabText(index) == caption)
-                QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(index).center());
-        }
-        Settle();
-    }
-
-    void EnterResourcePage()
-    {
-        ExpectNotice(u"您尚未选择车船税养路费标准"_s);
-        Run(u"actnShowGLJs");
-    }
-
-    static QPoint ValueCell(const TWQGrid& grid, const QString& name)
-    {
-        for (int row = grid.FixedRowCount(); row < grid.RowCount(); ++row) {
-            if (grid.GetCellText({0, row}) == name)
-                return {1, row};
-        }
-        throw std::logic_error("no row " + name.toStdString());
-    }
-
-    static TKvProjectGatherForm& GatherWindow()
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* form = qobject_cast<TKvProjectGatherForm*>(widget); form && form->isVisible())
-                return *form;
-        }
-        throw std::logic_error("no gathering window");
-    }
-
-    TWQGrid& BillsGrid() const { return View<TKvBillsView>().Grid(); }
-    /// The row of the first bill of that name on the bills page.
-    int RowNamed(const QString& name) const
-    {
-        const int row = FindRow(BillsGrid(), u"Name", name);
-        if (row < 0)
-            throw std::logic_error("no bill " + name.toStdString());
-        return row;
-    }
-
-    QTemporaryDir m_mail;
     QString m_workbook;
     QString m_nationalFile;
-    QString m_roadPath = kRoadPath;
     Currency m_earthworksInSecond;
-    std::vector<std::unique_ptr<TemporaryHome>> m_folders;
-    std::map<QString, SectionTotals> m_totals;
 };
 
 TEST_F(EstimatorsDay, FromTheOwnersListToTheSameTotalsOnAnotherComputer)
