@@ -15,10 +15,12 @@
 #include "platform/number_format.h"
 #include "platform/xml.h"
 #include "platform/zip.h"
+#include "reporting/sources/small_templates.h"
 #include "views/fees/fee_rate_view.h"
 #include "views/gather/build_project_frame.h"
 #include "views/gather/compare/project_compare_window.h"
 #include "views/gather/gathering_window.h"
+#include "views/reports/report_preview.h"
 #include "views/reports/reports_window.h"
 #include "views/resources/resource_grid.h"
 #include "views/resources/resource_view.h"
@@ -214,7 +216,8 @@ protected:
         Settle();
     }
 
-    /// The section's own tables, ticked in the reports window and exported together as PDF files into one folder.
+    /// The section's own tables, ticked in the reports window and exported together as PDF files into one folder. The
+    /// summary, previewed first, shows the grand total.
     void PrintEverydayReports()
     {
         const QStringList everyday = {u"【表1】工程量清单汇总表"_s, u"【表2】工程量清单计价表"_s,
@@ -222,7 +225,13 @@ protected:
                                       u"【表8】综合费率计算表"_s};
         Run(u"actnReports");
         TKvReportsForm& window = View<TKvReportsForm>();
-        for (TExTreeNode* node : Child<TExTreeView>(window).Items()) {
+        auto& list = Child<TExTreeView>(window);
+        list.setCurrentItem(list.findItems(everyday.first(), Qt::MatchRecursive).value(0));
+        Settle();
+        const ReportPreview& preview = Child<ReportPreview>(window);
+        ASSERT_GT(preview.PageCount(), 0);
+        EXPECT_TRUE(TextsOn(*preview.Pages()).contains(GrandTotal().ToString())) << "the summary shows the bid";
+        for (TExTreeNode* node : list.Items()) {
             if (everyday.contains(node->Text()))
                 node->SetCheckState(CheckState::Checked);
         }
