@@ -280,28 +280,35 @@ void ChangeAudit::AuditResourceLines()
 {
     using Key = QPair<int, int>; // the ration and the library resource it prescribes
     const auto keyOf = [](const TKvGLJRecord& line) { return Key{line.RationID(), line.RGLJID()}; };
-    QHash<Key, const TKvGLJRecord*> submittedLines;
-    for (const TKvGLJRecord& line : m_submitted.GLJData().lmsGLJ().Records()) {
+    struct Submitted
+    {
+        const TKvGLJRecord* line;
+        bool paired;
+    };
+    const auto& submittedTable = m_submitted.GLJData().lmsGLJ();
+    QHash<Key, Submitted> submittedLines;
+    submittedLines.reserve(submittedTable.RecordCount());
+    for (const TKvGLJRecord& line : submittedTable.Records()) {
         if (line.Type() != kRationBasePriceLine)
-            submittedLines.insert(keyOf(line), &line);
+            submittedLines.insert(keyOf(line), {&line, false});
     }
-    QSet<Key> auditedLines;
     for (const TKvGLJRecord& line : m_audited.GLJData().lmsGLJ().Records()) {
         if (line.Type() == kRationBasePriceLine)
             continue;
-        auditedLines.insert(keyOf(line));
-        const TKvGLJRecord* before = submittedLines.value(keyOf(line));
+        const auto found = submittedLines.find(keyOf(line));
         QString result;
-        if (!before) {
+        if (found == submittedLines.end()) {
             result = kAdded;
         } else {
-            if (before->Code() != line.Code())
-                result += Changed(u"替换", before->Code(), line.Code());
-            if (before->Quantity() != line.Quantity())
-                result += Changed(u"消耗量", Number(before->Quantity()), Number(line.Quantity()));
-            if (!SameAmount(before->BudgetPrice(), line.BudgetPrice()))
+            found->paired = true;
+            const TKvGLJRecord& before = *found->line;
+            if (before.Code() != line.Code())
+                result += Changed(u"替换", before.Code(), line.Code());
+            if (before.Quantity() != line.Quantity())
+                result += Changed(u"消耗量", Number(before.Quantity()), Number(line.Quantity()));
+            if (!SameAmount(before.BudgetPrice(), line.BudgetPrice()))
                 result +=
-                    Changed(u"单价", Number(before->BudgetPrice().ToDouble()), Number(line.BudgetPrice().ToDouble()));
+                    Changed(u"单价", Number(before.BudgetPrice().ToDouble()), Number(line.BudgetPrice().ToDouble()));
         }
         if (!result.isEmpty() && !m_addedRations.contains(line.RationID()))
             Add({.kind = u"工料机"_s,
@@ -310,8 +317,8 @@ void ChangeAudit::AuditResourceLines()
                  .bill = AuditedBillText(line.BillsItemID()),
                  .ration = AuditedRationText(line.RationID())});
     }
-    for (const TKvGLJRecord& line : m_submitted.GLJData().lmsGLJ().Records()) {
-        if (line.Type() == kRationBasePriceLine || auditedLines.contains(keyOf(line)) ||
+    for (const TKvGLJRecord& line : submittedTable.Records()) {
+        if (line.Type() == kRationBasePriceLine || submittedLines.value(keyOf(line)).paired ||
             m_deletedBills.contains(line.BillsItemID()) || m_deletedRations.contains(line.RationID()))
             continue;
         const TKvRationRecord* ration = m_submitted.RationData().FindRation(line.RationID());
