@@ -1,7 +1,9 @@
 #include "gather/compare/build_project_comparison.h"
 
 #include "foundation/settings/config_info.h"
+#include "gather/compare/material_hand_over.h"
 #include "gather/gather_data.h"
+#include "gather/resource_gather.h"
 #include "platform/strings.h"
 
 #include <QScopeGuard>
@@ -18,7 +20,20 @@ bool GatherBoth(TKvProjGatherDM& gather, const GatherRun& run, const ComparedBui
            gather.GatherForCompare(submitted.id, submitted.sections, run, GatherSide::Submitted);
 }
 
-bool Compare(TKvProjGatherDM& gather, CompareReportKind kind, GatherKind gatherKind,
+bool CompareMainMaterials(TKvProjGLJGather& resources, TKvProjectCompareDM& compare,
+                          const ComparedBuildProject& audited, const ComparedBuildProject& submitted)
+{
+    for (const auto& [project, side] :
+         {std::pair{&audited, GatherSide::Audited}, std::pair{&submitted, GatherSide::Submitted}}) {
+        if (!resources.GatherResourceColumns(project->id, project->sections))
+            return false;
+        HandOverMainMaterials(resources, compare, side);
+    }
+    compare.SetGatherNames(audited.name, submitted.name);
+    return compare.CompareMaterials(audited.name, submitted.name, kFromGather);
+}
+
+bool Compare(TKvProjGatherDM& gather, TKvProjGLJGather& resources, CompareReportKind kind, GatherKind gatherKind,
              const ComparedBuildProject& audited, const ComparedBuildProject& submitted)
 {
     TKvProjectCompareDM& compare = gather.CompareModule();
@@ -36,6 +51,8 @@ bool Compare(TKvProjGatherDM& gather, CompareReportKind kind, GatherKind gatherK
             return false;
         compare.SetGatherNames(audited.name, submitted.name);
         return compare.CompareBillsQuantity(audited.name, submitted.name, kFromGather);
+    case CompareReportKind::BuildProjectMaterials:
+        return CompareMainMaterials(resources, compare, audited, submitted);
     case CompareReportKind::Stages: {
         // The picker's left side is this stage, which the comparison sets on its audited side.
         const ComparedBuildProject& thisStage = submitted;
@@ -74,11 +91,12 @@ bool IsOfOneType(const SectionList& sections)
         sections, [&](const TProjChapterSum& section) { return section.projectType == sections.front().projectType; });
 }
 
-bool RunBuildProjectComparison(TKvProjGatherDM& gather, CompareReportKind kind, GatherKind gatherKind,
-                               const ComparedBuildProject& audited, const ComparedBuildProject& submitted)
+bool RunBuildProjectComparison(TKvProjGatherDM& gather, TKvProjGLJGather& resources, CompareReportKind kind,
+                               GatherKind gatherKind, const ComparedBuildProject& audited,
+                               const ComparedBuildProject& submitted)
 {
     const bool done = !audited.sections.empty() && !submitted.sections.empty() &&
-                      Compare(gather, kind, gatherKind, audited, submitted);
+                      Compare(gather, resources, kind, gatherKind, audited, submitted);
     if (!done)
         gather.CompareModule().ClearSheets();
     return done;

@@ -5,6 +5,7 @@
 
 namespace kovalt {
 
+class TKvProjGLJGather;
 class TKvProjGatherDM;
 
 /// One construction project of a comparison: its catalogue ID, its full name and the sections the user ticked.
@@ -21,11 +22,12 @@ QString StageText(ProjectType type);
 bool IsOfOneType(const SectionList& sections);
 
 /// Gathers both construction projects into the gather module's comparison and runs there the comparison that a report
-/// of this kind reads. The sides are those of the picker: in a stage comparison `submitted` is this stage and `audited`
-/// the stage before, which the comparison then sets the other way round. False when a gather or the comparison fails;
-/// the comparison's sheets are then empty.
-bool RunBuildProjectComparison(TKvProjGatherDM& gather, CompareReportKind kind, GatherKind gatherKind,
-                               const ComparedBuildProject& audited, const ComparedBuildProject& submitted);
+/// of this kind reads; the main-material sheet gathers their resources instead. The sides are those of the picker: in a
+/// stage comparison `submitted` is this stage and `audited` the stage before, which the comparison then sets the other
+/// way round. False when a gather or the comparison fails; the comparison's sheets are then empty.
+bool RunBuildProjectComparison(TKvProjGatherDM& gather, TKvProjGLJGather& resources, CompareReportKind kind,
+                               GatherKind gatherKind, const ComparedBuildProject& audited,
+                               const ComparedBuildProject& submitted);
 
 /// This stage's sections (`budget`) gathered beside the approved estimate, then set against the section with this
 /// catalogue record ID. At the lowest level the gathers stop at the project sections, but the option stays as it was.

@@ -103,10 +103,10 @@ void FillReviewMenu(TKvMainForm& window, QMenu& menu)
 {
     CommandTable& commands = window.Commands();
     commands.Fill(menu, {u"actnCompareProjects", u"actnAuditChanges", u"actnCompareWeights", u"actnCompareMaterials",
+                         kSeparator, u"actnGatherBudgetSummary", u"actnGatherProjectBills", u"actnGatherListUnitPrices",
+                         kSeparator, u"actnGatherUnitPriceTotals", u"actnGatherPriceDeviation",
+                         u"actnGatherPriceDeviationDetail", u"actnGatherResourceWeights", u"actnGatherIndicatorPrices",
                          kSeparator});
-    commands.Fill(menu, {u"actnGatherBudgetSummary", u"actnGatherProjectBills", u"actnGatherListUnitPrices", kSeparator,
-                         u"actnGatherUnitPriceTotals", u"actnGatherPriceDeviation", u"actnGatherPriceDeviationDetail",
-                         u"actnGatherResourceWeights", u"actnGatherIndicatorPrices", kSeparator});
     commands.Fill(menu, {u"actnSelectCompareProj", u"actnRefrencePrice", u"actnProjectAnalyse"});
 }
 

@@ -51,7 +51,6 @@ protected:
         OnDialog<TKvReportCompareForm>([&submitted](TKvReportCompareForm& picker) {
             const QString& file = submitted.BaseData().FileName();
             picker.Submitted().AddItem(file, u"示范路\\"_s + submitted.BaseData().GetProjectName());
-            picker.Submitted().SetFile(file, picker.Submitted().List().item(0)->text());
             ClickButton(picker, u"审核"_s);
         });
     }
@@ -128,7 +127,6 @@ TEST_F(CompareReports, AFileCutShortCannotBeOpenedAndEndsTheReport)
     ExpectWarning(u"无法打开文件[%1]"_s.arg(damaged));
     OnDialog<TKvReportCompareForm>([damaged](TKvReportCompareForm& picker) {
         picker.Submitted().AddItem(damaged, u"示范路\\坏"_s);
-        picker.Submitted().SetFile(damaged, u"示范路\\坏"_s);
         ClickButton(picker, u"审核"_s);
     });
     Choose(u"审核比较表"_s);

@@ -3,6 +3,7 @@
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
 #include "gather/gather_data.h"
+#include "gather/resource_gather.h"
 #include "platform/strings.h"
 #include "views/gather/compare/build_project_side.h"
 #include "views/gather/compare/gather_level_box.h"
@@ -16,6 +17,7 @@ namespace kovalt {
 TKvReportBPCompareForm::TKvReportBPCompareForm(TManageProjects& catalogue, QWidget* parent)
     : QDialog(parent)
     , m_gather(std::make_unique<TKvProjGatherDM>(catalogue))
+    , m_resources(std::make_unique<TKvProjGLJGather>(catalogue))
     , m_submitted(new BuildProjectSide(u"原报项目"_s, catalogue, this))
     , m_audited(new BuildProjectSide(u"审核项目"_s, catalogue, this))
     , m_level(new GatherLevelBox(this))
@@ -61,7 +63,8 @@ bool TKvReportBPCompareForm::Run(CompareReportKind kind)
     if (exec() != QDialog::Accepted)
         return false;
     const TKvWaitCursor busy;
-    return RunBuildProjectComparison(*m_gather, m_kind, m_gatherKind, m_audited->Chosen(), m_submitted->Chosen());
+    return RunBuildProjectComparison(*m_gather, *m_resources, m_kind, m_gatherKind, m_audited->Chosen(),
+                                     m_submitted->Chosen());
 }
 
 void TKvReportBPCompareForm::FillProjectLists()

@@ -28,6 +28,8 @@ public:
     bool Run(CompareReportKind kind);
 
     TKvProjGatherDM& Gather() const { return *m_gather; }
+    /// Gathers the resources of the main-material sheet.
+    TKvProjGLJGather& Resources() const { return *m_resources; }
     BuildProjectSide& Submitted() const { return *m_submitted; }
     BuildProjectSide& Audited() const { return *m_audited; }
 
@@ -36,6 +38,7 @@ private:
     void Confirm();
 
     std::unique_ptr<TKvProjGatherDM> m_gather;
+    std::unique_ptr<TKvProjGLJGather> m_resources;
     BuildProjectSide* m_submitted;
     BuildProjectSide* m_audited;
     GatherLevelBox* m_level;

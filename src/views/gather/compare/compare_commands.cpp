@@ -17,8 +17,8 @@ void AddCompareCommands(CommandTable& commands, MainFrame& main)
         CompareWindowMode mode;
     };
     const Entry entries[] = {
-        {u"actnAuditProject", u"造价审核/比较"_s, u"document-compare"_s, CompareWindowMode::Bills},
-        {u"actnCompareProjects", u"审核/比较表"_s, u"document-compare"_s, CompareWindowMode::Bills},
+        {u"actnAuditProject", u"造价审核/比较"_s, u"document-compareleft"_s, CompareWindowMode::Bills},
+        {u"actnCompareProjects", u"审核/比较表"_s, u"document-compareleft"_s, CompareWindowMode::Bills},
         {u"actnCompareWeights", u"概（预）算项目权重对比表"_s, u"office-chart-bar"_s, CompareWindowMode::Weights},
         {u"actnCompareMaterials", u"主要材料费用权重对比表"_s, u"office-chart-pie"_s, CompareWindowMode::Materials},
         {u"actnAuditChanges", u"原报数据审核表"_s, u"view-list-details"_s, CompareWindowMode::Changes},

@@ -1,6 +1,7 @@
 #include "views/gather/compare/compare_pickers.h"
 
 #include "gather/gather_data.h"
+#include "gather/resource_gather.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
 #include "projects/catalogue/manage_projects.h"

@@ -85,7 +85,10 @@ void CompareSidePanel::AddItem(const QString& fileName, const QString& displayNa
     }
     for (int row = 0; row < m_list->count(); ++row) {
         QListWidgetItem* item = m_list->item(row);
-        item->setCheckState(item->text() == displayName ? Qt::Checked : Qt::Unchecked);
+        const bool isIt = item->text() == displayName;
+        item->setCheckState(isIt ? Qt::Checked : Qt::Unchecked);
+        if (isIt)
+            SetFile(item->data(kFileRole).toString(), displayName);
     }
 }
 
@@ -97,10 +100,8 @@ bool CompareSidePanel::TakesAdjustedPrices() const
 void CompareSidePanel::BrowseOtherFile()
 {
     const QString buildProject = m_displayName.left(std::max<qsizetype>(m_displayName.lastIndexOf(u'\\'), 0));
-    if (const auto picked = BrowseCompareFile(this, m_catalogue, buildProject, FixedBillsFiles::Taken)) {
-        SetFile(picked->fileName, CompareDisplayName(*picked));
-        AddItem(m_fileName, m_displayName);
-    }
+    if (const auto picked = BrowseCompareFile(this, m_catalogue, buildProject, FixedBillsFiles::Taken))
+        AddItem(picked->fileName, CompareDisplayName(*picked));
 }
 
 void CompareSidePanel::MoveSelected(int step)

@@ -22,7 +22,8 @@ public:
     void SetFile(const QString& fileName, const QString& displayName);
     /// Offers the side's own file alone, ticked.
     void Refill();
-    /// Offers the file unless an item of that name is there already, and ticks it alone.
+    /// Offers the file unless an item of that name is there already, and ticks that item alone, which makes it the
+    /// side's file.
     void AddItem(const QString& fileName, const QString& displayName);
     bool TakesAdjustedPrices() const;
 
