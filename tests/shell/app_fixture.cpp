@@ -162,6 +162,14 @@ void AppFixture::Restart()
     Start();
 }
 
+void AppFixture::RestartOnNewFolder()
+{
+    Stop();
+    SeedUserFolder();
+    ListExampleAtFirstStart();
+    Start();
+}
+
 TKvProject& AppFixture::NewProject(ProjectType type, const QString& title)
 {
     const int buildProjectId = m_workspace->Catalogue().FindOrCreateBuildProject(u"示范路"_s).ID();

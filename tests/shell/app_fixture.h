@@ -33,6 +33,11 @@ protected:
     CommandTable& Commands() const { return m_window->Commands(); }
     /// Ends the program without saving any project, and starts it again on the same folder.
     void Restart();
+    /// Ends the program without saving any project, and starts it as a first start on the folder that KOVALT_HOME
+    /// names now: with the shipped data and the example.
+    void RestartOnNewFolder();
+    /// Ends the program without saving any project; a test that moves to folders of its own ends it before they go.
+    void Stop();
 
     // Each leaves the project's window in front. No dialog or question is involved.
     /// In the construction project 示范路.
@@ -106,7 +111,6 @@ private:
     }
 
     void Start();
-    void Stop();
     TKvProject& Show(TKvProject* project);
     void ExpectDialog(std::function<void(QDialog&)> answer);
 
