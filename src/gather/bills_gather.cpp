@@ -188,7 +188,9 @@ int BillsGather::NewNodeID(int billId)
 TCacheNode* BillsGather::PlaceOf(const TKvBillsItem& bill, const TCacheNode& holder) const
 {
     if (&holder == &m_tree.Root()) {
-        const TKvBillsItem* next = bill.NextSibling();
+        // Gathered alone, chapter 21 stands as a tree of its own, without a next sibling.
+        const bool chapterRoot = m_run.kind == GatherKind::Chapter21 && bill.ID() == kChapter21;
+        const TKvBillsItem* next = chapterRoot ? nullptr : bill.NextSibling();
         TCacheNode* before = next ? m_tree.FindNode(next->ID()) : nullptr;
         return before && !before->Parent() ? before : nullptr;
     }
