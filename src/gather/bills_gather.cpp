@@ -1,5 +1,6 @@
 #include "gather/bills_gather.h"
 
+#include "data/dataset/guards.h"
 #include "foundation/codes/code_order.h"
 #include "foundation/numbers/rounding.h"
 #include "gather/item_codes.h"
@@ -289,8 +290,12 @@ void BillsGather::WriteGatherRows()
         table.EndUpdate();
     });
     ResolveColumns();
-    for (TCacheNode* node : m_tree.Nodes())
-        WriteRow(static_cast<const TCacheGatherNode&>(*node));
+    {
+        // The rows are written once and then only read: filled like a load, without a change event per value.
+        const LoadScope filling(table);
+        for (TCacheNode* node : m_tree.Nodes())
+            WriteRow(static_cast<const TCacheGatherNode&>(*node));
+    }
     m_module.m_preOrder.clear();
     int position = 0;
     for (const TCacheNode* node : m_tree.PreOrder())

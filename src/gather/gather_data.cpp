@@ -1,5 +1,6 @@
 #include "gather/gather_data.h"
 
+#include "data/dataset/guards.h"
 #include "data/tree/id_tree.h"
 #include "foundation/numbers/rounding.h"
 #include "gather/bills_gather.h"
@@ -323,6 +324,8 @@ void TKvProjGatherDM::FillReportDataset()
     TlmDataSet& table = to.Table();
     table.BeginUpdate();
     const auto end = qScopeGuard([&] { table.EndUpdate(); });
+    // The rows are written once and read, never edited: filled like a load, without a change event per value.
+    const LoadScope filling(table);
     for (int i = 0; i < SectionCount(); ++i) {
         ColumnPairs perSection;
         for (const QString& stem : kPerSection)
