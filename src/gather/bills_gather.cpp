@@ -1,5 +1,6 @@
 #include "gather/bills_gather.h"
 
+#include "data/dataset/guards.h"
 #include "foundation/codes/code_order.h"
 #include "foundation/numbers/rounding.h"
 #include "gather/item_codes.h"
@@ -188,7 +189,9 @@ int BillsGather::NewNodeID(int billId)
 TCacheNode* BillsGather::PlaceOf(const TKvBillsItem& bill, const TCacheNode& holder) const
 {
     if (&holder == &m_tree.Root()) {
-        const TKvBillsItem* next = bill.NextSibling();
+        // Gathered alone, chapter 21 stands as a tree of its own, without a next sibling.
+        const bool chapterRoot = m_run.kind == GatherKind::Chapter21 && bill.ID() == kChapter21;
+        const TKvBillsItem* next = chapterRoot ? nullptr : bill.NextSibling();
         TCacheNode* before = next ? m_tree.FindNode(next->ID()) : nullptr;
         return before && !before->Parent() ? before : nullptr;
     }
@@ -286,18 +289,46 @@ void BillsGather::WriteGatherRows()
         table.EnableControls();
         table.EndUpdate();
     });
-    ResolveSectionColumns();
-    for (TCacheNode* node : m_tree.Nodes())
-        WriteRow(static_cast<const TCacheGatherNode&>(*node));
+    ResolveColumns();
+    {
+        // The rows are written once and then only read: filled like a load, without a change event per value.
+        const LoadScope filling(table);
+        for (TCacheNode* node : m_tree.Nodes())
+            WriteRow(static_cast<const TCacheGatherNode&>(*node));
+    }
     m_module.m_preOrder.clear();
     int position = 0;
     for (const TCacheNode* node : m_tree.PreOrder())
         m_module.m_preOrder.insert(node->ID, position++);
 }
 
-void BillsGather::ResolveSectionColumns()
+void BillsGather::ResolveColumns()
 {
     const bool bills = m_tree.ProjectType() == static_cast<int>(ProjectType::Bills);
+    const auto column = [this](QStringView name) { return m_table.ColumnOf(name.toString()); };
+    m_row = {.id = column(u"ID"),
+             .parentId = column(u"ParentID"),
+             .next = column(u"Next"),
+             .num = column(u"Num"),
+             .name = column(u"Name"),
+             .unit = column(u"Unit"),
+             .serialNo = column(u"SerialNo"),
+             .flag = column(u"Flag"),
+             .xiang = column(u"Xiang"),
+             .mu = column(u"Mu"),
+             .jie = column(u"Jie"),
+             .xiMu = column(u"XiMu"),
+             .baseEcoLine = column(u"BaseEcoLine"),
+             .amount = column(u"Amount"),
+             .ecoLine = column(u"EcoLine"),
+             .gather = column(u"Gather"),
+             .proportion = column(u"Proportion")};
+    if (bills) {
+        m_row.tenderGather = column(u"TenderGather");
+        m_row.tenderEcoLine = column(u"TenderEcoLine");
+        m_row.tenderBaseEcoLine = column(u"TenderBaseEcoLine");
+        m_row.tenderProportion = column(u"TenderProportion");
+    }
     for (int i = 0; i < m_sections; ++i) {
         SectionColumns& columns = m_columns.emplace_back();
         const auto at = [&](QStringView stem) { return m_table.ColumnOf(TKvProjGatherDM::FieldOf(stem, i)); };
@@ -317,9 +348,10 @@ void BillsGather::ResolveSectionColumns()
 
 void BillsGather::WriteRow(const TCacheGatherNode& node)
 {
-    const GatherTable& out = m_table;
-    const auto put = [](TlmDataRecord& row, int column, double value) { row.GetValue(column).SetAsFloat(value); };
     TlmDataRecord& row = m_table.Append();
+    const auto put = [&row](int column, double value) { row.GetValue(column).SetAsFloat(value); };
+    const auto write = [&row](int column, const QString& text) { row.GetValue(column).SetAsString(text); };
+    const auto count = [&row](int column, int value) { row.GetValue(column).SetAsInteger(value); };
     const bool bills = m_tree.ProjectType() == static_cast<int>(ProjectType::Bills);
     const bool isSummary = node.ID == m_tree.GrandTotalID || node.ID == m_tree.SummaryID;
     const TCacheGatherNode* grand = m_tree.GrandTotalNode;
@@ -331,45 +363,44 @@ void BillsGather::WriteRow(const TCacheGatherNode& node)
         t += value.ToDouble();
     const int base = m_tree.BaseSection >= 0 && m_tree.BaseSection < m_sections ? m_tree.BaseSection : -1;
 
-    out.Set(row, u"ID"_s, node.ID);
-    out.Set(row, u"ParentID"_s, node.ParentIDOf());
-    out.Set(row, u"Next"_s, node.NextIDOf());
-    out.Set(row, u"Num"_s, node.Code);
-    out.Set(row, u"Name"_s, node.Name);
-    out.Set(row, u"Unit"_s, node.Units);
-    out.Set(row, u"SerialNo"_s, node.SerialNo);
-    out.Set(row, u"Flag"_s, node.Type);
-    out.Set(row, u"Xiang"_s, node.Xiang);
-    out.Set(row, u"Mu"_s, node.Mu);
-    out.Set(row, u"Jie"_s, node.Jie);
-    out.Set(row, u"XiMu"_s, node.XiMu);
+    count(m_row.id, node.ID);
+    count(m_row.parentId, node.ParentIDOf());
+    count(m_row.next, node.NextIDOf());
+    write(m_row.num, node.Code);
+    write(m_row.name, node.Name);
+    write(m_row.unit, node.Units);
+    count(m_row.serialNo, node.SerialNo);
+    count(m_row.flag, node.Type);
+    write(m_row.xiang, node.Xiang);
+    write(m_row.mu, node.Mu);
+    write(m_row.jie, node.Jie);
+    write(m_row.xiMu, node.XiMu);
 
     const double baseUnitPrice = base < 0 ? (q1 != 0 ? R2(g / q1) : 0) : R2(node.UnitPrice[base].ToDouble());
-    const QString baseText = base < 0 && q1 == 0 ? u"0"_s : FormatFixed(baseUnitPrice, 2);
-    out.Set(row, u"BaseEcoLine"_s, baseText);
+    write(m_row.baseEcoLine, base < 0 && q1 == 0 ? u"0"_s : FormatFixed(baseUnitPrice, 2));
     QString amount = FormatFixed(q1, 3);
     if (q2 != 0)
         amount += u'/' + FormatFixed(q2, 3);
-    out.Set(row, u"Amount"_s, amount);
+    write(m_row.amount, amount);
     const bool progressive = m_tree.GetProgressiveFeeNode(node.Type) == &node;
-    out.Set(row, u"EcoLine"_s, progressive || isSummary ? SingleEcoLineOf(g, q1) : EcoLineOf(g, q1, q2));
-    out.Set(row, u"Gather"_s, g);
-    out.Set(row, u"Proportion"_s, T != 0 ? R2(g * 100 / T) : 0.0);
+    write(m_row.ecoLine, progressive || isSummary ? SingleEcoLineOf(g, q1) : EcoLineOf(g, q1, q2));
+    put(m_row.gather, g);
+    put(m_row.proportion, T != 0 ? R2(g * 100 / T) : 0.0);
 
     for (int i = 0; i < m_sections; ++i) {
         const SectionColumns& columns = m_columns[i];
         const double unitPrice =
             isSummary ? UnitPriceOf(node.TotalPrice[i], node.Quantity[i]).ToDouble() : node.UnitPrice[i].ToDouble();
-        put(row, columns.price, node.TotalPrice[i].ToDouble());
-        put(row, columns.amountOne, node.Quantity[i].ToDouble());
-        put(row, columns.amountTwo, node.Quantity2[i].ToDouble());
-        put(row, columns.ecoLine, unitPrice);
-        put(row, columns.differ,
+        put(columns.price, node.TotalPrice[i].ToDouble());
+        put(columns.amountOne, node.Quantity[i].ToDouble());
+        put(columns.amountTwo, node.Quantity2[i].ToDouble());
+        put(columns.ecoLine, unitPrice);
+        put(columns.differ,
             node.UnitPrice[i].IsZero() ? R2(-baseUnitPrice) : R2(node.UnitPrice[i].ToDouble() - baseUnitPrice));
         const double grandColumn = grand ? grand->TotalPrice[i].ToDouble() : 0;
-        put(row, columns.proportion,
-            !node.UnitPrice[i].IsZero() && grandColumn != 0 ? R2(node.TotalPrice[i].ToDouble() * 100 / grandColumn)
-                                                            : 0.0);
+        put(columns.proportion, !node.UnitPrice[i].IsZero() && grandColumn != 0
+                                    ? R2(node.TotalPrice[i].ToDouble() * 100 / grandColumn)
+                                    : 0.0);
     }
     if (!bills)
         return;
@@ -380,15 +411,15 @@ void BillsGather::WriteRow(const TCacheGatherNode& node)
     else if (node.ID == m_tree.GrandTotalID)
         tenderGather = tenderGrand;
     const double tenderBase = base < 0 ? (q1 != 0 ? R2(t / q1) : 0) : R2(node.UnitPrice[base].ToDouble());
-    out.Set(row, u"TenderGather"_s, tenderGather);
-    out.Set(row, u"TenderEcoLine"_s, isSummary ? SingleEcoLineOf(tenderGather, q1) : EcoLineOf(t, q1, q2));
-    out.Set(row, u"TenderBaseEcoLine"_s, tenderBase);
-    out.Set(row, u"TenderProportion"_s, tenderGrand != 0 ? R2(t * 100 / tenderGrand) : 0.0);
+    put(m_row.tenderGather, tenderGather);
+    write(m_row.tenderEcoLine, isSummary ? SingleEcoLineOf(tenderGather, q1) : EcoLineOf(t, q1, q2));
+    put(m_row.tenderBaseEcoLine, tenderBase);
+    put(m_row.tenderProportion, tenderGrand != 0 ? R2(t * 100 / tenderGrand) : 0.0);
     for (int i = 0; i < m_sections; ++i) {
         const SectionColumns& columns = m_columns[i];
-        put(row, columns.tenderEcoLine, node.TenderUnitPrice[i].ToDouble());
-        put(row, columns.tenderPrice, node.TenderTotalPrice[i].ToDouble());
-        put(row, columns.tenderDiffer,
+        put(columns.tenderEcoLine, node.TenderUnitPrice[i].ToDouble());
+        put(columns.tenderPrice, node.TenderTotalPrice[i].ToDouble());
+        put(columns.tenderDiffer,
             node.UnitPrice[i].IsZero() ? R2(-tenderBase) : R2(node.TenderUnitPrice[i].ToDouble() - tenderBase));
     }
 }

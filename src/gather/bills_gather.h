@@ -37,7 +37,7 @@ private:
     void AccumulateGatherNode(TCacheGatherNode& node, const TKvBillsItem& bill, int section, ProjectType type);
     void PruneDeepNodes();
     void WriteGatherRows();
-    void ResolveSectionColumns();
+    void ResolveColumns();
     void WriteRow(const TCacheGatherNode& node);
 
     /// Where each section's figures go in a gathered row.
@@ -47,6 +47,14 @@ private:
         int tenderEcoLine = -1, tenderPrice = -1, tenderDiffer = -1;
     };
     std::vector<SectionColumns> m_columns;
+    /// Where the figures over all sections go.
+    struct RowColumns
+    {
+        int id, parentId, next, num, name, unit, serialNo, flag, xiang, mu, jie, xiMu;
+        int baseEcoLine, amount, ecoLine, gather, proportion;
+        int tenderGather = -1, tenderEcoLine = -1, tenderBaseEcoLine = -1, tenderProportion = -1;
+    };
+    RowColumns m_row{};
 
     TKvProjGatherDM& m_module;
     GatherTable& m_table;

@@ -1,5 +1,6 @@
 #include "gather/gather_data.h"
 
+#include "data/dataset/guards.h"
 #include "data/tree/id_tree.h"
 #include "foundation/numbers/rounding.h"
 #include "gather/bills_gather.h"
@@ -250,6 +251,8 @@ void TKvProjGatherDM::AddSectionPropertyRow(const TKvProject& section, const TPr
     m_projProperty.Set(row, u"MemoStr"_s, QString());
 }
 
+// The report form repeats every gathered row once for each section. What the sections share is worked out once per
+// gathered row; the columns are looked up once per run.
 void TKvProjGatherDM::FillReportDataset()
 {
     RebuildReportFields();
@@ -263,50 +266,104 @@ void TKvProjGatherDM::FillReportDataset()
                                       u"Mu"_s,         u"Jie"_s,        u"XiMu"_s};
     static const QString kPerSection[] = {u"ProjAmountOne"_s,     u"ProjAmountTwo"_s, u"ProjEcoLine"_s,
                                           u"ProjDifferEcoLine"_s, u"ProjPrice"_s,     u"ProjProportion"_s};
+    using ColumnPairs = std::vector<std::pair<int, int>>;
+    ColumnPairs numbers, texts;
+    for (const QString& name : kCopied) {
+        const int at = from.ColumnOf(name);
+        (m_projGather.Table().Fields().GetField(at)->IsText() ? texts : numbers).emplace_back(at, to.ColumnOf(name));
+    }
+
+    struct Shared
+    {
+        std::vector<QString> texts;
+        int serialNo = 0;
+        std::pair<double, double> amounts;
+        QString strSerialNo;
+        QString tenderBaseEcoLine;
+    };
+    const int idColumn = from.ColumnOf(u"ID"_s);
+    std::vector<Shared> shared(from.RowCount());
+    for (int position = 0; position < from.RowCount(); ++position) {
+        const TlmDataRecord& source = from.Row(position);
+        Shared& values = shared[position];
+        for (const auto& [at, into] : texts)
+            values.texts.push_back(source.GetValue(at).GetAsString());
+        values.serialNo = m_preOrder.value(source.GetValue(idColumn).GetAsInteger(), position);
+        values.amounts = SplitAmount(from.Text(source, u"Amount"_s));
+        if (unitPrices) {
+            values.strSerialNo = u"%1-%2-%3"_s.arg(from.Text(source, u"PartID"_s))
+                                     .arg(source.GetValue(from.ColumnOf(u"OrderNum"_s)).GetAsInteger())
+                                     .arg(from.Text(source, u"SortCodeAlpha"_s));
+        }
+        if (bills)
+            values.tenderBaseEcoLine = FormatFixed(from.Number(source, u"TenderBaseEcoLine"_s), 2);
+    }
+
+    const auto column = [&to](QStringView name) { return to.ColumnOf(name.toString()); };
+    const int projAmount = column(u"ProjAmount"), serialNo = column(u"SerialNo"), projectId = column(u"ProjectID");
+    const int projectName = column(u"ProjectName"), amount1 = column(u"Amount1"), amount2 = column(u"Amount2");
+    ColumnPairs unitPriceSums, tenderCopies, tenderConversions;
+    if (unitPrices)
+        unitPriceSums.emplace_back(from.ColumnOf(u"SumGather"_s), column(u"SumGather"));
+    if (bills) {
+        for (const QString& name : {u"TenderGather"_s, u"TenderEcoLine"_s})
+            tenderConversions.emplace_back(from.ColumnOf(name), column(name));
+        tenderCopies.emplace_back(from.ColumnOf(u"TenderProportion"_s), column(u"TenderProportion"));
+    }
+    const int strSerialNo = unitPrices ? column(u"StrSerialNo") : -1;
+    const int tenderBaseEcoLine = bills ? column(u"TenderBaseEcoLine") : -1;
+
     TlmDataSet& table = to.Table();
     table.BeginUpdate();
     const auto end = qScopeGuard([&] { table.EndUpdate(); });
-    std::vector<std::pair<int, int>> copied;
-    for (const QString& name : kCopied)
-        copied.emplace_back(from.ColumnOf(name), to.ColumnOf(name));
+    // The rows are written once and read, never edited: filled like a load, without a change event per value.
+    const LoadScope filling(table);
     for (int i = 0; i < SectionCount(); ++i) {
-        std::vector<std::pair<int, int>> perSection;
+        ColumnPairs perSection;
         for (const QString& stem : kPerSection)
             perSection.emplace_back(from.ColumnOf(FieldOf(stem, i)), to.ColumnOf(stem));
+        ColumnPairs copies = unitPriceSums, conversions;
+        if (unitPrices)
+            copies.emplace_back(from.ColumnOf(FieldOf(u"SumProjPrice", i)), column(u"SumProjPrice"));
+        const bool tender = bills && m_sections[i].projectType == ProjectType::Bills;
+        if (tender) {
+            conversions = tenderConversions;
+            conversions.emplace_back(from.ColumnOf(FieldOf(u"TenderProjEcoLine", i)), column(u"TenderProjEcoLine"));
+            conversions.emplace_back(from.ColumnOf(FieldOf(u"TenderProjPrice", i)), column(u"TenderProjPrice"));
+            copies.insert(copies.end(), tenderCopies.begin(), tenderCopies.end());
+            copies.emplace_back(from.ColumnOf(FieldOf(u"TenderProjDifferEcoLine", i)),
+                                column(u"TenderProjDifferEcoLine"));
+        }
+        const int amountOne = from.ColumnOf(FieldOf(u"ProjAmountOne", i));
+        const int amountTwo = from.ColumnOf(FieldOf(u"ProjAmountTwo", i));
+        const QString& name = m_sections[i].name;
         for (int position = 0; position < from.RowCount(); ++position) {
             const TlmDataRecord& source = from.Row(position);
+            const Shared& values = shared[position];
             TlmDataRecord& row = to.Append();
-            for (const auto& [at, into] : copied)
-                row.GetValue(into).Assign(source.GetValue(at));
-            for (const auto& [at, into] : perSection)
-                row.GetValue(into).Assign(source.GetValue(at));
-            QString quantity = ShortQuantity(from.Number(source, FieldOf(u"ProjAmountOne", i)));
-            if (const double second = from.Number(source, FieldOf(u"ProjAmountTwo", i)); second != 0)
+            for (const ColumnPairs* pairs : {&numbers, &perSection, &copies}) {
+                for (const auto& [at, into] : *pairs)
+                    row.GetValue(into).Assign(source.GetValue(at));
+            }
+            for (std::size_t k = 0; k < texts.size(); ++k)
+                row.GetValue(texts[k].second).SetAsString(values.texts[k]);
+            // The tender figures are money in the report form.
+            for (const auto& [at, into] : conversions)
+                row.GetValue(into).SetAsVariant(source.GetValue(at).GetAsVariant());
+
+            QString quantity = ShortQuantity(source.GetValue(amountOne).GetAsFloat());
+            if (const double second = source.GetValue(amountTwo).GetAsFloat(); second != 0)
                 quantity += u'/' + ShortQuantity(second);
-            to.Set(row, u"ProjAmount"_s, quantity);
-            const int id = source.GetValue(from.ColumnOf(u"ID"_s)).GetAsInteger();
-            to.Set(row, u"SerialNo"_s, m_preOrder.value(id, position));
-            if (unitPrices) {
-                to.Set(row, u"StrSerialNo"_s,
-                       u"%1-%2-%3"_s.arg(from.Text(source, u"PartID"_s))
-                           .arg(source.GetValue(from.ColumnOf(u"OrderNum"_s)).GetAsInteger())
-                           .arg(from.Text(source, u"SortCodeAlpha"_s)));
-                to.Set(row, u"SumGather"_s, from.Get(source, u"SumGather"_s));
-                to.Set(row, u"SumProjPrice"_s, from.Get(source, FieldOf(u"SumProjPrice", i)));
-            }
-            to.Set(row, u"ProjectID"_s, i);
-            to.Set(row, u"ProjectName"_s, m_sections[i].name);
-            if (bills && m_sections[i].projectType == ProjectType::Bills) {
-                to.Set(row, u"TenderProjEcoLine"_s, from.Get(source, FieldOf(u"TenderProjEcoLine", i)));
-                to.Set(row, u"TenderProjDifferEcoLine"_s, from.Get(source, FieldOf(u"TenderProjDifferEcoLine", i)));
-                to.Set(row, u"TenderProjPrice"_s, from.Get(source, FieldOf(u"TenderProjPrice", i)));
-                for (const QString& name : {u"TenderGather"_s, u"TenderEcoLine"_s, u"TenderProportion"_s})
-                    to.Set(row, name, from.Get(source, name));
-                to.Set(row, u"TenderBaseEcoLine"_s, FormatFixed(from.Number(source, u"TenderBaseEcoLine"_s), 2));
-            }
-            const auto [amount1, amount2] = SplitAmount(from.Text(source, u"Amount"_s));
-            to.Set(row, u"Amount1"_s, amount1);
-            to.Set(row, u"Amount2"_s, amount2);
+            row.GetValue(projAmount).SetAsString(quantity);
+            row.GetValue(serialNo).SetAsInteger(values.serialNo);
+            if (unitPrices)
+                row.GetValue(strSerialNo).SetAsString(values.strSerialNo);
+            row.GetValue(projectId).SetAsInteger(i);
+            row.GetValue(projectName).SetAsString(name);
+            if (tender)
+                row.GetValue(tenderBaseEcoLine).SetAsString(values.tenderBaseEcoLine);
+            row.GetValue(amount1).SetAsFloat(values.amounts.first);
+            row.GetValue(amount2).SetAsFloat(values.amounts.second);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/sqlite.h"
 
 #include <QScopeGuard>
+#include <QStringList>
 
 namespace kovalt {
 namespace {
@@ -14,36 +15,111 @@ namespace {
 constexpr int kItemOrder = 9;
 constexpr int kUnapportionedOrder = 0;
 constexpr int kUncodedOrder = 1;
+constexpr int kLandDetail = 1;
+constexpr int kDemolitionDetail = 4;
 
 double R(double x, int digits)
 {
     return RoundToDigits(x, digits);
 }
 
-// The items are the leaves under the chapters' bill, by their item number: a bills project keeps it in Code, a file
-// from elsewhere may fill B_Code. Bills with children and a number give rows of their own without figures; with the
-// un-apportioned items, the uncoded leaves that carry an amount are listed as well.
-//
-// Items numbered from 8 or 9 are counted in halves when their number ends in a letter ("801-1A" is half of 801-1).
-//
-// A budget project lists its loan interest (bill 6, with its parts that have parts) and its site construction fee
-// (bill 16, when it is a leaf) where they carry an amount.
-QString UnitPriceStatement(bool bills, bool byName, bool withUnapportioned)
+QString IdList(std::initializer_list<int> ids)
 {
-    const QString itemCode = ItemCodeExpression(bills);
+    QStringList texts;
+    for (const int id : ids)
+        texts << QString::number(id);
+    return texts.join(u", "_s);
+}
+
+// The branches whose bills the unit prices take or leave as a whole: the chapters (bill ?1), and for a bills project
+// the dayworks and the provisional sum, for a budget its preliminary work.
+QString BranchHeads(bool bills)
+{
+    return bills ? IdList({FixedBill::DayWork, FixedBill::ProvisionalSum}) : IdList({FixedBill::PreliminaryWork});
+}
+
+// The bills of a section with what the unit prices need of each; `Items` are those under the chapters.
+QString SectionBills(bool bills)
+{
+    return uR"SQL(
+        WITH RECURSIVE Below(Head, ID) AS (
+            SELECT ParentID, ID FROM Bills WHERE ParentID = ?1 OR ParentID IN (%2)
+            UNION SELECT u.Head, b.ID FROM Bills b JOIN Below u ON b.ParentID = u.ID),
+        Bill AS (
+            SELECT b.ID, b.Code, b.Name, b.Units, b.Quantity, b.DesignQuantity, b.TotalPrice, b.TenderTotalPrice,
+                   b.SerialNo, COALESCE(b.FullCode, '') AS FullCode, %1 AS ItemCode,
+                   NOT EXISTS (SELECT 1 FROM Bills c WHERE c.ParentID = b.ID) AS IsLeaf
+            FROM Bills b),
+        Items AS (SELECT * FROM Bill WHERE ID IN (SELECT ID FROM Below WHERE Head = ?1)),
+        Halves AS (
+            SELECT CASE WHEN substr(ItemCode, -1) >= 'A' THEN substr(ItemCode, 1, length(ItemCode) - 1)
+                        ELSE ItemCode END AS ItemCode,
+                   Name, Units, TotalPrice, TenderTotalPrice, SerialNo,
+                   COALESCE(Quantity, 0) / CASE WHEN substr(ItemCode, -1) >= 'A' THEN 2.0 ELSE 1 END AS Quantity
+            FROM Items WHERE IsLeaf AND substr(ItemCode, 1, 1) IN ('8', '9')))SQL"_s.arg(ItemCodeExpression(bills),
+                                                                                         BranchHeads(bills));
+}
+
+// What was priced without an item number: the uncoded leaves of the whole tree that carry an amount. Summary bills
+// are no costs of their own, and the dayworks and the provisional sum have sheets of their own: in a bills project
+// the branches of bills 4 and 8, in a budget its summary bills 4, 5 and 8.
+QString UnapportionedBills(bool bills)
+{
+    const QString notCosts = bills ? u"ID IN (%1, %2) OR ID IN (SELECT ID FROM Below WHERE Head IN (%2))"_s.arg(
+                                         IdList({FixedBill::Chapters, FixedBill::SpecialInterim,
+                                                 FixedBill::ChaptersLessInterim, FixedBill::GrandTotal}),
+                                         BranchHeads(true))
+                                   : u"ID IN (%1) OR FullCode LIKE '1-10-1-1%'"_s.arg(IdList(
+                                         {FixedBill::Reserve, FixedBill::FourParts, FixedBill::BudgetGrandTotal}));
+    return uR"SQL(,
+        Unapportioned AS (
+            SELECT * FROM Bill
+            WHERE IsLeaf AND ItemCode = '' AND COALESCE(TotalPrice, 0) <> 0 AND NOT (%1)))SQL"_s.arg(notCosts);
+}
+
+// Items numbered from 8 or 9 are counted in halves when their number ends in a letter ("801-1A" is half of 801-1).
+// Bills with children and a number give rows of their own without figures.
+QString ItemRows(bool byName)
+{
     const QString grouping = byName ? u"ItemCode, Name, Units"_s : u"ItemCode"_s;
-    const QString uncoded = withUnapportioned ? uR"SQL(
+    return uR"SQL(
+        SELECT ItemCode, MAX(Name), MAX(Units), SUM(COALESCE(Quantity, 0)), SUM(COALESCE(TotalPrice, 0)),
+               SUM(COALESCE(TenderTotalPrice, 0)), substr(ItemCode, 1, 1), %2, ItemCode, MIN(SerialNo)
+        FROM Items WHERE IsLeaf AND ItemCode <> '' AND substr(ItemCode, 1, 1) NOT IN ('8', '9') GROUP BY %1
         UNION ALL
-        SELECT '', '未计分摊项', '', 0, 0, 0, '1', %1, '', MIN(SerialNo)
-        FROM Items WHERE IsLeaf AND ItemCode = '' AND TotalPrice <> 0 HAVING COUNT(*) > 0
+        SELECT ItemCode, MAX(Name), MAX(Units), SUM(Quantity), SUM(COALESCE(TotalPrice, 0)),
+               SUM(COALESCE(TenderTotalPrice, 0)), substr(ItemCode, 1, 1), %2, ItemCode, MIN(SerialNo)
+        FROM Halves GROUP BY %1
+        UNION ALL
+        SELECT ItemCode, MAX(Name), MAX(Units), 0, 0, 0, substr(ItemCode, 1, 1), %2, ItemCode, MIN(SerialNo)
+        FROM Items WHERE NOT IsLeaf AND ItemCode <> '' GROUP BY %1)SQL"_s.arg(grouping)
+        .arg(kItemOrder);
+}
+
+// The un-apportioned items under one heading, then each by itself. A budget lists its preliminary work apart, and its
+// loan interest and site construction fee with its fees.
+QString UnapportionedRows(bool bills)
+{
+    const QString listedApart =
+        bills ? u"0"_s
+              : u"ID IN (%1) OR (FullCode <> '' AND (ID = %2 OR ID IN (SELECT ID FROM Below WHERE Head = %2)))"_s
+                    .arg(IdList({FixedBill::LoanInterest, FixedBill::SiteConstruction}))
+                    .arg(FixedBill::PreliminaryWork);
+    return uR"SQL(
+        UNION ALL
+        SELECT '', '未计分摊项', '', 0, 0, 0, '1', %1, '', MIN(SerialNo) FROM Unapportioned HAVING COUNT(*) > 0
         UNION ALL
         SELECT Code, Name, Units, DesignQuantity, TotalPrice, TenderTotalPrice, '1', %2, Code, SerialNo
-        FROM Items WHERE IsLeaf AND ItemCode = '' AND TotalPrice <> 0 AND ID <> %3)SQL"_s.arg(kUnapportionedOrder)
-                                                    .arg(kUncodedOrder)
-                                                    .arg(bills ? -1 : FixedBill::SiteConstruction)
-                                              : QString();
-    const QString budgetRows = bills ? QString()
-                                     : uR"SQL(
+        FROM Unapportioned WHERE NOT (%3))SQL"_s.arg(kUnapportionedOrder)
+        .arg(kUncodedOrder)
+        .arg(listedApart);
+}
+
+// A budget lists its loan interest (bill 6, with its parts that have parts) and its site construction fee (bill 16,
+// when it is a leaf) where they carry an amount.
+QString BudgetFeeRows()
+{
+    return uR"SQL(
         UNION ALL
         SELECT b.Code, b.Name, b.Units, b.DesignQuantity, b.TotalPrice, b.TenderTotalPrice, '1', %1, b.Code, b.SerialNo
         FROM Bills b
@@ -51,35 +127,35 @@ QString UnitPriceStatement(bool bills, bool byName, bool withUnapportioned)
           AND (b.ID = %2
                OR (b.ParentID = %2 AND EXISTS (SELECT 1 FROM Bills c WHERE c.ParentID = b.ID))
                OR (b.ID = %3 AND NOT EXISTS (SELECT 1 FROM Bills c WHERE c.ParentID = b.ID))))SQL"_s.arg(kUncodedOrder)
-                                           .arg(FixedBill::LoanInterest)
-                                           .arg(FixedBill::SiteConstruction);
+        .arg(FixedBill::LoanInterest)
+        .arg(FixedBill::SiteConstruction);
+}
+
+// The land taken and the buildings pulled down, from the detail rows of the bills that hold them, placed at those
+// bills' parent.
+QString GroundRows()
+{
     return uR"SQL(
-        WITH RECURSIVE Under(ID) AS (
-            SELECT ID FROM Bills WHERE ParentID = ?1
-            UNION SELECT b.ID FROM Bills b JOIN Under u ON b.ParentID = u.ID),
-        Items AS (
-            SELECT b.ID, b.Code, b.Name, b.Units, b.Quantity, b.DesignQuantity, b.TotalPrice, b.TenderTotalPrice,
-                   b.SerialNo, %1 AS ItemCode, NOT EXISTS (SELECT 1 FROM Bills c WHERE c.ParentID = b.ID) AS IsLeaf
-            FROM Bills b JOIN Under u ON u.ID = b.ID),
-        Halves AS (
-            SELECT CASE WHEN substr(ItemCode, -1) >= 'A' THEN substr(ItemCode, 1, length(ItemCode) - 1)
-                        ELSE ItemCode END AS ItemCode,
-                   Name, Units, TotalPrice, TenderTotalPrice, SerialNo,
-                   COALESCE(Quantity, 0) / CASE WHEN substr(ItemCode, -1) >= 'A' THEN 2.0 ELSE 1 END AS Quantity
-            FROM Items WHERE IsLeaf AND substr(ItemCode, 1, 1) IN ('8', '9'))
-        SELECT ItemCode, MAX(Name), MAX(Units), SUM(COALESCE(Quantity, 0)), SUM(COALESCE(TotalPrice, 0)),
-               SUM(COALESCE(TenderTotalPrice, 0)), substr(ItemCode, 1, 1), %3, ItemCode, MIN(SerialNo)
-        FROM Items WHERE IsLeaf AND ItemCode <> '' AND substr(ItemCode, 1, 1) NOT IN ('8', '9') GROUP BY %2
         UNION ALL
-        SELECT ItemCode, MAX(Name), MAX(Units), SUM(Quantity), SUM(COALESCE(TotalPrice, 0)),
-               SUM(COALESCE(TenderTotalPrice, 0)), substr(ItemCode, 1, 1), %3, ItemCode, MIN(SerialNo)
-        FROM Halves GROUP BY %2
-        UNION ALL
-        SELECT ItemCode, MAX(Name), MAX(Units), 0, 0, 0, substr(ItemCode, 1, 1), %3, ItemCode, MIN(SerialNo)
-        FROM Items WHERE NOT IsLeaf AND ItemCode <> '' GROUP BY %2 %4 %5
-        ORDER BY 7, 8, 9, 10)SQL"_s.arg(itemCode, grouping)
-        .arg(kItemOrder)
-        .arg(uncoded, budgetRows);
+        SELECT g.Code, g.Name, g.Units, SUM(COALESCE(g.Quantity, 0)), SUM(COALESCE(g.TotalPrice, 0)), 0, '1', %1,
+               g.Code, MIN(COALESCE(p.SerialNo, b.SerialNo))
+        FROM GroundCompensate g JOIN Bills b ON b.ID = g.BillID LEFT JOIN Bills p ON p.ID = b.ParentID
+        WHERE g.ParentID = -1 AND g.Type IN (%2)
+        GROUP BY g.Code, g.Name, g.Units)SQL"_s.arg(kUncodedOrder)
+        .arg(IdList({kLandDetail, kDemolitionDetail}));
+}
+
+QString UnitPriceStatement(bool bills, bool byName, bool withUnapportioned)
+{
+    QString statement = SectionBills(bills);
+    if (withUnapportioned)
+        statement += UnapportionedBills(bills);
+    statement += ItemRows(byName);
+    if (withUnapportioned)
+        statement += UnapportionedRows(bills);
+    if (!bills)
+        statement += BudgetFeeRows();
+    return statement + GroundRows() + u"\n        ORDER BY 7, 8, 9, 10"_s;
 }
 
 double GrandTotalOf(TKvProject& section, Side side)

@@ -8,6 +8,9 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+#include <set>
+
 namespace kovalt {
 namespace {
 
@@ -87,6 +90,35 @@ protected:
             "VALUES ((SELECT COALESCE(MAX(ID), 0) + 1000 FROM ProjectGLJ), ?, 0, ?, '', 't', ?, ?, ?, 0, 0, ?, 0, 0, "
             "?, ?)",
             {code, name, amount, price, price, type, amount, price});
+    }
+
+    void AddDetailRow(int billId, const QString& code, double quantity, double total, int type, int parentId = -1)
+    {
+        Project().GetConnection().Execute(
+            u"INSERT INTO GroundCompensate (ID, BillID, ParentID, NextSiblingID, Code, Name, Units, Quantity, "
+            "TotalPrice, Type) VALUES ((SELECT COALESCE(MAX(ID), 0) + 1 FROM GroundCompensate), ?, ?, -1, ?, ?, "
+            "'亩', ?, ?, ?)",
+            {billId, parentId, code, u"用地"_s + code, quantity, total, type});
+    }
+
+    /// The rows of the unit-price sheet by their code, or by their name when they have none.
+    std::map<QString, TlmDataRecord*> UnitPriceRows()
+    {
+        GatherTable& sheet = Module().ProjGather();
+        std::map<QString, TlmDataRecord*> rows;
+        for (TlmDataRecord* row : sheet.Rows()) {
+            const QString code = sheet.Text(*row, u"B_Code"_s);
+            rows[code.isEmpty() ? sheet.Text(*row, u"Name"_s) : code] = row;
+        }
+        return rows;
+    }
+
+    std::set<QString> Keys(const std::map<QString, TlmDataRecord*>& rows)
+    {
+        std::set<QString> keys;
+        for (const auto& [key, row] : rows)
+            keys.insert(key);
+        return keys;
     }
 
     void AddGroundItem(const QString& code, double total)
@@ -211,6 +243,77 @@ TEST_F(SideSheets, ABudgetListsItsLoanInterestAndSiteConstructionFee)
             EXPECT_EQ(sheet.Number(*row, u"ProjEcoLine0"_s), 100);
             EXPECT_EQ(sheet.Text(*row, u"PartID"_s), "1");
         }
+    }
+}
+
+TEST_F(SideSheets, TheUnapportionedItemsOfABillsProjectLeaveOutSumsDayworksAndTheProvisionalSum)
+{
+    AddSection(u"A标"_s);
+    TKvBillsItem& uncoded = AddBill({.name = u"安全文明施工"_s, .parentId = kChapter100});
+    SetFigures(uncoded, {500});
+    AddFigured(u"202-1"_s, {1000, 7}, kChapter200);
+    for (const int id : {FixedBill::SpecialInterim, FixedBill::ChaptersLessInterim, FixedBill::DayWork,
+                         FixedBill::DayWorkLabour, FixedBill::ProvisionalSum, FixedBill::GrandTotal})
+        SetFigures(Bill(id), {100});
+    Project().BaseData().FlushData();
+
+    RunGather(GatherKind::UnitPrices);
+    const std::map<QString, TlmDataRecord*> rows = UnitPriceRows();
+    EXPECT_EQ(Keys(rows), (std::set<QString>{u"未计分摊项"_s, u"安全文明施工"_s, u"202-1"_s}));
+    GatherTable& sheet = Module().ProjGather();
+    const TlmDataRecord& heading = *rows.at(u"未计分摊项"_s);
+    EXPECT_EQ(sheet.Number(heading, u"Gather"_s), 0);
+    EXPECT_EQ(sheet.Get(heading, u"OrderNum"_s).ToInt(), 0);
+    // Without a quantity the item is priced at its total.
+    const TlmDataRecord& item = *rows.at(u"安全文明施工"_s);
+    EXPECT_EQ(sheet.Number(item, u"ProjPrice0"_s), 500);
+    EXPECT_EQ(sheet.Number(item, u"ProjEcoLine0"_s), 500);
+    EXPECT_EQ(sheet.Text(item, u"PartID"_s), "1");
+
+    RunGather(GatherKind::UnitPricesWithoutApportioned);
+    EXPECT_EQ(Keys(UnitPriceRows()), std::set<QString>{u"202-1"_s});
+}
+
+TEST_F(SideSheets, TheUnapportionedItemsOfABudgetLeaveOutItsSumsAndItsPreliminaryWork)
+{
+    NewProject(ProjectType::Budget, u"A标"_s);
+    const std::pair<int, double> totals[] = {
+        {17, 800},                          // 建设单位(业主)管理费, 30101
+        {19, 400},                          // 工程监理费, 30103
+        {9, 200},                           // 基本预备费, 401
+        {116, 300},                         // 前期工作费, under the preliminary work
+        {FixedBill::FourParts, 5000},       // the sum of the four parts
+        {FixedBill::BudgetGrandTotal, 6000} // the grand total
+    };
+    for (const auto& [id, total] : totals)
+        SetFigures(Bill(id), {total});
+    Project().BaseData().FlushData();
+    RunGather(GatherKind::UnitPrices);
+    EXPECT_EQ(Keys(UnitPriceRows()), (std::set<QString>{u"未计分摊项"_s, u"30101"_s, u"30103"_s, u"401"_s}));
+}
+
+TEST_F(SideSheets, LandAndDemolitionDetailIsListedByItsCode)
+{
+    AddSection(u"A标"_s);
+    AddDetailRow(kChapter100, u"01"_s, 2.5, 1000, 1);
+    AddDetailRow(kChapter200, u"01"_s, 1.5, 600, 1);
+    AddDetailRow(kChapter200, u"02"_s, 3, 1000, 4);
+    AddDetailRow(kChapter200, u"03"_s, 1, 100, 2);    // survey and design
+    AddDetailRow(kChapter200, u"04"_s, 1, 100, 1, 1); // part of the first row
+    for (const GatherKind kind : {GatherKind::UnitPrices, GatherKind::UnitPricesWithoutApportioned}) {
+        RunGather(kind);
+        const std::map<QString, TlmDataRecord*> rows = UnitPriceRows();
+        ASSERT_EQ(Keys(rows), (std::set<QString>{u"01"_s, u"02"_s})) << static_cast<int>(kind);
+        GatherTable& sheet = Module().ProjGather();
+        // 1600 over 4.
+        EXPECT_EQ(sheet.Number(*rows.at(u"01"_s), u"ProjAmountOne0"_s), 4);
+        EXPECT_EQ(sheet.Number(*rows.at(u"01"_s), u"ProjEcoLine0"_s), 400);
+        EXPECT_EQ(sheet.Number(*rows.at(u"01"_s), u"ProjPrice0"_s), 1600);
+        // 1000 over 3 is 333.33, which prices the three at 999.99.
+        EXPECT_EQ(sheet.Number(*rows.at(u"02"_s), u"ProjEcoLine0"_s), 333.33);
+        EXPECT_EQ(sheet.Number(*rows.at(u"02"_s), u"ProjPrice0"_s), 1000);
+        EXPECT_EQ(sheet.Number(*rows.at(u"02"_s), u"SumProjPrice0"_s), 1000);
+        EXPECT_EQ(sheet.Number(*rows.at(u"02"_s), u"TenderProjPrice0"_s), 0);
     }
 }
 

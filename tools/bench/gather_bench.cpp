@@ -114,16 +114,24 @@ void MeasureOpenSections(Workspace& workspace, TManageProjects& catalogue, int o
         workspace.Close(*project);
 }
 
+// The machine's load drifts: each run opens the four sections by themselves and then gathers them, so that both
+// figures see the same load.
 void MeasureClosedSections(Workspace& workspace, TManageProjects& catalogue, int owner, const SectionList& sections)
 {
-    const double opening = MedianMilliseconds(kRuns, [&] {
-        workspace.Close(Found(workspace.OpenProject(sections.front().fileName), sections.front().fileName));
-    });
     TKvProjGatherDM gather(catalogue);
     const GatherRun lowest{.kind = GatherKind::Whole, .level = GatherLevel::Lowest};
-    const double all = MedianMilliseconds(kRuns, [&] { gather.Gather(owner, sections, lowest); });
-    if (GetProjList().Count() != 0)
-        throw Error(u"a section stayed open after the gather"_s);
+    std::vector<double> openings, gathers;
+    for (int run = 0; run < kRuns; ++run) {
+        openings.push_back(Milliseconds([&] {
+            for (const TProjChapterSum& section : sections)
+                workspace.Close(Found(workspace.OpenProject(section.fileName), section.fileName));
+        }));
+        gathers.push_back(Milliseconds([&] { gather.Gather(owner, sections, lowest); }));
+        if (GetProjList().Count() != 0)
+            throw Error(u"a section stayed open after the gather"_s);
+    }
+    const double opening = Median(openings) / kSections;
+    const double all = Median(gathers);
     const SectionList first(sections.begin(), sections.begin() + 1);
     const double one = MedianMilliseconds(kRuns, [&] { gather.Gather(owner, first, lowest); });
     Report("gather_open_section", opening);

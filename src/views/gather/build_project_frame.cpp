@@ -79,12 +79,15 @@ BuildProjectFrame::Node* BuildProjectFrame::SelectedNode() const
     return m_adapter.NodeAtRow<Node>(GetCurrentRow());
 }
 
-void BuildProjectFrame::RevealNode(const Node* node)
+void BuildProjectFrame::RevealRecord(int recordId)
 {
+    Node* node = m_tree.FindNode(recordId);
     if (!node)
         return;
     for (Node* above = node->Parent(); above; above = above->Parent())
         above->SetExpanded(true);
+    if (node->IsBuildProject())
+        node->SetExpanded(true);
     SetCurrentRow(m_adapter.RowOfNode(node));
     MakeCellVisible(Selection().Current());
 }

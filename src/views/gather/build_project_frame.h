@@ -17,8 +17,9 @@ public:
 
     using Node = TKvProjManagerTreeNode;
     Node* SelectedNode() const;
-    /// Selects the construction project of that full name, if there is one.
-    void RevealNode(const Node* node);
+    /// Unfolds what lies above the record with that ID and selects it; a construction project unfolds as well, so
+    /// that its sections show. Nothing happens for an ID without a record.
+    void RevealRecord(int recordId);
     TManageProjects& Catalogue() const { return m_catalogue; }
 
 private:

@@ -17,7 +17,12 @@ struct PickedProjectFile
     QString sectionName;
 };
 
-/// Opens on the construction project of that full name; false when the user cancels, which changes nothing.
+/// Opens on the construction project of that full name, unfolded, and on its section of that name when it has one;
+/// false when the user cancels, which changes nothing.
 bool BrowseProjectFile(QWidget* parent, TManageProjects& catalogue, PickedProjectFile& picked);
+
+/// Opens on the section with that projects-database ID, its construction project unfolded; on OK the ID becomes the
+/// chosen section's.
+bool BrowseProjectFileByID(QWidget* parent, TManageProjects& catalogue, int& recordId);
 
 } // namespace kovalt

@@ -3,6 +3,7 @@
 #include "model/bills/bills_tree.h"
 #include "model/project/fixed_bill.h"
 #include "platform/number_format.h"
+#include "projects/catalogue/manage_projects.h"
 #include "shell/app_fixture.h"
 #include "views/gather/build_project_frame.h"
 #include "views/gather/project_file_picker.h"
@@ -13,6 +14,8 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QPixmap>
+
+#include <map>
 
 namespace kovalt {
 namespace {
@@ -130,9 +133,12 @@ TEST_F(GatheringWindow, TheThreeStagePickerTakesTheTickedSectionsOfEachStage)
 
 TEST_F(GatheringWindow, TheProjectFilePickerTakesASectionAndItsConstructionProject)
 {
-    PickedProjectFile picked{.buildProjectName = u"示例公路"_s};
+    PickedProjectFile picked{.buildProjectName = u"示例公路"_s, .sectionName = u"示例清单标段"_s};
     OnDialog([this](QDialog& dialog) {
         BuildProjectFrame& frame = *dialog.findChild<BuildProjectFrame*>();
+        // It opens on the given section, with the other sections of its construction project in sight.
+        ASSERT_TRUE(frame.SelectedNode());
+        EXPECT_EQ(frame.SelectedNode()->Name(), "示例清单标段");
         const auto select = [&frame](const QString& name) {
             const int row = FindRow(frame, u"Name", name);
             ASSERT_GE(row, 0) << name.toStdString();
@@ -150,6 +156,32 @@ TEST_F(GatheringWindow, TheProjectFilePickerTakesASectionAndItsConstructionProje
     EXPECT_EQ(picked.sectionName, "示例清单二标段");
     EXPECT_EQ(picked.buildProjectName, "示例公路");
     EXPECT_TRUE(picked.fileName.endsWith(u".zvp"));
+}
+
+TEST_F(GatheringWindow, TheProjectFilePickerByIDOpensOnTheSectionAndReturnsTheChosenOne)
+{
+    TManageProjects& catalogue = GetWorkspace().Catalogue();
+    const TManageProjects::Node* example = catalogue.FindBuildProjectByName(u"示例公路"_s);
+    ASSERT_TRUE(example);
+    std::map<QString, int> ids;
+    for (const TManageProjects::Node* child = example->FirstChild(); child; child = child->NextSibling())
+        ids[child->Name()] = child->ID();
+    ASSERT_TRUE(ids.contains(u"示例清单二标段"_s) && ids.contains(u"示例清单标段"_s));
+
+    int id = ids[u"示例清单二标段"_s];
+    OnDialog([](QDialog& dialog) {
+        BuildProjectFrame& frame = *dialog.findChild<BuildProjectFrame*>();
+        ASSERT_TRUE(frame.SelectedNode());
+        EXPECT_EQ(frame.SelectedNode()->Name(), "示例清单二标段");
+        frame.SetCurrentRow(CellOf(frame, FindRow(frame, u"Name", u"示例清单标段"_s), u"Name").y());
+        ClickButton(dialog, u"确定"_s);
+    });
+    ASSERT_TRUE(BrowseProjectFileByID(nullptr, catalogue, id));
+    EXPECT_EQ(id, ids[u"示例清单标段"_s]);
+
+    OnDialog([](QDialog& dialog) { dialog.reject(); });
+    EXPECT_FALSE(BrowseProjectFileByID(nullptr, catalogue, id));
+    EXPECT_EQ(id, ids[u"示例清单标段"_s]);
 }
 
 } // namespace
