@@ -53,8 +53,23 @@ void CheckCounts(const QString& fileName, int scale)
             u"the export holds %1 rations and %2 resource lines"_s.arg(counter.norms).arg(counter.consumeItems));
 }
 
-/// A new section made from the file, calculated and saved under the name.
-void Reimport(Workspace& workspace, const QString& exported, const QString& fileName)
+void Run(const Options& options)
+{
+    const ScratchHome home(options, u"national-home"_s);
+    const QString fileName = home.FilePath(u"reference.zvp"_s);
+    const QString scale = QString::number(options.scale);
+    RunInOwnProcess({u"--build"_s, fileName, u"--scale"_s, scale});
+    QStringList measure{u"--national-peak-of"_s, fileName, u"--scale"_s, scale};
+    if (!options.keepFolder.isEmpty())
+        measure += {u"--keep"_s, options.keepFolder};
+    RunInOwnProcess(measure);
+}
+
+const Registration kSuite("national", &Run);
+
+} // namespace
+
+TKvProject& ImportNationalSection(Workspace& workspace, const QString& exported, const QString& fileName)
 {
     TQGXMLPort port;
     port.SetFileName(exported);
@@ -73,23 +88,8 @@ void Reimport(Workspace& workspace, const QString& exported, const QString& file
     workspace.Calculate(section);
     if (!workspace.Save(section))
         throw Error(u"the reimported section was not saved"_s);
+    return section;
 }
-
-void Run(const Options& options)
-{
-    const ScratchHome home(options, u"national-home"_s);
-    const QString fileName = home.FilePath(u"reference.zvp"_s);
-    const QString scale = QString::number(options.scale);
-    RunInOwnProcess({u"--build"_s, fileName, u"--scale"_s, scale});
-    QStringList measure{u"--national-peak-of"_s, fileName, u"--scale"_s, scale};
-    if (!options.keepFolder.isEmpty())
-        measure += {u"--keep"_s, options.keepFolder};
-    RunInOwnProcess(measure);
-}
-
-const Registration kSuite("national", &Run);
-
-} // namespace
 
 void ReportNationalExport(const QString& fileName, int scale, const QString& keepFolder)
 {
@@ -113,7 +113,7 @@ void ReportNationalExport(const QString& fileName, int scale, const QString& kee
         if (!QFile::copy(exported, kept))
             throw Error(u"the export was not kept"_s);
         Report("national_reimport",
-               Milliseconds([&] { Reimport(workspace, kept, keep.filePath(u"reimported.zvp"_s)); }));
+               Milliseconds([&] { ImportNationalSection(workspace, kept, keep.filePath(u"reimported.zvp"_s)); }));
     }
     prompts.RequireSilence();
 }

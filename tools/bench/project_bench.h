@@ -2,6 +2,11 @@
 
 #include <QString>
 
+namespace kovalt {
+class TKvProject;
+class Workspace;
+} // namespace kovalt
+
 namespace kovalt::bench {
 
 void WriteReferenceProject(const QString& fileName, int scale);
@@ -16,5 +21,8 @@ void ReportInterfaceSavePeak(const QString& fileName);
 /// Exports the project in the national standard and prints the time and the peak of memory; with a folder, leaves the
 /// file there and a new section made from it.
 void ReportNationalExport(const QString& fileName, int scale, const QString& keepFolder);
+
+/// A new section made from a national-standard file, calculated and saved under the name.
+TKvProject& ImportNationalSection(Workspace& workspace, const QString& exported, const QString& fileName);
 
 } // namespace kovalt::bench

@@ -102,18 +102,6 @@ void BuildLibrary(const QString& fileName, Figures& figures)
                           fileName);
 }
 
-/// So that no fee of the chain is 0.
-void ChargeAllFees(TKvProject& project)
-{
-    TFeeCalc& fees = project.FeeCalc();
-    for (const FeeItem& item : fees.Params()) {
-        const QStringList options = fees.GetParamOptions(item);
-        if (item.id != FeeItemID::Region && item.id != FeeItemID::Highland && options.size() > 1)
-            fees.SetParamText(item.id, item.minorId, options[1]);
-    }
-    project.FeeRates().ReloadRates();
-}
-
 TKvBillsItem& AddBill(TKvProject& project, const TKvBillsItem& parent, const QString& code)
 {
     TKvBillsItem& bill = AppendBill(project, &parent);
@@ -160,6 +148,17 @@ void RequireFullWorkload(TKvProject& project, int groupCount)
 }
 
 } // namespace
+
+void ChargeAllFees(TKvProject& project)
+{
+    TFeeCalc& fees = project.FeeCalc();
+    for (const FeeItem& item : fees.Params()) {
+        const QStringList options = fees.GetParamOptions(item);
+        if (item.id != FeeItemID::Region && item.id != FeeItemID::Highland && options.size() > 1)
+            fees.SetParamText(item.id, item.minorId, options[1]);
+    }
+    project.FeeRates().ReloadRates();
+}
 
 TKvProject& BuildReferenceProject(Workspace& workspace, int scale, const QString& fileName)
 {
