@@ -166,11 +166,12 @@ void GatherColumns::AddResourceColumns(const std::vector<TProjChapterSum>& secti
         QStringView stem, caption;
         int width;
     };
-    constexpr Member kMembers[] = {{u"Amount", u"数量", 65},
-                                   {u"BudgetPrice", u"预算价", 50},
-                                   {u"SumPrice", u"总额", 60},
-                                   {u"MatePercent", u"占材料费比重(%)", 50},
-                                   {u"BuildPercent", u"占建安费比重(%)", 50}};
+    // Wide enough for a four-digit price and for the share captions in their single title row.
+    constexpr Member kMembers[] = {{u"Amount", u"数量", 75},
+                                   {u"BudgetPrice", u"预算价", 70},
+                                   {u"SumPrice", u"总额", 75},
+                                   {u"MatePercent", u"占材料费比重(%)", 110},
+                                   {u"BuildPercent", u"占建安费比重(%)", 110}};
     for (int i = 0; i < static_cast<int>(sections.size()); ++i) {
         for (size_t m = 0; m < std::size(kMembers); ++m) {
             const QString top =
