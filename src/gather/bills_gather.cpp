@@ -212,7 +212,10 @@ TCacheGatherNode& BillsGather::AddNode(const TKvBillsItem& bill, TCacheNode& hol
     for (const TCacheNode* above = node.Parent(); above; above = above->Parent())
         ++depth;
     InitGatherNode(node, bill, section, depth, type);
-    m_byKey.insert({&holder, KeyOf(node.Code, node.Name, type)}, &node);
+    // Candidates are searched in order: of two siblings with one key, the first one takes the later sections' bill.
+    const QPair<const TCacheNode*, QString> key{&holder, KeyOf(node.Code, node.Name, type)};
+    if (!m_byKey.contains(key))
+        m_byKey.insert(key, &node);
     return node;
 }
 

@@ -223,6 +223,8 @@ bool TKvProjGatherDM::Gather(int buildProjectId, const SectionList& sections, co
 
 void TKvProjGatherDM::RunGather()
 {
+    // Only the bills gather numbers its rows by their place in a tree; no other kind may read a former one's.
+    m_preOrder.clear();
     if (IsFixedItemKind(m_run.kind))
         FixedItemsGather(*this).Run();
     else if (IsUnitPriceKind(m_run.kind))

@@ -217,9 +217,10 @@ void TKvProjGatherDM::GatherUnitPrices()
             const double quantity = rows.DoubleAt(3), total = rows.DoubleAt(4), tenderTotal = rows.DoubleAt(5);
             const double unitPrice = quantity == 0 ? total : total / quantity;
             const double tenderUnitPrice = quantity == 0 ? tenderTotal : tenderTotal / quantity;
-            // The item's total is its rounded unit price times its quantity, as the bills show it.
-            const double price = R(unitPrice + 0.0000001, 2);
-            const double tenderPrice = R(tenderUnitPrice + 0.0000001, 2);
+            // The item's total is its rounded unit price times its quantity, as the bills show it. The unit price
+            // rounds as the database does, a tie to the even cent, once nudged up from a half.
+            const double price = RoundHalfEven(unitPrice + 0.0000001, 2);
+            const double tenderPrice = RoundHalfEven(tenderUnitPrice + 0.0000001, 2);
             const double roundedTotal = quantity == 0 ? price : quantity * price;
             const double roundedTender = quantity == 0 ? tenderPrice : quantity * tenderPrice;
             const auto add = [&](const QString& field, double value) {

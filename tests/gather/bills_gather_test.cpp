@@ -135,6 +135,25 @@ TEST_F(BudgetGather, CancellingTheDialogEndsTheReport)
     EXPECT_THROW(requests.Answer(12), Abort);
 }
 
+using TwinBillsGather = GatherFixture;
+
+TEST_F(TwinBillsGather, ALaterBillJoinsTheFirstOfTwoSiblingsWithItsCode)
+{
+    NewProject(ProjectType::Budget, u"A标"_s);
+    AddFigured(u"10201"_s, {1000, 10});
+    AddFigured(u"10201"_s, {300, 3});
+    NewProject(ProjectType::Budget, u"B标"_s);
+    AddFigured(u"10201"_s, {50, 1});
+    RunGather(GatherKind::Whole);
+    GatherTable& sheet = Module().ProjGather();
+    std::vector<std::pair<double, double>> columns;
+    for (TlmDataRecord* row : sheet.Rows()) {
+        if (sheet.Text(*row, u"Num"_s) == u"10201")
+            columns.emplace_back(sheet.Number(*row, u"ProjPrice0"_s), sheet.Number(*row, u"ProjPrice1"_s));
+    }
+    EXPECT_THAT(columns, testing::ElementsAre(std::pair{1000.0, 50.0}, std::pair{300.0, 0.0}));
+}
+
 } // namespace
 } // namespace kovalt
 

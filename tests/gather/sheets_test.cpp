@@ -331,5 +331,18 @@ TEST_F(SideSheets, DayworksAreTheFixedBillsOfABillsProject)
     EXPECT_EQ(sheet.Text(*rows[3], u"Name"_s), "总计日工合同价");
 }
 
+TEST_F(SideSheets, DayworksAfterABillsGatherAreNumberedInTheirOwnOrder)
+{
+    AddSection(u"A标"_s);
+    SetFigures(Bill(FixedBill::DayWork), {120.4});
+    RunGather(GatherKind::Whole);
+    RunGather(GatherKind::Dayworks);
+    GatherTable& report = Module().ProjGatherForReport();
+    std::vector<int> serialNos;
+    for (const TlmDataRecord* row : report.Rows())
+        serialNos.push_back(report.Get(*row, u"SerialNo"_s).ToInt());
+    EXPECT_THAT(serialNos, testing::ElementsAre(0, 1, 2, 3));
+}
+
 } // namespace
 } // namespace kovalt

@@ -8,6 +8,8 @@ namespace {
 
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignCenter;
+// The item numbers sit in the tree column, indented by their level: wide enough for "101-1-a" four levels down.
+constexpr int kNumWidth = 170;
 
 QString FieldOf(QStringView stem, int section)
 {
@@ -92,7 +94,7 @@ void GatherColumns::AddBillsColumns(GatherWindowType type, const std::vector<TPr
         AddGroup(u"单价"_s, u"ProjEcoLine", sections, 100);
         return;
     }
-    Add(u"Num"_s, u"项次"_s, 110, kLeft);
+    Add(u"Num"_s, u"项次"_s, kNumWidth, kLeft);
     Add(u"Name"_s, u"工程或费用名称"_s, deviation ? 160 : 200, kLeft);
     Add(u"Unit"_s, u"单位"_s, 55, kCentre);
     switch (type) {
@@ -121,6 +123,7 @@ void GatherColumns::AddBillsColumns(GatherWindowType type, const std::vector<TPr
     case GatherWindowType::Deviation:
     case GatherWindowType::DetailedDeviation: {
         Add(u"BaseEcoLine"_s, u"基准单价"_s, 90);
+        m_columns.back().readOnly = false; // the user may set a base of his own to read the prices against
         const bool detailed = type == GatherWindowType::DetailedDeviation;
         struct Member
         {
@@ -133,7 +136,7 @@ void GatherColumns::AddBillsColumns(GatherWindowType type, const std::vector<TPr
                                            {u"ProjDifferEcoLine", u"单价偏差", 80},
                                            {u"ProjPrice", u"金额", 100},
                                            {u"ProjProportion", u"权重", 50}}
-                     : std::vector<Member>{{u"ProjEcoLine", u"单价", 60}, {u"ProjDifferEcoLine", u"单价偏差", 60}};
+                     : std::vector<Member>{{u"ProjEcoLine", u"单价", 80}, {u"ProjDifferEcoLine", u"单价偏差", 80}};
         for (int i = 0; i < static_cast<int>(sections.size()); ++i) {
             for (size_t m = 0; m < members.size(); ++m) {
                 const QString top = m == 0 ? sections[i].name : QString();
@@ -163,11 +166,12 @@ void GatherColumns::AddResourceColumns(const std::vector<TProjChapterSum>& secti
         QStringView stem, caption;
         int width;
     };
-    constexpr Member kMembers[] = {{u"Amount", u"数量", 65},
-                                   {u"BudgetPrice", u"预算价", 50},
-                                   {u"SumPrice", u"总额", 60},
-                                   {u"MatePercent", u"占材料费比重(%)", 50},
-                                   {u"BuildPercent", u"占建安费比重(%)", 50}};
+    // Wide enough for a four-digit price and for the share captions in their single title row.
+    constexpr Member kMembers[] = {{u"Amount", u"数量", 75},
+                                   {u"BudgetPrice", u"预算价", 70},
+                                   {u"SumPrice", u"总额", 75},
+                                   {u"MatePercent", u"占材料费比重(%)", 110},
+                                   {u"BuildPercent", u"占建安费比重(%)", 110}};
     for (int i = 0; i < static_cast<int>(sections.size()); ++i) {
         for (size_t m = 0; m < std::size(kMembers); ++m) {
             const QString top =

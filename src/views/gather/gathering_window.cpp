@@ -150,6 +150,14 @@ void TKvProjectGatherForm::ShowBills(int buildProjectId, GatherKind kind)
     m_gather.Gather(buildProjectId, choice->sections, GatherRun::FromSettings(kind, m_gather.BaseSection()));
     m_columns =
         std::make_unique<GatherColumns>(m_type, m_gather.Sections(), m_gather.FirstSectionType() == ProjectType::Bills);
+    // The unit prices are a flat list of item numbers, in the order of their parts and codes.
+    if (m_type == GatherWindowType::UnitPrices) {
+        m_plainAdapter = std::make_unique<TlmGridDBA>();
+        m_plainAdapter->SetExtendRowCount(0);
+        m_plainAdapter->Bind(*m_table, m_columns->Columns());
+        m_plainAdapter->SetDataView(&m_gather.ProjGather().View());
+        return;
+    }
     m_treeAdapter = std::make_unique<TlmGridTreeDBA>();
     m_treeAdapter->SetExtendRowCount(0);
     m_treeAdapter->Bind(*m_table, m_columns->Columns());

@@ -92,6 +92,18 @@ TEST_F(GatheringWindow, ASecondCommandShowsTheWindowThatIsOpen)
     EXPECT_EQ(Window().Type(), GatherWindowType::DetailedDeviation);
 }
 
+TEST_F(GatheringWindow, TheBaseUnitPriceOfADeviationCanBeSetByHand)
+{
+    Run(u"actnGatherPriceDeviation");
+    GatherExample();
+    TWQGrid& table = Window().Table();
+    const int row = FindRow(table, u"Name", u"投标报价"_s);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(CellText(table, row, u"BaseEcoLine"), "0"); // the average of a bill without a quantity
+    TypeInCell(table, row, u"BaseEcoLine", u"4800"_s);
+    EXPECT_EQ(CellText(table, row, u"BaseEcoLine"), "4800");
+}
+
 TEST_F(GatheringWindow, ResourcesOfTheSections)
 {
     Run(u"actnGatherResourceWeights");
