@@ -1,3 +1,4 @@
+#include "foundation/numbers/money.h"
 #include "foundation/numbers/number_texts.h"
 #include "foundation/numbers/rounding.h"
 #include "foundation/numbers/variant_values.h"
@@ -43,6 +44,34 @@ TEST(Rounding, DoublesRoundAsStoredTotalsExpect)
     for (const auto& c : cases)
         EXPECT_EQ(static_cast<double>(RoundDoubleTo(c.exponent, c.mode, c.value)), c.expected) << c.value;
     EXPECT_FALSE(std::signbit(RoundToDigits(-0.001, 2)));
+}
+
+TEST(Rounding, MoneyTakesTheSameStepsOnEitherSideOfAHundredBillion)
+{
+    const struct
+    {
+        double yuan;
+        int digits;
+        std::int64_t tenThousandths;
+    } cases[] = {
+        {1234.5678, 2, 12345700},
+        {-1234.5678, 2, -12345700},
+        {2.675, 2, 26800},
+        {-1.005, 2, -10000},
+        {7.5, 0, 80000},
+        {-7.5, 0, -70000},
+        {7, 0, 70000},
+        {0.00005, 4, 1},
+        {123456789.12345, 4, 1234567891235},
+        // The nudge grows with the value: a thousandth here.
+        {99999999999.994, 2, 1000000000000000},
+        {250000000000.126, 2, 2500000000001300},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundMoney(c.yuan, c.digits).Raw(), c.tenThousandths) << c.yuan;
+    EXPECT_EQ(RoundToDigits(0.0123456, 3), 0.012);
+    EXPECT_EQ(RoundToDigits(-5.4321, 1), -5.4);
+    EXPECT_EQ(RoundToDigits(1e15, 2), 1e15);
 }
 
 TEST(Rounding, EachPrecisionHasItsOwnEpsilon)

@@ -40,10 +40,12 @@ int main(int argc, char** argv)
     interfacePeakOf.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption nationalPeakOf(u"national-peak-of"_s, {}, u"FILE"_s);
     nationalPeakOf.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption calculationOf(u"calculation-of"_s, {}, u"FILE"_s);
+    calculationOf.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Measures Kovalt and prints one 'name value' per line."_s);
     parser.addHelpOption();
-    parser.addOptions({scale, keep, build, peakOf, clipboardPeakOf, interfacePeakOf, nationalPeakOf});
+    parser.addOptions({scale, keep, build, peakOf, clipboardPeakOf, interfacePeakOf, nationalPeakOf, calculationOf});
     parser.addPositionalArgument(u"suite"_s, u"Run only these suites."_s, u"[suite...]"_s);
     parser.process(application);
 
@@ -72,6 +74,10 @@ int main(int argc, char** argv)
         }
         if (parser.isSet(nationalPeakOf)) {
             bench::ReportNationalExport(parser.value(nationalPeakOf), options.scale, options.keepFolder);
+            return 0;
+        }
+        if (parser.isSet(calculationOf)) {
+            bench::ReportCalculation(parser.value(calculationOf), options.keepFolder);
             return 0;
         }
         if (parser.isSet(clipboardPeakOf)) {

@@ -21,6 +21,9 @@ void ReportInterfaceSavePeak(const QString& fileName);
 /// Exports the project in the national standard and prints the time and the peak of memory; with a folder, leaves the
 /// file there and a new section made from it.
 void ReportNationalExport(const QString& fileName, int scale, const QString& keepFolder);
+/// Times the full calculation of the project and prints its grand total; with a folder, leaves there every cell of
+/// its bills and rations as `figures.txt`.
+void ReportCalculation(const QString& fileName, const QString& keepFolder);
 
 /// A new section made from a national-standard file, calculated and saved under the name.
 TKvProject& ImportNationalSection(Workspace& workspace, const QString& exported, const QString& fileName);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace kovalt {
 
@@ -118,6 +119,11 @@ int TlmIndex::IndexOfRecord(const TlmDataRecord* record) const
     return GetDataSet().Holds(record) ? m_records.IndexOf(record->m_slot) : -1;
 }
 
+RecordList TlmIndex::GetRecordList() const
+{
+    return GetDataSet().ListOf(m_records);
+}
+
 RecordRange<> TlmIndex::Records() const
 {
     return GetDataSet().RangeOf(m_records);
@@ -199,13 +205,39 @@ int TlmIndex::CompareWithProbes(RecordSlot slot, std::span<const Probe> probes) 
     return 0;
 }
 
+// Most look-ups give one number, such as an ID, in an ascending index. Nulls rank highest, so plain comparisons of
+// ranks put them last as CompareRanks does.
+bool TlmIndex::IsPlainNumberSearch(std::span<const Probe> probes) const
+{
+    return probes.size() == 1 && m_direction == 1 && !IsTextType(m_levels.front().type);
+}
+
+bool TlmIndex::Matches(RecordSlot slot, std::span<const Probe> probes) const
+{
+    if (IsPlainNumberSearch(probes))
+        return *KeyOf(slot) == probes.front().rank && !probes.front().justAbove;
+    return CompareWithProbes(slot, probes) == 0;
+}
+
 int TlmIndex::LowerBound(std::span<const Probe> probes) const
 {
+    if (IsPlainNumberSearch(probes)) {
+        const Rank sought = probes.front().rank;
+        const bool justAbove = probes.front().justAbove;
+        return m_records.PartitionPoint([&](RecordSlot slot) {
+            const Rank key = *KeyOf(slot);
+            return key < sought || (key == sought && justAbove);
+        });
+    }
     return m_records.PartitionPoint([&](RecordSlot slot) { return CompareWithProbes(slot, probes) < 0; });
 }
 
 int TlmIndex::UpperBound(std::span<const Probe> probes) const
 {
+    if (IsPlainNumberSearch(probes)) {
+        const Rank sought = probes.front().rank;
+        return m_records.PartitionPoint([&](RecordSlot slot) { return *KeyOf(slot) <= sought; });
+    }
     return m_records.PartitionPoint([&](RecordSlot slot) { return CompareWithProbes(slot, probes) <= 0; });
 }
 
@@ -230,25 +262,25 @@ RecordRange<> TlmIndex::Range(const KeyValues& key) const
     const Probes probes = MakeProbes(key);
     const TlmDataSet& dataSet = GetDataSet();
     RecordRange<> range;
-    const int first = LowerBound(probes);
-    m_records.VisitFrom(first, [&](RecordSlot slot) {
-        if (CompareWithProbes(slot, probes) != 0)
-            return false;
-        range.push_back(&dataSet.RecordAt(slot));
-        range.back().Prefetch();
-        return true;
-    });
-
-    // A calculation asks for one key after the other, and would wait for memory at each.
+    // A calculation asks for one key after the other, and would wait for memory at each: so the records after the
+    // range are fetched as well.
     constexpr int kMostAhead = 8;
-    const int ahead = std::min(range.size(), kMostAhead);
+    std::optional<int> ahead;
     int distance = 0;
-    m_records.VisitFrom(first + range.size(), [&](RecordSlot slot) {
-        if (distance < ahead)
+    m_records.VisitFrom(LowerBound(probes), [&](RecordSlot slot) {
+        if (!ahead) {
+            if (Matches(slot, probes)) {
+                range.push_back(&dataSet.RecordAt(slot));
+                range.back().Prefetch();
+                return true;
+            }
+            ahead = std::min(range.size(), kMostAhead);
+        }
+        if (distance < *ahead)
             dataSet.RecordAt(slot).Prefetch();
         else
             __builtin_prefetch(&dataSet.RecordAt(slot));
-        return ++distance < 2 * ahead;
+        return ++distance < 2 * *ahead;
     });
     return range;
 }
@@ -257,7 +289,7 @@ int TlmIndex::FindFirst(const KeyValues& key) const
 {
     const Probes probes = MakeProbes(key);
     const int first = LowerBound(probes);
-    return first < RecordCount() && CompareWithProbes(m_records.At(first), probes) == 0 ? first : -1;
+    return first < RecordCount() && Matches(m_records.At(first), probes) ? first : -1;
 }
 
 int TlmIndex::FindLast(const KeyValues& key) const

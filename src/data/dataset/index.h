@@ -47,7 +47,7 @@ public:
     int RecordCount() const { return m_records.Count(); }
     TlmDataRecord* GetRecord(int position) const;
     int IndexOfRecord(const TlmDataRecord* record) const;
-    RecordList GetRecordList() const { return Records().ToVector(); }
+    RecordList GetRecordList() const;
     RecordRange<> Records() const;
 
     /// The records with the key, in index order; every record for a null key.
@@ -99,6 +99,8 @@ private:
     int CompareRanks(FieldType type, Rank a, Rank b) const;
     int CompareKeys(const Rank* a, const Rank* b) const;
     int CompareWithProbes(RecordSlot slot, std::span<const Probe> probes) const;
+    bool IsPlainNumberSearch(std::span<const Probe> probes) const;
+    bool Matches(RecordSlot slot, std::span<const Probe> probes) const;
     int LowerBound(std::span<const Probe> probes) const;
     int UpperBound(std::span<const Probe> probes) const;
     std::pair<int, int> Span(const KeyValues& low, const KeyValues& high) const;

@@ -20,6 +20,14 @@ inline Currency Over(Currency amount, Extended divisor)
 
 inline Currency RoundMoney(double yuan, int digits)
 {
+    // Below a hundred billion yuan the steps, and the ten-thousandths they make, are exact in a double; so a value that
+    // is plainly not next to a half needs no extended arithmetic.
+    constexpr double kPlainYuan = 1e11;
+    constexpr std::int64_t kRawPerStep[] = {10000, 1000, 100, 10, 1};
+    if (digits >= 0 && digits < std::ssize(kRawPerStep) && std::abs(yuan) < kPlainYuan) {
+        if (const auto steps = ClearlyNearestSteps(digits, yuan))
+            return Currency::FromRaw(static_cast<std::int64_t>(*steps) * kRawPerStep[digits]);
+    }
     return Currency::FromFloat(RoundDoubleTo(-digits, RoundMode::Nearest, yuan));
 }
 

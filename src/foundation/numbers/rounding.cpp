@@ -29,12 +29,18 @@ constexpr auto kPowersOfTen = [] {
     return powers;
 }();
 
-Extended PowerOfTen(int exponent)
+[[gnu::noinline]] Extended UntabledPowerOfTen(int exponent)
 {
     constexpr int kLimit = std::numeric_limits<Extended>::max_exponent10;
+    return ComputePowerOfTen(std::clamp(exponent, -kLimit, kLimit));
+}
+
+// Every rounding asks for one, so the common case stays inline.
+inline Extended PowerOfTen(int exponent)
+{
     if (exponent >= -kTabledExponents && exponent <= kTabledExponents) [[likely]]
         return kPowersOfTen[exponent + kTabledExponents];
-    return ComputePowerOfTen(std::clamp(exponent, -kLimit, kLimit));
+    return UntabledPowerOfTen(exponent);
 }
 
 // What a conversion to a 64-bit integer and back would give, without the slow switch of the processor's rounding
@@ -69,22 +75,14 @@ Extended RoundWithEpsilon(int exponent, RoundMode mode, Real x, Extended epsilon
     return RoundToPowerOfTen(exponent, mode, static_cast<Real>(static_cast<Extended>(x) + nudge));
 }
 
-// The nearest number of steps where neither the nudge nor the precision can matter, which is wherever the value is not
-// next to a half. Plain doubles find it several times faster.
-std::optional<double> ClearlyNearestSteps(int digits, double x)
-{
-    static constexpr double kScales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
-    constexpr double kNoRoomForFraction = 0x1.8p52;
-    constexpr double kAbsoluteDoubt = 1e-7;
-    constexpr double kRelativeDoubt = 2e-14;
-    if (digits < 0 || digits >= std::ssize(kScales))
-        return std::nullopt;
-
-    const double steps = x * kScales[digits];
-    const double nearest = (steps + kNoRoomForFraction) - kNoRoomForFraction;
-    const double doubt = kAbsoluteDoubt + kRelativeDoubt * std::abs(steps);
-    return std::abs(steps - nearest) < 0.5 - doubt ? std::optional(nearest) : std::nullopt;
-}
+// The inline copy in the header must give the same steps as the rest of this file.
+static_assert([] {
+    for (std::size_t digits = 0; digits < std::size(kStepSizes); ++digits) {
+        if (kStepSizes[digits] != kPowersOfTen[kTabledExponents - digits])
+            return false;
+    }
+    return true;
+}());
 
 } // namespace
 
@@ -112,7 +110,7 @@ long double RoundDoubleTo(int exponent, RoundMode mode, double x)
 {
     if (mode == RoundMode::Nearest && !IsWhole(x)) {
         if (const auto steps = ClearlyNearestSteps(-exponent, x))
-            return PowerOfTen(exponent) * *steps;
+            return kStepSizes[-exponent] * *steps;
     }
     return RoundWithEpsilon(exponent, mode, x, 1e-14L);
 }

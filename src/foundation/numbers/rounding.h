@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 
 // The rounding of every quantity, price, fee and total. Stored totals depend on its exact steps and precisions.
 //
@@ -24,9 +27,35 @@ long double RoundSingleTo(int exponent, RoundMode mode, float x);
 long double RoundDoubleTo(int exponent, RoundMode mode, double x);
 long double RoundExtendedTo(int exponent, RoundMode mode, long double x);
 
+/// The nearest whole number of steps of 10^-digits where neither the nudge nor the precision can matter, which is
+/// wherever the value is not next to a half; nothing elsewhere. Plain doubles find it several times faster.
+inline std::optional<double> ClearlyNearestSteps(int digits, double x)
+{
+    constexpr double kScales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    constexpr double kNoRoomForFraction = 0x1.8p52;
+    constexpr double kAbsoluteDoubt = 1e-7;
+    constexpr double kRelativeDoubt = 2e-14;
+    if (digits < 0 || digits >= std::ssize(kScales))
+        return std::nullopt;
+
+    const double steps = x * kScales[digits];
+    const double nearest = (steps + kNoRoomForFraction) - kNoRoomForFraction;
+    const double doubt = kAbsoluteDoubt + kRelativeDoubt * std::abs(steps);
+    return std::abs(steps - nearest) < 0.5 - doubt ? std::optional(nearest) : std::nullopt;
+}
+
+/// 10^-digits in the precision of the routines above, for the digits that ClearlyNearestSteps takes.
+inline constexpr long double kStepSizes[] = {1.0L, 1 / 1e1L, 1 / 1e2L, 1 / 1e3L, 1 / 1e4L, 1 / 1e5L, 1 / 1e6L};
+
 /// The everyday case: the nearest value with so many decimals, kept as a double.
 inline double RoundToDigits(double x, int digits)
 {
+    // RoundDoubleTo's own first step, without the call, for a value that is plainly no whole number.
+    constexpr double kSurelyFractional = 0x1p62;
+    if (std::abs(x) < kSurelyFractional && static_cast<double>(static_cast<std::int64_t>(x)) != x) {
+        if (const auto steps = ClearlyNearestSteps(digits, x))
+            return static_cast<double>(kStepSizes[digits] * *steps);
+    }
     return static_cast<double>(RoundDoubleTo(-digits, RoundMode::Nearest, x));
 }
 

@@ -216,6 +216,33 @@ TEST_F(DataSet, AChangedKeyGoesAfterItsEqualsUntilTheNextBulkUpdate)
     EXPECT_EQ(IdsOf(byOwner.Records()), Ids({1, 2, 3, 0}));
 }
 
+TEST_F(DataSet, NumbersAreFoundAmongEqualKeysAndBeforeTheNulls)
+{
+    Add(1, 10);
+    Add(2, 20);
+    Add(3, 10);
+    Add(4, 30).Clear(Col::Owner);
+    Add(5, 20);
+    // By owner: 1 and 3 under 10, 2 and 5 under 20, then 4 without one.
+    const struct
+    {
+        Variant owner;
+        Ids ids;
+        int first;
+        int last;
+    } cases[] = {
+        {10, {1, 3}, 0, 1}, {20, {2, 5}, 2, 3}, {15, {}, -1, -1},      {10.5, {}, -1, -1},
+        {9, {}, -1, -1},    {25, {}, -1, -1},   {u"20", {2, 5}, 2, 3},
+    };
+    for (const auto& [owner, ids, first, last] : cases) {
+        EXPECT_EQ(IdsOf(byOwner.Range(owner)), ids) << owner.ToString().toStdString();
+        EXPECT_EQ(byOwner->FindFirst(owner), first) << owner.ToString().toStdString();
+        EXPECT_EQ(byOwner->FindLast(owner), last) << owner.ToString().toStdString();
+        EXPECT_EQ(byOwner.CountKey(owner), std::ssize(ids)) << owner.ToString().toStdString();
+    }
+    EXPECT_EQ(IdsOf(byOwner->GetRecordList()), Ids({1, 3, 2, 5, 4}));
+}
+
 TEST_F(DataSet, KeysAndPrefixesAreFoundAndBounded)
 {
     Add(1, 10, 2);

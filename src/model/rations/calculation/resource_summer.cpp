@@ -1,6 +1,6 @@
 #include "model/rations/calculation/resource_summer.h"
 
-#include "foundation/numbers/rounding.h"
+#include "foundation/numbers/money.h"
 #include "model/machines/machine_data.h"
 #include "model/project/digit_manager.h"
 #include "model/project/project.h"
@@ -14,8 +14,7 @@ constexpr int kAmountDigits = 4;
 
 Currency LineAmount(Currency price, int priceDigits, double quantity)
 {
-    const double amount = RoundToDigits(price.ToDouble(), priceDigits) * quantity;
-    return Currency::FromFloat(RoundDoubleTo(-kAmountDigits, RoundMode::Nearest, amount));
+    return RoundMoney(RoundToDigits(price.ToDouble(), priceDigits) * quantity, kAmountDigits);
 }
 
 } // namespace
