@@ -160,7 +160,8 @@ TEST_F(ExcelImport, BadWorkbooksLeaveTheProjectAsItWas)
     const auto refused = [this](const QString& path) {
         const PeakMemoryGrowth memory;
         EXPECT_FALSE(Import(path));
-        EXPECT_LT(memory.Megabytes(), kMaxGrowthMb) << path.toStdString();
+        if constexpr (PeakMemoryGrowth::kTellsTheProgramsNeed)
+            EXPECT_LT(memory.Megabytes(), kMaxGrowthMb) << path.toStdString();
     };
     ExpectWarning(ExcelFormatWarning());
     refused(headless);

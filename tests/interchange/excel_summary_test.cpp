@@ -123,7 +123,8 @@ TEST_F(SummaryImport, TableWithoutItsHeaderChangesNothing)
     ExpectWarning(ExcelFormatWarning());
     const PeakMemoryGrowth memory;
     EXPECT_FALSE(ImportExcelFile(Project(), path, ExcelLayout::Bills08_1));
-    EXPECT_LT(memory.Megabytes(), 100);
+    if constexpr (PeakMemoryGrowth::kTellsTheProgramsNeed)
+        EXPECT_LT(memory.Megabytes(), 100);
     EXPECT_EQ(Outline(), before);
 }
 

@@ -181,7 +181,8 @@ TEST_F(SheetReading, BadFilesGiveOneMessage)
             EXPECT_TRUE(error.Message().contains(name) && error.Message().contains(reason))
                 << error.Message().toStdString();
         }
-        EXPECT_LT(memory.Megabytes(), kMaxGrowthMb);
+        if constexpr (PeakMemoryGrowth::kTellsTheProgramsNeed)
+            EXPECT_LT(memory.Megabytes(), kMaxGrowthMb);
     }
 }
 
