@@ -9,6 +9,8 @@
 
 #include <QScopeGuard>
 
+#include <array>
+
 namespace kovalt {
 namespace {
 
@@ -84,66 +86,151 @@ void DiffQuantities(TCacheAuditNode& node, double c1, double s1, double c2, doub
     }
 }
 
+/// The fields of a compared node in the order of `NodeValues`, then those that only `WriteAll` fills.
+constexpr QStringView kNodeFields[] = {
+    u"ID",
+    u"ParentID",
+    u"NextSiblingID",
+    u"Code",
+    u"FullCode",
+    u"Name",
+    u"Units",
+    u"Xiang",
+    u"Mu",
+    u"Jie",
+    u"XiMu",
+    u"SourceQuantity",
+    u"CompareQuantity",
+    u"SourceQuantity1",
+    u"SourceQuantity2",
+    u"CompareQuantity1",
+    u"CompareQuantity2",
+    u"SourcePrice",
+    u"ComparePrice",
+    u"SourceUnitPrice",
+    u"CompareUnitPrice",
+    u"SourceEcoLine",
+    u"CompareEcoLine",
+    u"SourceProportion",
+    u"CompareProportion",
+    u"DifferQuantity",
+    u"DifferEcoLine",
+    u"DifferPtQuantity",
+    u"DifferPtEcoLine",
+    u"DifferPrice",
+    u"DifferUnitPrice",
+    u"DifferProportion",
+    u"DifferPtPrice",
+    u"SerialNo",
+    u"Proportion",
+    u"DifferDesignPrice",
+    u"StageProportion",
+};
+constexpr std::size_t kNodeValueCount = std::size(kNodeFields) - 2;
+
+std::array<Variant, kNodeValueCount> NodeValues(const TCacheAuditNode& node)
+{
+    return {node.ID,
+            node.ParentIDOf(),
+            node.NextIDOf(),
+            node.Code,
+            node.FullCode,
+            node.Name,
+            node.Units,
+            node.Xiang,
+            node.Mu,
+            node.Jie,
+            node.XiMu,
+            node.SourceQuantity,
+            node.CompareQuantity,
+            node.SourceQuantity1,
+            node.SourceQuantity2,
+            node.CompareQuantity1,
+            node.CompareQuantity2,
+            node.SourcePrice,
+            node.ComparePrice,
+            node.SourceUnitPrice,
+            node.CompareUnitPrice,
+            node.SourceEcoLine,
+            node.CompareEcoLine,
+            node.SourceProportion,
+            node.CompareProportion,
+            node.DifferQuantity,
+            node.DifferEcoLine,
+            node.DifferPtQuantity,
+            node.DifferPtEcoLine,
+            node.DifferPrice,
+            node.DifferUnitPrice,
+            node.DifferProportion,
+            node.DifferPtPrice,
+            node.SerialNo,
+            node.Proportion};
+}
+
+/// Where each field of a compared node lies in the view's table, -1 for one it lacks; looked up once per write.
+class NodeColumns
+{
+public:
+    explicit NodeColumns(const TlmDataView& view)
+    {
+        for (std::size_t i = 0; i < std::size(kNodeFields); ++i) {
+            const TlmField* field = view.DataSet()->FindField(kNodeFields[i]);
+            m_at[i] = field ? field->GetIndex() : -1;
+        }
+        for (const auto& [name, at] :
+             {std::pair{u"Name", &m_detailName}, std::pair{u"Units", &m_detailUnits},
+              std::pair{u"SourceQuantity", &m_detailSource}, std::pair{u"CompareQuantity", &m_detailCompare},
+              std::pair{u"DifferQuantity", &m_detailDiffer}}) {
+            const TlmField* field = view.DataSet()->FindField(name);
+            *at = field ? field->GetIndex() : -1;
+        }
+    }
+
+    void Put(TlmDataRecord& row, std::size_t field, const Variant& value) const
+    {
+        if (m_at[field] >= 0)
+            row.GetValue(m_at[field]).SetAsVariant(value);
+    }
+
+    void WriteNode(TlmDataView& view, const TCacheAuditNode& node, bool withStageFigures) const
+    {
+        TlmDataRecord& row = *view.AppendRecord(EditState::Closed);
+        const auto values = NodeValues(node);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            Put(row, i, values[i]);
+        if (withStageFigures) {
+            Put(row, kNodeValueCount, node.DifferDesignPrice());
+            Put(row, kNodeValueCount + 1, node.StageProportion());
+        }
+    }
+
+    void WriteDetails(TlmDataView& view, const TCacheAuditNode& node) const
+    {
+        for (const TCacheDetailNode& detail : node.Details()) {
+            TlmDataRecord& row = *view.AppendRecord(EditState::Closed);
+            const std::pair<int, Variant> values[] = {
+                {m_detailName, detail.Name},
+                {m_detailUnits, detail.Units},
+                {m_detailSource, FloatToStr(detail.SourceQuantity)},
+                {m_detailCompare, FloatToStr(detail.CompareQuantity)},
+                {m_detailDiffer, FloatToStr(detail.Difference())},
+            };
+            for (const auto& [at, value] : values) {
+                if (at >= 0)
+                    row.GetValue(at).SetAsVariant(value);
+            }
+        }
+    }
+
+private:
+    std::array<int, std::size(kNodeFields)> m_at{};
+    int m_detailName = -1, m_detailUnits = -1, m_detailSource = -1, m_detailCompare = -1, m_detailDiffer = -1;
+};
+
 void Put(TlmDataRecord& row, QStringView field, const Variant& value)
 {
     if (const TlmValue cell = row.ValueByName(field))
         cell.SetAsVariant(value);
-}
-
-void WriteNode(TlmDataView& view, const TCacheAuditNode& node)
-{
-    TlmDataRecord& row = *view.AppendRecord(EditState::Closed);
-    const std::pair<QStringView, Variant> values[] = {
-        {u"ID", node.ID},
-        {u"ParentID", node.ParentIDOf()},
-        {u"NextSiblingID", node.NextIDOf()},
-        {u"Code", node.Code},
-        {u"FullCode", node.FullCode},
-        {u"Name", node.Name},
-        {u"Units", node.Units},
-        {u"Xiang", node.Xiang},
-        {u"Mu", node.Mu},
-        {u"Jie", node.Jie},
-        {u"XiMu", node.XiMu},
-        {u"SourceQuantity", node.SourceQuantity},
-        {u"CompareQuantity", node.CompareQuantity},
-        {u"SourceQuantity1", node.SourceQuantity1},
-        {u"SourceQuantity2", node.SourceQuantity2},
-        {u"CompareQuantity1", node.CompareQuantity1},
-        {u"CompareQuantity2", node.CompareQuantity2},
-        {u"SourcePrice", node.SourcePrice},
-        {u"ComparePrice", node.ComparePrice},
-        {u"SourceUnitPrice", node.SourceUnitPrice},
-        {u"CompareUnitPrice", node.CompareUnitPrice},
-        {u"SourceEcoLine", node.SourceEcoLine},
-        {u"CompareEcoLine", node.CompareEcoLine},
-        {u"SourceProportion", node.SourceProportion},
-        {u"CompareProportion", node.CompareProportion},
-        {u"DifferQuantity", node.DifferQuantity},
-        {u"DifferEcoLine", node.DifferEcoLine},
-        {u"DifferPtQuantity", node.DifferPtQuantity},
-        {u"DifferPtEcoLine", node.DifferPtEcoLine},
-        {u"DifferPrice", node.DifferPrice},
-        {u"DifferUnitPrice", node.DifferUnitPrice},
-        {u"DifferProportion", node.DifferProportion},
-        {u"DifferPtPrice", node.DifferPtPrice},
-        {u"SerialNo", node.SerialNo},
-        {u"Proportion", node.Proportion},
-    };
-    for (const auto& [field, value] : values)
-        Put(row, field, value);
-}
-
-void WriteDetails(TlmDataView& view, const TCacheAuditNode& node)
-{
-    for (const TCacheDetailNode& detail : node.Details()) {
-        TlmDataRecord& row = *view.AppendRecord(EditState::Closed);
-        Put(row, u"Name", detail.Name);
-        Put(row, u"Units", detail.Units);
-        Put(row, u"SourceQuantity", FloatToStr(detail.SourceQuantity));
-        Put(row, u"CompareQuantity", FloatToStr(detail.CompareQuantity));
-        Put(row, u"DifferQuantity", FloatToStr(detail.Difference()));
-    }
 }
 
 } // namespace
@@ -222,14 +309,15 @@ void TCacheAuditTree::NumberNodes()
 
 void TCacheAuditTree::WriteTree(TlmDataView& view, const TCacheNode* start) const
 {
+    const NodeColumns columns(view);
     std::vector<const TCacheNode*> pending;
     if (start)
         pending.push_back(start);
     while (!pending.empty()) {
         const TCacheNode* node = pending.back();
         pending.pop_back();
-        WriteNode(view, static_cast<const TCacheAuditNode&>(*node));
-        WriteDetails(view, static_cast<const TCacheAuditNode&>(*node));
+        columns.WriteNode(view, static_cast<const TCacheAuditNode&>(*node), false);
+        columns.WriteDetails(view, static_cast<const TCacheAuditNode&>(*node));
         if (node->NextSibling())
             pending.push_back(node->NextSibling());
         if (node->FirstChild())
@@ -243,13 +331,11 @@ void TCacheAuditTree::WriteAll(TlmDataView& view) const
     table.DeleteAll();
     table.BeginUpdate();
     const auto end = qScopeGuard([&] { table.EndUpdate(); });
+    const NodeColumns columns(view);
     for (const TCacheNode* each : Nodes()) {
         const auto& node = static_cast<const TCacheAuditNode&>(*each);
-        WriteNode(view, node);
-        TlmDataRecord& row = *view.DataSet()->GetRecord(view.DataSet()->RecordCount() - 1);
-        Put(row, u"DifferDesignPrice", node.DifferDesignPrice());
-        Put(row, u"StageProportion", node.StageProportion());
-        WriteDetails(view, node);
+        columns.WriteNode(view, node, true);
+        columns.WriteDetails(view, node);
     }
 }
 

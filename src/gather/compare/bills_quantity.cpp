@@ -331,13 +331,9 @@ bool TKvProjectCompareDM::FillBillsQuantity(const QString& auditedFile, const QS
         totalDigits = 2;
         WriteProjNames(m_gatherCompareName, m_gatherSourceName);
     } else {
-        std::optional<OpenPair> files = OpenComparePair(auditedFile, submittedFile);
-        if (!files) {
-            ClearSheets();
+        std::optional<OpenPair> files = OpenPairForSql(auditedFile, submittedFile);
+        if (!files)
             return false;
-        }
-        files->audited.File().FlushData();
-        files->submitted.File().FlushData();
         audited = ReadQuantities(files->audited.Project());
         submitted = ReadQuantities(files->submitted.Project());
         WriteProjData(files->audited.File());
@@ -418,13 +414,9 @@ bool TKvProjectCompareDM::FillBillsQuantity(const QString& auditedFile, const QS
 bool TKvProjectCompareDM::CompareTotals(const QString& auditedFile, const QString& submittedFile)
 {
     PrepareTotalsSheet();
-    std::optional<OpenPair> files = OpenComparePair(auditedFile, submittedFile);
-    if (!files) {
-        ClearSheets();
+    std::optional<OpenPair> files = OpenPairForSql(auditedFile, submittedFile);
+    if (!files)
         return false;
-    }
-    files->audited.File().FlushData();
-    files->submitted.File().FlushData();
 
     GatherTable& sheet = m_billsQuantity;
     QHash<std::pair<int, int>, TlmDataRecord*> byNum;

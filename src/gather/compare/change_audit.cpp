@@ -155,6 +155,7 @@ private:
     QString AuditedRationText(int rationId) const;
     void AuditPropertyTable(QStringView table);
     void AuditProjData();
+    void AddPropertyChange(const QString& label, const QString& submitted, const QString& audited);
 
     TKvProject& m_audited;
     TKvProject& m_submitted;
@@ -162,6 +163,8 @@ private:
     int m_rowCount = 0;
     QHash<int, const TKvBillsRecord*> m_auditedBills;
     QSet<int> m_deletedBills, m_deletedRations, m_addedRations;
+    /// A property that two tables both keep is reported once.
+    QSet<QString> m_reportedProperties;
 };
 
 void ChangeAudit::Add(const Row& row)
@@ -277,28 +280,35 @@ void ChangeAudit::AuditResourceLines()
 {
     using Key = QPair<int, int>; // the ration and the library resource it prescribes
     const auto keyOf = [](const TKvGLJRecord& line) { return Key{line.RationID(), line.RGLJID()}; };
-    QHash<Key, const TKvGLJRecord*> submittedLines;
-    for (const TKvGLJRecord& line : m_submitted.GLJData().lmsGLJ().Records()) {
+    struct Submitted
+    {
+        const TKvGLJRecord* line;
+        bool paired;
+    };
+    const auto& submittedTable = m_submitted.GLJData().lmsGLJ();
+    QHash<Key, Submitted> submittedLines;
+    submittedLines.reserve(submittedTable.RecordCount());
+    for (const TKvGLJRecord& line : submittedTable.Records()) {
         if (line.Type() != kRationBasePriceLine)
-            submittedLines.insert(keyOf(line), &line);
+            submittedLines.insert(keyOf(line), {&line, false});
     }
-    QSet<Key> auditedLines;
     for (const TKvGLJRecord& line : m_audited.GLJData().lmsGLJ().Records()) {
         if (line.Type() == kRationBasePriceLine)
             continue;
-        auditedLines.insert(keyOf(line));
-        const TKvGLJRecord* before = submittedLines.value(keyOf(line));
+        const auto found = submittedLines.find(keyOf(line));
         QString result;
-        if (!before) {
+        if (found == submittedLines.end()) {
             result = kAdded;
         } else {
-            if (before->Code() != line.Code())
-                result += Changed(u"替换", before->Code(), line.Code());
-            if (before->Quantity() != line.Quantity())
-                result += Changed(u"消耗量", Number(before->Quantity()), Number(line.Quantity()));
-            if (!SameAmount(before->BudgetPrice(), line.BudgetPrice()))
+            found->paired = true;
+            const TKvGLJRecord& before = *found->line;
+            if (before.Code() != line.Code())
+                result += Changed(u"替换", before.Code(), line.Code());
+            if (before.Quantity() != line.Quantity())
+                result += Changed(u"消耗量", Number(before.Quantity()), Number(line.Quantity()));
+            if (!SameAmount(before.BudgetPrice(), line.BudgetPrice()))
                 result +=
-                    Changed(u"单价", Number(before->BudgetPrice().ToDouble()), Number(line.BudgetPrice().ToDouble()));
+                    Changed(u"单价", Number(before.BudgetPrice().ToDouble()), Number(line.BudgetPrice().ToDouble()));
         }
         if (!result.isEmpty() && !m_addedRations.contains(line.RationID()))
             Add({.kind = u"工料机"_s,
@@ -307,8 +317,8 @@ void ChangeAudit::AuditResourceLines()
                  .bill = AuditedBillText(line.BillsItemID()),
                  .ration = AuditedRationText(line.RationID())});
     }
-    for (const TKvGLJRecord& line : m_submitted.GLJData().lmsGLJ().Records()) {
-        if (line.Type() == kRationBasePriceLine || auditedLines.contains(keyOf(line)) ||
+    for (const TKvGLJRecord& line : submittedTable.Records()) {
+        if (line.Type() == kRationBasePriceLine || submittedLines.value(keyOf(line)).paired ||
             m_deletedBills.contains(line.BillsItemID()) || m_deletedRations.contains(line.RationID()))
             continue;
         const TKvRationRecord* ration = m_submitted.RationData().FindRation(line.RationID());
@@ -445,10 +455,7 @@ void ChangeAudit::AuditProjData()
         const int other = submitted.ColumnIndex(name);
         if (label.isEmpty() || other < 0)
             continue;
-        const QString is = audited.ValueAt(column).ToString();
-        const QString was = submitted.ValueAt(other).ToString();
-        if (!SamePropertyValue(was, is))
-            Add({.kind = u"项目属性"_s, .object = label, .result = u"“%1”改“%2”"_s.arg(was, is)});
+        AddPropertyChange(label, submitted.ValueAt(other).ToString(), audited.ValueAt(column).ToString());
     }
 }
 
@@ -468,10 +475,16 @@ void ChangeAudit::AuditPropertyTable(QStringView table)
         const auto was = before.constFind(name);
         if (label.isEmpty() || was == before.cend())
             continue;
-        const QString is = rows.ValueAt(1).ToString();
-        if (!SamePropertyValue(*was, is))
-            Add({.kind = u"项目属性"_s, .object = label, .result = u"“%1”改“%2”"_s.arg(*was, is)});
+        AddPropertyChange(label, *was, rows.ValueAt(1).ToString());
     }
+}
+
+void ChangeAudit::AddPropertyChange(const QString& label, const QString& submitted, const QString& audited)
+{
+    if (SamePropertyValue(submitted, audited) || m_reportedProperties.contains(label))
+        return;
+    m_reportedProperties.insert(label);
+    Add({.kind = u"项目属性"_s, .object = label, .result = u"“%1”改“%2”"_s.arg(submitted, audited)});
 }
 
 } // namespace

@@ -345,8 +345,6 @@ public:
     void AddEarlierStages(const GatherTable& compare)
     {
         const ComparedBills rows = ComparedBills::FromRows(compare);
-        std::vector<const TlmDataRecord*> rowOf;
-        rowOf.reserve(rows.Bills().size());
         QHash<int, const TlmDataRecord*> byId;
         for (const TlmDataRecord* row : compare.Rows())
             byId.insert(compare.Get(*row, u"ID"_s).ToInt(), row);

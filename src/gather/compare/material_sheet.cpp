@@ -144,14 +144,10 @@ bool TKvProjectCompareDM::CompareMaterials(const QString& auditedFile, const QSt
         audited = ReadGatheredMaterials(m_mtlGatherCompare);
         submitted = ReadGatheredMaterials(m_mtlGatherSource);
     } else {
-        std::optional<OpenPair> files = OpenComparePair(auditedFile, submittedFile);
-        if (!files) {
-            ClearSheets();
+        std::optional<OpenPair> files = OpenPairForSql(auditedFile, submittedFile);
+        if (!files)
             return false;
-        }
         PrepareMaterialSheets();
-        for (TKvProjBaseData* file : {&files->submitted.File(), &files->audited.File()})
-            file->FlushData();
         SqlDatabase& source = files->submitted.File().GetConnection();
         SqlDatabase& compare = files->audited.File().GetConnection();
         submitted = ReadFileMaterials(source);
@@ -163,8 +159,8 @@ bool TKvProjectCompareDM::CompareMaterials(const QString& auditedFile, const QSt
         m_materialTotals.compareName = files->audited.File().GetProjectName();
     }
 
-    // The work sheet pairs the two sides; a file is read from the submitted side in normal mode, and from the
-    // audited side in gather mode, as the gather lists them.
+    // The work sheet pairs the two sides: the first side read lists every material, the other finds its own there.
+    // The files are read submitted first, a gather's sheets audited first.
     GatherTable& work = m_projectMate;
     QHash<QString, TlmDataRecord*> byKey;
     double sourceMaterials = 0, compareMaterials = 0;

@@ -163,6 +163,9 @@ private:
     void WriteProjData(const TKvProjBaseData& audited);
     void WriteProjNames(const QString& compareName, const QString& sourceName);
 
+    /// Both files, each brought up to date in its working database for the sheets' queries; on failure every sheet
+    /// is emptied.
+    std::optional<OpenPair> OpenPairForSql(const QString& auditedFile, const QString& submittedFile);
     void PrepareGLJCompareSheet();
     void PrepareBillsQuantitySheet();
     void PrepareTotalsSheet();

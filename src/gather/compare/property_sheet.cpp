@@ -156,13 +156,9 @@ void TKvProjectCompareDM::FillProperties(TKvProject& project, bool audited)
 bool TKvProjectCompareDM::CompareProperties(const QString& auditedFile, const QString& submittedFile)
 {
     PreparePropertySheet();
-    std::optional<OpenPair> files = OpenComparePair(auditedFile, submittedFile);
-    if (!files) {
-        ClearSheets();
+    std::optional<OpenPair> files = OpenPairForSql(auditedFile, submittedFile);
+    if (!files)
         return false;
-    }
-    files->audited.File().FlushData();
-    files->submitted.File().FlushData();
     FillProperties(files->audited.Project(), true);
     WriteProjData(files->audited.File());
     FillProperties(files->submitted.Project(), false);

@@ -555,13 +555,9 @@ bool TKvProjectCompareDM::CompareRations(const QString& auditedFile, const QStri
 {
     PrepareRationSheets();
     m_compareTree->SetActive(false);
-    std::optional<OpenPair> files = OpenComparePair(auditedFile, submittedFile);
-    if (!files) {
-        ClearSheets();
+    std::optional<OpenPair> files = OpenPairForSql(auditedFile, submittedFile);
+    if (!files)
         return false;
-    }
-    files->audited.File().FlushData();
-    files->submitted.File().FlushData();
     BuildBillsList(*files);
     WriteProjData(files->audited.File());
     FillRationLines(*files);

@@ -171,13 +171,9 @@ bool TKvProjectCompareDM::CompareResources(const QString& auditedFile, const QSt
 {
     PrepareGLJCompareSheet();
     m_gljCompareMode = mode;
-    std::optional<OpenPair> files = OpenComparePair(auditedFile, submittedFile);
-    if (!files) {
-        ClearSheets();
+    std::optional<OpenPair> files = OpenPairForSql(auditedFile, submittedFile);
+    if (!files)
         return false;
-    }
-    files->audited.File().FlushData();
-    files->submitted.File().FlushData();
 
     TGLJComparer comparer;
     comparer.Compare(files->submitted.File().GetConnection(), files->audited.File().GetConnection());

@@ -1,9 +1,11 @@
+#include "data/dataset/guards.h"
 #include "data/history/operation_manager.h"
 #include "foundation/settings/config_info.h"
 #include "gather/compare/project_compare.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_module.h"
+#include "model/fees/fee_rates.h"
 #include "model/model_fixture.h"
 #include "model/rations/ration_data.h"
 #include "projects/catalogue/manage_projects.h"
@@ -40,10 +42,15 @@ protected:
     /// Opens the file, lets the test edit it as a user would, saves and closes it.
     void Edit(const QString& file, const std::function<void()>& edit)
     {
-        OpenProject(file);
-        edit();
+        EditOpen(file, edit);
         Save();
         GetWorkspace().Close(Project());
+    }
+    /// The same, leaving the file open with its changes unsaved; the audit reads it as it stands.
+    void EditOpen(const QString& file, const std::function<void()>& edit)
+    {
+        OpenProject(file);
+        edit();
     }
 
     TKvBillsItem& BillCoded(const QString& code)
@@ -109,6 +116,19 @@ TEST_F(ChangeAudit, EachChangedItemIsOneRowWithTheSubmittedValueFirst)
     EXPECT_EQ(count(u"工料机"_s, u"被删除"_s), 0);
     EXPECT_EQ(count(u"定额"_s, u"新增"_s), 1);
     EXPECT_EQ(count(u"工料机"_s, u"新增"_s), 0);
+}
+
+TEST_F(ChangeAudit, ProfitAndPropertiesAreComparedAndAnEmptyValueEqualsZero)
+{
+    Edit(m_submitted, [&] { Project().Property().SetString(u"ROADLEVEL", QString()); });
+    EditOpen(m_audited, [&] {
+        const UndoStep step(Project().OpManager(), u"编辑"_s);
+        Project().FeeRates().SetOtherRate(RateType::Profit, Currency::FromFloat(9.5));
+        Project().Property().SetAuthor(u"张工"_s);
+        Project().Property().SetString(u"ROADLEVEL", u"0"_s);
+    });
+    EXPECT_THAT(Audit(), testing::ElementsAre(Row{u"费率"_s, u"利润"_s, u"“7.42”改“9.5”"_s},
+                                              Row{u"项目属性"_s, u"编制"_s, u"“张明”改“张工”"_s}));
 }
 
 TEST_F(ChangeAudit, AFileOfAnotherTypeOrCutShortIsNotAudited)

@@ -115,6 +115,34 @@ TEST_F(BillsComparison, AGatherOfEachSideComparesUnderTheNamesItWasGiven)
     EXPECT_EQ(names.Text(names.Row(0), u"SourceName"_s), u"原报汇总"_s);
 }
 
+TEST_F(BillsComparison, TheCurrentSectionJoinsTheTwoEarlierStages)
+{
+    Submitted(ProjectType::Budget);
+    AddFigured(u"10201"_s, {.total = 50000.4, .quantity = 100});
+    Audited(ProjectType::Budget);
+    AddFigured(u"10201"_s, {.total = 46800, .quantity = 90});
+    ASSERT_TRUE(Compare());
+    TKvProject& current = NewProject(ProjectType::Budget, u"施工图"_s);
+    AddFigured(u"10201"_s, {.total = 40000.6, .quantity = 80});
+    AddFigured(u"10202"_s, {.total = 900, .quantity = 3});
+    ASSERT_TRUE(m_compare.CompareThreeStages(current.BaseData().GetManagerRecordID()));
+
+    GatherTable& sheet = m_compare.MultiCompare();
+    std::vector<std::vector<double>> figures;
+    for (const TlmDataRecord* row : sheet.Rows()) {
+        if (sheet.Text(*row, u"Code"_s).startsWith(u"1020"))
+            figures.push_back({sheet.Number(*row, u"SourcePrice"_s), sheet.Number(*row, u"ComparePrice"_s),
+                               sheet.Number(*row, u"CurrentPrice"_s), sheet.Number(*row, u"SourceQuantity"_s),
+                               sheet.Number(*row, u"CompareQuantity"_s), sheet.Number(*row, u"CurrentQuantity"_s)});
+    }
+    EXPECT_THAT(figures, testing::ElementsAre(std::vector<double>{50000, 46800, 40001, 100, 90, 80},
+                                              std::vector<double>{0, 0, 900, 0, 0, 3}));
+
+    ExpectWarning(u"无法打开当前标段"_s);
+    EXPECT_FALSE(m_compare.CompareThreeStages(-5));
+    EXPECT_EQ(sheet.RowCount(), 0);
+}
+
 TEST_F(BillsComparison, SiblingsOfOneCodePairInOrderAndTheRestStandByCodeOrder)
 {
     const auto add = [&](TKvProject* project, std::initializer_list<std::pair<const char16_t*, double>> bills) {

@@ -218,5 +218,64 @@ TEST_F(TwoFiles, PropertiesOfBothFilesRowByRow)
     EXPECT_EQ(Module().ProjNames().Text(Module().ProjNames().Row(0), u"SourceName"_s), u"原报"_s);
 }
 
+TEST_F(TwoFiles, WhatAGatherHandsOverIsComparedAsTheFilesWouldBe)
+{
+    Module().SetGatherNames(u"审核建设项目"_s, u"原报建设项目"_s);
+    const auto addBill = [](GatherTable& sheet, double quantity, double total) {
+        TlmDataRecord& row = sheet.Append();
+        const std::pair<QString, Variant> values[] = {
+            {u"B_Code"_s, u"101-1"_s}, {u"Name"_s, u"保险费"_s},  {u"Units"_s, u"总额"_s}, {u"PartID"_s, u"1"_s},
+            {u"OrderNum"_s, 0},        {u"Quantity"_s, quantity}, {u"TotalPrice"_s, total}};
+        for (const auto& [field, value] : values)
+            sheet.Set(row, field, value);
+    };
+    addBill(Module().GatherCompare(), 10.004, 1000.456);
+    addBill(Module().GatherSource(), 5, 600);
+    ASSERT_TRUE(Module().CompareBillsQuantity({}, {}, true));
+    GatherTable& quantities = Module().BillsQuantity();
+    ASSERT_EQ(quantities.RowCount(), 1);
+    const TlmDataRecord& bill = quantities.Row(0);
+    EXPECT_EQ(quantities.Number(bill, u"CompareQuantity"_s), 10);
+    EXPECT_EQ(quantities.Number(bill, u"CompareTotalPrice"_s), 1000.46);
+    EXPECT_EQ(quantities.Number(bill, u"ComparePrice"_s), 100.05);
+    EXPECT_EQ(quantities.Number(bill, u"SourcePrice"_s), 120);
+    EXPECT_EQ(quantities.Number(bill, u"DifferentTotalPrice"_s), 400.46);
+    EXPECT_EQ(Module().ProjNames().Text(Module().ProjNames().Row(0), u"CompareName"_s), u"审核建设项目"_s);
+
+    Module().PrepareMaterialGatherSheets();
+    const auto addMaterial = [](GatherTable& sheet, double amount, double price) {
+        TlmDataRecord& row = sheet.Append();
+        const std::pair<QString, Variant> values[] = {{u"CodeDis"_s, 5509001},      {u"Name"_s, u"水泥"_s},
+                                                      {u"Unit"_s, u"t"_s},          {u"SumAmount"_s, amount},
+                                                      {u"AvgBudgetPrice"_s, price}, {u"Main"_s, true}};
+        for (const auto& [field, value] : values)
+            sheet.Set(row, field, value);
+    };
+    addMaterial(Module().MtlGatherCompare(), 10, 300);
+    addMaterial(Module().MtlGatherSource(), 8, 310);
+    GatherTable& fees = Module().ProjFees();
+    TlmDataRecord& totals = fees.Append();
+    const std::pair<QString, double> handedOver[] = {{u"CompareMateFee"_s, 6000},
+                                                     {u"CompareBuildFee"_s, 100000},
+                                                     {u"SourceMateFee"_s, 5000},
+                                                     {u"SourceBuildFee"_s, 80000}};
+    for (const auto& [field, value] : handedOver)
+        fees.Set(totals, field, value);
+    ASSERT_TRUE(Module().CompareMaterials({}, {}, true));
+    GatherTable& sheet = Module().Material();
+    ASSERT_EQ(sheet.RowCount(), 1);
+    const TlmDataRecord& cement = sheet.Row(0);
+    const std::pair<QString, double> expected[] = {
+        {u"ComparePrice"_s, 3000},     {u"CompareMatePercent"_s, 50},  {u"CompareBuildPercent"_s, 3},
+        {u"SourcePrice"_s, 2480},      {u"SourceMatePercent"_s, 49.6}, {u"SourceBuildPercent"_s, 3.1},
+        {u"DifferBudgetPrice"_s, -10}, {u"DifferPrice"_s, 520},
+    };
+    for (const auto& [field, value] : expected)
+        EXPECT_DOUBLE_EQ(sheet.Number(cement, field), value) << field.toStdString();
+    EXPECT_EQ(fees.RowCount(), 1);
+    EXPECT_EQ(fees.Number(fees.Row(0), u"DifferMateFee"_s), 1000);
+    EXPECT_EQ(fees.Number(fees.Row(0), u"DifferBuildFee"_s), 20000);
+}
+
 } // namespace
 } // namespace kovalt
