@@ -190,15 +190,17 @@ bool TKvProjectCompareDM::CompareMaterials(const QString& auditedFile, const QSt
             total += price;
         }
     };
-    work.Table().BeginUpdate();
-    if (fromGather) {
-        addSide(audited, u"Compare", false, compareMaterials);
-        addSide(submitted, u"Source", true, sourceMaterials);
-    } else {
-        addSide(submitted, u"Source", false, sourceMaterials);
-        addSide(audited, u"Compare", true, compareMaterials);
+    {
+        work.Table().BeginUpdate();
+        const auto end = qScopeGuard([&] { work.Table().EndUpdate(); });
+        if (fromGather) {
+            addSide(audited, u"Compare", false, compareMaterials);
+            addSide(submitted, u"Source", true, sourceMaterials);
+        } else {
+            addSide(submitted, u"Source", false, sourceMaterials);
+            addSide(audited, u"Compare", true, compareMaterials);
+        }
     }
-    work.Table().EndUpdate();
 
     GatherTable& fees = m_projFees;
     const TlmDataRecord* feeRow = fees.RowCount() > 0 ? &fees.Row(0) : nullptr;

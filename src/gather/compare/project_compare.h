@@ -172,7 +172,7 @@ private:
     bool FillBillsQuantity(const QString& auditedFile, const QString& submittedFile, bool fromGather);
     void PrepareMaterialSheets();
     void PrepareRationSheets();
-    bool BuildBillsList(const OpenPair& files);
+    void BuildBillsList(const OpenPair& files);
     void FillRationLines(const OpenPair& files);
     void PreparePropertySheet();
     void FillProperties(TKvProject& project, bool audited);

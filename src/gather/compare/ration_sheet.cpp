@@ -1,8 +1,6 @@
-#include "foundation/codes/code_order.h"
-#include "foundation/numbers/rounding.h"
-#include "gather/audit_trees.h"
+#include "gather/compare/bills_list.h"
 #include "gather/compare/project_compare.h"
-#include "model/bills/bills_item.h"
+#include "gather/compare/ration_lines.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
@@ -11,129 +9,26 @@
 #include "platform/strings.h"
 
 #include <QScopeGuard>
+#include <QSet>
+
+#include <deque>
 
 namespace kovalt {
 namespace {
 
 using Column = GatherTable::Column;
 
-// The fee and figure columns that each side of a resource line carries, in the order the ration query gives them.
-constexpr QStringView kSideColumns[] = {u"Amount",           u"TotalPrice",      u"RationName",
-                                        u"RationUnit",       u"RationQuantity",  u"CodeForReport",
-                                        u"GLJQuantity",      u"RationProjName",  u"OtherDirectFee",
-                                        u"InDirectFee",      u"Profit",          u"Tax",
-                                        u"BuildingFee",      u"UnitBuildingFee", u"BillUnitBuildingFee",
-                                        u"OtherMaterialFee", u"OtherMachineFee", u"ProfitRate",
-                                        u"TaxRate",          u"OtherFee1Rate",   u"OtherFee2Rate",
-                                        u"LocaleFeeRate",    u"ManageFeeRate",   u"OtherFee1",
-                                        u"OtherFee2",        u"LocaleFee",       u"ManageFee"};
-constexpr int kSideColumnCount = static_cast<int>(std::size(kSideColumns));
-constexpr int kRationNameColumn = 2;
-
-bool IsTextColumn(QStringView name)
+void WriteSide(TlmDataRecord& row, const std::array<int, kSideColumnCount>& columns, const RationLine& line)
 {
-    return name == u"RationName" || name == u"RationUnit" || name == u"CodeForReport" || name == u"RationProjName";
-}
-
-// One row per resource line group: the main resources and the base price of each ration under a bill, a priced item
-// as the base price it is, and a bill priced by hand as its own base price. Leading columns: bill, ration, the two
-// serial numbers, the resource, its price, the line kind, the sort position and the ration's code; then the side
-// columns above.
-//
-// A Bit read as a flag is tested against 1: an empty one is no flag.
-const QString& RationStatement()
-{
-    static const QString statement = uR"SQL(
-        WITH Rates AS (SELECT Profit, Tax FROM FeeOthers LIMIT 1),
-             Base AS (SELECT Name, Unit, BudgetPrice FROM ProjectGLJ WHERE Code = '9999001' ORDER BY ID LIMIT 1),
-             Others AS (
-                SELECT o.RationID,
-                       SUM(CASE WHEN o.Type = 4 THEN o.Quantity * op.BudgetPrice ELSE 0 END) AS Materials,
-                       SUM(CASE WHEN o.Type = 8 THEN o.Quantity * op.BudgetPrice ELSE 0 END) AS Machines
-                FROM GLJList o JOIN ProjectGLJ op ON op.ID = o.GLJID
-                WHERE o.Type IN (4, 8) AND COALESCE(op.Main, 0) <> 1
-                GROUP BY o.RationID)
-        SELECT R.BillsItemID, R.ID, B.SerialNo AS BillsSerialNo, R.SerialNo AS RationSerialNo, P.Code, P.Name, P.Unit,
-               P.BudgetPrice, A.Type, P.SortParam, R.Code,
-               SUM(A.Quantity * R.Quantity), SUM(A.Quantity * R.Quantity * P.BudgetPrice), R.Name, R.Unit, R.Quantity,
-               R.CodeForReport, SUM(A.Quantity), R.RationProjName, R.OtherDirectFee, R.IndirectFee, R.Profit, R.Tax,
-               R.BuildingFee, R.BuildingFee / R.Quantity, R.BuildingFee / B.Quantity,
-               COALESCE(O.Materials, 0) * R.Quantity, COALESCE(O.Machines, 0) * R.Quantity,
-               Rates.Profit, Rates.Tax, F.Sum1, F.Sum2, F.Sum3, F.Sum4,
-               R.OtherFee1, R.OtherFee2, R.LocaleFee, R.ManageFee
-        FROM GLJList A
-             JOIN RationCalcList R ON R.ID = A.RationID
-             JOIN Bills B ON B.ID = R.BillsItemID
-             JOIN ProjectGLJ P ON P.ID = A.GLJID
-             LEFT JOIN Fees F ON F.Code = CASE WHEN COALESCE(R.GetFeeKind, 0) = 0 THEN 1 ELSE R.GetFeeKind END
-             LEFT JOIN Rates ON 1
-             LEFT JOIN Others O ON O.RationID = R.ID
-        WHERE A.Type <> 2 AND (P.Main = 1 OR P.Code = '9999001') AND COALESCE(R.Type, 0) <> 1
-          AND A.Quantity <> 0 AND R.Quantity <> 0 AND B.Quantity <> 0
-        GROUP BY R.BillsItemID, R.ID, A.GLJID
-        UNION ALL
-        SELECT R.BillsItemID, R.ID, B.SerialNo, R.SerialNo, '9999001', Base.Name, Base.Unit, Base.BudgetPrice, 5, 2,
-               R.Code,
-               R.Quantity * R.UnitDirectFee, R.Quantity * R.UnitDirectFee, R.Name, R.Unit, R.Quantity, '',
-               R.UnitDirectFee, R.RationProjName, R.OtherDirectFee, R.IndirectFee, R.Profit, R.Tax, R.BuildingFee,
-               R.BuildingFee / R.Quantity, R.BuildingFee / B.Quantity, 0, 0,
-               CASE WHEN R.IsCalcProfit = 1 THEN Rates.Profit ELSE 0 END,
-               CASE WHEN R.IsCalcTax = 1 THEN Rates.Tax ELSE 0 END, F.Sum1, F.Sum2, F.Sum3, F.Sum4,
-               R.OtherFee1, R.OtherFee2, R.LocaleFee, R.ManageFee
-        FROM RationCalcList R
-             JOIN Bills B ON B.ID = R.BillsItemID
-             LEFT JOIN Fees F ON F.Code = CASE WHEN COALESCE(R.GetFeeKind, 0) = 0 THEN 1 ELSE R.GetFeeKind END
-             LEFT JOIN Rates ON 1
-             LEFT JOIN Base ON 1
-        WHERE R.Type = 1 AND R.Quantity <> 0 AND B.Quantity <> 0
-        UNION ALL
-        SELECT B.ID, -1, B.SerialNo, 0, '9999001', '基价', '元', 1, 5, 2, '',
-               B.Quantity, B.TotalPrice, B.Name, B.Units, B.Quantity, '', B.UnitPrice, '', 0, 0, 0, 0, 0, 0, 0, 0, 0,
-               0, 0, 0, 0, 0, 0, 0, 0, 0, 0
-        FROM Bills B
-        WHERE B.Flag = 1 AND COALESCE(B.TotalPrice, 0) <> 0
-        ORDER BY 3, 4, 1, 2, 10, 5)SQL"_s;
-    return statement;
-}
-
-/// A resource line group of one file as the ration query gives it.
-struct RationLine
-{
-    int billId = 0, rationId = 0, rationSerialNo = 0, type = 0, sortParam = 0;
-    QString code, name, unit, rationCode;
-    double budgetPrice = 0;
-    std::array<Variant, kSideColumnCount> side;
-
-    /// Rations pair by their code, or by their name when they have none.
-    QString RationKey() const
-    {
-        return rationCode.isEmpty() ? u'\x1e' + side[kRationNameColumn].ToString().toLower() : rationCode.toLower();
+    for (int c = 0; c < kSideColumnCount; ++c) {
+        const TlmValue value = row.GetValue(columns[c]);
+        if (IsTextColumn(c))
+            value.SetAsString(line.ration->texts[c]);
+        else if (IsLineColumn(c))
+            value.SetAsFloat(c == SideAmount ? line.amount : c == SideTotalPrice ? line.totalPrice : line.gljQuantity);
+        else
+            value.SetAsFloat(line.ration->numbers[c]);
     }
-};
-
-std::vector<RationLine> ReadRationLines(SqlDatabase& database)
-{
-    std::vector<RationLine> lines;
-    SqlStatement query = database.Prepare(RationStatement());
-    constexpr int kFirstSideColumn = 11;
-    while (query.Step()) {
-        RationLine& line = lines.emplace_back();
-        line.billId = query.IntAt(0);
-        line.rationId = query.IntAt(1);
-        line.rationSerialNo = query.IntAt(3);
-        line.code = query.TextAt(4);
-        line.name = query.TextAt(5);
-        line.unit = query.TextAt(6);
-        line.budgetPrice = query.DoubleAt(7);
-        line.type = query.IntAt(8);
-        line.sortParam = query.IntAt(9);
-        line.rationCode = query.TextAt(10);
-        for (int c = 0; c < kSideColumnCount; ++c) {
-            line.side[c] = IsTextColumn(kSideColumns[c]) ? Variant(query.TextAt(kFirstSideColumn + c))
-                                                         : Variant(query.DoubleAt(kFirstSideColumn + c));
-        }
-    }
-    return lines;
 }
 
 /// A row of the resource-line sheet before it is written.
@@ -151,165 +46,6 @@ struct LineRecord
 struct ListedBill
 {
     int id = -1, serialNo = -1;
-};
-
-/// Builds the bills list: every bill of both files, the audited file's first, with the submitted bills paired by code
-/// and name under their paired parents.
-class BillsListBuilder
-{
-public:
-    BillsListBuilder(ProjectType type, int firstFreeId)
-        : m_type(type)
-        , m_nextId(firstFreeId)
-    {
-        m_tree.SetProjectType(static_cast<int>(type));
-    }
-
-    void AddAudited(const TKvBillsTree& bills)
-    {
-        Walk(bills, [&](const TKvBillsItem& bill) {
-            TCacheNode* parent = bill.Parent() ? m_nodeOfAudited.value(bill.Parent()->ID()) : nullptr;
-            const int id = parent ? m_nextId++ : TakeTopLevelID(bill.ID());
-            TCacheAuditLeafNode& node = m_tree.AddLeafNode(id, parent ? parent->ID : -1, -1);
-            FillTexts(node, bill);
-            node.CompareQuantity = QuantityOf(bill, !bill.GetCode().isEmpty());
-            node.CompareID = bill.ID();
-            node.CompareUnitPrice = bill.Record().UnitPrice().ToDouble();
-            node.Flag = bill.Record().Flag();
-            node.IsLeaf = bill.IsLeaf();
-            node.TotalPriceIsZero = bill.Record().TotalPrice().IsZero();
-            m_nodeOfAudited.insert(bill.ID(), &node);
-            m_auditedByKey[{parent ? static_cast<TCacheNode*>(parent) : &m_tree.Root(), KeyOf(bill)}].push_back(&node);
-        });
-    }
-
-    void AddSubmitted(const TKvBillsTree& bills)
-    {
-        Walk(bills, [&](const TKvBillsItem& bill) {
-            TCacheNode* parent = bill.Parent() ? m_nodeOfSubmitted.value(bill.Parent()->ID()) : nullptr;
-            TCacheNode& holder = parent ? *parent : m_tree.Root();
-            TCacheAuditLeafNode* node = Pair(bill, holder);
-            if (node) {
-                node->SourceQuantity = QuantityOf(bill, !node->Code.isEmpty());
-                if (bill.Record().Flag() == 1)
-                    node->Flag = 1;
-                if (bill.IsLeaf())
-                    node->IsLeaf = true;
-                if (!bill.Record().TotalPrice().IsZero())
-                    node->TotalPriceIsZero = false;
-            } else {
-                node = &AddUnpaired(bill, holder);
-                node->SourceQuantity = QuantityOf(bill, !bill.GetCode().isEmpty());
-                node->Flag = bill.Record().Flag();
-                node->IsLeaf = bill.IsLeaf();
-                node->TotalPriceIsZero = bill.Record().TotalPrice().IsZero();
-            }
-            node->SourceID = bill.ID();
-            node->SourceUnitPrice = bill.Record().UnitPrice().ToDouble();
-            m_nodeOfSubmitted.insert(bill.ID(), node);
-        });
-    }
-
-    TCacheAuditLeafTree& Tree() { return m_tree; }
-
-private:
-    // Every bill at every depth: a bill, the rest of its siblings, then its children.
-    template <typename Visit>
-    static void Walk(const TKvBillsTree& bills, Visit visit)
-    {
-        std::vector<const TKvBillsItem*> pending;
-        if (const TKvBillsItem* first = bills.FirstNode())
-            pending.push_back(first);
-        QSet<const TKvBillsItem*> seen; // a damaged file may link its bills in a ring
-        while (!pending.empty()) {
-            const TKvBillsItem* bill = pending.back();
-            pending.pop_back();
-            if (seen.contains(bill))
-                continue;
-            seen.insert(bill);
-            visit(*bill);
-            if (const TKvBillsItem* child = bill->FirstChild())
-                pending.push_back(child);
-            if (const TKvBillsItem* next = bill->NextSibling())
-                pending.push_back(next);
-        }
-    }
-
-    bool BudgetKind() const { return m_type >= ProjectType::Budget && m_type <= ProjectType::BillsBudget; }
-
-    double QuantityOf(const TKvBillsItem& bill, bool coded) const
-    {
-        const TKvBillsRecord& record = bill.Record();
-        return RoundToDigits(BudgetKind() && coded ? record.DesignQuantity() : record.Quantity(), 3);
-    }
-
-    void FillTexts(TCacheAuditLeafNode& node, const TKvBillsItem& bill) const
-    {
-        node.Code = bill.GetCode();
-        if (m_type == ProjectType::BillsBudget)
-            node.B_Code = bill.GetB_Code();
-        node.FullCode = bill.Record().FullCode();
-        node.Name = bill.GetName();
-        node.Units = bill.Record().Units();
-    }
-
-    QString KeyOf(const TKvBillsItem& bill) const
-    {
-        QString key = bill.GetCode().toLower() + u'\x1f' + bill.GetName().toLower();
-        if (m_type == ProjectType::BillsBudget)
-            key += u'\x1f' + bill.GetB_Code().toLower();
-        return key;
-    }
-
-    int TakeTopLevelID(int billId) { return m_tree.FindNode(billId) ? m_nextId++ : billId; }
-
-    // A top-level bill pairs by its ID; any other with the k-th audited sibling of its code and name, when it is the
-    // k-th of them under its parent.
-    TCacheAuditLeafNode* Pair(const TKvBillsItem& bill, TCacheNode& holder)
-    {
-        if (&holder == &m_tree.Root()) {
-            TCacheNode* node = m_tree.FindNode(bill.ID());
-            return node && !node->Parent() && m_pairedTopLevel.insert(node->ID).second
-                       ? static_cast<TCacheAuditLeafNode*>(node)
-                       : nullptr;
-        }
-        const std::pair<TCacheNode*, QString> key{&holder, KeyOf(bill)};
-        const int k = m_submittedCount[key]++;
-        const auto found = m_auditedByKey.constFind(key);
-        return found != m_auditedByKey.cend() && k < found->size() ? found->at(k) : nullptr;
-    }
-
-    TCacheAuditLeafNode& AddUnpaired(const TKvBillsItem& bill, TCacheNode& holder)
-    {
-        const bool top = &holder == &m_tree.Root();
-        const int id = top ? TakeTopLevelID(bill.ID()) : m_nextId++;
-        TCacheAuditLeafNode& node = m_tree.AddLeafNode(id, top ? -1 : holder.ID, NextOf(bill, holder));
-        FillTexts(node, bill);
-        return node;
-    }
-
-    // By code order among the children, or first when the bill has no number to order by.
-    int NextOf(const TKvBillsItem& bill, const TCacheNode& holder) const
-    {
-        const bool type5 = m_type == ProjectType::BillsBudget;
-        const bool numbered = !bill.GetCode().isEmpty() || (type5 && !bill.GetB_Code().isEmpty());
-        if (!numbered)
-            return holder.FirstChild() ? holder.FirstChild()->ID : -1;
-        const QString code = type5 ? QString() : bill.GetCode();
-        for (const TCacheNode* child = holder.FirstChild(); child; child = child->NextSibling()) {
-            if (CompareCodeNameItems(code, bill.GetName(), child->Code, child->Name) <= 0)
-                return child->ID;
-        }
-        return -1;
-    }
-
-    ProjectType m_type;
-    int m_nextId;
-    TCacheAuditLeafTree m_tree;
-    QHash<int, TCacheAuditLeafNode*> m_nodeOfAudited, m_nodeOfSubmitted;
-    QHash<std::pair<TCacheNode*, QString>, QList<TCacheAuditLeafNode*>> m_auditedByKey;
-    QHash<std::pair<TCacheNode*, QString>, int> m_submittedCount;
-    std::set<int> m_pairedTopLevel;
 };
 
 int LargestBillID(TKvProject& project)
@@ -358,8 +94,8 @@ void TKvProjectCompareDM::PrepareRationSheets()
         lines.push_back({name.toString(), Integer});
     lines.push_back({u"RationCode"_s, String, 20});
     for (QStringView side : {u"Source", u"Compare"}) {
-        for (QStringView column : kSideColumns) {
-            const QString name = side.toString() + column.toString();
+        for (int column = 0; column < kSideColumnCount; ++column) {
+            const QString name = side.toString() + kSideColumns[column].toString();
             lines.push_back(IsTextColumn(column) ? Column{name, String, 50} : Column{name});
         }
     }
@@ -376,28 +112,25 @@ void TKvProjectCompareDM::PrepareRationSheets()
     m_rationDataChecker.Open();
 }
 
-bool TKvProjectCompareDM::BuildBillsList(const OpenPair& files)
+void TKvProjectCompareDM::BuildBillsList(const OpenPair& files)
 {
     TKvProject& audited = files.audited.Project();
     TKvProject& submitted = files.submitted.Project();
     // New nodes take IDs above every bill of both files, so that none meets a top-level bill's own.
     const int firstFree =
         std::max(TCacheTree::kFirstFreeID, std::max(LargestBillID(audited), LargestBillID(submitted)) + 1);
-    BillsListBuilder builder(audited.GetProjType(), firstFree);
-    builder.AddAudited(audited.BillsTree());
-    builder.AddSubmitted(submitted.BillsTree());
-    TCacheAuditLeafTree& tree = builder.Tree();
+    TCacheAuditLeafTree tree;
+    BuildBillsListTree(tree, audited.BillsTree(), submitted.BillsTree(), audited.GetProjType(), firstFree);
     // The fixed bills hold the dayworks and the bills priced by hand.
     tree.MergeFixedNodes();
     tree.WriteLeaves(m_billsData.View());
     m_billsData.Table().BeginUpdate();
+    const auto end = qScopeGuard([&] { m_billsData.Table().EndUpdate(); });
     for (int position = 0; position < m_billsData.RowCount(); ++position) {
         TlmDataRecord& row = m_billsData.Row(position);
         if (const TCacheNode* node = tree.FindNode(m_billsData.Get(row, u"ID"_s).ToInt()))
             m_billsData.Set(row, u"BCode"_s, node->B_Code);
     }
-    m_billsData.Table().EndUpdate();
-    return true;
 }
 
 void TKvProjectCompareDM::FillRationLines(const OpenPair& files)
@@ -429,29 +162,29 @@ void TKvProjectCompareDM::FillRationLines(const OpenPair& files)
     QHash<int, int> lastSerialNoOfBill;
     int lastRationId = 0;
     for (const RationLine& line : auditedLines) {
-        const ListedBill bill = byCompareId.value(line.billId);
+        const ListedBill bill = byCompareId.value(line.ration->billId);
         LineRecord& record = records.emplace_back();
         record.code = line.code;
         record.name = line.name;
         record.unit = line.unit;
-        record.rationCode = line.rationCode;
+        record.rationCode = line.ration->code;
         record.budgetPrice = line.budgetPrice;
         record.newBillId = bill.id;
         record.billSerialNo = bill.serialNo;
-        record.newRationId = line.rationId;
-        record.rationSerialNo = line.rationSerialNo;
+        record.newRationId = line.ration->rationId;
+        record.rationSerialNo = line.ration->rationSerialNo;
         record.type = line.type;
         record.sortParam = line.sortParam;
-        record.compareRid = line.rationId;
+        record.compareRid = line.ration->rationId;
         record.compare = &line;
-        AuditedRation*& ration = rationOf[{bill.id, line.rationId}];
+        AuditedRation*& ration = rationOf[{bill.id, line.ration->rationId}];
         if (!ration) {
-            ration = &rations.emplace_back(AuditedRation{line.rationId, line.rationSerialNo});
-            rationsByKey[{bill.id, line.RationKey()}].push_back(ration);
+            ration = &rations.emplace_back(AuditedRation{line.ration->rationId, line.ration->rationSerialNo});
+            rationsByKey[{bill.id, line.ration->Key()}].push_back(ration);
         }
         ration->lines.push_back(static_cast<int>(records.size()) - 1);
-        lastSerialNoOfBill[bill.id] = std::max(lastSerialNoOfBill.value(bill.id), line.rationSerialNo);
-        lastRationId = std::max(lastRationId, line.rationId);
+        lastSerialNoOfBill[bill.id] = std::max(lastSerialNoOfBill.value(bill.id), line.ration->rationSerialNo);
+        lastRationId = std::max(lastRationId, line.ration->rationId);
     }
 
     // A submitted ration takes the first audited ration of its key under the same bill that no other has taken, and
@@ -464,12 +197,12 @@ void TKvProjectCompareDM::FillRationLines(const OpenPair& files)
     };
     QHash<std::pair<int, int>, SubmittedRation> submittedRations; // (new bill, submitted ration ID)
     for (const RationLine& line : submittedLines) {
-        const ListedBill bill = bySourceId.value(line.billId);
-        const std::pair<int, int> rationKey{bill.id, line.rationId};
+        const ListedBill bill = bySourceId.value(line.ration->billId);
+        const std::pair<int, int> rationKey{bill.id, line.ration->rationId};
         auto found = submittedRations.find(rationKey);
         if (found == submittedRations.end()) {
             SubmittedRation ration;
-            for (AuditedRation* candidate : rationsByKey.value({bill.id, line.RationKey()})) {
+            for (AuditedRation* candidate : rationsByKey.value({bill.id, line.ration->Key()})) {
                 if (!candidate->claimed) {
                     candidate->claimed = true;
                     ration.partner = candidate;
@@ -500,7 +233,7 @@ void TKvProjectCompareDM::FillRationLines(const OpenPair& files)
             partner->code = line.code;
             partner->name = line.name;
             partner->unit = line.unit;
-            partner->rationCode = line.rationCode;
+            partner->rationCode = line.ration->code;
             partner->budgetPrice = line.budgetPrice;
             partner->newBillId = bill.id;
             partner->billSerialNo = bill.serialNo;
@@ -509,7 +242,7 @@ void TKvProjectCompareDM::FillRationLines(const OpenPair& files)
             partner->type = line.type;
             partner->sortParam = line.sortParam;
         }
-        partner->sourceRid = line.rationId;
+        partner->sourceRid = line.ration->rationId;
         partner->source = &line;
     }
 
@@ -517,37 +250,42 @@ void TKvProjectCompareDM::FillRationLines(const OpenPair& files)
     TlmDataSet& table = sheet.Table();
     table.BeginUpdate();
     const auto end = qScopeGuard([&] { table.EndUpdate(); });
-    std::array<int, kSideColumnCount> sourceColumns{}, compareColumns{};
-    for (int c = 0; c < kSideColumnCount; ++c) {
-        sourceColumns[c] = sheet.ColumnOf(u"Source"_s + kSideColumns[c].toString());
-        compareColumns[c] = sheet.ColumnOf(u"Compare"_s + kSideColumns[c].toString());
-    }
+    const auto columnsOf = [&](QStringView side) {
+        std::array<int, kSideColumnCount> columns{};
+        for (int c = 0; c < kSideColumnCount; ++c)
+            columns[c] = sheet.ColumnOf(side.toString() + kSideColumns[c].toString());
+        return columns;
+    };
+    const std::array<int, kSideColumnCount> sourceColumns = columnsOf(u"Source"),
+                                            compareColumns = columnsOf(u"Compare");
+    const auto column = [&](QStringView name) { return sheet.ColumnOf(name.toString()); };
+    const int code = column(u"GLJCode"), name = column(u"GLJName"), unit = column(u"Unit"),
+              price = column(u"BudgetPrice"), bill = column(u"NewBillsItemID"), zero = column(u"Zero"),
+              ration = column(u"NewRationID"), type = column(u"Type"), rationSerialNo = column(u"RationSerialNo"),
+              billSerialNo = column(u"BillsSerialNo"), sortParam = column(u"SortParam"),
+              rationCode = column(u"RationCode"), sourceRid = column(u"SourceRID"), compareRid = column(u"CompareRID");
     for (const LineRecord& record : records) {
         TlmDataRecord& row = sheet.Append();
-        const std::pair<QStringView, Variant> values[] = {
-            {u"GLJCode", record.code},
-            {u"GLJName", record.name},
-            {u"Unit", record.unit},
-            {u"BudgetPrice", record.budgetPrice},
-            {u"NewBillsItemID", record.newBillId},
-            {u"Zero", 0},
-            {u"NewRationID", record.newRationId},
-            {u"Type", record.type},
-            {u"RationSerialNo", record.rationSerialNo},
-            {u"BillsSerialNo", record.billSerialNo},
-            {u"SortParam", record.sortParam},
-            {u"RationCode", record.rationCode},
-            {u"SourceRID", record.sourceRid ? Variant(*record.sourceRid) : Variant()},
-            {u"CompareRID", record.compareRid ? Variant(*record.compareRid) : Variant()},
-        };
-        for (const auto& [field, value] : values)
-            sheet.Set(row, field.toString(), value);
-        for (int c = 0; c < kSideColumnCount; ++c) {
-            if (record.source)
-                row.GetValue(sourceColumns[c]).SetAsVariant(record.source->side[c]);
-            if (record.compare)
-                row.GetValue(compareColumns[c]).SetAsVariant(record.compare->side[c]);
-        }
+        row.GetValue(code).SetAsString(record.code);
+        row.GetValue(name).SetAsString(record.name);
+        row.GetValue(unit).SetAsString(record.unit);
+        row.GetValue(price).SetAsFloat(record.budgetPrice);
+        row.GetValue(bill).SetAsInteger(record.newBillId);
+        row.GetValue(zero).SetAsInteger(0);
+        row.GetValue(ration).SetAsInteger(record.newRationId);
+        row.GetValue(type).SetAsInteger(record.type);
+        row.GetValue(rationSerialNo).SetAsInteger(record.rationSerialNo);
+        row.GetValue(billSerialNo).SetAsInteger(record.billSerialNo);
+        row.GetValue(sortParam).SetAsInteger(record.sortParam);
+        row.GetValue(rationCode).SetAsString(record.rationCode);
+        if (record.sourceRid)
+            row.GetValue(sourceRid).SetAsInteger(*record.sourceRid);
+        if (record.compareRid)
+            row.GetValue(compareRid).SetAsInteger(*record.compareRid);
+        if (record.source)
+            WriteSide(row, sourceColumns, *record.source);
+        if (record.compare)
+            WriteSide(row, compareColumns, *record.compare);
     }
 }
 

@@ -146,6 +146,8 @@ TEST_F(TwoFiles, BillItemsByNumberWithPricesFromTheirTotals)
     AddFigured(u"202-1"_s, {500, 5}, kChapter200);
     AddFigured(u"801-1A"_s, {600, 10}, kChapter200);
     AddFigured(u"801-1B"_s, {400, 4}, kChapter200);
+    // A labourer of the day work list, numbered as the day work lists are.
+    AddFigured(u"101"_s, {120, 10}, FixedBill::DayWorkLabour);
     Into(Audited());
     AddFigured(u"101-1"_s, {1000, 10}, kChapter100);
     AddFigured(u"203-1"_s, {0, 0}, kChapter200);
@@ -158,6 +160,7 @@ TEST_F(TwoFiles, BillItemsByNumberWithPricesFromTheirTotals)
         byCode[sheet.Text(*row, u"B_Code"_s)] = row;
     ASSERT_TRUE(byCode.contains(u"101-1"_s) && byCode.contains(u"202-1"_s) && byCode.contains(u"801-1"_s));
     EXPECT_FALSE(byCode.contains(u"801-1A"_s));
+    EXPECT_FALSE(byCode.contains(u"101"_s));
     const auto value = [&](const QString& code, const QString& field) { return sheet.Number(*byCode[code], field); };
     // 1300 over 12 is 108.33 a unit, which gives 1299.96 and so 1300 again.
     EXPECT_EQ(value(u"101-1"_s, u"SourcePrice"_s), 108.33);
