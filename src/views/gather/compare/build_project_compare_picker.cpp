@@ -55,6 +55,8 @@ void TKvReportBPCompareForm::FillProjectLists()
 {
     const bool stages = m_kind == CompareReportKind::Stages;
     setWindowTitle(stages ? u"选择对比项目(本阶段-上阶段)"_s : u"选择审核项目(原报－审核)"_s);
+    m_submitted->setTitle(stages ? u"本阶段"_s : u"原报项目"_s);
+    m_audited->setTitle(stages ? u"上阶段"_s : u"审核项目"_s);
     // A stage comparison starts from this stage on the left; the others from the audited project on the right.
     BuildProjectSide& preset = stages ? *m_submitted : *m_audited;
     BuildProjectSide& chosen = stages ? *m_audited : *m_submitted;
