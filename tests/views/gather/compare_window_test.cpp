@@ -1,5 +1,6 @@
 #include "views/gather/compare/project_compare_window.h"
 
+#include "controls/adapters/grid_adapter.h"
 #include "data/history/operation_manager.h"
 #include "foundation/settings/config_info.h"
 #include "model/bills/bills_data.h"
@@ -113,6 +114,24 @@ TEST_F(CompareWindow, TheChangeAuditTakesNoPricesAndNeedsBothFiles)
         ExpectHint(u"请选择原报项目文件！"_s);
         form.RunCompare();
         EXPECT_EQ(form.Module().CmpAll().RowCount(), 0);
+    });
+}
+
+TEST_F(CompareWindow, TheDifferenceColumnsMoveBehindTheAuditedOnesAndHide)
+{
+    InWindow(u"actnCompareProjects", [](TKvProjectCompareForm& form) {
+        const auto lastColumns = [&form] {
+            const auto* adapter = AdapterOf(form.Grid());
+            const int last = form.Grid().ColCount() - 1;
+            return adapter->FieldNameAtGridCol(last - 1) + u' ' + adapter->FieldNameAtGridCol(last);
+        };
+        EXPECT_EQ(lastColumns(), u"ComparePrice CompareEcoLine"_s);
+        ClickButton(form, u"增减列在审核列前"_s);
+        EXPECT_EQ(lastColumns(), u"DifferQuantity DifferPrice"_s);
+        ClickButton(form, u"增减列在审核列前"_s);
+        EXPECT_EQ(lastColumns(), u"ComparePrice CompareEcoLine"_s);
+        ClickButton(form, u"显示增减列"_s);
+        EXPECT_EQ(AdapterOf(form.Grid())->GridColOfField(u"DifferPrice"), -1);
     });
 }
 
