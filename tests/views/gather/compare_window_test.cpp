@@ -117,6 +117,23 @@ TEST_F(CompareWindow, TheChangeAuditTakesNoPricesAndNeedsBothFiles)
     });
 }
 
+TEST_F(CompareWindow, AFailedComparisonLeavesTheGridEmpty)
+{
+    const QString bills = NewProject(ProjectType::Bills, u"清单"_s).BaseData().FileName();
+    InWindow(u"actnCompareProjects", [&](TKvProjectCompareForm& form) {
+        form.SetAuditedFile(m_audited->BaseData().FileName());
+        form.SetSubmittedFile(m_submitted->BaseData().FileName());
+        form.RunCompare();
+        ASSERT_GE(FindRow(form.Grid(), u"Code", u"10201"_s), 0);
+
+        form.SetSubmittedFile(bills);
+        ExpectHint(u"请选取两个同项目类型进行审核对比！"_s);
+        form.RunCompare();
+        EXPECT_EQ(FindRow(form.Grid(), u"Code", u"10201"_s), -1);
+        EXPECT_EQ(form.Module().Compare().RowCount(), 0);
+    });
+}
+
 TEST_F(CompareWindow, TheDifferenceColumnsMoveBehindTheAuditedOnesAndHide)
 {
     InWindow(u"actnCompareProjects", [](TKvProjectCompareForm& form) {
