@@ -1,3 +1,4 @@
+#include "data/dataset/data_view.h"
 #include "gather/compare/build_project_comparison.h"
 #include "gather/gather_data.h"
 #include "gather/resource_gather.h"
@@ -13,6 +14,7 @@
 #include "projects/workspace.h"
 #include "reporting/catalogue/template_file.h"
 #include "reporting/catalogue/template_folders.h"
+#include "reporting/engine/print_com.h"
 #include "reporting/sources/compare_requests.h"
 #include "reporting/sources/project_report.h"
 #include "reporting/sources/small_templates.h"
@@ -97,6 +99,29 @@ protected:
     }
 
     QString Audited() const { return m_project->BaseData().FileName(); }
+
+    /// A data view fills a template's fields by position: each field must be named after the view's column it gets.
+    static size_t ExpectFieldsFollowTheViews(const QString& file, CompareReportRequests& requests)
+    {
+        size_t compared = 0;
+        TPrintCom engine;
+        engine.LoadFromStream(ReadReportTemplate(file));
+        for (const ReportStream* stream : {&engine.Model().BillData, &engine.Model().FlowData}) {
+            size_t field = 0;
+            for (const TDatasetInfoRec& dataset : stream->Datasets) {
+                const TlmDataView* view = requests.Answer(dataset.ID);
+                if (!view) {
+                    ADD_FAILURE() << "no view " << dataset.ID;
+                    return compared;
+                }
+                for (int column = 0; column < view->ColumnCount() && field < stream->Fields.size(); ++column, ++field) {
+                    EXPECT_EQ(stream->Fields[field]->Name, view->GetColumn(column)->FieldName()) << dataset.ID;
+                    ++compared;
+                }
+            }
+        }
+        return compared;
+    }
 
     /// The comparison templates of the bid edition.
     static QStringList Templates()

@@ -1,15 +1,19 @@
+#include "data/archive/file_probes.h"
 #include "foundation/settings/config_info.h"
 #include "gather/gather_data.h"
 #include "model/project/project_base_data.h"
 #include "projects/catalogue/manage_projects.h"
 #include "shell/app_fixture.h"
+#include "views/gather/build_project_frame.h"
 #include "views/gather/compare/approved_budget_chooser.h"
 #include "views/gather/compare/build_project_compare_picker.h"
 #include "views/gather/compare/build_project_side.h"
+#include "views/gather/compare/compare_file_choice.h"
 #include "views/gather/compare/compare_report_picker.h"
 #include "views/gather/compare/compare_side_panel.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QListWidget>
 #include <QRadioButton>
 
@@ -116,6 +120,33 @@ TEST_F(ComparePickers, NoApprovedSectionEndsTheChoiceWithoutAGather)
     ExpectHint(u"请选择批复概算项目文件！"_s);
     EXPECT_FALSE(chooser.Run());
     EXPECT_EQ(chooser.Gather().CompareModule().MultiCompare().RowCount(), 0);
+}
+
+TEST_F(ComparePickers, TheWindowRefusesAFixedBillsFileThatTheReportsTake)
+{
+    const QString fixed = HomePath(u"固化.zvp"_s);
+    ASSERT_TRUE(QFile::copy(m_submitted->BaseData().FileName(), fixed));
+    UpdateDataFileHeader(fixed, [](TKvFileHeader& header) { header.SetFileKind(DataFileKind::FixedBills); });
+    const int road = Catalogue().FindBuildProjectByName(u"示范路"_s)->ID();
+    Catalogue().SetSectionFileName(Catalogue().AddSection(road, u"固化"_s).ID(), fixed);
+
+    const auto pick = [this] {
+        OnDialog([](QDialog& dialog) {
+            BuildProjectFrame& frame = *dialog.findChild<BuildProjectFrame*>();
+            const int row = FindRow(frame, u"Name", u"固化"_s);
+            ASSERT_GE(row, 0);
+            frame.SetCurrentRow(CellOf(frame, row, u"Name").y());
+            ClickButton(dialog, u"确定"_s);
+        });
+    };
+    pick();
+    ExpectWarning(u"文件[固化]不是有效的Kovalt项目文件！"_s);
+    EXPECT_FALSE(BrowseCompareFile(nullptr, Catalogue(), u"示范路"_s, FixedBillsFiles::Refused));
+    pick();
+    const std::optional<PickedProjectFile> taken =
+        BrowseCompareFile(nullptr, Catalogue(), u"示范路"_s, FixedBillsFiles::Taken);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(CompareDisplayName(*taken), u"示范路\\固化"_s);
 }
 
 } // namespace

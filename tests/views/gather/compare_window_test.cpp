@@ -1,5 +1,6 @@
 #include "views/gather/compare/project_compare_window.h"
 
+#include "controls/adapters/grid_adapter.h"
 #include "data/history/operation_manager.h"
 #include "foundation/settings/config_info.h"
 #include "model/bills/bills_data.h"
@@ -113,6 +114,41 @@ TEST_F(CompareWindow, TheChangeAuditTakesNoPricesAndNeedsBothFiles)
         ExpectHint(u"请选择原报项目文件！"_s);
         form.RunCompare();
         EXPECT_EQ(form.Module().CmpAll().RowCount(), 0);
+    });
+}
+
+TEST_F(CompareWindow, AFailedComparisonLeavesTheGridEmpty)
+{
+    const QString bills = NewProject(ProjectType::Bills, u"清单"_s).BaseData().FileName();
+    InWindow(u"actnCompareProjects", [&](TKvProjectCompareForm& form) {
+        form.SetAuditedFile(m_audited->BaseData().FileName());
+        form.SetSubmittedFile(m_submitted->BaseData().FileName());
+        form.RunCompare();
+        ASSERT_GE(FindRow(form.Grid(), u"Code", u"10201"_s), 0);
+
+        form.SetSubmittedFile(bills);
+        ExpectHint(u"请选取两个同项目类型进行审核对比！"_s);
+        form.RunCompare();
+        EXPECT_EQ(FindRow(form.Grid(), u"Code", u"10201"_s), -1);
+        EXPECT_EQ(form.Module().Compare().RowCount(), 0);
+    });
+}
+
+TEST_F(CompareWindow, TheDifferenceColumnsMoveBehindTheAuditedOnesAndHide)
+{
+    InWindow(u"actnCompareProjects", [](TKvProjectCompareForm& form) {
+        const auto lastColumns = [&form] {
+            const auto* adapter = AdapterOf(form.Grid());
+            const int last = form.Grid().ColCount() - 1;
+            return adapter->FieldNameAtGridCol(last - 1) + u' ' + adapter->FieldNameAtGridCol(last);
+        };
+        EXPECT_EQ(lastColumns(), u"ComparePrice CompareEcoLine"_s);
+        ClickButton(form, u"增减列在审核列前"_s);
+        EXPECT_EQ(lastColumns(), u"DifferQuantity DifferPrice"_s);
+        ClickButton(form, u"增减列在审核列前"_s);
+        EXPECT_EQ(lastColumns(), u"ComparePrice CompareEcoLine"_s);
+        ClickButton(form, u"显示增减列"_s);
+        EXPECT_EQ(AdapterOf(form.Grid())->GridColOfField(u"DifferPrice"), -1);
     });
 }
 

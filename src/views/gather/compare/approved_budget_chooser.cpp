@@ -7,11 +7,10 @@
 #include "projects/catalogue/manage_projects.h"
 #include "views/gather/compare/build_project_side.h"
 #include "views/gather/compare/gather_level_box.h"
+#include "views/gather/compare/picker_layout.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kovalt {
 
@@ -28,24 +27,8 @@ TKvReportSelectMultiProjectsForm::TKvReportSelectMultiProjectsForm(TManageProjec
     setWindowTitle(u"选择标段划分与批复概算"_s);
     for (BuildProjectSide* side : {m_budget, m_approved})
         side->SetTicks(BuildProjectSide::Ticks::Stored);
-    auto* sides = new QHBoxLayout;
-    sides->addWidget(m_budget);
-    sides->addWidget(m_approved);
-    auto* ok = new QPushButton(QIcon::fromTheme(u"dialog-ok"_s), u"确定"_s, this);
-    auto* cancel = new QPushButton(QIcon::fromTheme(u"dialog-cancel"_s), u"取消"_s, this);
-    ok->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_project);
-    layout->addLayout(sides, 1);
-    layout->addWidget(m_level);
-    layout->addLayout(buttons);
-    resize(720, 440);
+    QPushButton* ok = LayOutComparePicker(*this, *m_budget, *m_approved, *m_level, u"确定"_s, m_project);
     connect(ok, &QPushButton::clicked, this, &TKvReportSelectMultiProjectsForm::Confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TKvReportSelectMultiProjectsForm::~TKvReportSelectMultiProjectsForm() = default;

@@ -7,10 +7,9 @@
 #include "platform/strings.h"
 #include "views/gather/compare/build_project_side.h"
 #include "views/gather/compare/gather_level_box.h"
+#include "views/gather/compare/picker_layout.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kovalt {
 
@@ -23,23 +22,8 @@ TKvReportBPCompareForm::TKvReportBPCompareForm(TManageProjects& catalogue, QWidg
     , m_level(new GatherLevelBox(this))
 {
     setObjectName(u"TKvReportBPCompareForm"_s);
-    auto* sides = new QHBoxLayout;
-    sides->addWidget(m_submitted);
-    sides->addWidget(m_audited);
-    auto* run = new QPushButton(QIcon::fromTheme(u"dialog-ok"_s), u"审核"_s, this);
-    auto* cancel = new QPushButton(QIcon::fromTheme(u"dialog-cancel"_s), u"取消"_s, this);
-    run->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(run);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(sides, 1);
-    layout->addWidget(m_level);
-    layout->addLayout(buttons);
-    resize(720, 440);
+    QPushButton* run = LayOutComparePicker(*this, *m_submitted, *m_audited, *m_level, u"审核"_s);
     connect(run, &QPushButton::clicked, this, &TKvReportBPCompareForm::Confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TKvReportBPCompareForm::~TKvReportBPCompareForm() = default;
@@ -71,6 +55,8 @@ void TKvReportBPCompareForm::FillProjectLists()
 {
     const bool stages = m_kind == CompareReportKind::Stages;
     setWindowTitle(stages ? u"选择对比项目(本阶段-上阶段)"_s : u"选择审核项目(原报－审核)"_s);
+    m_submitted->setTitle(stages ? u"本阶段"_s : u"原报项目"_s);
+    m_audited->setTitle(stages ? u"上阶段"_s : u"审核项目"_s);
     // A stage comparison starts from this stage on the left; the others from the audited project on the right.
     BuildProjectSide& preset = stages ? *m_submitted : *m_audited;
     BuildProjectSide& chosen = stages ? *m_audited : *m_submitted;

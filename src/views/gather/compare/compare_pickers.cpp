@@ -53,11 +53,10 @@ std::optional<CompareOutcome> ComparePickers::Run(const TKvProject& project, Com
 std::optional<CompareOutcome> ComparePickers::RunFilePicker(const TKvProject& project, ComparePicker picker,
                                                             CompareReportKind kind)
 {
-    const TKvProjManagerRecord* record = m_catalogue.FindProjectByFileName(project.BaseData().FileName());
-    if (!record)
-        return std::nullopt;
     TKvReportCompareForm& form = MakeFilePicker(picker);
-    form.SetAuditedProject(m_catalogue.GetNodeFullName(m_catalogue.GetParentID(record->ID())), record->Name());
+    // A file that the projects do not list leaves the audited side to the user.
+    if (const TKvProjManagerRecord* record = m_catalogue.FindProjectByFileName(project.BaseData().FileName()))
+        form.SetAuditedProject(m_catalogue.GetNodeFullName(m_catalogue.GetParentID(record->ID())), record->Name());
     const bool done = form.Run(kind);
     // The change audit opens both files in windows of their own, which leaves the reports behind them.
     if (kind == CompareReportKind::Changes) {

@@ -6,10 +6,9 @@
 #include "projects/catalogue/manage_projects.h"
 #include "views/gather/compare/compare_side_panel.h"
 #include "views/gather/compare/gather_level_box.h"
+#include "views/gather/compare/picker_layout.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kovalt {
 
@@ -22,27 +21,11 @@ TKvReportCompareForm::TKvReportCompareForm(TManageProjects& catalogue, QWidget* 
     , m_level(new GatherLevelBox(this))
 {
     setObjectName(u"TKvReportCompareForm"_s);
+    m_submitted->SetOtherSide(m_audited);
+    m_audited->SetOtherSide(m_submitted);
     setWindowTitle(u"选择审核项目(原报－审核)"_s);
-    auto* sides = new QHBoxLayout;
-    sides->addWidget(m_submitted);
-    sides->addWidget(m_audited);
-
-    auto* run = new QPushButton(QIcon::fromTheme(u"dialog-ok"_s), u"审核"_s, this);
-    auto* cancel = new QPushButton(QIcon::fromTheme(u"dialog-cancel"_s), u"取消"_s, this);
-    run->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(run);
-    buttons->addWidget(cancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(sides, 1);
-    layout->addWidget(m_level);
-    layout->addLayout(buttons);
-    resize(720, 420);
-
+    QPushButton* run = LayOutComparePicker(*this, *m_submitted, *m_audited, *m_level, u"审核"_s);
     connect(run, &QPushButton::clicked, this, &TKvReportCompareForm::Confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TKvReportCompareForm::~TKvReportCompareForm() = default;

@@ -99,7 +99,8 @@ bool CompareSidePanel::TakesAdjustedPrices() const
 
 void CompareSidePanel::BrowseOtherFile()
 {
-    const QString buildProject = m_displayName.left(std::max<qsizetype>(m_displayName.lastIndexOf(u'\\'), 0));
+    const QString& shown = m_displayName.isEmpty() && m_otherSide ? m_otherSide->DisplayName() : m_displayName;
+    const QString buildProject = shown.left(std::max<qsizetype>(shown.lastIndexOf(u'\\'), 0));
     if (const auto picked = BrowseCompareFile(this, m_catalogue, buildProject, FixedBillsFiles::Taken))
         AddItem(picked->fileName, CompareDisplayName(*picked));
 }

@@ -26,6 +26,8 @@ public:
     /// side's file.
     void AddItem(const QString& fileName, const QString& displayName);
     bool TakesAdjustedPrices() const;
+    /// While this side has no file, browsing starts at the construction project of the other side's.
+    void SetOtherSide(const CompareSidePanel* other) { m_otherSide = other; }
 
     QListWidget& List() const { return *m_list; }
 
@@ -39,6 +41,7 @@ private:
     QRadioButton* m_adjusted;
     QString m_fileName;
     QString m_displayName;
+    const CompareSidePanel* m_otherSide = nullptr;
 };
 
 } // namespace kovalt
