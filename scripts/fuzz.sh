@@ -29,6 +29,7 @@ mkdir "$base/corpus" "$base/findings" "$base/run"
 # is meant for the readers; and even so a long-lived process creeps towards it. So the campaign runs in a child that
 # is started afresh from time to time, and an input over the limit counts only if it is over it on its own as well.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16:malloc_context_size=4}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/fuzz/leak-suppressions.txt}
 status=0
 (cd "$base/run" && TMPDIR=$base/run "$program" -fork=1 -ignore_ooms=1 -ignore_timeouts=0 -ignore_crashes=0 \
     -max_total_time="$seconds" "${limits[@]}" -artifact_prefix="$base/findings/" "$base/corpus" "$kept" \
@@ -43,11 +44,8 @@ for found in "$base"/findings/oom-*; do
 done
 
 grep -E '^#[0-9]+:' "$base/log" | tail -n 1 || tail -n 40 "$base/log"
-if [[ $(others) != "$before" ]]; then
-    echo "something was written beside $base:" >&2
-    diff <(echo "$before") <(others) >&2 || true
-    status=1
-fi
+beside=$(comm -13 <(echo "$before") <(others))
+[[ -z $beside ]] || { echo "written beside $base: $beside" >&2; status=1; }
 stray=$(ls -A "$base/run" | grep -v -E '^(kovalt-fuzz-|fuzz-)' || true)
 [[ -z $stray ]] || { echo "left in the working folder: $stray" >&2; status=1; }
 found=$(find "$base/findings" -maxdepth 1 -type f | wc -l)

@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     return fuzz::Run([&] {
         const QString path = fuzz::WriteInput(data, size, u"清单"_s + QStringLiteral(KOVALT_FUZZ_EXTENSION));
-        ImportExcelFile(fuzz::FreshSection(), path, ExcelLayout::BillsList);
+        ImportExcelFile(fuzz::SharedSection(), path, ExcelLayout::BillsList);
     });
 }

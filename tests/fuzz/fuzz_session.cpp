@@ -1,7 +1,9 @@
 #include "fuzz/fuzz_session.h"
 
+#include "data/history/operation_manager.h"
 #include "foundation/messages/user_prompts.h"
 #include "foundation/settings/settings.h"
+#include "model/project/project.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
@@ -71,6 +73,30 @@ public:
 
     void CloseWorkspace() { m_workspace.reset(); }
 
+    TKvProject& SharedSection()
+    {
+        if (!m_shared) {
+            FreshWorkspace();
+            m_sharedWorkspace = std::move(m_workspace);
+            m_shared = &NewSection(*m_sharedWorkspace, ProjectType::Bills);
+        }
+        m_sharedSteps = m_shared->OpManager().UndoCount();
+        return *m_shared;
+    }
+
+    // Takes back the undo steps of the input.
+    void RestoreSharedSection()
+    {
+        if (m_shared) {
+            while (m_shared->OpManager().UndoCount() > m_sharedSteps)
+                m_shared->OpManager().Undo();
+        }
+    }
+
+    // Closing a project needs the text codecs, which are gone by the time the session ends: the shared one is left
+    // to the end of the process, and its files go with the scratch folder.
+    ~Session() { s_leftOpen = m_sharedWorkspace.release(); }
+
     QString Path(const QString& name) const { return m_scratch.path() + u'/' + name; }
 
     QString NextInputFolder()
@@ -91,10 +117,21 @@ public:
     Workspace& FreshWorkspace()
     {
         m_workspace.reset();
-        QDir(Path(kHome)).removeRecursively();
-        SeedUserFolder();
+        if (!m_sharedWorkspace) {
+            QDir(Path(kHome)).removeRecursively();
+            SeedUserFolder();
+        }
         m_workspace = std::make_unique<Workspace>();
         return *m_workspace;
+    }
+
+    static TKvProject& NewSection(Workspace& workspace, ProjectType type)
+    {
+        const int buildProjectId = workspace.Catalogue().FindOrCreateBuildProject(u"示范路"_s).ID();
+        TKvProject* section = workspace.NewProject({.title = u"A标"_s, .buildProjectId = buildProjectId, .type = type});
+        if (!section)
+            Stop("no new section");
+        return *section;
     }
 
     void CheckNothingOutside() const
@@ -124,7 +161,11 @@ private:
     AgreeingUser m_user;
     UserPromptsScope m_userScope{m_user};
     std::unique_ptr<Workspace> m_workspace;
+    std::unique_ptr<Workspace> m_sharedWorkspace;
+    TKvProject* m_shared = nullptr;
+    int m_sharedSteps = 0;
     int m_folders = 0;
+    static inline Workspace* s_leftOpen = nullptr;
 };
 
 Session& TheSession()
@@ -157,12 +198,12 @@ Workspace& FreshWorkspace()
 
 TKvProject& FreshSection(ProjectType type)
 {
-    Workspace& workspace = FreshWorkspace();
-    const int buildProjectId = workspace.Catalogue().FindOrCreateBuildProject(u"示范路"_s).ID();
-    TKvProject* section = workspace.NewProject({.title = u"A标"_s, .buildProjectId = buildProjectId, .type = type});
-    if (!section)
-        Session::Stop("no new section");
-    return *section;
+    return Session::NewSection(FreshWorkspace(), type);
+}
+
+TKvProject& SharedSection()
+{
+    return TheSession().SharedSection();
 }
 
 void EndInput()
@@ -170,6 +211,7 @@ void EndInput()
     Session& session = TheSession();
     try {
         session.CloseWorkspace();
+        session.RestoreSharedSection();
     } catch (const Error&) {
     }
     session.CheckNothingOutside();

@@ -33,8 +33,12 @@ Workspace& FreshWorkspace();
 // A new section of that type in a construction project of its own, in FreshWorkspace.
 TKvProject& FreshSection(ProjectType type = ProjectType::Bills);
 
-// Closes the workspace of the input, if it has one, and stops the run when anything but the user's folder, the
-// temporary folder and the inputs lies in the scratch folder.
+// A bills section made once for the whole run, for readers that change a project only in undo steps: the steps that an
+// input leaves are taken back when it ends. Far quicker than a fresh section, which takes most of an input's time.
+TKvProject& SharedSection();
+
+// Closes the workspace of the input, if it has one, takes back what it did to the shared section, and stops the run
+// when anything but the user's folder, the temporary folder and the inputs lies in the scratch folder.
 void EndInput();
 
 // Runs the reader over one input. What a damaged file may cause is an Error for the user; anything else, or a file

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     return fuzz::Run([&] {
         const QString path = fuzz::WriteInput(data, size, u"设备.mef"_s);
-        TMEFeeRateData rates(fuzz::FreshSection());
+        TMEFeeRateData rates(fuzz::SharedSection());
         rates.ImportFile(path);
     });
 }

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     return fuzz::Run([&] {
         const QString path = fuzz::WriteInput(data, size, u"算量.XML"_s);
-        TKvProject& section = fuzz::FreshSection();
+        TKvProject& section = fuzz::SharedSection();
         TtzslXMLPort import;
         import.SetProject(section);
         import.SetFileName(path);
