@@ -27,7 +27,7 @@ mkdir "$base/corpus" "$base/findings" "$base/run"
 
 # The checker's quarantine of freed blocks and the stacks it keeps of allocations would count against the limit, which
 # is meant for the readers; and even so a long-lived process creeps towards it. So the campaign runs in a child that
-# is started afresh from time to time, and an input over the limit counts only if it is over it on its own as well.
+# is started afresh from time to time.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16:malloc_context_size=4}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/fuzz/leak-suppressions.txt}
 status=0
@@ -35,11 +35,13 @@ status=0
     -max_total_time="$seconds" "${limits[@]}" -artifact_prefix="$base/findings/" "$base/corpus" "$kept" \
     >"$base/log" 2>&1) || status=$?
 
-for found in "$base"/findings/oom-*; do
-    [[ -e $found ]] || continue
+# A finding counts only if it harms the target when it is given alone. Memory creep aside, the copy of the fuzzer
+# that a reader forks to read an .xls workbook reports what harms it there, though only that copy ends.
+for found in "$base"/findings/*; do
+    [[ -f $found ]] || continue
     if (cd "$base/run" && "$program" "${limits[@]}" "$found" >/dev/null 2>&1); then
-        mkdir -p "$base/findings/alone-within-limit"
-        mv "$found" "$base/findings/alone-within-limit/"
+        mkdir -p "$base/findings/harmless-alone"
+        mv "$found" "$base/findings/harmless-alone/"
     fi
 done
 
