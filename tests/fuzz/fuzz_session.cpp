@@ -26,16 +26,19 @@ const QString kHome = u"home"_s;
 const QString kTemp = u"temp"_s;
 const QString kInputs = u"inputs"_s;
 
-// Agrees to every question, so that a reader goes as far as a file can take it, and types and picks nothing.
+// Agrees to every question and types a name not typed before, so that a reader goes as far as a file can take it;
+// picks no file.
 class AgreeingUser : public UserPrompts
 {
+    int m_names = 0;
+
     Answer ShowMessage(const Message& message) override
     {
         return message.buttons == Buttons::YesNo || message.buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
     }
     bool ShowNotice(const QString&, bool) override { return false; }
     void ShowLongText(const QString&, const QString&) override {}
-    std::optional<QString> AskText(const TextRequest&) override { return {}; }
+    std::optional<QString> AskText(const TextRequest&) override { return u"名称%1"_s.arg(++m_names); }
     std::optional<FileChoice> AskFile(FileAction, const FileRequest&) override { return {}; }
 };
 
@@ -99,11 +102,16 @@ public:
 
     QString Path(const QString& name) const { return m_scratch.path() + u'/' + name; }
 
+    // Empties the inputs folder, which stays the current one, so that a relative path still leads into it.
     QString NextInputFolder()
     {
-        QDir inputs(Path(kInputs));
-        inputs.removeRecursively();
-        inputs.mkpath(u"."_s);
+        const QDir inputs(Path(kInputs));
+        for (const QFileInfo& entry : inputs.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                QFile::remove(entry.filePath());
+        }
         return FreshFolder();
     }
 
