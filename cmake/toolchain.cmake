@@ -24,6 +24,16 @@ if(KOVALT_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Every library is instrumented for coverage; only the fuzz targets link libFuzzer's own main (tests/fuzz/).
+option(KOVALT_FUZZ "Instrument the libraries for the fuzz targets (clang only)" OFF)
+if(KOVALT_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+        -fno-omit-frame-pointer)
+    # The warnings are the g++ build's to enforce; clang's own would only stop the fuzzers from being built.
+    add_compile_options(-Wno-error)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
     # Relative paths let several checkouts share one cache; the rest is what precompiled headers need.

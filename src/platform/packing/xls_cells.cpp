@@ -3,14 +3,20 @@
 #include "platform/packing/compound_stream.h"
 #include "platform/strings.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 
+#include <fcntl.h>
 #include <freexl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kovalt {
 namespace {
@@ -126,9 +132,7 @@ std::optional<std::variant<double, QString>> ValueOf(const FreeXL_CellValue& cel
     }
 }
 
-} // namespace
-
-std::vector<XlsSheet> ReadXlsSheets(const QString& path, const XlsLimits& limits)
+std::vector<XlsSheet> ReadInThisProcess(const QString& path, const XlsLimits& limits)
 {
     const Handle handle = Open(path);
     unsigned int sheetCount = 0;
@@ -161,6 +165,153 @@ std::vector<XlsSheet> ReadXlsSheets(const QString& path, const XlsLimits& limits
         }
     }
     return sheets;
+}
+
+// The library reads past its buffers on some damaged workbooks, such as one with a record longer than the stream that
+// holds it, and so could corrupt the program's memory. The workbook is therefore read in a child process, which hands
+// the cells back through a pipe or says why it refused the file; a child that dies leaves only a damaged file.
+enum class Reply : quint8 { Sheets = 1, Refused = 2 };
+
+QByteArray SheetsReply(const std::vector<XlsSheet>& sheets)
+{
+    QByteArray reply;
+    QDataStream out(&reply, QIODevice::WriteOnly);
+    out << static_cast<quint8>(Reply::Sheets) << static_cast<quint32>(sheets.size());
+    for (const XlsSheet& sheet : sheets) {
+        out << sheet.name << static_cast<quint32>(sheet.cells.size());
+        for (const XlsCell& cell : sheet.cells) {
+            out << qint32(cell.row) << qint32(cell.column) << quint8(cell.value.index());
+            std::visit([&out](const auto& value) { out << value; }, cell.value);
+        }
+    }
+    return reply;
+}
+
+QByteArray RefusalReply(const Error& error)
+{
+    QByteArray reply;
+    QDataStream out(&reply, QIODevice::WriteOnly);
+    out << static_cast<quint8>(Reply::Refused) << error.Message();
+    return reply;
+}
+
+bool WriteAll(int descriptor, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), static_cast<size_t>(bytes.size()));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes = bytes.sliced(written);
+    }
+    return true;
+}
+
+QByteArray ReadAll(int descriptor)
+{
+    QByteArray bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return bytes;
+        bytes.append(buffer, count);
+    }
+}
+
+[[noreturn]] void ReadInChild(int descriptor, const QString& path, const XlsLimits& limits)
+{
+    constexpr int kReplied = 0, kFailed = 1;
+    QByteArray reply;
+    try {
+        reply = SheetsReply(ReadInThisProcess(path, limits));
+    } catch (const Error& error) {
+        reply = RefusalReply(error);
+    } catch (...) {
+        ::_exit(kFailed);
+    }
+    // No destructor or exit handler of the parent's runs here: the child leaves its files and folders alone.
+    ::_exit(WriteAll(descriptor, reply) ? kReplied : kFailed);
+}
+
+std::vector<XlsSheet> ReadReply(const QByteArray& reply, const QString& path)
+{
+    QDataStream in(reply);
+    quint8 kind = 0;
+    in >> kind;
+    if (kind == static_cast<quint8>(Reply::Refused)) {
+        QString message;
+        in >> message;
+        if (in.status() != QDataStream::Ok)
+            ThrowDamaged(path);
+        throw FileError(message);
+    }
+    quint32 sheetCount = 0;
+    in >> sheetCount;
+    if (kind != static_cast<quint8>(Reply::Sheets))
+        ThrowDamaged(path);
+    std::vector<XlsSheet> sheets;
+    for (quint32 index = 0; index < sheetCount && in.status() == QDataStream::Ok; ++index) {
+        XlsSheet& sheet = sheets.emplace_back();
+        quint32 cellCount = 0;
+        in >> sheet.name >> cellCount;
+        for (quint32 number = 0; number < cellCount && in.status() == QDataStream::Ok; ++number) {
+            qint32 row = 0, column = 0;
+            quint8 type = 0;
+            in >> row >> column >> type;
+            XlsCell& cell = sheet.cells.emplace_back(XlsCell{row, column, {}});
+            if (type == 0) {
+                double value = 0;
+                in >> value;
+                cell.value = value;
+            } else {
+                QString text;
+                in >> text;
+                cell.value = std::move(text);
+            }
+        }
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        ThrowDamaged(path);
+    return sheets;
+}
+
+[[noreturn]] void ThrowSystemError(const QString& path, int error)
+{
+    throw FileError(
+        u"无法读取“%1”：%2"_s.arg(QFileInfo(path).fileName(), QString::fromLocal8Bit(std::strerror(error))));
+}
+
+} // namespace
+
+std::vector<XlsSheet> ReadXlsSheets(const QString& path, const XlsLimits& limits)
+{
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0)
+        ThrowSystemError(path, errno);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+        ThrowSystemError(path, error);
+    }
+    if (child == 0) {
+        ::close(pipe[0]);
+        ReadInChild(pipe[1], path, limits);
+    }
+    ::close(pipe[1]);
+    const QByteArray reply = ReadAll(pipe[0]);
+    ::close(pipe[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        ThrowDamaged(path);
+    return ReadReply(reply, path);
 }
 
 } // namespace kovalt

@@ -165,6 +165,9 @@ TEST_F(SheetReading, BadFilesGiveOneMessage)
         {u"random.xls"_s, random, u"损坏"_s},
         {u"text.xls"_s, "编号,名称\n101,总则\n", u"不是有效的Excel文件"_s},
         {u"protected.xls"_s, PasswordProtected(WriteXls(workbook)), u"密码"_s},
+        // The library reads past its buffer on this one, which a fuzz target found: the process that it harms is a
+        // child that does nothing else.
+        {u"overrun.xls"_s, ReadFile(KOVALT_FUZZ_CORPUS "/xls/record-overruns-its-buffer.xls"), u"损坏"_s},
         {u"bomb.xlsx"_s, bomb, u"过大"_s},
         {u"row0.xlsx"_s, Package(SheetPart("<row r=\"0\"><c><v>1</v></c></row>")), u"损坏"_s},
         {u"wide.xls"_s, WriteXls(wide), u"过多"_s},
