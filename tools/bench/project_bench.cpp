@@ -209,6 +209,24 @@ void Run(const Options& options)
 
 const Registration kSuite("project", &Run);
 
+/// Only opening and saving, the work that a file costs.
+void RunFiles(const Options& options)
+{
+    const ScratchHome home(options, u"files-home"_s);
+    const QString fileName = home.KeptFolder().absoluteFilePath(u"reference.zvp"_s);
+    RunInOwnProcess({u"--build"_s, fileName, u"--scale"_s, QString::number(options.scale)});
+    const Settings settings;
+    const UnattendedPrompts prompts;
+    Workspace workspace;
+    TKvProject& project = Open(workspace, fileName);
+    MeasureSaving(workspace, project);
+    workspace.Close(project);
+    MeasureOpening(workspace, fileName);
+    prompts.RequireSilence();
+}
+
+const Registration kFilesSuite("files", &RunFiles);
+
 } // namespace
 
 double PeakMegabytes()

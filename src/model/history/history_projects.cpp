@@ -12,6 +12,8 @@
 
 #include <QFile>
 
+#include <ranges>
+
 namespace kovalt {
 namespace {
 
@@ -119,15 +121,24 @@ void TDMHistoryProjects::AdoptFromInfoPack()
 
 void TDMHistoryProjects::TakeBackups(DateTime now)
 {
-    SetActive(true);
-    const BackedUpSection section = m_section();
-    TakeBackup(Series::Save, section, now);
-    const BackupRecord* newestDaily = m_dailyBackups.GetRecord(m_dailyBackups.RecordCount() - 1);
-    if (!newestDaily || newestDaily->ModifiedTime().Date() != now.Date())
-        TakeBackup(Series::Daily, section, now);
+    CopyBackups(ListBackups(now));
 }
 
-void TDMHistoryProjects::TakeBackup(Series series, const BackedUpSection& section, DateTime now)
+PendingBackups TDMHistoryProjects::ListBackups(DateTime now)
+{
+    SetActive(true);
+    const BackedUpSection section = m_section();
+    PendingBackups pending;
+    ListBackup(Series::Save, section, now, pending);
+    const BackupRecord* newestDaily = m_dailyBackups.GetRecord(m_dailyBackups.RecordCount() - 1);
+    if (!newestDaily || newestDaily->ModifiedTime().Date() != now.Date())
+        ListBackup(Series::Daily, section, now, pending);
+    ApplyUpdates();
+    return pending;
+}
+
+void TDMHistoryProjects::ListBackup(Series series, const BackedUpSection& section, DateTime now,
+                                    PendingBackups& pending)
 {
     const auto& list = series == Series::Save ? m_saveBackups : m_dailyBackups;
     BackupEntry entry;
@@ -135,18 +146,44 @@ void TDMHistoryProjects::TakeBackup(Series series, const BackedUpSection& sectio
         entry = EntryOf(*list.GetRecord(0));
     else
         entry.id = FreeNumber(series);
+    std::optional<BackupEntry> replaced;
+    if (const BackupRecord* listed = m_byId.FindRecord(entry.id))
+        replaced = EntryOf(*listed);
     entry.name = NameOfNumber(entry.id);
     entry.isDaily = series == Series::Daily;
     entry.modifiedTime = now;
     entry.fileDir = RestorePointFolder(section.fileName);
     entry.fileState = FileStateText(true);
-
-    if (!QFile::exists(BackupDescriptionFileName(entry.fileDir)))
-        WriteBackupDescription(entry.fileDir, section.buildProjectPath, section.name);
-    CopyFileSafely(section.fileName, entry.fileDir + entry.name);
     Store(entry);
-    ApplyUpdates();
+    pending.points.push_back({std::move(entry), std::move(replaced)});
+}
+
+void TDMHistoryProjects::CopyBackups(const PendingBackups& pending)
+{
+    const BackedUpSection section = m_section();
+    for (auto point = pending.points.begin(); point != pending.points.end(); ++point) {
+        try {
+            if (!QFile::exists(BackupDescriptionFileName(point->entry.fileDir)))
+                WriteBackupDescription(point->entry.fileDir, section.buildProjectPath, section.name);
+            CopyFileSafely(section.fileName, point->entry.fileDir + point->entry.name);
+        } catch (const Error&) {
+            Withdraw({point, pending.points.end()});
+            SaveInfoPack();
+            throw;
+        }
+    }
     SaveInfoPack();
+}
+
+void TDMHistoryProjects::Withdraw(std::span<const PendingBackups::Point> points)
+{
+    for (const PendingBackups::Point& point : std::views::reverse(points)) {
+        if (point.replaced)
+            Store(*point.replaced);
+        else if (BackupRecord* listed = m_byId.FindRecord(point.entry.id))
+            listed->Delete();
+    }
+    ApplyUpdates();
 }
 
 int TDMHistoryProjects::FreeNumber(Series series) const

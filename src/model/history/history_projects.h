@@ -6,6 +6,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace kovalt {
 
@@ -40,6 +43,18 @@ struct BackedUpSection
     QString buildProjectPath;
 };
 
+/// Restore points that a save has listed and is still to copy. The file holds its own list, so the list goes into the
+/// one write of the file that the restore points then copy.
+struct PendingBackups
+{
+    struct Point
+    {
+        BackupEntry entry;
+        std::optional<BackupEntry> replaced; // the restore point whose number it takes over
+    };
+    std::vector<Point> points;
+};
+
 /// The restore points of a section file: copies of its last five saves, and of the first save on each of five days.
 class TDMHistoryProjects
 {
@@ -52,6 +67,12 @@ public:
 
     /// Copies the section file as it is on disk. Throws FileError; a copy that failed is not listed.
     void TakeBackups(DateTime now = DateTime::Now());
+    /// Lists in the working database the restore points that a save about to be written will copy.
+    PendingBackups ListBackups(DateTime now = DateTime::Now());
+    /// Copies the section file as it is on disk for each. Throws; a copy that failed is no longer listed.
+    void CopyBackups(const PendingBackups& pending);
+    /// Takes the listing back, as when the save failed.
+    void Withdraw(std::span<const PendingBackups::Point> points);
     /// Writes the list to the working database and to the info pack.
     void Flush();
     void ApplyUpdates();
@@ -75,7 +96,7 @@ private:
 
     void RenumberOldDailyBackups();
     void AdoptFromInfoPack();
-    void TakeBackup(Series series, const BackedUpSection& section, DateTime now);
+    void ListBackup(Series series, const BackedUpSection& section, DateTime now, PendingBackups& pending);
     int FreeNumber(Series series) const;
     void Store(const BackupEntry& entry);
     std::vector<BackupEntry> Entries() const;

@@ -8,11 +8,13 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace kovalt {
 
 class ProjectCatalogue;
+struct PendingBackups;
 class SqlDatabase;
 class TKvBillsModule;
 class TKvProject;
@@ -142,7 +144,12 @@ private:
     bool WriteAs(const QString& fileName);
     void RegisterFile();
     bool Written();
-    void TakeRestorePoints();
+    enum class RestorePoints { Take, Without };
+    bool WriteFile(RestorePoints restorePoints);
+    // A failure to list or copy them is logged and told, and leaves the save as it is.
+    std::optional<PendingBackups> ListRestorePoints();
+    void WithdrawRestorePoints(const PendingBackups& backups);
+    void CopyRestorePoints(const std::optional<PendingBackups>& backups);
 
     ProjectCatalogue& m_catalogue;
     QString m_fileName;

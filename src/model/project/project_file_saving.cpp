@@ -57,35 +57,68 @@ bool TKvProjBaseData::SaveArchive()
 
 bool TKvProjBaseData::SaveWithoutRestorePoint()
 {
+    return WriteFile(RestorePoints::Without);
+}
+
+bool TKvProjBaseData::Save()
+{
+    return WriteFile(m_project ? RestorePoints::Take : RestorePoints::Without);
+}
+
+bool TKvProjBaseData::WriteFile(RestorePoints restorePoints)
+{
     if (m_fileHandle == kNoFileHandle)
         return false;
     const auto status = ShowSavingStatus();
     SaveData();
     m_hasUnwrittenData = true;
     Archiver().SetDataVersion(GetAppVersion());
-    if (!SaveArchive())
+    std::optional<PendingBackups> backups;
+    if (restorePoints == RestorePoints::Take)
+        backups = ListRestorePoints();
+    if (!SaveArchive()) {
+        if (backups)
+            WithdrawRestorePoints(*backups);
         return false;
+    }
     RegisterFile();
-    return Written();
+    const bool written = Written();
+    if (restorePoints == RestorePoints::Take)
+        CopyRestorePoints(backups);
+    return written;
 }
 
-bool TKvProjBaseData::Save()
-{
-    const bool saved = SaveWithoutRestorePoint();
-    if (m_project && !m_hasUnwrittenData)
-        TakeRestorePoints();
-    return saved;
-}
-
-void TKvProjBaseData::TakeRestorePoints()
+std::optional<PendingBackups> TKvProjBaseData::ListRestorePoints()
 {
     try {
-        m_project->History().TakeBackups();
-        // The list of restore points is kept in the file itself.
-        if (SaveArchive())
-            return;
+        return m_project->History().ListBackups();
     } catch (const Error& error) {
         LogError(MessageOf(error));
+        return std::nullopt;
+    }
+}
+
+void TKvProjBaseData::WithdrawRestorePoints(const PendingBackups& backups)
+{
+    try {
+        m_project->History().Withdraw(backups.points);
+    } catch (const Error& error) {
+        LogError(MessageOf(error));
+    }
+}
+
+void TKvProjBaseData::CopyRestorePoints(const std::optional<PendingBackups>& backups)
+{
+    try {
+        if (backups) {
+            m_project->History().CopyBackups(*backups);
+            return;
+        }
+    } catch (const Error& error) {
+        LogError(MessageOf(error));
+        // The file must not list a restore point that is not there.
+        if (!SaveArchive())
+            LogError(u"保存还原点失败后未能重写文件[%1]"_s.arg(m_fileName));
     }
     ShowErrorMessage(u"保存还原点失败！"_s);
 }

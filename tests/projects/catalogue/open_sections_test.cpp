@@ -1,7 +1,9 @@
 #include "model/model_fixture.h"
 
+#include "model/history/backup_folders.h"
 #include "model/history/history_projects.h"
 #include "model/project/project_properties.h"
+#include "platform/files.h"
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
 #include "projects/catalogue/summary_reader.h"
@@ -39,6 +41,57 @@ TEST_F(OpenSections, SevenSavesKeepFiveRestorePointsAndOneOfTheDay)
     EXPECT_EQ(Project().History().DailyBackups().RecordCount(), 1);
     for (const QString& file : Project().History().ListBackupFiles())
         EXPECT_TRUE(QFile::exists(file));
+}
+
+// Without the list beside the restore points, all that is known of them is what the file itself lists.
+class OwnRestorePoints : public OpenSections
+{
+protected:
+    void ReopenWithoutInfoPack()
+    {
+        const TKvProjBaseData& file = Project().BaseData();
+        QFile::remove(InfoPackFileName(file.Property().GetBuildProjectName(), file.GetProjectName()));
+        Reopen();
+        Project().History().SetActive(true);
+    }
+
+    QString RestorePoint(const QString& name) const
+    {
+        return RestorePointFolder(Project().BaseData().FileName()) + name;
+    }
+};
+
+TEST_F(OwnRestorePoints, AreListedInTheFileThatTheyCopy)
+{
+    NewProject();
+    Project().Property().SetAuthor(u"甲"_s);
+    Save();
+    const QString fileName = Project().BaseData().FileName();
+    EXPECT_EQ(ReadFile(RestorePoint(u"1.bak"_s)), ReadFile(fileName));
+    EXPECT_EQ(ReadFile(RestorePoint(u"6.bak"_s)), ReadFile(fileName));
+
+    ReopenWithoutInfoPack();
+    ASSERT_EQ(Project().History().SaveBackups().RecordCount(), 1);
+    EXPECT_EQ(Project().History().SaveBackups().GetRecord(0)->Name(), u"1.bak"_s);
+    EXPECT_EQ(Project().History().DailyBackups().RecordCount(), 1);
+}
+
+TEST_F(OwnRestorePoints, ThatCouldNotBeCopiedAreNotListed)
+{
+    NewProject();
+    Save();
+    // The next save backup cannot take the place of a folder.
+    ASSERT_TRUE(QDir().mkpath(RestorePoint(u"2.bak/"_s)));
+    Project().Property().SetAuthor(u"乙"_s);
+    ExpectError(u"保存还原点失败！"_s);
+    Save();
+    VerifyPrompts();
+
+    ReopenWithoutInfoPack();
+    EXPECT_EQ(Project().Property().GetAuthor(), u"乙"_s);
+    ASSERT_EQ(Project().History().SaveBackups().RecordCount(), 1);
+    EXPECT_EQ(Project().History().SaveBackups().GetRecord(0)->Name(), u"1.bak"_s);
+    EXPECT_EQ(Project().History().DailyBackups().RecordCount(), 1);
 }
 
 TEST_F(OpenSections, TheFileGivesTheSummaryThatTheSaveWrote)
