@@ -160,8 +160,9 @@ TEST_F(ExcelImport, BadWorkbooksLeaveTheProjectAsItWas)
     const auto refused = [this](const QString& path) {
         const PeakMemoryGrowth memory;
         EXPECT_FALSE(Import(path));
-        if constexpr (PeakMemoryGrowth::kTellsTheProgramsNeed)
+        if constexpr (PeakMemoryGrowth::kTellsTheProgramsNeed) {
             EXPECT_LT(memory.Megabytes(), kMaxGrowthMb) << path.toStdString();
+        }
     };
     ExpectWarning(ExcelFormatWarning());
     refused(headless);

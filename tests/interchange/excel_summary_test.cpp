@@ -123,8 +123,9 @@ TEST_F(SummaryImport, TableWithoutItsHeaderChangesNothing)
     ExpectWarning(ExcelFormatWarning());
     const PeakMemoryGrowth memory;
     EXPECT_FALSE(ImportExcelFile(Project(), path, ExcelLayout::Bills08_1));
-    if constexpr (PeakMemoryGrowth::kTellsTheProgramsNeed)
+    if constexpr (PeakMemoryGrowth::kTellsTheProgramsNeed) {
         EXPECT_LT(memory.Megabytes(), 100);
+    }
     EXPECT_EQ(Outline(), before);
 }
 

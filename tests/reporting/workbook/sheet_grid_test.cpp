@@ -184,8 +184,9 @@ TEST_F(SheetReading, BadFilesGiveOneMessage)
             EXPECT_TRUE(error.Message().contains(name) && error.Message().contains(reason))
                 << error.Message().toStdString();
         }
-        if constexpr (PeakMemoryGrowth::kTellsTheProgramsNeed)
+        if constexpr (PeakMemoryGrowth::kTellsTheProgramsNeed) {
             EXPECT_LT(memory.Megabytes(), kMaxGrowthMb);
+        }
     }
 }
 
