@@ -126,12 +126,15 @@ TEST_F(MeteringWindows, TheResultShowsTheConflictAndTheSections)
     Run(u"actnGatherDsData");
 }
 
-TEST_F(MeteringWindows, TheJsonExportAddsItsExtension)
+TEST_F(MeteringWindows, TheJsonExportStartsInTheInterfaceFolderAndAddsItsExtension)
 {
     const QString fileName = QDir(GetAppPath()).filePath(u"清单"_s);
     ExpectFileDialog(fileName);
     Run(u"actnExpJSON_BillGLJQty");
     EXPECT_EQ(ReadFile(fileName + u".json"_s), "[]\r\n");
+    const QString folder = QDir(GetAppPath()).filePath(u"UserData/接口"_s);
+    EXPECT_EQ(QDir(LastFileRequest().folder).absolutePath(), folder);
+    EXPECT_TRUE(QDir(folder).exists());
 }
 
 } // namespace
