@@ -91,6 +91,14 @@ TBuildLoanForm::TBuildLoanForm(TKvProject& project, QWidget* parent)
     m_loan.Snapshot();
     connect(&m_loan, &TBuildLoanDM::BankInterestChanged, this,
             [this](double sum) { m_interest->setText(u"利息合计(元)：%1 "_s.arg(FloatToStr(sum))); });
+    // Fresh years are there to be filled in, once the edit of the bank that made them has closed.
+    connect(
+        &m_loan, &TBuildLoanDM::YearsRebuilt, this,
+        [this] {
+            m_years->SetCurrentCol(kYearNameCol);
+            m_years->setFocus();
+        },
+        Qt::QueuedConnection);
 
     auto* grids = new QSplitter(Qt::Vertical);
     grids->setChildrenCollapsible(false);

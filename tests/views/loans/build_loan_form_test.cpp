@@ -112,9 +112,11 @@ TEST_F(LoanDialog, YearHintShowsOnlyWhileTheBankHasNoYears)
         PressOn(years);
         EXPECT_EQ(years.toolTip(), QString::fromUtf16(kYearHint));
 
-        // Enter on the years makes them, and the hint has done its work.
+        // Enter on the years makes them, the hint has done its work, and the first year waits for its figures.
         TypeInCell(form.zgProjInfo(), 0, u"Years", u"2"_s);
         EXPECT_EQ(years.toolTip(), QString());
+        EXPECT_TRUE(years.hasFocus());
+        EXPECT_EQ(years.Selection().Current(), CellOf(years, 0, u"YearName"));
         PressOn(years);
         EXPECT_EQ(years.toolTip(), QString());
 
