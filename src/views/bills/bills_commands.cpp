@@ -47,12 +47,6 @@ Work OnProject(void (*work)(TKvProject&))
     return [work](ProjectFrame& frame) { work(frame.Project()); };
 }
 
-/// "%1" stands for 清单 or 分项.
-std::function<QString(ProjectFrame&)> WithItemCaption(const QString& pattern)
-{
-    return [pattern](ProjectFrame& frame) { return pattern.arg(frame.Project().GetItemCaption()); };
-}
-
 bool OnBill(ProjectFrame& frame)
 {
     return OnBillsPage(frame) && frame.Project().BillsData().GetCurrentBill();
