@@ -1,0 +1,53 @@
+#include "shell/app_fixture.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace kovalt {
+namespace {
+
+class MainMenus : public AppFixture
+{
+protected:
+    QMenu& Menu(const QString& title) const
+    {
+        for (QAction* action : MainWindow().menuBar()->actions()) {
+            if (action->menu() && action->text() == title)
+                return *action->menu();
+        }
+        throw std::logic_error("no menu " + title.toStdString());
+    }
+
+    static QMenu& SubMenu(QMenu& menu, const QString& title)
+    {
+        for (QAction* action : menu.actions()) {
+            if (action->menu() && action->text() == title)
+                return *action->menu();
+        }
+        throw std::logic_error("no sub-menu " + title.toStdString());
+    }
+
+    /// As the menu shows them when it opens.
+    static QStringList Shown(QMenu& menu)
+    {
+        Settle();
+        emit menu.aboutToShow();
+        QStringList captions;
+        for (const QAction* action : menu.actions()) {
+            if (action->isVisible() && !action->isSeparator())
+                captions << action->text();
+        }
+        return captions;
+    }
+};
+
+TEST_F(MainMenus, VatAdjustmentAndFixedRestorePointsHaveTheirItems)
+{
+    NewProject();
+    EXPECT_TRUE(Shown(Menu(u"计算(&L)"_s)).contains(u"调整营改增"_s));
+    const QStringList restoring = Shown(SubMenu(Menu(u"文件(&F)"_s), u"数据还原"_s));
+    EXPECT_EQ(restoring.indexOf(u"保存并设置固定还原点"_s), restoring.indexOf(u"清理还原点..."_s) - 1);
+}
+
+} // namespace
+} // namespace kovalt
