@@ -49,5 +49,19 @@ TEST_F(MainMenus, VatAdjustmentAndFixedRestorePointsHaveTheirItems)
     EXPECT_EQ(restoring.indexOf(u"保存并设置固定还原点"_s), restoring.indexOf(u"清理还原点..."_s) - 1);
 }
 
+TEST_F(MainMenus, SheetsOfAWholeConstructionProjectAreOfferedOnlyBesideTheManager)
+{
+    const QStringList sheets = {u"总工程项目清单预算汇总表"_s, u"总工程量清单单价汇总表"_s};
+    const auto offered = [this, &sheets] {
+        const QStringList shown = Shown(Menu(u"造价审查(&G)"_s));
+        return std::ranges::count_if(sheets, [&shown](const QString& sheet) { return shown.contains(sheet); });
+    };
+    EXPECT_EQ(offered(), 2);
+    NewProject();
+    EXPECT_EQ(offered(), 0);
+    Run(u"actnManageProjects");
+    EXPECT_EQ(offered(), 2);
+}
+
 } // namespace
 } // namespace kovalt
