@@ -1,5 +1,7 @@
 #include "views/bills/bills_commands.h"
 
+#include "foundation/settings/config_info.h"
+#include "libraries/bills/bills_lib.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/page/bill_entry.h"
 #include "model/bills/page/bill_links.h"
@@ -24,6 +26,8 @@
 #include "views/bills/library/bills_lib_view.h"
 #include "views/common/command_conditions.h"
 #include "views/common/command_table.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -184,6 +188,21 @@ bool CanReplaceBillTexts(ProjectFrame& frame)
            !TextsOfBill(project, *project.BillsData().GetCurrentBill()).code.isEmpty();
 }
 
+/// The first standard list of the project's kind, whose items carry the guideline's bills-budget marks.
+QString GuidelineList(const TKvProject& project)
+{
+    const QStringList lists = GetConfigInfo().GetStandardLibs(project.GetProjTypeName());
+    return lists.isEmpty() || !QFileInfo::exists(lists.first()) ? QString() : lists.first();
+}
+
+void MarkBudgetItems(ProjectFrame& frame)
+{
+    TBillsLibData library;
+    library.SetFileName(GuidelineList(frame.Project()));
+    library.Open();
+    UpdateAllIsQDYS(frame.Project(), library);
+}
+
 void ClearZeroBillsCommand(ProjectFrame& frame)
 {
     ShowZeroBills(frame.Project(), ZeroBillsScan::CleanUp, ShowWhen::Always, &frame.Widget(),
@@ -224,6 +243,13 @@ void AddToolCommands(CommandTable& commands)
                  if (ShowReferencePriceDialog(frame.Project(), frame.GetWorkspace().Catalogue(), &frame.Widget()))
                      BillsOf(frame).SetShowLimitedPrice(frame.Project().Property().GetDisLimitedPrice());
              }},
+        {.id = u"actnAutoIsQDYS",
+         .caption = u"根据指南标准勾选清单预算标记"_s,
+         .enabled =
+             [](ProjectFrame& frame) {
+                 return OnBillsPage(frame) && IsEditable(frame) && !GuidelineList(frame.Project()).isEmpty();
+             },
+         .run = MarkBudgetItems},
         {.id = u"actnBatchReplaceBillsInfo",
          .caption = u"批量替换清单数据"_s,
          .enabled = CanReplaceBillTexts,

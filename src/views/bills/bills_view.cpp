@@ -177,7 +177,7 @@ void TKvBillsView::AttachContextMenu()
         u"actnGridCut", u"actnGridCopy", u"actnCopyBills", u"actnGridPaste", u"actnGridRemapedPaste", kSeparator,
         u"actnShowExprsDlg", u"actnBuildLoan", u"actnCalcCurBill", u"actnRenumberCode", u"actnRenumberAllCode", kSeparator,
         u"actnClearCurRationsQuantity", u"actnClearEmptyRation", u"actnClearZeroBills", u"actnCreateRelateBill",
-        u"actnRelateBill", u"actnShowBillsTemplate", u"actnSaveBillsTemplate", u"actnBatchReplaceBillsInfo", u"actnXXCur",
+        u"actnRelateBill", u"actnShowBillsTemplate", u"actnSaveBillsTemplate", u"actnBatchReplaceBillsInfo", u"actnAutoIsQDYS", u"actnXXCur",
         kSeparator, u"actnImpBlock", u"actnExpBlock", u"actnExpBlockToLib", u"actnExpExcel", u"actnImpExcel", u"actnUpdateExcel",
         kSeparator,
         u"actnBatchExpBlocksToLib",
