@@ -16,6 +16,7 @@
 #include "views/bills/dialogs/auto_code_form.h"
 #include "views/bills/dialogs/batch_replace_bills_form.h"
 #include "views/bills/dialogs/bills_template_form.h"
+#include "views/bills/dialogs/compare_source_form.h"
 #include "views/bills/dialogs/concrete_form.h"
 #include "views/bills/dialogs/recycle_bin_form.h"
 #include "views/bills/dialogs/reference_price_form.h"
@@ -175,7 +176,18 @@ void AddFigureCommands(CommandTable& commands)
          .caption = u"清空本分项定额工程量"_s,
          .captionNow = WithItemCaption(u"清空本%1定额工程量"_s),
          .run = OnProject(ClearRationQuantitiesOfCurrentBill)},
-        {.id = u"actnClearCompareData", .caption = u"清空对照项目数据"_s, .run = OnProject(ClearComparison)},
+        {.id = u"actnSelectCompareProj",
+         .caption = u"选择对照项目"_s,
+         .enabled = OnBillsPage,
+         .visible = IsNoBillsProject,
+         .run = ShowCompareSource},
+        {.id = u"actnClearCompareData",
+         .caption = u"清空对照项目数据"_s,
+         .run =
+             [](ProjectFrame& frame) {
+                 ClearComparison(frame.Project());
+                 BillsOf(frame).SetShowComparison(false);
+             }},
         {.id = u"actnShowConcrete", .caption = u"混凝土需计拌和量"_s, .run = ShowConcreteForm},
     });
 }
