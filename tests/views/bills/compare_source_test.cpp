@@ -24,10 +24,10 @@ class CompareSource : public AppFixture
 protected:
     struct Figures
     {
-        QString code, name, quantity, price;
+        QString code, name, quantity, amount;
     };
 
-    /// A bill at the end of the first part, priced by its 经济指标. Gives its ID.
+    /// A bill at the end of the first part, priced by its amount. Gives its ID.
     int AddPartBill(const Figures& figures) const
     {
         TKvProject& project = Project();
@@ -39,7 +39,7 @@ protected:
         EnterBillText(*bill, u"Code", u"编号"_s, figures.code);
         EnterBillText(*bill, u"Name", u"名称"_s, figures.name);
         EnterBillText(*bill, u"DesignQuantity", u"设计数量"_s, figures.quantity);
-        EnterBillText(*bill, u"DesignPrice", u"经济指标"_s, figures.price);
+        EnterBillText(*bill, u"TotalPrice", u"金额"_s, figures.amount);
         return bill->ID();
     }
 
@@ -76,12 +76,14 @@ protected:
 TEST_F(CompareSource, TheChosenProjectStandsBesideTheBillsWithTheChangeInPerCent)
 {
     NewProject(ProjectType::Budget, u"原报"_s);
-    AddPartBill({u"191"_s, u"便道养护"_s, u"10"_s, u"100"_s});
+    AddPartBill({u"191"_s, u"便道养护"_s, u"10"_s, u"1000"_s});
     AddPartBill({u"192"_s, u"临时码头"_s, u"0"_s, u"0"_s});
+    Run(u"actnCalculate");
     NewProject(ProjectType::Budget, u"审核"_s);
-    const int same = AddPartBill({u"191"_s, u"便道养护"_s, u"12"_s, u"110"_s});
-    const int fromZero = AddPartBill({u"192"_s, u"临时码头"_s, u"5"_s, u"100"_s});
+    const int same = AddPartBill({u"191"_s, u"便道养护"_s, u"12"_s, u"1320"_s});
+    const int fromZero = AddPartBill({u"192"_s, u"临时码头"_s, u"5"_s, u"500"_s});
     const int added = AddPartBill({u"193"_s, u"临时电力"_s, u"1"_s, u"100"_s});
+    Run(u"actnCalculate");
     EXPECT_FALSE(ComparisonShown());
 
     Run(u"actnSelectCompareProj");
@@ -97,8 +99,10 @@ TEST_F(CompareSource, TheChosenProjectStandsBesideTheBillsWithTheChangeInPerCent
     EXPECT_EQ(Bill(same).SourceUnitPrice(), 100);
     EXPECT_EQ(Bill(same).QuantityPercent(), 20);
     EXPECT_EQ(Bill(same).UnitPricePercent(), 10);
-    // Nothing is a change against nothing.
-    EXPECT_EQ(Bill(fromZero).SourceQuantity(), 0);
+    const TWQGrid& grid = View<TKvBillsView>().Grid();
+    EXPECT_EQ(CellText(grid, FindRow(grid, u"Code", u"191"_s), u"QuantityPercent"), u"20.00"_s);
+    // A counterpart's 0 is no figure, and nothing changes against it.
+    EXPECT_TRUE(Bill(fromZero).IsNull(TKvBillsRecord::Col::SourceQuantity));
     EXPECT_TRUE(Bill(fromZero).IsNull(TKvBillsRecord::Col::QuantityPercent));
     EXPECT_TRUE(Bill(added).IsNull(TKvBillsRecord::Col::SourceQuantity));
     EXPECT_EQ(Caption(u"actnUndo"), u"撤销[选择对照项目]"_s);

@@ -16,8 +16,6 @@ namespace {
 
 using Col = TKvBillsRecord::Col;
 
-constexpr int kPercentDigits = 2;
-
 bool SameText(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -55,8 +53,11 @@ private:
     {
         if (compared == 0)
             return std::nullopt;
-        return RoundToDigits((own - compared) / compared * 100, kPercentDigits);
+        return RoundToDigits((own - compared) / compared * 100, kComparisonPercentDecimals);
     }
+
+    /// The counterpart's 0 is no figure to compare with, and shows as blank as the bill's own 0 does.
+    static std::optional<double> Given(double figure) { return figure == 0 ? std::nullopt : std::optional(figure); }
 
     static void Store(TKvBillsRecord& record, DecimalColumn column, std::optional<double> value)
     {
@@ -77,8 +78,8 @@ private:
         }
         const double quantity = counterpart->GetCalcQuantity();
         const double unitPrice = counterpart->GetCalcUnitPrice();
-        record.SetSourceQuantity(quantity);
-        record.SetSourceUnitPrice(unitPrice);
+        Store(record, Col::SourceQuantity, Given(quantity));
+        Store(record, Col::SourceUnitPrice, Given(unitPrice));
         Store(record, Col::QuantityPercent, PercentAbove(bill.GetCalcQuantity(), quantity));
         Store(record, Col::UnitPricePercent, PercentAbove(bill.GetCalcUnitPrice(), unitPrice));
     }
@@ -100,7 +101,9 @@ void LoadComparisonSource(TKvProject& project, const TKvBillsTree& source)
 bool HasComparisonSource(const TKvProject& project)
 {
     const auto& bills = project.BillsModule().lmsBills().Records();
-    return std::ranges::any_of(bills, [](const TKvBillsRecord& bill) { return !bill.IsNull(Col::SourceQuantity); });
+    return std::ranges::any_of(bills, [](const TKvBillsRecord& bill) {
+        return !bill.IsNull(Col::SourceQuantity) || !bill.IsNull(Col::SourceUnitPrice);
+    });
 }
 
 } // namespace kovalt
