@@ -41,6 +41,13 @@ protected:
     }
 };
 
+TEST_F(MainMenus, SaveAsFollowsSave)
+{
+    NewProject();
+    const QStringList file = Shown(Menu(u"文件(&F)"_s));
+    EXPECT_EQ(file.indexOf(u"另存为"_s), file.indexOf(u"保存"_s) + 1);
+}
+
 TEST_F(MainMenus, VatAdjustmentAndFixedRestorePointsHaveTheirItems)
 {
     NewProject();

@@ -51,7 +51,7 @@ void AddList(QMenu& menu, std::function<std::vector<ListEntry>()> entries)
 void FillFileMenu(TKvMainForm& window, QMenu& menu)
 {
     CommandTable& commands = window.Commands();
-    commands.Fill(menu, {u"actnNew", u"actnSave", u"actnSaveAllProjects"});
+    commands.Fill(menu, {u"actnNew", u"actnSave", u"actnSaveAs", u"actnSaveAllProjects"});
     menu.addSeparator();
     AddSubMenu(commands, menu, u"导入"_s,
                {u"actnImport", u"actnImportBP", u"actnImportNewGLJ", u"actnImportExcelFile", u"actnImportCSV",
