@@ -48,16 +48,20 @@ private:
         return nullptr;
     }
 
-    /// How many per cent `own` lies above `compared`.
-    static std::optional<double> PercentAbove(double own, double compared)
+    /// The counterpart's figure; its 0 is none, and shows as blank as the bill's own 0 does.
+    static std::optional<double> FigureOf(const TKvBillsItem* counterpart, double (TKvBillsItem::*figure)() const)
     {
-        if (compared == 0)
-            return std::nullopt;
-        return RoundToDigits((own - compared) / compared * 100, kComparisonPercentDecimals);
+        const double value = counterpart ? (counterpart->*figure)() : 0;
+        return value == 0 ? std::nullopt : std::optional(value);
     }
 
-    /// The counterpart's 0 is no figure to compare with, and shows as blank as the bill's own 0 does.
-    static std::optional<double> Given(double figure) { return figure == 0 ? std::nullopt : std::optional(figure); }
+    /// How many per cent `own` lies above `compared`.
+    static std::optional<double> PercentAbove(double own, std::optional<double> compared)
+    {
+        if (!compared)
+            return std::nullopt;
+        return RoundToDigits((own - *compared) / *compared * 100, kComparisonPercentDecimals);
+    }
 
     static void Store(TKvBillsRecord& record, DecimalColumn column, std::optional<double> value)
     {
@@ -70,16 +74,10 @@ private:
     static void Fill(TKvBillsItem& bill, const TKvBillsItem* counterpart)
     {
         TKvBillsRecord& record = bill.Record();
-        if (!counterpart) {
-            for (const auto column :
-                 {Col::SourceQuantity, Col::SourceUnitPrice, Col::QuantityPercent, Col::UnitPricePercent})
-                record.Clear(column);
-            return;
-        }
-        const double quantity = counterpart->GetCalcQuantity();
-        const double unitPrice = counterpart->GetCalcUnitPrice();
-        Store(record, Col::SourceQuantity, Given(quantity));
-        Store(record, Col::SourceUnitPrice, Given(unitPrice));
+        const std::optional<double> quantity = FigureOf(counterpart, &TKvBillsItem::GetCalcQuantity);
+        const std::optional<double> unitPrice = FigureOf(counterpart, &TKvBillsItem::GetCalcUnitPrice);
+        Store(record, Col::SourceQuantity, quantity);
+        Store(record, Col::SourceUnitPrice, unitPrice);
         Store(record, Col::QuantityPercent, PercentAbove(bill.GetCalcQuantity(), quantity));
         Store(record, Col::UnitPricePercent, PercentAbove(bill.GetCalcUnitPrice(), unitPrice));
     }
