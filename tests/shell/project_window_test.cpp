@@ -84,12 +84,15 @@ TEST_F(ProjectWindowTest, CaptionsFollowTheKindOfProject)
     EXPECT_TRUE(Items(Window().SideBars().PageBar()).startsWith(u"[清单] 工料机 费率"));
     EXPECT_EQ(Items(Window().SideBars().DetailBar()), u"[定额计算] 清单工料 费用组成"_s);
     EXPECT_EQ(Caption(u"actnShowBillsLib"), u"清单范本"_s);
+    EXPECT_EQ(Caption(u"actnFillDrawingQuantityToBillsQuantity"), u"填清单工程量"_s);
 
     NewProject(ProjectType::Budget, u"B段"_s).BaseData().SetProjectName(u"C段"_s);
     EXPECT_EQ(Window().windowTitle(), u"预算项目 - 示范路 - C段"_s);
     EXPECT_TRUE(Items(Window().SideBars().PageBar()).startsWith(u"[造价书] 工料机 费率"));
     EXPECT_EQ(Items(Window().SideBars().DetailBar()), u"[定额计算] 分项工料 费用组成"_s);
     EXPECT_EQ(Caption(u"actnShowBillsLib"), u"项目表"_s);
+    EXPECT_EQ(Caption(u"actnFillDrawingQuantityToBillsQuantity"), u"填分项工程量"_s);
+    EXPECT_EQ(Caption(u"actnAddDrawingQuantityToBillsQuantity"), u"加分项工程量"_s);
 }
 
 TEST_F(ProjectWindowTest, PriceDifferencePageLeavesNoSideItemDown)

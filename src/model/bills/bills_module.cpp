@@ -8,6 +8,7 @@
 #include "model/bills/editing/change_rules.h"
 #include "model/bills/editing/text_rules.h"
 #include "model/bills/editing/undo_repair.h"
+#include "model/bills/page/comparison_source.h"
 #include "model/formulas/bill_formulas.h"
 #include "model/formulas/formula_functions.h"
 #include "model/project/digit_manager.h"
@@ -193,10 +194,14 @@ void TKvBillsModule::RefreshFlags()
 void TKvBillsModule::ApplyDisplayFormats()
 {
     const TKvDigitManager& digits = Project().Digits();
-    for (const int column : {Col::Quantity, Col::Quantity2, Col::DesignQuantity, Col::DesignQuantity2})
+    for (const int column :
+         {Col::Quantity, Col::Quantity2, Col::DesignQuantity, Col::DesignQuantity2, Col::SourceQuantity})
         m_view.GetColumn(column)->SetDisplayFormat(digits.GetDisplayFormat(Digit::BillQuantity));
-    for (const int column : std::initializer_list<int>{Col::UnitPrice, Col::DesignPrice, Col::TenderUnitPrice})
+    for (const int column :
+         std::initializer_list<int>{Col::UnitPrice, Col::DesignPrice, Col::TenderUnitPrice, Col::SourceUnitPrice})
         m_view.GetColumn(column)->SetDisplayFormat(digits.GetDisplayFormat(Digit::UnitPrice));
+    for (const int column : {Col::QuantityPercent, Col::UnitPricePercent})
+        m_view.GetColumn(column)->SetDisplayFormat(TKvDigitManager::GetDisplayFormat(kComparisonPercentDecimals));
     for (const Side side : {Side::Budget, Side::Tender}) {
         TlmViewColumn& column = *m_view.GetColumn(Col::TotalPrice[side]);
         column.SetDisplayFormat(digits.GetDisplayFormat(Digit::TotalPrice, NumberStyle::Thousands));

@@ -51,7 +51,7 @@ void AddList(QMenu& menu, std::function<std::vector<ListEntry>()> entries)
 void FillFileMenu(TKvMainForm& window, QMenu& menu)
 {
     CommandTable& commands = window.Commands();
-    commands.Fill(menu, {u"actnNew", u"actnSave", u"actnSaveAllProjects"});
+    commands.Fill(menu, {u"actnNew", u"actnSave", u"actnSaveAs", u"actnSaveAllProjects"});
     menu.addSeparator();
     AddSubMenu(commands, menu, u"导入"_s,
                {u"actnImport", u"actnImportBP", u"actnImportNewGLJ", u"actnImportExcelFile", u"actnImportCSV",
@@ -67,9 +67,9 @@ void FillFileMenu(TKvMainForm& window, QMenu& menu)
                {u"actnOwnerExport", u"actnOwnerImport", kSeparator, u"actnBidderImport", u"actnBidderExport"});
     commands.Fill(menu,
                   {kSeparator, u"actnProjectProporties", u"actnSetPassword", u"actnReports", kSeparator, u"actnClose"});
-    AddSubMenu(
-        commands, menu, u"数据还原"_s,
-        {u"actnHistoryProjects", u"actnFileRecycleBin", kSeparator, u"actnBackUpManager", u"actnNodeRecycleBin"});
+    AddSubMenu(commands, menu, u"数据还原"_s,
+               {u"actnHistoryProjects", u"actnFileRecycleBin", kSeparator, u"actnSaveRestore", u"actnBackUpManager",
+                u"actnNodeRecycleBin"});
     commands.Fill(menu, {u"actnGatherProjects", u"actnAuditProject", u"actnBidGrade", kSeparator, u"actnGatherDsData"});
     menu.addSeparator();
     AddList(menu, [&window] {
@@ -96,7 +96,8 @@ void FillEditMenu(TKvMainForm& window, QMenu& menu)
 void FillCalculationMenu(TKvMainForm& window, QMenu& menu)
 {
     window.Commands().Fill(menu, {u"actnExecFT", u"actnCancelFT", u"actnCancelAllFT", kSeparator, u"actnShowTender",
-                                  kSeparator, u"actnCalcAllGLJ", u"actnCalculateXS", kSeparator, u"actnCalculate"});
+                                  kSeparator, u"actnCalcAllGLJ", u"actnCalculateXS", u"actnYGZ", kSeparator,
+                                  u"actnCalculate"});
 }
 
 void FillReviewMenu(TKvMainForm& window, QMenu& menu)

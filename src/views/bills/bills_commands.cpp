@@ -1,5 +1,7 @@
 #include "views/bills/bills_commands.h"
 
+#include "foundation/settings/config_info.h"
+#include "libraries/bills/bills_lib.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/page/bill_entry.h"
 #include "model/bills/page/bill_links.h"
@@ -14,6 +16,7 @@
 #include "views/bills/dialogs/auto_code_form.h"
 #include "views/bills/dialogs/batch_replace_bills_form.h"
 #include "views/bills/dialogs/bills_template_form.h"
+#include "views/bills/dialogs/compare_source_form.h"
 #include "views/bills/dialogs/concrete_form.h"
 #include "views/bills/dialogs/recycle_bin_form.h"
 #include "views/bills/dialogs/reference_price_form.h"
@@ -24,6 +27,8 @@
 #include "views/bills/library/bills_lib_view.h"
 #include "views/common/command_conditions.h"
 #include "views/common/command_table.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -45,12 +50,6 @@ TKvBillsView& BillsOf(ProjectFrame& frame)
 Work OnProject(void (*work)(TKvProject&))
 {
     return [work](ProjectFrame& frame) { work(frame.Project()); };
-}
-
-/// "%1" stands for 清单 or 分项.
-std::function<QString(ProjectFrame&)> WithItemCaption(const QString& pattern)
-{
-    return [pattern](ProjectFrame& frame) { return pattern.arg(frame.Project().GetItemCaption()); };
 }
 
 bool OnBill(ProjectFrame& frame)
@@ -177,7 +176,18 @@ void AddFigureCommands(CommandTable& commands)
          .caption = u"清空本分项定额工程量"_s,
          .captionNow = WithItemCaption(u"清空本%1定额工程量"_s),
          .run = OnProject(ClearRationQuantitiesOfCurrentBill)},
-        {.id = u"actnClearCompareData", .caption = u"清空对照项目数据"_s, .run = OnProject(ClearComparison)},
+        {.id = u"actnSelectCompareProj",
+         .caption = u"选择对照项目"_s,
+         .enabled = OnBillsPage,
+         .visible = IsNoBillsProject,
+         .run = ShowCompareSource},
+        {.id = u"actnClearCompareData",
+         .caption = u"清空对照项目数据"_s,
+         .run =
+             [](ProjectFrame& frame) {
+                 ClearComparison(frame.Project());
+                 BillsOf(frame).SetShowComparison(false);
+             }},
         {.id = u"actnShowConcrete", .caption = u"混凝土需计拌和量"_s, .run = ShowConcreteForm},
     });
 }
@@ -188,6 +198,21 @@ bool CanReplaceBillTexts(ProjectFrame& frame)
     const ProjectType type = project.GetProjType();
     return OnBill(frame) && IsEditable(frame) && (type == ProjectType::Bills || type == ProjectType::BillsBudget) &&
            !TextsOfBill(project, *project.BillsData().GetCurrentBill()).code.isEmpty();
+}
+
+/// The first standard list of the project's kind, whose items carry the guideline's bills-budget marks.
+QString GuidelineList(const TKvProject& project)
+{
+    const QStringList lists = GetConfigInfo().GetStandardLibs(project.GetProjTypeName());
+    return lists.isEmpty() || !QFileInfo::exists(lists.first()) ? QString() : lists.first();
+}
+
+void MarkBudgetItems(ProjectFrame& frame)
+{
+    TBillsLibData library;
+    library.SetFileName(GuidelineList(frame.Project()));
+    library.Open();
+    UpdateAllIsQDYS(frame.Project(), library);
 }
 
 void ClearZeroBillsCommand(ProjectFrame& frame)
@@ -230,6 +255,13 @@ void AddToolCommands(CommandTable& commands)
                  if (ShowReferencePriceDialog(frame.Project(), frame.GetWorkspace().Catalogue(), &frame.Widget()))
                      BillsOf(frame).SetShowLimitedPrice(frame.Project().Property().GetDisLimitedPrice());
              }},
+        {.id = u"actnAutoIsQDYS",
+         .caption = u"根据指南标准勾选清单预算标记"_s,
+         .enabled =
+             [](ProjectFrame& frame) {
+                 return OnBillsPage(frame) && IsEditable(frame) && !GuidelineList(frame.Project()).isEmpty();
+             },
+         .run = MarkBudgetItems},
         {.id = u"actnBatchReplaceBillsInfo",
          .caption = u"批量替换清单数据"_s,
          .enabled = CanReplaceBillTexts,

@@ -7,6 +7,7 @@
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_module.h"
 #include "model/bills/page/bill_entry.h"
+#include "model/bills/page/comparison_source.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
@@ -72,6 +73,7 @@ TKvBillsView::TKvBillsView(ProjectFrame& frame, QWidget* parent)
     DescribeEditSteps();
     AttachContextMenu();
     SetShowEnglish(GetConfigInfo().GetUseEnglish());
+    SetShowComparison(HasComparisonSource(Project()));
 
     m_bar = new ExpressionBar(*m_adapter, frame.Commands().Action(u"actnShowExprsDlg"), this);
     new BillsWatcher(
@@ -177,7 +179,7 @@ void TKvBillsView::AttachContextMenu()
         u"actnGridCut", u"actnGridCopy", u"actnCopyBills", u"actnGridPaste", u"actnGridRemapedPaste", kSeparator,
         u"actnShowExprsDlg", u"actnBuildLoan", u"actnCalcCurBill", u"actnRenumberCode", u"actnRenumberAllCode", kSeparator,
         u"actnClearCurRationsQuantity", u"actnClearEmptyRation", u"actnClearZeroBills", u"actnCreateRelateBill",
-        u"actnRelateBill", u"actnShowBillsTemplate", u"actnSaveBillsTemplate", u"actnBatchReplaceBillsInfo", u"actnXXCur",
+        u"actnRelateBill", u"actnShowBillsTemplate", u"actnSaveBillsTemplate", u"actnBatchReplaceBillsInfo", u"actnAutoIsQDYS", u"actnXXCur",
         kSeparator, u"actnImpBlock", u"actnExpBlock", u"actnExpBlockToLib", u"actnExpExcel", u"actnImpExcel", u"actnUpdateExcel",
         kSeparator,
         u"actnBatchExpBlocksToLib",
@@ -352,6 +354,12 @@ void TKvBillsView::SetShowEnglish(bool show)
 {
     for (const QStringView field : {u"EnglishName", u"EnglishUnits"})
         (*m_adapter)[field].SetVisible(show && Project().IsBillsProject());
+}
+
+void TKvBillsView::SetShowComparison(bool show)
+{
+    for (const QStringView field : {u"SourceQuantity", u"SourceUnitPrice", u"QuantityPercent", u"UnitPricePercent"})
+        (*m_adapter)[field].SetVisible(show);
 }
 
 void TKvBillsView::HidePriceLimitColumns()

@@ -40,6 +40,8 @@ public:
     void SetShowZeroUnitPrice(bool show);
     void SetShowLimitedPrice(bool show);
     void SetShowEnglish(bool show);
+    /// The four columns of the comparison project.
+    void SetShowComparison(bool show);
     void HidePriceLimitColumns();
 
     /// Lets the user build a formula for the current bill's amount, and stores it.

@@ -3,6 +3,8 @@
 #include "model/project/project.h"
 #include "views/common/project_frame.h"
 
+#include <functional>
+
 // What the commands of several areas ask before they are offered.
 
 namespace kovalt {
@@ -10,6 +12,12 @@ namespace kovalt {
 inline bool OnBillsPage(ProjectFrame& frame)
 {
     return frame.Project().ActiveView() == ProjectPage::Bills;
+}
+
+/// A caption in which "%1" stands for 清单 or 分项.
+inline std::function<QString(ProjectFrame&)> WithItemCaption(const QString& pattern)
+{
+    return [pattern](ProjectFrame& frame) { return pattern.arg(frame.Project().GetItemCaption()); };
 }
 
 } // namespace kovalt

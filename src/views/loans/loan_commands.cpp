@@ -2,6 +2,7 @@
 
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_item.h"
+#include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "platform/strings.h"
 #include "views/common/command_table.h"
@@ -16,11 +17,11 @@ bool IsBudget(ProjectFrame& frame)
     return !frame.Project().IsBillsProject();
 }
 
-// The loans become bills of their own, so the current bill must not be priced by rations.
+// The loans become bills of their own below 建设期贷款利息, which must not be priced by rations.
 bool CanSetLoans(ProjectFrame& frame)
 {
     const TKvBillsItem* bill = frame.Project().BillsData().GetCurrentBill();
-    return IsBudget(frame) && bill && !bill->HasOwnRations();
+    return IsBudget(frame) && bill && bill->ID() == FixedBill::LoanInterest && !bill->HasOwnRations();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "model/project/project.h"
 #include "model/rations/editing/row_permissions.h"
 #include "platform/strings.h"
+#include "views/bills/bills_view.h"
 #include "views/common/command_conditions.h"
 #include "views/common/command_table.h"
 #include "views/libraries/rations/batch_replace_dialog.h"
@@ -88,6 +89,19 @@ void ToggleRationDetail()
             view->ApplyOptions();
     }
     config.Save();
+}
+
+/// A parent bill lists the rations of every bill below it, or none, in every project at once.
+void ToggleGatheredRations()
+{
+    TKvConfigInfo& config = GetConfigInfo();
+    config.SetNeedGatherRations(!config.GetNeedGatherRations());
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* bills = qobject_cast<TKvBillsView*>(widget)) {
+            TKvBillsData& data = bills->Project().BillsData();
+            data.CurrentBillChanged(data.GetCurrentBillID());
+        }
+    }
 }
 
 void ToggleAutoQDL()
@@ -201,6 +215,10 @@ void AddViewCommands(CommandTable& table)
          .caption = u"显示定额费用明细"_s,
          .checked = [] { return GetConfigInfo().GetShowRationDetail(); },
          .run = ToggleRationDetail},
+        {.id = u"actnGatherRations",
+         .caption = u"父项显示所有子项定额"_s,
+         .checked = [] { return GetConfigInfo().GetNeedGatherRations(); },
+         .run = ToggleGatheredRations},
         {.id = u"actnAutoConvertAmount",
          .caption = u"是否自动转换定额工程量"_s,
          .checked = [] { return GetConfigInfo().GetAutoConvertAmount(); },

@@ -119,6 +119,7 @@ void TKvBillsSubItemView::AttachMenus()
                                      kSeparator,
                                      u"actnLocateRation",
                                      u"actnShowRationDetail",
+                                     u"actnGatherRations",
                                      u"actnAutoConvertAmount",
                                      u"actnAutoRationQDL"});
     commands.AttachMenu(*m_equipment, {u"actnInsertNullME", u"actnSelectEquipment", u"actnAutoCreateEquipment",

@@ -143,6 +143,27 @@ TEST_F(BillLibrary, BudgetMarkComesFromTheLibraryOrTheParent)
     EXPECT_FALSE(own.GetIsQDYS());
 }
 
+TEST_F(BillLibrary, EveryBillTakesItsMarkAfterItsParentInOneStep)
+{
+    TKvBillsItem& known = *Add(4);
+    TKvBillsItem& section = *known.Parent();
+    TKvBillsItem& own = AddBill({.code = u"202-9"_s, .parentId = section.ID()});
+    TKvBillsItem& ownChild = AddBill({.code = u"202-9-a"_s, .parentId = own.ID()});
+    for (TKvBillsItem* bill : {&section, &own, &ownChild})
+        bill->Record().SetIsQDYS(true);
+    known.Record().SetIsQDYS(false);
+
+    UpdateAllIsQDYS(Project(), m_library);
+    EXPECT_TRUE(known.GetIsQDYS());
+    EXPECT_FALSE(section.GetIsQDYS());
+    EXPECT_FALSE(own.GetIsQDYS());
+    EXPECT_FALSE(ownChild.GetIsQDYS());
+    EXPECT_EQ(Project().OpManager().GetUndoCaption(), u"根据指南标准勾选清单预算标记"_s);
+    Project().OpManager().Undo();
+    EXPECT_TRUE(ownChild.GetIsQDYS());
+    EXPECT_FALSE(known.GetIsQDYS());
+}
+
 TEST_F(PartialList, GoesBelowTheCurrentBillAndContinuesItsOwnBranch)
 {
     OpenLibrary(u"路基项目分表"_s, u"ID,ParentID,NextID,Code,Name\n1,-1,-1,,分表\n2,1,-1,LJ01,场地清理\n"

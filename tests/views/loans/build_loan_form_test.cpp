@@ -39,6 +39,13 @@ protected:
 
 constexpr auto kYearHint = u"在计息年单元格回车，生成贷款明细";
 
+TEST_F(LoanDialog, IsOfferedOnTheInterestBillAlone)
+{
+    EXPECT_TRUE(IsEnabled(u"actnBuildLoan"));
+    Project().BillsTree().FindItem(FixedBill::BuildingWorks)->MakeCurrent();
+    EXPECT_FALSE(IsEnabled(u"actnBuildLoan"));
+}
+
 TEST_F(LoanDialog, FixedAmountsBecomeBills)
 {
     OnDialog<TBuildLoanForm>([](TBuildLoanForm& form) {

@@ -222,5 +222,20 @@ TEST_F(RationsPage, OptionsAndTheAssistantFollowTheCommands)
     EXPECT_EQ(Grid().Selection().Current(), CellOf(Grid(), 0, u"FeeKindName"));
 }
 
+TEST_F(RationsPage, AParentListsTheRationsBelowItWhileTheyAreGathered)
+{
+    AddRation(u"1-1-9-2"_s);
+    AddBill(u"挖石方"_s);
+    AddRation(u"2-1-4-1"_s);
+    Bill().Parent()->MakeCurrent();
+    EXPECT_EQ(RowCount(), 0);
+
+    Run(u"actnGatherRations");
+    EXPECT_TRUE(Commands().Action(u"actnGatherRations")->isChecked());
+    EXPECT_THAT(Column(Grid(), u"Code", RowCount()), ElementsAre(u"1-1-9-2"_s, u"2-1-4-1"_s));
+    Run(u"actnGatherRations");
+    EXPECT_EQ(RowCount(), 0);
+}
+
 } // namespace
 } // namespace kovalt

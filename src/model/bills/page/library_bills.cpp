@@ -1,5 +1,7 @@
 #include "model/bills/page/library_bills.h"
 
+#include "data/dataset/guards.h"
+#include "data/history/operation_manager.h"
 #include "foundation/codes/code_order.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
@@ -275,6 +277,14 @@ void UpdateIsQDYS(const TBillsLibData& library, TKvBillsItem& bill)
         bill.Record().SetIsQDYS(*mark);
     else if (bill.Parent())
         bill.Record().SetIsQDYS(bill.Parent()->GetIsQDYS());
+}
+
+void UpdateAllIsQDYS(TKvProject& project, const TBillsLibData& library)
+{
+    const UndoStep step(project.OpManager(), u"根据指南标准勾选清单预算标记"_s);
+    const BulkUpdate bulk(project.BillsModule().lmsBills());
+    for (TKvBillsItem* bill : project.BillsTree().Nodes())
+        UpdateIsQDYS(library, *bill);
 }
 
 StandardBillSource StandardItemsOf(const TBillsLibData& library)

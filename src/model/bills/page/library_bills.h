@@ -28,6 +28,8 @@ TKvBillsItem* AddLibraryBills(TKvProject& project, const TBillsLibData& library,
 void CopyDrawingItems(TKvProject& project, const TBillsLibData& library, int libBillId, int projectBillId);
 /// Takes the mark from the library's item of that code and name, or else from the bill's parent.
 void UpdateIsQDYS(const TBillsLibData& library, TKvBillsItem& bill);
+/// The same for every bill, each after its parent, as one undo step.
+void UpdateAllIsQDYS(TKvProject& project, const TBillsLibData& library);
 
 /// For TKvBillsTree::InsertBill. It refers to the library.
 StandardBillSource StandardItemsOf(const TBillsLibData& library);
