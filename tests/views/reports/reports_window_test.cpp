@@ -182,6 +182,14 @@ TEST_F(ReportsWindow, APriceDifferenceReportGathersTheSectionsThatAreTicked)
     EXPECT_TRUE(TextsOn(*Preview().Pages()).contains("300.00"));
 }
 
+TEST_F(ReportsWindow, ACancelledReportLeavesThePreviewBlank)
+{
+    OnDialog([](QDialog& sections) { sections.reject(); });
+    Choose("【价2】分期价差汇总表");
+    EXPECT_EQ(Preview().PageCount(), 0);
+    EXPECT_EQ(Preview().Notice(), "");
+}
+
 TEST_F(ReportsWindow, ThereIsOneForAProjectAndItClosesWithIt)
 {
     const QPointer window(&Window());
