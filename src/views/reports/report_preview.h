@@ -22,6 +22,7 @@ public:
     /// At its first page. The notice stands in the place of a report without pages.
     void Show(std::optional<TPrintComOutputData> pages, const QString& notice = {});
     const std::optional<TPrintComOutputData>& Pages() const { return m_pages; }
+    const QString& Notice() const { return m_notice; }
     int PageCount() const { return m_pages ? m_pages->PageCount() : 0; }
 
     int CurrentPage() const { return m_page; }

@@ -374,7 +374,8 @@ void TKvReportsForm::ShowSelected()
         });
     }
     m_billPane->setVisible(m_bills->count() > 0);
-    m_preview->Show(pages, pages ? kNoData : kChooseReport);
+    // A report that was cancelled, or that failed with a message, leaves the preview blank.
+    m_preview->Show(pages, pages ? kNoData : m_list->Selected() ? QString() : kChooseReport);
     const int last = std::max(m_preview->PageCount(), 1);
     m_firstPage->setRange(1, last);
     m_firstPage->setValue(1);

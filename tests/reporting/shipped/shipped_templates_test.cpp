@@ -103,8 +103,9 @@ protected:
         std::vector<ReportEntry> entries;
         for (const QFileInfo& file : QDir(ReportsFolder()).entryInfoList({u"*.zrt"_s}, QDir::Files)) {
             const ReportEntry entry(file.filePath());
-            // The gathers and comparisons of several files have tests of their own.
-            static const QStringList kOfSeveralFiles{u"建设项目汇总报表"_s, u"审核对比报表"_s, u"建设项目对比报表"_s};
+            // The gathers, comparisons and price differences of several files have tests of their own.
+            static const QStringList kOfSeveralFiles{u"建设项目汇总报表"_s, u"审核对比报表"_s, u"建设项目对比报表"_s,
+                                                     u"价差报表"_s};
             if (entry.GetValue(u"主版本"_s) == m_version &&
                 entry.GetValue(u"调价前"_s) == (m_side == Side::Budget ? u"是" : u"否") &&
                 !kOfSeveralFiles.contains(entry.GetValue(u"分类名称"_s)))

@@ -2,11 +2,16 @@
 #include "model/bills/bills_tree.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
+#include "model/project/project_base_data.h"
+#include "model/resources/project_glj.h"
+#include "model/resources/project_glj_record.h"
 #include "platform/number_format.h"
 #include "platform/paths.h"
 #include "projects/example_project.h"
 #include "projects/workspace.h"
+#include "reporting/catalogue/template_file.h"
 #include "reporting/catalogue/template_folders.h"
+#include "reporting/sources/price_diff_gather.h"
 #include "reporting/sources/project_report.h"
 #include "reporting/sources/small_templates.h"
 #include "support/home_fixture.h"
@@ -37,10 +42,11 @@ protected:
         m_project = m_workspace->OpenProject(sections.front().fileName);
     }
 
-    QStringList Texts(const QString& report)
+    QStringList Texts(const QString& report, SqlDatabase* connection = nullptr)
     {
         GatherReportRequests requests(m_workspace->Catalogue(), *m_project, {});
-        ReportOptions options{.otherViews = [&](int number) { return requests.Answer(number); }};
+        ReportOptions options{.connection = connection,
+                              .otherViews = [&](int number) { return requests.Answer(number); }};
         const ProjectReport laidOut(*m_project, ReportsFolder() + report, options);
         QStringList texts;
         for (int page = 1; page <= laidOut.PageCount(); ++page)
@@ -75,6 +81,33 @@ TEST_F(GatherReports, EverySampleGatherReportHasPages)
             ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n示例预算分段"_s);
         EXPECT_GT(Texts(report).size(), 10);
     }
+}
+
+// One resource of the section costs 300 more than its base in the section's first quarter, another 50 less in its
+// second; the section's first quarter is the construction project's third.
+TEST_F(GatherReports, PriceDifferenceReportsGatherTheTickedSections)
+{
+    m_project->Property().SetPeriodBeginNum(3);
+    const auto records = m_project->ProjectGLJ().Records();
+    auto resource = records.begin();
+    TKvProjectGLJRecord& risen = *resource;
+    TKvProjectGLJRecord& fallen = *++resource;
+    risen.Set(TKvProjectGLJRecord::PeriodQuantityColumn(1), 20.0);
+    risen.Set(TKvProjectGLJRecord::PeriodTotalPriceColumn(1), 300.0);
+    fallen.Set(TKvProjectGLJRecord::PeriodQuantityColumn(2), 10.0);
+    fallen.Set(TKvProjectGLJRecord::PeriodTotalPriceColumn(2), -50.0);
+
+    const QString resources = u"【价1】工料机价差汇总表(招投标版).zrt"_s;
+    const QString periods = u"【价2】分期价差汇总表(招投标版).zrt"_s;
+    for (const QString& report : {resources, periods})
+        EXPECT_TRUE(ReportEntry(ReportsFolder() + report).IsPriceDiffGather()) << report.toStdString();
+
+    TPriceDiffGatherModel gather(*m_project, {{0, u"示例清单标段"_s, m_project->BaseData().FileName()}});
+    const QStringList byResource = Texts(resources, &gather.Connection());
+    EXPECT_THAT(byResource, testing::IsSupersetOf(QStringList{risen.Name(), fallen.Name(), u"合计"_s, u"250.00"_s}));
+    const QStringList byPeriod = Texts(periods, &gather.Connection());
+    EXPECT_THAT(byPeriod,
+                testing::IsSupersetOf(QStringList{u"03季"_s, u"300.00"_s, u"04季"_s, u"-50.00"_s, u"250.00"_s}));
 }
 
 } // namespace

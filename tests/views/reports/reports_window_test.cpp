@@ -2,7 +2,10 @@
 
 #include "controls/widgets/check_tree_view.h"
 #include "model/bills/bills_tree.h"
+#include "model/project/project_base_data.h"
 #include "model/rations/ration_data.h"
+#include "model/resources/project_glj.h"
+#include "model/resources/project_glj_record.h"
 #include "reporting/catalogue/print_settings.h"
 #include "reporting/sources/small_templates.h"
 #include "shell/app_fixture.h"
@@ -13,6 +16,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -156,6 +160,34 @@ TEST_F(ReportsWindow, ASecondClickShowsABudgetWithItsEditsCalculated)
     EXPECT_GT(works.TotalPrice(), oldTotal);
     EXPECT_TRUE(TextsOn(*Preview().Pages()).contains(QString::number(works.TotalPrice().ToDouble(), 'f', 2)));
     EXPECT_NE(TextsOn(*Preview().Pages()), before);
+}
+
+TEST_F(ReportsWindow, APriceDifferenceReportGathersTheSectionsThatAreTicked)
+{
+    TKvProjectGLJRecord& resource = *Project().ProjectGLJ().Records().begin();
+    resource.Set(TKvProjectGLJRecord::PeriodQuantityColumn(1), 20.0);
+    resource.Set(TKvProjectGLJRecord::PeriodTotalPriceColumn(1), 300.0);
+    QStringList offered;
+    OnDialog([&](QDialog& sections) {
+        auto& list = Child<QListWidget>(sections);
+        for (int row = 0; row < list.count(); ++row) {
+            offered.append(list.item(row)->text());
+            if (list.item(row)->text() == Project().BaseData().GetProjectName())
+                list.item(row)->setCheckState(Qt::Checked);
+        }
+        sections.accept();
+    });
+    Choose("【价1】工料机价差汇总表");
+    EXPECT_EQ(offered, QStringList({"示例清单标段", "示例预算分段", "示例清单二标段"}));
+    EXPECT_TRUE(TextsOn(*Preview().Pages()).contains("300.00"));
+}
+
+TEST_F(ReportsWindow, ACancelledReportLeavesThePreviewBlank)
+{
+    OnDialog([](QDialog& sections) { sections.reject(); });
+    Choose("【价2】分期价差汇总表");
+    EXPECT_EQ(Preview().PageCount(), 0);
+    EXPECT_EQ(Preview().Notice(), "");
 }
 
 TEST_F(ReportsWindow, ThereIsOneForAProjectAndItClosesWithIt)
