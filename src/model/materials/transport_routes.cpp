@@ -208,7 +208,6 @@ void TransportRoutes::ImportRoutes()
     if (!choice || !QFileInfo::exists(choice->Path()))
         return;
     const std::vector<RouteValues> routes = ReadRoutes(choice->Path());
-    LoadUserFile();
     const HistorySuspension unrecorded(m_routes);
     for (const RouteValues& values : routes) {
         const QString name = values[Col::Locations].ToString();
@@ -219,7 +218,6 @@ void TransportRoutes::ImportRoutes()
             continue;
         Fill(route ? *route : *m_routes.AddRecord(), values);
     }
-    WriteUserFile();
 }
 
 void TransportRoutes::ExportRoutes() const

@@ -52,7 +52,8 @@ public:
     /// Into the table only. A row without a name is passed over.
     void SaveRowAsRoute(const TKvMaterialTransPriceRecord& row, const QString& conveyanceName);
 
-    // Both ask for the file.
+    // Both ask for the file. An import changes the table only, as the maintenance dialog shows it, which writes the
+    // user's file when it is saved; an export writes the table as it stands.
     void ImportRoutes();
     void ExportRoutes() const;
 

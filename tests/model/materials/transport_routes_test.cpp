@@ -43,7 +43,7 @@ TEST_F(Routes, ADamagedFileNeitherStopsTheProjectNorIsLost)
     EXPECT_EQ(ReadFile(path + u".bak"_s), "<a><b");
 }
 
-TEST_F(Routes, ImportedRoutesStay)
+TEST_F(Routes, ImportedRoutesJoinTheTableUntilItIsRead)
 {
     SaveRoute(u"甲", u"10");
     SaveRoute(u"乙", u"10");
@@ -54,13 +54,19 @@ TEST_F(Routes, ImportedRoutesStay)
     ExpectQuestion(u"“乙”已存在，是否覆盖？"_s, Answer::Ok);
     TransportRoutes& routes = Materials().Routes();
     routes.ImportRoutes();
-    EXPECT_EQ(routes.ListRouteNames(), (QStringList{u"甲"_s, u"乙"_s, u"丙"_s}));
     EXPECT_EQ(routes.FindRoute(u"甲"_s)->Length(), 10_yuan);
     EXPECT_EQ(routes.FindRoute(u"乙"_s)->Length(), 12_yuan);
+    EXPECT_EQ(routes.FindRoute(u"丙"_s)->Length(), 13_yuan);
 
     ExpectFileDialog(HomePath(u"out"_s));
     routes.ExportRoutes();
-    EXPECT_TRUE(ReadTextFile(HomePath(u"out.xml"_s)).contains(u"别的路"));
+    const QString exported = ReadTextFile(HomePath(u"out.xml"_s));
+    EXPECT_TRUE(exported.contains(u"起讫地点名称=\"丙\""));
+    EXPECT_TRUE(exported.contains(u"别的路"));
+
+    // The user's own file is written only when the routes are saved.
+    EXPECT_EQ(routes.ListRouteNames(), (QStringList{u"甲"_s, u"乙"_s}));
+    EXPECT_EQ(routes.FindRoute(u"乙"_s)->Length(), 10_yuan);
 }
 
 } // namespace

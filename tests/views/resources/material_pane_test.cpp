@@ -1,4 +1,5 @@
 #include "model/project/project_properties.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "views/resources/resource_page_fixture.h"
 
@@ -153,6 +154,38 @@ TEST_F(ResourcePage, EditedRoutesCountOnlyOnceSaved)
     ASSERT_TRUE(route);
     EXPECT_EQ(route->ConveyanceCode(), kByLorry);
     EXPECT_EQ(route->MaterialType(), 1);
+}
+
+TEST_F(ResourcePage, RoutesAreImportedAndExportedInTheirDialog)
+{
+    const QString imported = WriteHomeFile(u"routes.xml"_s, R"(<r>
+        <x 建设项目="示例" 起讫地点名称="东山-工地" 运输方式代码="2" 运输方式名称="汽车" km运距="12"/></r>)");
+    const auto import = [&](const QString& button) {
+        OnDialog([&, button](QDialog& dialog) {
+            auto& grid = Child<TWQGrid>(dialog);
+            Child<QCheckBox>(dialog).setChecked(false);
+            ExpectFileDialog(imported);
+            ClickButton(dialog, u"导入..."_s);
+            ASSERT_EQ(AdapterOf(grid)->RecordCount(), 1);
+            EXPECT_EQ(CellText(grid, 0, u"Locations"), u"东山-工地"_s);
+            EXPECT_EQ(CellText(grid, 0, u"ConveyanceName"), u"汽车"_s);
+            ExpectFileDialog(HomePath(button));
+            ClickButton(dialog, u"导出..."_s);
+            ClickButton(dialog, button);
+        });
+        Run(u"actnSetMtTransLocations");
+    };
+    const auto savedLength = [&] {
+        TransportRoutes& routes = Materials().Routes();
+        routes.LoadUserFile();
+        const RouteRecord* route = routes.lmsRoutes().Locate(u"Locations", u"东山-工地"_s);
+        return route ? std::optional(route->Length()) : std::nullopt;
+    };
+    import(u"取消"_s);
+    EXPECT_FALSE(savedLength());
+    EXPECT_TRUE(ReadTextFile(HomePath(u"取消.xml"_s)).contains(u"km运距=\"12\""));
+    import(u"保存"_s);
+    EXPECT_EQ(savedLength(), 12_yuan);
 }
 
 TEST_F(ResourcePage, SupplyPlacesComeFromAFileOrAreTyped)

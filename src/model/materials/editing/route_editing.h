@@ -29,6 +29,10 @@ public:
     /// Those of the project's construction project, as at the start, or those of all.
     void ShowOnlyOwn(bool onlyOwn) { m_view.SetFiltered(onlyOwn); }
     void Save() { m_routes.WriteUserFile(); }
+    /// Routes from another file join those being edited, and count once saved.
+    void Import() { m_routes.ImportRoutes(); }
+    /// Every route as it stands now, of every construction project.
+    void Export() const { m_routes.ExportRoutes(); }
 
 private:
     TransportRoutes& m_routes;

@@ -186,6 +186,14 @@ public:
         auto* bottom = new QHBoxLayout;
         bottom->addWidget(onlyOwn);
         AddButton(*bottom, u"删除"_s, [this] { m_grid.DeleteCurrent(); });
+        AddButton(*bottom, u"导入..."_s, [this] {
+            m_grid.SetEditing(false);
+            m_editor.Import();
+        });
+        AddButton(*bottom, u"导出..."_s, [this] {
+            m_grid.SetEditing(false);
+            m_editor.Export();
+        });
         QDialogButtonBox* buttons = CreateOkCancel(*this);
         buttons->button(QDialogButtonBox::Ok)->setText(u"保存"_s);
         bottom->addWidget(buttons, 1);
