@@ -3,6 +3,7 @@
 #include "controls/widgets/check_tree_view.h"
 #include "model/bills/bills_tree.h"
 #include "model/rations/ration_data.h"
+#include "projects/catalogue/manage_projects.h"
 #include "reporting/catalogue/print_settings.h"
 #include "reporting/sources/small_templates.h"
 #include "shell/app_fixture.h"
@@ -156,6 +157,20 @@ TEST_F(ReportsWindow, ASecondClickShowsABudgetWithItsEditsCalculated)
     EXPECT_GT(works.TotalPrice(), oldTotal);
     EXPECT_TRUE(TextsOn(*Preview().Pages()).contains(QString::number(works.TotalPrice().ToDouble(), 'f', 2)));
     EXPECT_NE(TextsOn(*Preview().Pages()), before);
+}
+
+TEST_F(ReportsWindow, OffersToCalculateEverySectionOnlyWhenABudgetsFeesAreGathered)
+{
+    TManageProjects& catalogue = GetWorkspace().Catalogue();
+    const int id = catalogue.FindBuildProjectByName(u"示例公路"_s)->ID();
+    catalogue.SetSiteConstructType(id, 1);
+    Run(u"actnReports");
+
+    OpenExample(ProjectType::Budget);
+    ExpectQuestion(u"多分段汇总，需批量计算刷新金额，是否批量计算?"_s, Answer::No);
+    Run(u"actnReports");
+    catalogue.SetSiteConstructType(id, 0);
+    Run(u"actnReports");
 }
 
 TEST_F(ReportsWindow, ThereIsOneForAProjectAndItClosesWithIt)
