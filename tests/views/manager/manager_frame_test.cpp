@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "views/manager/manager_fixture.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -97,6 +98,26 @@ TEST_F(ProjectManager, FindGoesDownWithoutWrappingAndLevelsFoldTheTree)
     Key(Qt::Key_Down);
     EXPECT_EQ(expanded(), (std::array{true, true, true}));
     EXPECT_EQ(GetConfigInfo().GetBuildProjExpandLevel(), 2);
+}
+
+TEST_F(ProjectManager, TheCalculatorCalculatesWhatIsInFront)
+{
+    TKvProject& section = NewProject();
+    AddBill(u"998"_s, 50_yuan);
+    auto& calculate = Child<QAction>(MainWindow(), u"xbbCalculate"_s);
+    Settle();
+    EXPECT_EQ(calculate.text(), u"造价计算(本分段)"_s);
+    EXPECT_TRUE(calculate.isEnabled());
+
+    Select(u"示范路"_s);
+    Settle();
+    EXPECT_EQ(calculate.text(), u"造价计算"_s);
+    ASSERT_TRUE(section.IsModified());
+    calculate.trigger();
+    EXPECT_FALSE(section.IsModified());
+    Select(u"示范路\\A标"_s);
+    Settle();
+    EXPECT_FALSE(calculate.isEnabled());
 }
 
 TEST_F(ProjectManager, ADoubleClickOpensASectionWhichThenCannotBeDeleted)
