@@ -82,11 +82,11 @@ std::optional<ProjectType> GetLastSectionProjectType(TManageProjects& catalogue)
     return sections.empty() ? std::nullopt : std::optional(sections.back().projectType);
 }
 
-bool NeedsGatheredBase(TManageProjects& catalogue)
+bool NeedsGatheredBase(const TManageProjects& catalogue, int buildProjectId)
 {
-    const int id = GetBuildProjectID(catalogue);
-    return catalogue.ListBuildProjectFiles(id).size() > 1 && (catalogue.GetGatherOtherFeeMode(id) == kGatheredBase ||
-                                                              catalogue.GetSiteConstructType(id) == kGatheredBase);
+    return catalogue.ListBuildProjectFiles(buildProjectId).size() > 1 &&
+           (catalogue.GetGatherOtherFeeMode(buildProjectId) == kGatheredBase ||
+            catalogue.GetSiteConstructType(buildProjectId) == kGatheredBase);
 }
 
 CatalogueNode* FindNodeContaining(TManageProjects& catalogue, const QString& text, int firstIndex)

@@ -12,8 +12,9 @@ using CatalogueNode = TManageProjects::Node;
 /// The selected construction project, or the one that holds the selected section; else -1.
 int GetBuildProjectID(TManageProjects& catalogue);
 std::optional<ProjectType> GetLastSectionProjectType(TManageProjects& catalogue);
-/// Whether a fee of the selection's construction project is levied on the sum of several sections.
-bool NeedsGatheredBase(TManageProjects& catalogue);
+/// Whether a fee of the construction project is levied on the sum of several of its sections, so that each section's
+/// figures wait for the others.
+bool NeedsGatheredBase(const TManageProjects& catalogue, int buildProjectId);
 
 /// The first node from that position on whose name contains the text, in any case.
 CatalogueNode* FindNodeContaining(TManageProjects& catalogue, const QString& text, int firstIndex);

@@ -9,6 +9,7 @@
 #include "model/resources/project_glj.h"
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
+#include "projects/management/node_operations.h"
 
 #include <QFileInfo>
 
@@ -36,14 +37,6 @@ void FollowEdits(TKvProject& project)
     step.CancelIfEmpty();
 }
 
-bool GathersAcrossSections(const TManageProjects& catalogue, int buildProjectId)
-{
-    constexpr int kOnGatheredBase = 1;
-    return catalogue.ListBuildProjectFiles(buildProjectId).size() > 1 &&
-           (catalogue.GetGatherOtherFeeMode(buildProjectId) == kOnGatheredBase ||
-            catalogue.GetSiteConstructType(buildProjectId) == kOnGatheredBase);
-}
-
 } // namespace
 
 ReportAmounts::ReportAmounts(TKvProject& project)
@@ -68,7 +61,7 @@ void ReportAmounts::CatchUp()
 FullCalculation UpdateAmountsForReports(TKvProject& project, TManageProjects& catalogue)
 {
     const int buildProjectId = project.BaseData().BuildProjectID();
-    if (!project.IsBillsProject() && GathersAcrossSections(catalogue, buildProjectId)) {
+    if (!project.IsBillsProject() && NeedsGatheredBase(catalogue, buildProjectId)) {
         if (AskYesNo(u"多分段汇总，需批量计算刷新金额，是否批量计算?"_s))
             catalogue.CalculateBuildProject(*catalogue.FindNode(buildProjectId));
     } else if (project.IsRealTimeCalc()) {

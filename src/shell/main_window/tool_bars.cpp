@@ -51,6 +51,29 @@ void AddSymbols(TKvMainForm& window, QToolBar& bar)
     follow();
 }
 
+/// One calculator for what is in front: the section of the project window, or else the construction project that
+/// is selected in the project manager.
+void AddCalculateButton(TKvMainForm& window, QToolBar& bar)
+{
+    QAction* section = window.Commands().Action(u"actnCalculate");
+    QAction* buildProject = window.Commands().Action(u"actnCalculateBP");
+    if (!section || !buildProject)
+        return window.Commands().Fill(bar, {u"actnCalculate"});
+    const auto inFront = [section, buildProject] {
+        return section->isEnabled() || !buildProject->isEnabled() ? section : buildProject;
+    };
+    QAction* button = bar.addAction(section->icon(), section->text());
+    button->setObjectName(u"xbbCalculate"_s);
+    const auto follow = [button, inFront] {
+        button->setEnabled(inFront()->isEnabled());
+        button->setText(inFront()->text());
+    };
+    QObject::connect(section, &QAction::changed, button, follow);
+    QObject::connect(buildProject, &QAction::changed, button, follow);
+    QObject::connect(button, &QAction::triggered, button, [inFront] { inFront()->trigger(); });
+    follow();
+}
+
 } // namespace
 
 QToolBar& AddStandardBar(TKvMainForm& window)
@@ -62,8 +85,9 @@ QToolBar& AddStandardBar(TKvMainForm& window)
     commands.Fill(bar, {kSeparator, u"actnGridCopy", u"actnGridCut", u"actnGridPaste"});
     commands.Fill(bar, {kSeparator, u"actnUndo", u"actnRedo", kSeparator, u"actnGridInsert", u"actnGridDelete"});
     commands.Fill(bar, {kSeparator, u"actnGridUpLevel", u"actnGridDownLevel", u"actnGridUpMove", u"actnGridDownMove"});
-    commands.Fill(bar,
-                  {kSeparator, u"actnShowRationAdjust", u"actnCalculate", u"actnCalcCurBill", u"actnAutoRationQDL"});
+    commands.Fill(bar, {kSeparator, u"actnShowRationAdjust"});
+    AddCalculateButton(window, bar);
+    commands.Fill(bar, {u"actnCalcCurBill", u"actnAutoRationQDL"});
     commands.Fill(bar, {kSeparator, u"xbHelp"});
     AddHistoryList(window, bar, u"actnUndo", HistoryDirection::Undo);
     AddHistoryList(window, bar, u"actnRedo", HistoryDirection::Redo);

@@ -1,13 +1,17 @@
+#include "foundation/settings/config_info.h"
 #include "model/fees/fee_rates.h"
 #include "model/project/linked_files.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "views/manager/manager_fixture.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+
+#include <array>
 
 namespace kovalt {
 namespace {
@@ -59,6 +63,61 @@ TEST_F(ProjectManager, NodesAreMadeRenamedAndFound)
     Type(u"g7"_s);
     EXPECT_EQ(SelectedPath(), u"二〇二六\\G7"_s);
     EXPECT_EQ(Tree().GetCurrentRow(), Tree().FixedRowCount() + NodeAt(SelectedPath()).FlatIndex());
+}
+
+TEST_F(ProjectManager, FindGoesDownWithoutWrappingAndLevelsFoldTheTree)
+{
+    Catalogue().FindOrCreateBuildProject(u"甲\\乙\\G1"_s);
+    Catalogue().FindOrCreateBuildProject(u"丙\\G2"_s);
+    Restart();
+
+    auto& find = Child<QLineEdit>(Manager(), u"edtFindBP"_s);
+    Focus(find);
+    Type(u"g"_s);
+    EXPECT_EQ(SelectedPath(), u"甲\\乙\\G1"_s);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(SelectedPath(), u"丙\\G2"_s);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(SelectedPath(), u"丙\\G2"_s);
+    Type(u"x"_s);
+    EXPECT_EQ(SelectedPath(), u"丙\\G2"_s);
+
+    const auto expanded = [this] {
+        return std::array{NodeAt(u"甲"_s).ExpandedFlag(), NodeAt(u"甲\\乙"_s).ExpandedFlag(),
+                          NodeAt(u"丙"_s).ExpandedFlag()};
+    };
+    auto& levels = Child<QComboBox>(Manager(), u"cbExpandTo"_s);
+    Focus(levels);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(levels.currentText(), u"文件夹"_s);
+    EXPECT_EQ(expanded(), (std::array{true, false, false}));
+    Key(Qt::Key_Down);
+    // 甲 holds only a folder, so it stays folded although 乙 below it holds a construction project.
+    EXPECT_EQ(expanded(), (std::array{false, true, true}));
+    EXPECT_FALSE(NodeAt(u"甲\\乙"_s).Visible());
+    Key(Qt::Key_Down);
+    EXPECT_EQ(expanded(), (std::array{true, true, true}));
+    EXPECT_EQ(GetConfigInfo().GetBuildProjExpandLevel(), 2);
+}
+
+TEST_F(ProjectManager, TheCalculatorCalculatesWhatIsInFront)
+{
+    TKvProject& section = NewProject();
+    AddBill(u"998"_s, 50_yuan);
+    auto& calculate = Child<QAction>(MainWindow(), u"xbbCalculate"_s);
+    Settle();
+    EXPECT_EQ(calculate.text(), u"造价计算(本分段)"_s);
+    EXPECT_TRUE(calculate.isEnabled());
+
+    Select(u"示范路"_s);
+    Settle();
+    EXPECT_EQ(calculate.text(), u"造价计算"_s);
+    ASSERT_TRUE(section.IsModified());
+    calculate.trigger();
+    EXPECT_FALSE(section.IsModified());
+    Select(u"示范路\\A标"_s);
+    Settle();
+    EXPECT_FALSE(calculate.isEnabled());
 }
 
 TEST_F(ProjectManager, ADoubleClickOpensASectionWhichThenCannotBeDeleted)

@@ -37,7 +37,7 @@ TEST_F(PackageDialogs, TheFilesDialogTicksOnlyWhatMayBeImported)
         auto& tree = Child<QTreeWidget>(dialog, u"zgFiles"_s);
         QStringList groups;
         for (int i = 0; i < tree.topLevelItemCount(); ++i)
-            groups += tree.topLevelItem(i)->text(0);
+            groups += tree.topLevelItem(i)->text(1);
         EXPECT_EQ(groups, (QStringList{u"项目文件"_s, u"费率文件"_s, u"定额库"_s}));
         EXPECT_EQ(Row(tree, u"二标"_s).text(0), u"2"_s);
 

@@ -5,6 +5,7 @@
 #include "views/manager/manager_fixture.h"
 #include "views/manager/properties/organisation_chooser.h"
 #include "views/manager/properties/settings_page.h"
+#include "views/manager/properties/value_picker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -235,6 +236,43 @@ TEST_F(PropertiesDialog, ABadRoadLengthBringsUpTheOtherFeesWithTheirTables)
     EXPECT_EQ(Project().Property().GetRoadLength(), 12);
     EXPECT_GT(picked.toDouble(), 0);
     EXPECT_EQ(Project().Property().GetFloatValue(u"WinterIncFeeRate"), picked.toDouble());
+}
+
+TEST_F(PropertiesDialog, AGridFileGivesColumnsRowsAndSpansAndOnlyDataCellsArePicked)
+{
+    const QString file = WriteHomeFile(u"Data/示例系数.XML"_s, R"(<Table>
+        <Columns FixedColCount="1"><C Width="60"/><C Width="50"/><C/></Columns>
+        <Rows FixedRowCount="1">
+          <R Height="30"><c Text="地区"/><c Text="冬一区" HorzAcross="2"/><c Text="被盖住"/></R>
+          <R><c Text="路线"/><c Text="1"/><c Text="2.5"/></R>
+        </Rows>
+      </Table>)");
+    TWQGrid grid;
+    LoadGridFromXmlFile(grid, file);
+    EXPECT_EQ(QSize(grid.ColCount(), grid.RowCount()), QSize(3, 2));
+    EXPECT_EQ(QSize(grid.FixedColCount(), grid.FixedRowCount()), QSize(1, 1));
+    EXPECT_EQ(grid.GetColWidth(1), 50);
+    EXPECT_EQ(grid.GetRowHeight(0), 30);
+    EXPECT_EQ(grid.GetCell(1, 0).GetColSpan(), 2);
+    EXPECT_EQ(grid.GetCell(2, 0).StoredText(), u"被盖住"_s);
+
+    LoadGridFromXmlFile(grid, HomePath(u"Data/没有这个文件.XML"_s));
+    EXPECT_EQ(grid.GetCellText({2, 1}), u"2.5"_s);
+    LoadGridFromXmlFile(grid, WriteHomeFile(u"Data/只有列.XML"_s, R"(<T><Columns><A/><B/></Columns></T>)"));
+    EXPECT_EQ(QSize(grid.ColCount(), grid.RowCount()), QSize(2, 0));
+
+    OnDialog([](QDialog& picker) {
+        EXPECT_EQ(picker.windowTitle(), u"示例系数"_s);
+        auto& table = Child<TWQGrid>(picker);
+        const auto doubleClick = [&table](QPoint cell) {
+            QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, table.GetCellsRect(CellRect::Of(cell)).center());
+        };
+        doubleClick({1, 0});
+        doubleClick({0, 1});
+        EXPECT_TRUE(picker.isVisible());
+        doubleClick({2, 1});
+    });
+    EXPECT_EQ(SelectGridValue(file, &MainWindow()), u"2.5"_s);
 }
 
 TEST_F(PropertiesDialog, OrganisationsAreFilteredByEveryWordAndKept)

@@ -6,6 +6,7 @@
 #include "model/rations/ration_data.h"
 #include "model/resources/project_glj.h"
 #include "model/resources/project_glj_record.h"
+#include "projects/catalogue/manage_projects.h"
 #include "reporting/catalogue/print_settings.h"
 #include "reporting/sources/small_templates.h"
 #include "shell/app_fixture.h"
@@ -188,6 +189,20 @@ TEST_F(ReportsWindow, ACancelledReportLeavesThePreviewBlank)
     Choose("【价2】分期价差汇总表");
     EXPECT_EQ(Preview().PageCount(), 0);
     EXPECT_EQ(Preview().Notice(), "");
+}
+
+TEST_F(ReportsWindow, OffersToCalculateEverySectionOnlyWhenABudgetsFeesAreGathered)
+{
+    TManageProjects& catalogue = GetWorkspace().Catalogue();
+    const int id = catalogue.FindBuildProjectByName(u"示例公路"_s)->ID();
+    catalogue.SetSiteConstructType(id, 1);
+    Run(u"actnReports");
+
+    OpenExample(ProjectType::Budget);
+    ExpectQuestion(u"多分段汇总，需批量计算刷新金额，是否批量计算?"_s, Answer::No);
+    Run(u"actnReports");
+    catalogue.SetSiteConstructType(id, 0);
+    Run(u"actnReports");
 }
 
 TEST_F(ReportsWindow, ThereIsOneForAProjectAndItClosesWithIt)

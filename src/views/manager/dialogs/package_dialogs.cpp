@@ -91,9 +91,9 @@ private:
                 if (int(m_files[i].Group()) != group)
                     continue;
                 if (!groups[size_t(group)]) {
+                    // The caption stands in the file column, beside the fold mark, above its files.
                     groups[size_t(group)] =
-                        new QTreeWidgetItem(&m_tree, {PackageFileGroupCaption(PackageFileGroup(group))});
-                    groups[size_t(group)]->setFirstColumnSpanned(true);
+                        new QTreeWidgetItem(&m_tree, {QString(), PackageFileGroupCaption(PackageFileGroup(group))});
                     groups[size_t(group)]->setFlags(Qt::ItemIsEnabled);
                 }
                 auto* row = new QTreeWidgetItem(groups[size_t(group)], {QString::number(++number), m_files[i].title});
