@@ -2,6 +2,7 @@
 
 #include "foundation/numbers/rounding.h"
 #include "gather/compare/project_compare.h"
+#include "gather/gather_data.h"
 #include "gather/gather_table.h"
 #include "model/project/project_base_data.h"
 #include "platform/sqlite.h"
@@ -46,13 +47,13 @@ TGLJComparer::TGLJComparer()
 
 void TGLJComparer::Compare(SqlDatabase& submitted, SqlDatabase& audited)
 {
-    ReadFile(audited, Side::Compare);
-    ReadFile(submitted, Side::Source);
+    ReadFile(audited, GatherSide::Audited);
+    ReadFile(submitted, GatherSide::Submitted);
     CalcTotals();
 }
 
 // Semi-finished products (2) and the ration base price (5) are in other resources' prices already.
-void TGLJComparer::ReadFile(SqlDatabase& database, Side side)
+void TGLJComparer::ReadFile(SqlDatabase& database, GatherSide side)
 {
     SqlStatement rows = database.Prepare(u"SELECT Code, Name, Unit, Amount, BudgetPrice, Type, Specs FROM ProjectGLJ "
                                          "WHERE Type <> 2 AND Type <> 5 AND Amount <> 0 ORDER BY ID");
@@ -67,7 +68,7 @@ void TGLJComparer::ReadFile(SqlDatabase& database, Side side)
         node->Unit = unit;
         node->Type = rows.IntAt(5);
         node->Specs = specs;
-        if (side == Side::Source) {
+        if (side == GatherSide::Submitted) {
             node->SourcePrice = rows.DoubleAt(4);
             node->SourceQuantity = rows.DoubleAt(3);
         } else {

@@ -11,6 +11,7 @@ namespace kovalt {
 
 class GatherTable;
 class SqlDatabase;
+enum class GatherSide;
 
 /// One resource of the resource comparison, with the price, quantity and total of each file.
 struct TGLJCompareNode
@@ -43,8 +44,6 @@ private:
 class TGLJComparer
 {
 public:
-    enum class Side { Source, Compare };
-
     TGLJComparer();
 
     /// Reads the audited file, then the submitted one, then works out the totals.
@@ -57,7 +56,7 @@ public:
     const TGLJCompareList& List() const { return m_list; }
 
 private:
-    void ReadFile(SqlDatabase& database, Side side);
+    void ReadFile(SqlDatabase& database, GatherSide side);
     void CalcTotals();
     TGLJCompareNode* TypeTotalOf(int type);
 
