@@ -469,7 +469,7 @@ TBlockLib* TBlockLibs::NewLib(const QString& name)
 
 bool TBlockLibs::DeleteLib(TBlockLib* lib)
 {
-    if (!lib || lib->Name().compare(kDefaultBlockLibName, Qt::CaseInsensitive) == 0)
+    if (!lib || lib->IsPredefined())
         return false;
     QDir(lib->GetFolder()).removeRecursively();
     RemoveLib(lib);

@@ -67,6 +67,8 @@ public:
     TBlockLib(TBlockLibs* owner, const QString& name, const QString& folder);
 
     const QString& Name() const { return m_name; }
+    /// "我的块模板库", which every user has and which cannot be deleted.
+    bool IsPredefined() const { return m_name.compare(kDefaultBlockLibName, Qt::CaseInsensitive) == 0; }
     /// With its trailing "/".
     const QString& GetFolder() const { return m_folder; }
     int Count() const { return static_cast<int>(m_files.size()); }
