@@ -27,6 +27,10 @@ enum class OverwriteMode { Ask = 0, Overwrite = 1, Skip = 2 };
 /// Whether a name may stand as one file or folder name as it is: not empty, no separator or reserved character.
 bool IsPlainFileName(const QString& name);
 
+/// The bills that a batch save to a library makes blocks of: every leaf from the bill down, the bill itself too,
+/// that has rations or an amount, in the order of the tree.
+std::vector<int> BillsToSaveAsBlocks(const TKvBillsItem& top);
+
 /// One ".BLK" file of a library: "code name.BLK", the code being the text before the first blank.
 class TBlockFile
 {
