@@ -24,12 +24,12 @@ constexpr double kPriceTolerance = 0.0001, kQuantityTolerance = 0.00001;
 // Rows of the sheet: the resources first, then the four type totals.
 constexpr int kResourceRow = 0, kTypeTotalRow = 1;
 
-QString KeyOf(const QString& code, const QString& name, const QString& specs, const QString& unit)
+} // namespace
+
+QString ResourcePairKey(const QString& code, const QString& name, const QString& specs, const QString& unit)
 {
     return code.toLower() + u'\x1f' + name.toLower() + u'\x1f' + specs.toLower() + u'\x1f' + UnitKey(unit).toLower();
 }
-
-} // namespace
 
 TGLJCompareNode& TGLJCompareList::Append(const QString& code, const QString& name)
 {
@@ -59,7 +59,7 @@ void TGLJComparer::ReadFile(SqlDatabase& database, GatherSide side)
                                          "WHERE Type <> 2 AND Type <> 5 AND Amount <> 0 ORDER BY ID");
     while (rows.Step()) {
         const QString code = rows.TextAt(0), name = rows.TextAt(1), unit = rows.TextAt(2), specs = rows.TextAt(6);
-        const QString key = KeyOf(code, name, specs, unit);
+        const QString key = ResourcePairKey(code, name, specs, unit);
         TGLJCompareNode* node = m_byKey.value(key);
         if (!node) {
             node = &m_list.Append(code, name);

@@ -13,6 +13,10 @@ class GatherTable;
 class SqlDatabase;
 enum class GatherSide;
 
+/// What pairs a resource of one file with one of the other: its code, name, specs and unit, in any case, the unit's
+/// spellings taken as one.
+QString ResourcePairKey(const QString& code, const QString& name, const QString& specs, const QString& unit);
+
 /// One resource of the resource comparison, with the price, quantity and total of each file.
 struct TGLJCompareNode
 {
