@@ -11,6 +11,7 @@
 #include "views/common/command_table.h"
 #include "views/common/main_frame.h"
 #include "views/common/project_frame.h"
+#include "views/interchange/national_commands.h"
 #include "views/metering/gather_data_form.h"
 #include "views/metering/gather_select_form.h"
 
@@ -22,7 +23,7 @@ void ExportJson(ProjectFrame& frame)
     TKvProjBaseData& file = frame.Project().BaseData();
     const QString title = file.Property().GetBudgetProjectName();
     const auto choice = ChooseFileToSave({.title = u"导出JSON文件"_s,
-                                          .folder = WithTrailingSlash(GetAppPath()) + u"UserData/接口"_s,
+                                          .folder = InterfaceFolder(),
                                           .fileName = title.isEmpty() ? QString() : SanitizeFileName(title),
                                           .filter = u"*.json|*.json"_s});
     if (!choice || choice->Path().isEmpty())
