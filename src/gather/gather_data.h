@@ -12,7 +12,8 @@ class TlmIDTree;
 class TCacheGatherTree;
 class TKvProjectCompareDM;
 
-/// The side of a comparison that a gather stands for: the submitted (原报) or the audited (审核) one.
+/// A side of a comparison: the submitted (原报) file or the audited (审核) one. The comparison sheets keep the
+/// submitted figures in their `Source…` columns and the audited in their `Compare…` columns.
 enum class GatherSide { Submitted, Audited };
 
 /// Gathers the sections of one construction project into sheets: the bills gather with its report form, the

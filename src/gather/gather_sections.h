@@ -45,7 +45,6 @@ public:
 
     /// Copies the file's construction-project name, author and auditor into the entry.
     std::optional<BackgroundSection> Open(TProjChapterSum& section, Reading reading = Reading::Sql);
-    const QStringList& LeftOut() const { return m_leftOut; }
 
 private:
     int m_buildProjectId;

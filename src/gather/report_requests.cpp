@@ -136,11 +136,6 @@ GatherReportRequests::GatherReportRequests(TManageProjects& catalogue, const TKv
 
 GatherReportRequests::~GatherReportRequests() = default;
 
-bool GatherReportRequests::IsGatherNumber(int number)
-{
-    return FindRequest(number) != nullptr;
-}
-
 TKvProjGatherDM& GatherReportRequests::Module(int group)
 {
     std::unique_ptr<TKvProjGatherDM>& module = m_modules[group];

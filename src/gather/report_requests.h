@@ -38,7 +38,6 @@ public:
 
     /// Null for a number that no gather answers.
     TlmDataView* Answer(int number);
-    static bool IsGatherNumber(int number);
 
     struct Request;
 

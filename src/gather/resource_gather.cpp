@@ -1,6 +1,7 @@
 #include "gather/resource_gather.h"
 
 #include "foundation/numbers/rounding.h"
+#include "gather/gather_data.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
@@ -21,11 +22,6 @@ constexpr QStringView kRationBasePrice = u"9999001";
 double R(double x, int digits)
 {
     return RoundToDigits(x, digits);
-}
-
-QString FieldOf(QStringView stem, int section)
-{
-    return stem.toString() + QString::number(section);
 }
 
 /// A section's figures of one resource, in both sides.
@@ -140,12 +136,12 @@ public:
                                     {u"Type"_s, kInteger}};
         for (int n = 0; n < m_sectionCount; ++n) {
             for (QStringView stem : {u"Amount", u"BudgetPrice", u"SumPrice", u"MateFee", u"BuildFee"})
-                columns.push_back({FieldOf(stem, n), kFloat});
-            columns.push_back({FieldOf(u"FileName", n), kText, 50});
+                columns.push_back({TKvProjGatherDM::FieldOf(stem, n), kFloat});
+            columns.push_back({TKvProjGatherDM::FieldOf(u"FileName", n), kText, 50});
             for (QStringView stem :
                  {u"MatePercent", u"BuildPercent", u"TenderAmount", u"TenderPrice", u"TenderSumPrice", u"TenderMateFee",
                   u"TenderBuildFee", u"TenderMatePercent", u"TenderBuildPercent"})
-                columns.push_back({FieldOf(stem, n), kFloat});
+                columns.push_back({TKvProjGatherDM::FieldOf(stem, n), kFloat});
         }
         columns.insert(columns.end(), {{u"AvgBudgetPrice"_s, kFloat},
                                        {u"BuildSumPrice"_s, kFloat},
@@ -194,7 +190,7 @@ public:
                     {u"TenderBuildPercent", figures.tenderBuildPercent},
                 };
                 for (const auto& [stem, value] : values)
-                    sheet.Set(row, FieldOf(stem, n), value);
+                    sheet.Set(row, TKvProjGatherDM::FieldOf(stem, n), value);
             }
         }
         table.EndUpdate();
@@ -386,7 +382,7 @@ bool TKvProjGLJGather::GatherResourceReport(int buildProjectId, const SectionLis
             for (const QString& name : kCopied)
                 m_report.Set(row, name, m_columns.Get(*source, name));
             for (const QString& stem : kPerSection)
-                m_report.Set(row, stem, m_columns.Get(*source, FieldOf(stem, n)));
+                m_report.Set(row, stem, m_columns.Get(*source, TKvProjGatherDM::FieldOf(stem, n)));
             m_report.Set(row, u"ProjectID"_s, n);
             m_report.Set(row, u"ProjectName"_s, m_sections[n].name);
         }

@@ -33,8 +33,6 @@ public:
 private:
     bool TakeSections(int buildProjectId, const SectionList& sections);
     void WriteHeaderRow();
-    void FillColumns();
-    void CalcColumnTotals();
 
     TManageProjects& m_catalogue;
     int m_buildProjectId = -1;

@@ -103,6 +103,24 @@ TEST_F(BlockLibraries, NewLibrariesHaveThreeCategoriesAndTheDefaultOneStays)
     EXPECT_EQ(m_libs->ListLibs(), QStringList{u"我的块模板库"_s});
 }
 
+TEST_F(BlockLibraries, ABatchSaveTakesThePricedLeavesBelowTheBill)
+{
+    const int parent = P().ID();
+    const int unpriced = AddBill({.code = u"203-2-3"_s, .name = u"C"_s, .units = u"m3"_s, .parentId = parent}).ID();
+    const int priced = AddBill({.code = u"203-2-4"_s,
+                                .name = u"D"_s,
+                                .units = u"m3"_s,
+                                .quantity = u"10"_s,
+                                .unitPrice = u"12.5"_s,
+                                .parentId = parent})
+                           .ID();
+    Calculate();
+    ASSERT_EQ(Bill(unpriced).GetTotalPriceValue(), Currency{});
+    EXPECT_EQ(BillsToSaveAsBlocks(P()), (std::vector<int>{A().ID(), B().ID(), priced}));
+    EXPECT_EQ(BillsToSaveAsBlocks(A()), std::vector<int>{A().ID()});
+    EXPECT_TRUE(BillsToSaveAsBlocks(Bill(unpriced)).empty());
+}
+
 TEST_F(BlockLibraries, ReloadFollowsTheDiskEvenWhenItIsEmpty)
 {
     const QString path = WriteHomeFile(u"块模板库/我的块模板库/2.分类/203-1 挖方.blk"_s, "x");

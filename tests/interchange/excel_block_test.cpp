@@ -67,18 +67,11 @@ TEST_F(ExcelBlock, BlockGoesOutAndComesBackWithTheSameAmount)
     ASSERT_TRUE(block);
     const int undoCount = Project().OpManager().UndoCount();
     const Currency total = GrandTotal();
-    {
-        // As the command does it: the block takes the place of a new bill after the current one.
-        const UndoStep step(Project().OpManager(), u"导入Excel块"_s);
-        Project()
-            .BillsTree()
-            .AddItemWithID(Project().BillsData().NewBillID(), Earthwork().ParentID(), Earthwork().NextSiblingID())
-            ->MakeCurrent();
-        TExcelBlockXMLPort port;
-        port.SetProject(Project());
-        port.SetBlock(std::move(*block));
-        port.Import();
-    }
+    Earthwork().MakeCurrent();
+    TExcelBlockXMLPort port;
+    port.SetProject(Project());
+    port.SetBlock(std::move(*block));
+    EXPECT_TRUE(port.ImportAt(PastePosition::After));
     EXPECT_EQ(Project().OpManager().UndoCount(), undoCount + 1);
 
     const TKvBillsItem& copy = *Earthwork().NextSibling();
@@ -96,6 +89,28 @@ TEST_F(ExcelBlock, BlockGoesOutAndComesBackWithTheSameAmount)
     Undo();
     EXPECT_EQ(GrandTotal(), total);
     EXPECT_EQ(Earthwork().NextSibling(), nullptr);
+}
+
+TEST_F(ExcelBlock, ABillWithRationsTakesNoBlockBelowIt)
+{
+    PriceEarthwork();
+    const QString path = HomePath(u"块.xls"_s);
+    TBillsBlockExportor(Project(), Earthwork()).Export(path);
+    std::optional<XmlDocument> block = ReadExcelBlock(path, true);
+    ASSERT_TRUE(block);
+    const int undoCount = Project().OpManager().UndoCount();
+    const Currency total = GrandTotal();
+
+    Earthwork().MakeCurrent();
+    TExcelBlockXMLPort port;
+    port.SetProject(Project());
+    port.SetBlock(std::move(*block));
+    ExpectHint(u"该清单下套有定额，不允许插入子项。"_s);
+    EXPECT_FALSE(port.ImportAt(PastePosition::Child));
+    EXPECT_EQ(Project().OpManager().UndoCount(), undoCount);
+    EXPECT_EQ(GrandTotal(), total);
+    EXPECT_TRUE(Earthwork().IsLeaf());
+    EXPECT_EQ(Project().BillsData().GetCurrentBillID(), Earthwork().ID());
 }
 
 TEST_F(ExcelBlock, ALevelWithoutABillAboveItGoesToTheTop)

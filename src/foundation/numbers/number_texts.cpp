@@ -55,6 +55,11 @@ QString FormatTwoRoundedNumbers(const QString& pattern, double first, double sec
     return text;
 }
 
+double NumberOrZero(QStringView text)
+{
+    return static_cast<double>(StrToFloatDef(text.trimmed(), 0));
+}
+
 double StrToFloatDefOne(QStringView text)
 {
     static const QRegularExpression number(uR"(^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)"_s);

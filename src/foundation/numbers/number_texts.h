@@ -7,6 +7,9 @@ namespace kovalt {
 /// Puts the numbers, at four decimals, in place of the first two "%s" of the pattern.
 QString FormatTwoRoundedNumbers(const QString& pattern, double first, double second);
 
+/// The trimmed text as a number; 0 when it is empty or not a number.
+double NumberOrZero(QStringView text);
+
 /// The number that the text starts with, such as the 10 of "10m3"; 1 when there is none.
 double StrToFloatDefOne(QStringView text);
 

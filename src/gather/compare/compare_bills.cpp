@@ -1,6 +1,7 @@
 #include "gather/audit_trees.h"
 #include "gather/compare/compared_bills.h"
 #include "gather/compare/project_compare.h"
+#include "gather/gather_data.h"
 
 #include "data/tree/id_tree.h"
 #include "foundation/codes/code_order.h"
@@ -19,8 +20,6 @@
 
 namespace kovalt {
 namespace {
-
-enum class CompareSide { Source, Compare };
 
 double R2(double x)
 {
@@ -50,7 +49,7 @@ std::pair<QString, QString> QuantityTexts(double q1, double q2, double total)
 /// Which figures of a bill fill one side of a node.
 struct SideReading
 {
-    CompareSide side;
+    GatherSide side;
     bool adjusted; // the prices after the tender adjustment
     bool designQuantities;
 };
@@ -80,7 +79,7 @@ private:
     QStringList BillKeys(const ComparedBill& bill) const;
     void FillTexts(TCacheAuditNode& node, const ComparedBills& bills, int position, int depth) const;
     void FillSide(TCacheAuditNode& node, const ComparedBill& bill, const SideReading& reading) const;
-    void LoadDetails(TCacheAuditNode& node, const TKvProject& project, int billId, CompareSide side) const;
+    void LoadDetails(TCacheAuditNode& node, const TKvProject& project, int billId, GatherSide side) const;
     bool IsBillsProject() const { return m_type == ProjectType::Bills; }
     bool IsBillsBudget() const { return m_type == ProjectType::BillsBudget; }
     bool DesignTypes() const { return IsBudgetType(m_type); }
@@ -108,9 +107,9 @@ void AuditTreeBuilder::AddAudited(const ComparedBills& bills, const TKvProject* 
         nodeOf[position] = &node;
         FillTexts(node, bills, position, depth);
         const bool design = HasDesignQuantities() && !bill.code.isEmpty();
-        FillSide(node, bill, {CompareSide::Compare, m_prices.compareAdjusted, design});
+        FillSide(node, bill, {GatherSide::Audited, m_prices.compareAdjusted, design});
         if (details)
-            LoadDetails(node, *details, bill.id, CompareSide::Compare);
+            LoadDetails(node, *details, bill.id, GatherSide::Audited);
         if (parent)
             m_byKey[{parent, NodeKey(node)}].push_back(&node);
     }
@@ -132,9 +131,9 @@ void AuditTreeBuilder::PairSubmitted(const ComparedBills& bills, const TKvProjec
         // A bill merged into a budget's node measures in design quantities even without a code of its own.
         const bool design = merged ? DesignTypes() || (IsBillsBudget() && !node->Code.isEmpty())
                                    : HasDesignQuantities() && !bill.code.isEmpty();
-        FillSide(*node, bill, {CompareSide::Source, m_prices.sourceAdjusted, design});
+        FillSide(*node, bill, {GatherSide::Submitted, m_prices.sourceAdjusted, design});
         if (details)
-            LoadDetails(*node, *details, bill.id, CompareSide::Source);
+            LoadDetails(*node, *details, bill.id, GatherSide::Submitted);
     }
 }
 
@@ -262,12 +261,12 @@ void AuditTreeBuilder::FillSide(TCacheAuditNode& node, const ComparedBill& bill,
     const double total = reading.adjusted ? bill.tenderTotal : bill.total;
     const double unitPrice = reading.adjusted ? bill.tenderUnitPrice : bill.unitPrice;
     auto [quantityText, ecoLine] = QuantityTexts(q1, q2, total);
-    if (reading.side == CompareSide::Compare && IsBillsProject()) {
+    if (reading.side == GatherSide::Audited && IsBillsProject()) {
         // The audited side of a bills list shows the quantity and the unit price it was priced at.
         quantityText = F3(q1);
         ecoLine = F2(unitPrice);
     }
-    if (reading.side == CompareSide::Compare) {
+    if (reading.side == GatherSide::Audited) {
         node.CompareQuantity = quantityText;
         node.CompareQuantity1 = q1;
         node.CompareQuantity2 = q2;
@@ -284,13 +283,13 @@ void AuditTreeBuilder::FillSide(TCacheAuditNode& node, const ComparedBill& bill,
     }
 }
 
-void AuditTreeBuilder::LoadDetails(TCacheAuditNode& node, const TKvProject& project, int billId, CompareSide side) const
+void AuditTreeBuilder::LoadDetails(TCacheAuditNode& node, const TKvProject& project, int billId, GatherSide side) const
 {
     for (const TKvDrawingQuantityRecord& line : project.BillsData().DrawingQuantities().LinesOfBill(billId)) {
         TCacheDetailNode& detail = node.FindOrAddDetail(line.Name());
         detail.Units = line.Units();
         detail.MemoContext = line.MemoContext();
-        (side == CompareSide::Compare ? detail.CompareQuantity : detail.SourceQuantity) = line.DQuantity1();
+        (side == GatherSide::Audited ? detail.CompareQuantity : detail.SourceQuantity) = line.DQuantity1();
     }
 }
 

@@ -1,10 +1,10 @@
 #include "foundation/numbers/rounding.h"
 #include "gather/compare/project_compare.h"
+#include "gather/compare/resource_compare.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project_base_data.h"
 #include "platform/sqlite.h"
 #include "platform/strings.h"
-#include "platform/text_encoding.h"
 
 #include <QScopeGuard>
 
@@ -44,12 +44,6 @@ struct MaterialRow
     double amount = 0, budgetPrice = 0;
     bool main = false;
 };
-
-QString KeyOf(const MaterialRow& row)
-{
-    return row.code.toLower() + u'\x1f' + row.name.toLower() + u'\x1f' + row.specs.toLower() + u'\x1f' +
-           UnitKey(row.unit).toLower();
-}
 
 std::vector<MaterialRow> ReadFileMaterials(SqlDatabase& database)
 {
@@ -167,7 +161,7 @@ bool TKvProjectCompareDM::CompareMaterials(const QString& auditedFile, const QSt
     const auto addSide = [&](const std::vector<MaterialRow>& rows, QStringView side, bool pairs, double& total) {
         const QString prefix = side.toString();
         for (const MaterialRow& material : rows) {
-            const QString key = KeyOf(material);
+            const QString key = ResourcePairKey(material.code, material.name, material.specs, material.unit);
             TlmDataRecord* row = pairs ? byKey.value(key) : nullptr;
             if (!row) {
                 row = &work.Append();

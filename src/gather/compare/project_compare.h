@@ -147,8 +147,6 @@ public:
     GatherTable& BillsQuantity() { return m_billsQuantity; }
     GatherTable& GLJCompare() { return m_gljCompare; }
     GatherTable& CmpAll() { return m_cmpAll; }
-    /// The resource lines of `RationsData` by bill and ration position.
-    TlmDataView& RationDataChecker() { return m_rationDataChecker; }
 
     /// Empties every sheet that a comparison writes; what a failed operation leaves.
     void ClearSheets();
@@ -203,7 +201,6 @@ private:
     GatherTable m_billsQuantity{u"BillsQuantity"_s};
     GatherTable m_gljCompare{u"GLJCompare"_s};
     GatherTable m_cmpAll{u"CmpAll"_s};
-    TlmDataView m_rationDataChecker{&m_rationsData.Table()};
 };
 
 } // namespace kovalt

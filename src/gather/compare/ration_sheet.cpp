@@ -101,15 +101,10 @@ void TKvProjectCompareDM::PrepareRationSheets()
     }
     // Ration IDs of a large project pass 32,767.
     lines.insert(lines.end(), {{u"SourceRID"_s, Integer}, {u"CompareRID"_s, Integer}});
-    m_rationDataChecker.Close();
     m_rationsData.Rebuild(lines, u"idxSortBySN"_s, u"BillsSerialNo;RationSerialNo;SortParam;GLJCode"_s);
     TlmDataSet& table = m_rationsData.Table();
-    table.AddIndex(u"idxSortByRationSN", u"NewBillsItemID;RationSerialNo");
     table.AddIndex(u"idxSortByRation", u"NewBillsItemID;RationCode");
     table.AddIndex(u"idxSortByRationID", u"NewRationID");
-    m_rationDataChecker.ResetColumns();
-    m_rationDataChecker.SetIndexName(u"idxSortByRationSN"_s);
-    m_rationDataChecker.Open();
 }
 
 void TKvProjectCompareDM::BuildBillsList(const OpenPair& files)

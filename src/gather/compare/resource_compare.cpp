@@ -2,6 +2,7 @@
 
 #include "foundation/numbers/rounding.h"
 #include "gather/compare/project_compare.h"
+#include "gather/gather_data.h"
 #include "gather/gather_table.h"
 #include "model/project/project_base_data.h"
 #include "platform/sqlite.h"
@@ -23,12 +24,12 @@ constexpr double kPriceTolerance = 0.0001, kQuantityTolerance = 0.00001;
 // Rows of the sheet: the resources first, then the four type totals.
 constexpr int kResourceRow = 0, kTypeTotalRow = 1;
 
-QString KeyOf(const QString& code, const QString& name, const QString& specs, const QString& unit)
+} // namespace
+
+QString ResourcePairKey(const QString& code, const QString& name, const QString& specs, const QString& unit)
 {
     return code.toLower() + u'\x1f' + name.toLower() + u'\x1f' + specs.toLower() + u'\x1f' + UnitKey(unit).toLower();
 }
-
-} // namespace
 
 TGLJCompareNode& TGLJCompareList::Append(const QString& code, const QString& name)
 {
@@ -46,19 +47,19 @@ TGLJComparer::TGLJComparer()
 
 void TGLJComparer::Compare(SqlDatabase& submitted, SqlDatabase& audited)
 {
-    ReadFile(audited, Side::Compare);
-    ReadFile(submitted, Side::Source);
+    ReadFile(audited, GatherSide::Audited);
+    ReadFile(submitted, GatherSide::Submitted);
     CalcTotals();
 }
 
 // Semi-finished products (2) and the ration base price (5) are in other resources' prices already.
-void TGLJComparer::ReadFile(SqlDatabase& database, Side side)
+void TGLJComparer::ReadFile(SqlDatabase& database, GatherSide side)
 {
     SqlStatement rows = database.Prepare(u"SELECT Code, Name, Unit, Amount, BudgetPrice, Type, Specs FROM ProjectGLJ "
                                          "WHERE Type <> 2 AND Type <> 5 AND Amount <> 0 ORDER BY ID");
     while (rows.Step()) {
         const QString code = rows.TextAt(0), name = rows.TextAt(1), unit = rows.TextAt(2), specs = rows.TextAt(6);
-        const QString key = KeyOf(code, name, specs, unit);
+        const QString key = ResourcePairKey(code, name, specs, unit);
         TGLJCompareNode* node = m_byKey.value(key);
         if (!node) {
             node = &m_list.Append(code, name);
@@ -67,7 +68,7 @@ void TGLJComparer::ReadFile(SqlDatabase& database, Side side)
         node->Unit = unit;
         node->Type = rows.IntAt(5);
         node->Specs = specs;
-        if (side == Side::Source) {
+        if (side == GatherSide::Submitted) {
             node->SourcePrice = rows.DoubleAt(4);
             node->SourceQuantity = rows.DoubleAt(3);
         } else {

@@ -11,6 +11,11 @@ namespace kovalt {
 
 class GatherTable;
 class SqlDatabase;
+enum class GatherSide;
+
+/// What pairs a resource of one file with one of the other: its code, name, specs and unit, in any case, the unit's
+/// spellings taken as one.
+QString ResourcePairKey(const QString& code, const QString& name, const QString& specs, const QString& unit);
 
 /// One resource of the resource comparison, with the price, quantity and total of each file.
 struct TGLJCompareNode
@@ -43,8 +48,6 @@ private:
 class TGLJComparer
 {
 public:
-    enum class Side { Source, Compare };
-
     TGLJComparer();
 
     /// Reads the audited file, then the submitted one, then works out the totals.
@@ -57,7 +60,7 @@ public:
     const TGLJCompareList& List() const { return m_list; }
 
 private:
-    void ReadFile(SqlDatabase& database, Side side);
+    void ReadFile(SqlDatabase& database, GatherSide side);
     void CalcTotals();
     TGLJCompareNode* TypeTotalOf(int type);
 

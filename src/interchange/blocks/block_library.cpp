@@ -8,6 +8,7 @@
 #include "interchange/clipboard/ration_reader.h"
 #include "interchange/clipboard/record_reading.h"
 #include "model/bills/bills_data.h"
+#include "model/bills/bills_item.h"
 #include "model/project/project.h"
 #include "model/rations/project_ration_libs.h"
 #include "model/rations/ration_data.h"
@@ -128,6 +129,19 @@ bool ClipHasRations(const ClipBill& bill)
 bool IsPlainFileName(const QString& name)
 {
     return !name.isEmpty() && name.trimmed() == name && SanitizeFileName(name) == name;
+}
+
+std::vector<int> BillsToSaveAsBlocks(const TKvBillsItem& top)
+{
+    std::vector<int> ids;
+    const auto consider = [&ids](const TKvBillsItem& bill) {
+        if (!bill.HasChildren() && (bill.HasOwnRations() || bill.GetTotalPriceValue() != Currency()))
+            ids.push_back(bill.ID());
+    };
+    consider(top);
+    for (const TKvBillsItem* bill : top.Descendants())
+        consider(*bill);
+    return ids;
 }
 
 // TBlockFile
@@ -469,7 +483,7 @@ TBlockLib* TBlockLibs::NewLib(const QString& name)
 
 bool TBlockLibs::DeleteLib(TBlockLib* lib)
 {
-    if (!lib || lib->Name().compare(kDefaultBlockLibName, Qt::CaseInsensitive) == 0)
+    if (!lib || lib->IsPredefined())
         return false;
     QDir(lib->GetFolder()).removeRecursively();
     RemoveLib(lib);

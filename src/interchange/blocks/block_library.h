@@ -27,6 +27,10 @@ enum class OverwriteMode { Ask = 0, Overwrite = 1, Skip = 2 };
 /// Whether a name may stand as one file or folder name as it is: not empty, no separator or reserved character.
 bool IsPlainFileName(const QString& name);
 
+/// The bills that a batch save to a library makes blocks of: every leaf from the bill down, the bill itself too,
+/// that has rations or an amount, in the order of the tree.
+std::vector<int> BillsToSaveAsBlocks(const TKvBillsItem& top);
+
 /// One ".BLK" file of a library: "code name.BLK", the code being the text before the first blank.
 class TBlockFile
 {
@@ -67,6 +71,8 @@ public:
     TBlockLib(TBlockLibs* owner, const QString& name, const QString& folder);
 
     const QString& Name() const { return m_name; }
+    /// "我的块模板库", which every user has and which cannot be deleted.
+    bool IsPredefined() const { return m_name.compare(kDefaultBlockLibName, Qt::CaseInsensitive) == 0; }
     /// With its trailing "/".
     const QString& GetFolder() const { return m_folder; }
     int Count() const { return static_cast<int>(m_files.size()); }

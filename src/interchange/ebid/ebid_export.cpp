@@ -212,7 +212,7 @@ EBidResult ExportEBidPackage(TManageProjects& catalogue, const EBidRequest& requ
     port.SetFileName(xmlFile);
     // Any section that fails its check stops the export, whichever it is.
     bool allPassed = true;
-    port.SetOnSectionExported([&](TKvProject& section, bool&) {
+    port.SetOnSectionExported([&](TKvProject& section) {
         pdf.RenderSection(section);
         if (request.kind == ExportKind::Tender && request.sectionPasses && !request.sectionPasses(section))
             allPassed = false;

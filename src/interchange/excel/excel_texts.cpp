@@ -27,6 +27,13 @@ double CellNumber(const SheetGrid& sheet, int row, int column)
     return static_cast<double>(TryStrToFloat(TrimmedCellText(sheet, row, column)).value_or(0));
 }
 
+bool IsWholeNumber(const QString& text)
+{
+    bool ok = false;
+    text.toLongLong(&ok);
+    return ok;
+}
+
 void DeleteLineBreaks(QString& text)
 {
     text.remove(u'\r');

@@ -12,6 +12,9 @@ QString TrimmedCellText(const SheetGrid& sheet, int row, int column);
 /// The trimmed text as a decimal number; 0 when empty or not a number.
 double CellNumber(const SheetGrid& sheet, int row, int column);
 
+/// Whether the text is a whole number: "11", not "11.1".
+bool IsWholeNumber(const QString& text);
+
 /// Removes every CR and LF.
 void DeleteLineBreaks(QString& text);
 /// The text without any CR, LF or blank.

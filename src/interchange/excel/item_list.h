@@ -16,7 +16,6 @@ public:
     /// `variant`: the drawing table of a bills project, whose first item reads "第100章至700章清单".
     TItemList(Flavour flavour, bool variant = false);
 
-    Flavour GetFlavour() const { return m_flavour; }
     /// The fixed ID of the first item of that name, in any case; -1 when none. `canonical` is the name to give.
     int IndexOfName(const QString& name, QString* canonical = nullptr) const;
     /// Whether a node made for that fixed ID is one of the predefined bills.

@@ -1,30 +1,18 @@
 #include "interchange/excel/summary_import.h"
 
 #include "foundation/messages/message_boxes.h"
+#include "foundation/numbers/number_texts.h"
 #include "interchange/excel/excel_texts.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_tree.h"
 #include "model/bills/drawing_quantities.h"
 #include "model/project/project.h"
 #include "model/rations/ration_data.h"
-#include "platform/number_format.h"
 #include "platform/strings.h"
 #include "reporting/workbook/sheet_grid.h"
 
 namespace kovalt {
 namespace {
-
-bool IsWholeNumber(const QString& text)
-{
-    bool ok = false;
-    text.toLongLong(&ok);
-    return ok;
-}
-
-double NumberOf(const QString& text)
-{
-    return static_cast<double>(TryStrToFloat(text.trimmed()).value_or(0));
-}
 
 bool NamesAChapter(const QString& name)
 {
@@ -42,7 +30,7 @@ double CalculatedAmount(const QString& memo)
     if (star < 0)
         return 0;
     const qsizetype yuan = memo.indexOf(u'元', star);
-    return NumberOf(memo.mid(star + 1, yuan < 0 ? -1 : yuan - star - 1));
+    return NumberOrZero(memo.mid(star + 1, yuan < 0 ? -1 : yuan - star - 1));
 }
 
 /// "a/b" gives the two design quantities.
@@ -51,8 +39,8 @@ bool SplitQuantities(const QString& text, double& first, double& second)
     const qsizetype slash = text.indexOf(u'/');
     if (slash < 0)
         return false;
-    first = NumberOf(text.left(slash));
-    second = NumberOf(text.mid(slash + 1));
+    first = NumberOrZero(text.left(slash));
+    second = NumberOrZero(text.mid(slash + 1));
     return true;
 }
 
@@ -265,9 +253,9 @@ void TReport08_1Importor::ImportLevelRow(const SheetGrid& sheet, int row, RowKin
     const QString quantity = Cell(sheet, row, Quantity);
     if (!SplitQuantities(quantity, node->designQuantity, node->designQuantity2)) {
         if (IsBillsTable())
-            node->quantity = NumberOf(quantity);
+            node->quantity = NumberOrZero(quantity);
         else
-            node->designQuantity = NumberOf(quantity);
+            node->designQuantity = NumberOrZero(quantity);
     }
     node->memo = Cell(sheet, row, Memo);
 }
@@ -301,7 +289,7 @@ void TReport08_1Importor::ImportDetailRow(const SheetGrid& sheet, int row)
     }
     ration.name = Cell(sheet, row, Name);
     ration.units = Cell(sheet, row, Units);
-    ration.quantity = NumberOf(Cell(sheet, row, Quantity));
+    ration.quantity = NumberOrZero(Cell(sheet, row, Quantity));
     ration.feeRateId = MapFeeRateNumber(Cell(sheet, row, FeeRate));
     ration.memo = memo;
 }
@@ -445,13 +433,13 @@ void TDrawingExcelImportor::ImportLevelRow(const SheetGrid& sheet, int row, RowK
     FillNode(*node, code, name, Cell(sheet, row, Units));
     const QString quantity = Cell(sheet, row, Quantity);
     if (m_columnSet == ColumnSet::Bills) {
-        node->quantity = NumberOf(quantity);
+        node->quantity = NumberOrZero(quantity);
         if (m_columns[ListPrice] >= 0)
-            node->unitPrice = NumberOf(Cell(sheet, row, ListPrice));
+            node->unitPrice = NumberOrZero(Cell(sheet, row, ListPrice));
         if (m_columns[Amount] >= 0)
-            node->totalPrice = NumberOf(Cell(sheet, row, Amount));
+            node->totalPrice = NumberOrZero(Cell(sheet, row, Amount));
     } else if (!SplitQuantities(quantity, node->designQuantity, node->designQuantity2)) {
-        node->designQuantity = NumberOf(quantity);
+        node->designQuantity = NumberOrZero(quantity);
     }
     node->memo = Cell(sheet, row, Memo);
 }
@@ -467,7 +455,7 @@ void TDrawingExcelImportor::ImportDetailRow(const SheetGrid& sheet, int row)
     ration.isBudgetRation = Cell(sheet, row, Code) != u"概";
     ration.name = Cell(sheet, row, Name);
     ration.units = Cell(sheet, row, Units);
-    ration.quantity = NumberOf(Cell(sheet, row, Quantity));
+    ration.quantity = NumberOrZero(Cell(sheet, row, Quantity));
     ration.feeRateId = MapFeeRateNumber(Cell(sheet, row, FeeRate));
     QString memo = Cell(sheet, row, Memo);
     memo.remove(u'\r');
@@ -483,7 +471,7 @@ void TDrawingExcelImportor::ImportDrawingRow(const SheetGrid& sheet, int row)
     TDrawingQuantityItem& item = Tree().AddDrawingQuantity(billId);
     item.name = Cell(sheet, row, Name);
     item.units = Cell(sheet, row, Units);
-    item.quantity1 = NumberOf(Cell(sheet, row, Quantity));
+    item.quantity1 = NumberOrZero(Cell(sheet, row, Quantity));
     item.memo = Cell(sheet, row, Memo);
 }
 

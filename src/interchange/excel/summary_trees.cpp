@@ -1,5 +1,6 @@
 #include "interchange/excel/summary_trees.h"
 
+#include "interchange/excel/excel_texts.h"
 #include "platform/strings.h"
 
 namespace kovalt {
@@ -10,13 +11,6 @@ QString WithoutBlanks(const QString& text)
     QString result = text;
     result.remove(u' ');
     return result;
-}
-
-bool IsWholeNumber(const QString& text)
-{
-    bool ok = false;
-    text.toLongLong(&ok);
-    return ok;
 }
 
 int PartCount(const QString& code)
@@ -52,24 +46,10 @@ bool TXlsIpt08_1Tree::IsSummaryRow(const QString& code, const QString& name) con
 {
     if (code == u"11.1" || code == u"11.2" || code == u"11.3")
         return true;
-    static const QStringList kNames = {u"第一、二、三部分费用合计"_s,
-                                       u"预备费"_s,
-                                       u"预留费用"_s,
-                                       u"新增加费用项目(不作预备费基数)"_s,
-                                       u"其中：回收金额"_s,
-                                       u"概算总金额"_s,
-                                       u"预算总金额"_s,
-                                       u"1.价差预留费"_s,
-                                       u"2.基本预备费"_s,
-                                       u"价差预留费"_s,
-                                       u"基本预备费"_s,
-                                       u"价差预备费"_s,
-                                       u"1.价差预备费"_s,
-                                       u"项目总造价"_s,
-                                       u"其他费用项目"_s,
-                                       u"公路功能以外的工程费用（如有）"_s,
-                                       u"公路基本造价"_s};
-    if (kNames.contains(name) || m_items.IndexOfName(WithoutBlanks(name)) >= 0)
+    // Table 08-1 may also print the reserve items without their numbers.
+    static const QStringList kUnnumberedReserves = {u"价差预留费"_s, u"基本预备费"_s, u"价差预备费"_s};
+    if (SummaryItemNames().contains(name) || kUnnumberedReserves.contains(name) ||
+        m_items.IndexOfName(WithoutBlanks(name)) >= 0)
         return true;
     return !IsWholeNumber(code);
 }

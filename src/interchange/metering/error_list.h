@@ -49,9 +49,6 @@ public:
     TXmjErrorNode* FindXmjGroup(const QString& code);
     int Count() const { return static_cast<int>(m_xmjErrors.size() + m_gclErrors.size()); }
 
-    const std::vector<TXmjErrorNode>& XmjErrors() const { return m_xmjErrors; }
-    const std::vector<TGclErrorNode>& GclErrors() const { return m_gclErrors; }
-
     // The lines of the two error grids: a line "Error1", "Error2"… opens each group, a line per detail follows.
     static std::vector<ErrorGridColumn> XmjErrorColumns();
     std::vector<QStringList> XmjErrorLines() const;

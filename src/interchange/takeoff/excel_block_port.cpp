@@ -32,6 +32,19 @@ void PointLibrariesAtFiles(const TKvProjectRationLibs& libs, XmlElement& top)
     }
 }
 
+/// A new empty bill beside or below the current one; null, after a message, when the place takes no bill.
+TKvBillsItem* AddBlockPlace(TKvProject& project, const TKvBillsItem& current, PastePosition position)
+{
+    const int parentId = position == PastePosition::Child ? current.ID() : current.ParentID();
+    const int nextId = position == PastePosition::Child    ? kNoNode
+                       : position == PastePosition::Before ? current.ID()
+                                                           : current.NextSiblingID();
+    TKvBillsItem* place = project.BillsTree().AddItemWithID(project.BillsData().NewBillID(), parentId, nextId);
+    if (!place)
+        ShowWarningMessage(u"该位置不能插入清单，Excel块未导入。"_s);
+    return place;
+}
+
 } // namespace
 
 bool TExcelBlockXMLPort::ReadHeader()
@@ -74,6 +87,33 @@ void TExcelBlockXMLPort::Import()
     // The block's rations bring resources of their own, whose prices the bills need.
     StepProgress(60, u"正在全局造价计算..."_s);
     Project().Calculate();
+}
+
+bool TExcelBlockXMLPort::ImportAt(PastePosition position)
+{
+    const TKvBillsItem* current = Project().BillsData().GetCurrentBill();
+    if (!current)
+        return false;
+    if (position == PastePosition::Child && current->HasOwnRations()) {
+        ShowHintMessage(u"该清单下套有定额，不允许插入子项。"_s);
+        return false;
+    }
+    const TKvWaitCursor wait;
+    UndoStep step(Project().OpManager(), u"导入Excel块"_s);
+    TKvBillsItem* place = AddBlockPlace(Project(), *current, position);
+    if (!place) {
+        step.Cancel();
+        return false;
+    }
+    const int placeId = place->ID();
+    place->MakeCurrent();
+    Import();
+    // The block takes the place of the new bill; while that is there, the port has refused the block.
+    if (Project().BillsTree().FindItem(placeId)) {
+        step.Cancel();
+        return false;
+    }
+    return true;
 }
 
 } // namespace kovalt

@@ -2,6 +2,7 @@
 
 #include "data/dataset/guards.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/numbers/number_texts.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
@@ -57,11 +58,6 @@ bool FlagOf(QStringView text)
         return true;
     const std::optional<Extended> number = TryStrToFloat(text.trimmed());
     return number && *number != 0;
-}
-
-double NumberOf(QStringView text)
-{
-    return static_cast<double>(StrToFloatDef(text.trimmed(), 0));
 }
 
 } // namespace
@@ -159,9 +155,9 @@ void TtzslXMLPort::ReadBillAttributes(const XmlElement& element, TKvBillsItem& b
         record.SetB_Code(listCode);
     record.SetName(element.Attribute(u"Name"));
     record.SetUnits(element.Attribute(u"Units"));
-    record.SetQuantity(NumberOf(element.Attribute(u"Quantity")));
-    record.SetDesignQuantity(NumberOf(element.Attribute(u"DgnQuantity1")));
-    record.SetDesignQuantity2(NumberOf(element.Attribute(u"DgnQuantity2")));
+    record.SetQuantity(NumberOrZero(element.Attribute(u"Quantity")));
+    record.SetDesignQuantity(NumberOrZero(element.Attribute(u"DgnQuantity1")));
+    record.SetDesignQuantity2(NumberOrZero(element.Attribute(u"DgnQuantity2")));
     record.SetMemoStr(element.Attribute(u"MemoStr"));
     record.SetIsCreatePriceAnalysis(FlagOf(element.Attribute(u"IsCreatePriceAnalysis")));
     record.SetIsQDYS(FlagOf(element.Attribute(u"IsQDYS")));

@@ -1,6 +1,7 @@
 #include "data/dataset/guards.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
+#include "foundation/numbers/number_texts.h"
 #include "interchange/takeoff/takeoff_port.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_item.h"
@@ -35,15 +36,10 @@ struct Quantities
     bool operator==(const Quantities&) const = default;
 };
 
-double NumberOf(QStringView text)
-{
-    return static_cast<double>(StrToFloatDef(text.trimmed(), 0));
-}
-
 Quantities QuantitiesOf(const XmlElement& element)
 {
-    return {NumberOf(element.Attribute(u"Quantity")), NumberOf(element.Attribute(u"DgnQuantity1")),
-            NumberOf(element.Attribute(u"DgnQuantity2"))};
+    return {NumberOrZero(element.Attribute(u"Quantity")), NumberOrZero(element.Attribute(u"DgnQuantity1")),
+            NumberOrZero(element.Attribute(u"DgnQuantity2"))};
 }
 
 Quantities QuantitiesOf(const TKvBillsItem& bill)
@@ -227,7 +223,7 @@ void TtzslXMLPort::UpdateRations(const TKvBillsItem& bill, const XmlElement& ele
                 std::ranges::find_if(rows, [&](const XmlElement& node) { return RationMatches(node, ration); });
             if (row == rows.end())
                 continue;
-            const double quantity = NumberOf((*row).Attribute(u"Quantity"));
+            const double quantity = NumberOrZero((*row).Attribute(u"Quantity"));
             if (quantity == ration.Quantity())
                 continue;
             {
@@ -315,7 +311,7 @@ void TtzslXMLPort::CompareRations(const TKvBillsItem& bill, const XmlElement& el
                             .quantity = u"工程量"_s + Figure(ration.Quantity())});
             continue;
         }
-        const double quantity = NumberOf(found->element->Attribute(u"Quantity"));
+        const double quantity = NumberOrZero(found->element->Attribute(u"Quantity"));
         if (quantity != ration.Quantity()) {
             rows.push_back({.billId = bill.ID(),
                             .rationId = ration.ID(),

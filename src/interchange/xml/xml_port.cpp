@@ -23,7 +23,6 @@
 namespace kovalt {
 namespace {
 
-constexpr int kSummaryBillID = 2;
 constexpr int kProvinceParamID = 1;
 constexpr int kMinGuidDigits = 8;
 constexpr int kRandomGuidDigits = 8;
@@ -105,7 +104,6 @@ void TXMLPort::SetProject(TKvProject& project)
 {
     m_project = &project;
     project.BaseData().FlushData();
-    m_summarySerialNo = QueryScalar(u"SELECT SerialNo FROM Bills WHERE ID = ?", {kSummaryBillID}, u"0"_s).toInt();
 }
 
 TKvProject& TXMLPort::Project() const
@@ -200,7 +198,6 @@ void TXMLPort::DetectBCodeAttribute(QByteArrayView text)
 
 void TXMLPort::ExportProjects()
 {
-    m_continueFlag = false;
     TKvProject* const bound = m_project;
     const auto rebind = qScopeGuard([&] { m_project = bound; });
     for (int index = 0; index < static_cast<int>(m_sections.size()); ++index) {
@@ -215,7 +212,7 @@ void TXMLPort::ExportProjects()
             ExportProjectStep(index);
         }
         if (m_onSectionExported)
-            m_onSectionExported(Project(), m_continueFlag);
+            m_onSectionExported(Project());
         if (index == 0)
             m_firstLocation = GetProjectProperty(u"ProjectLocation");
         m_project = bound;

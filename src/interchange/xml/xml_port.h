@@ -65,7 +65,7 @@ enum class RateValueRule {
 class TXMLPort
 {
 public:
-    using SectionExported = std::function<void(TKvProject& section, bool& continueExport)>;
+    using SectionExported = std::function<void(TKvProject& section)>;
 
     TXMLPort();
     virtual ~TXMLPort();
@@ -84,7 +84,7 @@ public:
     void SetCSDFeeProgressive(bool progressive) { m_csdFeeProgressive = progressive; }
     void SetOECFeesProgressive(bool progressive) { m_oecFeesProgressive = progressive; }
     void SetProgressiveFile(const QString& name) { m_progressiveFile = name; }
-    /// Called after each section is written, with a flag that the export only hands back (ContinueFlag).
+    /// Called after each section is written.
     void SetOnSectionExported(SectionExported callback) { m_onSectionExported = std::move(callback); }
 
     /// The sections to write, in this order. Only listed sections are written.
@@ -112,7 +112,6 @@ public:
 
     const std::vector<SectionSummary>& SummaryLines() const { return m_summaries; }
     Currency GrandTotal() const { return m_grandTotal; }
-    bool ContinueFlag() const { return m_continueFlag; }
     /// The ProjectLocation of the first section written.
     const QString& FirstLocation() const { return m_firstLocation; }
     /// The new codes that PrepareGLJCodes gave resources of one code, as lines "key=code".
@@ -168,7 +167,6 @@ protected:
     QString QueryScalar(QStringView sql, std::initializer_list<Variant> values, const QString& fallback = {}) const;
     /// -1 when there is no such bill.
     int GetBillSerialNo(int id) const;
-    int SummarySerialNo() const { return m_summarySerialNo; }
     /// The section's grand total, budget or tender as UseTenderValues says, as stored; "0" without the bill.
     QString GetGrandTotal() const;
     QString GetProjectProperty(QStringView key, const QString& fallback = {}) const;
@@ -209,7 +207,6 @@ private:
     /// The first listed section, open while Export runs when none was bound.
     std::unique_ptr<BackgroundSection> m_firstSection;
     std::vector<PortSection> m_sections;
-    int m_summarySerialNo = 0;
     QString m_bCodeAttribute = QStringLiteral("B_Code");
     bool m_csdFeeProgressive = false;
     bool m_oecFeesProgressive = false;
@@ -220,7 +217,6 @@ private:
     QString m_firstLocation;
     SectionExported m_onSectionExported;
     bool m_useTenderValues = false;
-    bool m_continueFlag = false;
 };
 
 /// Real-time calculation stays off while an import writes into a section; what it was comes back however the import

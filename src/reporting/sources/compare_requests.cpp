@@ -159,11 +159,6 @@ CompareReportRequests::CompareReportRequests(RunComparePicker runPicker)
 {
 }
 
-bool CompareReportRequests::IsCompareNumber(int number)
-{
-    return FindRequest(number) != nullptr;
-}
-
 TlmDataView* CompareReportRequests::Answer(int number)
 {
     const Request* request = FindRequest(number);

@@ -51,7 +51,6 @@ public:
 
     /// Null for a number that no comparison answers.
     TlmDataView* Answer(int number);
-    static bool IsCompareNumber(int number);
     /// The next request of each group shows its picker again.
     void StartReport() { m_done.clear(); }
 

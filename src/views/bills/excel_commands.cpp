@@ -10,7 +10,6 @@
 #include "interchange/excel/price_import.h"
 #include "interchange/takeoff/excel_block_port.h"
 #include "model/bills/bills_data.h"
-#include "model/bills/bills_tree.h"
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
 #include "model/rations/ration_data.h"
@@ -148,20 +147,6 @@ std::optional<XmlDocument> ChooseExcelBlock(const TKvProject& project)
     return ReadExcelBlock(file->paths.front(), project.IsBillsProject());
 }
 
-/// A new empty bill beside or below the current one, which the block is to take the place of. Null, after a
-/// message, when the place takes no bill.
-TKvBillsItem* AddBlockPlace(TKvProject& project, const TKvBillsItem& current, PastePosition position)
-{
-    const int parentId = position == PastePosition::Child ? current.ID() : current.ParentID();
-    const int nextId = position == PastePosition::Child    ? kNoNode
-                       : position == PastePosition::Before ? current.ID()
-                                                           : current.NextSiblingID();
-    TKvBillsItem* place = project.BillsTree().AddItemWithID(project.BillsData().NewBillID(), parentId, nextId);
-    if (!place)
-        ShowWarningMessage(u"该位置不能插入清单，Excel块未导入。"_s);
-    return place;
-}
-
 void ImportExcelBlockFile(ProjectFrame& frame)
 {
     TKvProject& project = frame.Project();
@@ -171,41 +156,21 @@ void ImportExcelBlockFile(ProjectFrame& frame)
     const std::optional<PasteChoice> choice = AskPastePosition(PasteSource::File, &frame.Widget());
     if (!choice || choice->position == PastePosition::TextOnly)
         return;
-    const TKvBillsItem& current = *project.BillsData().GetCurrentBill();
-    const int currentId = current.ID();
-    if (choice->position == PastePosition::Child && current.HasOwnRations()) {
-        ShowHintMessage(u"该清单下套有定额，不允许插入子项。"_s);
-        return;
-    }
-    const TKvWaitCursor wait;
-    UndoStep step(project.OpManager(), u"导入Excel块"_s);
-    TKvBillsItem* place = AddBlockPlace(project, current, choice->position);
-    if (!place) {
-        step.Cancel();
-        return;
-    }
-    const int placeId = place->ID();
-    place->MakeCurrent();
+    const int currentId = project.BillsData().GetCurrentBillID();
     TExcelBlockXMLPort port;
     port.SetProject(project);
     port.SetBlock(std::move(*block));
-    const auto refused = [&] {
-        step.Cancel();
-        frame.LocateBill(currentId);
-    };
     try {
-        port.Import();
+        if (port.ImportAt(choice->position)) {
+            frame.LocateBill(project.BillsData().GetCurrentBillID());
+            return;
+        }
     } catch (const Error& error) {
-        refused();
+        frame.LocateBill(currentId);
         ShowWarningMessage(error.Message());
         return;
     }
-    // The block takes the place of the new bill; while that is there, the port has refused the block.
-    if (project.BillsTree().FindItem(placeId)) {
-        refused();
-        return;
-    }
-    frame.LocateBill(project.BillsData().GetCurrentBillID());
+    frame.LocateBill(currentId);
 }
 
 void UpdateFromExcelBlock(ProjectFrame& frame)

@@ -105,20 +105,6 @@ void ExportBlockToLib(ProjectFrame& frame)
     ShowSavedBlock(frame, *lib, path);
 }
 
-/// Every leaf below the current bill, the bill too, that has rations or an amount.
-std::vector<int> BlockCandidates(const TKvBillsItem& top)
-{
-    std::vector<int> ids;
-    const auto consider = [&ids](const TKvBillsItem& bill) {
-        if (!bill.HasChildren() && (bill.HasOwnRations() || bill.GetTotalPriceValue() != Currency()))
-            ids.push_back(bill.ID());
-    };
-    consider(top);
-    for (const TKvBillsItem* bill : top.Descendants())
-        consider(*bill);
-    return ids;
-}
-
 void BatchExportBlocksToLib(ProjectFrame& frame)
 {
     TKvProject& project = frame.Project();
@@ -131,7 +117,7 @@ void BatchExportBlocksToLib(ProjectFrame& frame)
         return;
     }
     TKvBillsView& view = *frame.View<TKvBillsView>();
-    const std::vector<int> ids = BlockCandidates(*project.BillsData().GetCurrentBill());
+    const std::vector<int> ids = BillsToSaveAsBlocks(*project.BillsData().GetCurrentBill());
     const TKvWaitCursor wait;
     for (const int id : ids) {
         view.LocateBill(id);

@@ -726,7 +726,7 @@ void TFrmBlockManager::DeleteLib()
     TBlockLib* lib = GetBlockLibs().ActiveLib();
     if (!lib)
         return;
-    if (lib->Name().compare(kDefaultBlockLibName, Qt::CaseInsensitive) == 0) {
+    if (lib->IsPredefined()) {
         WarningMessageBox(u"“我的块模板库”是系统预定义的模板库，不能删除！"_s, u"警告"_s);
         return;
     }

@@ -10,6 +10,7 @@
 #include "platform/strings.h"
 #include "views/common/command_table.h"
 #include "views/common/project_frame.h"
+#include "views/interchange/national_commands.h"
 
 namespace kovalt {
 namespace {
@@ -56,7 +57,7 @@ void ExportEconomicBidFiles(ProjectFrame& frame)
 void ExportTenderXML(ProjectFrame& frame, ExportKind kind)
 {
     TKvProject& project = frame.Project();
-    const QString folder = GetAppPath() + u"UserData/接口/池州/"_s;
+    const QString folder = InterfaceFolder() + u"/池州/"_s;
     CreateFolder(folder);
     const std::optional<QString> chosen =
         ChooseTarget({.title = u"导出XML文件"_s,
