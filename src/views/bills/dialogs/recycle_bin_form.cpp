@@ -35,8 +35,8 @@ namespace {
 using enum TlmGridEditType;
 
 constexpr int kFilesWidth = 320;
-constexpr int kTreeWidth = 420;
-constexpr int kSavedWidth = 560;
+constexpr int kTreeWidth = 440;
+constexpr int kSavedWidth = 540;
 // Bills nest six and seven deep, and each level pushes the code to the right of the one above.
 constexpr int kTreeIndent = 12;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
@@ -104,8 +104,8 @@ struct TreeColumn
 
 constexpr int kTreeCol = 1;
 constexpr TreeColumn kTreeColumns[] = {
-    {u"ID", u"序号", 45},    {u"Code", u"项目编号", 160}, {u"B_Code", u"清单编号", 80, false},
-    {u"Name", u"名称", 150}, {u"Units", u"单位", 45},
+    {u"ID", u"序号", 45},    {u"Code", u"项目编号", 140}, {u"B_Code", u"清单编号", 80, false},
+    {u"Name", u"名称", 190}, {u"Units", u"单位", 45},
 };
 
 class TNodeRecycleBinFrm : public QDialog
