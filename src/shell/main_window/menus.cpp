@@ -63,8 +63,6 @@ void FillFileMenu(TKvMainForm& window, QMenu& menu)
     AddSubMenu(commands, *exports, u"导出池州"_s, {u"actnExpXML_CZ_ZB", u"actnExpXML_CZ_TB", u"actnExpXML_CZ_KZJ"});
     if (!exports->isEmpty())
         menu.addMenu(exports.release());
-    AddSubMenu(commands, menu, u"固化清单"_s,
-               {u"actnOwnerExport", u"actnOwnerImport", kSeparator, u"actnBidderImport", u"actnBidderExport"});
     commands.Fill(menu,
                   {kSeparator, u"actnProjectProporties", u"actnSetPassword", u"actnReports", kSeparator, u"actnClose"});
     AddSubMenu(commands, menu, u"数据还原"_s,

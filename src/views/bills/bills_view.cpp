@@ -180,22 +180,32 @@ void TKvBillsView::AttachContextMenu()
         u"actnShowExprsDlg", u"actnBuildLoan", u"actnCalcCurBill", u"actnRenumberCode", u"actnRenumberAllCode", kSeparator,
         u"actnClearCurRationsQuantity", u"actnClearEmptyRation", u"actnClearZeroBills", u"actnCreateRelateBill",
         u"actnRelateBill", u"actnShowBillsTemplate", u"actnSaveBillsTemplate", u"actnBatchReplaceBillsInfo", u"actnAutoIsQDYS", u"actnXXCur",
-        kSeparator, u"actnImpBlock", u"actnExpBlock", u"actnExpBlockToLib", u"actnExpExcel", u"actnImpExcel", u"actnUpdateExcel",
-        kSeparator,
-        u"actnBatchExpBlocksToLib",
-        u"actnCloneFromBlockLib", u"actnCloneToMem", u"actnCloneFromMem", kSeparator, u"actnSetBookmark"};
+        kSeparator, u"actnSetBookmark"};
     // clang-format on
     CommandTable& commands = Frame().Commands();
     commands.AttachMenu(*m_grid, items, [this, &commands](QMenu& menu) {
-        auto* levels = new QMenu(u"插入层次"_s, &menu);
-        commands.Fill(*levels, {u"actnInsertBillAfter", u"actnInsertBillBefore", u"actnInsertBillChild"});
-        menu.insertMenu(commands.Action(u"actnGridDelete"), levels)->setEnabled(!HasFixedRows(Project()));
-        auto* takeoff = new QMenu(u"算量数据更新对比"_s, &menu);
-        commands.Fill(*takeoff, {u"actnUpdateFromXML_DQ", u"actnCompareFromXML_DQ"});
-        menu.insertMenu(commands.Action(u"actnSetBookmark"), takeoff);
+        const int billId = Project().BillsData().GetCurrentBillID();
+        const auto addSubMenu = [&](const QString& title, QStringView before, CommandIds ids) {
+            auto* subMenu = new QMenu(title, &menu);
+            commands.Fill(*subMenu, ids);
+            return menu.insertMenu(commands.Action(before), subMenu);
+        };
+        addSubMenu(u"插入层次"_s, u"actnGridDelete",
+                   {u"actnInsertBillAfter", u"actnInsertBillBefore", u"actnInsertBillChild"})
+            ->setEnabled(!HasFixedRows(Project()));
+        addSubMenu(u"块文件"_s, u"actnSetBookmark",
+                   {u"actnImpBlock", u"actnExpBlock", u"actnExpBlockToLib", u"actnExpExcel", u"actnImpExcel",
+                    u"actnUpdateExcel"})
+            ->setEnabled(!TKvBillsData::IsFixedRootID(billId));
+        addSubMenu(u"模板克隆"_s, u"actnSetBookmark",
+                   {u"actnBatchExpBlocksToLib", u"actnCloneFromBlockLib", u"actnCloneToMem", u"actnCloneFromMem"});
+        addSubMenu(u"算量数据更新对比"_s, u"actnSetBookmark", {u"actnUpdateFromXML_DQ", u"actnCompareFromXML_DQ"});
         menu.insertSeparator(commands.Action(u"actnSetBookmark"));
-        if (TKvBillsData::IsFixedRootID(Project().BillsData().GetCurrentBillID()))
+        if (TKvBillsData::IsFixedRootID(billId))
             DisableIn(menu, commands.Action(u"actnGridPaste"));
+        // Loan interest is a budget's bill of its own, and the menu offers its settings there alone.
+        if (billId != FixedBill::LoanInterest)
+            menu.removeAction(commands.Action(u"actnBuildLoan"));
         return true;
     });
 }

@@ -23,7 +23,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace kovalt {
@@ -83,6 +85,36 @@ protected:
         Type(code);
         const TWQGrid& grid = View<TBillsLibView>().Grid();
         return grid.GetCurrentRow() - grid.FixedRowCount();
+    }
+
+    /// The bills menu as it opens on the row: its shown items, with those of a sub-menu after it and indented.
+    QStringList MenuOn(int row)
+    {
+        ClickCell(Grid(), row, u"Name");
+        QStringList items;
+        QTimer::singleShot(0, [&items] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            items = ShownItems(*menu, {});
+            menu->close();
+        });
+        emit Grid().customContextMenuRequested({});
+        Settle();
+        return items;
+    }
+
+    static QStringList ShownItems(const QMenu& menu, const QString& indent)
+    {
+        QStringList items;
+        for (const QAction* action : menu.actions()) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            items << indent + action->text();
+            if (action->menu())
+                items << ShownItems(*action->menu(), indent + u"  "_s);
+        }
+        return items;
     }
 };
 
@@ -329,6 +361,27 @@ TEST_F(BillsPage, BudgetTakesCodesFromTheOpenListAndNumbersChildren)
     });
     Run(u"actnRenumberCode");
     EXPECT_EQ(Text(kFirstBill + 1, u"Code"), u"10110"_s);
+}
+
+TEST_F(BillsPage, MenuGathersBlocksAndClonesIntoSubMenus)
+{
+    StartWithBill();
+    const QStringList items = MenuOn(kFirstBill);
+    const QStringList blocks = {u"块文件"_s,        u"  导入块"_s,         u"  导出块"_s,        u"  导出块到模板库"_s,
+                                u"  导出Excel块"_s, u"  导入Excel块"_s,    u"  Excel块更新量"_s, u"模板克隆"_s,
+                                u"  生成块模板"_s,  u"  从模板克隆定额"_s, u"  克隆到→"_s};
+    const qsizetype at = items.indexOf(blocks.first());
+    ASSERT_GE(at, 0) << items.join(u'/').toStdString();
+    EXPECT_EQ(items.mid(at, blocks.size()), blocks);
+    EXPECT_FALSE(items.contains(u"导入块"_s));
+}
+
+TEST_F(BillsPage, BudgetOffersLoanInterestOnItsOwnBill)
+{
+    NewProject(ProjectType::Budget);
+    const QString loan = u"建设期贷款利息设置..."_s;
+    EXPECT_TRUE(MenuOn(FindRow(Grid(), u"Name", u"建设期贷款利息"_s)).contains(loan));
+    EXPECT_FALSE(MenuOn(kFirstChapter).contains(loan));
 }
 
 TEST_F(BillsPage, LowerPanesFollowTheBillAndItsPrices)

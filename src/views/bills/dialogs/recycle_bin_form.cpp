@@ -34,9 +34,11 @@ namespace {
 
 using enum TlmGridEditType;
 
-constexpr int kFilesWidth = 340;
-constexpr int kTreeWidth = 360;
-constexpr int kSavedWidth = 600;
+constexpr int kFilesWidth = 320;
+constexpr int kTreeWidth = 440;
+constexpr int kSavedWidth = 540;
+// Bills nest six and seven deep, and each level pushes the code to the right of the one above.
+constexpr int kTreeIndent = 12;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
 constexpr GridColumn kFileColumns[] = {
@@ -102,8 +104,8 @@ struct TreeColumn
 
 constexpr int kTreeCol = 1;
 constexpr TreeColumn kTreeColumns[] = {
-    {u"ID", u"序号", 50},    {u"Code", u"项目编号", 90}, {u"B_Code", u"清单编号", 80, false},
-    {u"Name", u"名称", 150}, {u"Units", u"单位", 45},
+    {u"ID", u"序号", 45},    {u"Code", u"项目编号", 140}, {u"B_Code", u"清单编号", 80, false},
+    {u"Name", u"名称", 190}, {u"Units", u"单位", 45},
 };
 
 class TNodeRecycleBinFrm : public QDialog
@@ -205,6 +207,7 @@ QWidget* TNodeRecycleBinFrm::MakeTreePanel()
         m_tree->setColumnHidden(col++, !column.visible);
     }
     m_tree->setTreePosition(kTreeCol);
+    m_tree->setIndentation(kTreeIndent);
     m_tree->setUniformRowHeights(true);
     m_tree->header()->setDefaultAlignment(Qt::AlignCenter);
     m_tree->setToolTip(u"还原的节点放在此处选中的行的前面、后面或下面"_s);
