@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "platform/strings.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace kovalt {
@@ -22,12 +23,29 @@ QString WithSuffix(const QString& name, const QString& suffix)
     return isComplete ? name : name + u'.' + suffix;
 }
 
+QString& LastChosenFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// A dialog that names no folder starts where the user last chose a file, at first in the user folder: the folder the
+// program happened to be started from means nothing to the user.
+QString StartFolder(const QString& requested)
+{
+    if (!requested.isEmpty())
+        return NormalizePath(requested);
+    const QString& last = LastChosenFolder();
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : GetAppPath();
+}
+
 } // namespace
 
 FilePicker::FilePicker(FileAction action, const FileRequest& request, QWidget* parent)
-    : QFileDialog(parent, request.title, NormalizePath(request.folder))
+    : QFileDialog(parent, request.title, StartFolder(request.folder))
 {
     SetUpFor(action);
+    connect(this, &QDialog::accepted, this, [this] { LastChosenFolder() = directory().absolutePath(); });
     if (const QStringList filters = ToNameFilters(request.filter); !filters.isEmpty()) {
         setNameFilters(filters);
         selectNameFilter(filters.value(request.filterIndex));
