@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "platform/strings.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -29,12 +30,26 @@ QString& LastChosenFolder()
     return folder;
 }
 
+// A folder that is not made yet, such as the output folder of a new user, gives way to the nearest one that is.
+QString NearestExistingFolder(const QString& folder)
+{
+    QString path = QDir(folder).absolutePath();
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            return {};
+        path = parent;
+    }
+    return path;
+}
+
 // A dialog that names no folder starts where the user last chose a file, at first in the user folder: the folder the
 // program happened to be started from means nothing to the user.
 QString StartFolder(const QString& requested)
 {
     if (!requested.isEmpty())
-        return NormalizePath(requested);
+        if (QString folder = NearestExistingFolder(NormalizePath(requested)); !folder.isEmpty())
+            return folder;
     const QString& last = LastChosenFolder();
     return !last.isEmpty() && QFileInfo(last).isDir() ? last : GetAppPath();
 }

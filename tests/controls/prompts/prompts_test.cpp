@@ -161,6 +161,15 @@ TEST_F(PromptWindows, ADialogThatNamesNoFolderStartsWhereTheUserLastChoseAFile)
     startsIn(GetAppPath());
 }
 
+TEST_F(PromptWindows, AFolderNotYetMadeGivesWayToTheNearestThatIs)
+{
+    const QTemporaryDir folder;
+    InNextDialog([&folder](QDialog& dialog) {
+        EXPECT_EQ(static_cast<QFileDialog&>(dialog).directory().absolutePath(), QDir(folder.path()).absolutePath());
+    });
+    ChooseFileToOpen({.folder = folder.filePath(u"导出文件/新"_s)});
+}
+
 TEST_F(PromptWindows, ProgressWindowAndBusyCursorGiveWayToAQuestion)
 {
     {
