@@ -136,7 +136,7 @@ TKvReportsForm::TKvReportsForm(ProjectFrame& frame)
     connect(m_preview, &ReportPreview::Changed, this, &TKvReportsForm::FollowPreview);
     ShowSelected();
     resize(frame.Widget().window()->size());
-    const int listWidth = std::clamp(m_list->WidthForTitles(), kListWidth, width() / kListShareOfWidth);
+    const int listWidth = std::max(kListWidth, std::min(m_list->WidthForTitles(), width() / kListShareOfWidth));
     splitter->setSizes({listWidth, width() - listWidth});
 }
 
