@@ -3,6 +3,8 @@
 #include "platform/paths.h"
 #include "platform/strings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace kovalt {
@@ -22,12 +24,43 @@ QString WithSuffix(const QString& name, const QString& suffix)
     return isComplete ? name : name + u'.' + suffix;
 }
 
+QString& LastChosenFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// A folder that is not made yet, such as the output folder of a new user, gives way to the nearest one that is.
+QString NearestExistingFolder(const QString& folder)
+{
+    QString path = QDir(folder).absolutePath();
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            return {};
+        path = parent;
+    }
+    return path;
+}
+
+// A dialog that names no folder starts where the user last chose a file, at first in the user folder: the folder the
+// program happened to be started from means nothing to the user.
+QString StartFolder(const QString& requested)
+{
+    if (!requested.isEmpty())
+        if (QString folder = NearestExistingFolder(NormalizePath(requested)); !folder.isEmpty())
+            return folder;
+    const QString& last = LastChosenFolder();
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : GetAppPath();
+}
+
 } // namespace
 
 FilePicker::FilePicker(FileAction action, const FileRequest& request, QWidget* parent)
-    : QFileDialog(parent, request.title, NormalizePath(request.folder))
+    : QFileDialog(parent, request.title, StartFolder(request.folder))
 {
     SetUpFor(action);
+    connect(this, &QDialog::accepted, this, [this] { LastChosenFolder() = directory().absolutePath(); });
     if (const QStringList filters = ToNameFilters(request.filter); !filters.isEmpty()) {
         setNameFilters(filters);
         selectNameFilter(filters.value(request.filterIndex));

@@ -42,7 +42,7 @@ enum class FileAction { Open, OpenSeveral, Save, PickFolder };
 struct FileRequest
 {
     QString title;      // the usual title when empty
-    QString folder;     // where to start, unless fileName is a full path
+    QString folder;     // where to start, unless fileName is a full path; else the last chosen or the user folder
     QString fileName;   // the proposed name
     QString filter;     // "description|*.a;*.b|description|*.c"
     QString defaultExt; // added to a name typed without one; the dot is optional

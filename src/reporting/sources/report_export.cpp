@@ -8,6 +8,7 @@
 #include "model/project/project_base_data.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "projects/packages/package_places.h"
 #include "reporting/output/excel_output.h"
 #include "reporting/output/pdf_output.h"
 #include "reporting/output/sheet_builder.h"
@@ -107,7 +108,7 @@ QString ReportExport::AskForTarget(const QString& projectTitle)
 {
     const bool pdf = m_options.format == ExportFormat::Pdf;
     const QString proposed = SanitizeFileName(m_options.oneFile ? projectTitle : m_reports.front().title);
-    const auto choice = ChooseFileToSave({.folder = GetConfigInfo().GetOutputPath(),
+    const auto choice = ChooseFileToSave({.folder = DefaultExportFolder(),
                                           .fileName = proposed + Extension(),
                                           .filter = pdf ? u"Pdf文件(*.pdf)|*.pdf|所有文件(*.*)|*.*"_s
                                                         : u"Excel文件(*.xlsx,*.xls)|*.xlsx;*.xls|所有文件(*.*)|*.*"_s});

@@ -203,7 +203,7 @@ QWidget* TGatherDataForm::CreateSectionItemsPage()
 
     QWidget* records = Switched(u"工程量清单"_s, u"图号位置"_s, m_tenderXmjRelaGcl, m_tenderXmjRelaPos);
     QWidget* left = Split(
-        Qt::Vertical, {Titled(u"项目节范本"_s, m_xmjBills), Titled(u"关联标段"_s, m_tenderXmj), records}, {3, 1, 1});
+        Qt::Vertical, {Titled(u"项目节范本"_s, m_xmjBills), Titled(u"关联标段"_s, m_tenderXmj), records}, {2, 1, 1});
     return Split(Qt::Horizontal, {left, Titled(u"错误信息列表"_s, m_xmjError)}, {3, 2});
 }
 

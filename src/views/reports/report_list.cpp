@@ -15,6 +15,7 @@
 
 #include <QGridLayout>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <map>
@@ -58,6 +59,13 @@ ReportList::ReportList(const TKvProject& project, QWidget* parent)
     m_tree->viewport()->installEventFilter(this);
     m_catalogue.Scan(project.GetProjType());
     Fill();
+}
+
+int ReportList::WidthForTitles() const
+{
+    // The tree view's own hint, indentation included, is public only through its base.
+    const QAbstractItemView& view = *m_tree;
+    return view.sizeHintForColumn(0) + 2 * m_tree->frameWidth() + m_tree->verticalScrollBar()->sizeHint().width();
 }
 
 // A click on the report that is selected already asks for it afresh.

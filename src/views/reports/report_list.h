@@ -25,6 +25,8 @@ public:
     std::vector<ListedReport> Checked() const;
     /// The checked ones, or else the selected one.
     std::vector<ListedReport> Chosen() const;
+    /// What the tree needs to show every title whole.
+    int WidthForTitles() const;
 
 signals:
     void SelectionChanged();

@@ -41,6 +41,8 @@ namespace kovalt {
 namespace {
 
 constexpr int kListWidth = 290;
+// The tree widens for long titles, but the page keeps two thirds of the window.
+constexpr int kListShareOfWidth = 3;
 const QString kNoData = u"报表无数据,请选择其他报表。"_s;
 const QString kChooseReport = u"请在左侧选择报表。"_s;
 
@@ -120,7 +122,6 @@ TKvReportsForm::TKvReportsForm(ProjectFrame& frame)
     splitter->addWidget(m_list);
     splitter->addWidget(m_preview);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({kListWidth, kListWidth});
     setCentralWidget(splitter);
     BuildPrintBar();
     addToolBarBreak();
@@ -135,6 +136,8 @@ TKvReportsForm::TKvReportsForm(ProjectFrame& frame)
     connect(m_preview, &ReportPreview::Changed, this, &TKvReportsForm::FollowPreview);
     ShowSelected();
     resize(frame.Widget().window()->size());
+    const int listWidth = std::max(kListWidth, std::min(m_list->WidthForTitles(), width() / kListShareOfWidth));
+    splitter->setSizes({listWidth, width() - listWidth});
 }
 
 TKvReportsForm::~TKvReportsForm() = default;

@@ -7,6 +7,7 @@
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "support/printers.h"
 #include "support/scripted_prompts.h"
 
@@ -14,6 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,6 +142,32 @@ TEST_F(PromptWindows, SaveDialogAddsTheExtensionOfTheChosenType)
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->Path(), folder.filePath(u"K12.5改线.xlsx"_s));
     EXPECT_EQ(choice->filterIndex, 1);
+}
+
+TEST_F(PromptWindows, ADialogThatNamesNoFolderStartsWhereTheUserLastChoseAFile)
+{
+    auto startsIn = [](const QString& folder) {
+        InNextDialog([folder](QDialog& dialog) {
+            EXPECT_EQ(static_cast<QFileDialog&>(dialog).directory().absolutePath(), QDir(folder).absolutePath());
+        });
+        ChooseFileToOpen({.filter = u"清单|*.xls"_s});
+    };
+    auto folder = std::make_unique<QTemporaryDir>();
+    InNextDialog([](QDialog& dialog) { dialog.accept(); });
+    ASSERT_TRUE(ChooseFileToSave({.folder = folder->path(), .fileName = u"清单"_s, .filter = u"清单|*.xls"_s}));
+    startsIn(folder->path());
+
+    folder.reset();
+    startsIn(GetAppPath());
+}
+
+TEST_F(PromptWindows, AFolderNotYetMadeGivesWayToTheNearestThatIs)
+{
+    const QTemporaryDir folder;
+    InNextDialog([&folder](QDialog& dialog) {
+        EXPECT_EQ(static_cast<QFileDialog&>(dialog).directory().absolutePath(), QDir(folder.path()).absolutePath());
+    });
+    ChooseFileToOpen({.folder = folder.filePath(u"导出文件/新"_s)});
 }
 
 TEST_F(PromptWindows, ProgressWindowAndBusyCursorGiveWayToAQuestion)

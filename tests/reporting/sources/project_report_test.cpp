@@ -2,6 +2,7 @@
 
 #include "foundation/files/folders.h"
 #include "foundation/messages/progress_display.h"
+#include "foundation/settings/config_info.h"
 #include "gather/report_temp_tables.h"
 #include "model/fees/fee_rates.h"
 #include "model/ration_fixture.h"
@@ -19,6 +20,7 @@
 #include "reporting/workbook/workbook_reading.h"
 #include "support/printers.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gmock/gmock.h>
@@ -264,6 +266,16 @@ TEST_F(Reports, AnExportAsksBeforeReplacingAndAFailureIsNoSuccess)
     EXPECT_THROW(Export({}).ExportSections(
                      {{Project().BaseData().GetManagerRecordID(), "A标", Project().BaseData().FileName()}}),
                  FileError);
+}
+
+TEST_F(Reports, TheExportDialogStartsInTheOutputFolderEvenBeforeItExists)
+{
+    const QDir output(GetConfigInfo().GetOutputPath());
+    ASSERT_FALSE(output.exists());
+    ExpectFileDialog({});
+    EXPECT_THROW(Export({.format = ExportFormat::Pdf}).ExportProject(), Abort);
+    EXPECT_EQ(QDir(LastFileRequest().folder), output);
+    EXPECT_TRUE(output.exists());
 }
 
 TEST_F(Reports, ALongOldWorkbookIsSplitIntoFilesOfTwentySheets)

@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
@@ -38,6 +39,20 @@ TEST(ImportHint, EachModeOffersItsChoices)
 
     TKvImportHintForm plain(TKvImportHintForm::kConfirmOnly, nullptr);
     EXPECT_TRUE(plain.findChild<QGroupBox*>(u"gbProjectType"_s)->isHidden());
+}
+
+TEST(ImportHint, TheFormFitsWhatItAsks)
+{
+    TKvImportHintForm table(0, nullptr);
+    TKvImportHintForm plain(TKvImportHintForm::kConfirmOnly, nullptr);
+    for (TKvImportHintForm* form : {&table, &plain})
+        form->layout()->activate();
+
+    EXPECT_EQ(table.minimumSize(), table.maximumSize());
+    EXPECT_EQ(plain.minimumSize(), plain.maximumSize());
+    // The plain question keeps no room for the hidden choices.
+    EXPECT_EQ(plain.size(), plain.sizeHint());
+    EXPECT_LT(plain.height(), table.height());
 }
 
 TEST(ImportReport, LinesNameWhatFailed)

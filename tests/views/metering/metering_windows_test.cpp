@@ -115,6 +115,9 @@ TEST_F(MeteringWindows, TheResultShowsTheConflictAndTheSections)
         items.setCurrentItem(roadbeds[1]);
         auto& sections = Child<TWQGrid>(form, u"zgTenderXmj"_s);
         ASSERT_EQ(sections.RowCount(), 2);
+        // Room for a few sections below the title row and above the scroll bar, not just two.
+        constexpr int kRowsOfRoom = 6;
+        EXPECT_GE(sections.height(), kRowsOfRoom * sections.DefaultRowHeight());
         EXPECT_EQ(sections.GetCellText({0, 1}), u"二标"_s);
         EXPECT_EQ(Child<TWQGrid>(form, u"zgTenderXmjRelaGcl"_s).GetCellText({1, 1}), u"203-1-a"_s);
         ExpectQuestion(u"汇总结果存在错误，可能无法导入进行计量，是否继续？"_s, Answer::Cancel);

@@ -10,6 +10,7 @@
 #include "reporting/catalogue/print_settings.h"
 #include "reporting/sources/small_templates.h"
 #include "shell/app_fixture.h"
+#include "views/reports/report_list.h"
 #include "views/reports/report_preview.h"
 
 #include <QAction>
@@ -69,6 +70,14 @@ TEST_F(ReportsWindow, PreviewsTurnsPagesAndExports)
     ExpectHint("导出完毕！");
     Trigger("xlbToPDFBids");
     EXPECT_TRUE(QFile::exists(HomePath("out/示例清单标段/甲.pdf")));
+}
+
+TEST_F(ReportsWindow, TheTreeShowsEveryTitleWholeAndThePageKeepsTwoThirds)
+{
+    auto& tree = Child<TExTreeView>(Window());
+    const QAbstractItemView& view = tree;
+    EXPECT_GE(tree.viewport()->width(), view.sizeHintForColumn(0));
+    EXPECT_LE(Child<ReportList>(Window()).width(), Window().width() / 3);
 }
 
 TEST_F(ReportsWindow, PageSetupCountsOnlyWhenConfirmed)

@@ -24,7 +24,6 @@
 namespace kovalt {
 namespace {
 
-constexpr int kConfirmHeight = 157;
 constexpr int kReportMargin = 100;
 const QString kTipsFile = u"Data/Iptae.dat"_s;
 
@@ -89,11 +88,9 @@ TKvImportHintForm::TKvImportHintForm(int mode, QWidget* parent)
     top->addLayout(right, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addStretch();
     layout->addWidget(CreateOkCancel(*this));
-    setMinimumWidth(300);
-    if (mode == kConfirmOnly)
-        resize(minimumWidth(), kConfirmHeight);
+    // A question with a few fixed choices: as large as its text, with nothing to resize.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 int TKvImportHintForm::Choice() const
