@@ -20,8 +20,6 @@ public:
 
     EntryGrid& zgFTBills() const { return *m_items; }
     EntryGrid& zgDetailBills() const { return *m_shares; }
-    /// Null until the page is first shown.
-    TKvBillsSubItemView* SubItemView() const { return m_subItems; }
     /// Where the tool pane docks while this page is in front.
     TDockPanel& DockSite() const { return *m_dockSite; }
 

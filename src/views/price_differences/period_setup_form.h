@@ -30,7 +30,6 @@ public:
     QTabWidget& Pages() const { return *m_pages; }
     QCheckBox& PeriodBox(int slot) const { return *m_periods.at(slot - 1); }
     QLineEdit& RiseEdit() const { return *m_rise; }
-    EntryGrid& GradeGrid() const { return *m_resourceGrades; }
     void ChooseRange(int beginNumber);
     void ChooseUnit(const QString& unit);
 

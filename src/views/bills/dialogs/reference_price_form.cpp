@@ -131,11 +131,6 @@ QString TfrmRefrencePrice::GetFileName()
     return Memory().fileName;
 }
 
-TfrmRefrencePrice::MatchMode TfrmRefrencePrice::GetMatchMode()
-{
-    return Memory().mode;
-}
-
 void TfrmRefrencePrice::UpdateEnabling()
 {
     const bool shown = m_show->isChecked();

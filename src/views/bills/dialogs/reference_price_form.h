@@ -30,7 +30,6 @@ public:
     bool ShowReference() const;
     bool UsePath() const;
     static QString GetFileName();
-    static MatchMode GetMatchMode();
 
 private:
     void UpdateEnabling();
