@@ -4,6 +4,7 @@
 #include "gather/compare/project_compare.h"
 
 #include "foundation/messages/progress.h"
+#include "libraries/fee_rates/fee_defaults.h"
 #include "libraries/rations/ration_lib.h"
 #include "model/adjustments/adjust_data.h"
 #include "model/bills/bills_module.h"
@@ -25,7 +26,6 @@ namespace kovalt {
 namespace {
 
 constexpr int kRationBasePriceLine = 9; // a ration's base price, no resource of its own
-constexpr int kFeeStandardParam = 2;    // a changed fee standard makes every later parameter differ
 
 const QString kAdded = u"新增"_s;
 const QString kDeleted = u"被删除"_s;
@@ -412,7 +412,8 @@ void ChangeAudit::AuditFeeRates()
         Add({.kind = u"费率"_s,
              .object = before->Name(),
              .result = u"“%1”改“%2”"_s.arg(before->Caption(), param.Caption())});
-        if (param.ID() == kFeeStandardParam)
+        // A new fee standard changes every parameter after it.
+        if (param.ID() == FeeItemID::Standard)
             break;
     }
     const auto firstOf = [](TKvProject& project) -> const FeeOthersRecord* {
