@@ -49,6 +49,13 @@ TEST_F(BillsProject, ClosingReadsTheSummaryOnlyWhenTheCatalogueOrTheFileHasChang
     ASSERT_TRUE(QFile::copy(earlierCopy, fileName));
     Reopen();
     EXPECT_EQ(catalogue.GetValue(id, SummaryColumn::Total), u"700"_s);
+
+    // A section saved while it was open, as a batch calculation does, is read as it was saved.
+    AddBill({.amount = "50"});
+    Save();
+    catalogue.StoreSummary(id, std::array{SummaryValue{SummaryColumn::Total, u"1"_s}});
+    Reopen();
+    EXPECT_EQ(catalogue.GetValue(id, SummaryColumn::Total), u"750"_s);
 }
 
 TEST_F(BillsProject, ManagerValuesReachTheProject)
