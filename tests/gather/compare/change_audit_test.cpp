@@ -10,6 +10,8 @@
 #include "model/fees/fee_rates.h"
 #include "model/fees/project_fee_rate_lib.h"
 #include "model/model_fixture.h"
+#include "model/rations/glj_data.h"
+#include "model/rations/glj_record.h"
 #include "model/rations/ration_data.h"
 #include "projects/catalogue/manage_projects.h"
 #include "projects/example_project.h"
@@ -132,6 +134,34 @@ TEST_F(ChangeAudit, ProfitAndPropertiesAreComparedAndAnEmptyValueEqualsZero)
     });
     EXPECT_THAT(Audit(), testing::ElementsAre(Row{u"费率"_s, u"利润"_s, u"“7.42”改“9.5”"_s},
                                               Row{u"项目属性"_s, u"编制"_s, u"“张明”改“张工”"_s}));
+}
+
+TEST_F(ChangeAudit, AChangedResourceLineAndADeletedOneAreARowEach)
+{
+    QString changed, deleted;
+    EditOpen(m_audited, [&] {
+        std::vector<TKvGLJRecord*> lines;
+        for (TKvGLJRecord& line : Project().GLJData().lmsGLJ().Records()) {
+            if (line.Type() != 9 && (lines.empty() || line.RationID() != lines.front()->RationID()))
+                lines.push_back(&line);
+        }
+        ASSERT_GE(lines.size(), 2U);
+        changed = lines[0]->Code() + u' ' + lines[0]->Name();
+        deleted = lines[1]->Code() + u' ' + lines[1]->Name();
+        const UndoStep step(Project().OpManager(), u"编辑"_s);
+        lines[0]->SetQuantity(12.5);
+        Project().GLJData().DeleteLineByRGLJ(lines[1]->RationID(), lines[1]->RGLJID());
+    });
+    std::vector<Row> lineRows;
+    for (const Row& row : Audit()) {
+        if (row.kind == u"工料机"_s)
+            lineRows.push_back(row);
+    }
+    ASSERT_EQ(lineRows.size(), 2U);
+    EXPECT_EQ(lineRows[0].object, changed);
+    EXPECT_TRUE(lineRows[0].result.startsWith(u"消耗量“"_s) && lineRows[0].result.endsWith(u"”改“12.5”"_s))
+        << lineRows[0].result.toStdString();
+    EXPECT_EQ(lineRows[1], (Row{u"工料机"_s, deleted, u"被删除"_s}));
 }
 
 // A new fee standard changes every parameter after it, so those are not listed; profit and tax still are.
