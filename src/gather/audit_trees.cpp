@@ -290,14 +290,11 @@ void TCacheAuditTree::CalcDifferences()
 
 void TCacheAuditTree::RemoveWithinRange(double ratio)
 {
-    // Post-order: the children of a node are judged before it.
-    std::vector<TCacheNode*> order = PreOrder();
-    std::ranges::reverse(order);
-    for (TCacheNode* each : order) {
-        auto& node = static_cast<TCacheAuditNode&>(*each);
-        if (!node.HasChildren() && node.ComparePrice <= (1 + ratio) * node.SourcePrice)
-            RemoveNode(node);
-    }
+    // A node whose children have all gone is judged as a leaf.
+    RemoveLeavesIf([ratio](const TCacheNode& each) {
+        const auto& node = static_cast<const TCacheAuditNode&>(each);
+        return node.ComparePrice <= (1 + ratio) * node.SourcePrice;
+    });
 }
 
 void TCacheAuditTree::NumberNodes()

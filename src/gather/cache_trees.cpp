@@ -1,5 +1,7 @@
 #include "gather/cache_trees.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace kovalt {
@@ -115,18 +117,40 @@ void TCacheTree::MergeFixedNodes()
 void TCacheTree::RemoveNode(TCacheNode& node)
 {
     node.Unlink();
-    std::vector<TCacheNode*> doomed{&node};
-    for (size_t i = 0; i < doomed.size(); ++i) {
-        for (TCacheNode* child = doomed[i]->FirstChild(); child; child = child->NextSibling())
-            doomed.push_back(child);
+    TCacheNode* const unlinked[] = {&node};
+    Forget(unlinked);
+}
+
+void TCacheTree::RemoveLeavesIf(const std::function<bool(const TCacheNode&)>& picked)
+{
+    std::vector<TCacheNode*> order = PreOrder();
+    std::ranges::reverse(order);
+    std::vector<TCacheNode*> removed;
+    for (TCacheNode* node : order) {
+        if (!node->HasChildren() && picked(*node)) {
+            node->Unlink();
+            removed.push_back(node);
+        }
     }
-    const auto isDoomed = [&](const TCacheNode* candidate) { return std::ranges::count(doomed, candidate) > 0; };
-    for (TCacheNode* gone : doomed) {
+    Forget(removed);
+}
+
+void TCacheTree::Forget(std::span<TCacheNode* const> unlinked)
+{
+    QSet<const TCacheNode*> doomed;
+    std::vector<TCacheNode*> pending(unlinked.begin(), unlinked.end());
+    while (!pending.empty()) {
+        TCacheNode* gone = pending.back();
+        pending.pop_back();
+        doomed.insert(gone);
+        for (TCacheNode* child = gone->FirstChild(); child; child = child->NextSibling())
+            pending.push_back(child);
         if (m_fixedById.value(gone->ID) == gone)
             m_fixedById.remove(gone->ID);
         if (m_mainById.value(gone->ID) == gone)
             m_mainById.remove(gone->ID);
     }
+    const auto isDoomed = [&](const TCacheNode* candidate) { return doomed.contains(candidate); };
     std::erase_if(m_nodes, isDoomed);
     std::erase_if(m_fixedNodes, isDoomed);
     std::erase_if(m_owned, [&](const auto& owned) { return isDoomed(owned.get()); });

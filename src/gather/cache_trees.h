@@ -6,7 +6,9 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace kovalt {
@@ -82,6 +84,8 @@ public:
     void MergeFixedNodes();
     /// Frees the node with its descendants.
     void RemoveNode(TCacheNode& node);
+    /// Frees, children first, each node that the test picks once it has no children left.
+    void RemoveLeavesIf(const std::function<bool(const TCacheNode&)>& picked);
     int ProjectType() const { return m_projectType; }
     void SetProjectType(int type) { m_projectType = type; }
     /// Pre-order from the first top-level node: a node, its children, then its next sibling.
@@ -91,6 +95,9 @@ protected:
     virtual std::unique_ptr<TCacheNode> CreateNode() { return std::make_unique<TCacheNode>(*this); }
 
 private:
+    /// Frees nodes that are no longer linked into the tree, with what lies under them.
+    void Forget(std::span<TCacheNode* const> unlinked);
+
     std::unique_ptr<TCacheNode> m_root;
     std::vector<TCacheNode*> m_fixedNodes;
     std::vector<TCacheNode*> m_nodes;

@@ -265,6 +265,11 @@ bool TKvFileArchiver::SaveWithAttempts(int attempts)
     return true;
 }
 
+bool TKvFileArchiver::HasChangedOnDisk() const
+{
+    return !SamePath(m_stamp.Path(), m_fileName) || m_stamp.HasChanged();
+}
+
 void TKvFileArchiver::ConfirmOverwrite() const
 {
     if (!SamePath(m_stamp.Path(), m_fileName) || !m_stamp.HasChanged())

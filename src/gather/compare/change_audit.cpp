@@ -4,6 +4,7 @@
 #include "gather/compare/project_compare.h"
 
 #include "foundation/messages/progress.h"
+#include "libraries/fee_rates/fee_defaults.h"
 #include "libraries/rations/ration_lib.h"
 #include "model/adjustments/adjust_data.h"
 #include "model/bills/bills_module.h"
@@ -21,11 +22,15 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <algorithm>
+#include <numeric>
+#include <utility>
+#include <vector>
+
 namespace kovalt {
 namespace {
 
 constexpr int kRationBasePriceLine = 9; // a ration's base price, no resource of its own
-constexpr int kFeeStandardParam = 2;    // a changed fee standard makes every later parameter differ
 
 const QString kAdded = u"新增"_s;
 const QString kDeleted = u"被删除"_s;
@@ -276,32 +281,88 @@ void ChangeAudit::AuditRations()
     }
 }
 
+/// A line's ration and the library resource it prescribes, which stay when the line is edited or its resource
+/// replaced.
+using LineKey = std::pair<int, int>;
+
+LineKey KeyOf(const TKvGLJRecord& line)
+{
+    return {line.RationID(), line.RGLJID()};
+}
+
+/// The resource lines of a file in the order of its table, without the base-price lines, with their keys.
+struct KeyedLines
+{
+    std::vector<const TKvGLJRecord*> lines;
+    std::vector<LineKey> keys;
+    /// Positions in `lines`, in key order; lines of one key in table order.
+    std::vector<int> byKey;
+
+    explicit KeyedLines(const RecordTable<TKvGLJRecord>& table)
+    {
+        for (const TKvGLJRecord& line : table.Records()) {
+            if (line.Type() == kRationBasePriceLine)
+                continue;
+            lines.push_back(&line);
+            keys.push_back(KeyOf(line));
+        }
+        byKey.resize(lines.size());
+        std::iota(byKey.begin(), byKey.end(), 0);
+        std::ranges::stable_sort(byKey, {}, [this](int at) { return keys[at]; });
+    }
+};
+
+/// Pairs each audited line with the submitted line of its key; of several submitted lines with one key, the last
+/// one in the table stands for them all. Walking both files in key order reads their lines once each, where a hash
+/// of the submitted lines would be probed at random, which a large project pays for in cache misses.
+struct LinePairing
+{
+    std::vector<int> partnerOf;  // by audited position: the standing submitted position, or -1
+    std::vector<int> standingOf; // by submitted position: the position that stands for its key
+    std::vector<bool> paired;    // by standing submitted position
+
+    LinePairing(const KeyedLines& audited, const KeyedLines& submitted)
+        : partnerOf(audited.lines.size(), -1)
+        , standingOf(submitted.lines.size(), -1)
+        , paired(submitted.lines.size(), false)
+    {
+        const std::vector<int>& order = submitted.byKey;
+        std::size_t next = 0;
+        for (const int at : audited.byKey) {
+            const LineKey& key = audited.keys[at];
+            while (next < order.size() && submitted.keys[order[next]] < key)
+                ++next;
+            std::size_t last = next;
+            while (last + 1 < order.size() && submitted.keys[order[last + 1]] == key)
+                ++last;
+            if (next < order.size() && submitted.keys[order[next]] == key)
+                partnerOf[at] = order[last];
+        }
+        for (std::size_t first = 0; first < order.size();) {
+            std::size_t last = first;
+            while (last + 1 < order.size() && submitted.keys[order[last + 1]] == submitted.keys[order[first]])
+                ++last;
+            for (std::size_t member = first; member <= last; ++member)
+                standingOf[order[member]] = order[last];
+            first = last + 1;
+        }
+    }
+};
+
 void ChangeAudit::AuditResourceLines()
 {
-    using Key = QPair<int, int>; // the ration and the library resource it prescribes
-    const auto keyOf = [](const TKvGLJRecord& line) { return Key{line.RationID(), line.RGLJID()}; };
-    struct Submitted
-    {
-        const TKvGLJRecord* line;
-        bool paired;
-    };
-    const auto& submittedTable = m_submitted.GLJData().lmsGLJ();
-    QHash<Key, Submitted> submittedLines;
-    submittedLines.reserve(submittedTable.RecordCount());
-    for (const TKvGLJRecord& line : submittedTable.Records()) {
-        if (line.Type() != kRationBasePriceLine)
-            submittedLines.insert(keyOf(line), {&line, false});
-    }
-    for (const TKvGLJRecord& line : m_audited.GLJData().lmsGLJ().Records()) {
-        if (line.Type() == kRationBasePriceLine)
-            continue;
-        const auto found = submittedLines.find(keyOf(line));
+    const KeyedLines submitted(m_submitted.GLJData().lmsGLJ());
+    const KeyedLines audited(m_audited.GLJData().lmsGLJ());
+    LinePairing pairing(audited, submitted);
+    for (std::size_t at = 0; at < audited.lines.size(); ++at) {
+        const TKvGLJRecord& line = *audited.lines[at];
+        const int partner = pairing.partnerOf[at];
         QString result;
-        if (found == submittedLines.end()) {
+        if (partner < 0) {
             result = kAdded;
         } else {
-            found->paired = true;
-            const TKvGLJRecord& before = *found->line;
+            pairing.paired[partner] = true;
+            const TKvGLJRecord& before = *submitted.lines[partner];
             if (before.Code() != line.Code())
                 result += Changed(u"替换", before.Code(), line.Code());
             if (before.Quantity() != line.Quantity())
@@ -317,9 +378,10 @@ void ChangeAudit::AuditResourceLines()
                  .bill = AuditedBillText(line.BillsItemID()),
                  .ration = AuditedRationText(line.RationID())});
     }
-    for (const TKvGLJRecord& line : submittedTable.Records()) {
-        if (line.Type() == kRationBasePriceLine || submittedLines.value(keyOf(line)).paired ||
-            m_deletedBills.contains(line.BillsItemID()) || m_deletedRations.contains(line.RationID()))
+    for (std::size_t at = 0; at < submitted.lines.size(); ++at) {
+        const TKvGLJRecord& line = *submitted.lines[at];
+        if (pairing.paired[pairing.standingOf[at]] || m_deletedBills.contains(line.BillsItemID()) ||
+            m_deletedRations.contains(line.RationID()))
             continue;
         const TKvRationRecord* ration = m_submitted.RationData().FindRation(line.RationID());
         Add({.kind = u"工料机"_s,
@@ -412,7 +474,8 @@ void ChangeAudit::AuditFeeRates()
         Add({.kind = u"费率"_s,
              .object = before->Name(),
              .result = u"“%1”改“%2”"_s.arg(before->Caption(), param.Caption())});
-        if (param.ID() == kFeeStandardParam)
+        // A new fee standard changes every parameter after it.
+        if (param.ID() == FeeItemID::Standard)
             break;
     }
     const auto firstOf = [](TKvProject& project) -> const FeeOthersRecord* {

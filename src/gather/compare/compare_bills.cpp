@@ -357,6 +357,7 @@ public:
             node.Code = node.FullCode = bill.code;
             node.Name = bill.name;
             node.Units = bill.units;
+            Remember(node, parent ? *parent : m_tree.Root());
             const TlmDataRecord& row = *byId.value(bill.id);
             for (const auto& [field, into] : {std::pair{u"Xiang"_s, &node.Xiang}, std::pair{u"Mu"_s, &node.Mu},
                                               std::pair{u"Jie"_s, &node.Jie}, std::pair{u"Ximu"_s, &node.XiMu}})
@@ -381,6 +382,7 @@ public:
                 node->Name = bill.name;
                 node->Units = bill.units;
                 SetLevelCode(*node, depth);
+                Remember(*node, holder);
             }
             nodeOf[position] = node;
             node->CurrentPrice = Whole(bill.total);
@@ -395,14 +397,25 @@ private:
         return same && !same->Parent() ? static_cast<ThreeStageNode*>(same) : nullptr;
     }
 
-    static ThreeStageNode* PairOf(const ComparedBill& bill, const TCacheNode& holder)
+    using PairingKey = QPair<const TCacheNode*, QString>;
+
+    static PairingKey KeyOf(const TCacheNode& holder, const QString& code, const QString& name)
     {
-        for (TCacheNode* child = holder.FirstChild(); child; child = child->NextSibling()) {
-            if (child->Code.compare(bill.code, Qt::CaseInsensitive) == 0 &&
-                child->Name.compare(bill.name, Qt::CaseInsensitive) == 0)
-                return static_cast<ThreeStageNode*>(child);
-        }
-        return nullptr;
+        return {&holder, code.toLower() + u'\x1f' + name.toLower()};
+    }
+
+    /// A bill pairs with the first child of its holder that has its code and name, whatever their case.
+    ThreeStageNode* PairOf(const ComparedBill& bill, const TCacheNode& holder) const
+    {
+        return m_firstByKey.value(KeyOf(holder, bill.code, bill.name));
+    }
+
+    // The earlier stages are read in sibling order and a new node only comes for a key that is not there yet, so
+    // the first node of a key is the first among its siblings.
+    void Remember(ThreeStageNode& node, const TCacheNode& holder)
+    {
+        if (const PairingKey key = KeyOf(holder, node.Code, node.Name); !m_firstByKey.contains(key))
+            m_firstByKey.insert(key, &node);
     }
 
     ThreeStageNode& AddNode(const ComparedBills& bills, int position, const TCacheNode& holder)
@@ -422,6 +435,7 @@ private:
     GatherLevel m_level;
     int m_nextID;
     ThreeStageTree m_tree;
+    QHash<PairingKey, ThreeStageNode*> m_firstByKey;
 };
 
 void WriteThreeStageRow(GatherTable& sheet, const ThreeStageNode& node)

@@ -182,8 +182,10 @@ void TKvProjBaseData::JoinCatalogue(int buildProjectId)
         buildProjectId = m_catalogue.GetParentID(id);
     else if (buildProjectId < 0 && m_registration == Registration::InCatalogue)
         throw Error(u"'%1' belongs to no construction project"_s.arg(m_fileName));
-    else if (!m_isNew && m_registration == Registration::InCatalogue)
+    else if (!m_isNew && m_registration == Registration::InCatalogue) {
         m_catalogue.RegisterSection(buildProjectId, GetProjectName(), m_fileName);
+        m_rereadSummary = true; // the new entry has no summary yet
+    }
     if (buildProjectId < 0)
         return;
 
@@ -234,16 +236,27 @@ void TKvProjBaseData::CloseFile()
     m_project.reset();
     m_billsModule.reset();
     m_property.reset();
+    const bool summaryStale = m_isOpen && IsCatalogueSummaryStale();
     if (m_fileHandle != kNoFileHandle)
         GetFileProvider().CloseFile(std::exchange(m_fileHandle, kNoFileHandle));
+    m_rereadSummary = false;
 
-    if (const int id = GetManagerRecordID(); std::exchange(m_isOpen, false) && id >= 0) {
+    if (const int id = GetManagerRecordID(); std::exchange(m_isOpen, false) && summaryStale && id >= 0) {
         try {
             m_catalogue.ReadFileSummary(id, m_fileName);
         } catch (const std::exception& error) {
             LogError(MessageOf(error));
         }
     }
+}
+
+// Reading the summary means unpacking and checking the whole file again, which a gather over closed sections would
+// pay for each of them. What the catalogue read before still holds while neither the file nor its figures there
+// have changed.
+bool TKvProjBaseData::IsCatalogueSummaryStale() const
+{
+    TKvConnection* entry = GetFileProvider().FindConnection(m_fileHandle);
+    return m_rereadSummary || !entry || entry->Archiver().HasChangedOnDisk();
 }
 
 void TKvProjBaseData::PropertyChanged(TKvProjProperty::Watched key)

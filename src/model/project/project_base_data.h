@@ -69,6 +69,9 @@ public:
     void SaveData();
     /// Whether the working database holds changes that the file lacks.
     bool HasUnwrittenData() const { return m_hasUnwrittenData; }
+    /// The catalogue has taken figures of the open project, which the file may lack: closing reads them back from
+    /// the file.
+    void NoteSummaryStored() { m_rereadSummary = true; }
 
     bool IsOpen() const { return m_isOpen; }
     /// Another program had the file open when this one opened it: it is not saved over, only elsewhere.
@@ -140,6 +143,7 @@ private:
     void MarkVersion();
     void JoinCatalogue(int buildProjectId);
     void UpdateManagerRecord();
+    bool IsCatalogueSummaryStale() const;
     void PropertyChanged(TKvProjProperty::Watched key);
     bool WriteAs(const QString& fileName);
     void RegisterFile();
@@ -164,6 +168,7 @@ private:
     bool m_isNew;
     bool m_isOpen = false;
     bool m_hasUnwrittenData = false;
+    bool m_rereadSummary = false;
     bool m_backgroundOpen = false;
     bool m_skipNextMachineBBEdit = false;
 

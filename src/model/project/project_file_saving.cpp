@@ -180,6 +180,8 @@ void TKvProjBaseData::RegisterFile()
 bool TKvProjBaseData::Written()
 {
     m_hasUnwrittenData = false;
+    // The catalogue's figures come from the file, which is now another.
+    m_rereadSummary = true;
     if (m_project)
         m_project->AfterFileWritten();
     UpdateManagerRecord();

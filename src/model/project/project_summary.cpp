@@ -81,14 +81,16 @@ std::vector<SummaryValue> ProjectSummary::Totals() const
 
 void ProjectSummary::UpdateManagerTotals()
 {
-    const TKvProjBaseData& file = m_project.BaseData();
-    if (const int id = file.GetManagerRecordID(); m_project.IsOpen() && id >= 0)
+    TKvProjBaseData& file = m_project.BaseData();
+    if (const int id = file.GetManagerRecordID(); m_project.IsOpen() && id >= 0) {
         file.Catalogue().StoreSummary(id, Totals());
+        file.NoteSummaryStored();
+    }
 }
 
 void ProjectSummary::UpdateManagerSummary()
 {
-    const TKvProjBaseData& file = m_project.BaseData();
+    TKvProjBaseData& file = m_project.BaseData();
     const int id = file.GetManagerRecordID();
     if (!m_project.IsOpen() || id < 0)
         return;
@@ -113,6 +115,7 @@ void ProjectSummary::UpdateManagerSummary()
     file.Catalogue().SetSectionProjectType(id, m_project.GetProjType());
     file.Catalogue().StoreSummary(id, values);
     file.Catalogue().ClearSummaryChanged(id);
+    file.NoteSummaryStored();
 }
 
 bool ProjectSummary::HasManagerEdits() const

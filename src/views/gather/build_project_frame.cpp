@@ -42,10 +42,6 @@ BuildProjectFrame::BuildProjectFrame(TManageProjects& catalogue, QWidget* parent
         }
         Fire(Hooks().drawCellText, painter, textRect, cell, text, defaultDraw);
     };
-    OnCellGetFont = [this](QPoint cell, CellFont& font) {
-        if (const Node* node = m_adapter.NodeAtRow<Node>(cell.y()); node && node->IsProjectFile())
-            font.color = palette().color(QPalette::Disabled, QPalette::WindowText);
-    };
     SetInitialExpansion();
 }
 
@@ -76,7 +72,12 @@ void BuildProjectFrame::SetInitialExpansion()
 
 BuildProjectFrame::Node* BuildProjectFrame::SelectedNode() const
 {
-    return m_adapter.NodeAtRow<Node>(GetCurrentRow());
+    return NodeAtRow(GetCurrentRow());
+}
+
+BuildProjectFrame::Node* BuildProjectFrame::NodeAtRow(int row) const
+{
+    return m_adapter.NodeAtRow<Node>(row);
 }
 
 void BuildProjectFrame::RevealRecord(int recordId)

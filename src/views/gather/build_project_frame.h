@@ -17,6 +17,8 @@ public:
 
     using Node = TKvProjManagerTreeNode;
     Node* SelectedNode() const;
+    /// Null for a title row.
+    Node* NodeAtRow(int row) const;
     /// Unfolds what lies above the record with that ID and selects it; a construction project unfolds as well, so
     /// that its sections show. Nothing happens for an ID without a record.
     void RevealRecord(int recordId);

@@ -104,12 +104,18 @@ TKvProjectGatherForm::TKvProjectGatherForm(MainFrame& main, GatherWindowType typ
     layout->addLayout(buttons);
 
     main.Commands().AttachMenu(*m_table, {u"actnGridCopy", u"actnGridSelectAll"});
+    // Only a construction project can be gathered here; its sections read as such.
+    m_frame->OnCellGetFont = [this](QPoint cell, CellFont& font) {
+        if (const BuildProjectFrame::Node* node = m_frame->NodeAtRow(cell.y()); node && node->IsProjectFile())
+            font.color = palette().color(QPalette::Disabled, QPalette::WindowText);
+    };
     m_frame->OnMouseDown = [this](const QMouseEvent& event) {
         if (event.button() == Qt::LeftButton)
             QTimer::singleShot(0, this, &TKvProjectGatherForm::RunGather);
     };
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     resize(screen.width() - kScreenMargin, std::min(kWindowHeight, screen.height() - kScreenMargin));
+    ShowEmptyTable();
 }
 
 TKvProjectGatherForm::~TKvProjectGatherForm()
@@ -131,6 +137,15 @@ void TKvProjectGatherForm::RunGather()
             ShowBills(id, static_cast<GatherKind>(m_type));
     });
     SetMainStatusProgress(kProgressDone, u"就绪"_s);
+}
+
+// Until the first gather the table has the columns of its type, without sections or rows.
+void TKvProjectGatherForm::ShowEmptyTable()
+{
+    m_columns = std::make_unique<GatherColumns>(m_type, std::vector<TProjChapterSum>{}, false);
+    m_plainAdapter = std::make_unique<TlmGridDBA>();
+    m_plainAdapter->SetExtendRowCount(0);
+    m_plainAdapter->Bind(*m_table, m_columns->Columns());
 }
 
 void TKvProjectGatherForm::ShowBills(int buildProjectId, GatherKind kind)

@@ -2,11 +2,16 @@
 #include "data/history/operation_manager.h"
 #include "foundation/settings/config_info.h"
 #include "gather/compare/project_compare.h"
+#include "libraries/fee_rates/fee_defaults.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_module.h"
+#include "model/fees/fee_calc.h"
 #include "model/fees/fee_rates.h"
+#include "model/fees/project_fee_rate_lib.h"
 #include "model/model_fixture.h"
+#include "model/rations/glj_data.h"
+#include "model/rations/glj_record.h"
 #include "model/rations/ration_data.h"
 #include "projects/catalogue/manage_projects.h"
 #include "projects/example_project.h"
@@ -129,6 +134,55 @@ TEST_F(ChangeAudit, ProfitAndPropertiesAreComparedAndAnEmptyValueEqualsZero)
     });
     EXPECT_THAT(Audit(), testing::ElementsAre(Row{u"费率"_s, u"利润"_s, u"“7.42”改“9.5”"_s},
                                               Row{u"项目属性"_s, u"编制"_s, u"“张明”改“张工”"_s}));
+}
+
+TEST_F(ChangeAudit, AChangedResourceLineAndADeletedOneAreARowEach)
+{
+    QString changed, deleted;
+    EditOpen(m_audited, [&] {
+        std::vector<TKvGLJRecord*> lines;
+        for (TKvGLJRecord& line : Project().GLJData().lmsGLJ().Records()) {
+            if (line.Type() != 9 && (lines.empty() || line.RationID() != lines.front()->RationID()))
+                lines.push_back(&line);
+        }
+        ASSERT_GE(lines.size(), 2U);
+        changed = lines[0]->Code() + u' ' + lines[0]->Name();
+        deleted = lines[1]->Code() + u' ' + lines[1]->Name();
+        const UndoStep step(Project().OpManager(), u"编辑"_s);
+        lines[0]->SetQuantity(12.5);
+        Project().GLJData().DeleteLineByRGLJ(lines[1]->RationID(), lines[1]->RGLJID());
+    });
+    std::vector<Row> lineRows;
+    for (const Row& row : Audit()) {
+        if (row.kind == u"工料机"_s)
+            lineRows.push_back(row);
+    }
+    ASSERT_EQ(lineRows.size(), 2U);
+    EXPECT_EQ(lineRows[0].object, changed);
+    EXPECT_TRUE(lineRows[0].result.startsWith(u"消耗量“"_s) && lineRows[0].result.endsWith(u"”改“12.5”"_s))
+        << lineRows[0].result.toStdString();
+    EXPECT_EQ(lineRows[1], (Row{u"工料机"_s, deleted, u"被删除"_s}));
+}
+
+// A new fee standard changes every parameter after it, so those are not listed; profit and tax still are.
+TEST_F(ChangeAudit, AChangedFeeStandardIsTheLastFeeParameterListed)
+{
+    Edit(m_audited, [&] {
+        // The copies share the example's fee-rate file, which would carry the edits over to the submitted file.
+        const QString ownRates = HomePath(u"审核.zvf"_s);
+        ASSERT_TRUE(Project().FeeRateLib().ExportFeeRateFile(ownRates));
+        ASSERT_TRUE(Project().FeeRateLib().OpenFeeRateFile(ownRates));
+        ASSERT_TRUE(Project().FeeCalc().SetParamText(FeeItemID::Standard, 0, u"示例全国通用费率标准"_s));
+        ASSERT_TRUE(Project().FeeCalc().SetParamText(FeeItemID::Winter, 0, u"冬三区 -4～-7"_s));
+        const UndoStep step(Project().OpManager(), u"编辑"_s);
+        Project().FeeRates().SetOtherRate(RateType::Profit, Currency::FromFloat(9.5));
+    });
+    const std::vector<Row> rows = Audit();
+    std::vector<Row> feeRows;
+    std::ranges::copy_if(rows, std::back_inserter(feeRows), [](const Row& row) { return row.kind == u"费率"_s; });
+    EXPECT_THAT(feeRows, testing::ElementsAre(
+                             Row{u"费率"_s, u"费率标准"_s, u"“示例全国概预算费率标准”改“示例全国通用费率标准”"_s},
+                             Row{u"费率"_s, u"利润"_s, u"“7.42”改“9.5”"_s}));
 }
 
 TEST_F(ChangeAudit, AFileOfAnotherTypeOrCutShortIsNotAudited)

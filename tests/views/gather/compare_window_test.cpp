@@ -117,6 +117,18 @@ TEST_F(CompareWindow, TheChangeAuditTakesNoPricesAndNeedsBothFiles)
     });
 }
 
+TEST_F(CompareWindow, TheChangeColumnsFitTheWindowAndTheResultsTakeWhatIsLeft)
+{
+    InWindow(u"actnAuditChanges", [](TKvProjectCompareForm& form) {
+        form.resize(1066, 468); // its size on a screen of 1366 × 768
+        Settle();
+        Snapshot(form, u"compare_window_changes"_s);
+        const TWQGrid& grid = form.Grid();
+        EXPECT_LE(grid.GetVisibleColsWidth(), grid.viewport()->width());
+        EXPECT_GT(grid.GetColWidth(CellOf(grid, 0, u"CompResult").x()), 320); // its starting width
+    });
+}
+
 TEST_F(CompareWindow, AFailedComparisonLeavesTheGridEmpty)
 {
     const QString bills = NewProject(ProjectType::Bills, u"清单"_s).BaseData().FileName();

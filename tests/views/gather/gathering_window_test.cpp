@@ -15,6 +15,8 @@
 #include <QListWidget>
 #include <QPixmap>
 
+#include <gmock/gmock.h>
+
 #include <map>
 
 namespace kovalt {
@@ -80,6 +82,42 @@ TEST_F(GatheringWindow, TheExampleGathersItsBillsSectionsIntoOneTotal)
     const int grand = FindRow(table, u"Name", u"投标报价"_s);
     ASSERT_GE(grand, 0);
     EXPECT_EQ(StrToFloat(CellText(table, grand, u"Gather").remove(u',')), static_cast<Extended>(expected.ToDouble()));
+}
+
+TEST_F(GatheringWindow, BeforeTheFirstGatherTheTableHasTheColumnsOfItsType)
+{
+    Run(u"actnGatherProjects");
+    Snapshot(u"gather_before"_s);
+    const TWQGrid& table = Window().Table();
+    EXPECT_EQ(table.RowCount(), table.FixedRowCount());
+    QStringList titles;
+    for (int col = 0; col < table.ColCount(); ++col)
+        titles << table.GetCellText({col, 0});
+    EXPECT_THAT(titles, testing::IsSupersetOf({u"项次"_s, u"工程或费用名称"_s, u"总数量"_s, u"备注"_s}));
+}
+
+// Only where a section cannot be chosen does it read as such.
+TEST_F(GatheringWindow, SectionsAreGreyInTheGatheringWindowAndPlainInThePicker)
+{
+    const TManageProjects::Node* section =
+        GetWorkspace().Catalogue().FindBuildProjectByName(u"示例公路"_s)->FirstChild();
+    const auto colourOf = [section](BuildProjectFrame& frame) {
+        frame.RevealRecord(section->ID());
+        const int row = FindRow(frame, u"Name", section->Name());
+        EXPECT_GE(row, 0);
+        CellFont font;
+        frame.GetCellFont(CellOf(frame, row, u"Name"), font);
+        return font.color;
+    };
+    Run(u"actnGatherProjects");
+    EXPECT_EQ(colourOf(Window().Frame()), Window().palette().color(QPalette::Disabled, QPalette::WindowText));
+
+    OnDialog([&](QDialog& dialog) {
+        EXPECT_FALSE(colourOf(*dialog.findChild<BuildProjectFrame*>()).isValid());
+        dialog.reject();
+    });
+    int id = section->ID();
+    EXPECT_FALSE(BrowseProjectFileByID(nullptr, GetWorkspace().Catalogue(), id));
 }
 
 TEST_F(GatheringWindow, ASecondCommandShowsTheWindowThatIsOpen)

@@ -106,11 +106,11 @@ constexpr GridColumn kMaterialColumns[] = {
 };
 
 constexpr GridColumn kChangeColumns[] = {
-    {.field = "Kind", .title = u"分类", .width = 80, .align = kCentre, .readOnly = true},
-    {.field = "Object", .title = u"名称", .width = 240, .readOnly = true},
-    {.field = "CompResult", .title = u"审核结果", .width = 420, .readOnly = true},
-    {.field = "BelongBill", .title = u"所属清单", .width = 180, .readOnly = true},
-    {.field = "BelongRation", .title = u"所属定额", .width = 180, .readOnly = true},
+    {.field = "Kind", .title = u"分类", .width = 70, .align = kCentre, .readOnly = true},
+    {.field = "Object", .title = u"名称", .width = 200, .readOnly = true},
+    {.field = "CompResult", .title = u"审核结果", .width = 320, .readOnly = true},
+    {.field = "BelongBill", .title = u"所属清单", .width = 170, .readOnly = true},
+    {.field = "BelongRation", .title = u"所属定额", .width = 170, .readOnly = true},
     {.field = "ID", .title = u"ID", .width = 40, .readOnly = true, .visible = false},
 };
 

@@ -16,6 +16,7 @@
 #include "projects/workspace.h"
 #include "views/common/command_table.h"
 #include "views/common/main_frame.h"
+#include "views/common/plain_grid.h"
 #include "views/common/project_frame.h"
 #include "views/gather/compare/compare_file_choice.h"
 #include "views/gather/compare/compare_window_columns.h"
@@ -186,6 +187,9 @@ void TKvProjectCompareForm::BindColumns()
         m_table->SetExtendRowCount(0);
         m_table->Bind(*m_grid, columns);
     }
+    // The change texts take the room that the window has; the others keep their widths.
+    if (m_mode == CompareWindowMode::Changes)
+        StretchColumn(*m_grid, m_table->GridColOfField(u"CompResult"));
 }
 
 void TKvProjectCompareForm::SetAuditedFile(const QString& fileName)
