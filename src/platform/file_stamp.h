@@ -18,6 +18,8 @@ public:
     /// Whether another program has written the file since. The size and time are looked at first, and the content
     /// only when they differ, so that a copy of the same bytes is no change. A file that is gone has not changed.
     bool HasChanged() const;
+    /// Whether both tell of the same file holding the same bytes.
+    bool SameFileAs(const FileStamp& other) const;
 
 private:
     QString m_path;

@@ -38,6 +38,8 @@ public:
     virtual bool Refresh();
     // Whether the file on disk is no longer the one that this archiver last read or wrote.
     bool HasChangedOnDisk() const;
+    /// The file as this archiver last read or wrote it.
+    const FileStamp& Stamp() const { return m_stamp; }
 
     // The old file stays until the new one has been read back and found sound. When the content cannot even be
     // packed, Abort is thrown after the warning. A file that has changed on disk since it was opened or last saved is

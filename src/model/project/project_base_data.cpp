@@ -19,6 +19,7 @@
 #include "platform/strings.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace kovalt {
 namespace {
@@ -236,14 +237,19 @@ void TKvProjBaseData::CloseFile()
     m_project.reset();
     m_billsModule.reset();
     m_property.reset();
-    const bool summaryStale = m_isOpen && IsCatalogueSummaryStale();
+    const int id = GetManagerRecordID();
+    const std::optional<FileStamp> file = m_isOpen ? UnchangedFile() : std::nullopt;
+    const bool summaryStale = m_rereadSummary || !file || !m_catalogue.HoldsSummaryOf(id, *file);
     if (m_fileHandle != kNoFileHandle)
         GetFileProvider().CloseFile(std::exchange(m_fileHandle, kNoFileHandle));
     m_rereadSummary = false;
 
-    if (const int id = GetManagerRecordID(); std::exchange(m_isOpen, false) && summaryStale && id >= 0) {
+    if (std::exchange(m_isOpen, false) && summaryStale && id >= 0) {
         try {
-            m_catalogue.ReadFileSummary(id, m_fileName);
+            if (file)
+                m_catalogue.ReadFileSummary(id, *file);
+            else
+                m_catalogue.ReadFileSummary(id, m_fileName);
         } catch (const std::exception& error) {
             LogError(MessageOf(error));
         }
@@ -251,12 +257,15 @@ void TKvProjBaseData::CloseFile()
 }
 
 // Reading the summary means unpacking and checking the whole file again, which a gather over closed sections would
-// pay for each of them. What the catalogue read before still holds while neither the file nor its figures there
-// have changed.
-bool TKvProjBaseData::IsCatalogueSummaryStale() const
+// pay for each of them. The catalogue remembers which file it read; while that file is still on disk as this
+// project last read or wrote it, and neither the project nor anyone else has stored figures over what was read,
+// reading it again would change nothing.
+std::optional<FileStamp> TKvProjBaseData::UnchangedFile() const
 {
     TKvConnection* entry = GetFileProvider().FindConnection(m_fileHandle);
-    return m_rereadSummary || !entry || entry->Archiver().HasChangedOnDisk();
+    if (!entry || !QFileInfo::exists(m_fileName) || entry->Archiver().HasChangedOnDisk())
+        return std::nullopt;
+    return entry->Archiver().Stamp();
 }
 
 void TKvProjBaseData::PropertyChanged(TKvProjProperty::Watched key)

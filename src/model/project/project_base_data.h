@@ -3,6 +3,7 @@
 #include "model/project/project_list.h"
 #include "model/project/project_properties.h"
 #include "model/project/project_type.h"
+#include "platform/file_stamp.h"
 
 #include <QObject>
 #include <QString>
@@ -143,7 +144,7 @@ private:
     void MarkVersion();
     void JoinCatalogue(int buildProjectId);
     void UpdateManagerRecord();
-    bool IsCatalogueSummaryStale() const;
+    std::optional<FileStamp> UnchangedFile() const;
     void PropertyChanged(TKvProjProperty::Watched key);
     bool WriteAs(const QString& fileName);
     void RegisterFile();

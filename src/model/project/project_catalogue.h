@@ -3,11 +3,13 @@
 #include "model/project/project_type.h"
 #include "model/project/related_files.h"
 #include "platform/date_time.h"
+#include "platform/file_stamp.h"
 
 #include <QString>
 
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace kovalt {
 
@@ -103,6 +105,11 @@ public:
     virtual void ClearSummaryChanged(int id) = 0;
     /// Reads the summary from the section's file, which drops the figures of edits that were not saved.
     virtual void ReadFileSummary(int id, const QString& fileName) = 0;
+    /// The same, from the file that `file` tells of, which the catalogue remembers with what it read.
+    virtual void ReadFileSummary(int id, const FileStamp& file) = 0;
+    /// Whether the summary was last read from the file that `file` tells of and still stands as it was read: then
+    /// reading that file again would change nothing.
+    virtual bool HoldsSummaryOf(int id, const FileStamp& file) const = 0;
 
     virtual QString GetBuildProjectProperty(int buildProjectId, const QString& key) const = 0;
     virtual int GetSectionGatherOtherFeeMode(int sectionId) const = 0;

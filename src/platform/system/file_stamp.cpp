@@ -53,4 +53,9 @@ bool FileStamp::HasChanged() const
     }
 }
 
+bool FileStamp::SameFileAs(const FileStamp& other) const
+{
+    return !m_path.isEmpty() && SamePath(m_path, other.m_path) && m_digest == other.m_digest;
+}
+
 } // namespace kovalt

@@ -90,7 +90,24 @@ void TManageProjects::ClearSummaryChanged(int id)
 
 void TManageProjects::ReadFileSummary(int id, const QString& fileName)
 {
+    m_summarySources.remove(id);
     StoreSummary(id, ParseFileSummary(fileName));
+}
+
+void TManageProjects::ReadFileSummary(int id, const FileStamp& file)
+{
+    std::vector<SummaryValue> values = ParseFileSummary(file.Path());
+    StoreSummary(id, values);
+    if (!values.empty() && FindPropertiesByID(id))
+        m_summarySources.insert(id, {.file = file, .values = std::move(values)});
+}
+
+bool TManageProjects::HoldsSummaryOf(int id, const FileStamp& file) const
+{
+    const auto source = m_summarySources.constFind(id);
+    return source != m_summarySources.cend() && source->file.SameFileAs(file) &&
+           std::ranges::all_of(source->values,
+                               [&](const SummaryValue& value) { return GetValue(id, value.column) == value.text; });
 }
 
 void TManageProjects::CopySummary(int fromId, int toId)

@@ -3,6 +3,7 @@
 #include "projects/catalogue/background_section.h"
 #include "projects/catalogue/manager_tree.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -131,6 +132,8 @@ public:
     bool IsSummaryChanged(int id) const override;
     void ClearSummaryChanged(int id) override;
     void ReadFileSummary(int id, const QString& fileName) override;
+    void ReadFileSummary(int id, const FileStamp& file) override;
+    bool HoldsSummaryOf(int id, const FileStamp& file) const override;
     /// All but the type and the two totals.
     void CopySummary(int fromId, int toId);
     void UpdateProjectType(int id);
@@ -256,6 +259,14 @@ private:
     RecordView<TKvProjManagerRecord> m_selectionView;
     RecordView<TKvProjManagerRecord> m_sectionsView;
     TKvProjManagerTree m_tree;
+    // Where each section's summary was last read from, and what was read: while both still hold, reading the file
+    // again would bring nothing new.
+    struct SummarySource
+    {
+        FileStamp file;
+        std::vector<SummaryValue> values;
+    };
+    QHash<int, SummarySource> m_summarySources;
     bool m_active = false;
     bool m_deleting = false;
     bool m_selectionUntold = false; // the current record is new, and has no node yet

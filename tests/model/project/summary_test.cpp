@@ -1,6 +1,8 @@
 #include "model/fees/fee_rates.h"
 #include "model/model_fixture.h"
 #include "model/project/project_summary.h"
+#include "platform/file_stamp.h"
+#include "platform/files.h"
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
 #include "support/printers.h"
@@ -25,13 +27,15 @@ TEST_F(BillsProject, TheCatalogueFollowsTheTotalAndForgetsWhatWasNotSaved)
     EXPECT_EQ(shownTotal(), u"700"_s);
 }
 
-// Reading a file's summary unpacks and checks the whole file, so closing reads it only when the catalogue may have
-// drifted from the file. A figure put straight into the catalogue shows whether it was read.
-TEST_F(BillsProject, ClosingReadsTheSummaryOnlyWhenTheCatalogueOrTheFileHasChanged)
+// Reading a file's summary unpacks and checks the whole file, so closing reads it only when that could change what
+// the catalogue shows: the catalogue remembers which file it read and what it read from it.
+TEST_F(BillsProject, ClosingReadsTheSummaryAgainWheneverTheCatalogueOrTheFileHasChanged)
 {
     const int id = Project().BaseData().GetManagerRecordID();
     ProjectCatalogue& catalogue = GetWorkspace().Catalogue();
     const QString fileName = Project().BaseData().FileName();
+    const auto total = [&] { return catalogue.GetValue(id, SummaryColumn::Total); };
+    const auto fileOnDisk = [&] { return FileStamp(fileName, ReadFile(fileName)); };
     const QString earlierCopy = fileName + u".700"_s;
     AddBill({.amount = "700"});
     Save();
@@ -40,22 +44,29 @@ TEST_F(BillsProject, ClosingReadsTheSummaryOnlyWhenTheCatalogueOrTheFileHasChang
     Save();
 
     Reopen();
+    EXPECT_TRUE(catalogue.HoldsSummaryOf(id, fileOnDisk())) << "read as saved: the next close need not read it";
     catalogue.StoreSummary(id, std::array{SummaryValue{SummaryColumn::Total, u"1"_s}});
+    EXPECT_FALSE(catalogue.HoldsSummaryOf(id, fileOnDisk()));
     Reopen();
-    EXPECT_EQ(catalogue.GetValue(id, SummaryColumn::Total), u"1"_s) << "nothing stored, nothing written";
+    EXPECT_EQ(total(), u"750"_s) << "figures stored over what was read";
 
     // Another program puts the earlier file back while the section is open.
     ASSERT_TRUE(QFile::remove(fileName));
     ASSERT_TRUE(QFile::copy(earlierCopy, fileName));
     Reopen();
-    EXPECT_EQ(catalogue.GetValue(id, SummaryColumn::Total), u"700"_s);
+    EXPECT_EQ(total(), u"700"_s);
 
-    // A section saved while it was open, as a batch calculation does, is read as it was saved.
+    // The same while the section is closed: the catalogue read the later file, so opening and closing reads again.
     AddBill({.amount = "50"});
     Save();
-    catalogue.StoreSummary(id, std::array{SummaryValue{SummaryColumn::Total, u"1"_s}});
     Reopen();
-    EXPECT_EQ(catalogue.GetValue(id, SummaryColumn::Total), u"750"_s);
+    EXPECT_EQ(total(), u"750"_s);
+    GetWorkspace().Close(Project());
+    ASSERT_TRUE(QFile::remove(fileName));
+    ASSERT_TRUE(QFile::copy(earlierCopy, fileName));
+    OpenProject(fileName);
+    Reopen();
+    EXPECT_EQ(total(), u"700"_s);
 }
 
 TEST_F(BillsProject, ManagerValuesReachTheProject)
