@@ -192,11 +192,17 @@ void AddFigureCommands(CommandTable& commands)
     });
 }
 
+// Only bills projects number their bills, and the replacement finds a bill's namesakes by number, name and unit.
+bool HasBillCodes(ProjectFrame& frame)
+{
+    const ProjectType type = frame.Project().GetProjType();
+    return type == ProjectType::Bills || type == ProjectType::BillsBudget;
+}
+
 bool CanReplaceBillTexts(ProjectFrame& frame)
 {
     const TKvProject& project = frame.Project();
-    const ProjectType type = project.GetProjType();
-    return OnBill(frame) && IsEditable(frame) && (type == ProjectType::Bills || type == ProjectType::BillsBudget) &&
+    return OnBill(frame) && IsEditable(frame) && HasBillCodes(frame) &&
            !TextsOfBill(project, *project.BillsData().GetCurrentBill()).code.isEmpty();
 }
 
@@ -265,6 +271,7 @@ void AddToolCommands(CommandTable& commands)
         {.id = u"actnBatchReplaceBillsInfo",
          .caption = u"批量替换清单数据"_s,
          .enabled = CanReplaceBillTexts,
+         .visible = HasBillCodes,
          .run = [](ProjectFrame& frame) { BatchReplaceBills(frame.Project(), &frame.Widget()); }},
     });
 }

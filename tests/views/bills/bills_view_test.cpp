@@ -376,12 +376,14 @@ TEST_F(BillsPage, MenuGathersBlocksAndClonesIntoSubMenus)
     EXPECT_FALSE(items.contains(u"导入块"_s));
 }
 
-TEST_F(BillsPage, BudgetOffersLoanInterestOnItsOwnBill)
+TEST_F(BillsPage, BudgetMenuOffersLoanInterestOnItsOwnBillAndNoBillNumbers)
 {
     NewProject(ProjectType::Budget);
     const QString loan = u"建设期贷款利息设置..."_s;
     EXPECT_TRUE(MenuOn(FindRow(Grid(), u"Name", u"建设期贷款利息"_s)).contains(loan));
-    EXPECT_FALSE(MenuOn(kFirstChapter).contains(loan));
+    const QStringList items = MenuOn(kFirstChapter);
+    EXPECT_FALSE(items.contains(loan));
+    EXPECT_FALSE(items.contains(u"批量替换清单数据"_s));
 }
 
 TEST_F(BillsPage, LowerPanesFollowTheBillAndItsPrices)
