@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QIODevice;
@@ -20,6 +21,24 @@ QByteArray Decompress(QByteArrayView stream, std::uint64_t size);
 // The same without holding it all in memory. Blocks may have been handed over by the time the damage shows.
 using BlockSink = std::function<void(QByteArrayView block)>;
 void Decompress(QByteArrayView stream, std::uint64_t size, const BlockSink& take);
+
+// The same for a stream that arrives in pieces, such as one that is deciphered as it is read. Whatever follows the end
+// of the stream is ignored.
+class PieceInflater
+{
+public:
+    PieceInflater(std::uint64_t size, BlockSink take);
+    ~PieceInflater();
+    Q_DISABLE_COPY_MOVE(PieceInflater)
+
+    void Add(QByteArrayView piece);
+    // Throws FileError unless the stream has ended, holding exactly the size.
+    void Finish() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // Hands over all that the device holds, from its start. Throws FileError when it cannot be read.
 void ReadBlocks(QIODevice& device, const BlockSink& take);

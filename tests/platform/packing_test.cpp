@@ -124,6 +124,28 @@ TEST(Compression, TheStatedSizeMustBeTheTrueOne)
     EXPECT_THROW(Decompress(stream.chopped(1), data.size()), FileError);
 }
 
+TEST(Compression, AStreamInPiecesInflatesAsAWhole)
+{
+    QByteArray data;
+    for (int line = 0; line < 40000; ++line)
+        data += QByteArray::number(line * 7919 % 10007) + ' ';
+    const QByteArray stream = Compress(data);
+    const auto inflate = [&](QByteArrayView packed, qsizetype pieceSize, quint64 size) {
+        QByteArray out;
+        PieceInflater inflater(size, [&](QByteArrayView block) { out += block; });
+        for (qsizetype start = 0; start < packed.size(); start += pieceSize)
+            inflater.Add(packed.sliced(start, std::min(pieceSize, packed.size() - start)));
+        inflater.Finish();
+        return out;
+    };
+    for (const qsizetype pieceSize : {1, 7, 4096, 1 << 20})
+        EXPECT_TRUE(inflate(stream, pieceSize, data.size()) == data) << pieceSize;
+    EXPECT_TRUE(inflate(stream + "after the end", 5, data.size()) == data);
+    EXPECT_THROW(inflate(stream.chopped(1), 7, data.size()), FileError);
+    EXPECT_THROW(inflate(stream, 7, data.size() - 1), FileError);
+    EXPECT_THROW(inflate(stream, 7, data.size() + 1), FileError);
+}
+
 TEST(Digests, MatchThePublishedVectors)
 {
     EXPECT_EQ(Crc32("6789", Crc32("12345")), 0xCBF43926);

@@ -5,6 +5,7 @@
 #include "platform/strings.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QtEndian>
 
 namespace kovalt {
@@ -61,27 +62,47 @@ private:
     QByteArrayView m_rest;
 };
 
-struct Entry
+struct EntryHead
 {
     quint64 size = 0;
     quint32 checksum = 0;
+    quint64 packedSize = 0;
+};
+
+struct Entry
+{
+    EntryHead head;
     QByteArrayView stream;
 };
 
-Entry ReadLastEntry(Reader reader)
+template <typename Source>
+quint32 ReadEntryCount(Source& source)
 {
-    if (reader.Take(kSignature.size()) != kSignature || reader.Read<quint32>() != kVersion)
+    if (source.Take(kSignature.size()) != kSignature || source.template Read<quint32>() != kVersion)
         ThrowUnreadable();
-    const auto count = reader.Read<quint32>();
+    const auto count = source.template Read<quint32>();
     if (count == 0)
         ThrowUnreadable();
+    return count;
+}
 
+template <typename Source>
+EntryHead ReadEntryHead(Source& source)
+{
+    source.Take(source.template Read<quint16>()); // the name
+    EntryHead head;
+    head.size = source.template Read<quint64>();
+    head.checksum = source.template Read<quint32>();
+    head.packedSize = source.template Read<quint64>();
+    return head;
+}
+
+Entry ReadLastEntry(Reader reader)
+{
     Entry entry;
-    for (quint32 index = 0; index < count; ++index) {
-        reader.Take(reader.Read<quint16>());
-        entry.size = reader.Read<quint64>();
-        entry.checksum = reader.Read<quint32>();
-        entry.stream = reader.Take(reader.Read<quint64>());
+    for (quint32 index = 0, count = ReadEntryCount(reader); index < count; ++index) {
+        entry.head = ReadEntryHead(reader);
+        entry.stream = reader.Take(entry.head.packedSize);
     }
     return entry;
 }
@@ -90,11 +111,84 @@ Entry ReadLastEntry(Reader reader)
 // sixth. Far beyond that, up to deflate's best of 1032 to 1, lie only files made to fill a disk.
 constexpr std::uint64_t kHighestPackingRatio = 200;
 
-bool IsPlausible(const Entry& entry)
+// Refuses an entry that looks wrong before anything is inflated.
+void RequireSoundEntry(const EntryHead& head, std::uint64_t largest)
 {
-    return entry.size <= kLargestEntry &&
-           entry.size / kHighestPackingRatio <= static_cast<std::uint64_t>(entry.stream.size());
+    if (head.size == 0)
+        throw FileError(u"文件中没有数据！"_s);
+    if (head.size > kLargestEntry || head.size / kHighestPackingRatio > head.packedSize)
+        ThrowDamagedEntry();
+    if (head.size > largest)
+        throw EntryTooLarge(u"数据解压错误！"_s);
 }
+
+// Reads a body from its file and deciphers it piece by piece, so that it is never in memory as a whole. It hands out
+// no more than the file holds.
+class BodyStream
+{
+public:
+    BodyStream(QIODevice& file, QByteArrayView key)
+        : m_file(file)
+        , m_cipher(key)
+        , m_rest(file.size() - file.pos())
+    {
+        if (m_rest % Blowfish::kBlockSize != 0)
+            ThrowUnreadable();
+    }
+
+    QByteArrayView Take(quint64 count)
+    {
+        while (Ready() < count)
+            ReadPiece();
+        const QByteArrayView taken = QByteArrayView(m_piece).sliced(m_used, static_cast<qsizetype>(count));
+        m_used += taken.size();
+        return taken;
+    }
+
+    template <typename Number>
+    Number Read()
+    {
+        return qFromLittleEndian<Number>(Take(sizeof(Number)).data());
+    }
+
+    void Pass(quint64 count, const BlockSink& take)
+    {
+        while (count > 0) {
+            if (Ready() == 0)
+                ReadPiece();
+            const quint64 part = std::min(count, Ready());
+            take(Take(part));
+            count -= part;
+        }
+    }
+
+private:
+    static constexpr qint64 kPieceSize = 256 * 1024;
+
+    quint64 Ready() const { return static_cast<quint64>(m_piece.size() - m_used); }
+
+    void ReadPiece()
+    {
+        if (m_rest == 0)
+            ThrowUnreadable();
+        const qint64 size = std::min(kPieceSize, m_rest);
+        QByteArray piece = m_piece.sliced(m_used);
+        const qsizetype start = piece.size();
+        piece.resize(start + size);
+        if (m_file.read(piece.data() + start, size) != size)
+            ThrowUnreadable();
+        m_cipher.Decrypt(std::span(piece).subspan(start));
+        m_rest -= size;
+        m_piece = std::move(piece);
+        m_used = 0;
+    }
+
+    QIODevice& m_file;
+    Blowfish m_cipher;
+    qint64 m_rest;
+    QByteArray m_piece;
+    qsizetype m_used = 0;
+};
 
 // Reads bytes that outlive it, without a copy.
 class ViewDevice : public QBuffer
@@ -163,23 +257,18 @@ void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take, std:
     Blowfish(key).Decrypt(body);
 
     const Entry entry = ReadLastEntry(Reader(body));
-    if (entry.size == 0)
-        throw FileError(u"文件中没有数据！"_s);
-    if (!IsPlausible(entry))
-        ThrowDamagedEntry();
-    if (entry.size > largest)
-        throw EntryTooLarge(u"数据解压错误！"_s);
+    RequireSoundEntry(entry.head, largest);
 
     quint32 checksum = 0;
     try {
-        Decompress(entry.stream, entry.size, [&](QByteArrayView block) {
+        Decompress(entry.stream, entry.head.size, [&](QByteArrayView block) {
             checksum = Crc32(block, checksum);
             take(block);
         });
     } catch (const FileError&) {
         ThrowDamagedEntry();
     }
-    if (checksum != entry.checksum)
+    if (checksum != entry.head.checksum)
         ThrowDamagedEntry();
 }
 
@@ -192,13 +281,27 @@ bool FileHolds(const QString& path, QByteArrayView header, QByteArrayView conten
 bool FileHolds(const QString& path, QByteArrayView header, QIODevice& content, QByteArrayView key)
 {
     try {
-        QByteArray bytes = ReadFile(path);
-        if (!bytes.startsWith(header))
+        QFile file(path);
+        if (key.isEmpty() || !file.open(QIODevice::ReadOnly) || file.read(header.size()) != header)
             return false;
-        bytes.remove(0, header.size());
+        BodyStream body(file, key);
+        EntryHead head;
+        for (quint32 index = 0, count = ReadEntryCount(body); index < count; ++index) {
+            if (index > 0)
+                body.Pass(head.packedSize, [](QByteArrayView) {});
+            head = ReadEntryHead(body);
+        }
+        RequireSoundEntry(head, kLargestEntry);
+
         bool same = content.seek(0);
-        UnpackBody(std::move(bytes), key, [&](QByteArrayView block) { same &= content.read(block.size()) == block; });
-        return same && content.atEnd();
+        quint32 checksum = 0;
+        PieceInflater inflater(head.size, [&](QByteArrayView block) {
+            checksum = Crc32(block, checksum);
+            same = same && content.read(block.size()) == block;
+        });
+        body.Pass(head.packedSize, [&](QByteArrayView piece) { inflater.Add(piece); });
+        inflater.Finish();
+        return same && checksum == head.checksum && content.atEnd();
     } catch (const FileError&) {
         return false;
     }

@@ -122,10 +122,16 @@ bool TKvMDBArchiver::BeforeSave()
         return false;
     // A working file that was emptied or damaged must not take the place of the last good save.
     try {
-        if (IsPackedFromFile(*m_connection, WorkingFile()))
+        const bool fromFile = IsPackedFromFile(*m_connection, WorkingFile());
+        if (fromFile)
             m_connection->ExecuteScript(u"PRAGMA shrink_memory"); // so that the check reads the file, not the cache
-        if (!m_connection->TableNames().isEmpty() && m_connection->IsIntact(m_check))
+        if (!m_connection->TableNames().isEmpty() && m_connection->IsIntact(m_check)) {
+            // The check has filled the cache, which packing from the file does not use: its memory goes to the
+            // packed file and the copy that is read back, at the highest need of a save.
+            if (fromFile)
+                m_connection->ExecuteScript(u"PRAGMA shrink_memory");
             return true;
+        }
     } catch (const SqlError& error) {
         LogError(error.Message());
     }

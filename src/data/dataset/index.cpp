@@ -241,6 +241,39 @@ int TlmIndex::UpperBound(std::span<const Probe> probes) const
     return m_records.PartitionPoint([&](RecordSlot slot) { return CompareWithProbes(slot, probes) <= 0; });
 }
 
+bool TlmIndex::StartsKey(const Hint& hint, Rank sought) const
+{
+    return hint.revision == m_records.Revision() && hint.position < RecordCount() &&
+           *KeyOf(m_records.At(hint.place)) == sought &&
+           (hint.position == 0 || *KeyOf(m_records.Before(hint.place)) < sought);
+}
+
+// A calculation asks for the lines of one ration after the other, mostly in the order of the index, and for the same
+// ration twice: where the last look-up ended or began is often where the next one begins, which two comparisons
+// confirm.
+TlmIndex::Hint TlmIndex::LowerBoundFromHint(std::span<const Probe> probes) const
+{
+    if (IsPlainNumberSearch(probes) && !probes.front().justAbove) {
+        for (const Hint& hint : m_hints) {
+            if (StartsKey(hint, probes.front().rank))
+                return hint;
+        }
+    }
+    const int position = LowerBound(probes);
+    return {.position = position,
+            .place = position < RecordCount() ? m_records.PlaceOf(position) : SlotList::Place{},
+            .revision = m_records.Revision()};
+}
+
+void TlmIndex::RememberFound(const Hint& first, int count) const
+{
+    Hint end = first;
+    end.position += count;
+    if (end.position < RecordCount())
+        end.place = m_records.Advance(first.place, count);
+    m_hints = {end, first};
+}
+
 // The positions from the first key up to just past the second. An empty key is no bound.
 std::pair<int, int> TlmIndex::Span(const KeyValues& low, const KeyValues& high) const
 {
@@ -267,7 +300,10 @@ RecordRange<> TlmIndex::Range(const KeyValues& key) const
     constexpr int kMostAhead = 8;
     std::optional<int> ahead;
     int distance = 0;
-    m_records.VisitFrom(LowerBound(probes), [&](RecordSlot slot) {
+    const Hint first = LowerBoundFromHint(probes);
+    if (first.position >= RecordCount())
+        return range;
+    m_records.VisitFrom(first.place, [&](RecordSlot slot) {
         if (!ahead) {
             if (Matches(slot, probes)) {
                 range.push_back(&dataSet.RecordAt(slot));
@@ -282,14 +318,18 @@ RecordRange<> TlmIndex::Range(const KeyValues& key) const
             __builtin_prefetch(&dataSet.RecordAt(slot));
         return ++distance < 2 * *ahead;
     });
+    RememberFound(first, range.size());
     return range;
 }
 
 int TlmIndex::FindFirst(const KeyValues& key) const
 {
     const Probes probes = MakeProbes(key);
-    const int first = LowerBound(probes);
-    return first < RecordCount() && Matches(m_records.At(first), probes) ? first : -1;
+    const Hint first = LowerBoundFromHint(probes);
+    if (first.position >= RecordCount() || !Matches(m_records.At(first.place), probes))
+        return -1;
+    RememberFound(first, 1);
+    return first.position;
 }
 
 int TlmIndex::FindLast(const KeyValues& key) const

@@ -3,6 +3,7 @@
 #include "data/dataset/detail/slot_list.h"
 #include "data/dataset/record_range.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,13 @@ private:
         QString text;
     };
     using Probes = QVarLengthArray<Probe, 4>;
+    /// Where a look-up found its first record, or where it ended.
+    struct Hint
+    {
+        int position = 0;
+        SlotList::Place place;
+        std::uint64_t revision = ~std::uint64_t{0};
+    };
 
     void ResolveFields();
     static Rank RankOf(FieldType type, CellContent content);
@@ -102,6 +110,10 @@ private:
     bool IsPlainNumberSearch(std::span<const Probe> probes) const;
     bool Matches(RecordSlot slot, std::span<const Probe> probes) const;
     int LowerBound(std::span<const Probe> probes) const;
+    /// LowerBound, tried first where the last look-up ended or began.
+    Hint LowerBoundFromHint(std::span<const Probe> probes) const;
+    bool StartsKey(const Hint& hint, Rank sought) const;
+    void RememberFound(const Hint& first, int count) const;
     int UpperBound(std::span<const Probe> probes) const;
     std::pair<int, int> Span(const KeyValues& low, const KeyValues& high) const;
 
@@ -122,6 +134,8 @@ private:
     std::vector<Level> m_levels;
     SlotList m_records;
     std::vector<Rank> m_keys; // by slot: the key under which the record is listed
+    // Where the last look-up ended and began. Only guesses: they are confirmed before they are used.
+    mutable std::array<Hint, 2> m_hints;
 };
 
 /// The indexes of a dataset. Names match ignoring case.

@@ -31,6 +31,7 @@
 #include "model/resources/project_glj.h"
 #include "model/tender/tender_data.h"
 #include "model/unit_prices/project_unit_price_lib.h"
+#include "platform/sqlite.h"
 #include "platform/strings.h"
 
 namespace kovalt {
@@ -135,6 +136,8 @@ void TKvProject::LoadData(OpenMode mode)
     m_billsData->CheckBillsTree();
     m_billsData->CheckOrphanBills();
     m_summary->LoadProgressiveFlags();
+    // Every table is in memory now, so the pages that loading read are given back rather than kept for the session.
+    GetConnection().ExecuteScript(u"PRAGMA shrink_memory");
     SetMainStatusProgress(100, u"成功打开项目"_s);
 }
 

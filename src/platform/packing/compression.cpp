@@ -124,25 +124,61 @@ QByteArray Decompress(QByteArrayView stream, std::uint64_t size)
 void Decompress(QByteArrayView stream, std::uint64_t size, const BlockSink& take)
 {
     RequirePlausibleSize(stream, size);
-    z_stream state{};
-    if (inflateInit(&state) != Z_OK)
-        throw std::bad_alloc();
-    const std::unique_ptr<z_stream, decltype(&inflateEnd)> end(&state, inflateEnd);
+    PieceInflater inflater(size, take);
+    inflater.Add(stream);
+    inflater.Finish();
+}
 
+struct PieceInflater::State
+{
+    z_stream stream{};
+    std::uint64_t size = 0;
+    BlockSink take;
+    QByteArray buffer;
+    bool ended = false;
+};
+
+PieceInflater::PieceInflater(std::uint64_t size, BlockSink take)
+    : m_state(std::make_unique<State>())
+{
+    if (inflateInit(&m_state->stream) != Z_OK)
+        throw std::bad_alloc();
+    m_state->size = size;
+    m_state->take = std::move(take);
     // The spare byte reveals a stream that holds more than it should.
-    QByteArray buffer(static_cast<qsizetype>(std::min<std::uint64_t>(kBlockSize, size + 1)), Qt::Uninitialized);
-    for (int status = Z_OK; status != Z_STREAM_END;) {
-        state.next_in = const_cast<Bytef*>(BytesOf(stream));
-        state.avail_in = static_cast<uInt>(std::min(stream.size(), kBlockSize));
-        state.next_out = reinterpret_cast<Bytef*>(buffer.data());
-        state.avail_out = static_cast<uInt>(buffer.size());
-        status = inflate(&state, Z_NO_FLUSH);
-        if ((status != Z_OK && status != Z_STREAM_END) || state.total_out > size)
+    m_state->buffer =
+        QByteArray(static_cast<qsizetype>(std::min<std::uint64_t>(kBlockSize, size + 1)), Qt::Uninitialized);
+}
+
+PieceInflater::~PieceInflater()
+{
+    inflateEnd(&m_state->stream);
+}
+
+void PieceInflater::Add(QByteArrayView piece)
+{
+    State& state = *m_state;
+    z_stream& stream = state.stream;
+    for (bool more = !piece.isEmpty(); more && !state.ended;) {
+        stream.next_in = const_cast<Bytef*>(BytesOf(piece));
+        stream.avail_in = static_cast<uInt>(std::min(piece.size(), kBlockSize));
+        stream.next_out = reinterpret_cast<Bytef*>(state.buffer.data());
+        stream.avail_out = static_cast<uInt>(state.buffer.size());
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        const bool awaitsPiece = status == Z_BUF_ERROR && stream.avail_in == 0;
+        if ((status != Z_OK && status != Z_STREAM_END && !awaitsPiece) || stream.total_out > state.size)
             ThrowDamaged();
-        stream = stream.sliced(state.next_in - BytesOf(stream));
-        take(QByteArrayView(buffer).chopped(state.avail_out));
+        state.ended = status == Z_STREAM_END;
+        piece = piece.sliced(stream.next_in - BytesOf(piece));
+        state.take(QByteArrayView(state.buffer).chopped(stream.avail_out));
+        // A full buffer may leave output behind in the stream, which comes without further input.
+        more = !awaitsPiece && (!piece.isEmpty() || stream.avail_out == 0);
     }
-    if (state.total_out != size)
+}
+
+void PieceInflater::Finish() const
+{
+    if (!m_state->ended || m_state->stream.total_out != m_state->size)
         ThrowDamaged();
 }
 

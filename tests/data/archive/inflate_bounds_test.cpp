@@ -6,6 +6,7 @@
 #include "foundation/files/file_names.h"
 #include "platform/compression.h"
 #include "platform/digests.h"
+#include "platform/files.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -191,6 +192,34 @@ TEST(UnpackBody, RefusesWhatExceedsTheCallersBoundBeforeInflating)
     EXPECT_THROW(UnpackBody(body, key, take, noise.size - 1), EntryTooLarge);
     EXPECT_FALSE(inflated);
     EXPECT_EQ(Crc32(UnpackBody(body, key, noise.size)), noise.checksum);
+}
+
+// The file is read back piece by piece; damage anywhere, also beyond the first piece, makes it differ.
+TEST(FileHolds, TheExactContentAndNothingElse)
+{
+    const Stream& noise = Noise();
+    const QByteArray key = DefaultArchiveKey(ArchiveKey::Project);
+    const QByteArray content = Decompress(noise.packed, noise.size);
+    const QByteArray header = "header";
+    const QByteArray file = header + PackBody(kDatabaseEntryName, content, key);
+    const QString path = GetUniqueTempFileName();
+    const auto holds = [&](const QByteArray& bytes, const QByteArray& expected) {
+        WriteScratchFile(path, bytes);
+        return FileHolds(path, header, expected, key);
+    };
+    QByteArray deepDamage = file;
+    deepDamage[700 * 1024] = static_cast<char>(deepDamage[700 * 1024] ^ 1);
+    QByteArray otherEnd = content;
+    otherEnd.back() = static_cast<char>(otherEnd.back() ^ 1);
+
+    EXPECT_TRUE(holds(file, content));
+    EXPECT_FALSE(holds(deepDamage, content));
+    EXPECT_FALSE(holds(file.chopped(8), content));
+    EXPECT_FALSE(holds(file, otherEnd));
+    EXPECT_FALSE(holds(file, content.chopped(1)));
+    EXPECT_FALSE(holds("other!" + file.sliced(header.size()), content));
+    EXPECT_FALSE(FileHolds(path + u"-missing"_s, header, content, key));
+    QFile::remove(path);
 }
 
 } // namespace

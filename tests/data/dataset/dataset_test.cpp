@@ -243,6 +243,38 @@ TEST_F(DataSet, NumbersAreFoundAmongEqualKeysAndBeforeTheNulls)
     EXPECT_EQ(IdsOf(byOwner->GetRecordList()), Ids({1, 3, 2, 5, 4}));
 }
 
+// A look-up starts where the last one ended or began, so the order of look-ups and the edits between them must not
+// change what is found.
+TEST_F(DataSet, LookUpsFindTheSameInAnyOrderAndAfterEdits)
+{
+    Add(1, 10);
+    Add(2, 20);
+    Add(3, 20);
+    Add(4, 30);
+    const auto expectOwned = [this](const std::map<int, Ids>& owned) {
+        for (const int owner : {10, 20, 20, 30, 10, 30, 20, 40, 20}) {
+            const auto found = owned.find(owner);
+            EXPECT_EQ(IdsOf(byOwner.Range(owner)), found == owned.end() ? Ids() : found->second) << owner;
+        }
+    };
+    expectOwned({{10, {1}}, {20, {2, 3}}, {30, {4}}});
+
+    EXPECT_EQ(IdsOf(byOwner.Range(10)), Ids({1}));
+    Add(5, 20);
+    expectOwned({{10, {1}}, {20, {2, 3, 5}}, {30, {4}}});
+
+    EXPECT_EQ(IdsOf(byOwner.Range(20)), Ids({2, 3, 5}));
+    table.DeleteRecord(byId.FindRecord(1));
+    expectOwned({{20, {2, 3, 5}}, {30, {4}}});
+
+    EXPECT_EQ(IdsOf(byOwner.Range(20)), Ids({2, 3, 5}));
+    byId.FindRecord(4)->SetOwner(20);
+    expectOwned({{20, {2, 3, 5, 4}}});
+
+    for (const auto& [id, position] : {std::pair{2, 0}, {3, 1}, {4, 2}, {5, 3}, {5, 3}, {3, 1}, {1, -1}, {2, 0}})
+        EXPECT_EQ(byId->FindFirst(id), position) << id;
+}
+
 TEST_F(DataSet, KeysAndPrefixesAreFoundAndBounded)
 {
     Add(1, 10, 2);

@@ -34,6 +34,7 @@ int SlotList::IndexOf(RecordSlot slot) const
 void SlotList::Insert(int position, RecordSlot slot)
 {
     Q_ASSERT(!Contains(slot) && position >= 0 && position <= m_count);
+    ++m_revision;
     const bool atEnd = position == m_count;
     ++m_count;
     if (atEnd && (m_runs.empty() || m_runs.back().items.size() >= kRunCapacity)) {
@@ -59,6 +60,7 @@ bool SlotList::Remove(RecordSlot slot)
 {
     if (!Contains(slot))
         return false;
+    ++m_revision;
     const RunId id = std::exchange(m_runOf[slot], kNoRun);
     const std::size_t run = m_numberOf[id];
     auto& items = m_runs[run].items;
@@ -87,6 +89,7 @@ void SlotList::Assign(std::span<const RecordSlot> content)
 
 void SlotList::Clear()
 {
+    ++m_revision;
     for (const Run& run : m_runs) {
         for (const RecordSlot slot : run.items)
             m_runOf[slot] = kNoRun;

@@ -13,11 +13,39 @@ namespace kovalt {
 class SlotList
 {
 public:
+    /// Where a position lies. It stays good until the list next changes, which Revision tells.
+    struct Place
+    {
+        std::size_t run = 0;
+        std::size_t offset = 0;
+    };
+
     int Count() const { return m_count; }
+    /// Counts every change of the content.
+    std::uint64_t Revision() const { return m_revision; }
     bool Contains(RecordSlot slot) const { return slot < m_runOf.size() && m_runOf[slot] != kNoRun; }
     RecordSlot At(int position) const;
     /// -1 when absent.
     int IndexOf(RecordSlot slot) const;
+
+    /// For a position before the end.
+    Place PlaceOf(int position) const { return Find(position); }
+    RecordSlot At(Place place) const { return m_runs[place.run].items[place.offset]; }
+    /// The slot before the place, which is not the first.
+    RecordSlot Before(Place place) const
+    {
+        return place.offset > 0 ? m_runs[place.run].items[place.offset - 1] : m_runs[place.run - 1].items.back();
+    }
+    /// So many places further on, which must not pass the last.
+    Place Advance(Place place, int count) const
+    {
+        place.offset += count;
+        while (place.offset >= m_runs[place.run].items.size()) {
+            place.offset -= m_runs[place.run].items.size();
+            ++place.run;
+        }
+        return place;
+    }
 
     void Insert(int position, RecordSlot slot);
     void Append(RecordSlot slot) { Insert(m_count, slot); }
@@ -42,9 +70,13 @@ public:
     template <typename Visitor>
     void VisitFrom(int position, Visitor visit) const
     {
-        if (position >= m_count)
-            return;
-        for (auto [run, offset] = Find(position); run < m_runs.size(); ++run, offset = 0) {
+        if (position < m_count)
+            VisitFrom(Find(position), visit);
+    }
+    template <typename Visitor>
+    void VisitFrom(Place place, Visitor visit) const
+    {
+        for (auto [run, offset] = place; run < m_runs.size(); ++run, offset = 0) {
             for (const RecordSlot slot : std::span(m_runs[run].items).subspan(offset)) {
                 if (!visit(slot))
                     return;
@@ -64,12 +96,6 @@ private:
         std::vector<RecordSlot> items; // never empty
         RunId id = kNoRun;
     };
-    struct Place
-    {
-        std::size_t run;
-        std::size_t offset;
-    };
-
     Place Find(int position) const;
     int StartOf(std::size_t run) const;
     void AddToLength(std::size_t run, int change);
@@ -83,6 +109,7 @@ private:
     std::vector<std::uint32_t> m_numberOf; // by run ID
     std::vector<RunId> m_freeIds;
     int m_count = 0;
+    std::uint64_t m_revision = 0;
 };
 
 } // namespace kovalt
