@@ -1,4 +1,5 @@
-// Section packages (.zvpx, .zvbx), imported into a construction project with every file that may be ticked.
+// Section packages (.zvpx, .zvbx) and plain section files, which the import tells apart by what they hold, imported
+// into a construction project with every packed file that may be ticked.
 
 #include "fuzz/fuzz_session.h"
 

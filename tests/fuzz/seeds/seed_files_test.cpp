@@ -103,6 +103,7 @@ TEST_F(SeedFiles, Packages)
 
     const int section = GetWorkspace().Catalogue().GetProjectID(SectionFile());
     WriteSectionPackage(GetWorkspace().Catalogue(), section, SeedPath(u"section_package"_s, u"section.zvbx"_s));
+    WriteSeed(u"section_package"_s, u"section.zvp"_s, ReadFile(SectionFile()));
 
     const QString ztb = SeedPath(u"ztb"_s, u"section.ztb"_s);
     StaticBillsHooks hooks;
