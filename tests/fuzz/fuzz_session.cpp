@@ -4,6 +4,7 @@
 #include "foundation/messages/user_prompts.h"
 #include "foundation/settings/settings.h"
 #include "model/project/project.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
@@ -11,9 +12,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -50,6 +55,89 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
         std::abort();
     }
 }
+
+[[noreturn]] void Stop(const char* why)
+{
+    std::fprintf(stderr, "fuzz session: %s\n", why);
+    std::abort();
+}
+
+// The user's folder as seeding leaves it, byte for byte. Putting it back after an input costs a fraction of seeding
+// it anew, which copies and checks every shipped file, and leaves the same folder: what the input added is removed,
+// what it changed is written back, and what it removed comes back.
+class UserFolderSnapshot
+{
+public:
+    explicit UserFolderSnapshot(const QString& folder)
+        : m_root(folder)
+    {
+        QDirIterator entries(folder, kEverything, QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QFileInfo entry = entries.nextFileInfo();
+            const QString name = m_root.relativeFilePath(entry.filePath());
+            if (entry.isSymLink() || !(entry.isDir() || entry.isFile()))
+                Stop("the seeded user's folder holds more than files and folders");
+            if (entry.isDir())
+                m_folders.insert(name);
+            else
+                m_files.insert(name, ReadFile(entry.filePath()));
+        }
+    }
+
+    void Restore() const
+    {
+        RemoveWhatWasNotThere();
+        for (const QString& folder : m_folders)
+            m_root.mkpath(folder);
+        for (auto file = m_files.cbegin(); file != m_files.cend(); ++file)
+            RestoreFile(m_root.filePath(file.key()), file.value());
+    }
+
+private:
+    static constexpr QDir::Filters kEverything = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+
+    bool WasThere(const QFileInfo& entry) const
+    {
+        const QString name = m_root.relativeFilePath(entry.filePath());
+        if (entry.isSymLink())
+            return false;
+        return entry.isDir() ? m_folders.contains(name) : entry.isFile() && m_files.contains(name);
+    }
+
+    void RemoveWhatWasNotThere() const
+    {
+        QStringList strangers;
+        QDirIterator entries(m_root.path(), kEverything, QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QFileInfo entry = entries.nextFileInfo();
+            if (!WasThere(entry))
+                strangers << entry.filePath();
+        }
+        // A folder goes before what it holds, which is then gone already.
+        std::sort(strangers.begin(), strangers.end());
+        for (const QString& path : std::as_const(strangers)) {
+            const QFileInfo entry(path);
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(path).removeRecursively();
+            else if (entry.exists() || entry.isSymLink())
+                QFile::remove(path);
+        }
+    }
+
+    static void RestoreFile(const QString& path, const QByteArray& content)
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.size() == content.size() && file.readAll() == content)
+            return;
+        file.close();
+        QFile::remove(path);
+        WriteScratchFile(path, content);
+    }
+
+    QDir m_root;
+    QSet<QString> m_folders;
+    QHash<QString, QByteArray> m_files;
+};
 
 class Session
 {
@@ -125,12 +213,20 @@ public:
     Workspace& FreshWorkspace()
     {
         m_workspace.reset();
-        if (!m_sharedWorkspace) {
-            QDir(Path(kHome)).removeRecursively();
-            SeedUserFolder();
-        }
+        if (!m_sharedWorkspace)
+            ResetUserFolder();
         m_workspace = std::make_unique<Workspace>();
         return *m_workspace;
+    }
+
+    // As seeding leaves it: seeded once, then put back as it was for every later input.
+    void ResetUserFolder()
+    {
+        if (m_seeded)
+            return m_seeded->Restore();
+        QDir(Path(kHome)).removeRecursively();
+        SeedUserFolder();
+        m_seeded.emplace(Path(kHome));
     }
 
     static TKvProject& NewSection(Workspace& workspace, ProjectType type)
@@ -152,12 +248,6 @@ public:
         }
     }
 
-    [[noreturn]] static void Stop(const char* why)
-    {
-        std::fprintf(stderr, "fuzz session: %s\n", why);
-        std::abort();
-    }
-
 private:
     // The scratch folder lies in the current folder, so that whoever runs a target sees where it writes.
     QTemporaryDir m_scratch{QDir::current().filePath(u"kovalt-fuzz-XXXXXX"_s)};
@@ -168,6 +258,7 @@ private:
     std::optional<Settings> m_settings;
     AgreeingUser m_user;
     UserPromptsScope m_userScope{m_user};
+    std::optional<UserFolderSnapshot> m_seeded;
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<Workspace> m_sharedWorkspace;
     TKvProject* m_shared = nullptr;
@@ -190,7 +281,7 @@ QString WriteInput(const std::uint8_t* data, std::size_t size, const QString& fi
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
-        Session::Stop("the input cannot be written");
+        Stop("the input cannot be written");
     return path;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
 #include "projects/packages/build_project_packages.h"
+#include "projects/packages/section_packages.h"
 #include "projects/packages/static_bills_exchange.h"
 #include "reporting/catalogue/template_file.h"
 #include "support/agreeing_prompts.h"
@@ -99,6 +100,10 @@ TEST_F(SeedFiles, Packages)
 {
     const QString zbp = SeedPath(u"zbp"_s, u"section.zbp"_s);
     WriteBuildProjectPackage(GetWorkspace().Catalogue(), BuildProjectID(), u"示范路"_s, zbp);
+
+    const int section = GetWorkspace().Catalogue().GetProjectID(SectionFile());
+    WriteSectionPackage(GetWorkspace().Catalogue(), section, SeedPath(u"section_package"_s, u"section.zvbx"_s));
+    WriteSeed(u"section_package"_s, u"section.zvp"_s, ReadFile(SectionFile()));
 
     const QString ztb = SeedPath(u"ztb"_s, u"section.ztb"_s);
     StaticBillsHooks hooks;
