@@ -1,6 +1,7 @@
 #include "data/history/operation_manager.h"
 #include "interchange/excel/excel_importer.h"
 #include "interchange/excel/item_list.h"
+#include "interchange/excel/summary_import.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_tree.h"
 #include "model/bills/drawing_quantities.h"

@@ -6,6 +6,7 @@
 #include "foundation/messages/progress.h"
 #include "interchange/clipboard/clip_document.h"
 #include "interchange/clipboard/library_numbers.h"
+#include "interchange/clipboard/paste_guard.h"
 #include "interchange/clipboard/ration_reader.h"
 #include "interchange/clipboard/record_reading.h"
 #include "model/adjustments/adjust_data.h"
@@ -244,7 +245,7 @@ bool PasteBills(TKvProject& project, ClipDocument document, const BillsPaste& pa
     const Place place = PlaceOf(*anchor, paste.position);
     TKvBillsData& bills = project.BillsData();
     std::vector<int> topIds;
-    try {
+    const bool pasted = RunPaste([&] {
         UndoStep step(project.OpManager(), paste.caption);
         const ProgressScope progress(CountBills(document.bills), u"正在处理，请稍候>>>"_s);
         LibraryNumbers libraries(project);
@@ -272,12 +273,10 @@ bool PasteBills(TKvProject& project, ClipDocument document, const BillsPaste& pa
             SetProgressMessage(u"正在进行造价计算..."_s);
             bills.CalculateAll(Side::Budget, WithRations::Yes);
         }
-    } catch (const Abort&) {
+        return true;
+    });
+    if (!pasted)
         return false;
-    } catch (const Error& error) {
-        ShowErrorMessage(u"无法粘贴：%1"_s.arg(error.Message()));
-        return false;
-    }
     if (!topIds.empty())
         SelectPasted(topIds, paste.position, project.BillsTree());
     SetMainStatusProgress(100);

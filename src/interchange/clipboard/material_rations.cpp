@@ -5,6 +5,7 @@
 #include "foundation/messages/message_boxes.h"
 #include "interchange/clipboard/clip_document.h"
 #include "interchange/clipboard/library_numbers.h"
+#include "interchange/clipboard/paste_guard.h"
 #include "interchange/clipboard/record_reading.h"
 #include "interchange/clipboard/vocabulary.h"
 #include "model/materials/material_data.h"
@@ -147,13 +148,13 @@ int PasteMaterialRations(TKvProject& project, const ClipDocument& document, Mate
     if (!material)
         return 0;
     int count = 0;
-    try {
+    const bool pasted = RunPaste([&] {
         UndoStep step(project.OpManager(), u"粘贴"_s);
         LibraryNumbers libraries(project);
         if (const std::optional<QString> missing = libraries.ReadLibraryList(document)) {
             ShowHintMessage(u"无法找到定额库文件“"_s + *missing + u"”。"_s);
             step.Cancel();
-            return 0;
+            return false;
         }
         MaterialTables& tables = materials.Tables();
         for (const ClipRation& element : document.rations) {
@@ -217,13 +218,9 @@ int PasteMaterialRations(TKvProject& project, const ClipDocument& document, Mate
             materials.CalcOrgRowByID(rowId);
         materials.CalcPriceByID(ownerId);
         step.CancelIfEmpty();
-    } catch (const Abort&) {
-        return 0;
-    } catch (const Error& error) {
-        ShowErrorMessage(u"无法粘贴：%1"_s.arg(error.Message()));
-        return 0;
-    }
-    return count;
+        return true;
+    });
+    return pasted ? count : 0;
 }
 
 } // namespace kovalt

@@ -5,6 +5,7 @@
 #include "foundation/messages/message_boxes.h"
 #include "interchange/clipboard/clip_document.h"
 #include "interchange/clipboard/library_numbers.h"
+#include "interchange/clipboard/paste_guard.h"
 #include "interchange/clipboard/ration_reader.h"
 #include "model/apportionment/ft_bills_data.h"
 #include "model/bills/bills_data.h"
@@ -55,13 +56,13 @@ int PasteRations(TKvProject& project, const ClipDocument& document, int row, Rat
         return 0;
 
     int count = 0;
-    try {
+    const bool pasted = RunPaste([&] {
         UndoStep step(project.OpManager(), u"粘贴"_s);
         LibraryNumbers libraries(project);
         if (const std::optional<QString> missing = libraries.ReadLibraryList(document)) {
             ShowHintMessage(u"无法找到定额库文件“"_s + *missing + u"”。"_s);
             step.Cancel();
-            return 0;
+            return false;
         }
         const std::vector<TKvRationRecord*> rows = GridRows(rations, billId, grid);
         const int last = static_cast<int>(rows.size()) - 1;
@@ -101,13 +102,9 @@ int PasteRations(TKvProject& project, const ClipDocument& document, int row, Rat
         if (project.IsRealTimeCalc() && !apportioning)
             bills.RecalcBill(billId);
         rations.FilterByBill(billId);
-    } catch (const Abort&) {
-        return 0;
-    } catch (const Error& error) {
-        ShowErrorMessage(u"无法粘贴：%1"_s.arg(error.Message()));
-        return 0;
-    }
-    return count;
+        return true;
+    });
+    return pasted ? count : 0;
 }
 
 } // namespace kovalt

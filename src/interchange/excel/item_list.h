@@ -33,9 +33,6 @@ private:
     std::vector<Item> m_items;
 };
 
-/// The project's fee-rate class of a 费率号 text.
-int MapFeeRateNumber(const QString& text);
-
 /// The names of the summary rows below the three parts, as table 08-1 prints them.
 const QStringList& SummaryItemNames();
 

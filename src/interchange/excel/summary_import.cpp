@@ -11,6 +11,8 @@
 #include "platform/strings.h"
 #include "reporting/workbook/sheet_grid.h"
 
+#include <QHash>
+
 namespace kovalt {
 namespace {
 
@@ -44,7 +46,29 @@ bool SplitQuantities(const QString& text, double& first, double& second)
     return true;
 }
 
+/// Fee classes that have a number of their own in the table, and those it writes as text.
+int MapWholeFeeNumber(int number)
+{
+    static const QHash<int, int> kMoved = {{7, 8}, {8, 17}, {9, 11}, {10, 18}, {13, 14}};
+    constexpr int kOther = 19;
+    if (number < 0 || (number >= 1 && number <= 6))
+        return number;
+    return kMoved.value(number, kOther);
+}
+
 } // namespace
+
+int MapFeeRateNumber(const QString& text)
+{
+    static const QHash<QString, int> kTexts = {{u"6-1"_s, 7},  {u"06-1"_s, 7},  {u"8-1"_s, 16}, {u"8-2"_s, 9},
+                                               {u"8-3"_s, 10}, {u"10-1"_s, 12}, {u"10-2"_s, 13}};
+    constexpr int kOther = 19;
+    bool whole = false;
+    const int number = text.toInt(&whole);
+    if (whole)
+        return MapWholeFeeNumber(number);
+    return kTexts.value(text, kOther);
+}
 
 bool TReportImportor::SplitAtMarker(const QString& text, const QString& marker, QString& head)
 {

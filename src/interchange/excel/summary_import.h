@@ -7,6 +7,9 @@
 
 namespace kovalt {
 
+/// The project's fee-rate class of a 费率号 text.
+int MapFeeRateNumber(const QString& text);
+
 /// The base of the importers of printed summary tables, which rebuild the bills below the first top-level bill
 /// with their rations.
 class TReportImportor : public TExcelImportor

@@ -157,8 +157,7 @@ void AddProjectWindowCommands(CommandTable& commands)
         {.id = u"actnSetBookmark",
          .caption = u"设置/取消书签批注  (Alt+鼠标点击)"_s,
          .icon = u"bookmark-new"_s,
-         .enabled =
-             [](ProjectFrame& frame) { return OnBillsPage(frame) && frame.Project().BillsData().GetCurrentBill(); },
+         .enabled = OnBill,
          .run = SetBookmark},
         {.id = u"actnYGZ", .caption = u"调整营改增"_s, .run = AdjustForVat},
     });

@@ -52,11 +52,6 @@ Work OnProject(void (*work)(TKvProject&))
     return [work](ProjectFrame& frame) { work(frame.Project()); };
 }
 
-bool OnBill(ProjectFrame& frame)
-{
-    return OnBillsPage(frame) && frame.Project().BillsData().GetCurrentBill();
-}
-
 bool IsEditable(ProjectFrame& frame)
 {
     return !frame.Project().Property().IsFixedBillsFile();

@@ -31,11 +31,6 @@ namespace {
 
 const QString kBlockFilter = u"Excel块文件(*.xls; *.xlsx)|*.xls;*.xlsx"_s;
 
-bool OnBill(ProjectFrame& frame)
-{
-    return OnBillsPage(frame) && frame.Project().BillsData().GetCurrentBill();
-}
-
 bool TakesExcelBills(ProjectFrame& frame)
 {
     return !frame.Project().Property().IsFixedBillsFile();

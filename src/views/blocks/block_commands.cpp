@@ -25,11 +25,6 @@ namespace {
 constexpr char kCloneSource[] = "kovaltCloneSource";
 constexpr int kCaptionNameBytes = 20;
 
-bool OnBill(ProjectFrame& frame)
-{
-    return OnBillsPage(frame) && frame.Project().BillsData().GetCurrentBill();
-}
-
 QString DefaultBlockName(ProjectFrame& frame)
 {
     return SanitizeFileName(frame.Project().BillsData().GetBillCaption()) + kBlockExtension;

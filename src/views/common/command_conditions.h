@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/bills/bills_data.h"
 #include "model/project/project.h"
 #include "views/common/project_frame.h"
 
@@ -12,6 +13,12 @@ namespace kovalt {
 inline bool OnBillsPage(ProjectFrame& frame)
 {
     return frame.Project().ActiveView() == ProjectPage::Bills;
+}
+
+/// On the bills page with a bill selected.
+inline bool OnBill(ProjectFrame& frame)
+{
+    return OnBillsPage(frame) && frame.Project().BillsData().GetCurrentBill();
 }
 
 /// A caption in which "%1" stands for 清单 or 分项.

@@ -14,6 +14,7 @@
 #include "views/common/command_table.h"
 #include "views/common/main_frame.h"
 #include "views/interchange/national_commands.h"
+#include "views/manager/catalogue_selection.h"
 #include "views/manager/dialogs/package_dialogs.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ constexpr QStringView kNationalImportFilter =
 
 CatalogueNode* SelectedBuildProject(const MainFrame& main)
 {
-    CatalogueNode* node = main.GetWorkspace().Catalogue().Tree().GetSelectedNode();
+    CatalogueNode* node = SelectedNode(main);
     return main.IsManagerVisible() && node && node->Type() == CatalogueNodeType::BuildProject ? node : nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "projects/workspace.h"
 #include "views/common/command_table.h"
 #include "views/common/main_frame.h"
+#include "views/manager/catalogue_selection.h"
 #include "views/manager/dialogs/package_dialogs.h"
 
 namespace kovalt {
@@ -18,11 +19,6 @@ namespace {
 
 // Every kind that 导入 takes, in the order its filter lists them.
 constexpr QStringView kImportExtensions[] = {u".zbp", u".zvpx", u".zvp", u".zvbx", u".zvb", u".bak"};
-
-CatalogueNode* SelectedNode(const MainFrame& main)
-{
-    return main.GetWorkspace().Catalogue().Tree().GetSelectedNode();
-}
 
 bool IsSelected(const MainFrame& main, CatalogueNodeType type)
 {

@@ -10,6 +10,7 @@
 #include "projects/workspace.h"
 #include "views/common/command_table.h"
 #include "views/common/main_frame.h"
+#include "views/manager/catalogue_selection.h"
 
 #include <QMenu>
 #include <QScopeGuard>
@@ -23,11 +24,6 @@ constexpr QStringView kOwnerExport = u"actnOwnerExport";
 constexpr QStringView kBidderExport = u"actnBidderExport";
 constexpr QStringView kBidderImport = u"actnBidderImport";
 constexpr QStringView kOwnerImport = u"actnOwnerImport";
-
-CatalogueNode* SelectedNode(const MainFrame& main)
-{
-    return main.GetWorkspace().Catalogue().Tree().GetSelectedNode();
-}
 
 bool IsFolderSelected(const MainFrame& main)
 {

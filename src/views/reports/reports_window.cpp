@@ -8,11 +8,11 @@
 
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"
+#include "gather/price_diff_gather.h"
 #include "model/project/project.h"
 #include "projects/workspace.h"
 #include "reporting/catalogue/print_settings.h"
 #include "reporting/output/printer_output.h"
-#include "reporting/sources/price_diff_gather.h"
 #include "reporting/sources/report_progress.h"
 #include "views/common/main_frame.h"
 #include "views/common/project_frame.h"

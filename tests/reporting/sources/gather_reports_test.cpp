@@ -1,3 +1,4 @@
+#include "gather/price_diff_gather.h"
 #include "gather/report_requests.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/fixed_bill.h"
@@ -11,7 +12,6 @@
 #include "projects/workspace.h"
 #include "reporting/catalogue/template_file.h"
 #include "reporting/catalogue/template_folders.h"
-#include "reporting/sources/price_diff_gather.h"
 #include "reporting/sources/project_report.h"
 #include "reporting/sources/small_templates.h"
 #include "support/home_fixture.h"

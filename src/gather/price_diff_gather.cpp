@@ -1,4 +1,4 @@
-#include "reporting/sources/price_diff_gather.h"
+#include "gather/price_diff_gather.h"
 
 #include "foundation/messages/progress.h"
 #include "gather/cache_list_tree.h"
