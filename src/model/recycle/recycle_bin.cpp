@@ -37,15 +37,17 @@ TPersistentData::Entry::Entry(TPersistentData& bin, const TKvBillsItem& bill)
 {
     if (m_outermost)
         bin.m_collected = std::make_unique<RecycledRows>();
-    RecycledRows::Keep(bin.m_collected->bills, bill.Record());
+    bin.KeepBill(bill.Record());
     for (const TKvBillsItem* below : bill.Descendants())
-        RecycledRows::Keep(bin.m_collected->bills, below->Record());
+        bin.KeepBill(below->Record());
 }
 
 TPersistentData::Entry::~Entry()
 {
-    if (m_outermost)
+    if (m_outermost) {
         m_bin.m_collected.reset();
+        m_bin.m_deletedRestores.clear();
+    }
 }
 
 void TPersistentData::Entry::Write()
@@ -63,6 +65,15 @@ TPersistentData::~TPersistentData()
 {
     for (const QString& path : std::as_const(m_createdFiles))
         QFile::remove(path);
+}
+
+void TPersistentData::KeepBill(const TKvBillsRecord& bill)
+{
+    RecycledRows::Keep(m_collected->bills, bill);
+    for (auto restored = m_restoredBills.cbegin(); restored != m_restoredBills.cend(); ++restored) {
+        if (restored.value().get() == &bill)
+            m_deletedRestores.append(restored.key());
+    }
 }
 
 void TPersistentData::AddRation(const TKvRationRecord& record)
@@ -155,6 +166,11 @@ void TPersistentData::WriteEntry()
     m_collected->Write(path);
     m_createdFiles.append(path);
     m_restoredBills.remove(path);
+    m_supersededFiles.remove(path);
+    // A restored bill deleted again lives on in the new entry alone; undoing that deletion or the restore must not
+    // bring its former entry back.
+    for (const QString& former : std::as_const(m_deletedRestores))
+        m_supersededFiles.insert(former);
 }
 
 QStringList TPersistentData::ListFiles() const
@@ -192,7 +208,7 @@ QStringList TPersistentData::Browse(TNodeRecycleBinDM& browser) const
 
 bool TPersistentData::Restore(const QString& path, TKvBillsItem& target, RestoreOptions options)
 {
-    if (!QFile::exists(path))
+    if (!QFile::exists(path) || IsRestored(path))
         return false;
     RecycledRows rows;
     rows.Read(path);
@@ -204,6 +220,8 @@ bool TPersistentData::Restore(const QString& path, TKvBillsItem& target, Restore
 
 bool TPersistentData::IsRestored(const QString& path) const
 {
+    if (m_supersededFiles.contains(path))
+        return true;
     const RecordPtr bill = m_restoredBills.value(path);
     return bill && bill->IsInDataSet();
 }
@@ -215,6 +233,7 @@ void TPersistentData::ProjectSaved()
             QFile::remove(path);
     }
     m_restoredBills.clear();
+    m_supersededFiles.clear();
     m_createdFiles.clear();
 }
 

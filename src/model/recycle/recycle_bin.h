@@ -3,6 +3,7 @@
 #include "data/dataset/record.h"
 
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -10,6 +11,7 @@
 namespace kovalt {
 
 class TKvBillsItem;
+class TKvBillsRecord;
 class TKvDrawingQuantityRecord;
 class TKvExprsRecord;
 class TKvFTDetailRecord;
@@ -80,15 +82,18 @@ public:
     /// Every entry, with the oldest one current. Gives the files that could not be read.
     QStringList Browse(TNodeRecycleBinDM& browser) const;
 
-    /// Puts the entry back, with new IDs, as one undo step, and marks it restored. False when the file is gone.
+    /// Puts the entry back, with new IDs, as one undo step, and marks it restored. False when the file is gone or
+    /// the entry is already restored.
     bool Restore(const QString& path, TKvBillsItem& target, RestoreOptions options = {});
-    /// False again once the restored bill has left the project, as by undo.
+    /// False again once the restored bill has left the project by undo. A restored bill deleted again keeps its
+    /// former entry restored: the new entry holds it.
     bool IsRestored(const QString& path) const;
 
     /// The project's file has been written: new entries stay for good, and restored ones go.
     void ProjectSaved();
 
 private:
+    void KeepBill(const TKvBillsRecord& bill);
     void WriteEntry();
     QString NewFileName() const;
 
@@ -97,6 +102,8 @@ private:
     // Since the last save.
     QStringList m_createdFiles;
     QMap<QString, RecordPtr> m_restoredBills; // by file
+    QSet<QString> m_supersededFiles;          // restored, and the bill deleted again since
+    QStringList m_deletedRestores;            // files whose restored bill the open entry deletes
 };
 
 } // namespace kovalt

@@ -149,13 +149,14 @@ TEST_F(RecycleBin, RestoresWithoutQuantities)
 TEST_F(RecycleBin, ReplacedBillLeavesNothingBehind)
 {
     const QString file = Delete(AddBill({.code = u"101"_s, .amount = u"70"_s}));
+    const QString again = Delete(AddBill({.code = u"102"_s, .amount = u"70"_s}));
     TKvBillsItem& empty = AddBill({});
     const TKvBillsItem& chapter = *empty.Parent();
     ASSERT_TRUE(Bin().Restore(file, empty, {.replace = true}));
     EXPECT_EQ(chapter.Children().size(), 1u);
-    EXPECT_TRUE(Bin().ListFiles().isEmpty());
+    EXPECT_EQ(Bin().ListFiles(), QStringList{again});
 
-    ASSERT_TRUE(Bin().Restore(file, AddBillWithRations(), {.replace = true}));
+    ASSERT_TRUE(Bin().Restore(again, AddBillWithRations(), {.replace = true}));
     EXPECT_EQ(GrandTotal(), 140_yuan);
     EXPECT_EQ(Rations().lmsRations().RecordCount(), 0);
     EXPECT_EQ(Bin().ListFiles().size(), 1);
@@ -177,6 +178,40 @@ TEST_F(RecycleBin, FilesFollowWhatWasSaved)
     Reopen();
     EXPECT_EQ(Bin().ListFiles(), QStringList{saved});
     EXPECT_FALSE(Bin().Restore(unsaved, Bill(targetId)));
+}
+
+TEST_F(RecycleBin, EntryIsRestoredOnceAndUndoBringsItBack)
+{
+    TKvBillsItem& target = AddBill({.code = u"101"_s});
+    const QString file = Delete(AddBill({.code = u"102"_s, .name = u"甲"_s}));
+    ASSERT_TRUE(Bin().Restore(file, target));
+    EXPECT_FALSE(Bin().Restore(file, target));
+    EXPECT_EQ(target.Parent()->ChildCount(), 2);
+
+    Undo();
+    EXPECT_EQ(Bin().ListFiles(), QStringList{file});
+    ASSERT_TRUE(Bin().Restore(file, target));
+    EXPECT_TRUE(Bin().ListFiles().isEmpty());
+}
+
+TEST_F(RecycleBin, RestoredBillDeletedAgainIsListedOnce)
+{
+    TKvBillsItem& target = AddBill({.code = u"101"_s});
+    const QString first = Delete(AddBill({.code = u"102"_s, .name = u"甲"_s}));
+    ASSERT_TRUE(Bin().Restore(first, target));
+    const QString second = Delete(*target.NextSibling());
+    EXPECT_EQ(Bin().ListFiles(), QStringList{second});
+    EXPECT_FALSE(Bin().Restore(first, target));
+
+    Undo();
+    Undo();
+    EXPECT_EQ(target.Parent()->ChildCount(), 1);
+    EXPECT_EQ(Bin().ListFiles(), QStringList{second});
+    ASSERT_TRUE(Bin().Restore(second, target));
+    EXPECT_EQ(target.NextSibling()->GetName(), u"甲"_s);
+    Save();
+    EXPECT_FALSE(QFile::exists(first));
+    EXPECT_FALSE(QFile::exists(second));
 }
 
 TEST_F(RecycleBin, RowsDeletedEarlierStayOutOfAnEntry)
