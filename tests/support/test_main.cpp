@@ -21,7 +21,8 @@ int main(int argc, char** argv)
     qputenv("KOVALT_HOME", home.path().toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit()); // the trash
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Tests of the whole program may be run on an X server of their own (see tests/day).
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("KOVALT_TEST_ON_SCREEN") ? "xcb" : "offscreen");
 
     const TestApplication application(argc, argv);
     kovalt::Settings settings;
