@@ -1,7 +1,7 @@
 #include "gather/price_diff_gather.h"
 
 #include "foundation/messages/progress.h"
-#include "gather/cache_list_tree.h"
+#include "gather/bills/cache_list_tree.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"

@@ -1,6 +1,6 @@
-#include "gather/fixed_items.h"
+#include "gather/bills/fixed_items.h"
 
-#include "gather/item_codes.h"
+#include "gather/bills/item_codes.h"
 
 #include "foundation/numbers/rounding.h"
 #include "model/bills/bills_tree.h"
