@@ -514,6 +514,12 @@ void AddLibIds(const TKvRationData& rations, int billId, std::vector<int>& libId
 
 } // namespace
 
+BillsBlockRange BillsBlockRange::OfBill(const TKvBillsItem& bill, int billItemType)
+{
+    const int row = bill.FlatIndex();
+    return {.firstRow = row, .lastRow = row, .billItemType = billItemType};
+}
+
 void WriteBillsBlock(TKvProject& project, const BillsBlockRange& range, QIODevice& device)
 {
     project.BillsModule().RefreshFlags();
