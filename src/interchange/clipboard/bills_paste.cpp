@@ -218,10 +218,8 @@ void SelectPasted(const std::vector<int>& topIds, PastePosition position, TKvBil
 
 bool ReadLibraries(LibraryNumbers& libraries, const ClipDocument& document)
 {
-    const std::optional<QString> missing = libraries.ReadLibraryList(document);
-    if (!missing)
+    if (libraries.ReadLibraryListOrExplain(document))
         return true;
-    ShowHintMessage(u"无法找到定额库文件“"_s + *missing + u"”。"_s);
     ShowHintMessage(u"无法找到定额库，操作已取消。"_s);
     return false;
 }

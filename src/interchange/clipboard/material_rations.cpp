@@ -151,8 +151,7 @@ int PasteMaterialRations(TKvProject& project, const ClipDocument& document, Mate
     const bool pasted = RunPaste([&] {
         UndoStep step(project.OpManager(), u"粘贴"_s);
         LibraryNumbers libraries(project);
-        if (const std::optional<QString> missing = libraries.ReadLibraryList(document)) {
-            ShowHintMessage(u"无法找到定额库文件“"_s + *missing + u"”。"_s);
+        if (!libraries.ReadLibraryListOrExplain(document)) {
             step.Cancel();
             return false;
         }
