@@ -283,12 +283,7 @@ bool TBlockFile::ApplyTo(TKvBillsItem& bill, QuantityRule rule) const
     reader.zeroQuantities = rule == QuantityRule::Zero;
     reader.xmlVersion = document.XmlVersion();
     reader.docBillItemType = document.BillItemType();
-    reader.StartBill();
-    int serialNo = 1;
-    reader.PasteRations(element.rations, target, serialNo);
-    reader.PasteItems(element.items, target);
-    reader.PasteDrawings(element.drawings, billId);
-    project.RationData().RenumberBillRows(billId);
+    reader.PasteBillContents(element, target);
     project.RationLibs().OpenAll();
     return true;
 }
