@@ -84,11 +84,16 @@ DateTime ParseDateTimeText(QString text)
     return DateTime::TryParse(text).value_or(kUnreadableDate);
 }
 
+QString BoolText(bool value)
+{
+    return value ? u"True"_s : u"False"_s;
+}
+
 QString BoolTextFromDbText(const QString& text)
 {
     if (text == u"-1" || text == u"1")
-        return u"True"_s;
-    return text == u"0" ? u"False"_s : text;
+        return BoolText(true);
+    return text == u"0" ? BoolText(false) : text;
 }
 
 bool IsYesText(QStringView text)

@@ -29,6 +29,8 @@ QString MD5OfTrimmedText(const QString& text);
 DateTime ParseDateText(QString text);
 DateTime ParseDateTimeText(QString text);
 
+// "True" or "False", as files write a flag.
+QString BoolText(bool value);
 // A stored true reads "True" and "0" reads "False"; other texts are unchanged.
 QString BoolTextFromDbText(const QString& text);
 // Exactly "是" or "True".

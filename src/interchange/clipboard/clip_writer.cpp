@@ -2,6 +2,7 @@
 
 #include "foundation/messages/progress.h"
 #include "foundation/settings/version.h"
+#include "foundation/text/text_helpers.h"
 #include "interchange/clipboard/library_numbers.h"
 #include "interchange/clipboard/vocabulary.h"
 #include "model/adjustments/adjust_data.h"
@@ -26,11 +27,6 @@ namespace kovalt {
 namespace {
 
 namespace Names = ClipboardNames;
-
-QString BoolText(bool value)
-{
-    return value ? u"True"_s : u"False"_s;
-}
 
 /// What a writer says of an attribute that its spec computes, or whose field it overrides.
 struct Computed
