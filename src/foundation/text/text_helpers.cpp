@@ -101,6 +101,11 @@ bool IsYesText(QStringView text)
     return text == u"是" || text == u"True";
 }
 
+bool SameIgnoringCase(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 bool SameTextOrEmpty(QStringView a, QStringView b)
 {
     return b.isEmpty() || SameText(a, b);

@@ -35,6 +35,8 @@ QString BoolText(bool value);
 QString BoolTextFromDbText(const QString& text);
 // Exactly "是" or "True".
 bool IsYesText(QStringView text);
+// Equal but for case, in any script (SameText folds only a to z).
+bool SameIgnoringCase(QStringView a, QStringView b);
 // An empty b matches anything; otherwise case is ignored.
 bool SameTextOrEmpty(QStringView a, QStringView b);
 // 2 when b is not blank, else 1.
