@@ -35,8 +35,8 @@ std::vector<int> BillsToSaveAsBlocks(const TKvBillsItem& top);
 /// Whether a block file of that name that already exists is written over.
 using ReplaceBlockFile = std::function<bool(const QString& name)>;
 /// Saves each bill that a batch save takes from `top` down as a block of the bill's own section kind, named after
-/// the bill, into `folder`, and lists the new files in `lib`. Stops at the first block that cannot be written, after
-/// a warning, and gives false; the library then hears of no change.
+/// the bill, into `folder`, and lists the new files in `lib`. Stops at the first block that cannot be written and
+/// gives false; the library then hears of no change.
 bool SaveBillsAsBlocks(TKvProject& project, const TKvBillsItem& top, TBlockLib& lib, const QString& folder,
                        const ReplaceBlockFile& replace);
 
