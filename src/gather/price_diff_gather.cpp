@@ -1,7 +1,8 @@
 #include "gather/price_diff_gather.h"
 
 #include "foundation/messages/progress.h"
-#include "gather/cache_list_tree.h"
+#include "foundation/text/text_helpers.h"
+#include "gather/bills/cache_list_tree.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
@@ -61,11 +62,6 @@ QString PeriodColumns(const QString& stem, int count, const QString& type = {})
     for (int period = 1; period <= count; ++period)
         columns.append(stem + QString::number(period) + type);
     return columns.join(u", ");
-}
-
-bool Same(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 /// Merges one section into the tree.
@@ -156,8 +152,8 @@ private:
         if (bill.ID() < kFirstFreeBillID)
             return m_tree.fixedNodes[bill.ID()];
         const auto found = std::ranges::find_if(parent.Children(), [&](const auto& node) {
-            return Same(node->code, bill.Code()) && Same(node->listCode, bill.B_Code()) &&
-                   Same(node->name, bill.Name()) && Same(node->units, bill.Units());
+            return SameIgnoringCase(node->code, bill.Code()) && SameIgnoringCase(node->listCode, bill.B_Code()) &&
+                   SameIgnoringCase(node->name, bill.Name()) && SameIgnoringCase(node->units, bill.Units());
         });
         return found == parent.Children().end() ? nullptr : found->get();
     }

@@ -1,6 +1,6 @@
+#include "gather/bills/item_codes.h"
 #include "gather/compare/project_compare.h"
 #include "gather/gather_data.h"
-#include "gather/item_codes.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"

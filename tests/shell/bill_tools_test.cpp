@@ -108,6 +108,35 @@ TEST_F(BillTools, BatchAdjustmentSkipsAnUntickedBillAndATitleBarCloseTakesAllBac
     EXPECT_EQ(States(), before);
 }
 
+TEST_F(BillTools, TheBatchWindowsStepBetweenCandidatesAndClearAllButTheRationsOwnBill)
+{
+    ASSERT_EQ(m_rations.size(), 3);
+    Frame().LocateRation(m_rations[0]->ID());
+    for (const QStringView command : {u"actnBatchReplaceRation", u"actnBatchRAdjust"}) {
+        const bool fixedOwn = command == u"actnBatchRAdjust";
+        OnDialog([&](QDialog& dialog) {
+            auto& tree = Child<QTreeWidget>(dialog);
+            QTreeWidgetItem* own = BillItem(dialog, *m_rations[0]);
+            ASSERT_EQ(tree.currentItem(), own);
+            ClickButton(dialog, u"下一条"_s);
+            ClickButton(dialog, u"下一条"_s);
+            EXPECT_EQ(tree.currentItem(), BillItem(dialog, *m_rations[2]));
+            ClickButton(dialog, u"下一条"_s);
+            EXPECT_EQ(tree.currentItem(), BillItem(dialog, *m_rations[2]));
+            ClickButton(dialog, u"上一条"_s);
+            EXPECT_EQ(tree.currentItem(), BillItem(dialog, *m_rations[1]));
+            ClickButton(dialog, u"清除"_s);
+            EXPECT_EQ(own->checkState(0), fixedOwn ? Qt::Checked : Qt::Unchecked);
+            EXPECT_EQ(BillItem(dialog, *m_rations[1])->checkState(0), Qt::Unchecked);
+            ClickButton(dialog, u"全选"_s);
+            EXPECT_EQ(BillItem(dialog, *m_rations[2])->checkState(0), Qt::Checked);
+            ClickButton(dialog, u"取消"_s);
+        });
+        Run(command);
+        VerifyPrompts();
+    }
+}
+
 TEST_F(BillTools, FeeKindReachesEveryRationOfTheCodeInOneStep)
 {
     Frame().LocateRation(m_rations[0]->ID());

@@ -84,16 +84,26 @@ DateTime ParseDateTimeText(QString text)
     return DateTime::TryParse(text).value_or(kUnreadableDate);
 }
 
+QString BoolText(bool value)
+{
+    return value ? u"True"_s : u"False"_s;
+}
+
 QString BoolTextFromDbText(const QString& text)
 {
     if (text == u"-1" || text == u"1")
-        return u"True"_s;
-    return text == u"0" ? u"False"_s : text;
+        return BoolText(true);
+    return text == u"0" ? BoolText(false) : text;
 }
 
 bool IsYesText(QStringView text)
 {
     return text == u"是" || text == u"True";
+}
+
+bool SameIgnoringCase(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 bool SameTextOrEmpty(QStringView a, QStringView b)

@@ -29,10 +29,14 @@ QString MD5OfTrimmedText(const QString& text);
 DateTime ParseDateText(QString text);
 DateTime ParseDateTimeText(QString text);
 
+// "True" or "False", as files write a flag.
+QString BoolText(bool value);
 // A stored true reads "True" and "0" reads "False"; other texts are unchanged.
 QString BoolTextFromDbText(const QString& text);
 // Exactly "是" or "True".
 bool IsYesText(QStringView text);
+// Equal but for case, in any script (SameText folds only a to z).
+bool SameIgnoringCase(QStringView a, QStringView b);
 // An empty b matches anything; otherwise case is ignored.
 bool SameTextOrEmpty(QStringView a, QStringView b);
 // 2 when b is not blank, else 1.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gather/audit_trees.h"
+#include "gather/bills/audit_trees.h"
 #include "model/project/project_type.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "gather/audit_trees.h"
+#include "gather/bills/audit_trees.h"
 #include "gather/compare/compared_bills.h"
 #include "gather/compare/project_compare.h"
 #include "gather/gather_data.h"

@@ -269,10 +269,8 @@ bool CloneFromMemory(TKvProject& project, int sourceId, const CloneOptions& opti
     for (const TKvBillsItem* bill : MemoryWalk(*source)) {
         if (!IsPricedLeaf(*bill))
             continue;
-        const int row = bill->FlatIndex();
         const QString path = folder.FilePath(SanitizeFileName(bills.GetBillCaption(bill->ID())) + kBlockExtension);
-        if (!SaveBlockFile(project, {.firstRow = row, .lastRow = row, .billItemType = sectionKind}, path,
-                           BlockForm::PlainXml))
+        if (!SaveBlockFile(project, BillsBlockRange::OfBill(*bill, sectionKind), path, BlockForm::PlainXml))
             return false;
     }
     const TBlockLib& quick = libs.LoadQuickCloneLib();

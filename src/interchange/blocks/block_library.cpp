@@ -9,6 +9,7 @@
 #include "interchange/clipboard/record_reading.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_item.h"
+#include "model/bills/bills_tree.h"
 #include "model/project/project.h"
 #include "model/rations/project_ration_libs.h"
 #include "model/rations/ration_data.h"
@@ -144,6 +145,26 @@ std::vector<int> BillsToSaveAsBlocks(const TKvBillsItem& top)
     return ids;
 }
 
+bool SaveBillsAsBlocks(TKvProject& project, const TKvBillsItem& top, TBlockLib& lib, const QString& folder,
+                       const ReplaceBlockFile& replace)
+{
+    const TKvBillsData& bills = project.BillsData();
+    for (const int id : BillsToSaveAsBlocks(top)) {
+        const TKvBillsItem& bill = *project.BillsTree().FindItem(id);
+        const QString name = SanitizeFileName(bills.GetBillCaption(id)) + kBlockExtension;
+        const QString path = folder + name;
+        if (QFileInfo::exists(path) && !replace(name))
+            continue;
+        const int sectionKind = static_cast<int>(bill.GetSectionKind());
+        if (!SaveBlockFile(project, BillsBlockRange::OfBill(bill, sectionKind), path, BlockForm::Archive))
+            return false;
+        if (!lib.FindFile(path))
+            lib.AddFileEntry(path);
+    }
+    GetBlockLibs().NotifyFilesChanged();
+    return true;
+}
+
 // TBlockFile
 
 TBlockFile::TBlockFile(TBlockLib* library, const QString& path)
@@ -262,12 +283,7 @@ bool TBlockFile::ApplyTo(TKvBillsItem& bill, QuantityRule rule) const
     reader.zeroQuantities = rule == QuantityRule::Zero;
     reader.xmlVersion = document.XmlVersion();
     reader.docBillItemType = document.BillItemType();
-    reader.StartBill();
-    int serialNo = 1;
-    reader.PasteRations(element.rations, target, serialNo);
-    reader.PasteItems(element.items, target);
-    reader.PasteDrawings(element.drawings, billId);
-    project.RationData().RenumberBillRows(billId);
+    reader.PasteBillContents(element, target);
     project.RationLibs().OpenAll();
     return true;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,14 @@ bool IsPlainFileName(const QString& name);
 /// The bills that a batch save to a library makes blocks of: every leaf from the bill down, the bill itself too,
 /// that has rations or an amount, in the order of the tree.
 std::vector<int> BillsToSaveAsBlocks(const TKvBillsItem& top);
+
+/// Whether a block file of that name that already exists is written over.
+using ReplaceBlockFile = std::function<bool(const QString& name)>;
+/// Saves each bill that a batch save takes from `top` down as a block of the bill's own section kind, named after
+/// the bill, into `folder`, and lists the new files in `lib`. Stops at the first block that cannot be written and
+/// gives false; the library then hears of no change.
+bool SaveBillsAsBlocks(TKvProject& project, const TKvBillsItem& top, TBlockLib& lib, const QString& folder,
+                       const ReplaceBlockFile& replace);
 
 /// One ".BLK" file of a library: "code name.BLK", the code being the text before the first blank.
 class TBlockFile

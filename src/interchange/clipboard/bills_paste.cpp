@@ -159,12 +159,7 @@ int BillsPaster::PasteBill(ClipBill& element, Place place)
                             .units = bill.Text(u"单位"),
                             .quantity = m_project.IsBillsProject() ? quantity : FloatOf(bill, u"设计数量1"),
                             .sectionKind = m_paste.sectionKind};
-    m_reader.StartBill();
-    int serialNo = 1;
-    m_reader.PasteRations(element.rations, target, serialNo);
-    m_reader.PasteItems(element.items, target);
-    m_reader.PasteDrawings(element.drawings, id);
-    m_project.RationData().RenumberBillRows(id);
+    m_reader.PasteBillContents(element, target);
     element.rations = {};
     element.items = {};
     element.drawings = {};
@@ -218,10 +213,8 @@ void SelectPasted(const std::vector<int>& topIds, PastePosition position, TKvBil
 
 bool ReadLibraries(LibraryNumbers& libraries, const ClipDocument& document)
 {
-    const std::optional<QString> missing = libraries.ReadLibraryList(document);
-    if (!missing)
+    if (libraries.ReadLibraryListOrExplain(document))
         return true;
-    ShowHintMessage(u"无法找到定额库文件“"_s + *missing + u"”。"_s);
     ShowHintMessage(u"无法找到定额库，操作已取消。"_s);
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/messages/progress.h"
 #include "foundation/settings/version.h"
+#include "foundation/text/text_helpers.h"
 #include "interchange/clipboard/library_numbers.h"
 #include "interchange/clipboard/vocabulary.h"
 #include "model/adjustments/adjust_data.h"
@@ -26,11 +27,6 @@ namespace kovalt {
 namespace {
 
 namespace Names = ClipboardNames;
-
-QString BoolText(bool value)
-{
-    return value ? u"True"_s : u"False"_s;
-}
 
 /// What a writer says of an attribute that its spec computes, or whose field it overrides.
 struct Computed
@@ -513,6 +509,12 @@ void AddLibIds(const TKvRationData& rations, int billId, std::vector<int>& libId
 }
 
 } // namespace
+
+BillsBlockRange BillsBlockRange::OfBill(const TKvBillsItem& bill, int billItemType)
+{
+    const int row = bill.FlatIndex();
+    return {.firstRow = row, .lastRow = row, .billItemType = billItemType};
+}
 
 void WriteBillsBlock(TKvProject& project, const BillsBlockRange& range, QIODevice& device)
 {

@@ -8,6 +8,7 @@ class QIODevice;
 
 namespace kovalt {
 
+class TKvBillsItem;
 class TKvProject;
 class TKvRationRecord;
 
@@ -19,6 +20,9 @@ struct BillsBlockRange
     int lastRow = 0;
     /// The section kind of the current bill.
     int billItemType = 0;
+
+    /// The bill with all below it, as a block of the given section kind.
+    static BillsBlockRange OfBill(const TKvBillsItem& bill, int billItemType);
 };
 
 /// Writes the bills as a bills block, element by element, in gb2312.

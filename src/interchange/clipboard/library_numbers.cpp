@@ -1,5 +1,6 @@
 #include "interchange/clipboard/library_numbers.h"
 
+#include "foundation/messages/message_boxes.h"
 #include "interchange/clipboard/clip_document.h"
 #include "model/project/project.h"
 #include "model/rations/project_ration_libs.h"
@@ -43,6 +44,14 @@ std::optional<QString> LibraryNumbers::ReadLibraryList(const ClipDocument& docum
         m_map.insert(library.Text(u"ID").toInt(), *id);
     }
     return std::nullopt;
+}
+
+bool LibraryNumbers::ReadLibraryListOrExplain(const ClipDocument& document)
+{
+    const std::optional<QString> missing = ReadLibraryList(document);
+    if (missing)
+        ShowHintMessage(u"无法找到定额库文件“"_s + *missing + u"”。"_s);
+    return !missing;
 }
 
 int LibraryNumbers::RationLibrary(const ClipRecord& ration)

@@ -26,6 +26,8 @@ public:
     /// Attaches each library that the list names and that opens, found only through the program's library folders.
     /// Returns the file name of the first that cannot be opened; nothing is attached then.
     std::optional<QString> ReadLibraryList(const ClipDocument& document);
+    /// As ReadLibraryList, naming to the user the file of the library that cannot be opened. False then.
+    bool ReadLibraryListOrExplain(const ClipDocument& document);
     /// The project's library for a document number; one without a pair maps to its negative.
     int MapLibraryID(int number) const { return m_map.value(number, -number); }
     /// The library of a pasted ration, attaching the one that it names if its own is not open.

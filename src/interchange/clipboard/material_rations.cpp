@@ -3,6 +3,7 @@
 #include "data/dataset/guards.h"
 #include "data/history/operation_manager.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/text/text_helpers.h"
 #include "interchange/clipboard/clip_document.h"
 #include "interchange/clipboard/library_numbers.h"
 #include "interchange/clipboard/paste_guard.h"
@@ -45,7 +46,7 @@ void WriteFields(XmlStreamWriter& xml, const ElementSpec& spec, const TlmDataRec
             xml.Attribute(attribute.name.toString(), FloatToStr(value.GetAsFloat()));
             break;
         case ValueForm::Bool:
-            xml.Attribute(attribute.name.toString(), value.GetAsBoolean() ? u"True"_s : u"False"_s);
+            xml.Attribute(attribute.name.toString(), BoolText(value.GetAsBoolean()));
             break;
         default:
             xml.Attribute(attribute.name.toString(), value.GetAsString());
@@ -151,8 +152,7 @@ int PasteMaterialRations(TKvProject& project, const ClipDocument& document, Mate
     const bool pasted = RunPaste([&] {
         UndoStep step(project.OpManager(), u"粘贴"_s);
         LibraryNumbers libraries(project);
-        if (const std::optional<QString> missing = libraries.ReadLibraryList(document)) {
-            ShowHintMessage(u"无法找到定额库文件“"_s + *missing + u"”。"_s);
+        if (!libraries.ReadLibraryListOrExplain(document)) {
             step.Cancel();
             return false;
         }

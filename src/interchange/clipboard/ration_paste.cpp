@@ -2,7 +2,6 @@
 
 #include "data/dataset/guards.h"
 #include "data/history/operation_manager.h"
-#include "foundation/messages/message_boxes.h"
 #include "interchange/clipboard/clip_document.h"
 #include "interchange/clipboard/library_numbers.h"
 #include "interchange/clipboard/paste_guard.h"
@@ -59,8 +58,7 @@ int PasteRations(TKvProject& project, const ClipDocument& document, int row, Rat
     const bool pasted = RunPaste([&] {
         UndoStep step(project.OpManager(), u"粘贴"_s);
         LibraryNumbers libraries(project);
-        if (const std::optional<QString> missing = libraries.ReadLibraryList(document)) {
-            ShowHintMessage(u"无法找到定额库文件“"_s + *missing + u"”。"_s);
+        if (!libraries.ReadLibraryListOrExplain(document)) {
             step.Cancel();
             return false;
         }

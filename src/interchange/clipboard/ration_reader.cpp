@@ -108,6 +108,16 @@ int RationReader::PasteRations(std::span<const ClipRation> elements, const Targe
     return count;
 }
 
+void RationReader::PasteBillContents(const ClipBill& element, const TargetBill& bill)
+{
+    StartBill();
+    int serialNo = 1;
+    PasteRations(element.rations, bill, serialNo);
+    PasteItems(element.items, bill);
+    PasteDrawings(element.drawings, bill.id);
+    m_project.RationData().RenumberBillRows(bill.id);
+}
+
 int RationReader::PasteItems(std::span<const ClipRation> elements, const TargetBill& bill)
 {
     int serialNo = kFirstItemSerial;

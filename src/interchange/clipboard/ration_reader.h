@@ -52,6 +52,9 @@ public:
     void PasteDrawings(std::span<const ClipRecord> elements, int billId);
     /// Forgets the old IDs of the bill before.
     void StartBill() { m_rationIds.clear(); }
+    /// A bill of a block: its rations, items and drawings go into the target bill, whose rows are then numbered
+    /// afresh.
+    void PasteBillContents(const ClipBill& element, const TargetBill& bill);
 
 private:
     TKvRationRecord& ReadRation(const ClipRecord& element, int billId, int& serialNo, bool countPrice);

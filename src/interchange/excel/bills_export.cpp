@@ -1,5 +1,6 @@
 #include "interchange/excel/bills_export.h"
 
+#include "foundation/text/text_helpers.h"
 #include "interchange/excel/excel_texts.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_tree.h"
@@ -20,11 +21,6 @@ constexpr double kPixelsPerDigit = 8;
 
 const SheetFont kHeaderFont{.name = u"黑体"_s, .size = 10, .bold = true};
 const SheetFont kCellFont{.name = u"MS Sans Serif"_s, .size = 9};
-
-QString BoolText(bool value)
-{
-    return value ? u"True"_s : u"False"_s;
-}
 
 QString CommaJoined(std::initializer_list<QString> parts)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gather/cache_list_tree.h"
+#include "gather/bills/cache_list_tree.h"
 
 #include <QString>
 

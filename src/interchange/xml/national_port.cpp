@@ -6,6 +6,7 @@
 #include "foundation/numbers/rounding.h"
 #include "foundation/settings/product_texts.h"
 #include "foundation/settings/version.h"
+#include "foundation/text/text_helpers.h"
 #include "model/project/digit_manager.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
@@ -219,8 +220,8 @@ void TQGXMLPort::WriteCprjInfo()
         .SetAttribute(u"CalculateMode"_s, QString::number(property.GetUnitPriceMode() + 1))
         .SetAttribute(u"CprjType"_s, GetCprjTypeCode())
         .SetAttribute(u"KovaltDigit"_s, u"True"_s)
-        .SetAttribute(u"CSDFeeProgressive"_s, CSDFeeProgressive() ? u"True"_s : u"False"_s)
-        .SetAttribute(u"OECFeesProgressive"_s, OECFeesProgressive() ? u"True"_s : u"False"_s)
+        .SetAttribute(u"CSDFeeProgressive"_s, BoolText(CSDFeeProgressive()))
+        .SetAttribute(u"OECFeesProgressive"_s, BoolText(OECFeesProgressive()))
         .SetAttribute(u"ProgressiveFile"_s, ProgressiveFile());
 }
 

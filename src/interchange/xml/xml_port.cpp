@@ -2,6 +2,7 @@
 
 #include "foundation/codes/value_maps.h"
 #include "foundation/messages/progress.h"
+#include "foundation/text/text_helpers.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/project.h"
@@ -30,11 +31,6 @@ constexpr int kWrappedGuidPart = 28;
 const QString kZipEntry = u"main.xml"_s;
 const QString kZipComment = u"Tarnex软件导出接口数据"_s;
 
-bool Same(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 /// The value's text as its column's type gives it.
 QString ColumnText(const SqlStatement& row, int column)
 {
@@ -50,7 +46,8 @@ QString RateParamCode(QStringView rateType, const QString& caption)
         {u"XCGRGCSGZJFFL", u"Map_DriveCarValues"},
     };
     QString code = caption;
-    const auto zone = std::ranges::find_if(kZoneMaps, [&](const auto& entry) { return Same(entry.first, rateType); });
+    const auto zone =
+        std::ranges::find_if(kZoneMaps, [&](const auto& entry) { return SameIgnoringCase(entry.first, rateType); });
     if (zone != std::end(kZoneMaps))
         code = LookupValue(GetValueMap(zone->second), caption, 0, 1);
     else if (caption == u"计")
@@ -330,7 +327,7 @@ QString TXMLPort::DefaultIfEmpty(const QString& text, const QString& fallback)
 
 QString TXMLPort::BoolTo01(const QString& text)
 {
-    return text.isEmpty() || Same(text, u"False") ? u"0"_s : u"1"_s;
+    return text.isEmpty() || SameIgnoringCase(text, u"False") ? u"0"_s : u"1"_s;
 }
 
 int TXMLPort::CountDashes(const QString& text)
@@ -384,11 +381,11 @@ void TXMLPort::WriteQueryElements(QStringView sql, std::initializer_list<Variant
                 const auto mapped = MapFieldValue(name, value);
                 element.SetAttribute(mapped ? mapped->first : name.section(u'@', 0, 0),
                                      mapped ? mapped->second : QString());
-            } else if (Same(name, u"Unit")) {
+            } else if (SameIgnoringCase(name, u"Unit")) {
                 element.SetAttribute(name, NormalizeUnit(value));
-            } else if (Same(name, u"RateParamNo")) {
+            } else if (SameIgnoringCase(name, u"RateParamNo")) {
                 element.SetAttribute(name, RateParamCode(rateType, value));
-            } else if (Same(name, u"RateValue") && rule == RateValueRule::ZeroProfitAndTaxOfUnratedKind &&
+            } else if (SameIgnoringCase(name, u"RateValue") && rule == RateValueRule::ZeroProfitAndTaxOfUnratedKind &&
                        ColumnText(row, 0) == u"14" && (rateType == u"LRL" || rateType == u"SL")) {
                 element.SetAttribute(name, u"0"_s);
             } else {

@@ -24,6 +24,7 @@ namespace {
 
 constexpr char kCloneSource[] = "kovaltCloneSource";
 constexpr int kCaptionNameBytes = 20;
+const QString kLibExportFailed = u"块文件导出到模板库出错。"_s;
 
 QString DefaultBlockName(ProjectFrame& frame)
 {
@@ -66,6 +67,11 @@ void ImportBlock(ProjectFrame& frame)
         InsertBlockFile(frame, file->paths.front(), u"导入块"_s, false);
 }
 
+bool AllowsReplacing(const QString& name)
+{
+    return QuestionMessageBox(u"块文件“"_s + name + u"”已存在，是否覆盖？"_s, u"询问"_s, Buttons::YesNo) == Answer::Yes;
+}
+
 /// Adds the file to the library's list unless it is there, and shows it in a visible block manager.
 void ShowSavedBlock(ProjectFrame& frame, TBlockLib& lib, const QString& path)
 {
@@ -87,14 +93,13 @@ void ExportBlockToLib(ProjectFrame& frame)
     TBlockLib* lib = GetBlockLibs().FindLib(location->library);
     const QString path = location->folder + name;
     if (!lib || location->category.isEmpty()) {
-        ShowHintMessage(u"块文件导出到模板库出错。"_s);
+        ShowHintMessage(kLibExportFailed);
         return;
     }
-    if (QFileInfo::exists(path) &&
-        QuestionMessageBox(u"块文件“"_s + name + u"”已存在，是否覆盖？"_s, u"询问"_s, Buttons::YesNo) != Answer::Yes)
+    if (QFileInfo::exists(path) && !AllowsReplacing(name))
         return;
     if (!SaveRowsAsBlock(frame, path)) {
-        ShowHintMessage(u"块文件导出到模板库出错。"_s);
+        ShowHintMessage(kLibExportFailed);
         return;
     }
     ShowSavedBlock(frame, *lib, path);
@@ -108,28 +113,14 @@ void BatchExportBlocksToLib(ProjectFrame& frame)
         return;
     TBlockLib* lib = GetBlockLibs().FindLib(location->library);
     if (!lib || location->category.isEmpty()) {
-        ShowHintMessage(u"块文件导出到模板库出错。"_s);
+        ShowHintMessage(kLibExportFailed);
         return;
     }
-    TKvBillsView& view = *frame.View<TKvBillsView>();
-    const std::vector<int> ids = BillsToSaveAsBlocks(*project.BillsData().GetCurrentBill());
+    const bool ask = location->askBeforeReplacing;
     const TKvWaitCursor wait;
-    for (const int id : ids) {
-        view.LocateBill(id);
-        const QString name = DefaultBlockName(frame);
-        const QString path = location->folder + name;
-        if (location->askBeforeReplacing && QFileInfo::exists(path) &&
-            QuestionMessageBox(u"块文件“"_s + name + u"”已存在，是否覆盖？"_s, u"询问"_s, Buttons::YesNo) !=
-                Answer::Yes)
-            continue;
-        if (!SaveRowsAsBlock(frame, path)) {
-            ShowHintMessage(u"块文件导出到模板库出错。"_s);
-            return;
-        }
-        if (!lib->FindFile(path))
-            lib->AddFileEntry(path);
-    }
-    GetBlockLibs().NotifyFilesChanged();
+    if (!SaveBillsAsBlocks(project, *project.BillsData().GetCurrentBill(), *lib, location->folder,
+                           [ask](const QString& name) { return !ask || AllowsReplacing(name); }))
+        ShowHintMessage(kLibExportFailed);
 }
 
 void CloneFromBlockLib(ProjectFrame& frame)

@@ -1,6 +1,14 @@
 #include "interchange/blocks/block_library.h"
+#include "interchange/clipboard/block_file.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_item.h"
+#include "model/bills/bills_tree.h"
+#include "model/project/project.h"
+#include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/strings.h"
 #include "shell/app_fixture.h"
+#include "views/bills/bills_view.h"
 #include "views/blocks/block_dialogs.h"
 #include "views/blocks/block_manager.h"
 
@@ -12,6 +20,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -57,6 +66,27 @@ protected:
     }
 
     static QString LibFolder(const QString& name) { return GetAppPath() + u"块模板库/"_s + name; }
+
+    /// A block's document with its export time blanked, the one part that differs between two saves.
+    static QString DocumentOf(const QString& file)
+    {
+        static const QRegularExpression exportTime(u"\\d{4}-\\d{2}-\\d{2} \\d{1,2}:\\d{2}:\\d{2}"_s);
+        return QString::fromLatin1(ReadBlockBytes(file)).replace(exportTime, u"<time>"_s);
+    }
+
+    /// A bill with a few priced leaves below it, for a batch save that stays short.
+    const TKvBillsItem& BillWithFewLeaves()
+    {
+        constexpr size_t kFewLeaves = 4;
+        const TKvBillsTree& tree = Project().BillsTree();
+        for (int row = 0; row < tree.Count(); ++row) {
+            const TKvBillsItem& bill = *tree.GetItem(row);
+            const size_t leaves = BillsToSaveAsBlocks(bill).size();
+            if (bill.HasChildren() && leaves >= 2 && leaves <= kFewLeaves)
+                return bill;
+        }
+        throw std::logic_error("no bill with a few priced leaves");
+    }
 };
 
 TEST_F(BlockPage, ShowsTheDefaultLibraryAndOpensTheChosenCategoryWithControlShiftRightClick)
@@ -164,6 +194,52 @@ TEST_F(BlockPage, EveryCategoryOfALibraryMeansTheLibrarysOwnFolder)
     EXPECT_EQ(one->category, u"3.分类"_s);
     EXPECT_TRUE(one->askBeforeReplacing);
     EXPECT_EQ(QDir(one->folder), QDir(LibFolder(u"我的块模板库/3.分类"_s)));
+}
+
+TEST_F(BlockPage, ABatchSaveWritesEachLeafAsItsOwnBlockExportWould)
+{
+    OpenExample();
+    const TKvBillsItem& top = BillWithFewLeaves();
+    const int topId = top.ID();
+    const std::vector<int> leaves = BillsToSaveAsBlocks(top);
+    TKvBillsView& view = View<TKvBillsView>();
+    view.LocateBill(topId);
+    OnDialog([](QDialog& dialog) {
+        Child<QComboBox>(dialog, u"cbbKind"_s).setCurrentText(u"2.分类"_s);
+        ClickButton(dialog, u"确定"_s);
+    });
+    Run(u"actnBatchExpBlocksToLib");
+    VerifyPrompts();
+    EXPECT_EQ(Project().BillsData().GetCurrentBillID(), topId);
+
+    const QString batchFolder = LibFolder(u"我的块模板库/2.分类/"_s);
+    const QString singleFolder = GetAppPath() + u"single/"_s;
+    QDir().mkpath(singleFolder);
+    std::vector<std::pair<QString, QByteArray>> saved;
+    for (const int id : leaves) {
+        const QString name = SanitizeFileName(Project().BillsData().GetBillCaption(id)) + kBlockExtension;
+        view.LocateBill(id);
+        ExpectFileDialog(singleFolder + name);
+        Run(u"actnExpBlock");
+        const QByteArray batch = ReadFile(batchFolder + name);
+        EXPECT_FALSE(batch.startsWith("<?xml")) << name.toStdString();
+        EXPECT_EQ(DocumentOf(batchFolder + name), DocumentOf(singleFolder + name)) << name.toStdString();
+        saved.emplace_back(name, batch);
+    }
+    VerifyPrompts();
+
+    // Saved again, each block that is there already is asked about, and kept on a no.
+    view.LocateBill(topId);
+    OnDialog([](QDialog& dialog) {
+        Child<QComboBox>(dialog, u"cbbKind"_s).setCurrentText(u"2.分类"_s);
+        ClickButton(dialog, u"确定"_s);
+    });
+    for (const auto& [name, bytes] : saved)
+        ExpectQuestion(u"块文件“"_s + name + u"”已存在，是否覆盖？"_s, Answer::No);
+    Run(u"actnBatchExpBlocksToLib");
+    VerifyPrompts();
+    for (const auto& [name, bytes] : saved)
+        EXPECT_EQ(ReadFile(batchFolder + name), bytes) << name.toStdString();
 }
 
 } // namespace

@@ -4,14 +4,11 @@
 #include "foundation/messages/message_boxes.h"
 #include "foundation/text/text_helpers.h"
 #include "model/bills/bills_data.h"
-#include "model/bills/bills_item.h"
-#include "model/bills/bills_module.h"
-#include "model/bills/bills_tree.h"
 #include "model/project/project.h"
 #include "model/rations/choosing/batch_replacement.h"
 #include "model/rations/ration_data.h"
 #include "platform/strings.h"
-#include "views/common/bill_tree.h"
+#include "views/common/candidate_bill_tree.h"
 #include "views/common/form_helpers.h"
 #include "views/common/plain_grid.h"
 #include "views/rations/ration_code_edit.h"
@@ -20,9 +17,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QHeaderView>
 #include <QLabel>
-#include <QTreeWidget>
 
 namespace kovalt {
 namespace {
@@ -31,7 +26,6 @@ enum RationColumn { kRoleCol, kCodeCol, kNameCol, kUnitCol };
 enum RationRow { kOldRow = 1, kNewRow };
 constexpr PlainColumn kRationColumns[] = {{u"", 70, Qt::AlignHCenter}, {u"编号", 110}, {u"名称", 250}, {u"单位", 90}};
 
-constexpr int kTickCol = 0;
 constexpr int kTreeCol = 1;
 constexpr int kBillNameCol = 3;
 constexpr BillTreeColumn kBillColumns[] = {
@@ -59,18 +53,12 @@ private:
     void SetUpRations(const TKvRationRecord& oldRation);
     void ShowRation(int row, const TKvRationLib::FoundRation& ration);
     void LookUp(const QString& code);
-    void SetUpBills();
-    void FillBills();
-    QTreeWidgetItem* CreateBillItem(const TKvBillsItem& bill, QTreeWidgetItem* parent) const;
-    void TickAll(Qt::CheckState state);
-    void GoToCandidate(int step);
 
     TKvProject& m_project;
     BatchReplacement m_replacement;
     TWQGrid* m_rations = new TWQGrid;
-    QTreeWidget* m_bills = new QTreeWidget;
+    CandidateBillTree* m_bills = new CandidateBillTree(kBillColumns, kTreeCol, kBillNameCol);
     QCheckBox* m_sameAdjustment = new QCheckBox(u"仅选择定额调整状态相同的定额"_s);
-    QHash<QTreeWidgetItem*, int> m_candidates; // with the IDs of their bills
 };
 
 TKvBatchReplaceRationForm::TKvBatchReplaceRationForm(TKvProject& project, const TKvRationRecord& oldRation,
@@ -84,18 +72,18 @@ TKvBatchReplaceRationForm::TKvBatchReplaceRationForm(TKvProject& project, const 
     SetUpRations(oldRation);
     if (!newCode.isEmpty())
         LookUp(newCode);
-    SetUpBills();
-    FillBills();
+    m_bills->Fill(project, {.ids = m_replacement.CandidateBills(), .color = QColor(kCandidateColor)},
+                  project.BillsData().GetCurrentBillID());
     m_rations->setFocus();
 }
 
 void TKvBatchReplaceRationForm::LayOut()
 {
     auto* buttons = new QHBoxLayout;
-    AddButton(*buttons, u"上一条"_s, [this] { GoToCandidate(-1); });
-    AddButton(*buttons, u"下一条"_s, [this] { GoToCandidate(1); });
-    AddButton(*buttons, u"全选"_s, [this] { TickAll(Qt::Checked); });
-    AddButton(*buttons, u"清除"_s, [this] { TickAll(Qt::Unchecked); });
+    AddButton(*buttons, u"上一条"_s, [this] { m_bills->GoToCandidate(-1); });
+    AddButton(*buttons, u"下一条"_s, [this] { m_bills->GoToCandidate(1); });
+    AddButton(*buttons, u"全选"_s, [this] { m_bills->TickAll(Qt::Checked); });
+    AddButton(*buttons, u"清除"_s, [this] { m_bills->TickAll(Qt::Unchecked); });
     buttons->addWidget(m_sameAdjustment);
     buttons->addWidget(CreateOkCancel(*this), 1);
 
@@ -146,54 +134,6 @@ void TKvBatchReplaceRationForm::LookUp(const QString& code)
         ShowHintMessage(u"定额[%1]不存在，请检查定额号。"_s.arg(code));
 }
 
-void TKvBatchReplaceRationForm::SetUpBills()
-{
-    SetUpBillTree(*m_bills, kBillColumns, kTreeCol, kBillNameCol);
-}
-
-QTreeWidgetItem* TKvBatchReplaceRationForm::CreateBillItem(const TKvBillsItem& bill, QTreeWidgetItem* parent) const
-{
-    return NewBillTreeItem(m_project, bill, kBillColumns, parent);
-}
-
-void TKvBatchReplaceRationForm::FillBills()
-{
-    const QSet<int> candidates = m_replacement.CandidateBills();
-    // Items that no view watches yet are filled much faster.
-    QTreeWidgetItem root;
-    QHash<int, QTreeWidgetItem*> items;
-    for (const TKvBillsItem* bill : m_project.BillsTree().Nodes()) {
-        QTreeWidgetItem* item = items[bill->ID()] = CreateBillItem(*bill, items.value(bill->ParentID(), &root));
-        if (!candidates.contains(bill->ID()))
-            continue;
-        m_candidates.insert(item, bill->ID());
-        item->setCheckState(kTickCol, Qt::Checked);
-        for (int col = 0; col < m_bills->columnCount(); ++col)
-            item->setBackground(col, QColor(kCandidateColor));
-    }
-    m_bills->addTopLevelItems(root.takeChildren());
-    m_bills->expandAll();
-    m_bills->setCurrentItem(items.value(m_project.BillsData().GetCurrentBillID()));
-}
-
-void TKvBatchReplaceRationForm::TickAll(Qt::CheckState state)
-{
-    for (QTreeWidgetItem* item : m_candidates.keys())
-        item->setCheckState(kTickCol, state);
-}
-
-void TKvBatchReplaceRationForm::GoToCandidate(int step)
-{
-    if (!m_bills->currentItem())
-        return;
-    QTreeWidgetItemIterator next(m_bills->currentItem());
-    do
-        next += step;
-    while (*next && !m_candidates.contains(*next));
-    if (*next)
-        m_bills->setCurrentItem(*next);
-}
-
 void TKvBatchReplaceRationForm::accept()
 {
     m_rations->SetEditing(false);
@@ -206,13 +146,9 @@ void TKvBatchReplaceRationForm::accept()
         reject();
         return;
     }
-    QSet<int> ticked;
-    for (const auto [item, billId] : m_candidates.asKeyValueRange()) {
-        if (item->checkState(kTickCol) == Qt::Checked)
-            ticked << billId;
-    }
     using Adjustment = BatchReplacement::Adjustment;
-    m_replacement.Apply(found->code, ticked, m_sameAdjustment->isChecked() ? Adjustment::Same : Adjustment::Any);
+    m_replacement.Apply(found->code, m_bills->TickedCandidates(),
+                        m_sameAdjustment->isChecked() ? Adjustment::Same : Adjustment::Any);
     QDialog::accept();
 }
 

@@ -3,14 +3,10 @@
 #include "controls/grid/grid.h"
 #include "foundation/messages/progress.h"
 #include "model/adjustments/batch_adjustment.h"
-#include "model/bills/bills_data.h"
-#include "model/bills/bills_item.h"
-#include "model/bills/bills_module.h"
-#include "model/bills/bills_tree.h"
 #include "model/project/project.h"
 #include "model/rations/ration_data.h"
 #include "platform/strings.h"
-#include "views/common/bill_tree.h"
+#include "views/common/candidate_bill_tree.h"
 #include "views/common/form_helpers.h"
 #include "views/common/plain_grid.h"
 #include "views/common/project_frame.h"
@@ -21,11 +17,9 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QSplitter>
-#include <QTreeWidget>
 
 #include <memory>
 
@@ -35,7 +29,6 @@ namespace {
 enum RationColumn { kCodeCol, kNameCol, kUnitCol, kStateCol };
 constexpr PlainColumn kRationColumns[] = {{u"编号", 80}, {u"名称", 250}, {u"单位", 55}, {u"调整状态", 478}};
 
-constexpr int kTickCol = 0;
 constexpr int kTreeCol = 1;
 constexpr int kBillNameCol = 3;
 constexpr BillTreeColumn kBillColumns[] = {
@@ -95,29 +88,22 @@ public:
 private:
     QWidget* MakeRationPanel();
     QWidget* MakeKindSwitches();
-    QWidget* MakeBillsPanel();
     void ShowRation();
-    void FillBills();
-    QTreeWidgetItem* CreateBillItem(const TKvBillsItem& bill, QTreeWidgetItem* parent) const;
     void TickEdited(AdjustKind kind);
-    void TickAll(Qt::CheckState state);
-    void GoToCandidate(int step);
     AdjustKinds ChosenKinds() const;
 
     TKvProject& m_project;
     std::unique_ptr<BatchAdjustment> m_batch;
     BorrowedView m_adjustView;
     int m_ownBillId;
-    QTreeWidgetItem* m_ownBill = nullptr;
     TWQGrid* m_ration = new TWQGrid;
-    QTreeWidget* m_bills = new QTreeWidget;
+    CandidateBillTree* m_bills = new CandidateBillTree(kBillColumns, kTreeCol, kBillNameCol);
     QCheckBox* m_resources = new QCheckBox(u"增/换/删工料机/砼"_s);
     QCheckBox* m_quantities = new QCheckBox(u"工料机/砼消耗量"_s);
     QCheckBox* m_coefficients = new QCheckBox(u"附注条件"_s);
     QCheckBox* m_parameters = new QCheckBox(u"辅助定额"_s);
     QCheckBox* m_proportions = new QCheckBox(u"稳定土"_s);
     QCheckBox* m_sameState = new QCheckBox(u"仅对定额调整状态相同的定额进行调整(不勾选则调整所有编号相同的定额)"_s);
-    QHash<QTreeWidgetItem*, int> m_candidates; // with the IDs of their bills
 };
 
 TBatchRAdjustForm::TBatchRAdjustForm(ProjectFrame& frame, QWidget* parent)
@@ -133,7 +119,7 @@ TBatchRAdjustForm::TBatchRAdjustForm(ProjectFrame& frame, QWidget* parent)
     TKvRAdjustView& adjust = SubItems(frame).AdjustView();
     adjust.ShowPage(AdjustPage::Lines);
     auto* split = new QSplitter(Qt::Vertical);
-    split->addWidget(MakeBillsPanel());
+    split->addWidget(m_bills);
     split->addWidget(&adjust);
     adjust.show();
     split->setStretchFactor(0, 3);
@@ -146,7 +132,12 @@ TBatchRAdjustForm::TBatchRAdjustForm(ProjectFrame& frame, QWidget* parent)
     resize(1100, 720);
 
     ShowRation();
-    FillBills();
+    m_bills->Fill(m_project,
+                  {.ids = m_batch->CandidateBills(),
+                   .color = QColor(kCandidateColor),
+                   .fixedId = m_ownBillId,
+                   .fixedColor = QColor(kOwnBillColor)},
+                  m_ownBillId);
     connect(m_batch.get(), &BatchAdjustment::KindEdited, this, [this](AdjustKind kind) { TickEdited(kind); });
     connect(&m_project.AdjustData(), &TKvRAdjustData::Adjusted, this, [this] { ShowRation(); });
 }
@@ -173,10 +164,10 @@ QWidget* TBatchRAdjustForm::MakeKindSwitches()
     kinds->addStretch();
 
     auto* buttons = new QHBoxLayout;
-    AddButton(*buttons, u"上一条"_s, [this] { GoToCandidate(-1); });
-    AddButton(*buttons, u"下一条"_s, [this] { GoToCandidate(1); });
-    AddButton(*buttons, u"全选"_s, [this] { TickAll(Qt::Checked); });
-    AddButton(*buttons, u"清除"_s, [this] { TickAll(Qt::Unchecked); });
+    AddButton(*buttons, u"上一条"_s, [this] { m_bills->GoToCandidate(-1); });
+    AddButton(*buttons, u"下一条"_s, [this] { m_bills->GoToCandidate(1); });
+    AddButton(*buttons, u"全选"_s, [this] { m_bills->TickAll(Qt::Checked); });
+    AddButton(*buttons, u"清除"_s, [this] { m_bills->TickAll(Qt::Unchecked); });
     buttons->addWidget(m_sameState, 1);
     buttons->addWidget(CreateOkCancel(*this));
 
@@ -187,12 +178,6 @@ QWidget* TBatchRAdjustForm::MakeKindSwitches()
     return panel;
 }
 
-QWidget* TBatchRAdjustForm::MakeBillsPanel()
-{
-    SetUpBillTree(*m_bills, kBillColumns, kTreeCol, kBillNameCol);
-    return m_bills;
-}
-
 void TBatchRAdjustForm::ShowRation()
 {
     const TKvRationRecord& ration = m_batch->Source();
@@ -201,36 +186,6 @@ void TBatchRAdjustForm::ShowRation()
     m_ration->GetCell(kNameCol, 1).SetText(ration.Name());
     m_ration->GetCell(kUnitCol, 1).SetText(ration.Unit());
     m_ration->GetCell(kStateCol, 1).SetText(ration.AdjustState());
-}
-
-QTreeWidgetItem* TBatchRAdjustForm::CreateBillItem(const TKvBillsItem& bill, QTreeWidgetItem* parent) const
-{
-    return NewBillTreeItem(m_project, bill, kBillColumns, parent);
-}
-
-void TBatchRAdjustForm::FillBills()
-{
-    const QSet<int> candidates = m_batch->CandidateBills();
-    QTreeWidgetItem root;
-    QHash<int, QTreeWidgetItem*> items;
-    for (const TKvBillsItem* bill : m_project.BillsTree().Nodes()) {
-        QTreeWidgetItem* item = items[bill->ID()] = CreateBillItem(*bill, items.value(bill->ParentID(), &root));
-        if (!candidates.contains(bill->ID()))
-            continue;
-        const bool own = bill->ID() == m_ownBillId;
-        item->setCheckState(kTickCol, Qt::Checked);
-        if (own) {
-            m_ownBill = item;
-            item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
-        } else {
-            m_candidates.insert(item, bill->ID());
-        }
-        for (int col = 0; col < m_bills->columnCount(); ++col)
-            item->setBackground(col, QColor(own ? kOwnBillColor : kCandidateColor));
-    }
-    m_bills->addTopLevelItems(root.takeChildren());
-    m_bills->expandAll();
-    m_bills->setCurrentItem(items.value(m_ownBillId));
 }
 
 void TBatchRAdjustForm::TickEdited(AdjustKind kind)
@@ -256,24 +211,6 @@ void TBatchRAdjustForm::TickEdited(AdjustKind kind)
     }
 }
 
-void TBatchRAdjustForm::TickAll(Qt::CheckState state)
-{
-    for (QTreeWidgetItem* item : m_candidates.keys())
-        item->setCheckState(kTickCol, state);
-}
-
-void TBatchRAdjustForm::GoToCandidate(int step)
-{
-    if (!m_bills->currentItem())
-        return;
-    QTreeWidgetItemIterator next(m_bills->currentItem());
-    do
-        next += step;
-    while (*next && *next != m_ownBill && !m_candidates.contains(*next));
-    if (*next)
-        m_bills->setCurrentItem(*next);
-}
-
 AdjustKinds TBatchRAdjustForm::ChosenKinds() const
 {
     return {.parameters = m_parameters->isChecked(),
@@ -285,11 +222,8 @@ AdjustKinds TBatchRAdjustForm::ChosenKinds() const
 
 void TBatchRAdjustForm::accept()
 {
-    QSet<int> chosen{m_ownBillId};
-    for (const auto [item, billId] : m_candidates.asKeyValueRange()) {
-        if (item->checkState(kTickCol) == Qt::Checked)
-            chosen << billId;
-    }
+    QSet<int> chosen = m_bills->TickedCandidates();
+    chosen << m_ownBillId;
     const TKvWaitCursor wait;
     if (!m_batch->Commit({.kinds = ChosenKinds(), .billIds = chosen, .sameStateOnly = m_sameState->isChecked()}))
         return;

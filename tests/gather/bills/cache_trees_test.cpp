@@ -1,4 +1,4 @@
-#include "gather/cache_trees.h"
+#include "gather/bills/cache_trees.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ TEST(CacheTrees, PreOrderGoesIntoChildrenBeforeTheNextSibling)
 } // namespace
 } // namespace kovalt
 
-#include "gather/audit_trees.h"
+#include "gather/bills/audit_trees.h"
 
 namespace kovalt {
 namespace {

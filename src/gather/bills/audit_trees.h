@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gather/cache_trees.h"
+#include "gather/bills/cache_trees.h"
 
 #include <deque>
 

@@ -1,8 +1,9 @@
-#include "gather/fixed_items.h"
+#include "gather/bills/fixed_items.h"
 
-#include "gather/item_codes.h"
+#include "gather/bills/item_codes.h"
 
 #include "foundation/numbers/rounding.h"
+#include "foundation/text/text_helpers.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/project.h"
 #include "platform/sqlite.h"
@@ -26,11 +27,6 @@ constexpr DayworkRow kDayworks[] = {
 };
 constexpr int kGroundItemType = 1;
 constexpr QStringView kGroundTotalCode = u"39";
-
-bool Same(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 } // namespace
 
@@ -94,8 +90,8 @@ void FixedItemsGather::Merge(int section, const Item& item)
     if (section > 0) {
         for (int position = 0; position < m_table.RowCount() && !row; ++position) {
             TlmDataRecord& candidate = m_table.Row(position);
-            if (Same(m_table.Text(candidate, u"Num"_s), item.num) &&
-                Same(m_table.Text(candidate, u"B_Code"_s), item.code))
+            if (SameIgnoringCase(m_table.Text(candidate, u"Num"_s), item.num) &&
+                SameIgnoringCase(m_table.Text(candidate, u"B_Code"_s), item.code))
                 row = &candidate;
         }
     }

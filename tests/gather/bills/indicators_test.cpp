@@ -1,4 +1,4 @@
-#include "gather_fixture.h"
+#include "gather/gather_fixture.h"
 
 #include "model/project/fixed_bill.h"
 #include "model/project/project_base_data.h"

@@ -1,4 +1,4 @@
-#include "gather/audit_trees.h"
+#include "gather/bills/audit_trees.h"
 
 #include "data/dataset/data_view.h"
 #include "data/dataset/dataset.h"

@@ -42,7 +42,6 @@ public:
     int Depth() const;
     int ParentIDOf() const { return m_parent ? m_parent->ID : -1; }
     int NextIDOf() const { return m_next ? m_next->ID : -1; }
-    void InsertFirstChild(TCacheNode& node);
     void AppendChild(TCacheNode& node);
     /// Links the node just in front of this one, under the same parent.
     void InsertBefore(TCacheNode& node);

@@ -1,4 +1,4 @@
-#include "gather/cache_trees.h"
+#include "gather/bills/cache_trees.h"
 
 #include <QSet>
 
@@ -12,19 +12,6 @@ int TCacheNode::Depth() const
     for (const TCacheNode* above = m_parent; above; above = above->m_parent)
         ++depth;
     return depth;
-}
-
-void TCacheNode::InsertFirstChild(TCacheNode& node)
-{
-    node.m_holder = this;
-    node.m_parent = ID == -1 ? nullptr : this;
-    node.m_prev = nullptr;
-    node.m_next = m_firstChild;
-    if (m_firstChild)
-        m_firstChild->m_prev = &node;
-    else
-        m_lastChild = &node;
-    m_firstChild = &node;
 }
 
 void TCacheNode::AppendChild(TCacheNode& node)

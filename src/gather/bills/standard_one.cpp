@@ -1,6 +1,6 @@
 #include "foundation/numbers/rounding.h"
+#include "gather/bills/item_codes.h"
 #include "gather/gather_data.h"
-#include "gather/item_codes.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "platform/sqlite.h"

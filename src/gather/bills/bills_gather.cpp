@@ -1,9 +1,9 @@
-#include "gather/bills_gather.h"
+#include "gather/bills/bills_gather.h"
 
 #include "data/dataset/guards.h"
 #include "foundation/codes/code_order.h"
 #include "foundation/numbers/rounding.h"
-#include "gather/item_codes.h"
+#include "gather/bills/item_codes.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/project.h"
