@@ -107,6 +107,27 @@ TEST_F(Sqlite, AnEndlessQueryCanBeCancelled)
     EXPECT_EQ(BillCount(), 1);
 }
 
+TEST_F(Sqlite, AWorkingCopySortsMoreThanItsCacheOutsideMemory)
+{
+    constexpr std::int64_t kMegabyte = 1024 * 1024;
+    // About 60 MB of rows, four times the working copy's cache.
+    SqlDatabase working(HomePath(u"working.db"_s), SqlDatabase::Mode::Working);
+    working.ExecuteScript(u"CREATE TABLE Lines (Name TEXT); "
+                          "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N LIMIT 300000) "
+                          "INSERT INTO Lines SELECT hex(randomblob(100)) FROM N");
+
+    const std::int64_t before = SqlMemoryInUse();
+    std::int64_t most = 0;
+    int rows = 0;
+    SqlStatement sorted = working.Prepare(u"SELECT Name FROM Lines ORDER BY Name");
+    while (sorted.Step()) {
+        ++rows;
+        most = std::max(most, SqlMemoryInUse() - before);
+    }
+    EXPECT_EQ(rows, 300'000);
+    EXPECT_LT(most, 40 * kMegabyte);
+}
+
 TEST_F(Sqlite, RefusesWhatIsNoDatabaseOrNotOneStatement)
 {
     using Mode = SqlDatabase::Mode;

@@ -101,8 +101,9 @@ struct OptionSettings
     QString webBaseURL;
     QString knowledgeBaseURL;
     QString costTempPath;
-    // What one statement of a report template may take before it is stopped; 0 or less gives the default.
-    int reportQueryMaxRows = 1'000'000;
+    // What one statement of a report template may take before it is stopped; 0 or less gives the default. The
+    // largest shipped report returns about sixteen rows a ration, 1.3 million for a project of 80,000 rations.
+    int reportQueryMaxRows = 5'000'000;
     int reportQueryMaxMemoryMB = 256;
 
     // What bid files say of the copy that wrote them: the licence key's number, the software maker and the dongle.

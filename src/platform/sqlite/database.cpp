@@ -134,8 +134,11 @@ SqlDatabase::SqlDatabase(const QString& path, Mode mode)
     try {
         // Made absolute, no name has a special meaning to SQLite.
         Open(path.isEmpty() ? u"/"_s : QFileInfo(m_path).absoluteFilePath(), OpenFlags(mode));
+        // A working copy is as large as the project: what a report sorts or keeps aside goes to temporary files
+        // beyond the cache, so that memory does not grow with the project.
         if (mode == Mode::Working)
-            ExecuteScript(u"PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; PRAGMA cache_size = -16384");
+            ExecuteScript(u"PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; PRAGMA cache_size = -16384; "
+                          "PRAGMA temp_store = FILE");
         QueryValue(u"SELECT count(*) FROM sqlite_master");
     } catch (const SqlError& error) {
         throw SqlError(u"无法打开“%1”。%2"_s.arg(m_path, error.Message()));

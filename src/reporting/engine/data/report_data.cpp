@@ -14,8 +14,9 @@ using FieldSpan = std::span<TFieldRec* const>;
 
 constexpr std::int64_t kBytesPerMegabyte = 1024 * 1024;
 // The row bound also bounds the work of a statement that returns few rows, such as a count over an endless recursion
-// or a sort of one: it may take this many steps of SQLite's machine for each row allowed.
-constexpr std::int64_t kStepsPerRow = 1000;
+// or a sort of one: it may take this many steps of SQLite's machine for each row allowed (a large project's item
+// budgets take about 160 a row).
+constexpr std::int64_t kStepsPerRow = 200;
 
 /// Watches one statement of template SQL for the user's cancel and for the limits on its rows and memory. An endless
 /// recursive query would otherwise take all memory, and nobody could stop it.
