@@ -48,7 +48,8 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Measures Kovalt and prints one 'name value' per line."_s);
     parser.addHelpOption();
-    parser.addOptions({scale, keep, build, peakOf, clipboardPeakOf, interfacePeakOf, nationalPeakOf, calculationOf, datasetAlone});
+    parser.addOptions(
+        {scale, keep, build, peakOf, clipboardPeakOf, interfacePeakOf, nationalPeakOf, calculationOf, datasetAlone});
     parser.addPositionalArgument(u"suite"_s, u"Run only these suites."_s, u"[suite...]"_s);
     parser.process(application);
 

@@ -42,8 +42,11 @@ void TlmGridTreeDBA::SetIDTree(TlmIDTree* tree)
     m_tree = tree;
     if (tree)
         tree->AddListener(this);
-    ReloadRows();
+    // Attaching another view loads the rows already; a tree over the same view needs them loaded here.
+    const int loads = m_rowLoads;
     DataViewChanged(tree ? tree->DataView() : nullptr);
+    if (m_rowLoads == loads)
+        ReloadRows();
 }
 
 void TlmGridTreeDBA::SetDataView(TlmDataView* view)
@@ -149,6 +152,7 @@ void TlmGridTreeDBA::ReloadRows()
 {
     if (!Grid())
         return;
+    ++m_rowLoads;
     const TWQGrid::Update update(*Grid());
     SetShowTreeLine(m_showTreeLine);
     Grid()->SetRowCount(EndRow() + ExtendRowCount());

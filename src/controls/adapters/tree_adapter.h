@@ -123,6 +123,7 @@ private:
 
     std::unique_ptr<TlmIDTree> m_ownTree;
     TlmIDTree* m_tree = nullptr;
+    int m_rowLoads = 0; // how often the rows were built from the tree
     int m_treeCellCol = 1;
     bool m_showTreeLine = true;
     bool m_topLevelBold = true;
