@@ -119,6 +119,8 @@ private:
     bool CanMove(TWqMoveDirection direction);
     bool Move(TWqMoveDirection direction);
     void ShowVisibility(int index, int count);
+    /// Whether each of `count` rows from the tree's position `index` is shown.
+    std::vector<bool> RowsVisible(int index, int count) const;
     void StayOnRecord();
 
     std::unique_ptr<TlmIDTree> m_ownTree;
