@@ -14,7 +14,8 @@ CalculationCounter::~CalculationCounter()
     QObject::disconnect(m_counting);
 }
 
-// A full calculation announces the totals twice, once before its formulas settle and once after.
+// A full calculation announces the totals twice, once before its formulas settle and once after; the recalculation
+// of a few bills announces them once, and shows as a half.
 double CalculationCounter::Count() const
 {
     return m_notices / 2.0;
