@@ -1,6 +1,7 @@
 #include "apportionment_bench.h"
 
 #include "bench.h"
+#include "calculation_counter.h"
 
 #include "model/apportionment/apportion_run.h"
 #include "model/apportionment/ft_bills_data.h"
@@ -47,13 +48,9 @@ void MeasureApportionment(TKvProject& project)
     if (!ticked)
         run.SetSelected(works, true);
 
-    // A full calculation announces the totals twice, once before its formulas settle and once after.
-    int notices = 0;
-    const QMetaObject::Connection counting =
-        QObject::connect(&project.BillsData(), &TKvBillsData::Calculated, [&notices] { ++notices; });
+    const CalculationCounter calculations(project.BillsData());
     Report("apportion_ok", Milliseconds([&] { run.Confirm(); }));
-    QObject::disconnect(counting);
-    Report("apportion_ok_calculations", notices / 2.0);
+    Report("apportion_ok_calculations", calculations.Count());
     if (!plant.AlreadyFT())
         throw Error(u"the apportionment gave no shares"_s);
 }

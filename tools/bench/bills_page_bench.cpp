@@ -1,6 +1,7 @@
 #include "bills_page_bench.h"
 
 #include "bench.h"
+#include "calculation_counter.h"
 
 #include "controls/adapters/tree_adapter.h"
 #include "libraries/bills/bills_lib.h"
@@ -16,6 +17,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace kovalt::bench {
 namespace {
 
@@ -23,6 +26,14 @@ constexpr int kMoves = 51;
 constexpr int kRuns = 5;
 constexpr int kLibraryItems = 500;
 constexpr int kItemsPerGroup = 20;
+// Adding bills may settle the totals once at the end, never once per bill.
+constexpr double kMostCalculations = 1;
+
+struct LibraryBillsAdded
+{
+    double milliseconds = 0;
+    double calculations = 0; // the most full calculations of one run
+};
 
 /// From leaf to leaf, far enough to scroll, until everything is drawn.
 double TimeMoves(TKvProjForm& window, BillsLowerPage page)
@@ -65,7 +76,7 @@ void BuildItemList(const QString& path)
                                     {{u"BillsTree.csv"_s, items}, {u"DrawingQuantity.csv"_s, drawings}}, path);
 }
 
-double TimeAddingLibraryBills(TKvProject& project)
+LibraryBillsAdded AddLibraryBillsAsOneStep(TKvProject& project)
 {
     TBillsLibData library;
     library.SetFileName(GetAppPath() + u"items.dat"_s);
@@ -76,17 +87,22 @@ double TimeAddingLibraryBills(TKvProject& project)
 
     const int count = project.BillsTree().Count();
     std::vector<double> times;
+    double mostCalculations = 0;
     for (int run = 0; run < kRuns; ++run) {
+        const CalculationCounter calculations(project.BillsData());
         times.push_back(Milliseconds([&] {
             AddLibraryBills(project, library, items);
             QCoreApplication::processEvents();
         }));
+        mostCalculations = std::max(mostCalculations, calculations.Count());
         const int added = project.BillsTree().Count() - count;
         project.OpManager().Undo();
         if (added < kLibraryItems || project.BillsTree().Count() != count)
             throw Error(u"the library's bills were not added as one undo step"_s);
     }
-    return Median(times);
+    if (mostCalculations > kMostCalculations)
+        throw Error(u"adding the library's bills calculated the project %1 times"_s.arg(mostCalculations));
+    return {.milliseconds = Median(times), .calculations = mostCalculations};
 }
 
 } // namespace
@@ -104,7 +120,9 @@ void MeasureBillsPage(Workspace& workspace, TKvProject& project)
     ShowConcreteForm(window);
     Report("move_to_bill_concrete", TimeMoves(window, BillsLowerPage::Rations));
     CloseConcreteForm();
-    Report("add_500_library_bills", TimeAddingLibraryBills(project));
+    const LibraryBillsAdded added = AddLibraryBillsAsOneStep(project);
+    Report("add_500_library_bills", added.milliseconds);
+    Report("add_500_library_bills_calculations", added.calculations);
 }
 
 } // namespace kovalt::bench

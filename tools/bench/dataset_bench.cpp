@@ -1,4 +1,4 @@
-#include "bench.h"
+#include "dataset_bench.h"
 
 #include "data/dataset/record_table.h"
 #include "data/history/operation_manager.h"
@@ -95,7 +95,17 @@ void MeasureUndo(RecordTable<Line>& table, int values)
     table.SetUseSavePoint(false);
 }
 
+/// In a process of its own, so that the growth of its memory is the table's.
 void Run(const Options& options)
+{
+    RunInOwnProcess({u"--dataset-alone"_s, u"--scale"_s, QString::number(options.scale)});
+}
+
+const Registration kSuite("dataset", &Run);
+
+} // namespace
+
+void MeasureDataset(const Options& options)
 {
     const int count = kLines * options.scale;
     const int touched = kTouched * options.scale;
@@ -135,9 +145,5 @@ void Run(const Options& options)
                    table.DeleteAt(0);
            }));
 }
-
-const Registration kSuite("dataset", &Run);
-
-} // namespace
 
 } // namespace kovalt::bench

@@ -1,4 +1,5 @@
 #include "bench.h"
+#include "dataset_bench.h"
 #include "project_bench.h"
 
 #include "platform/heap.h"
@@ -42,10 +43,13 @@ int main(int argc, char** argv)
     nationalPeakOf.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption calculationOf(u"calculation-of"_s, {}, u"FILE"_s);
     calculationOf.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption datasetAlone(u"dataset-alone"_s);
+    datasetAlone.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Measures Kovalt and prints one 'name value' per line."_s);
     parser.addHelpOption();
-    parser.addOptions({scale, keep, build, peakOf, clipboardPeakOf, interfacePeakOf, nationalPeakOf, calculationOf});
+    parser.addOptions(
+        {scale, keep, build, peakOf, clipboardPeakOf, interfacePeakOf, nationalPeakOf, calculationOf, datasetAlone});
     parser.addPositionalArgument(u"suite"_s, u"Run only these suites."_s, u"[suite...]"_s);
     parser.process(application);
 
@@ -78,6 +82,10 @@ int main(int argc, char** argv)
         }
         if (parser.isSet(calculationOf)) {
             bench::ReportCalculation(parser.value(calculationOf), options.keepFolder);
+            return 0;
+        }
+        if (parser.isSet(datasetAlone)) {
+            bench::MeasureDataset(options);
             return 0;
         }
         if (parser.isSet(clipboardPeakOf)) {

@@ -2,7 +2,17 @@
 
 #include "controls/adapters/cells/id_tree_cell.h"
 
+#include <algorithm>
+
 namespace kovalt {
+namespace {
+
+bool HasLeavesOnly(const TlmIDTreeNode& node)
+{
+    return node.HasChildren() && node.DescendantCount() == node.ChildCount();
+}
+
+} // namespace
 
 TlmGridTreeDBA::TlmGridTreeDBA(QObject* parent)
     : TlmCustomGridDBA(parent)
@@ -42,8 +52,11 @@ void TlmGridTreeDBA::SetIDTree(TlmIDTree* tree)
     m_tree = tree;
     if (tree)
         tree->AddListener(this);
-    ReloadRows();
+    // Attaching another view loads the rows already; a tree over the same view needs them loaded here.
+    const int loads = m_rowLoads;
     DataViewChanged(tree ? tree->DataView() : nullptr);
+    if (m_rowLoads == loads)
+        ReloadRows();
 }
 
 void TlmGridTreeDBA::SetDataView(TlmDataView* view)
@@ -149,6 +162,7 @@ void TlmGridTreeDBA::ReloadRows()
 {
     if (!Grid())
         return;
+    ++m_rowLoads;
     const TWQGrid::Update update(*Grid());
     SetShowTreeLine(m_showTreeLine);
     Grid()->SetRowCount(EndRow() + ExtendRowCount());
@@ -158,12 +172,26 @@ void TlmGridTreeDBA::ReloadRows()
 
 void TlmGridTreeDBA::ShowVisibility(int index, int count)
 {
-    std::vector<bool> visible(count);
-    for (int offset = 0; offset < count; ++offset) {
-        const TlmIDTreeNode* const node = NodeAtRow(FirstRow() + index + offset);
-        visible[offset] = !node || node->Visible();
+    Grid()->SetRowsVisible(RowsVisible(index, count), FirstRow() + index);
+}
+
+/// A blank row is always shown, a node's row while every ancestor is expanded. Leaves share their parent's state, so
+/// a branch of leaves alone is answered from its parent: showing a large tree reads little more than its branches.
+std::vector<bool> TlmGridTreeDBA::RowsVisible(int index, int count) const
+{
+    std::vector<bool> visible(count, true);
+    for (int offset = 0; offset < count;) {
+        const TlmIDTreeNode* const node = m_tree ? m_tree->GetNode(index + offset) : nullptr;
+        if (!node)
+            break; // the blank rows below the tree
+        visible[offset++] = node->Visible();
+        if (HasLeavesOnly(*node)) {
+            const int leaves = std::min(node->ChildCount(), count - offset);
+            std::fill_n(visible.begin() + offset, leaves, node->GetExpanded());
+            offset += leaves;
+        }
     }
-    Grid()->SetRowsVisible(visible, FirstRow() + index);
+    return visible;
 }
 
 void TlmGridTreeDBA::NodesInserted(TlmIDTree&, int index, int count)

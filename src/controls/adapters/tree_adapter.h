@@ -119,10 +119,13 @@ private:
     bool CanMove(TWqMoveDirection direction);
     bool Move(TWqMoveDirection direction);
     void ShowVisibility(int index, int count);
+    /// Whether each of `count` rows from the tree's position `index` is shown.
+    std::vector<bool> RowsVisible(int index, int count) const;
     void StayOnRecord();
 
     std::unique_ptr<TlmIDTree> m_ownTree;
     TlmIDTree* m_tree = nullptr;
+    int m_rowLoads = 0; // how often the rows were built from the tree
     int m_treeCellCol = 1;
     bool m_showTreeLine = true;
     bool m_topLevelBold = true;

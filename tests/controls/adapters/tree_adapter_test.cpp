@@ -83,6 +83,26 @@ TEST_F(TreeGrid, CollapsedBranchesAreSkippedAndKeepTheirState)
     EXPECT_TRUE(tree.FirstNode()->GetExpanded());
 }
 
+TEST_F(TreeGrid, ATreeShownAgainHidesWhatItsCollapsedBranchesHold)
+{
+    TlmIDTreeNode& a = *tree.FirstNode();
+    TlmIDTreeNode& a1 = *a.FirstChild();
+    const auto showAgain = [&] {
+        adapter.SetIDTree(nullptr);
+        adapter.SetIDTree(&tree);
+        return Outline();
+    };
+
+    a1.Collapse();
+    EXPECT_EQ(showAgain(), u"A .a1 .a2 B C"_s);
+    // x lies in an open branch, but below a closed one.
+    a1.Expand();
+    a.Collapse();
+    EXPECT_EQ(showAgain(), u"A B C"_s);
+    a.Expand();
+    EXPECT_EQ(showAgain(), u"A .a1 ..x .a2 B C"_s);
+}
+
 TEST_F(TreeGrid, TypingBelowAppendsANodeUnlessItFails)
 {
     Click(At(1, 9));
