@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <random>
 
 #include <csignal>
@@ -51,6 +52,35 @@ TEST_F(Files, ContentThatDoesNotReadBackIsNotAccepted)
     });
     EXPECT_THROW(ReplaceFile(path, "new"), FileError);
     EXPECT_EQ(ReadFile(path), "old");
+}
+
+TEST_F(Files, ACopyHoldsEveryByteAndAMisreadCopyIsRefused)
+{
+    // Around the megabyte that a copy moves at a time: empty, one byte, a whole piece, and pieces with a rest.
+    constexpr qsizetype kPiece = 1 << 20;
+    for (const qsizetype size : {qsizetype(0), qsizetype(1), kPiece, 2 * kPiece + 7}) {
+        QByteArray content(size, Qt::Uninitialized);
+        std::mt19937 bytes(static_cast<unsigned>(size));
+        std::ranges::generate(content, [&] { return static_cast<char>(bytes()); });
+        const QString source = WriteHomeFile(u"原件.zvp"_s, content);
+        const QString target = HomePath(u"备份/副本.zvp"_s);
+        CopyFileSafely(source, target);
+        EXPECT_EQ(ReadFile(target), content) << size;
+    }
+
+    const QString source = WriteHomeFile(u"原件.zvp"_s, QByteArray(kPiece + 3, 'a'));
+    const QString target = WriteHomeFile(u"副本.zvp"_s, "old");
+    for (const QByteArray& misread :
+         {QByteArray(kPiece + 3, 'b'), QByteArray(kPiece + 2, 'a'), QByteArray(kPiece + 4, 'a')}) {
+        const ReplaceObserver disk([&](ReplaceStep step, const QString&, const QString& sibling) {
+            if (step == ReplaceStep::Verify)
+                WriteScratchFile(sibling, misread);
+        });
+        EXPECT_THROW(CopyFileSafely(source, target), FileError);
+        EXPECT_EQ(ReadFile(target), "old");
+    }
+    EXPECT_THROW(CopyFileSafely(HomePath(u"没有的.zvp"_s), target), FileError);
+    EXPECT_EQ(ReadFile(target), "old");
 }
 
 /// The name that a replacement in this process, or in another one on this computer, gives its sibling.

@@ -155,7 +155,7 @@ private:
     friend class TlmOperationManager;
     friend class TlmViewColumn;
 
-    const std::shared_ptr<RecordStore>& Store();
+    const QExplicitlySharedDataPointer<RecordStore>& Store();
     TlmDataRecord& RecordAt(RecordSlot slot) const { return *m_store->RecordAt(slot); }
     RecordList ListOf(const SlotList& list) const;
     RecordRange<> RangeOf(const SlotList& list) const;
@@ -204,7 +204,7 @@ private:
     std::unique_ptr<IlmProvider> m_ownedProvider;
     std::unique_ptr<TlmHistoryList> m_history;
 
-    std::shared_ptr<RecordStore> m_store;
+    QExplicitlySharedDataPointer<RecordStore> m_store;
     std::vector<RecordPtr> m_owned;    // by slot
     std::vector<RecordSlot> m_retired; // removed records, kept until the next save
     SlotList m_records;

@@ -10,10 +10,14 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <limits>
 
 namespace kovalt {
 
 namespace {
+
+// A project holds a record for every resource line, so each byte counts.
+static_assert(sizeof(TlmDataRecord) <= 96);
 
 // A calculation changes a handful of cells in each record that it touches.
 constexpr std::size_t kUsualChangeCount = 8;
@@ -36,6 +40,8 @@ TlmDataRecord::TlmDataRecord(TlmDataSet& dataSet)
     : m_dataSet(&dataSet)
     , m_store(dataSet.Store())
 {
+    // SQLite allows far fewer columns than the count can hold.
+    Q_ASSERT(m_store->FieldCount() <= std::numeric_limits<decltype(m_valueCount)>::max());
     m_valueCount = m_store->FieldCount();
     const std::size_t flagCells = (m_valueCount + sizeof(CellBits) - 1) / sizeof(CellBits);
     m_cells = std::make_unique<CellBits[]>(m_valueCount + flagCells);
@@ -154,15 +160,16 @@ void TlmDataRecord::Overwrite(int index, CellContent content)
 {
     if (!(Flags()[index] & kModified)) {
         if (!m_isNew) {
-            m_oldValues.reserve(kUsualChangeCount);
-            m_oldValues.push_back({m_cells[index], index, Content(index).isNull});
+            std::vector<KeptCell>& oldValues = Kept().oldValues;
+            oldValues.reserve(kUsualChangeCount);
+            oldValues.push_back({m_cells[index], index, Content(index).isNull});
         }
         SetFlag(index, kModified, true);
     }
     Put(index, content);
     m_modified = true;
-    m_pendingIndexes |=
-        std::exchange(m_reindexAll, false) ? TlmIndexList::kAllIndexes : m_store->Field(index).m_indexes;
+    m_pendingIndexes |= m_reindexAll ? TlmIndexList::kAllIndexes : m_store->Field(index).m_indexes;
+    m_reindexAll = false;
 }
 
 void TlmDataRecord::Publish(int index)
@@ -198,17 +205,32 @@ std::vector<int> TlmDataRecord::ChangedValues() const
     return changed;
 }
 
+void TlmDataRecord::ReleaseKeptIfEmpty()
+{
+    if (m_kept && m_kept->IsEmpty())
+        m_kept.reset();
+}
+
+std::span<const TlmDataRecord::KeptCell> TlmDataRecord::OldValues() const
+{
+    return m_kept ? std::span<const KeptCell>(m_kept->oldValues) : std::span<const KeptCell>();
+}
+
 CellContent TlmDataRecord::OldContent(int index) const
 {
-    const auto kept = std::ranges::find(m_oldValues, index, &KeptCell::index);
-    return kept != m_oldValues.end() ? kept->Content() : Content(index);
+    const std::span<const KeptCell> oldValues = OldValues();
+    const auto kept = std::ranges::find(oldValues, index, &KeptCell::index);
+    return kept != oldValues.end() ? kept->Content() : Content(index);
 }
 
 void TlmDataRecord::ClearChanges()
 {
     for (std::uint8_t& flags : std::span(Flags(), m_valueCount))
         flags &= ~kModified;
-    m_oldValues = std::vector<KeptCell>();
+    if (m_kept) {
+        m_kept->oldValues = std::vector<KeptCell>();
+        ReleaseKeptIfEmpty();
+    }
     m_isNew = false;
     m_modified = false;
 }
@@ -217,7 +239,7 @@ void TlmDataRecord::ClearChanges()
 void TlmDataRecord::ForgetChangesIfRestored()
 {
     const auto isRestored = [this](const KeptCell& kept) { return Content(kept.index) == kept.Content(); };
-    if (m_isNew || !std::ranges::all_of(m_oldValues, isRestored))
+    if (m_isNew || !std::ranges::all_of(OldValues(), isRestored))
         return;
     ClearChanges();
     if (m_dataSet)
@@ -279,21 +301,24 @@ void TlmDataRecord::KeepForCancel(int index)
     // Cancelling a record that is being added removes it, values and all.
     if (!IsUpdating() || m_inserting || (Flags()[index] & kInSnapshot))
         return;
-    if (m_snapshot.capacity() == 0)
-        m_snapshot.swap(m_dataSet->m_spareSnapshot);
-    m_snapshot.push_back({m_cells[index], index, Content(index).isNull});
+    std::vector<KeptCell>& snapshot = Kept().snapshot;
+    if (snapshot.capacity() == 0)
+        snapshot.swap(m_dataSet->m_spareSnapshot);
+    snapshot.push_back({m_cells[index], index, Content(index).isNull});
     SetFlag(index, kInSnapshot, true);
 }
 
 void TlmDataRecord::DropSnapshot()
 {
-    if (m_snapshot.empty())
+    if (!m_kept || m_kept->snapshot.empty())
         return;
-    for (const KeptCell& kept : m_snapshot)
+    std::vector<KeptCell>& snapshot = m_kept->snapshot;
+    for (const KeptCell& kept : snapshot)
         SetFlag(kept.index, kInSnapshot, false);
-    m_snapshot.clear();
+    snapshot.clear();
     if (m_dataSet)
-        m_dataSet->m_spareSnapshot = std::exchange(m_snapshot, {});
+        m_dataSet->m_spareSnapshot = std::exchange(snapshot, {});
+    ReleaseKeptIfEmpty();
 }
 
 void TlmDataRecord::CloseEdit()
@@ -331,9 +356,12 @@ void TlmDataRecord::FinishEdit()
 void TlmDataRecord::CancelNow()
 {
     const RecordPtr keep(this);
-    const bool wasInserting = std::exchange(m_inserting, false);
-    for (const KeptCell& kept : m_snapshot)
-        Put(kept.index, kept.Content());
+    const bool wasInserting = m_inserting;
+    m_inserting = false;
+    if (m_kept) {
+        for (const KeptCell& kept : m_kept->snapshot)
+            Put(kept.index, kept.Content());
+    }
     CloseEdit();
     if (!m_dataSet)
         return;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <concepts>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -66,7 +67,9 @@ public:
     [[gnu::always_inline]] void Prefetch() const
     {
         constexpr int kCellsPerCacheLine = 8;
-        for (int index = 0; index < std::min(m_valueCount, 3 * kCellsPerCacheLine); index += kCellsPerCacheLine)
+        constexpr int kLeadingCells = 3 * kCellsPerCacheLine;
+        // A fixed bound lets the loop unroll.
+        for (int index = 0; index < kLeadingCells && index < m_valueCount; index += kCellsPerCacheLine)
             __builtin_prefetch(&m_cells[index]);
         __builtin_prefetch(Flags());
     }
@@ -184,29 +187,48 @@ private:
     void ForgetChangesIfRestored();
     void MarkUnstored();
 
-    int m_references = 0;
-    int m_valueCount = 0;
+    /// Most records are never changed, so what a change keeps lives apart until one is made.
+    struct KeptCells
+    {
+        std::vector<KeptCell> oldValues; // as of the last save
+        std::vector<KeptCell> snapshot;  // as of the start of the edit
+
+        bool IsEmpty() const { return oldValues.empty() && snapshot.empty(); }
+    };
+
+    KeptCells& Kept()
+    {
+        if (!m_kept)
+            m_kept = std::make_unique<KeptCells>();
+        return *m_kept;
+    }
+    void ReleaseKeptIfEmpty();
+    std::span<const KeptCell> OldValues() const;
+
+    // A project holds some hundred thousand records, so their members are packed, the small ones last, where a
+    // subclass can use what is left of the last eight bytes.
     std::unique_ptr<CellBits[]> m_cells; // the values, then a byte of flags for each
     TlmDataSet* m_dataSet;
-    RecordSlot m_slot = 0;
-    bool m_inDataSet = false;
-    bool m_isNew = false;
-    bool m_modified = false;
-    bool m_inEvent = false;
-    bool m_inserting = false;
-    bool m_cancelled = false;
-    bool m_reindexAll = false;
-    bool m_adding = false;    // inside its add events, whose writes belong to the addition
-    bool m_discarded = false; // gone for good: the history passes over its entries
-    int m_updateCount = 0;
     std::uint64_t m_pendingIndexes = 0;
     std::int64_t m_order = 0; // ascends with the position
-    std::shared_ptr<RecordStore> m_store;
-    std::vector<KeptCell> m_oldValues; // as of the last save
-    std::vector<KeptCell> m_snapshot;  // as of the start of the edit
+    QExplicitlySharedDataPointer<RecordStore> m_store;
+    std::unique_ptr<KeptCells> m_kept;
     std::int64_t m_rowId = 0;
     void* m_data = nullptr;
     TlmIDTreeNode* m_treeNode = nullptr;
+    int m_references = 0;
+    RecordSlot m_slot = 0;
+    int m_updateCount = 0;
+    std::uint16_t m_valueCount = 0;
+    bool m_inDataSet : 1 = false;
+    bool m_isNew : 1 = false;
+    bool m_modified : 1 = false;
+    bool m_inEvent : 1 = false;
+    bool m_inserting : 1 = false;
+    bool m_cancelled : 1 = false;
+    bool m_reindexAll : 1 = false;
+    bool m_adding : 1 = false;    // inside its add events, whose writes belong to the addition
+    bool m_discarded : 1 = false; // gone for good: the history passes over its entries
 };
 
 /// Shared ownership of a record.

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include <sys/file.h>
@@ -59,17 +60,79 @@ QString SystemReason(int code)
 }
 
 // Failures are reported under the name that the user knows.
-void WriteBytes(const QString& path, QByteArrayView content, const QString& shownPath)
+void WriteAll(const Descriptor& file, QByteArrayView content, const QString& shownPath)
 {
-    const Descriptor file(path, O_WRONLY | O_CREAT | O_TRUNC);
-    if (!file.IsOpen())
-        ThrowCannotWrite(shownPath, errno);
     while (!content.isEmpty()) {
         const ssize_t written = ::write(file.Number(), content.data(), content.size());
         if (written >= 0)
             content = content.sliced(written);
         else if (errno != EINTR)
             ThrowCannotWrite(shownPath, errno);
+    }
+}
+
+void WriteBytes(const QString& path, QByteArrayView content, const QString& shownPath)
+{
+    const Descriptor file(path, O_WRONLY | O_CREAT | O_TRUNC);
+    if (!file.IsOpen())
+        ThrowCannotWrite(shownPath, errno);
+    WriteAll(file, content, shownPath);
+}
+
+// Fills the buffer unless the file ends first; gives how much it read.
+qsizetype ReadPiece(const Descriptor& file, QByteArray& buffer, const QString& path)
+{
+    qsizetype size = 0;
+    while (size < buffer.size()) {
+        const ssize_t count = ::read(file.Number(), buffer.data() + size, buffer.size() - size);
+        if (count == 0)
+            break;
+        if (count > 0)
+            size += count;
+        else if (errno != EINTR)
+            ThrowCannotRead(path, errno);
+    }
+    return size;
+}
+
+// A copy goes a piece at a time, so that copying a large project does not hold it in memory.
+constexpr qsizetype kCopyPiece = 1 << 20;
+
+// A file opened for reading, or an error under its name.
+class FileToRead : public Descriptor
+{
+public:
+    explicit FileToRead(const QString& path)
+        : Descriptor(NormalizePath(path), O_RDONLY)
+    {
+        if (!IsOpen())
+            ThrowCannotRead(path, errno);
+    }
+};
+
+void CopyInPieces(const QString& source, const QString& sibling, const QString& target)
+{
+    const FileToRead from(source);
+    const Descriptor to(sibling, O_WRONLY | O_CREAT | O_TRUNC);
+    if (!to.IsOpen())
+        ThrowCannotWrite(target, errno);
+    QByteArray piece(kCopyPiece, Qt::Uninitialized);
+    while (const qsizetype size = ReadPiece(from, piece, source))
+        WriteAll(to, QByteArrayView(piece).first(size), target);
+}
+
+bool HoldSameBytes(const QString& source, const QString& copy)
+{
+    const FileToRead original(source);
+    const FileToRead written(copy);
+    QByteArray expected(kCopyPiece, Qt::Uninitialized);
+    QByteArray found(kCopyPiece, Qt::Uninitialized);
+    for (;;) {
+        const qsizetype size = ReadPiece(original, expected, source);
+        if (ReadPiece(written, found, copy) != size || std::memcmp(expected.constData(), found.constData(), size) != 0)
+            return false;
+        if (size < kCopyPiece)
+            return true;
     }
 }
 
@@ -261,7 +324,9 @@ void ReplaceFile(const QString& path, QByteArrayView content, const FileVerifier
 
 void CopyFileSafely(const QString& source, const QString& target)
 {
-    ReplaceFile(target, ReadFile(source));
+    ReplaceFileWith(
+        target, [&](const QString& sibling) { CopyInPieces(source, sibling, target); },
+        [&](const QString& sibling) { return HoldSameBytes(source, sibling); });
 }
 
 ReplaceObserver::ReplaceObserver(Function function)

@@ -10,10 +10,10 @@
 
 namespace kovalt {
 
-const std::shared_ptr<RecordStore>& TlmDataSet::Store()
+const QExplicitlySharedDataPointer<RecordStore>& TlmDataSet::Store()
 {
     if (!m_store)
-        m_store = std::make_shared<RecordStore>(m_fields.m_fields);
+        m_store = QExplicitlySharedDataPointer(new RecordStore(m_fields.m_fields));
     return m_store;
 }
 

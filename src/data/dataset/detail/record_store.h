@@ -2,6 +2,8 @@
 
 #include "data/dataset/detail/cell.h"
 
+#include <QSharedData>
+
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -15,7 +17,7 @@ using RecordSlot = std::uint32_t;
 
 /// What the records of one opening of a dataset share: the field definitions and one copy of each text.
 /// It lives as long as any of them.
-class RecordStore
+class RecordStore : public QSharedData
 {
 public:
     explicit RecordStore(std::vector<std::shared_ptr<TlmField>> fields);

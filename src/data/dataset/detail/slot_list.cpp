@@ -79,6 +79,9 @@ bool SlotList::Remove(RecordSlot slot)
 void SlotList::Assign(std::span<const RecordSlot> content)
 {
     Clear();
+    // Sized once: growing it slot by slot would leave up to half of it unused, in every index of every table.
+    if (const auto last = std::ranges::max_element(content); last != content.end() && *last >= m_runOf.size())
+        m_runOf.resize(*last + 1, kNoRun);
     // Runs start with room to spare, or the first insertion into each would split it.
     constexpr std::size_t kLength = kRunCapacity * 3 / 4;
     for (std::size_t start = 0; start < content.size(); start += kLength)
