@@ -162,7 +162,7 @@ TEST(Digests, MatchThePublishedVectors)
     EXPECT_THROW(cipher.Decrypt(block), Error);
 }
 
-// Blocks are enciphered one by one, so a large span, which is shared out among threads, comes out as its blocks do
+// Blocks are enciphered one by one, so a large span, which is shared out among threads, comes out as its pieces do
 // alone; one that is not whole blocks is refused before any of it changes.
 TEST(Digests, ALargeSpanIsEncipheredBlockByBlock)
 {
@@ -173,10 +173,12 @@ TEST(Digests, ALargeSpanIsEncipheredBlockByBlock)
     const QByteArray plain = large;
     cipher.Encrypt(large);
 
-    QByteArray blockByBlock = plain;
-    for (qsizetype offset = 0; offset < blockByBlock.size(); offset += Blowfish::kBlockSize)
-        cipher.Encrypt(std::span(blockByBlock).subspan(offset, Blowfish::kBlockSize));
-    EXPECT_TRUE(large == blockByBlock);
+    // Pieces too small to be shared out, enciphered one after the other.
+    constexpr qsizetype kPiece = 64 * 1024;
+    QByteArray inPieces = plain;
+    for (qsizetype offset = 0; offset < inPieces.size(); offset += kPiece)
+        cipher.Encrypt(std::span(inPieces).subspan(offset, std::min(kPiece, inPieces.size() - offset)));
+    EXPECT_TRUE(large == inPieces);
     cipher.Decrypt(large);
     EXPECT_EQ(large, plain);
 

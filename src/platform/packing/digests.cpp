@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -37,15 +38,20 @@ void ShareOut(std::span<char> data, const std::function<void(std::span<char>)>& 
 {
     constexpr std::size_t kSmallestShare = 1 << 20;
     constexpr std::size_t kMostThreads = 4;
-    BlocksOf(data);
+    BlocksOf(data); // a length that is not whole blocks is refused before any share changes
     const std::size_t threads = std::clamp<std::size_t>(
         std::min<std::size_t>(data.size() / kSmallestShare, std::thread::hardware_concurrency()), 1, kMostThreads);
     const std::size_t blocks = data.size() / Blowfish::kBlockSize;
     const std::size_t share = (blocks + threads - 1) / threads * Blowfish::kBlockSize;
     std::vector<std::jthread> helpers;
-    for (std::size_t start = 0; start + share < data.size(); start += share)
-        helpers.emplace_back(work, data.subspan(start, share));
-    work(data.subspan(helpers.size() * share));
+    std::size_t start = 0;
+    try {
+        for (; start + share < data.size(); start += share)
+            helpers.emplace_back(work, data.subspan(start, share));
+    } catch (const std::system_error&) {
+        // The system gives no further thread: the rest is done here.
+    }
+    work(data.subspan(start));
 }
 
 } // namespace
