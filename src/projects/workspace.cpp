@@ -213,7 +213,8 @@ TKvProject* Workspace::OpenProject(const QString& path, int buildProjectId, Pres
 
 TKvProject* Workspace::Load(TKvProjBaseData& file, int buildProjectId, OpenMode mode)
 {
-    if (file.OpenFile(buildProjectId)) {
+    // The file's integrity is checked while its tables load, on a connection of its own.
+    if (file.OpenFile(buildProjectId, TKvProjBaseData::Registration::InCatalogue, OpeningCheck::Alongside)) {
         const QString title = file.GetProjectName();
         try {
             return &file.OpenProject(mode);

@@ -162,5 +162,30 @@ TEST(Digests, MatchThePublishedVectors)
     EXPECT_THROW(cipher.Decrypt(block), Error);
 }
 
+// Blocks are enciphered one by one, so a large span, which is shared out among threads, comes out as its pieces do
+// alone; one that is not whole blocks is refused before any of it changes.
+TEST(Digests, ALargeSpanIsEncipheredBlockByBlock)
+{
+    const Blowfish cipher(QByteArrayView("a key of sixteen"));
+    QByteArray large(5 * 1024 * 1024 + 3 * Blowfish::kBlockSize, Qt::Uninitialized);
+    for (qsizetype index = 0; index < large.size(); ++index)
+        large[index] = static_cast<char>(index * 7 / 3);
+    const QByteArray plain = large;
+    cipher.Encrypt(large);
+
+    // Pieces too small to be shared out, enciphered one after the other.
+    constexpr qsizetype kPiece = 64 * 1024;
+    QByteArray inPieces = plain;
+    for (qsizetype offset = 0; offset < inPieces.size(); offset += kPiece)
+        cipher.Encrypt(std::span(inPieces).subspan(offset, std::min(kPiece, inPieces.size() - offset)));
+    EXPECT_TRUE(large == inPieces);
+    cipher.Decrypt(large);
+    EXPECT_EQ(large, plain);
+
+    QByteArray ragged = plain.first(plain.size() - 1);
+    EXPECT_THROW(cipher.Decrypt(ragged), Error);
+    EXPECT_EQ(ragged, plain.first(plain.size() - 1));
+}
+
 } // namespace
 } // namespace kovalt

@@ -169,5 +169,31 @@ TEST_F(DamagedExample, AnIndexLackingARowIsRebuiltAndTheProjectAsksToBeSaved)
     EXPECT_TRUE(PassesTheFullCheck(saved));
 }
 
+// The check runs while the tables load; the question that loading asks comes after the damage is told, as it would
+// with the check first, and only once.
+TEST_F(BillsInARing, WithADamagedIndexAreAskedAboutAfterTheRepair)
+{
+    const QByteArray key = GetArchiveKey(ArchiveKey::Project);
+    QByteArray damaged;
+    {
+        TKvProjectFileArchiver file;
+        ASSERT_TRUE(file.SetFileName(Section()) && file.OpenFile());
+        damaged = WithIndexLackingARow(file.GetConnection());
+        ASSERT_TRUE(file.Close());
+    }
+    const QByteArray header = ReadFile(Section()).first(TKvFileHeader::kSize);
+    ReplaceFile(Section(), header + PackBody(kDatabaseEntryName, damaged, key));
+
+    Workspace workspace;
+    ExpectWarning(u"的索引已损坏，现已重建"_s);
+    ExpectQuestion(u"101 通则\n102 工程管理\n"_s, Answer::Ok);
+    TKvProject* project = workspace.OpenProject(Section());
+    ASSERT_TRUE(project);
+    VerifyPrompts();
+    EXPECT_TRUE(project->IsModified());
+    EXPECT_EQ(project->GetConnection().QueryValue(u"SELECT COUNT(*) FROM Probe").ToInt64(), 2);
+    ASSERT_TRUE(workspace.Save(*project));
+}
+
 } // namespace
 } // namespace kovalt

@@ -70,6 +70,7 @@ bool TKvMDBArchiver::Close()
 {
     if (!IsOpen())
         return false;
+    DropCheckAlongside();
     m_connection.reset();
     return TKvFileArchiver::Close();
 }
@@ -86,8 +87,14 @@ bool TKvMDBArchiver::ConnectDatabase()
         // Files go to other parties, so deleted prices must not linger in free pages.
         connection->ExecuteScript(u"PRAGMA secure_delete = ON");
         m_check = CheckOnOpening(WorkingFile());
-        RepairDamage(*connection);
-        CompactIfWorthwhile(*connection);
+        m_hasRebuiltIndexes = false;
+        // Compacting would wait for the check, and must not rewrite a damaged database.
+        if (m_openingCheck == OpeningCheck::Alongside && !HasMuchFreeSpace(*connection)) {
+            StartCheckAlongside();
+        } else {
+            RepairDamage(*connection);
+            CompactIfWorthwhile(*connection);
+        }
         m_connection = std::move(connection);
         return true;
     } catch (const Error& error) {
@@ -99,7 +106,6 @@ bool TKvMDBArchiver::ConnectDatabase()
 
 void TKvMDBArchiver::RepairDamage(SqlDatabase& database)
 {
-    m_hasRebuiltIndexes = false;
     if (database.IsIntact(m_check))
         return;
     // Whatever the size, the damage must not be saved onward: every save checks as thoroughly from now on.
@@ -116,8 +122,44 @@ void TKvMDBArchiver::RepairDamage(SqlDatabase& database)
         ShowWarningMessage(u"文件[%1]已损坏，无法修复，修改将不能保存。"_s.arg(FileName()));
 }
 
+// Only reads: the opener's connection can go on reading, and one that writes waits for the check to end.
+void TKvMDBArchiver::StartCheckAlongside()
+{
+    m_verdict = std::async(std::launch::async, [path = WorkingFile(), check = m_check] {
+        SqlDatabase database(path, SqlDatabase::Mode::ReadOnly);
+        return database.IsIntact(check);
+    });
+    m_verdictFirst.emplace([this] { AwaitOpeningCheck(); });
+}
+
+void TKvMDBArchiver::AwaitOpeningCheck()
+{
+    if (m_verdict.valid()) {
+        m_verdictFirst.reset();
+        try {
+            m_damagedAlongside = !m_verdict.get();
+        } catch (const Error& error) {
+            // Checked first, the file tells what is wrong with it.
+            LogError(error.Message());
+            m_damagedAlongside = true;
+        }
+    }
+    if (m_damagedAlongside)
+        throw DamageFoundOnOpening();
+}
+
+void TKvMDBArchiver::DropCheckAlongside()
+{
+    m_verdictFirst.reset();
+    if (m_verdict.valid())
+        m_verdict.wait();
+    m_verdict = {};
+    m_damagedAlongside = false;
+}
+
 bool TKvMDBArchiver::BeforeSave()
 {
+    AwaitOpeningCheck();
     if (!CheckConnected())
         return false;
     // A working file that was emptied or damaged must not take the place of the last good save.

@@ -44,13 +44,13 @@ TKvFileProvider::~TKvFileProvider()
     g_pool = m_previous;
 }
 
-int TKvFileProvider::OpenFile(const QString& fileName, WhenInUse whenInUse)
+int TKvFileProvider::OpenFile(const QString& fileName, WhenInUse whenInUse, OpeningCheck check)
 {
     TKvConnection* entry = FindByFileName(fileName);
     if (entry)
         ++entry->m_references;
     else
-        entry = AddEntry(fileName, whenInUse);
+        entry = AddEntry(fileName, whenInUse, check);
     return entry ? entry->m_handle : kNoFileHandle;
 }
 
@@ -69,7 +69,8 @@ int TKvFileProvider::NewFile()
 }
 
 // A template is never written, and so needs no mark.
-TKvConnection* TKvFileProvider::AddEntry(const QString& fileName, std::optional<WhenInUse> whenInUse)
+TKvConnection* TKvFileProvider::AddEntry(const QString& fileName, std::optional<WhenInUse> whenInUse,
+                                         OpeningCheck check)
 {
     auto entry = std::make_unique<TKvConnection>();
     if (whenInUse) {
@@ -81,6 +82,7 @@ TKvConnection* TKvFileProvider::AddEntry(const QString& fileName, std::optional<
     try {
         // The backup copy beside the file is the other program's.
         const auto backup = entry->IsReadOnly() ? BackupCopy::None : BackupCopy::Make;
+        entry->m_archiver.SetOpeningCheck(check);
         if (!entry->m_archiver.SetFileName(fileName) || !entry->m_archiver.OpenFile(CheckNotes::Yes, backup))
             return nullptr;
     } catch (const std::exception& exception) {

@@ -48,7 +48,8 @@ public:
 
     // Both give kNoFileHandle after telling the user why. OpenFile throws Abort when the user chose not to open a
     // file that is in use.
-    int OpenFile(const QString& fileName, WhenInUse whenInUse = WhenInUse::Ask);
+    int OpenFile(const QString& fileName, WhenInUse whenInUse = WhenInUse::Ask,
+                 OpeningCheck check = OpeningCheck::First);
     int NewFile();
     void SetTemplateFile(const QString& fileName) { m_templateFile = fileName; }
 
@@ -66,7 +67,8 @@ public:
     bool SaveFileAs(int handle, const QString& fileName);
 
 private:
-    TKvConnection* AddEntry(const QString& fileName, std::optional<WhenInUse> whenInUse);
+    TKvConnection* AddEntry(const QString& fileName, std::optional<WhenInUse> whenInUse,
+                            OpeningCheck check = OpeningCheck::First);
 
     TKvFileProvider* m_previous;
     std::vector<std::unique_ptr<TKvConnection>> m_entries;

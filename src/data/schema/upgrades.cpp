@@ -50,10 +50,13 @@ void DeleteOrphans(SqlDatabase& database, ColumnRef link, QStringView ownerTable
     if (!HasColumns(database, {link, {ownerTable, u"ID"}}))
         return;
     // Each owner is looked up once, not once for each of its rows.
-    database.Execute(
-        u"DELETE FROM %1 WHERE %4 AND (%2 IS NULL OR %2 IN (SELECT Owner FROM (SELECT DISTINCT %2 AS Owner "
+    const QString orphans =
+        u"FROM %1 WHERE %4 AND (%2 IS NULL OR %2 IN (SELECT Owner FROM (SELECT DISTINCT %2 AS Owner "
         u"FROM %1) WHERE NOT EXISTS (SELECT 1 FROM %3 WHERE %3.ID = Owner)))"_s.arg(link.table, link.column, ownerTable,
-                                                                                    condition));
+                                                                                    condition);
+    // Most files have none, and a look writes nothing, so it need not wait for others who read the file.
+    if (database.QueryValue(u"SELECT EXISTS (SELECT 1 "_s + orphans + u")"_s).ToBool())
+        database.Execute(u"DELETE "_s + orphans);
 }
 
 void RepairProject(SqlDatabase& database, const Versions& versions)
@@ -135,6 +138,8 @@ bool UpgradeProjectFile(TKvMDBArchiver& file)
     SetUpForFile(updater, file, ProjectSchema());
     if (!updater.NeedsUpgrade())
         return true;
+    // A damaged file is upgraded once it is repaired.
+    file.AwaitOpeningCheck();
 
     const QString progressText = u"正在升级文件"_s;
     StepMainStatusProgress(1, progressText);

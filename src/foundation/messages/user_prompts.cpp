@@ -33,6 +33,7 @@ public:
 };
 
 UserPrompts* promptsInForce = nullptr;
+PromptGate* closedGate = nullptr;
 
 } // namespace
 
@@ -45,6 +46,11 @@ Answer DecliningAnswer(Buttons buttons)
 
 UserPrompts& CurrentPrompts()
 {
+    // Each gate opens once, the latest first; the work may close further gates or throw.
+    while (PromptGate* gate = closedGate) {
+        closedGate = gate->m_previous;
+        std::exchange(gate->m_work, {})();
+    }
     static UnattendedPrompts unattended;
     return promptsInForce ? *promptsInForce : unattended;
 }
@@ -57,6 +63,22 @@ UserPromptsScope::UserPromptsScope(UserPrompts& prompts)
 UserPromptsScope::~UserPromptsScope()
 {
     promptsInForce = m_previous;
+}
+
+PromptGate::PromptGate(std::function<void()> work)
+    : m_work(std::move(work))
+    , m_previous(std::exchange(closedGate, this))
+{
+}
+
+PromptGate::~PromptGate()
+{
+    for (PromptGate** link = &closedGate; *link; link = &(*link)->m_previous) {
+        if (*link == this) {
+            *link = m_previous;
+            break;
+        }
+    }
 }
 
 } // namespace kovalt

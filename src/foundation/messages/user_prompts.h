@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace kovalt {
@@ -86,6 +87,22 @@ public:
 
 private:
     UserPrompts* m_previous;
+};
+
+/// Holds back the next prompt until some work is done, such as a check whose verdict decides whether what is being
+/// opened may be shown at all. The work runs once, before that prompt reaches the user, and may throw to stop it.
+class PromptGate
+{
+public:
+    explicit PromptGate(std::function<void()> work);
+    ~PromptGate();
+    Q_DISABLE_COPY_MOVE(PromptGate)
+
+private:
+    friend UserPrompts& CurrentPrompts();
+
+    std::function<void()> m_work;
+    PromptGate* m_previous;
 };
 
 } // namespace kovalt

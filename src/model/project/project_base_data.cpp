@@ -68,19 +68,44 @@ void TKvProjBaseData::SetNewFileSetup(const NewFileSetup& setup)
     m_setup = setup;
 }
 
-bool TKvProjBaseData::OpenFile(int buildProjectId, Registration registration)
+bool TKvProjBaseData::OpenFile(int buildProjectId, Registration registration, OpeningCheck check)
 {
     if (m_isOpen)
         return true;
     m_registration = registration;
+    m_requestedBuildProjectId = buildProjectId;
+    m_reopened = false;
     try {
-        if (m_isNew ? CreateNewFile() : OpenArchive()) {
+        return OpenFileOnce(buildProjectId, check);
+    } catch (const DamageFoundOnOpening&) {
+        return ReopenCheckingFirst();
+    }
+}
+
+bool TKvProjBaseData::ReopenCheckingFirst()
+{
+    // Nothing of the first attempt is told: the summary is read when the file closes after its second.
+    const bool rereadSummary = m_rereadSummary;
+    m_isOpen = false;
+    CloseFile();
+    m_rereadSummary = rereadSummary;
+    // A file that another user still held keeps its verdict, and is not opened again and again.
+    return !std::exchange(m_reopened, true) && OpenFileOnce(m_requestedBuildProjectId, OpeningCheck::First);
+}
+
+bool TKvProjBaseData::OpenFileOnce(int buildProjectId, OpeningCheck check)
+{
+    try {
+        if (m_isNew ? CreateNewFile() : OpenArchive(check)) {
             LoadFile();
             JoinCatalogue(buildProjectId);
             m_isOpen = true;
         }
     } catch (const Abort&) {
         // The user chose not to open it.
+    } catch (const DamageFoundOnOpening&) {
+        CloseFile();
+        throw;
     } catch (const std::exception& error) {
         LogError(MessageOf(error));
         ShowWarningMessage(u"打开文件失败，请检查该文件是否是有效的Kovalt项目文件！"_s);
@@ -106,9 +131,10 @@ bool TKvProjBaseData::CreateNewFile()
     return true;
 }
 
-bool TKvProjBaseData::OpenArchive()
+bool TKvProjBaseData::OpenArchive(OpeningCheck check)
 {
-    m_fileHandle = GetFileProvider().OpenFile(m_fileName, m_backgroundOpen ? WhenInUse::OpenReadOnly : WhenInUse::Ask);
+    m_fileHandle =
+        GetFileProvider().OpenFile(m_fileName, m_backgroundOpen ? WhenInUse::OpenReadOnly : WhenInUse::Ask, check);
     if (m_fileHandle == kNoFileHandle) {
         ShowWarningMessage(u"打开文件错误！"_s);
         return false;
@@ -220,6 +246,11 @@ TKvProject& TKvProjBaseData::OpenProject(OpenMode mode)
         m_project->InitializeData();
         m_project->OpenData(mode);
         m_project->UpgradeProjectGLJ();
+        Archiver().AwaitOpeningCheck();
+    } catch (const DamageFoundOnOpening&) {
+        if (!ReopenCheckingFirst())
+            throw Abort();
+        return OpenProject(mode);
     } catch (...) {
         CloseFile();
         throw;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/archive/database_archivers.h"
 #include "model/project/project_list.h"
 #include "model/project/project_properties.h"
 #include "model/project/project_type.h"
@@ -47,8 +48,10 @@ public:
     /// Takes effect when a new file is opened.
     void SetNewFileSetup(const NewFileSetup& setup);
 
-    /// Opens the archive, or makes it from the template. Tells the user and returns false when it cannot.
-    bool OpenFile(int buildProjectId, Registration registration = Registration::InCatalogue);
+    /// Opens the archive, or makes it from the template. Tells the user and returns false when it cannot. A file
+    /// checked alongside is checked while OpenProject loads it, which must follow.
+    bool OpenFile(int buildProjectId, Registration registration = Registration::InCatalogue,
+                  OpeningCheck check = OpeningCheck::First);
     /// Builds the project on the open file and loads it. Throws, and then leaves no project behind.
     TKvProject& OpenProject(OpenMode mode);
     void CloseFile();
@@ -137,7 +140,7 @@ signals:
 private:
     void WriteWorkingDatabase(void (TKvProject::*write)());
     bool CreateNewFile();
-    bool OpenArchive();
+    bool OpenArchive(OpeningCheck check);
     void LoadFile();
     void SetUpNewFile();
     void KeepFullTitle(const QString& title);
@@ -148,6 +151,9 @@ private:
     void PropertyChanged(TKvProjProperty::Watched key);
     bool WriteAs(const QString& fileName);
     void RegisterFile();
+    bool OpenFileOnce(int buildProjectId, OpeningCheck check);
+    // After damage found alongside: closes without a word and opens the file again, checking it first.
+    bool ReopenCheckingFirst();
     bool Written();
     enum class RestorePoints { Take, Without };
     bool WriteFile(RestorePoints restorePoints);
@@ -163,6 +169,8 @@ private:
     Registration m_registration = Registration::InCatalogue;
     int m_fileHandle = -1;
     int m_buildProjectId = -1;
+    int m_requestedBuildProjectId = -1;
+    bool m_reopened = false;
     QString m_buildProjectPath;
     QString m_storedFileVersion;
     QString m_storedProgramVersion;

@@ -69,6 +69,8 @@ bool TKvProjBaseData::WriteFile(RestorePoints restorePoints)
 {
     if (m_fileHandle == kNoFileHandle)
         return false;
+    // What is written goes into a database that is known to be sound.
+    Archiver().AwaitOpeningCheck();
     const auto status = ShowSavingStatus();
     SaveData();
     m_hasUnwrittenData = true;

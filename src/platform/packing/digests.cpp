@@ -8,6 +8,9 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <functional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <nettle/blowfish.h>
@@ -29,6 +32,28 @@ std::uint8_t* BlocksOf(std::span<char> data)
     return reinterpret_cast<std::uint8_t*>(data.data());
 }
 
+// Each block is enciphered on its own, so a large span is shared out among a few threads, with the same result. The
+// calling thread takes the last share.
+void ShareOut(std::span<char> data, const std::function<void(std::span<char>)>& work)
+{
+    constexpr std::size_t kSmallestShare = 1 << 20;
+    constexpr std::size_t kMostThreads = 4;
+    BlocksOf(data); // a length that is not whole blocks is refused before any share changes
+    const std::size_t threads = std::clamp<std::size_t>(
+        std::min<std::size_t>(data.size() / kSmallestShare, std::thread::hardware_concurrency()), 1, kMostThreads);
+    const std::size_t blocks = data.size() / Blowfish::kBlockSize;
+    const std::size_t share = (blocks + threads - 1) / threads * Blowfish::kBlockSize;
+    std::vector<std::jthread> helpers;
+    std::size_t start = 0;
+    try {
+        for (; start + share < data.size(); start += share)
+            helpers.emplace_back(work, data.subspan(start, share));
+    } catch (const std::system_error&) {
+        // The system gives no further thread: the rest is done here.
+    }
+    work(data.subspan(start));
+}
+
 } // namespace
 
 Blowfish::Blowfish(QByteArrayView key)
@@ -44,14 +69,18 @@ Blowfish::~Blowfish() = default;
 
 void Blowfish::Encrypt(std::span<char> data) const
 {
-    std::uint8_t* blocks = BlocksOf(data);
-    blowfish_encrypt(m_context.get(), data.size(), blocks, blocks);
+    ShareOut(data, [this](std::span<char> share) {
+        std::uint8_t* blocks = BlocksOf(share);
+        blowfish_encrypt(m_context.get(), share.size(), blocks, blocks);
+    });
 }
 
 void Blowfish::Decrypt(std::span<char> data) const
 {
-    std::uint8_t* blocks = BlocksOf(data);
-    blowfish_decrypt(m_context.get(), data.size(), blocks, blocks);
+    ShareOut(data, [this](std::span<char> share) {
+        std::uint8_t* blocks = BlocksOf(share);
+        blowfish_decrypt(m_context.get(), share.size(), blocks, blocks);
+    });
 }
 
 QByteArray Pbkdf2(QByteArrayView password, QByteArrayView salt, int iterations, int length)

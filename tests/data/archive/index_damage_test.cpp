@@ -3,6 +3,7 @@
 #include "data/archive/archive_body.h"
 #include "data/archive/archive_keys.h"
 #include "foundation/files/file_names.h"
+#include "foundation/messages/message_boxes.h"
 
 namespace kovalt {
 namespace {
@@ -76,6 +77,51 @@ TEST_F(DamagedIndex, IsFoundOnOpeningRebuiltAndNotSavedOnward)
 
     EXPECT_TRUE(PassesTheFullCheck(StoredDatabase(path)));
     EXPECT_EQ(StoredBillName(path), u"old"_s); // and without a message
+}
+
+TEST_F(DamagedIndex, FoundAlongsideOpeningStopsTheNextPromptAndTheHandOver)
+{
+    const QString path = MakeProject();
+    StoreDatabase(path, IndexLackingARow(path));
+
+    TKvProjectFileArchiver file;
+    file.SetOpeningCheck(OpeningCheck::Alongside);
+    ASSERT_TRUE(Open(file, path)); // and without a word
+    EXPECT_THROW(ShowWarningMessage(u"any prompt"_s), DamageFoundOnOpening);
+    VerifyPrompts();
+    EXPECT_THROW(file.AwaitOpeningCheck(), DamageFoundOnOpening); // until the file is closed
+    EXPECT_FALSE(file.HasRebuiltIndexes());
+    ASSERT_TRUE(file.Close());
+}
+
+TEST_F(DamagedIndex, NoneFoundAlongsideOpeningLetsPromptsAndSavesThrough)
+{
+    const QString path = MakeProject();
+    TKvProjectFileArchiver file;
+    file.SetOpeningCheck(OpeningCheck::Alongside);
+    ASSERT_TRUE(Open(file, path));
+    ExpectHint(u"after the check"_s);
+    ShowHintMessage(u"after the check"_s);
+    VerifyPrompts();
+    file.GetConnection().Execute(u"UPDATE Bills SET Name = 'new'");
+    EXPECT_NO_THROW(file.AwaitOpeningCheck());
+    ASSERT_TRUE(file.SaveChecked());
+    ASSERT_TRUE(file.Close());
+    EXPECT_EQ(StoredBillName(path), u"new"_s);
+}
+
+TEST_F(DamagedIndex, FoundAlongsideOpeningAlsoStopsASave)
+{
+    const QString path = MakeProject();
+    StoreDatabase(path, IndexLackingARow(path));
+    const QByteArray stored = ReadFile(path);
+
+    TKvProjectFileArchiver file;
+    file.SetOpeningCheck(OpeningCheck::Alongside);
+    ASSERT_TRUE(Open(file, path));
+    EXPECT_THROW(file.SaveChecked(), DamageFoundOnOpening);
+    ASSERT_TRUE(file.Close());
+    EXPECT_EQ(ReadFile(path), stored);
 }
 
 TEST_F(DamagedIndex, ThatComesAfterOpeningIsNotSaved)
