@@ -16,6 +16,9 @@ namespace kovalt {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+// A working copy is the program's own: the only reader that can hold a write back is the integrity check that runs
+// beside its opening, and that ends, however large the project.
+constexpr int kWorkingBusyTimeoutMs = 120'000;
 
 int OpenFlags(SqlDatabase::Mode mode)
 {
@@ -136,9 +139,11 @@ SqlDatabase::SqlDatabase(const QString& path, Mode mode)
         Open(path.isEmpty() ? u"/"_s : QFileInfo(m_path).absoluteFilePath(), OpenFlags(mode));
         // A working copy is as large as the project: what a report sorts or keeps aside goes to temporary files
         // beyond the cache, so that memory does not grow with the project.
-        if (mode == Mode::Working)
+        if (mode == Mode::Working) {
             ExecuteScript(u"PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; PRAGMA cache_size = -16384; "
                           "PRAGMA temp_store = FILE");
+            sqlite3_busy_timeout(m_connection.get(), kWorkingBusyTimeoutMs);
+        }
         QueryValue(u"SELECT count(*) FROM sqlite_master");
     } catch (const SqlError& error) {
         throw SqlError(u"无法打开“%1”。%2"_s.arg(m_path, error.Message()));
