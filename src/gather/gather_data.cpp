@@ -277,7 +277,6 @@ void TKvProjGatherDM::FillReportDataset()
 
     struct Shared
     {
-        std::vector<QString> texts;
         int serialNo = 0;
         std::pair<double, double> amounts;
         QString strSerialNo;
@@ -288,8 +287,6 @@ void TKvProjGatherDM::FillReportDataset()
     for (int position = 0; position < from.RowCount(); ++position) {
         const TlmDataRecord& source = from.Row(position);
         Shared& values = shared[position];
-        for (const auto& [at, into] : texts)
-            values.texts.push_back(source.GetValue(at).GetAsString());
         values.serialNo = m_preOrder.value(source.GetValue(idColumn).GetAsInteger(), position);
         values.amounts = SplitAmount(from.Text(source, u"Amount"_s));
         if (unitPrices) {
@@ -320,6 +317,10 @@ void TKvProjGatherDM::FillReportDataset()
     const auto end = qScopeGuard([&] { table.EndUpdate(); });
     // The rows are written once and read, never edited: filled like a load, without a change event per value.
     const LoadScope filling(table);
+    // The texts that every section's copy of a row shares are looked up in the table's texts once, for the first
+    // section, and then copied as they are held: the look-ups are what grows fastest with the project.
+    std::vector<const TlmDataRecord*> firstCopies;
+    firstCopies.reserve(from.RowCount());
     for (int i = 0; i < SectionCount(); ++i) {
         ColumnPairs perSection;
         for (const QString& stem : kPerSection)
@@ -339,6 +340,7 @@ void TKvProjGatherDM::FillReportDataset()
         const int amountOne = from.ColumnOf(FieldOf(u"ProjAmountOne", i));
         const int amountTwo = from.ColumnOf(FieldOf(u"ProjAmountTwo", i));
         const QString& name = m_sections[i].name;
+        std::optional<CellContent> nameCell;
         for (int position = 0; position < from.RowCount(); ++position) {
             const TlmDataRecord& source = from.Row(position);
             const Shared& values = shared[position];
@@ -347,8 +349,14 @@ void TKvProjGatherDM::FillReportDataset()
                 for (const auto& [at, into] : *pairs)
                     row.GetValue(into).Assign(source.GetValue(at));
             }
-            for (std::size_t k = 0; k < texts.size(); ++k)
-                row.GetValue(texts[k].second).SetAsString(values.texts[k]);
+            if (i == 0) {
+                for (const auto& [at, into] : texts)
+                    row.GetValue(into).SetAsString(source.GetValue(at).GetAsString());
+                firstCopies.push_back(&row);
+            } else {
+                for (const auto& [at, into] : texts)
+                    row.LoadContent(into, firstCopies[position]->Content(into));
+            }
             // The tender figures are money in the report form.
             for (const auto& [at, into] : conversions)
                 row.GetValue(into).SetAsVariant(source.GetValue(at).GetAsVariant());
@@ -361,7 +369,12 @@ void TKvProjGatherDM::FillReportDataset()
             if (unitPrices)
                 row.GetValue(strSerialNo).SetAsString(values.strSerialNo);
             row.GetValue(projectId).SetAsInteger(i);
-            row.GetValue(projectName).SetAsString(name);
+            if (nameCell) {
+                row.LoadContent(projectName, *nameCell);
+            } else {
+                row.GetValue(projectName).SetAsString(name);
+                nameCell = row.Content(projectName);
+            }
             if (tender)
                 row.GetValue(tenderBaseEcoLine).SetAsString(values.tenderBaseEcoLine);
             row.GetValue(amount1).SetAsFloat(values.amounts.first);

@@ -67,6 +67,53 @@ TEST_F(StandardOne, TheReportHasOneRowPerSection)
     EXPECT_EQ(report.Table().Fields().GetField(2)->FieldName(), "1ProjPrice");
 }
 
+// One item number in two places is priced as one group: 15000 over 4000 is 3.75 a unit, where the two bills alone
+// (3.33 × 3000 and 5.00 × 1000) would give 14990. With names, Latin letters in either case name the same item.
+TEST_F(GatherFixture, StandardOneGroupsTheBillsOfOneItem)
+{
+    struct Case
+    {
+        GatherRule rule;
+        QString secondName;
+        double recomputed;
+    };
+    const Case cases[] = {
+        {GatherRule::ByCode, u"Ac"_s, 15000},
+        {GatherRule::ByCodeAndName, u"aB"_s, 15000},
+        {GatherRule::ByCodeAndName, u"Ac"_s, 14990},
+    };
+    for (int k = 0; k < std::ssize(cases); ++k) {
+        NewProject(ProjectType::Bills, u"第%1标段"_s.arg(k + 1));
+        const TKvBillsItem& group = AddBill({.code = u"202"_s, .name = u"组"_s, .parentId = kChapter200});
+        SetFigures(AddBill({.code = u"202-1"_s, .name = u"Ab"_s, .units = u"m3"_s, .parentId = kChapter200}),
+                   {10000, 3000});
+        SetFigures(AddBill({.code = u"202-1"_s, .name = cases[k].secondName, .units = u"m3"_s, .parentId = group.ID()}),
+                   {5000, 1000});
+    }
+    for (int k = 0; k < std::ssize(cases); ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(Module().GatherStandardOne(BuildProjectID(), AllSections(), false, cases[k].rule));
+        GatherTable& sheet = Module().StandardOne();
+        EXPECT_EQ(sheet.Number(sheet.Row(0), u"2ProjPrice%1"_s.arg(k)), cases[k].recomputed);
+        EXPECT_EQ(sheet.Number(sheet.Row(0), u"Sum2ProjPrice%1"_s.arg(k)), 15000);
+    }
+}
+
+// A leaf without a number counts in chapter 100 only when asked for; alone, its total is its recomputed one.
+TEST_F(GatherFixture, StandardOneCountsUnnumberedItemsInTheFirstChapter)
+{
+    NewProject(ProjectType::Bills, u"A标"_s);
+    SetFigures(AddBill({.code = QString(), .name = u"未编号"_s, .parentId = kChapter200}), {100.5, 0});
+    ASSERT_TRUE(Module().GatherStandardOne(BuildProjectID(), AllSections(), true, GatherRule::ByCode));
+    GatherTable& sheet = Module().StandardOne();
+    EXPECT_EQ(sheet.Number(sheet.Row(0), u"1ProjPrice0"_s), 100);
+    EXPECT_EQ(sheet.Number(sheet.Row(0), u"Sum1ProjPrice0"_s), 101);
+    EXPECT_EQ(sheet.Number(sheet.Row(0), u"2ProjPrice0"_s), 0);
+
+    ASSERT_TRUE(Module().GatherStandardOne(BuildProjectID(), AllSections(), false, GatherRule::ByCode));
+    EXPECT_EQ(sheet.Number(sheet.Row(0), u"Sum1ProjPrice0"_s), 0);
+}
+
 } // namespace
 } // namespace kovalt
 

@@ -1,11 +1,17 @@
 #include "foundation/numbers/rounding.h"
-#include "gather/bills/item_codes.h"
 #include "gather/gather_data.h"
+#include "model/bills/bills_item.h"
+#include "model/bills/bills_tree.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
+#include "platform/number_format.h"
 #include "platform/sqlite.h"
 
 #include <QScopeGuard>
+
+#include <algorithm>
+#include <optional>
+#include <tuple>
 
 namespace kovalt {
 namespace {
@@ -51,34 +57,144 @@ const std::vector<ValueNames>& StandardOneValues()
     return names;
 }
 
-// Items are the leaves under the chapters' bill. A bills project keeps the item number in Code; a file imported from
-// elsewhere may fill B_Code. Each item group's unit price is rounded up from a half before its total is recomputed.
-QString GroupsStatement(bool bills, bool byName, bool withUncoded)
+/// A leaf of the chapters' bill with the number that the sheet groups it by. A bills project keeps the item number
+/// in Code; a file imported from elsewhere may fill B_Code, which then wins.
+struct SheetItem
 {
-    const QString itemCode = ItemCodeExpression(bills);
-    const QString grouping = byName ? u"ItemCode, Name, Units"_s : u"ItemCode"_s;
-    const QString uncoded = withUncoded ? uR"SQL(
-            UNION ALL
-            SELECT '1', SUM(DesignQuantity), SUM(TotalPrice), SUM(TenderTotalPrice)
-            FROM Items WHERE ItemCode = '' HAVING COUNT(*) > 0)SQL"_s
-                                        : QString();
-    return uR"SQL(
-        WITH RECURSIVE Under(ID) AS (
-            SELECT ID FROM Bills WHERE ParentID = ?1
-            UNION SELECT b.ID FROM Bills b JOIN Under u ON b.ParentID = u.ID),
-        Items AS (
-            SELECT b.Name, b.Units, b.Quantity, b.DesignQuantity, b.TotalPrice, b.TenderTotalPrice, %1 AS ItemCode
-            FROM Bills b JOIN Under u ON u.ID = b.ID
-            WHERE NOT EXISTS (SELECT 1 FROM Bills c WHERE c.ParentID = b.ID)),
-        Groups AS (
-            SELECT substr(ItemCode, 1, 1) AS Chapter, SUM(Quantity) AS Q, SUM(TotalPrice) AS T,
-                   SUM(TenderTotalPrice) AS TT
-            FROM Items WHERE substr(ItemCode, 1, 1) BETWEEN '1' AND '9' GROUP BY %2%3)
-        SELECT Chapter, T, TT,
-               ROUND(ROUND(COALESCE(T, 0) / QQ + 0.0000001, 2) * QQ, 0),
-               ROUND(ROUND(COALESCE(TT, 0) / QQ + 0.0000001, 2) * QQ, 0)
-        FROM (SELECT *, CASE WHEN COALESCE(Q, 0) = 0 THEN 1 ELSE Q END AS QQ FROM Groups)
-        ORDER BY Chapter)SQL"_s.arg(itemCode, grouping, uncoded);
+    QString code;
+    const TKvBillsRecord* record;
+};
+
+QString ItemCodeOf(const TKvBillsRecord& record, bool bills)
+{
+    if (!bills || !record.B_Code().isEmpty())
+        return record.B_Code();
+    return record.Code();
+}
+
+std::vector<const TKvBillsItem*> ChildrenByID(const TKvBillsItem& parent)
+{
+    std::vector<const TKvBillsItem*> children;
+    for (const TKvBillsItem* child = parent.FirstChild(); child; child = child->NextSibling())
+        children.push_back(child);
+    std::ranges::sort(children, {}, &TKvBillsItem::ID);
+    return children;
+}
+
+// The leaves under `top`, level by level and each bill's children in ID order: the order in which the sheet has
+// always added up the bills of one item, which the last fen of a sum can depend on.
+std::vector<SheetItem> ItemsUnder(const TKvBillsItem& top, bool bills)
+{
+    std::vector<SheetItem> items;
+    std::vector<const TKvBillsItem*> pending = ChildrenByID(top);
+    for (std::size_t next = 0; next < pending.size(); ++next) {
+        const TKvBillsItem& bill = *pending[next];
+        if (bill.IsLeaf()) {
+            items.push_back({ItemCodeOf(bill.Record(), bills), &bill.Record()});
+            continue;
+        }
+        const std::vector<const TKvBillsItem*> children = ChildrenByID(bill);
+        pending.insert(pending.end(), children.begin(), children.end());
+    }
+    return items;
+}
+
+/// Text as the working database compares it without a collation: by its UTF-8 bytes.
+QByteArray ExactKey(const QString& text)
+{
+    return text.toUtf8();
+}
+
+/// Text as the working database's text columns compare it: Latin letters in either case are the same.
+QByteArray CaselessKey(const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    for (char& c : bytes) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return bytes;
+}
+
+struct GroupKey
+{
+    QByteArray code, name, units;
+    bool operator==(const GroupKey&) const = default;
+    bool operator<(const GroupKey& other) const
+    {
+        return std::tie(code, name, units) < std::tie(other.code, other.name, other.units);
+    }
+};
+
+/// One item group: the summed quantity, total and tender total of its bills.
+struct ItemGroup
+{
+    int chapter; // from 0
+    double quantity = 0;
+    double total = 0;
+    double tenderTotal = 0;
+};
+
+/// The chapter of an item number that starts with its digit 1 to 9, from 0; -1 for any other number.
+int ChapterOf(const QString& code)
+{
+    const QChar first = code.isEmpty() ? QChar() : code.front();
+    return first >= u'1' && first <= u'9' ? first.unicode() - u'1' : -1;
+}
+
+// Groups in the order of their key, the bills of a group in the order of `items`.
+std::vector<ItemGroup> GroupItems(const std::vector<SheetItem>& items, bool byName)
+{
+    std::vector<std::pair<GroupKey, const SheetItem*>> keyed;
+    for (const SheetItem& item : items) {
+        if (ChapterOf(item.code) < 0)
+            continue;
+        GroupKey key{.code = ExactKey(item.code)};
+        if (byName) {
+            key.name = CaselessKey(item.record->Name());
+            key.units = CaselessKey(item.record->Units());
+        }
+        keyed.emplace_back(std::move(key), &item);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    std::vector<ItemGroup> groups;
+    const GroupKey* current = nullptr;
+    for (const auto& [key, item] : keyed) {
+        if (!current || key != *current)
+            groups.push_back({.chapter = ChapterOf(item->code)});
+        current = &key;
+        ItemGroup& group = groups.back();
+        group.quantity += item->record->Quantity();
+        group.total += item->record->TotalPrice().ToDouble();
+        group.tenderTotal += item->record->TenderTotalPrice().ToDouble();
+    }
+    return groups;
+}
+
+/// The items without a number, counted in chapter 1 with their design quantity; nothing when there are none.
+std::optional<ItemGroup> UncodedItems(const std::vector<SheetItem>& items)
+{
+    std::optional<ItemGroup> uncoded;
+    for (const SheetItem& item : items) {
+        if (!item.code.isEmpty())
+            continue;
+        if (!uncoded)
+            uncoded.emplace(ItemGroup{.chapter = 0});
+        uncoded->quantity += item.record->DesignQuantity();
+        uncoded->total += item.record->TotalPrice().ToDouble();
+        uncoded->tenderTotal += item.record->TenderTotalPrice().ToDouble();
+    }
+    return uncoded;
+}
+
+// A group's total recomputed from its unit price: the price is rounded to the fen, a half upwards, and the total to
+// the yuan, a half to even.
+double RecomputedTotal(double total, double quantity)
+{
+    constexpr double kHalfUp = 0.0000001;
+    const double q = quantity == 0 ? 1 : quantity;
+    return RoundHalfEven(RoundHalfEven(total / q + kHalfUp, 2) * q, 0);
 }
 
 /// The 52 values of one section, in the order of StandardOneValues.
@@ -91,14 +207,19 @@ std::array<double, kValueCount> ReadStandardOne(TKvProject& section, bool withUn
         return (sum ? 2 : 0) * kValuesPerVariant + (tender ? kValuesPerVariant : 0) + index;
     };
 
-    SqlStatement groups = database.Prepare(GroupsStatement(bills, rule == GatherRule::ByCodeAndName, withUncoded),
-                                           {bills ? FixedBill::Chapters : FixedBill::BuildingWorks});
-    while (groups.Step()) {
-        const int chapter = groups.TextAt(0).toInt() - 1;
-        values[at(true, false, chapter)] += groups.DoubleAt(1);
-        values[at(true, true, chapter)] += groups.DoubleAt(2);
-        values[at(false, false, chapter)] += groups.DoubleAt(3);
-        values[at(false, true, chapter)] += groups.DoubleAt(4);
+    const TKvBillsItem* top = section.BillsTree().FindItem(bills ? FixedBill::Chapters : FixedBill::BuildingWorks);
+    const std::vector<SheetItem> items = top ? ItemsUnder(*top, bills) : std::vector<SheetItem>();
+    std::vector<ItemGroup> groups = GroupItems(items, rule == GatherRule::ByCodeAndName);
+    if (const std::optional<ItemGroup> uncoded = withUncoded ? UncodedItems(items) : std::nullopt) {
+        // The items without a number follow the last group of chapter 1.
+        const auto after = std::ranges::find_if(groups, [](const ItemGroup& group) { return group.chapter > 0; });
+        groups.insert(after, *uncoded);
+    }
+    for (const ItemGroup& group : groups) {
+        values[at(true, false, group.chapter)] += group.total;
+        values[at(true, true, group.chapter)] += group.tenderTotal;
+        values[at(false, false, group.chapter)] += RecomputedTotal(group.total, group.quantity);
+        values[at(false, true, group.chapter)] += RecomputedTotal(group.tenderTotal, group.quantity);
     }
     for (const Variant13& variant : kVariants) {
         for (int chapter = 0; chapter < kChapters; ++chapter)
