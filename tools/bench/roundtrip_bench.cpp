@@ -185,7 +185,8 @@ public:
     /// The chapters as the Excel block of the current bill, in place of a new bill after the last chapter.
     void ExcelBlock()
     {
-        const QString path = m_folder.filePath(u"全部章节.xls"_s);
+        // An .xls sheet holds 65,536 rows, fewer than a project four times the reference needs.
+        const QString path = m_folder.filePath(u"全部章节.xlsx"_s);
         Chapters(m_reference).MakeCurrent();
         Found(TExcelFactory::CreateExportor(m_reference, 1).get(), u"Excel block exporter"_s).Export(path);
         TKvProject& copy = NewSection(m_workspace, u"Excel块"_s, m_folder.filePath(u"excel-block.zvp"_s));
