@@ -195,5 +195,47 @@ TEST_F(BillsInARing, WithADamagedIndexAreAskedAboutAfterTheRepair)
     ASSERT_TRUE(workspace.Save(*project));
 }
 
+// Bookmark colours kept in a table whose index on the colour, which loading reads them by, still names a colour that
+// was deleted: reading them fails until the index is rebuilt.
+QByteArray WithIndexNamingADeletedRow(SqlDatabase& database)
+{
+    database.ExecuteScript(u"DROP TABLE BookMarkColor;"
+                           "CREATE TABLE BookMarkColor (BMColor INT, BMMemo TEXT, CurColor INT);"
+                           "CREATE INDEX BookMarkByColor ON BookMarkColor (BMColor);"
+                           "INSERT INTO BookMarkColor VALUES (1, 'kept', 0), (2, 'deleted', 0)"_s);
+    const qsizetype pageSize = database.QueryValue(u"PRAGMA page_size").ToInt64();
+    const qsizetype root =
+        database.QueryValue(u"SELECT rootpage FROM sqlite_master WHERE name = 'BookMarkByColor'").ToInt64();
+    const QByteArray before = database.Serialize();
+    database.Execute(u"DELETE FROM BookMarkColor WHERE BMColor = 2");
+    const qsizetype offset = (root - 1) * pageSize;
+    return database.Serialize().replace(offset, pageSize, before.mid(offset, pageSize));
+}
+
+// The tables load before the check beside them ends; a load that the damage makes fail is not the end of the opening.
+TEST_F(DamagedExample, AnIndexThatFailsTheLoadingIsRebuiltAndTheProjectOpens)
+{
+    const QByteArray key = GetArchiveKey(ArchiveKey::Project);
+    QByteArray damaged;
+    {
+        TKvProjectFileArchiver file;
+        ASSERT_TRUE(file.SetFileName(Section()) && file.OpenFile());
+        damaged = WithIndexNamingADeletedRow(file.GetConnection());
+        ASSERT_TRUE(file.Close());
+    }
+    ASSERT_FALSE(PassesTheFullCheck(damaged));
+    const QByteArray header = ReadFile(Section()).first(TKvFileHeader::kSize);
+    ReplaceFile(Section(), header + PackBody(kDatabaseEntryName, damaged, key));
+
+    Workspace workspace;
+    ExpectWarning(u"的索引已损坏，现已重建"_s);
+    TKvProject* project = workspace.OpenProject(Section());
+    ASSERT_TRUE(project);
+    VerifyPrompts();
+    EXPECT_TRUE(project->IsModified());
+    EXPECT_EQ(project->GetConnection().QueryValue(u"SELECT COUNT(*) FROM BookMarkColor").ToInt64(), 1);
+    ASSERT_TRUE(workspace.Save(*project));
+}
+
 } // namespace
 } // namespace kovalt

@@ -248,14 +248,34 @@ TKvProject& TKvProjBaseData::OpenProject(OpenMode mode)
         m_project->UpgradeProjectGLJ();
         Archiver().AwaitOpeningCheck();
     } catch (const DamageFoundOnOpening&) {
-        if (!ReopenCheckingFirst())
-            throw Abort();
-        return OpenProject(mode);
+        return ReopenProject(mode);
     } catch (...) {
-        CloseFile();
-        throw;
+        // Loading a damaged database can fail before the check beside it has told of the damage, which a file
+        // checked first has repaired.
+        if (!DamageFoundAlongside()) {
+            CloseFile();
+            throw;
+        }
+        return ReopenProject(mode);
     }
     return *m_project;
+}
+
+TKvProject& TKvProjBaseData::ReopenProject(OpenMode mode)
+{
+    if (!ReopenCheckingFirst())
+        throw Abort();
+    return OpenProject(mode);
+}
+
+bool TKvProjBaseData::DamageFoundAlongside()
+{
+    try {
+        Archiver().AwaitOpeningCheck();
+    } catch (const DamageFoundOnOpening&) {
+        return true;
+    }
+    return false;
 }
 
 void TKvProjBaseData::CloseFile()

@@ -154,6 +154,9 @@ private:
     bool OpenFileOnce(int buildProjectId, OpeningCheck check);
     // After damage found alongside: closes without a word and opens the file again, checking it first.
     bool ReopenCheckingFirst();
+    TKvProject& ReopenProject(OpenMode mode);
+    // Waits for the check beside the loading, if there is one.
+    bool DamageFoundAlongside();
     bool Written();
     enum class RestorePoints { Take, Without };
     bool WriteFile(RestorePoints restorePoints);
