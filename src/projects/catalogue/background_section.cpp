@@ -47,7 +47,9 @@ TKvProject& BackgroundSection::Project() const
 bool BackgroundSection::Load(int buildProjectId)
 {
     try {
-        if (!m_file->IsOpen() && !m_file->OpenFile(buildProjectId))
+        // As a section the user opens: its integrity is checked while its tables load.
+        if (!m_file->IsOpen() &&
+            !m_file->OpenFile(buildProjectId, TKvProjBaseData::Registration::InCatalogue, OpeningCheck::Alongside))
             return false;
         m_file->OpenProject(OpenMode::Existing);
         return true;
