@@ -163,6 +163,7 @@ private:
     friend class SqlTransaction;
     friend class SqlSandbox;
     friend class SqlCancelGuard;
+    friend class SqlPassingCache;
     struct Closer
     {
         void operator()(sqlite3* connection) const;
@@ -203,6 +204,21 @@ public:
 
 private:
     SqlDatabase& m_database;
+};
+
+// While it lives, the connection keeps only a small page cache, which starts empty and is given back at its end. For
+// work that reads each page about once, such as loading the tables or checking the whole file: a large cache would
+// only fill up, at the highest need of memory.
+class SqlPassingCache
+{
+public:
+    explicit SqlPassingCache(SqlDatabase& database);
+    ~SqlPassingCache();
+    Q_DISABLE_COPY_MOVE(SqlPassingCache)
+
+private:
+    SqlDatabase& m_database;
+    std::int64_t m_usualSize;
 };
 
 // The memory that SQLite holds for all connections of the process, in bytes.

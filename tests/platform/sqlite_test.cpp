@@ -128,6 +128,29 @@ TEST_F(Sqlite, AWorkingCopySortsMoreThanItsCacheOutsideMemory)
     EXPECT_LT(most, 40 * kMegabyte);
 }
 
+TEST_F(Sqlite, APassingCacheHoldsLittleWhileItLivesAndTheUsualCacheReturnsAfter)
+{
+    constexpr std::int64_t kMegabyte = 1024 * 1024;
+    // About 9 MB of rows: the working copy's usual cache would keep them all.
+    SqlDatabase working(HomePath(u"working.db"_s), SqlDatabase::Mode::Working);
+    working.ExecuteScript(u"CREATE TABLE Lines (Name TEXT); "
+                          "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N LIMIT 40000) "
+                          "INSERT INTO Lines SELECT hex(randomblob(100)) FROM N; PRAGMA shrink_memory");
+    const Variant usualSize = working.QueryValue(u"PRAGMA cache_size");
+    const auto readAll = [&] { return working.QueryValue(u"SELECT count(*) FROM Lines WHERE Name <> ''").ToInt(); };
+
+    const std::int64_t before = SqlMemoryInUse();
+    {
+        const SqlPassingCache passing(working);
+        EXPECT_EQ(readAll(), 40'000);
+        EXPECT_LT(SqlMemoryInUse() - before, 2 * kMegabyte);
+    }
+    EXPECT_LT(SqlMemoryInUse() - before, kMegabyte);
+    EXPECT_EQ(working.QueryValue(u"PRAGMA cache_size"), usualSize);
+    EXPECT_EQ(readAll(), 40'000);
+    EXPECT_GT(SqlMemoryInUse() - before, 6 * kMegabyte);
+}
+
 TEST_F(Sqlite, RefusesWhatIsNoDatabaseOrNotOneStatement)
 {
     using Mode = SqlDatabase::Mode;

@@ -9,6 +9,8 @@
 #include <QBuffer>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace kovalt {
 
 namespace {
@@ -127,6 +129,7 @@ void TKvMDBArchiver::StartCheckAlongside()
 {
     m_verdict = std::async(std::launch::async, [path = WorkingFile(), check = m_check] {
         SqlDatabase database(path, SqlDatabase::Mode::ReadOnly);
+        const SqlPassingCache passing(database);
         return database.IsIntact(check);
     });
     m_verdictFirst.emplace([this] { AwaitOpeningCheck(); });
@@ -164,14 +167,11 @@ bool TKvMDBArchiver::BeforeSave()
         return false;
     // A working file that was emptied or damaged must not take the place of the last good save.
     try {
-        const bool fromFile = IsPackedFromFile(*m_connection, WorkingFile());
-        if (fromFile)
-            m_connection->ExecuteScript(u"PRAGMA shrink_memory"); // so that the check reads the file, not the cache
+        // So that the check reads the file, not the cache; nor does packing from the file use the cache.
+        std::optional<SqlPassingCache> passing;
+        if (IsPackedFromFile(*m_connection, WorkingFile()))
+            passing.emplace(*m_connection);
         if (!m_connection->TableNames().isEmpty() && m_connection->IsIntact(m_check)) {
-            // The check has filled the cache, which packing from the file does not use: its memory goes to the
-            // packed file and the copy that is read back, at the highest need of a save.
-            if (fromFile)
-                m_connection->ExecuteScript(u"PRAGMA shrink_memory");
             return true;
         }
     } catch (const SqlError& error) {

@@ -103,6 +103,8 @@ void TKvProject::OpenData(OpenMode mode)
 
 void TKvProject::LoadData(OpenMode mode)
 {
+    // Loading reads every table once, so the pages it reads are not kept for the session.
+    const SqlPassingCache passing(GetConnection());
     SetMainStatusProgress(5, u"正在打开文件"_s);
     SetMainStatusProgress(10, u"正在初始化项目数据..."_s);
     BillsModule().OpenAll();
@@ -136,8 +138,6 @@ void TKvProject::LoadData(OpenMode mode)
     m_billsData->CheckBillsTree();
     m_billsData->CheckOrphanBills();
     m_summary->LoadProgressiveFlags();
-    // Every table is in memory now, so the pages that loading read are given back rather than kept for the session.
-    GetConnection().ExecuteScript(u"PRAGMA shrink_memory");
     SetMainStatusProgress(100, u"成功打开项目"_s);
 }
 

@@ -1,11 +1,16 @@
 #include "platform/sqlite.h"
 
+#include "platform/strings.h"
+
 #include <utility>
 
 #include <sqlite3.h>
 
 namespace kovalt {
 namespace {
+
+// In kibibytes, as SQLite counts a negative cache size. Loading reads no faster with more.
+constexpr int kPassingCacheKiB = 1024;
 
 bool IsTemporary(const char* databaseName)
 {
@@ -84,6 +89,22 @@ SqlSandbox::~SqlSandbox()
 {
     if (--m_database.m_sandboxDepth == 0)
         sqlite3_set_authorizer(m_database.m_connection.get(), nullptr, nullptr);
+}
+
+SqlPassingCache::SqlPassingCache(SqlDatabase& database)
+    : m_database(database)
+    , m_usualSize(database.QueryValue(u"PRAGMA cache_size").ToInt64())
+{
+    sqlite3_db_release_memory(m_database.m_connection.get());
+    m_database.ExecuteScript(u"PRAGMA cache_size = -%1"_s.arg(kPassingCacheKiB));
+}
+
+SqlPassingCache::~SqlPassingCache()
+{
+    sqlite3* connection = m_database.m_connection.get();
+    sqlite3_db_release_memory(connection);
+    const QByteArray restore = "PRAGMA cache_size = " + QByteArray::number(m_usualSize);
+    sqlite3_exec(connection, restore.constData(), nullptr, nullptr, nullptr);
 }
 
 std::int64_t SqlMemoryInUse()
