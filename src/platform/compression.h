@@ -48,7 +48,11 @@ void ReadBlocks(QIODevice& device, const BlockSink& take);
 class BlockCompressor
 {
 public:
-    // Adds the stream to the end of the target, which is left with room for a few bytes more.
+    // Packs the blocks that have changed since the last call, and gives the size of the whole stream.
+    qsizetype Pack(QIODevice& data);
+    // Hands over the stream of the last Pack, a few pieces per block, so that it need not be in memory as a whole.
+    void Write(const BlockSink& write) const;
+    // Both: adds the stream to the end of the target, which is left with room for a few bytes more.
     void Compress(QIODevice& data, QByteArray& target);
 
 private:
@@ -61,6 +65,7 @@ private:
     };
 
     std::vector<Block> m_blocks;
+    std::uint32_t m_checksum = 0;
 };
 
 // Pass the previous result to go on over a further block.

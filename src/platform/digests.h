@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 
+class QCryptographicHash;
 struct blowfish_ctx;
 
 namespace kovalt {
@@ -34,6 +35,20 @@ bool SameDigest(QByteArrayView a, QByteArrayView b);
 
 // 32 lower-case hexadecimal digits.
 QString Md5Hex(QByteArrayView data);
+// The same for content that comes in pieces.
+class Md5Stream
+{
+public:
+    Md5Stream();
+    ~Md5Stream();
+    Q_DISABLE_COPY_MOVE(Md5Stream)
+
+    void Add(QByteArrayView piece);
+    QString Hex() const;
+
+private:
+    std::unique_ptr<QCryptographicHash> m_hash;
+};
 
 // From the system's generator: fit for salts and unguessable names.
 QByteArray RandomBytes(int count);

@@ -13,6 +13,8 @@ public:
     FileStamp() = default;
     /// `content` is what the file holds now, as just read or written.
     FileStamp(const QString& path, QByteArrayView content);
+    /// The same for a file whose content was hashed as it was written (Md5Stream).
+    static FileStamp OfDigest(const QString& path, QString md5Hex);
 
     const QString& Path() const { return m_path; }
     /// Whether another program has written the file since. The size and time are looked at first, and the content

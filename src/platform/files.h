@@ -36,6 +36,10 @@ void ReplaceFileWith(const QString& path, const FileWriter& write, const FileVer
 void RemoveAbandonedSiblings(const QString& folder);
 // Without a verifier, the bytes are read back and compared.
 void ReplaceFile(const QString& path, QByteArrayView content, const FileVerifier& verify = {});
+// The same with content that is made while it is written, a piece at a time, and made again for a further attempt.
+using PieceSink = std::function<void(QByteArrayView piece)>;
+using PieceMaker = std::function<void(const PieceSink& write)>;
+void ReplaceFileInPieces(const QString& path, const PieceMaker& make, const FileVerifier& verify);
 // Copies through ReplaceFileWith. The copy is writable even if the source is not.
 void CopyFileSafely(const QString& source, const QString& target);
 

@@ -208,12 +208,13 @@ QByteArray PackBody(QStringView entryName, QByteArrayView content, QByteArrayVie
     BlockCompressor compressor;
     ViewDevice device(content);
     QByteArray body;
-    AppendBody(body, entryName, device, key, compressor);
+    PackedBody(entryName, device, key, compressor).Write([&body](QByteArrayView piece) { body += piece; });
     return body;
 }
 
-void AppendBody(QByteArray& file, QStringView entryName, QIODevice& content, QByteArrayView key,
-                BlockCompressor& compressor)
+PackedBody::PackedBody(QStringView entryName, QIODevice& content, QByteArrayView key, BlockCompressor& compressor)
+    : m_key(key.toByteArray())
+    , m_compressor(compressor)
 {
     if (key.isEmpty())
         throw Error(u"文件的密钥设置无效。"_s);
@@ -221,25 +222,48 @@ void AppendBody(QByteArray& file, QStringView entryName, QIODevice& content, QBy
     const QByteArray name = entryName.toUtf8();
     quint32 checksum = 0;
     ReadBlocks(content, [&checksum](QByteArrayView block) { checksum = Crc32(block, checksum); });
+    const qsizetype streamSize = compressor.Pack(content);
 
-    const qsizetype bodyStart = file.size();
-    file += kSignature;
-    Append<quint32>(file, kVersion);
-    Append<quint32>(file, 1);
-    Append(file, static_cast<quint16>(name.size()));
-    file += name;
-    Append(file, static_cast<quint64>(content.size()));
-    Append(file, checksum);
-    Append<quint64>(file, 0); // the packed size, once it is known
+    m_head += kSignature;
+    Append<quint32>(m_head, kVersion);
+    Append<quint32>(m_head, 1);
+    Append(m_head, static_cast<quint16>(name.size()));
+    m_head += name;
+    Append(m_head, static_cast<quint64>(content.size()));
+    Append(m_head, checksum);
+    Append(m_head, static_cast<quint64>(streamSize));
+    m_size = m_head.size() + streamSize;
+}
 
-    const qsizetype streamStart = file.size();
-    compressor.Compress(content, file);
-    qToLittleEndian<quint64>(file.size() - streamStart, file.data() + streamStart - sizeof(quint64));
+void PackedBody::Write(const BlockSink& write) const
+{
+    // Four shares of the cipher's threads, and whole cipher blocks.
+    constexpr qsizetype kPieceSize = 4 << 20;
+    static_assert(kPieceSize % Blowfish::kBlockSize == 0);
+    const Blowfish cipher(m_key);
+    QByteArray piece;
+    piece.reserve(kPieceSize);
+    const auto flush = [&] {
+        cipher.Encrypt(std::span(piece));
+        write(piece);
+        piece.resize(0);
+    };
+    const auto add = [&](QByteArrayView bytes) {
+        while (!bytes.isEmpty()) {
+            const qsizetype part = std::min(bytes.size(), kPieceSize - piece.size());
+            piece += bytes.first(part);
+            bytes = bytes.sliced(part);
+            if (piece.size() == kPieceSize)
+                flush();
+        }
+    };
 
-    const qsizetype size = file.size() - bodyStart;
-    const qsizetype blocks = (size + Blowfish::kBlockSize - 1) / Blowfish::kBlockSize;
-    file.append(std::max(blocks * Blowfish::kBlockSize, kSmallestBody) - size, '\0');
-    Blowfish(key).Encrypt(std::span(file).subspan(bodyStart));
+    add(m_head);
+    m_compressor.Write(add);
+    const qsizetype blocks = (m_size + Blowfish::kBlockSize - 1) / Blowfish::kBlockSize;
+    piece.append(std::max(blocks * Blowfish::kBlockSize, kSmallestBody) - m_size, '\0');
+    if (!piece.isEmpty())
+        flush();
 }
 
 QByteArray UnpackBody(QByteArray body, QByteArrayView key, std::uint64_t largest)

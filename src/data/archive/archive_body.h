@@ -18,9 +18,24 @@ inline constexpr std::uint64_t kLargestEntry = std::uint64_t{2} << 30;
 
 // A body with one entry. Throws Error without a key.
 QByteArray PackBody(QStringView entryName, QByteArrayView content, QByteArrayView key);
-// Adds such a body to a file's header. Quicker for content that the compressor has seen most of before.
-void AppendBody(QByteArray& file, QStringView entryName, QIODevice& content, QByteArrayView key,
-                BlockCompressor& compressor);
+
+// The same, packed ahead of its writing, so that writing it can fail only at the disk. Quicker for content that the
+// compressor has seen most of before. Throws Error without a key, and FileError when the content cannot be read; the
+// content and the compressor must stay as they are until the body is written.
+class PackedBody
+{
+public:
+    PackedBody(QStringView entryName, QIODevice& content, QByteArrayView key, BlockCompressor& compressor);
+
+    // Hands the body over enciphered, a few megabytes at a time, so that it need not be in memory as a whole.
+    void Write(const BlockSink& write) const;
+
+private:
+    QByteArray m_head; // from the signature to the packed size
+    QByteArray m_key;
+    const BlockCompressor& m_compressor;
+    qsizetype m_size = 0; // before the padding
+};
 
 // An entry that looks sound but claims more than the caller allows.
 class EntryTooLarge : public FileError

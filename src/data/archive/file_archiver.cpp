@@ -8,6 +8,7 @@
 #include "foundation/messages/input_dialogs.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/settings/installation.h"
+#include "platform/digests.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -20,6 +21,7 @@
 #include <QStorageInfo>
 
 #include <limits>
+#include <optional>
 
 namespace kovalt {
 
@@ -231,23 +233,36 @@ bool TKvFileArchiver::SaveWithAttempts(int attempts)
     ConfirmOverwrite();
 
     const TKvFileHeader header = HeaderToSave();
+    const QByteArray headerBytes = header.Bytes();
     const QByteArray key = BodyKey(header, m_key);
     std::unique_ptr<QIODevice> content;
-    QByteArray bytes = header.Bytes();
+    std::optional<PackedBody> body;
     try {
         RequireUsableKey(m_key, m_kind);
         content = CurrentContent();
-        AppendBody(bytes, kDatabaseEntryName, *content, key, m_compressor);
+        body.emplace(kDatabaseEntryName, *content, key, m_compressor);
     } catch (const std::exception& exception) {
         WarnOfFailedSave(*this, exception);
         throw Abort();
     }
 
+    // The file goes to disk as it is enciphered, and is hashed on the way for the stamp.
+    QString digest;
+    const auto writeFile = [&](const PieceSink& write) {
+        Md5Stream md5;
+        const auto take = [&](QByteArrayView piece) {
+            md5.Add(piece);
+            write(piece);
+        };
+        take(headerBytes);
+        body->Write(take);
+        digest = md5.Hex();
+    };
     for (int attempt = 1;; ++attempt) {
         bool misread = false;
         try {
-            ReplaceFile(m_fileName, bytes, [&](const QString& sibling) {
-                misread = !FileHolds(sibling, header.Bytes(), *content, key);
+            ReplaceFileInPieces(m_fileName, writeFile, [&](const QString& sibling) {
+                misread = !FileHolds(sibling, headerBytes, *content, key);
                 return !misread;
             });
             break;
@@ -260,7 +275,7 @@ bool TKvFileArchiver::SaveWithAttempts(int attempts)
         }
     }
     m_header = header;
-    m_stamp = FileStamp(m_fileName, bytes);
+    m_stamp = FileStamp::OfDigest(m_fileName, digest);
     m_firstSave = false;
     return true;
 }

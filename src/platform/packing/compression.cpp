@@ -17,6 +17,9 @@ namespace kovalt {
 namespace {
 
 constexpr qsizetype kBlockSize = 256 * 1024;
+// The framing of a stream of bare blocks: no dictionary, the fastest level, and after the blocks an empty final one.
+constexpr QByteArrayView kZlibHeader("\x78\x01", 2);
+constexpr QByteArrayView kEmptyFinalBlock("\x03\x00", 2);
 
 const Bytef* BytesOf(QByteArrayView data)
 {
@@ -70,12 +73,8 @@ void ReadBlocks(QIODevice& device, const BlockSink& take)
     }
 }
 
-void BlockCompressor::Compress(QIODevice& data, QByteArray& target)
+qsizetype BlockCompressor::Pack(QIODevice& data)
 {
-    constexpr qsizetype kFramingAndSpare = 64;
-    const QByteArrayView zlibHeader("\x78\x01", 2);
-    const QByteArrayView emptyFinalBlock("\x03\x00", 2);
-
     std::size_t count = 0;
     qsizetype packedSize = 0;
     uLong checksum = adler32(0, nullptr, 0);
@@ -90,14 +89,26 @@ void BlockCompressor::Compress(QIODevice& data, QByteArray& target)
         checksum = adler32_combine(checksum, adler, part.size());
     });
     m_blocks.resize(count);
+    m_checksum = static_cast<std::uint32_t>(checksum);
+    return kZlibHeader.size() + packedSize + kEmptyFinalBlock.size() + qsizetype{sizeof(quint32)};
+}
 
+void BlockCompressor::Write(const BlockSink& write) const
+{
     char trailer[sizeof(quint32)];
-    qToBigEndian(static_cast<quint32>(checksum), trailer);
-    target.reserve(target.size() + packedSize + kFramingAndSpare);
-    target += zlibHeader;
+    qToBigEndian(m_checksum, trailer);
+    write(kZlibHeader);
     for (const Block& block : m_blocks)
-        target += block.packed;
-    target.append(emptyFinalBlock).append(trailer, sizeof trailer);
+        write(block.packed);
+    write(kEmptyFinalBlock);
+    write(QByteArrayView(trailer, sizeof trailer));
+}
+
+void BlockCompressor::Compress(QIODevice& data, QByteArray& target)
+{
+    constexpr qsizetype kSpare = 64;
+    target.reserve(target.size() + Pack(data) + kSpare);
+    Write([&target](QByteArrayView piece) { target += piece; });
 }
 
 QByteArray Compress(QByteArrayView data, CompressionLevel level)

@@ -101,6 +101,23 @@ QString Md5Hex(QByteArrayView data)
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
 }
 
+Md5Stream::Md5Stream()
+    : m_hash(std::make_unique<QCryptographicHash>(QCryptographicHash::Md5))
+{
+}
+
+Md5Stream::~Md5Stream() = default;
+
+void Md5Stream::Add(QByteArrayView piece)
+{
+    m_hash->addData(piece);
+}
+
+QString Md5Stream::Hex() const
+{
+    return QString::fromLatin1(m_hash->result().toHex());
+}
+
 QByteArray RandomBytes(int count)
 {
     std::vector<quint32> words(count / sizeof(quint32) + 1);

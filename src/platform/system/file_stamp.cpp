@@ -31,12 +31,19 @@ Status StatusOf(const QString& path)
 } // namespace
 
 FileStamp::FileStamp(const QString& path, QByteArrayView content)
-    : m_path(path)
-    , m_digest(Md5Hex(content))
+    : FileStamp(OfDigest(path, Md5Hex(content)))
 {
+}
+
+FileStamp FileStamp::OfDigest(const QString& path, QString md5Hex)
+{
+    FileStamp stamp;
+    stamp.m_path = path;
+    stamp.m_digest = std::move(md5Hex);
     const Status status = StatusOf(path);
-    m_size = status.size;
-    m_modified = status.modified;
+    stamp.m_size = status.size;
+    stamp.m_modified = status.modified;
+    return stamp;
 }
 
 bool FileStamp::HasChanged() const

@@ -322,6 +322,19 @@ void ReplaceFile(const QString& path, QByteArrayView content, const FileVerifier
         path, [&](const QString& sibling) { WriteBytes(sibling, content, path); }, verify ? verify : readsBack);
 }
 
+void ReplaceFileInPieces(const QString& path, const PieceMaker& make, const FileVerifier& verify)
+{
+    ReplaceFileWith(
+        path,
+        [&](const QString& sibling) {
+            const Descriptor file(sibling, O_WRONLY | O_CREAT | O_TRUNC);
+            if (!file.IsOpen())
+                ThrowCannotWrite(path, errno);
+            make([&](QByteArrayView piece) { WriteAll(file, piece, path); });
+        },
+        verify);
+}
+
 void CopyFileSafely(const QString& source, const QString& target)
 {
     ReplaceFileWith(

@@ -106,6 +106,22 @@ TEST_F(Archiver, LaterSavesOfALargeFileFollowEveryChange)
     }
 }
 
+TEST_F(Archiver, ABodyIsEncipheredAlikeAcrossThePiecesItIsWrittenIn)
+{
+    // Noise does not pack, so 9 MB make a body of three pieces; a single byte makes the smallest body.
+    QByteArray noise(9 << 20, Qt::Uninitialized);
+    quint32 state = 1;
+    for (char& byte : noise)
+        byte = static_cast<char>((state = state * 1664525 + 1013904223) >> 24);
+    const QByteArray key = DefaultArchiveKey(ArchiveKey::Project);
+    for (const QByteArray& content : {noise, QByteArray("x")}) {
+        const QByteArray body = PackBody(u"database", content, key);
+        EXPECT_EQ(body.size() % 8, 0);
+        EXPECT_GE(body.size(), 1024);
+        EXPECT_TRUE(UnpackBody(body, key) == content);
+    }
+}
+
 TEST_F(Archiver, KeyIsASettingThatMessagesName)
 {
     const QString path = MakeProject();
