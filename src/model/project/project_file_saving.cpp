@@ -12,6 +12,7 @@
 #include "model/project/project.h"
 #include "model/project/project_catalogue.h"
 #include "platform/log.h"
+#include "platform/sqlite.h"
 #include "platform/strings.h"
 
 #include <QScopeGuard>
@@ -46,6 +47,8 @@ void TKvProjBaseData::WriteWorkingDatabase(void (TKvProject::*write)())
     Archiver().SetProjectVariantMark(GetProjType() == ProjectType::BillsBudget);
     if (m_property->GetIsNewProgressiveFee())
         m_property->SetBuildManageFeeFileID(m_project->GetBuildProjectFeeFileID());
+    // Each changed row is written once, so a large cache would only fill up with them.
+    const SqlPassingCache passing(GetConnection());
     std::invoke(write, *m_project);
     WriteProjData(GetConnection(), *m_property);
 }
