@@ -171,9 +171,8 @@ bool TKvMDBArchiver::BeforeSave()
         std::optional<SqlPassingCache> passing;
         if (IsPackedFromFile(*m_connection, WorkingFile()))
             passing.emplace(*m_connection);
-        if (!m_connection->TableNames().isEmpty() && m_connection->IsIntact(m_check)) {
+        if (!m_connection->TableNames().isEmpty() && m_connection->IsIntact(m_check))
             return true;
-        }
     } catch (const SqlError& error) {
         LogError(error.Message());
     }
