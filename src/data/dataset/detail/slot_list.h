@@ -101,12 +101,11 @@ private:
     /// Stays with a run while others come and go before it.
     using RunId = std::uint32_t;
     static constexpr RunId kNoRun = ~RunId(0);
-
     static constexpr std::size_t kNoFilledRun = ~std::size_t(0);
 
     struct Run
     {
-        std::vector<RecordSlot> items; // empty only until the next compaction
+        std::vector<RecordSlot> items; // empty only until the emptied runs are dropped
         RunId id = kNoRun;
     };
     /// The filled run nearest before this one, or kNoFilledRun.
