@@ -2,6 +2,8 @@
 
 #include "data/history/operation_manager.h"
 
+#include <numeric>
+
 namespace kovalt::test {
 
 namespace {
@@ -193,6 +195,47 @@ TEST_F(History, PausedChangesStayAndVanishedRecordsArePassedOver)
     table.Refresh();
     history.Undo();
     EXPECT_FALSE(table.HasChanges());
+}
+
+// Deleting from the front of a long table empties the leading runs of every list that holds its records; the view,
+// the indexes and undo must still find each record where it was.
+TEST_F(History, DeletingTheFrontOfALongTableIsUndoneInPlace)
+{
+    constexpr int kCount = 3000;
+    constexpr int kDeleted = 2000;
+    for (int id = 2; id <= kCount; ++id)
+        Add(id, id % 3, id);
+    RecordView<SampleRecord> view(table, u"idxOwner"_s);
+    view.Open();
+    const auto byOwnerAndSerial = [](Ids ids) {
+        std::ranges::stable_sort(ids, {}, [](int id) { return id == 1 ? 0 : id % 3; });
+        return ids;
+    };
+    const auto expectHolds = [&](const Ids& ids) {
+        EXPECT_EQ(IdsOf(table.Records()), ids);
+        EXPECT_EQ(IdsOf(byId.Records()), ids);
+        EXPECT_EQ(IdsOf(byOwner.Records()), byOwnerAndSerial(ids));
+        EXPECT_EQ(IdsOf(view.Records()), byOwnerAndSerial(ids));
+        for (int position = 0; position < table.RecordCount(); position += 97) {
+            EXPECT_EQ(table.GetRecord(position)->Position(), position);
+            EXPECT_EQ(view.IndexOf(view.GetRecord(position)), position);
+        }
+    };
+    Ids all(kCount);
+    std::iota(all.begin(), all.end(), 1);
+    const Ids kept(all.begin() + kDeleted, all.end());
+
+    {
+        const UndoStep step(history, u"delete"_s);
+        for (int deleted = 0; deleted < kDeleted; ++deleted)
+            ASSERT_TRUE(table.DeleteAt(0));
+    }
+    expectHolds(kept);
+    EXPECT_EQ(IdsOf(byOwner.Range(1)).size(), 333u);
+    history.Undo();
+    expectHolds(all);
+    history.Redo();
+    expectHolds(kept);
 }
 
 } // namespace kovalt::test

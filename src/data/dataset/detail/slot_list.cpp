@@ -8,6 +8,10 @@ namespace kovalt {
 namespace {
 
 constexpr std::size_t kRunCapacity = 512;
+// Emptied runs are dropped together once they outnumber eight plus a sixteenth of all runs. Dropping them is one pass
+// over the runs, so it comes once in thousands of removals, however long the list.
+constexpr std::size_t kEmptyRunsKept = 8;
+constexpr std::size_t kEmptyRunShare = 16;
 
 std::size_t LowestBit(std::size_t number)
 {
@@ -45,6 +49,8 @@ void SlotList::Insert(int position, RecordSlot slot)
 
     const auto [run, offset] = atEnd ? Place{m_runs.size() - 1, m_runs.back().items.size()} : Find(position);
     auto& items = m_runs[run].items;
+    if (items.empty())
+        --m_emptyRuns;
     items.insert(items.begin() + offset, slot);
     SetRunOf(slot, m_runs[run].id);
     if (items.size() < kRunCapacity || atEnd) {
@@ -66,14 +72,24 @@ bool SlotList::Remove(RecordSlot slot)
     auto& items = m_runs[run].items;
     items.erase(std::find(items.begin(), items.end(), slot));
     --m_count;
-    if (items.empty()) {
-        m_freeIds.push_back(id);
-        m_runs.erase(m_runs.begin() + run);
-        RenumberFrom(run);
-    } else {
-        AddToLength(run, -1);
-    }
+    AddToLength(run, -1);
+    if (items.empty() && ++m_emptyRuns > kEmptyRunsKept + m_runs.size() / kEmptyRunShare)
+        DropEmptyRuns();
     return true;
+}
+
+void SlotList::DropEmptyRuns()
+{
+    const auto isEmpty = [](const Run& run) { return run.items.empty(); };
+    const auto first = std::ranges::find_if(m_runs, isEmpty);
+    for (auto run = first; run != m_runs.end(); ++run) {
+        if (isEmpty(*run))
+            m_freeIds.push_back(run->id);
+    }
+    const std::size_t renumbered = first - m_runs.begin();
+    m_runs.erase(std::remove_if(first, m_runs.end(), isEmpty), m_runs.end());
+    m_emptyRuns = 0;
+    RenumberFrom(renumbered);
 }
 
 void SlotList::Assign(std::span<const RecordSlot> content)
@@ -102,6 +118,7 @@ void SlotList::Clear()
     m_numberOf.clear();
     m_freeIds.clear();
     m_count = 0;
+    m_emptyRuns = 0;
 }
 
 std::vector<RecordSlot> SlotList::ToVector() const
@@ -164,6 +181,7 @@ void SlotList::SetRunOf(RecordSlot slot, RunId id)
 void SlotList::RenumberFrom(std::size_t first)
 {
     m_lengthTree.resize(m_runs.size() + 1);
+    m_renumberedRuns += m_runs.size() - first;
     for (std::size_t run = first; run < m_runs.size(); ++run) {
         m_numberOf[m_runs[run].id] = static_cast<std::uint32_t>(run);
         const std::size_t node = run + 1;

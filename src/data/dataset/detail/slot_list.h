@@ -9,7 +9,8 @@
 namespace kovalt {
 
 /// A list of distinct records in which inserting, removing and going between record and position all take
-/// logarithmic time: short runs of slots, with a Fenwick tree over their lengths.
+/// logarithmic time: short runs of slots, with a Fenwick tree over their lengths. A run that empties stays in place
+/// until enough others have, so that taking records off one end does not renumber every run each time one goes.
 class SlotList
 {
 public:
@@ -23,6 +24,8 @@ public:
     int Count() const { return m_count; }
     /// Counts every change of the content.
     std::uint64_t Revision() const { return m_revision; }
+    /// Counts the runs whose number was worked out again after runs came or went: the cost of reshaping the list.
+    std::uint64_t RenumberedRuns() const { return m_renumberedRuns; }
     bool Contains(RecordSlot slot) const { return slot < m_runOf.size() && m_runOf[slot] != kNoRun; }
     RecordSlot At(int position) const;
     /// -1 when absent.
@@ -34,7 +37,9 @@ public:
     /// The slot before the place, which is not the first.
     RecordSlot Before(Place place) const
     {
-        return place.offset > 0 ? m_runs[place.run].items[place.offset - 1] : m_runs[place.run - 1].items.back();
+        if (place.offset > 0)
+            return m_runs[place.run].items[place.offset - 1];
+        return m_runs[LastFilledBefore(place.run)].items.back();
     }
     /// So many places further on, which must not pass the last.
     Place Advance(Place place, int count) const
@@ -57,12 +62,18 @@ public:
     template <typename Test>
     int PartitionPoint(Test isBefore) const
     {
-        const auto run = std::partition_point(m_runs.begin(), m_runs.end(),
-                                              [&](const Run& candidate) { return isBefore(candidate.items.back()); });
+        // An empty run answers as the last filled one before it, so that the first run found is a filled one.
+        const auto number = [&](const Run& run) { return static_cast<std::size_t>(&run - m_runs.data()); };
+        const auto run = std::partition_point(m_runs.begin(), m_runs.end(), [&](const Run& candidate) {
+            if (!candidate.items.empty())
+                return isBefore(candidate.items.back());
+            const std::size_t filled = LastFilledBefore(number(candidate));
+            return filled == kNoFilledRun || isBefore(m_runs[filled].items.back());
+        });
         if (run == m_runs.end())
             return m_count;
         const auto& items = run->items;
-        return StartOf(run - m_runs.begin()) +
+        return StartOf(number(*run)) +
                static_cast<int>(std::partition_point(items.begin(), items.end(), isBefore) - items.begin());
     }
 
@@ -90,18 +101,29 @@ private:
     /// Stays with a run while others come and go before it.
     using RunId = std::uint32_t;
     static constexpr RunId kNoRun = ~RunId(0);
+    static constexpr std::size_t kNoFilledRun = ~std::size_t(0);
 
     struct Run
     {
-        std::vector<RecordSlot> items; // never empty
+        std::vector<RecordSlot> items; // empty only until the emptied runs are dropped
         RunId id = kNoRun;
     };
+    /// The filled run nearest before this one, or kNoFilledRun.
+    std::size_t LastFilledBefore(std::size_t run) const
+    {
+        while (run-- > 0) {
+            if (!m_runs[run].items.empty())
+                return run;
+        }
+        return kNoFilledRun;
+    }
     Place Find(int position) const;
     int StartOf(std::size_t run) const;
     void AddToLength(std::size_t run, int change);
     void AddRun(std::size_t number, std::span<const RecordSlot> items);
     void SetRunOf(RecordSlot slot, RunId id);
     void RenumberFrom(std::size_t first);
+    void DropEmptyRuns();
 
     std::vector<Run> m_runs;
     std::vector<int> m_lengthTree;
@@ -109,7 +131,9 @@ private:
     std::vector<std::uint32_t> m_numberOf; // by run ID
     std::vector<RunId> m_freeIds;
     int m_count = 0;
+    std::size_t m_emptyRuns = 0;
     std::uint64_t m_revision = 0;
+    std::uint64_t m_renumberedRuns = 0;
 };
 
 } // namespace kovalt
