@@ -36,6 +36,26 @@ inline Currency RoundMoney(Currency amount, int digits)
     return amount.IsZero() ? amount : RoundMoney(amount.ToDouble(), digits);
 }
 
+/// The same double as RoundToDigits(amount.ToDouble(), digits), to the bit. The amount is held in ten-thousandths, so
+/// for a usual price its steps are whole numbers: a half goes up, as the general rounding's nudge takes a positive one.
+/// Negative amounts, and those of a billion yuan and more, take the general way.
+inline double RoundToDigits(Currency amount, int digits)
+{
+    constexpr int kHeldDigits = 4;
+    constexpr std::int64_t kPlainRaw = 10'000'000'000'000;
+    constexpr std::int64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000};
+    const std::int64_t raw = amount.Raw();
+    if (raw < 0 || raw >= kPlainRaw || digits < 0 || digits >= std::ssize(kStepSizes))
+        return RoundToDigits(amount.ToDouble(), digits);
+    // A whole number of yuan is left as it is.
+    if (raw % Currency::kScale == 0)
+        return amount.ToDouble();
+    const std::int64_t steps = digits < kHeldDigits
+                                   ? (raw + kPowersOfTen[kHeldDigits - digits] / 2) / kPowersOfTen[kHeldDigits - digits]
+                                   : raw * kPowersOfTen[digits - kHeldDigits];
+    return static_cast<double>(kStepSizes[digits] * static_cast<long double>(steps));
+}
+
 inline Currency RoundMoneyExtended(Extended yuan, int digits)
 {
     return Currency::FromFloat(RoundExtendedTo(-digits, RoundMode::Nearest, yuan));

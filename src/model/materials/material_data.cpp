@@ -2,6 +2,7 @@
 
 #include "data/history/operation_manager.h"
 #include "libraries/prices/mt_org_price_file.h"
+#include "libraries/resources/user_glj_lib.h"
 #include "model/materials/material_sharing.h"
 #include "model/materials/material_views.h"
 #include "model/project/digit_manager.h"
@@ -243,6 +244,13 @@ bool TMaterialData::IsLibUsedByMaterialRations(int libId) const
 MaterialRates TMaterialData::DefaultRates(QStringView key) const
 {
     return m_standards.RatesOf(m_project.Property().GetMtDataFileID(), key);
+}
+
+std::function<MaterialRates(QStringView key)> TMaterialData::DefaultRatesLookup() const
+{
+    return [this, fileId = m_project.Property().GetMtDataFileID(), &library = GetGLJLib()](QStringView key) {
+        return m_standards.RatesOf(fileId, key, library);
+    };
 }
 
 bool TMaterialData::MtDataFileExists(int fileId) const

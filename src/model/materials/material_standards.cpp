@@ -62,6 +62,11 @@ void MaterialStandards::Save()
 
 MaterialRates MaterialStandards::RatesOf(int fileId, QStringView key) const
 {
+    return RatesOf(fileId, key, GetGLJLib());
+}
+
+MaterialRates MaterialStandards::RatesOf(int fileId, QStringView key, const TGLJLib& userLibrary) const
+{
     const auto parts = ParseGLJKey(key);
     if (!parts)
         return {};
@@ -71,7 +76,7 @@ MaterialRates MaterialStandards::RatesOf(int fileId, QStringView key) const
         if (SameUnit(rates.Unit(), parts->unit))
             return RatesIn(rates);
     }
-    const UserMaterialRecord* own = GetGLJLib().FindMaterialData(key);
+    const UserMaterialRecord* own = userLibrary.FindMaterialData(key);
     return own ? RatesIn(*own) : MaterialRates{};
 }
 

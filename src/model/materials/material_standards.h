@@ -8,6 +8,7 @@
 namespace kovalt {
 
 class SqlDatabase;
+class TGLJLib;
 
 // clang-format off
 #define KOVALT_MATERIAL_STANDARD_COLUMNS(COLUMN, TWINS) \
@@ -56,6 +57,8 @@ public:
     const std::vector<MtDataFile>& Files() const { return m_files; }
     /// From that standard, else from the user's resource library.
     MaterialRates RatesOf(int fileId, QStringView key) const;
+    /// The same with that library at hand, for a caller that asks for many materials.
+    MaterialRates RatesOf(int fileId, QStringView key, const TGLJLib& userLibrary) const;
 
 private:
     std::unique_ptr<SqlDatabase> m_database;
