@@ -91,7 +91,7 @@ TEST(Rounding, AnAmountInTenThousandthsRoundsToTheSameDoubleAsItsDouble)
 
     // Every digit count, halves and near-halves, up to and past the billion yuan where the general way takes over.
     std::mt19937_64 random(7);
-    for (int i = 0; i < 200'000; ++i) {
+    for (int i = 0; i < 1'000'000; ++i) {
         const std::int64_t scale = std::int64_t{1} << (i % 48);
         const std::int64_t raw = static_cast<std::int64_t>(random() % scale) * (i % 5 ? 1 : -1) + (i % 7 ? 0 : 50);
         const int digits = i % 7;

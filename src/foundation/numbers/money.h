@@ -3,6 +3,8 @@
 #include "foundation/numbers/rounding.h"
 #include "platform/number_format.h"
 
+#include <algorithm>
+
 // Money with quantities. A product or quotient is first taken to four decimals, with ties to even, and only then
 // rounded to the digits of its column.
 
@@ -38,14 +40,16 @@ inline Currency RoundMoney(Currency amount, int digits)
 
 /// The same double as RoundToDigits(amount.ToDouble(), digits), to the bit. The amount is held in ten-thousandths, so
 /// for a usual price its steps are whole numbers: a half goes up, as the general rounding's nudge takes a positive one.
-/// Negative amounts, and those of a billion yuan and more, take the general way.
+/// Negative amounts take the general way, and so do those with so many steps that the general rounding's nudge can
+/// move a result (from a billion yuan at four digits or fewer, ten million at six).
 inline double RoundToDigits(Currency amount, int digits)
 {
     constexpr int kHeldDigits = 4;
-    constexpr std::int64_t kPlainRaw = 10'000'000'000'000;
+    constexpr std::int64_t kPlainSteps = 10'000'000'000'000;
     constexpr std::int64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000};
     const std::int64_t raw = amount.Raw();
-    if (raw < 0 || raw >= kPlainRaw || digits < 0 || digits >= std::ssize(kStepSizes))
+    if (digits < 0 || digits >= std::ssize(kStepSizes) || raw < 0 ||
+        raw >= kPlainSteps / kPowersOfTen[std::max(0, digits - kHeldDigits)])
         return RoundToDigits(amount.ToDouble(), digits);
     // A whole number of yuan is left as it is.
     if (raw % Currency::kScale == 0)
