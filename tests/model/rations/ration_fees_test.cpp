@@ -169,15 +169,18 @@ QStringList BillAndRationCells(TKvProject& project)
     return cells;
 }
 
-TEST_F(RationFees, UndoingAFullCalculationGivesEveryCellBack)
+TEST_F(RationFees, UndoingANewPriceAndTheFullCalculationGivesEveryCellBack)
 {
     ApplyRation();
     Calculate();
-    ASSERT_TRUE(Project().FeeRates().SetOtherRateText(RateType::Tax, u"10"_s));
     const QStringList before = BillAndRationCells(Project());
     const Currency total = GrandTotal();
 
-    Calculate();
+    {
+        const UndoStep step(Project().OpManager(), u"修改预算价"_s);
+        Project().ProjectGLJ().SetBudgetPrice(Resource(kCement).ID(), 450_yuan);
+        Project().Calculate();
+    }
     ASSERT_NE(GrandTotal(), total);
     Undo();
     EXPECT_EQ(BillAndRationCells(Project()), before);
