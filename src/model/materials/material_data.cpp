@@ -2,7 +2,6 @@
 
 #include "data/history/operation_manager.h"
 #include "libraries/prices/mt_org_price_file.h"
-#include "libraries/resources/user_glj_lib.h"
 #include "model/materials/material_sharing.h"
 #include "model/materials/material_views.h"
 #include "model/project/digit_manager.h"
@@ -248,9 +247,8 @@ MaterialRates TMaterialData::DefaultRates(QStringView key) const
 
 std::function<MaterialRates(QStringView key)> TMaterialData::DefaultRatesLookup() const
 {
-    return [this, fileId = m_project.Property().GetMtDataFileID(), &library = GetGLJLib()](QStringView key) {
-        return m_standards.RatesOf(fileId, key, library);
-    };
+    return [this, fileId = m_project.Property().GetMtDataFileID(), library = static_cast<const TGLJLib*>(nullptr)](
+               QStringView key) mutable { return m_standards.RatesOf(fileId, key, library); };
 }
 
 bool TMaterialData::MtDataFileExists(int fileId) const

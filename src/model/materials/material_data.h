@@ -139,7 +139,7 @@ public:
 
     // The project's standard of material rates.
     MaterialRates DefaultRates(QStringView key) const;
-    /// DefaultRates for many materials: the project's choice of standard and the user's library are found once.
+    /// DefaultRates for many materials: the project's choice of standard is read once, the user's library found once.
     std::function<MaterialRates(QStringView key)> DefaultRatesLookup() const;
     const std::vector<MtDataFile>& ListMtDataFiles() const { return m_standards.Files(); }
     bool MtDataFileExists(int fileId) const;

@@ -62,10 +62,11 @@ void MaterialStandards::Save()
 
 MaterialRates MaterialStandards::RatesOf(int fileId, QStringView key) const
 {
-    return RatesOf(fileId, key, GetGLJLib());
+    const TGLJLib* userLibrary = nullptr;
+    return RatesOf(fileId, key, userLibrary);
 }
 
-MaterialRates MaterialStandards::RatesOf(int fileId, QStringView key, const TGLJLib& userLibrary) const
+MaterialRates MaterialStandards::RatesOf(int fileId, QStringView key, const TGLJLib*& userLibrary) const
 {
     const auto parts = ParseGLJKey(key);
     if (!parts)
@@ -76,7 +77,9 @@ MaterialRates MaterialStandards::RatesOf(int fileId, QStringView key, const TGLJ
         if (SameUnit(rates.Unit(), parts->unit))
             return RatesIn(rates);
     }
-    const UserMaterialRecord* own = userLibrary.FindMaterialData(key);
+    if (!userLibrary)
+        userLibrary = &GetGLJLib();
+    const UserMaterialRecord* own = userLibrary->FindMaterialData(key);
     return own ? RatesIn(*own) : MaterialRates{};
 }
 

@@ -57,8 +57,8 @@ public:
     const std::vector<MtDataFile>& Files() const { return m_files; }
     /// From that standard, else from the user's resource library.
     MaterialRates RatesOf(int fileId, QStringView key) const;
-    /// The same with that library at hand, for a caller that asks for many materials.
-    MaterialRates RatesOf(int fileId, QStringView key, const TGLJLib& userLibrary) const;
+    /// The same for a caller that asks for many materials: the user's library is found for the first that needs it.
+    MaterialRates RatesOf(int fileId, QStringView key, const TGLJLib*& userLibrary) const;
 
 private:
     std::unique_ptr<SqlDatabase> m_database;
