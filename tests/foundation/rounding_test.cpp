@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
 
 namespace kovalt {
@@ -72,6 +73,33 @@ TEST(Rounding, MoneyTakesTheSameStepsOnEitherSideOfAHundredBillion)
     EXPECT_EQ(RoundToDigits(0.0123456, 3), 0.012);
     EXPECT_EQ(RoundToDigits(-5.4321, 1), -5.4);
     EXPECT_EQ(RoundToDigits(1e15, 2), 1e15);
+}
+
+TEST(Rounding, AnAmountInTenThousandthsRoundsToTheSameDoubleAsItsDouble)
+{
+    const struct
+    {
+        std::int64_t tenThousandths;
+        int digits;
+        double expected;
+    } cases[] = {
+        {26750, 2, 2.68}, {26749, 2, 2.67},    {50, 2, 0.01},        {49, 2, 0},         {70000, 0, 7},
+        {75000, 0, 8},    {123456, 3, 12.346}, {123455, 6, 12.3455}, {-26750, 2, -2.67},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundToDigits(Currency::FromRaw(c.tenThousandths), c.digits), c.expected) << c.tenThousandths;
+
+    // Every digit count, halves and near-halves, up to and past the billion yuan where the general way takes over.
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 1'000'000; ++i) {
+        const std::int64_t scale = std::int64_t{1} << (i % 48);
+        const std::int64_t raw = static_cast<std::int64_t>(random() % scale) * (i % 5 ? 1 : -1) + (i % 7 ? 0 : 50);
+        const int digits = i % 7;
+        const Currency amount = Currency::FromRaw(raw);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(RoundToDigits(amount, digits)),
+                  std::bit_cast<std::uint64_t>(RoundToDigits(amount.ToDouble(), digits)))
+            << raw << " to " << digits;
+    }
 }
 
 TEST(Rounding, EachPrecisionHasItsOwnEpsilon)

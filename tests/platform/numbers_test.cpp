@@ -1,11 +1,14 @@
 #include "platform/number_format.h"
 #include "platform/strings.h"
+#include "platform/values/decimal_digits.h"
 #include "platform/variant.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
 
 namespace kovalt {
 namespace {
@@ -127,6 +130,22 @@ TEST(NumberFormat, HalfEvenAndDecimalColumns)
     EXPECT_EQ(ToDecimal(0.1 + 0.2), 0.3);
     EXPECT_EQ(ToDecimal(1.0 / 3), 0.333333333333333);
     EXPECT_THROW(ToDecimal(1e400L), ArithmeticError);
+}
+
+// Short decimals and their neighbours are seen without printing them, with the result that printing gives.
+TEST(NumberFormat, ADecimalColumnTakesWhatFifteenDigitsGive)
+{
+    EXPECT_EQ(ToDecimal(std::nextafter(0.3, 1.0)), 0.3);
+    EXPECT_EQ(ToDecimal(std::nextafter(123.45678, 0.0)), 123.45678);
+    std::mt19937_64 random(3);
+    for (int i = 0; i < 200'000; ++i) {
+        const auto steps = static_cast<std::int64_t>(random() % (std::uint64_t{1} << (i % 50))) * (i % 3 ? 1 : -1);
+        const long double step = i % 2 ? 1e-5L : 1e-6L;
+        double value = static_cast<double>(step * steps);
+        if (i % 5 == 0)
+            value = std::nextafter(value, i % 10 ? 1e300 : -1e300);
+        ASSERT_EQ(ToDecimal(value), DecimalDigits::Of(value).ToDouble()) << steps;
+    }
 }
 
 TEST(DateTime, DayNumbersAndTexts)

@@ -47,7 +47,8 @@ void TlmHistoryList::PrepareFiling()
 {
     if (m_manager && m_manager->RedoCount() > 0)
         m_manager->ClearRedo();
-    DropUndone();
+    if (m_savePoint != End())
+        DropUndone();
 }
 
 void TlmHistoryList::File(Change change)

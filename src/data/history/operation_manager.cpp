@@ -223,16 +223,6 @@ void TlmOperationManager::Redo(int point)
         ++m_operationPoint;
 }
 
-int TlmOperationManager::UndoCount() const
-{
-    return m_operations.empty() ? 0 : m_operationPoint - m_operations.front().number;
-}
-
-int TlmOperationManager::RedoCount() const
-{
-    return m_operations.empty() ? 0 : m_operations.back().number + 1 - m_operationPoint;
-}
-
 QString TlmOperationManager::GetUndoCaption() const
 {
     return UndoCount() > 0 ? m_operations[UndoCount() - 1].caption : QString();

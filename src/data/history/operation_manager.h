@@ -89,8 +89,9 @@ public:
     bool IsReplaying() const { return m_replaying; }
     /// Whether the innermost open UndoStep is part of another.
     bool IsInJoinedStep() const { return m_openSteps > 1; }
-    int UndoCount() const;
-    int RedoCount() const;
+    // Asked before each of the hundred thousand values of a calculation is filed, so inline.
+    int UndoCount() const { return m_operations.empty() ? 0 : m_operationPoint - m_operations.front().number; }
+    int RedoCount() const { return m_operations.empty() ? 0 : m_operations.back().number + 1 - m_operationPoint; }
     QString GetUndoCaption() const;
     QString GetRedoCaption() const;
     /// The nearest operation first.

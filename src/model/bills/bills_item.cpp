@@ -247,10 +247,19 @@ void TKvBillsItem::AddToTotals(Side side, const BillTotals& change)
 
 void TKvBillsItem::RecalcUnitPrice(Side side)
 {
+    if (UnitPricesFollowTotals(Project()))
+        DeriveUnitPrice(side);
+}
+
+bool TKvBillsItem::UnitPricesFollowTotals(const TKvProject& project)
+{
+    return !project.IsBillsProject() || project.Property().GetAllowEditParent();
+}
+
+void TKvBillsItem::DeriveUnitPrice(Side side)
+{
     const TKvProject& project = Project();
     const bool isBillsProject = project.IsBillsProject();
-    if (isBillsProject && !project.Property().GetAllowEditParent())
-        return;
     const TKvBillsModule::EventsLock lock(BillsTree().Module());
     TKvBillsRecord& bill = Record();
     const int digits = project.Digits().GetUnitPriceDigit();

@@ -120,8 +120,12 @@ public:
 
     /// Adds the change to this bill, unless it is a leaf, and to all above it.
     void AddToTotals(Side side, const BillTotals& change);
-    /// Derives the price of one unit from the total.
+    /// Derives the price of one unit from the total, unless the project prices only its leaves.
     void RecalcUnitPrice(Side side = Side::Budget);
+    /// Whether RecalcUnitPrice derives anything: a setting read by name, so a calculation asks once.
+    static bool UnitPricesFollowTotals(const TKvProject& project);
+    /// RecalcUnitPrice for a caller that has asked UnitPricesFollowTotals.
+    void DeriveUnitPrice(Side side);
 
     bool MakeCurrent() override;
     bool CanUpLevel() const override;

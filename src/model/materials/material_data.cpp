@@ -245,6 +245,12 @@ MaterialRates TMaterialData::DefaultRates(QStringView key) const
     return m_standards.RatesOf(m_project.Property().GetMtDataFileID(), key);
 }
 
+std::function<MaterialRates(QStringView key)> TMaterialData::DefaultRatesLookup() const
+{
+    return [this, fileId = m_project.Property().GetMtDataFileID(), library = static_cast<const TGLJLib*>(nullptr)](
+               QStringView key) mutable { return m_standards.RatesOf(fileId, key, library); };
+}
+
 bool TMaterialData::MtDataFileExists(int fileId) const
 {
     return std::ranges::count(m_standards.Files(), fileId, &MtDataFile::id) > 0;

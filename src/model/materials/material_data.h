@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QSet>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -138,6 +139,8 @@ public:
 
     // The project's standard of material rates.
     MaterialRates DefaultRates(QStringView key) const;
+    /// DefaultRates for many materials: the project's choice of standard is read once, the user's library found once.
+    std::function<MaterialRates(QStringView key)> DefaultRatesLookup() const;
     const std::vector<MtDataFile>& ListMtDataFiles() const { return m_standards.Files(); }
     bool MtDataFileExists(int fileId) const;
     /// 0 for a material that is not calculated.

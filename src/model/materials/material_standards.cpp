@@ -62,6 +62,12 @@ void MaterialStandards::Save()
 
 MaterialRates MaterialStandards::RatesOf(int fileId, QStringView key) const
 {
+    const TGLJLib* userLibrary = nullptr;
+    return RatesOf(fileId, key, userLibrary);
+}
+
+MaterialRates MaterialStandards::RatesOf(int fileId, QStringView key, const TGLJLib*& userLibrary) const
+{
     const auto parts = ParseGLJKey(key);
     if (!parts)
         return {};
@@ -71,7 +77,9 @@ MaterialRates MaterialStandards::RatesOf(int fileId, QStringView key) const
         if (SameUnit(rates.Unit(), parts->unit))
             return RatesIn(rates);
     }
-    const UserMaterialRecord* own = GetGLJLib().FindMaterialData(key);
+    if (!userLibrary)
+        userLibrary = &GetGLJLib();
+    const UserMaterialRecord* own = userLibrary->FindMaterialData(key);
     return own ? RatesIn(*own) : MaterialRates{};
 }
 

@@ -8,6 +8,7 @@
 namespace kovalt {
 
 class SqlDatabase;
+class TGLJLib;
 
 // clang-format off
 #define KOVALT_MATERIAL_STANDARD_COLUMNS(COLUMN, TWINS) \
@@ -56,6 +57,8 @@ public:
     const std::vector<MtDataFile>& Files() const { return m_files; }
     /// From that standard, else from the user's resource library.
     MaterialRates RatesOf(int fileId, QStringView key) const;
+    /// The same for a caller that asks for many materials: the user's library is found for the first that needs it.
+    MaterialRates RatesOf(int fileId, QStringView key, const TGLJLib*& userLibrary) const;
 
 private:
     std::unique_ptr<SqlDatabase> m_database;

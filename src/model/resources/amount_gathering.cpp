@@ -270,10 +270,10 @@ void Gathering::GatherExtraLabour()
 
 void Gathering::GatherMaterialLoss()
 {
+    const auto defaultRates = m_materials.DefaultRatesLookup();
     for (const Resource& resource : m_resources.RecordsOfType(ResourceType::Material)) {
         const auto* material = m_materials.FindMaterialPrice(resource.ID());
-        const Extended percent =
-            (material ? material->LossRate() : m_materials.DefaultRates(resource.Key()).loss).ToExtended();
+        const Extended percent = (material ? material->LossRate() : defaultRates(resource.Key()).loss).ToExtended();
         Tally& tally = *Find(resource.ID());
         tally.lossRate = static_cast<double>(percent);
         tally.loss = Rounded(percent * tally.amounts.budget.ToExtended() / 100);

@@ -68,8 +68,15 @@ double ToDecimal(Extended value)
     const double narrow = RequireFinite(value);
     if (narrow == 0)
         return 0;
-    if (std::fabs(narrow) < kShortLimit && std::rint(narrow * kShortScale) / kShortScale == narrow)
-        return narrow;
+    if (std::fabs(narrow) < kShortLimit) {
+        const double shortest = std::rint(narrow * kShortScale) / kShortScale;
+        if (shortest == narrow)
+            return narrow;
+        // A double next to a short decimal, as a product in extended precision leaves one, is within a fraction of
+        // the fifteenth digit of it, so that digit gives the decimal back.
+        if (shortest != 0 && value == narrow && std::nextafter(shortest, narrow) == narrow)
+            return shortest;
+    }
     return RequireFinite(DecimalDigits::Of(value).ToDouble());
 }
 

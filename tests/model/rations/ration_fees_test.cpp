@@ -1,6 +1,8 @@
 #include "data/history/operation_manager.h"
 #include "foundation/settings/config_info.h"
 #include "model/bills/bills_data.h"
+#include "model/bills/bills_module.h"
+#include "model/fees/fee_rates.h"
 #include "model/project/digit_manager.h"
 #include "model/ration_fixture.h"
 #include "model/rations/calculation/fee_chain.h"
@@ -148,6 +150,41 @@ TEST_F(RationFees, TotalsOverAllLines)
     Line(ration, kCement).SetRationPrice(300.2_yuan);
     lines.RecalcBasePriceLines();
     EXPECT_EQ(Line(ration, u"9999001"_s).Quantity(), 1451); // 200 + 900.6 + 350
+}
+
+template <typename Record>
+void AppendCells(QStringList& cells, const RecordTable<Record>& table)
+{
+    for (const Record& record : table.Records()) {
+        for (int index = 0; index < record.ValueCount(); ++index)
+            cells.append(record.GetValue(index).GetAsString());
+    }
+}
+
+QStringList BillAndRationCells(TKvProject& project)
+{
+    QStringList cells;
+    AppendCells(cells, project.BillsModule().lmsBills());
+    AppendCells(cells, project.RationData().lmsRations());
+    return cells;
+}
+
+TEST_F(RationFees, UndoingANewPriceAndTheFullCalculationGivesEveryCellBack)
+{
+    ApplyRation();
+    Calculate();
+    const QStringList before = BillAndRationCells(Project());
+    const Currency total = GrandTotal();
+
+    {
+        const UndoStep step(Project().OpManager(), u"修改预算价"_s);
+        Project().ProjectGLJ().SetBudgetPrice(Resource(kCement).ID(), 450_yuan);
+        Project().Calculate();
+    }
+    ASSERT_NE(GrandTotal(), total);
+    Undo();
+    EXPECT_EQ(BillAndRationCells(Project()), before);
+    EXPECT_EQ(GrandTotal(), total);
 }
 
 TEST_F(RationFees, LinesKeepTheirKeyAndCanGoBackToTheLibrary)

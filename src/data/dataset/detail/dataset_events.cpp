@@ -64,10 +64,13 @@ bool TlmDataSet::AllowsValueChange(TlmDataRecord& record, int index, CellContent
 
 void TlmDataSet::RaiseValueChanged(TlmDataRecord& record, int index)
 {
-    if (record.m_inEvent)
+    const RecordEvents* view = EventViewOf(record);
+    const bool viewListens = view && view->AfterValueChanged;
+    // A calculation writes a hundred thousand cells that nobody listens to; they need no scope.
+    if ((!viewListens && !AfterValueChanged) || record.m_inEvent)
         return;
     const TlmDataRecord::EventScope scope(record);
-    if (const RecordEvents* view = EventViewOf(record); view && view->AfterValueChanged)
+    if (viewListens)
         view->AfterValueChanged(TlmValue(record, index));
     if (AfterValueChanged)
         AfterValueChanged(TlmValue(record, index));

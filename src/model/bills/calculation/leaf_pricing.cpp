@@ -18,6 +18,7 @@ LeafPricing::LeafPricing(TKvProject& project, bool withRations)
     , m_quantityDigits(project.Digits().GetBillQuantityDigit())
     , m_designMode(project.IsBudgetType())
     , m_totalFollowsPrice(project.Property().GetUnitPriceMode() == 1)
+    , m_unitPriceFollowsTotal(TKvBillsItem::UnitPricesFollowTotals(project))
     , m_withRations(withRations)
 {
 }
@@ -51,7 +52,8 @@ void LeafPricing::CalcLeafBill(TKvBillsItem& item) const
     bill.SetUnitPrice(figures.unitPrice);
     bill.SetTotalPrice(totals.total);
     bill.SetRationTotalPrice(totals.rationTotal);
-    item.RecalcUnitPrice();
+    if (m_unitPriceFollowsTotal)
+        item.DeriveUnitPrice(Side::Budget);
     bill.SetIndirectFee(totals.indirectFee);
 }
 

@@ -42,6 +42,7 @@ private:
     int m_quantityDigits;
     bool m_designMode;
     bool m_totalFollowsPrice;
+    bool m_unitPriceFollowsTotal;
     bool m_withRations;
 };
 

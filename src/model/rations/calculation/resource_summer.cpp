@@ -14,7 +14,7 @@ constexpr int kAmountDigits = 4;
 
 Currency LineAmount(Currency price, int priceDigits, double quantity)
 {
-    return RoundMoney(RoundToDigits(price.ToDouble(), priceDigits) * quantity, kAmountDigits);
+    return RoundMoney(RoundToDigits(price, priceDigits) * quantity, kAmountDigits);
 }
 
 } // namespace
