@@ -13,6 +13,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace kovalt {
 
@@ -36,6 +37,32 @@ QString QuoteIdentifier(QStringView name);
 
 // How SQLite holds a value, whatever its column declares.
 enum class SqlStorage { Null, Integer, Float, Text, Bytes };
+
+// One column of a statement's current row, valid until the next step. Reading it asks SQLite once, where each of
+// the statement's own readers asks again: for loops over many rows and columns. Null reads as 0, false or nothing.
+class SqlCell
+{
+public:
+    bool IsNull() const;
+    bool ToBool() const;
+    int ToInt() const;
+    // A fraction is rounded, ties to even.
+    std::int64_t ToInt64() const;
+    // Infinity and NaN throw ArithmeticError.
+    double ToDouble() const;
+    Currency ToCurrency() const { return Currency::FromFloat(ToDouble()); }
+    // The text's UTF-8 without a copy.
+    QByteArrayView Utf8() const;
+
+private:
+    friend class SqlStatement;
+    explicit SqlCell(sqlite3_value* value)
+        : m_value(value)
+    {
+    }
+
+    sqlite3_value* m_value;
+};
 
 // A prepared statement. Parameters and columns both count from 0.
 class SqlStatement
@@ -68,16 +95,17 @@ public:
     SqlType ColumnType(int column) const;
 
     SqlStorage StorageAt(int column) const;
-    // Null reads as 0, false or nothing. A fraction read as an integer is rounded, ties to even.
-    bool IsNull(int column) const;
-    bool BoolAt(int column) const;
-    int IntAt(int column) const;
-    std::int64_t Int64At(int column) const;
-    double DoubleAt(int column) const;
-    Currency CurrencyAt(int column) const;
+    SqlCell CellAt(int column) const;
+    // Read as SqlCell reads them.
+    bool IsNull(int column) const { return CellAt(column).IsNull(); }
+    bool BoolAt(int column) const { return CellAt(column).ToBool(); }
+    int IntAt(int column) const { return CellAt(column).ToInt(); }
+    std::int64_t Int64At(int column) const { return CellAt(column).ToInt64(); }
+    double DoubleAt(int column) const { return CellAt(column).ToDouble(); }
+    Currency CurrencyAt(int column) const { return CellAt(column).ToCurrency(); }
     QString TextAt(int column) const;
-    // The text's UTF-8 without a copy, valid until the next step.
-    QByteArrayView Utf8At(int column) const;
+    // Valid until the next step.
+    QByteArrayView Utf8At(int column) const { return CellAt(column).Utf8(); }
     QByteArray BytesAt(int column) const;
     // Typed by the column's declaration where the stored value allows it, else as stored.
     Variant ValueAt(int column) const;

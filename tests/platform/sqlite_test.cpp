@@ -37,6 +37,27 @@ TEST_F(Sqlite, ValuesComeBackWithTheirDeclaredTypes)
     }
 }
 
+// How a loader reads a row: each cell once, as its field's kind.
+TEST_F(Sqlite, ACellReadsAsItsFieldAsks)
+{
+    SqlStatement row = db.Prepare(u"SELECT NULL, 2.5, 3.5, 'x', 12.0, 9e999, 0");
+    ASSERT_TRUE(row.Step());
+    EXPECT_TRUE(row.CellAt(0).IsNull());
+    EXPECT_EQ(row.CellAt(0).ToInt(), 0);
+    EXPECT_TRUE(row.CellAt(0).Utf8().isEmpty());
+    EXPECT_FALSE(row.CellAt(6).IsNull());
+    // Fractions read as whole numbers round half to even.
+    EXPECT_EQ(row.CellAt(1).ToInt64(), 2);
+    EXPECT_EQ(row.CellAt(2).ToInt(), 4);
+    EXPECT_EQ(row.CellAt(1).ToCurrency(), 2.5_yuan);
+    EXPECT_EQ(row.CellAt(3).Utf8(), "x");
+    EXPECT_EQ(row.CellAt(4).Utf8(), "12.0");
+    EXPECT_TRUE(row.CellAt(4).ToBool());
+    EXPECT_FALSE(row.CellAt(6).ToBool());
+    EXPECT_THROW(row.CellAt(5).ToDouble(), ArithmeticError);
+    EXPECT_EQ(row.IntAt(2), 4);
+}
+
 TEST_F(Sqlite, AmountsDivideAndRoundAsMoney)
 {
     db.ExecuteScript(u"CREATE TABLE T (V %1); INSERT INTO T VALUES (5)"_s.arg(SqlTypeDeclaration(SqlType::Currency)));

@@ -423,11 +423,20 @@ bool TlmIndex::HasStaleKey(const TlmDataRecord& record) const
 
 void TlmIndex::Rebuild()
 {
+    PrepareRebuild();
+    SortRecords(m_bit);
+}
+
+void TlmIndex::PrepareRebuild()
+{
     m_records.Clear();
     ResolveFields();
     m_direction = m_descend ? -1 : 1;
     m_tiesOutOfOrder = false;
+}
 
+void TlmIndex::SortRecords(std::uint64_t settledIndexes)
+{
     const TlmDataSet& dataSet = GetDataSet();
     std::vector<RecordSlot> sorted = dataSet.m_records.ToVector();
     m_keys.reserve(sorted.size() * m_levels.size());
@@ -439,7 +448,8 @@ void TlmIndex::Rebuild()
         }
         TlmDataRecord& record = dataSet.RecordAt(sorted[position]);
         CopyKey(record);
-        record.m_pendingIndexes &= ~m_bit;
+        if (settledIndexes != 0)
+            record.m_pendingIndexes &= ~settledIndexes;
     }
     const auto isBefore = [this](RecordSlot a, RecordSlot b) { return CompareKeys(KeyOf(a), KeyOf(b)) < 0; };
     if (!std::ranges::is_sorted(sorted, isBefore))

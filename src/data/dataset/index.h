@@ -100,6 +100,11 @@ private:
     };
 
     void ResolveFields();
+    // A rebuild in two steps: the first settles the fields; the second reads the records and writes this index, and
+    // of the records only the pending marks of the indexes given, so that the indexes of one dataset may take it
+    // side by side with one of them settling the marks of all.
+    void PrepareRebuild();
+    void SortRecords(std::uint64_t settledIndexes);
     static Rank RankOf(FieldType type, CellContent content);
     static Probe MakeProbe(FieldType type, const Variant& value);
     Probes MakeProbes(const KeyValues& key) const;

@@ -65,6 +65,20 @@ const SqlDatabase::Column* FindColumn(const std::vector<SqlDatabase::Column>& co
     return found == columns.end() ? nullptr : &*found;
 }
 
+// How a column's cells are read, settled once for the table.
+enum class CellKind { Text, Integer, Money, Boolean, Float };
+
+CellKind CellKindOf(FieldType type)
+{
+    if (IsTextType(type))
+        return CellKind::Text;
+    if (IsIntegerType(type))
+        return CellKind::Integer;
+    if (IsMoneyType(type))
+        return CellKind::Money;
+    return type == FieldType::Boolean ? CellKind::Boolean : CellKind::Float;
+}
+
 // Fills records from the rows of a query whose columns are the dataset's fields, followed by the row ID.
 class RowReader
 {
@@ -73,33 +87,39 @@ public:
         : m_query(query)
     {
         for (int index = 0; index < dataSet.FieldCount(); ++index)
-            m_types.push_back(dataSet.Fields().GetField(index)->DataType());
+            m_kinds.push_back(CellKindOf(dataSet.Fields().GetField(index)->DataType()));
     }
 
     void Fill(TlmDataRecord& record)
     {
-        const int count = static_cast<int>(m_types.size());
+        const int count = static_cast<int>(m_kinds.size());
         for (int index = 0; index < count; ++index) {
-            if (!m_query.IsNull(index))
-                FillCell(record, index);
+            if (const SqlCell cell = m_query.CellAt(index); !cell.IsNull())
+                FillCell(record, index, cell);
         }
         record.SetRowId(m_query.Int64At(count));
     }
 
 private:
-    void FillCell(TlmDataRecord& record, int index)
+    void FillCell(TlmDataRecord& record, int index, const SqlCell& cell)
     {
-        const FieldType type = m_types[index];
-        if (IsTextType(type))
-            FillText(record, index, m_query.Utf8At(index));
-        else if (IsIntegerType(type))
-            record.LoadInteger(index, m_query.IntAt(index));
-        else if (IsMoneyType(type))
-            record.LoadCurrency(index, m_query.CurrencyAt(index));
-        else if (type == FieldType::Boolean)
-            record.LoadBoolean(index, m_query.BoolAt(index));
-        else
-            record.LoadFloat(index, m_query.DoubleAt(index));
+        switch (m_kinds[index]) {
+        case CellKind::Text:
+            FillText(record, index, cell.Utf8());
+            break;
+        case CellKind::Integer:
+            record.LoadInteger(index, cell.ToInt());
+            break;
+        case CellKind::Money:
+            record.LoadCurrency(index, cell.ToCurrency());
+            break;
+        case CellKind::Boolean:
+            record.LoadBoolean(index, cell.ToBool());
+            break;
+        case CellKind::Float:
+            record.LoadFloat(index, cell.ToDouble());
+            break;
+        }
     }
 
     // Most texts of a large table repeat, and are known again without being decoded.
@@ -116,7 +136,7 @@ private:
     }
 
     SqlStatement& m_query;
-    std::vector<FieldType> m_types;
+    std::vector<CellKind> m_kinds;
     QStringDecoder m_decoder{QStringDecoder::Utf8,
                              QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
     // Close together, they stay in the processor's cache while the records stream by.

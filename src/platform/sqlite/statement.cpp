@@ -199,40 +199,47 @@ SqlStorage SqlStatement::StorageAt(int column) const
     }
 }
 
-bool SqlStatement::IsNull(int column) const
+// The connection is opened without a mutex and used by one thread, so a column's value is read directly.
+SqlCell SqlStatement::CellAt(int column) const
 {
-    return sqlite3_column_type(m_statement.get(), column) == SQLITE_NULL;
+    return SqlCell(sqlite3_column_value(m_statement.get(), column));
 }
 
-bool SqlStatement::BoolAt(int column) const
+bool SqlCell::IsNull() const
 {
-    return DoubleAt(column) != 0;
+    return sqlite3_value_type(m_value) == SQLITE_NULL;
 }
 
-int SqlStatement::IntAt(int column) const
+bool SqlCell::ToBool() const
 {
-    const std::int64_t value = Int64At(column);
+    return ToDouble() != 0;
+}
+
+int SqlCell::ToInt() const
+{
+    const std::int64_t value = ToInt64();
     return std::in_range<int>(value) ? static_cast<int>(value) : Variant(value).ToInt();
 }
 
-std::int64_t SqlStatement::Int64At(int column) const
+std::int64_t SqlCell::ToInt64() const
 {
-    if (sqlite3_column_type(m_statement.get(), column) == SQLITE_FLOAT)
-        return Round(DoubleAt(column));
-    return sqlite3_column_int64(m_statement.get(), column);
+    if (sqlite3_value_type(m_value) == SQLITE_FLOAT)
+        return Round(ToDouble());
+    return sqlite3_value_int64(m_value);
 }
 
-double SqlStatement::DoubleAt(int column) const
+double SqlCell::ToDouble() const
 {
-    const double value = sqlite3_column_double(m_statement.get(), column);
+    const double value = sqlite3_value_double(m_value);
     if (!std::isfinite(value))
         ThrowOverflow();
     return value;
 }
 
-Currency SqlStatement::CurrencyAt(int column) const
+QByteArrayView SqlCell::Utf8() const
 {
-    return Currency::FromFloat(DoubleAt(column));
+    const unsigned char* text = sqlite3_value_text(m_value);
+    return text ? QByteArrayView(text, sqlite3_value_bytes(m_value)) : QByteArrayView();
 }
 
 QString SqlStatement::TextAt(int column) const
@@ -241,12 +248,6 @@ QString SqlStatement::TextAt(int column) const
     if (sqlite3_column_type(m_statement.get(), column) == SQLITE_FLOAT)
         return FloatToStr(DoubleAt(column));
     return QString::fromUtf8(Utf8At(column));
-}
-
-QByteArrayView SqlStatement::Utf8At(int column) const
-{
-    const unsigned char* text = sqlite3_column_text(m_statement.get(), column);
-    return text ? QByteArrayView(text, sqlite3_column_bytes(m_statement.get(), column)) : QByteArrayView();
 }
 
 QByteArray SqlStatement::BytesAt(int column) const

@@ -243,6 +243,47 @@ TEST_F(DataSet, NumbersAreFoundAmongEqualKeysAndBeforeTheNulls)
     EXPECT_EQ(IdsOf(byOwner->GetRecordList()), Ids({1, 3, 2, 5, 4}));
 }
 
+// A table this large sorts its indexes side by side when it loads; each must come out as one sorted alone would.
+TEST_F(DataSet, ALargeTableLoadsInTheOrderOfEachIndex)
+{
+    constexpr int kRows = 26'000;
+    {
+        const BulkUpdate bulk(table);
+        for (int id = 0; id < kRows; ++id)
+            Add(id, id * 7 % 13, kRows - id).SetName(u"名%1"_s.arg(id % 100));
+    }
+    table.Save();
+    const auto byName = table.AddIndex(u"idxName", u"Name");
+    const auto byType = table.AddIndex(u"idxType", u"Type");
+    table.Refresh();
+
+    const Ids ids = IdsOf(byId.Records());
+    ASSERT_EQ(ids.size(), std::size_t{kRows});
+    EXPECT_TRUE(std::ranges::is_sorted(ids));
+    // Owner 0 holds the multiples of 13, the last serials first; owner 12 those of 13n + 11.
+    const Ids byOwnerIds = IdsOf(byOwner.Records());
+    EXPECT_EQ(Ids(byOwnerIds.begin(), byOwnerIds.begin() + 2), Ids({25'987, 25'974}));
+    EXPECT_EQ(byOwnerIds.back(), 11);
+    // Equal names keep the order of loading: "名0" first, "名99" last.
+    const Ids byNameIds = IdsOf(byName.Records());
+    EXPECT_EQ(Ids(byNameIds.begin(), byNameIds.begin() + 2), Ids({0, 100}));
+    EXPECT_EQ(byNameIds.back(), 25'999);
+    EXPECT_EQ(IdsOf(byType.Records()), ids);
+
+    for (TlmIndex* index : {byId.operator->(), byOwner.operator->(), byName.operator->(), byType.operator->()}) {
+        const Ids loaded = IdsOf(index->Records());
+        index->Rebuild();
+        EXPECT_EQ(IdsOf(index->Records()), loaded) << index->Name().toStdString();
+    }
+    // Nothing is left waiting: an owner changed in a bulk update moves in that index alone.
+    {
+        const BulkUpdate bulk(table);
+        byId.FindRecord(11)->SetOwner(-1);
+    }
+    EXPECT_EQ(IdsOf(byOwner.Records()).front(), 11);
+    EXPECT_EQ(IdsOf(byName.Records()).back(), 25'999);
+}
+
 // A look-up starts where the last one ended or began, so the order of look-ups and the edits between them must not
 // change what is found.
 TEST_F(DataSet, LookUpsFindTheSameInAnyOrderAndAfterEdits)

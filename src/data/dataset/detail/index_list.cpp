@@ -4,7 +4,49 @@
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 
+#include <exception>
+#include <functional>
+#include <system_error>
+#include <thread>
+
 namespace kovalt {
+
+namespace {
+
+// Below this many records a thread of its own costs an index more than it saves.
+constexpr int kRecordsWorthAThread = 20'000;
+
+// Runs the work for each index, the calling thread taking the last one. What the work threw is thrown here, once
+// every thread has ended.
+void SideBySide(std::span<const std::unique_ptr<TlmIndex>> indexes, const std::function<void(TlmIndex&)>& work)
+{
+    std::vector<std::exception_ptr> failures(indexes.size());
+    const auto guarded = [&](std::size_t at) {
+        try {
+            work(*indexes[at]);
+        } catch (...) {
+            failures[at] = std::current_exception();
+        }
+    };
+    std::size_t at = 0;
+    {
+        std::vector<std::jthread> helpers;
+        try {
+            for (; at + 1 < indexes.size(); ++at)
+                helpers.emplace_back(guarded, at);
+        } catch (const std::system_error&) {
+            // The system gives no further thread: the rest is done here.
+        }
+        for (; at < indexes.size(); ++at)
+            guarded(at);
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
+
+} // namespace
 
 TlmIndexList::TlmIndexList(TlmDataSet& dataSet)
     : m_dataSet(dataSet)
@@ -109,8 +151,17 @@ void TlmIndexList::CatchUp()
 void TlmIndexList::RebuildAll()
 {
     m_pending.Clear();
+    if (m_indexes.size() < 2 || m_dataSet.RecordCount() < kRecordsWorthAThread) {
+        for (const auto& index : m_indexes)
+            index->Rebuild();
+        return;
+    }
+    // A large table: its indexes sort side by side, each reading the records and writing only itself,
+    // but for the last, which clears the pending marks of all in the same pass.
     for (const auto& index : m_indexes)
-        index->Rebuild();
+        index->PrepareRebuild();
+    const TlmIndex* last = m_indexes.back().get();
+    SideBySide(m_indexes, [last](TlmIndex& index) { index.SortRecords(&index == last ? kAllIndexes : 0); });
 }
 
 void TlmIndexList::ClearAllNodes()
