@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <random>
+#include <vector>
 
 namespace kovalt {
 namespace {
@@ -99,6 +100,34 @@ TEST(Rounding, AnAmountInTenThousandthsRoundsToTheSameDoubleAsItsDouble)
         ASSERT_EQ(std::bit_cast<std::uint64_t>(RoundToDigits(amount, digits)),
                   std::bit_cast<std::uint64_t>(RoundToDigits(amount.ToDouble(), digits)))
             << raw << " to " << digits;
+    }
+}
+
+// The amounts where the whole-number way could part from the general one: ties and their neighbours at every
+// magnitude, and on either side of the bound above which the general way takes over for each count of digits.
+TEST(Rounding, AnAmountRoundsLikeItsDoubleAtTiesAndBounds)
+{
+    std::vector<std::int64_t> anchors;
+    for (std::int64_t power = 1; power <= 100'000'000'000'000; power *= 10)
+        anchors.insert(anchors.end(), {power, 3 * power, 7 * power - 10000});
+    std::vector<std::int64_t> amounts;
+    for (const std::int64_t anchor : anchors) {
+        for (std::int64_t offset = -12; offset <= 12; ++offset)
+            amounts.push_back(anchor + offset);
+        for (const std::int64_t half : {5000, 500, 50, 5}) {
+            for (std::int64_t offset = -1; offset <= 1; ++offset)
+                amounts.push_back(anchor + half + offset);
+        }
+    }
+    for (const std::int64_t raw : amounts) {
+        for (const std::int64_t sign : {1, -1}) {
+            const Currency amount = Currency::FromRaw(sign * raw);
+            for (int digits = -2; digits <= 8; ++digits) {
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(RoundToDigits(amount, digits)),
+                          std::bit_cast<std::uint64_t>(RoundToDigits(amount.ToDouble(), digits)))
+                    << sign * raw << " to " << digits;
+            }
+        }
     }
 }
 

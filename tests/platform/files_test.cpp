@@ -43,6 +43,34 @@ TEST_F(Files, AFailureAtAnyStepLeavesTheOldFileAlone)
     }
 }
 
+// A file written a piece at a time: a failure after some pieces are on disk leaves the old file, and the verifier
+// of a whole one reads every piece.
+TEST_F(Files, AFileWrittenInPiecesIsWholeOrNotThere)
+{
+    const QString path = WriteHomeFile(u"a/项目.zvp"_s, "old");
+    const auto failingAfterFirst = [](const PieceSink& write) {
+        write("ne");
+        throw FileError(u"磁盘已满"_s);
+    };
+    EXPECT_THROW(ReplaceFileInPieces(path, failingAfterFirst, {}), FileError);
+    EXPECT_EQ(ReadFile(path), "old");
+    EXPECT_EQ(EntriesOf(HomePath(u"a"_s)), QStringList{u"项目.zvp"_s});
+
+    QByteArray verified;
+    const auto pieces = [](const PieceSink& write) {
+        write("ne");
+        write("");
+        write("w");
+    };
+    ReplaceFileInPieces(path, pieces, [&](const QString& sibling) {
+        verified = ReadFile(sibling);
+        return true;
+    });
+    EXPECT_EQ(verified, "new");
+    EXPECT_EQ(ReadFile(path), "new");
+    EXPECT_EQ(EntriesOf(HomePath(u"a"_s)), QStringList{u"项目.zvp"_s});
+}
+
 TEST_F(Files, ContentThatDoesNotReadBackIsNotAccepted)
 {
     const QString path = WriteHomeFile(u"a"_s, "old");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -145,6 +146,54 @@ TEST(NumberFormat, ADecimalColumnTakesWhatFifteenDigitsGive)
         if (i % 5 == 0)
             value = std::nextafter(value, i % 10 ? 1e300 : -1e300);
         ASSERT_EQ(ToDecimal(value), DecimalDigits::Of(value).ToDouble()) << steps;
+    }
+}
+
+// Where a neighbour of a short decimal could print otherwise: below powers of ten and of two, at the smallest and
+// largest short decimals, at the rounding's halves, and in extended precision.
+TEST(NumberFormat, TheNeighboursOfShortDecimalsTakeWhatFifteenDigitsGive)
+{
+    const double centres[] = {1e8,
+                              999999999.999999,
+                              999999999.5,
+                              1e9,
+                              1e-6,
+                              1.5e-6,
+                              5e-7,
+                              1e-5,
+                              0.1,
+                              0.3,
+                              0.5,
+                              1,
+                              8,
+                              10,
+                              100,
+                              1e6,
+                              8388608,
+                              1e15,
+                              123456.789012,
+                              0.000999,
+                              2e-7,
+                              1e-300,
+                              5e-324};
+    for (const double centre : centres) {
+        for (const double sign : {1.0, -1.0}) {
+            double below = sign * centre;
+            double above = sign * centre;
+            for (int step = 0; step < 3; ++step) {
+                for (const double value : {below, above}) {
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(ToDecimal(value)),
+                              std::bit_cast<std::uint64_t>(DecimalDigits::Of(value).ToDouble()))
+                        << std::hexfloat << value;
+                }
+                below = std::nextafter(below, -1e300);
+                above = std::nextafter(above, 1e300);
+            }
+            for (const Extended value : {sign * static_cast<Extended>(centre) * (1 + 0x1p-60L),
+                                         sign * static_cast<Extended>(centre) * (1 - 0x1p-60L)}) {
+                ASSERT_EQ(ToDecimal(value), DecimalDigits::Of(value).ToDouble()) << std::hexfloat << value;
+            }
+        }
     }
 }
 

@@ -58,6 +58,25 @@ TEST_F(Sqlite, ACellReadsAsItsFieldAsks)
     EXPECT_EQ(row.IntAt(2), 4);
 }
 
+// Reading a number as text converts the value that SQLite holds; its kind, and what it reads as, stay.
+TEST_F(Sqlite, ACellReadAsTextKeepsItsNumber)
+{
+    SqlStatement row = db.Prepare(u"SELECT 2.5, 7, '3.5'");
+    ASSERT_TRUE(row.Step());
+    const SqlCell fraction = row.CellAt(0);
+    EXPECT_EQ(fraction.Utf8(), "2.5");
+    EXPECT_EQ(fraction.ToInt64(), 2);
+    EXPECT_EQ(row.StorageAt(0), SqlStorage::Float);
+    const SqlCell whole = row.CellAt(1);
+    EXPECT_EQ(whole.Utf8(), "7");
+    EXPECT_EQ(whole.ToDouble(), 7);
+    EXPECT_EQ(row.StorageAt(1), SqlStorage::Integer);
+    // A text that reads as a number stays a text.
+    EXPECT_EQ(row.CellAt(2).ToDouble(), 3.5);
+    EXPECT_EQ(row.CellAt(2).Utf8(), "3.5");
+    EXPECT_EQ(row.StorageAt(2), SqlStorage::Text);
+}
+
 TEST_F(Sqlite, AmountsDivideAndRoundAsMoney)
 {
     db.ExecuteScript(u"CREATE TABLE T (V %1); INSERT INTO T VALUES (5)"_s.arg(SqlTypeDeclaration(SqlType::Currency)));

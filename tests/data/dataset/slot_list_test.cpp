@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <random>
+#include <unordered_map>
 
 namespace kovalt::test {
 
@@ -117,6 +119,58 @@ TEST(SlotList, PartitionPointSeesPastEmptyRuns)
             list.Insert(below(slot), slot);
     }
     ExpectHolds(list, Numbers(10000));
+}
+
+// Random insertions and removals, then blocks taken out so that runs empty at the front, here and there, and at
+// times all of them, checked against a plain vector; the partition point is asked at every position of the vector.
+TEST(SlotList, FollowsAPlainVectorThroughRandomChanges)
+{
+    constexpr int kUsualCount = 6000;
+    constexpr std::size_t kBlock = 600;
+    std::mt19937 random(11);
+    const auto below = [&](std::size_t bound) { return static_cast<std::size_t>(random() % bound); };
+    for (const bool assigned : {false, true}) {
+        SCOPED_TRACE(assigned ? "assigned" : "appended");
+        SlotList list = assigned ? SlotList() : Appended(kUsualCount);
+        if (assigned)
+            list.Assign(Numbers(kUsualCount));
+        std::vector<RecordSlot> expected = Numbers(kUsualCount);
+        RecordSlot next = kUsualCount;
+        const auto removeBlock = [&](std::size_t first, std::size_t count) {
+            for (std::size_t at = first; at < first + count; ++at)
+                ASSERT_TRUE(list.Remove(expected[at]));
+            expected.erase(expected.begin() + first, expected.begin() + first + count);
+        };
+        for (int round = 0; round < 16; ++round) {
+            for (int change = 0; change < 2000; ++change) {
+                const bool grows = expected.size() < kUsualCount;
+                if (expected.empty() || below(100) < (grows ? 60 : 40)) {
+                    const std::size_t position = change % 50 == 0 ? expected.size() : below(expected.size() + 1);
+                    list.Insert(static_cast<int>(position), next);
+                    expected.insert(expected.begin() + position, next++);
+                } else {
+                    const auto at = expected.begin() + below(expected.size());
+                    ASSERT_TRUE(list.Remove(*at));
+                    expected.erase(at);
+                }
+            }
+            if (round % 8 == 7) {
+                removeBlock(0, expected.size());
+            } else {
+                removeBlock(0, round % 2 ? std::min(kBlock, expected.size()) : 0);
+                for (std::size_t blocks = 1 + below(5); blocks > 0 && expected.size() > kBlock; --blocks)
+                    removeBlock(below(expected.size() - kBlock + 1), kBlock);
+            }
+            ExpectHolds(list, expected);
+            std::unordered_map<RecordSlot, int> positionOf;
+            for (int position = 0; position < static_cast<int>(expected.size()); ++position)
+                positionOf[expected[position]] = position;
+            for (int bound = 0; bound <= static_cast<int>(expected.size()); ++bound) {
+                ASSERT_EQ(list.PartitionPoint([&](RecordSlot slot) { return positionOf.at(slot) < bound; }), bound)
+                    << "round " << round;
+            }
+        }
+    }
 }
 
 // Taking records off one end used to renumber every later run each time a run emptied, so that deleting a share of a
