@@ -157,11 +157,15 @@ void TlmIndexList::RebuildAll()
         return;
     }
     // A large table: its indexes sort side by side, each reading the records and writing only itself,
-    // but for the last, which clears the pending marks of all in the same pass.
-    for (const auto& index : m_indexes)
+    // but for the last, which clears the pending marks of all of them in the same pass, as their rebuilds one
+    // after the other would.
+    std::uint64_t rebuilt = 0;
+    for (const auto& index : m_indexes) {
         index->PrepareRebuild();
+        rebuilt |= index->m_bit;
+    }
     const TlmIndex* last = m_indexes.back().get();
-    SideBySide(m_indexes, [last](TlmIndex& index) { index.SortRecords(&index == last ? kAllIndexes : 0); });
+    SideBySide(m_indexes, [last, rebuilt](TlmIndex& index) { index.SortRecords(&index == last ? rebuilt : 0); });
 }
 
 void TlmIndexList::ClearAllNodes()
