@@ -272,6 +272,12 @@ bool TKvFileArchiver::SaveWithAttempts(int attempts)
                 WarnOfFailedSave(*this, error);
                 return false;
             }
+        } catch (const std::exception& exception) {
+            // Such as memory running out while the file is enciphered: the old file stays, as it does when packing
+            // fails.
+            m_compressor = {};
+            WarnOfFailedSave(*this, exception);
+            throw Abort();
         }
     }
     m_header = header;

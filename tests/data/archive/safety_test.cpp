@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 
 #include <csignal>
+#include <new>
 #include <random>
 
 #include <sys/resource.h>
@@ -39,6 +40,28 @@ TEST_F(SaveSafety, FailureAtAnyStepIsReportedAndLeavesTheOldFile)
         EXPECT_EQ(ReadFile(path), original);
         EXPECT_EQ(FilesInFolder(), files);
     }
+    EXPECT_TRUE(file.SaveChecked());
+    EXPECT_EQ(StoredBillName(path), u"new"_s);
+}
+
+TEST_F(SaveSafety, MemoryRunningOutWhileWritingIsReportedAndLeavesTheOldFile)
+{
+    const QString path = MakeProject();
+    const QByteArray original = ReadFile(path);
+    TKvProjectFileArchiver file;
+    ASSERT_TRUE(Open(file, path));
+    RenameBill(file, u"new"_s);
+    const QStringList files = FilesInFolder();
+    {
+        const ReplaceObserver disk([](ReplaceStep step, const QString&, const QString&) {
+            if (step == ReplaceStep::Write)
+                throw std::bad_alloc();
+        });
+        ExpectWarning(u"保存文件出错！\n内存不足。"_s);
+        EXPECT_THROW(file.SaveChecked(), Abort);
+    }
+    EXPECT_EQ(ReadFile(path), original);
+    EXPECT_EQ(FilesInFolder(), files);
     EXPECT_TRUE(file.SaveChecked());
     EXPECT_EQ(StoredBillName(path), u"new"_s);
 }
