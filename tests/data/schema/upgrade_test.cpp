@@ -115,7 +115,6 @@ TEST_F(SchemaUpgrade, RowsOfMissingRationsGoWhenEveryRationStays)
     ASSERT_TRUE(Open(file, path));
     SqlDatabase& database = file.GetConnection();
     database.ExecuteScript(
-        u"INSERT INTO Bills (ID) VALUES (1);"
         u"INSERT INTO RationCalcList (ID, BillsItemID, FTItemFlag) VALUES (1, 1, 0), (2, 1, NULL);"
         u"INSERT INTO GLJList (RationID, RGLJID) VALUES (1, 1), (7, 1), (2, 1), (7, 2);"
         u"INSERT INTO FZAdjust (RationID, ParamIndex) VALUES (8, 1);"
