@@ -7,7 +7,13 @@
 #include "foundation/settings/version.h"
 #include "platform/strings.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
+#include <future>
+#include <span>
+#include <system_error>
+#include <vector>
 
 namespace kovalt {
 
@@ -45,18 +51,94 @@ void RepairEquipmentTax(SqlDatabase& database, const Versions& versions)
         database.Execute(u"UPDATE RationCalcList SET IsCalcTax = 1 WHERE IsMECalc = 1 AND Tax <> 0");
 }
 
-void DeleteOrphans(SqlDatabase& database, ColumnRef link, QStringView ownerTable, QStringView condition = u"1")
+// Rows of a kind whose owner is missing.
+struct OrphanKind
 {
-    if (!HasColumns(database, {link, {ownerTable, u"ID"}}))
-        return;
+    ColumnRef link;
+    QStringView ownerTable;
+    QStringView condition = u"1";
+};
+
+QString OrphansClause(const OrphanKind& kind)
+{
     // Each owner is looked up once, not once for each of its rows.
-    const QString orphans =
-        u"FROM %1 WHERE %4 AND (%2 IS NULL OR %2 IN (SELECT Owner FROM (SELECT DISTINCT %2 AS Owner "
-        u"FROM %1) WHERE NOT EXISTS (SELECT 1 FROM %3 WHERE %3.ID = Owner)))"_s.arg(link.table, link.column, ownerTable,
-                                                                                    condition);
-    // Most files have none, and a look writes nothing, so it need not wait for others who read the file.
-    if (database.QueryValue(u"SELECT EXISTS (SELECT 1 "_s + orphans + u")"_s).ToBool())
-        database.Execute(u"DELETE "_s + orphans);
+    return u"FROM %1 WHERE %4 AND (%2 IS NULL OR %2 IN (SELECT Owner FROM (SELECT DISTINCT %2 AS Owner "
+           u"FROM %1) WHERE NOT EXISTS (SELECT 1 FROM %3 WHERE %3.ID = Owner)))"_s.arg(
+               kind.link.table, kind.link.column, kind.ownerTable, kind.condition);
+}
+
+bool HasOrphans(SqlDatabase& database, const OrphanKind& kind)
+{
+    return database.QueryValue(u"SELECT EXISTS (SELECT 1 "_s + OrphansClause(kind) + u")"_s).ToBool();
+}
+
+// Most files have none, and a look writes nothing: the kinds are looked at side by side, each but the first on a
+// read-only connection of its own, so that only the walk of the largest table is waited for.
+std::vector<bool> LookForOrphans(SqlDatabase& database, std::span<const OrphanKind> kinds)
+{
+    std::vector<bool> found(kinds.size(), false);
+    if (kinds.empty())
+        return found;
+    std::vector<std::future<bool>> looks;
+    const bool besideOthers = kinds.size() > 1 && !database.InTransaction() && QFileInfo(database.Path()).isFile();
+    try {
+        for (std::size_t i = 1; besideOthers && i < kinds.size(); ++i) {
+            looks.push_back(std::async(std::launch::async, [path = database.Path(), kind = kinds[i]] {
+                SqlDatabase reader(path, SqlDatabase::Mode::ReadOnly);
+                return HasOrphans(reader, kind);
+            }));
+        }
+    } catch (const std::system_error&) {
+        // Without a thread, the kinds not yet given one are looked at here.
+    }
+    found[0] = HasOrphans(database, kinds[0]);
+    for (std::size_t i = 0; i < looks.size(); ++i)
+        found[i + 1] = looks[i].get();
+    for (std::size_t i = looks.size() + 1; i < kinds.size(); ++i)
+        found[i] = HasOrphans(database, kinds[i]);
+    return found;
+}
+
+void DeleteOrphans(SqlDatabase& database, const OrphanKind& kind)
+{
+    database.Execute(u"DELETE "_s + OrphansClause(kind));
+}
+
+bool HasOwnerColumns(SqlDatabase& database, const OrphanKind& kind)
+{
+    return HasColumns(database, {kind.link, {kind.ownerTable, u"ID"}});
+}
+
+// The rations first, then the rows that belong to rations: deleting a ration leaves its rows orphaned.
+void DeleteOrphanedRations(SqlDatabase& database)
+{
+    std::vector<OrphanKind> rations;
+    if (HasColumns(database, {{u"RationCalcList", u"FTItemFlag"}})) {
+        rations.push_back({{u"RationCalcList", u"BillsItemID"}, u"Bills", u"IFNULL(FTItemFlag, 0) = 0"});
+        rations.push_back({{u"RationCalcList", u"BillsItemID"}, u"FTBills", u"FTItemFlag = 1"});
+    }
+    std::vector<OrphanKind> rows;
+    for (const QStringView table : {u"GLJList", u"FZAdjust", u"XSAdjust", u"PBAdjust"})
+        rows.push_back({{table, u"RationID"}, u"RationCalcList"});
+    std::erase_if(rations, [&](const OrphanKind& kind) { return !HasOwnerColumns(database, kind); });
+    std::erase_if(rows, [&](const OrphanKind& kind) { return !HasOwnerColumns(database, kind); });
+
+    std::vector<OrphanKind> all = rations;
+    all.insert(all.end(), rows.begin(), rows.end());
+    const std::vector<bool> found = LookForOrphans(database, all);
+
+    bool rationsDeleted = false;
+    for (std::size_t i = 0; i < rations.size(); ++i) {
+        if (found[i]) {
+            DeleteOrphans(database, rations[i]);
+            rationsDeleted = true;
+        }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        // The rows of the rations just deleted were not orphans when they were looked at.
+        if (rationsDeleted ? HasOrphans(database, rows[i]) : found[rations.size() + i])
+            DeleteOrphans(database, rows[i]);
+    }
 }
 
 void RepairProject(SqlDatabase& database, const Versions& versions)
@@ -65,12 +147,7 @@ void RepairProject(SqlDatabase& database, const Versions& versions)
         return;
 
     RepairEquipmentTax(database, versions);
-    if (HasColumns(database, {{u"RationCalcList", u"FTItemFlag"}})) {
-        DeleteOrphans(database, {u"RationCalcList", u"BillsItemID"}, u"Bills", u"IFNULL(FTItemFlag, 0) = 0");
-        DeleteOrphans(database, {u"RationCalcList", u"BillsItemID"}, u"FTBills", u"FTItemFlag = 1");
-    }
-    for (const QStringView table : {u"GLJList", u"FZAdjust", u"XSAdjust", u"PBAdjust"})
-        DeleteOrphans(database, {table, u"RationID"}, u"RationCalcList");
+    DeleteOrphanedRations(database);
 }
 
 // The hook that respells the unit of electricity in files older than the version.

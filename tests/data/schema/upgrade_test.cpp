@@ -108,6 +108,26 @@ TEST_F(SchemaUpgrade, CurrentProjectIsOnlyRepaired)
     EXPECT_FALSE(database.TableExists(u"Place"));
 }
 
+TEST_F(SchemaUpgrade, RowsOfMissingRationsGoWhenEveryRationStays)
+{
+    const QString path = MakeProject();
+    TKvProjectFileArchiver file;
+    ASSERT_TRUE(Open(file, path));
+    SqlDatabase& database = file.GetConnection();
+    database.ExecuteScript(u"INSERT INTO RationCalcList (ID, BillsItemID, FTItemFlag) VALUES (1, 1, 0), (2, 1, NULL);"
+                           u"INSERT INTO GLJList (RationID, RGLJID) VALUES (1, 1), (7, 1), (2, 1), (7, 2);"
+                           u"INSERT INTO FZAdjust (RationID, ParamIndex) VALUES (8, 1);"
+                           u"INSERT INTO XSAdjust (RationID, CoeID) VALUES (2, 1);"
+                           u"INSERT INTO PBAdjust (RationID, GLJID) VALUES (1, 3), (9, 3)");
+
+    EXPECT_TRUE(UpgradeProjectFile(file));
+    EXPECT_EQ(Rows(database, u"SELECT ID FROM RationCalcList ORDER BY ID"), u"1;2"_s);
+    EXPECT_EQ(Rows(database, u"SELECT RationID FROM GLJList ORDER BY 1"), u"1;2"_s);
+    EXPECT_EQ(Rows(database, u"SELECT COUNT(*) FROM FZAdjust"), u"0"_s);
+    EXPECT_EQ(Rows(database, u"SELECT RationID FROM XSAdjust"), u"2"_s);
+    EXPECT_EQ(Rows(database, u"SELECT RationID FROM PBAdjust"), u"1"_s);
+}
+
 TEST_F(SchemaUpgrade, LibrariesAndBareDatabasesAreUpgradedAtEveryOpening)
 {
     const QString path = HomePath(u"a.zvu"_s);
