@@ -148,11 +148,10 @@ void TlmDataSet::ClearRecords()
 {
     if (!m_store)
         return;
+    m_store->DetachDataSet();
     for (TlmDataRecord* record : m_store->Records()) {
-        if (record) {
-            record->m_dataSet = nullptr;
+        if (record)
             record->m_inDataSet = false;
-        }
     }
     for (TlmDataView* view : m_views)
         view->m_rows.Clear();
@@ -187,7 +186,7 @@ void TlmDataSet::EndAllEdits()
     if (m_openEdits == 0)
         return;
     for (TlmDataRecord& record : Records()) {
-        record.m_updateCount = std::min(record.m_updateCount, 1);
+        record.m_updateCount = std::min<std::uint16_t>(record.m_updateCount, 1);
         record.EndUpdate();
     }
 }

@@ -17,7 +17,7 @@ namespace kovalt {
 namespace {
 
 // A project holds a record for every resource line, so each byte counts.
-static_assert(sizeof(TlmDataRecord) <= 96);
+static_assert(sizeof(TlmDataRecord) <= 64);
 
 // A calculation changes a handful of cells in each record that it touches.
 constexpr std::size_t kUsualChangeCount = 8;
@@ -36,15 +36,38 @@ void RecordPtr::Destroy(TlmDataRecord* record)
     delete record;
 }
 
+TlmDataRecord::CellBlock TlmDataRecord::CellBlockFor(TlmDataSet& dataSet)
+{
+    return {CellBytes(dataSet.Store()->FieldCount())};
+}
+
+void* TlmDataRecord::operator new(std::size_t size, CellBlock cells)
+{
+    static_assert(alignof(TlmDataRecord) <= alignof(CellBits));
+    auto* block = static_cast<std::byte*>(::operator new(cells.bytes + size));
+    // Null cells hold no bits.
+    std::fill_n(block, cells.bytes, std::byte{});
+    return block + cells.bytes;
+}
+
+void TlmDataRecord::operator delete(void* record, CellBlock cells)
+{
+    ::operator delete(static_cast<std::byte*>(record) - cells.bytes);
+}
+
+void TlmDataRecord::operator delete(TlmDataRecord* record, std::destroying_delete_t)
+{
+    const std::size_t cellBytes = CellBytes(record->m_valueCount);
+    record->~TlmDataRecord();
+    ::operator delete(reinterpret_cast<std::byte*>(record) - cellBytes);
+}
+
 TlmDataRecord::TlmDataRecord(TlmDataSet& dataSet)
-    : m_dataSet(&dataSet)
-    , m_store(dataSet.Store())
+    : m_store(dataSet.Store())
 {
     // SQLite allows far fewer columns than the count can hold.
     Q_ASSERT(m_store->FieldCount() <= std::numeric_limits<decltype(m_valueCount)>::max());
     m_valueCount = m_store->FieldCount();
-    const std::size_t flagCells = (m_valueCount + sizeof(CellBits) - 1) / sizeof(CellBits);
-    m_cells = std::make_unique<CellBits[]>(m_valueCount + flagCells);
     std::fill_n(Flags(), m_valueCount, kNull);
     m_slot = m_store->Register(this);
 }
@@ -56,12 +79,14 @@ TlmDataRecord::~TlmDataRecord()
 
 int TlmDataRecord::Position() const
 {
-    return m_dataSet ? m_dataSet->IndexOfRecord(this) : -1;
+    const TlmDataSet* dataSet = GetDataSet();
+    return dataSet ? dataSet->IndexOfRecord(this) : -1;
 }
 
 bool TlmDataRecord::Delete()
 {
-    return m_dataSet && m_dataSet->DeleteRecord(this);
+    TlmDataSet* dataSet = GetDataSet();
+    return dataSet && dataSet->DeleteRecord(this);
 }
 
 TlmValue TlmDataRecord::GetValue(int index) const
@@ -93,7 +118,8 @@ KeyValues TlmDataRecord::GetValues(QStringView names) const
 
 void TlmDataRecord::SetFieldValue(const TlmField& field, const Variant& value)
 {
-    (field.GetDataSet() == m_dataSet ? GetValue(field.GetIndex()) : ValueByName(field.FieldName())).SetAsVariant(value);
+    (field.GetDataSet() == GetDataSet() ? GetValue(field.GetIndex()) : ValueByName(field.FieldName()))
+        .SetAsVariant(value);
 }
 
 CellContent TlmDataRecord::TextContent(int index, const QString& text) const
@@ -120,7 +146,7 @@ void TlmDataRecord::LoadFloat(int index, double value)
 
 void TlmDataRecord::LoadValue(int index, const Variant& value)
 {
-    Q_ASSERT(m_dataSet && m_dataSet->Loading());
+    Q_ASSERT(GetDataSet() && GetDataSet()->Loading());
     const TlmValue cell = GetValue(index);
     if (!cell)
         throw ElmDataSet(u"Can not find field %1"_s.arg(index));
@@ -134,20 +160,25 @@ void TlmDataRecord::Store(int index, CellContent content)
 {
     if (Content(index) == content)
         return;
-    if (!m_dataSet || m_dataSet->Loading()) {
+    TlmDataSet* dataSet = GetDataSet();
+    if (!dataSet || dataSet->Loading()) {
         Put(index, content);
         return;
     }
 
     const RecordPtr keep(this);
-    if (!m_dataSet->AllowsValueChange(*this, index, content) || !m_dataSet)
+    if (!dataSet->AllowsValueChange(*this, index, content))
         return;
-    if (!m_adding && m_dataSet->RecordsHistory())
-        m_dataSet->m_history->RecordValueChange(*this, index);
+    // A handler may have closed the dataset.
+    dataSet = GetDataSet();
+    if (!dataSet)
+        return;
+    if (!m_adding && dataSet->RecordsHistory())
+        dataSet->m_history->RecordValueChange(*this, index);
     KeepForCancel(index);
     Overwrite(index, content);
     try {
-        m_dataSet->RaiseValueChanged(*this, index);
+        dataSet->RaiseValueChanged(*this, index);
     } catch (...) {
         // The value is stored, so it must be indexed and saved like any other.
         CleanUpQuietly([&] { Publish(index); });
@@ -162,7 +193,7 @@ void TlmDataRecord::Overwrite(int index, CellContent content)
         if (!m_isNew) {
             std::vector<KeptCell>& oldValues = Kept().oldValues;
             oldValues.reserve(kUsualChangeCount);
-            oldValues.push_back({m_cells[index], index, Content(index).isNull});
+            oldValues.push_back({Cell(index), index, Content(index).isNull});
         }
         SetFlag(index, kModified, true);
     }
@@ -176,13 +207,14 @@ void TlmDataRecord::Publish(int index)
 {
     if (!m_inDataSet)
         return;
-    m_dataSet->QueueFieldNotification(index);
+    TlmDataSet& dataSet = *GetDataSet();
+    dataSet.QueueFieldNotification(index);
     if (IsUpdating())
         return;
     // A record's first value enters it in every index, which concerns views whatever the field.
     const TlmField& field = m_store->Field(index);
-    const bool otherKeysMoved = m_dataSet->m_indexes.PlacePending(*this) & ~field.m_indexes;
-    m_dataSet->RecordChanged(*this, DataChange::Changed, otherKeysMoved ? nullptr : &field);
+    const bool otherKeysMoved = dataSet.m_indexes.PlacePending(*this) & ~field.m_indexes;
+    dataSet.RecordChanged(*this, DataChange::Changed, otherKeysMoved ? nullptr : &field);
 }
 
 void TlmDataRecord::ValueChanged(TlmValue value)
@@ -190,7 +222,7 @@ void TlmDataRecord::ValueChanged(TlmValue value)
     Publish(value.GetFieldIndex());
     if (IsUpdating() || !m_inDataSet)
         return;
-    TlmDataSet& dataSet = *m_dataSet;
+    TlmDataSet& dataSet = *GetDataSet();
     dataSet.Raise(&RecordEvents::AfterRecordChanged, *this);
     dataSet.FlushFieldNotifications();
 }
@@ -242,8 +274,8 @@ void TlmDataRecord::ForgetChangesIfRestored()
     if (m_isNew || !std::ranges::all_of(OldValues(), isRestored))
         return;
     ClearChanges();
-    if (m_dataSet)
-        m_dataSet->m_changed.Remove(m_slot);
+    if (TlmDataSet* dataSet = GetDataSet())
+        dataSet->m_changed.Remove(m_slot);
 }
 
 // Its row is gone. Should undo bring the record back, the next save inserts all of it.
@@ -258,11 +290,13 @@ void TlmDataRecord::MarkUnstored()
 
 void TlmDataRecord::BeginUpdate()
 {
-    if (++m_updateCount > 1 || !m_dataSet)
+    Q_ASSERT(m_updateCount < std::numeric_limits<decltype(m_updateCount)>::max());
+    TlmDataSet* dataSet = GetDataSet();
+    if (++m_updateCount > 1 || !dataSet)
         return;
-    ++m_dataSet->m_openEdits;
+    ++dataSet->m_openEdits;
     try {
-        m_dataSet->RaiseOwn(m_dataSet->BeforeRecordUpdate, *this);
+        dataSet->RaiseOwn(dataSet->BeforeRecordUpdate, *this);
     } catch (...) {
         AbandonUpdate();
         throw;
@@ -303,8 +337,8 @@ void TlmDataRecord::KeepForCancel(int index)
         return;
     std::vector<KeptCell>& snapshot = Kept().snapshot;
     if (snapshot.capacity() == 0)
-        snapshot.swap(m_dataSet->m_spareSnapshot);
-    snapshot.push_back({m_cells[index], index, Content(index).isNull});
+        snapshot.swap(GetDataSet()->m_spareSnapshot);
+    snapshot.push_back({Cell(index), index, Content(index).isNull});
     SetFlag(index, kInSnapshot, true);
 }
 
@@ -316,8 +350,8 @@ void TlmDataRecord::DropSnapshot()
     for (const KeptCell& kept : snapshot)
         SetFlag(kept.index, kInSnapshot, false);
     snapshot.clear();
-    if (m_dataSet)
-        m_dataSet->m_spareSnapshot = std::exchange(snapshot, {});
+    if (TlmDataSet* dataSet = GetDataSet())
+        dataSet->m_spareSnapshot = std::exchange(snapshot, {});
     ReleaseKeptIfEmpty();
 }
 
@@ -326,16 +360,16 @@ void TlmDataRecord::CloseEdit()
     m_updateCount = 0;
     m_cancelled = false;
     DropSnapshot();
-    if (m_dataSet)
-        --m_dataSet->m_openEdits;
+    if (TlmDataSet* dataSet = GetDataSet())
+        --dataSet->m_openEdits;
 }
 
 void TlmDataRecord::FinishEdit()
 {
     CloseEdit();
-    if (!m_dataSet)
+    if (!GetDataSet())
         return;
-    TlmDataSet& dataSet = *m_dataSet;
+    TlmDataSet& dataSet = *GetDataSet();
     const RecordPtr keep(this);
     const auto leave = qScopeGuard([&] {
         m_inserting = false;
@@ -363,24 +397,24 @@ void TlmDataRecord::CancelNow()
             Put(kept.index, kept.Content());
     }
     CloseEdit();
-    if (!m_dataSet)
+    if (!GetDataSet())
         return;
-    if (m_dataSet->GetEventRecord() == this)
-        m_dataSet->ClearEventRecord();
+    if (GetDataSet()->GetEventRecord() == this)
+        GetDataSet()->ClearEventRecord();
     if (wasInserting) {
-        m_dataSet->Discard(*this);
+        GetDataSet()->Discard(*this);
         return;
     }
 
     ForgetChangesIfRestored();
     if (!m_inDataSet)
         return;
-    if (m_modified && !m_dataSet->m_changed.Contains(m_slot))
-        m_dataSet->m_changed.Append(m_slot);
+    if (m_modified && !GetDataSet()->m_changed.Contains(m_slot))
+        GetDataSet()->m_changed.Append(m_slot);
     // Normally no index has seen the cancelled keys; one that was rebuilt during the edit has.
-    m_pendingIndexes = m_reindexAll ? 0 : m_dataSet->m_indexes.StaleIndexes(*this);
-    if (m_dataSet->m_indexes.PlacePending(*this) != 0)
-        m_dataSet->NotifyViews(DataChange::Changed, this);
+    m_pendingIndexes = m_reindexAll ? 0 : GetDataSet()->m_indexes.StaleIndexes(*this);
+    if (GetDataSet()->m_indexes.PlacePending(*this) != 0)
+        GetDataSet()->NotifyViews(DataChange::Changed, this);
 }
 
 } // namespace kovalt

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <concepts>
 #include <memory>
+#include <new>
 #include <span>
 #include <utility>
 #include <vector>
@@ -39,17 +40,35 @@ public:
 
 /// One row of a dataset. Subclasses declare typed accessors with KOVALT_RECORD_COLUMNS.
 ///
+/// A record and its cells are one block of memory, so records are made only by Create.
 /// A pointer to a deleted or cancelled record stays valid until its dataset is next saved, emptied or closed.
 /// Whoever needs it for longer holds a RecordPtr.
 class TlmDataRecord
 {
+    /// The room that a record's cells take before it, for the fields of its dataset.
+    struct CellBlock
+    {
+        std::size_t bytes;
+    };
+
 public:
     explicit TlmDataRecord(TlmDataSet& dataSet);
     virtual ~TlmDataRecord();
     Q_DISABLE_COPY_MOVE(TlmDataRecord)
 
+    /// A record of the given class with room for the cells of the dataset's fields.
+    template <std::derived_from<TlmDataRecord> Record>
+    static std::unique_ptr<Record> Create(TlmDataSet& dataSet)
+    {
+        return std::unique_ptr<Record>(new (CellBlockFor(dataSet)) Record(dataSet));
+    }
+    static void* operator new(std::size_t size, CellBlock cells);
+    /// Gives the block back if a constructor throws.
+    static void operator delete(void* record, CellBlock cells);
+    static void operator delete(TlmDataRecord* record, std::destroying_delete_t);
+
     /// Null once the dataset was closed, reloaded or destroyed.
-    TlmDataSet* GetDataSet() const { return m_dataSet; }
+    TlmDataSet* GetDataSet() const { return m_store->DataSet(); }
     /// False for a record that was deleted, or whose addition was cancelled or undone.
     bool IsInDataSet() const { return m_inDataSet; }
     /// Its place in the dataset's own order, or -1.
@@ -70,7 +89,7 @@ public:
         constexpr int kLeadingCells = 3 * kCellsPerCacheLine;
         // A fixed bound lets the loop unroll.
         for (int index = 0; index < kLeadingCells && index < m_valueCount; index += kCellsPerCacheLine)
-            __builtin_prefetch(&m_cells[index]);
+            __builtin_prefetch(&Cell(index));
         __builtin_prefetch(Flags());
     }
 
@@ -118,18 +137,15 @@ public:
     void LoadContent(int index, CellContent content) { Put(index, content); }
     void LoadValue(int index, const Variant& value);
     /// The cell as it is held, for providers that save many rows. See TextOfCell and FloatOfCell.
-    CellContent Content(int index) const { return {m_cells[index], (Flags()[index] & kNull) != 0}; }
+    CellContent Content(int index) const { return {Cell(index), (Flags()[index] & kNull) != 0}; }
     /// The same as of the last save.
     CellContent OldContent(int index) const;
     /// Where the provider finds the stored row of a table that has no key.
     std::int64_t RowId() const { return m_rowId; }
     void SetRowId(std::int64_t rowId) { m_rowId = rowId; }
 
-    /// A pointer for the owner of the dataset.
-    void* Data() const { return m_data; }
-    void SetData(void* data) { m_data = data; }
-    TlmIDTreeNode* TreeNode() const { return m_treeNode; }
-    void SetTreeNode(TlmIDTreeNode* node) { m_treeNode = node; }
+    TlmIDTreeNode* TreeNode() const { return m_store->TreeNodeAt(m_slot); }
+    void SetTreeNode(TlmIDTreeNode* node) { m_store->SetTreeNodeAt(m_slot, node); }
 
 protected:
     /// Runs after every real change and its value events, but not for loading, cancelling or undoing.
@@ -158,19 +174,36 @@ private:
         CellContent Content() const { return {bits, isNull}; }
     };
 
-    std::uint8_t* Flags() const { return reinterpret_cast<std::uint8_t*>(m_cells.get() + m_valueCount); }
+    // The block holds a byte of flags for each cell, then the cells, the first nearest to the record, so that a
+    // cell's place follows from its position alone. The flags' start is rounded down to keep the block aligned.
+    static constexpr std::size_t kCellAndFlagBytes = sizeof(CellBits) + 1;
+    static std::size_t CellBytes(int count)
+    {
+        return (count * kCellAndFlagBytes + sizeof(CellBits) - 1) / sizeof(CellBits) * sizeof(CellBits);
+    }
+    static CellBlock CellBlockFor(TlmDataSet& dataSet);
+    CellBits& Cell(int index) const
+    {
+        return const_cast<CellBits*>(reinterpret_cast<const CellBits*>(this))[-1 - index];
+    }
+    std::uint8_t* Flags() const
+    {
+        return const_cast<std::uint8_t*>(reinterpret_cast<const std::uint8_t*>(this)) -
+               m_valueCount * kCellAndFlagBytes;
+    }
     void SetFlag(int index, CellFlag flag, bool on)
     {
-        Flags()[index] = on ? Flags()[index] | flag : Flags()[index] & ~flag;
+        std::uint8_t& flags = Flags()[index];
+        flags = on ? flags | flag : flags & ~flag;
     }
     void Put(int index, CellContent content)
     {
-        m_cells[index] = content.bits;
+        Cell(index) = content.bits;
         SetFlag(index, kNull, content.isNull);
     }
     void StoreIfDifferent(int index, CellBits bits)
     {
-        if (m_cells[index] != bits || (Flags()[index] & kNull))
+        if (Cell(index) != bits || (Flags()[index] & kNull))
             Store(index, {bits, false});
     }
 
@@ -207,18 +240,14 @@ private:
 
     // A project holds some hundred thousand records, so their members are packed, the small ones last, where a
     // subclass can use what is left of the last eight bytes.
-    std::unique_ptr<CellBits[]> m_cells; // the values, then a byte of flags for each
-    TlmDataSet* m_dataSet;
     std::uint64_t m_pendingIndexes = 0;
     std::int64_t m_order = 0; // ascends with the position
     QExplicitlySharedDataPointer<RecordStore> m_store;
     std::unique_ptr<KeptCells> m_kept;
     std::int64_t m_rowId = 0;
-    void* m_data = nullptr;
-    TlmIDTreeNode* m_treeNode = nullptr;
     int m_references = 0;
     RecordSlot m_slot = 0;
-    int m_updateCount = 0;
+    std::uint16_t m_updateCount = 0; // edits nest a few levels deep
     std::uint16_t m_valueCount = 0;
     bool m_inDataSet : 1 = false;
     bool m_isNew : 1 = false;
@@ -279,7 +308,7 @@ template <FieldType kType>
 typename TypedColumn<kType>::Value TlmDataRecord::Get(TypedColumn<kType> column) const
 {
     Q_ASSERT(column.index < m_valueCount);
-    const CellBits bits = m_cells[column.index];
+    const CellBits bits = Cell(column.index);
     if constexpr (IsTextType(kType))
         return TextOfCell(bits);
     else if constexpr (IsMoneyType(kType))
@@ -298,7 +327,7 @@ void TlmDataRecord::Set(TypedColumn<kType> column, typename TypedColumn<kType>::
     Q_ASSERT(column.index < m_valueCount);
     const int index = column.index;
     if constexpr (IsTextType(kType)) {
-        if (TextOfCell(m_cells[index]) != value)
+        if (TextOfCell(Cell(index)) != value)
             Store(index, TextContent(index, value));
     } else if constexpr (IsMoneyType(kType)) {
         StoreIfDifferent(index, value.Raw());
@@ -310,7 +339,7 @@ void TlmDataRecord::Set(TypedColumn<kType> column, typename TypedColumn<kType>::
         StoreIfDifferent(index, value);
     } else if constexpr (kType == FieldType::DateTime) {
         Store(index, FloatContent(index, value.Days()));
-    } else if (FloatOfCell(m_cells[index]) != value || IsNull(column)) {
+    } else if (FloatOfCell(Cell(index)) != value || IsNull(column)) {
         Store(index, FloatContent(index, value));
     }
 }

@@ -69,7 +69,7 @@ public:
     explicit RecordTable(QString name = {})
         : TlmDataSet(std::move(name), Record::kFields)
     {
-        OnGetRecordClass = [](TlmDataSet& dataSet) { return std::make_unique<Record>(dataSet); };
+        OnGetRecordClass = [](TlmDataSet& dataSet) { return TlmDataRecord::Create<Record>(dataSet); };
     }
 
     RecordIndex<Record> AddIndex(QStringView name, QStringView fieldNames)

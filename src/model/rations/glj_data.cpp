@@ -27,6 +27,9 @@ const QString kTableName = u"GLJList"_s;
 // Beyond this, bulk work is not checked for duplicates.
 constexpr int kLargeTable = 30000;
 
+// A project holds a line for each resource of each ration; its own flag fits in the record's last bytes.
+static_assert(sizeof(TKvGLJRecord) <= sizeof(TlmDataRecord));
+
 template <typename Test>
 TKvGLJRecord* FirstOf(const TKvGLJData::Lines& lines, Test matches)
 {

@@ -112,6 +112,7 @@ TEST_F(DataSet, LoopsAndHoldersSurviveDeletionAndClosing)
     EXPECT_EQ(visited, Ids({1, 3}));
 
     table.Close();
+    EXPECT_EQ(held->GetDataSet(), nullptr);
     EXPECT_EQ(held->Get(Col::Name), u"砂"_s);
     EXPECT_FALSE(held->Delete());
     EXPECT_EQ(FailureOf<ElmDataSet>([&] { table.AddRecord(); }),

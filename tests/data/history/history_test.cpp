@@ -2,6 +2,7 @@
 
 #include "data/history/operation_manager.h"
 
+#include <limits>
 #include <numeric>
 
 namespace kovalt::test {
@@ -75,6 +76,57 @@ TEST_F(History, ExclusiveAndTentativeOperations)
     EXPECT_EQ(IdsOf(byId.Records()), Ids({1}));
     EXPECT_EQ(history.UndoCount() + history.RedoCount(), 0);
     EXPECT_FALSE(history.HasChanges());
+}
+
+TEST_F(History, EveryKindOfCellKeepsItsLimitsThroughUndoRedoAndReloading)
+{
+    constexpr auto kLargest = std::numeric_limits<int>::max();
+    constexpr auto kSmallest = std::numeric_limits<int>::min();
+    const QString longRemark(65535, u'x'); // a memo's most
+    const auto setLimits = [&] {
+        const UndoStep step(history, u"limits"_s);
+        record.SetOwner(kLargest);
+        record.SetSerial(kSmallest);
+        record.SetName(u"一二三四五六七八"_s);
+        record.SetCode(u"K-0.5"_s);
+        record.SetQuantity(-123456789.012345);
+        record.SetRate(std::numeric_limits<double>::max());
+        record.SetPrice(Side::Budget, Currency::FromRaw(std::numeric_limits<std::int64_t>::max()));
+        record.SetPrice(Side::Tender, Currency::FromRaw(std::numeric_limits<std::int64_t>::min()));
+        record.SetLocked(true);
+        record.SetType(-32768);
+        record.SetEdited(DateTime(2958465.5));
+        record.SetRemark(longRemark);
+    };
+    const auto expectLimits = [&](const SampleRecord& limits) {
+        EXPECT_EQ(limits.GetValues(u"ID;Owner;Serial;Name;Code;Locked;Type"),
+                  KeyValues({1, kLargest, kSmallest, u"一二三四五六七八"_s, u"K-0.5"_s, true, -32768}));
+        EXPECT_EQ(limits.Quantity(), -123456789.012345);
+        EXPECT_EQ(limits.Rate(), std::numeric_limits<double>::max());
+        EXPECT_EQ(limits.Price(Side::Budget).Raw(), std::numeric_limits<std::int64_t>::max());
+        EXPECT_EQ(limits.Price(Side::Tender).Raw(), std::numeric_limits<std::int64_t>::min());
+        EXPECT_EQ(limits.Edited().Days(), 2958465.5);
+        EXPECT_EQ(limits.Remark(), longRemark);
+    };
+    const auto expectAsAdded = [&] {
+        for (int index = 0; index < record.ValueCount(); ++index)
+            EXPECT_EQ(record.GetValue(index).GetIsNull(), index > Col::Serial) << index;
+        EXPECT_EQ(record.GetValues(u"ID;Owner;Serial"), KeyValues({1, 0, 0}));
+        EXPECT_EQ(record.Name(), QString());
+        EXPECT_EQ(record.Price(Side::Tender), 0_yuan);
+    };
+
+    setLimits();
+    expectLimits(record);
+    history.Undo();
+    expectAsAdded();
+    history.Redo();
+    expectLimits(record);
+
+    table.Save();
+    table.Close();
+    table.Open();
+    expectLimits(*byId.FindRecord(1));
 }
 
 TEST_F(History, AFailedStepTakesBackOnlyItsOwnChanges)

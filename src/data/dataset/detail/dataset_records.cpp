@@ -13,13 +13,13 @@ namespace kovalt {
 const QExplicitlySharedDataPointer<RecordStore>& TlmDataSet::Store()
 {
     if (!m_store)
-        m_store = QExplicitlySharedDataPointer(new RecordStore(m_fields.m_fields));
+        m_store = QExplicitlySharedDataPointer(new RecordStore(*this, m_fields.m_fields));
     return m_store;
 }
 
 bool TlmDataSet::Holds(const TlmDataRecord* record) const
 {
-    return record && record->m_dataSet == this && record->m_inDataSet;
+    return record && record->GetDataSet() == this && record->m_inDataSet;
 }
 
 void TlmDataSet::CheckHeld(const TlmDataRecord& record) const
@@ -66,7 +66,8 @@ RecordRange<> TlmDataSet::Records() const
 
 RecordPtr TlmDataSet::CreateRecord()
 {
-    RecordPtr record((OnGetRecordClass ? OnGetRecordClass(*this) : std::make_unique<TlmDataRecord>(*this)).release());
+    RecordPtr record(
+        (OnGetRecordClass ? OnGetRecordClass(*this) : TlmDataRecord::Create<TlmDataRecord>(*this)).release());
     record->m_isNew = !Loading();
     record->m_reindexAll = !Loading();
     record->m_order = -1;
@@ -105,7 +106,7 @@ bool TlmDataSet::InsertRecord(TlmDataRecord& record)
         if (record.IsUpdating())
             record.CloseEdit();
         record.m_inserting = false;
-        if (record.m_dataSet)
+        if (record.GetDataSet())
             Discard(record);
     };
     try {
@@ -132,7 +133,7 @@ bool TlmDataSet::RunAddEvents(TlmDataRecord& record)
     record.m_adding = true;
     const auto added = qScopeGuard([&] { record.m_adding = false; });
     record.BeginUpdate();
-    if (!Allows(&RecordEvents::BeforeAddRecord, record) || record.m_cancelled || !record.m_dataSet)
+    if (!Allows(&RecordEvents::BeforeAddRecord, record) || record.m_cancelled || !record.GetDataSet())
         return false;
     Enlist(record);
     Raise(&RecordEvents::AfterAddRecord, record);
@@ -224,7 +225,7 @@ bool TlmDataSet::DeleteRecord(TlmDataRecord* record)
         [&] {
             if (GetEventRecord() == record)
                 ClearEventRecord();
-            if (record->m_dataSet && RecordsHistory())
+            if (record->GetDataSet() && RecordsHistory())
                 m_history->RecordDelete(*record);
         });
     return true;

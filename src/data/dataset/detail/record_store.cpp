@@ -2,8 +2,9 @@
 
 namespace kovalt {
 
-RecordStore::RecordStore(std::vector<std::shared_ptr<TlmField>> fields)
-    : m_fields(std::move(fields))
+RecordStore::RecordStore(TlmDataSet& dataSet, std::vector<std::shared_ptr<TlmField>> fields)
+    : m_dataSet(&dataSet)
+    , m_fields(std::move(fields))
 {
 }
 
@@ -32,7 +33,19 @@ RecordSlot RecordStore::Register(TlmDataRecord* record)
 void RecordStore::Unregister(RecordSlot slot)
 {
     m_records[slot] = nullptr;
+    if (slot < m_treeNodes.size())
+        m_treeNodes[slot] = nullptr;
     m_freeSlots.push_back(slot);
+}
+
+void RecordStore::SetTreeNodeAt(RecordSlot slot, TlmIDTreeNode* node)
+{
+    if (slot >= m_treeNodes.size()) {
+        if (!node)
+            return;
+        m_treeNodes.resize(slot + 1);
+    }
+    m_treeNodes[slot] = node;
 }
 
 } // namespace kovalt

@@ -11,16 +11,22 @@
 namespace kovalt {
 
 class TlmDataRecord;
+class TlmDataSet;
+class TlmIDTreeNode;
 
 /// A record's number among the living records of its store. Numbers are dense, so they index plain arrays.
 using RecordSlot = std::uint32_t;
 
-/// What the records of one opening of a dataset share: the field definitions and one copy of each text.
+/// What the records of one opening of a dataset share: the dataset, the field definitions and one copy of each text.
 /// It lives as long as any of them.
 class RecordStore : public QSharedData
 {
 public:
-    explicit RecordStore(std::vector<std::shared_ptr<TlmField>> fields);
+    RecordStore(TlmDataSet& dataSet, std::vector<std::shared_ptr<TlmField>> fields);
+
+    /// Null once the dataset has let go of its records: closed, reloaded or destroyed.
+    TlmDataSet* DataSet() const { return m_dataSet; }
+    void DetachDataSet() { m_dataSet = nullptr; }
 
     int FieldCount() const { return static_cast<int>(m_fields.size()); }
     TlmField& Field(int index) const { return *m_fields[index]; }
@@ -34,6 +40,10 @@ public:
     const std::vector<TlmDataRecord*>& Records() const { return m_records; }
     TlmDataRecord* RecordAt(RecordSlot slot) const { return m_records[slot]; }
 
+    /// The node of a tree that shows the record, kept here since most records are in no tree.
+    TlmIDTreeNode* TreeNodeAt(RecordSlot slot) const { return slot < m_treeNodes.size() ? m_treeNodes[slot] : nullptr; }
+    void SetTreeNodeAt(RecordSlot slot, TlmIDTreeNode* node);
+
 private:
     struct TextHash
     {
@@ -41,9 +51,11 @@ private:
         std::size_t operator()(QStringView text) const { return qHash(text); }
     };
 
+    TlmDataSet* m_dataSet;
     std::vector<std::shared_ptr<TlmField>> m_fields;
     std::unordered_set<QString, TextHash, std::equal_to<>> m_texts;
     std::vector<TlmDataRecord*> m_records;
+    std::vector<TlmIDTreeNode*> m_treeNodes; // by slot, as far as the last that has one
     std::vector<RecordSlot> m_freeSlots;
 };
 
