@@ -59,8 +59,8 @@ public:
     ~BlockCompressor();
     Q_DISABLE_COPY_MOVE(BlockCompressor)
 
-    // Packs the blocks that have changed since the last call, and gives the size of the whole stream. A kept block
-    // that no longer reads back as it was written is packed again. When it throws, every kept block is forgotten.
+    // Packs the blocks that have changed since the last call, and gives the size of the whole stream. When it throws,
+    // every kept block is forgotten.
     qsizetype Pack(QIODevice& data);
     // Hands over the stream of the last Pack, a few pieces per block, so that it need not be in memory as a whole.
     // The data must be what that Pack read: a block kept on disk that no longer reads back is packed from it again.
@@ -75,6 +75,7 @@ private:
     class Store;
 
     QByteArray Kept(const Block& block) const;
+    bool StoreIsMostlyLeftOvers() const;
     QByteArray Repacked(QIODevice& data, std::size_t index) const;
 
     KeptBlocks m_kept;

@@ -127,6 +127,8 @@ public:
         return offset;
     }
 
+    qint64 End() const { return m_end; }
+
     // Null when they cannot be read.
     QByteArray Read(qint64 offset, qsizetype size)
     {
@@ -148,19 +150,38 @@ BlockCompressor::BlockCompressor(KeptBlocks kept)
 
 BlockCompressor::~BlockCompressor() = default;
 
+bool BlockCompressor::StoreIsMostlyLeftOvers() const
+{
+    qint64 kept = 0;
+    for (const Block& block : m_blocks)
+        kept += block.offset == Block::kInMemory ? 0 : block.packedSize;
+    return m_store->End() > 2 * kept;
+}
+
 qsizetype BlockCompressor::Pack(QIODevice& data)
 {
-    std::unique_ptr<Store> store = m_kept == KeptBlocks::OnDisk ? Store::Create() : nullptr;
+    // A block that changes leaves its old bytes behind in the store; once those are most of it, a new one is begun.
+    const bool begin = m_kept == KeptBlocks::OnDisk && (!m_store || StoreIsMostlyLeftOvers());
+    std::unique_ptr<Store> fresh = begin ? Store::Create() : nullptr;
+    Store* store = fresh ? fresh.get() : m_store.get();
     std::vector<Block> blocks;
     blocks.reserve(m_blocks.size());
     qsizetype packedSize = 0;
     uLong checksum = adler32(0, nullptr, 0);
+    const auto add = [&](Block block, qsizetype dataSize) {
+        packedSize += block.packedSize;
+        checksum = adler32_combine(checksum, block.adler, dataSize);
+        blocks.push_back(std::move(block));
+    };
     try {
         ReadBlocks(data, [&](QByteArrayView part) {
             Block block = Block::Of(part);
             QByteArray packed;
             if (blocks.size() < m_blocks.size()) {
                 Block& old = m_blocks[blocks.size()];
+                // It is read back, and checked, only when it is written.
+                if (old.HoldsSameDataAs(block) && old.offset != Block::kInMemory && !fresh)
+                    return add(old, part.size());
                 if (old.HoldsSameDataAs(block))
                     packed = Kept(old);
                 old.packed = {}; // what changed goes at once, what stays has a second owner now
@@ -172,16 +193,15 @@ qsizetype BlockCompressor::Pack(QIODevice& data)
             block.offset = store ? store->Append(packed) : Block::kInMemory;
             if (block.offset == Block::kInMemory)
                 block.packed = std::move(packed);
-            packedSize += block.packedSize;
-            checksum = adler32_combine(checksum, block.adler, part.size());
-            blocks.push_back(std::move(block));
+            add(std::move(block), part.size());
         });
     } catch (...) {
         Clear();
         throw;
     }
     m_blocks = std::move(blocks);
-    m_store = std::move(store);
+    if (fresh)
+        m_store = std::move(fresh);
     m_checksum = static_cast<std::uint32_t>(checksum);
     return kZlibHeader.size() + packedSize + kEmptyFinalBlock.size() + qsizetype{sizeof(quint32)};
 }
