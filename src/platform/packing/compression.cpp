@@ -81,7 +81,7 @@ struct BlockCompressor::Block
     std::size_t hash = 0;
     std::uint32_t adler = 0;
     qsizetype packedSize = 0;
-    std::uint32_t packedCrc = 0;
+    std::size_t packedHash = 0;
     // Where the store holds the packed bytes; without one they are in memory.
     qint64 offset = kInMemory;
     QByteArray packed;
@@ -98,7 +98,10 @@ struct BlockCompressor::Block
     {
         return size == other.size && hash == other.hash && adler == other.adler;
     }
-    bool IsPackedAs(QByteArrayView bytes) const { return bytes.size() == packedSize && Crc32(bytes) == packedCrc; }
+    bool IsPackedAs(QByteArrayView bytes) const
+    {
+        return bytes.size() == packedSize && qHash(bytes, QHashSeed::globalSeed()) == packedHash;
+    }
 };
 
 // Packed blocks one after the other, in a private file that is gone with it.
@@ -189,7 +192,7 @@ qsizetype BlockCompressor::Pack(QIODevice& data)
             if (packed.isNull())
                 packed = DeflateAlone(part);
             block.packedSize = packed.size();
-            block.packedCrc = Crc32(packed);
+            block.packedHash = qHash(packed, QHashSeed::globalSeed());
             block.offset = store ? store->Append(packed) : Block::kInMemory;
             if (block.offset == Block::kInMemory)
                 block.packed = std::move(packed);
