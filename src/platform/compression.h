@@ -43,28 +43,44 @@ private:
 // Hands over all that the device holds, from its start. Throws FileError when it cannot be read.
 void ReadBlocks(QIODevice& device, const BlockSink& take);
 
+// Where a BlockCompressor keeps its packed blocks between calls.
+enum class KeptBlocks {
+    InMemory,
+    // In a file of the working folder, so that they take no memory; in memory where that file cannot be written.
+    OnDisk,
+};
+
 // Makes zlib streams, at the fastest level, of data that changes little from one call to the next. It packs block by
 // block, and keeps the packed blocks for as long as their data stays the same.
 class BlockCompressor
 {
 public:
-    // Packs the blocks that have changed since the last call, and gives the size of the whole stream.
+    explicit BlockCompressor(KeptBlocks kept = KeptBlocks::InMemory);
+    ~BlockCompressor();
+    Q_DISABLE_COPY_MOVE(BlockCompressor)
+
+    // Packs the blocks that have changed since the last call, and gives the size of the whole stream. When it throws,
+    // every kept block is forgotten.
     qsizetype Pack(QIODevice& data);
     // Hands over the stream of the last Pack, a few pieces per block, so that it need not be in memory as a whole.
-    void Write(const BlockSink& write) const;
+    // The data must be what that Pack read: a block kept on disk that no longer reads back is packed from it again.
+    void Write(QIODevice& data, const BlockSink& write) const;
     // Both: adds the stream to the end of the target, which is left with room for a few bytes more.
     void Compress(QIODevice& data, QByteArray& target);
+    // Forgets every packed block, so that the next call packs all.
+    void Clear();
 
 private:
-    struct Block
-    {
-        qsizetype size = 0;
-        std::size_t hash = 0;
-        std::uint32_t adler = 0;
-        QByteArray packed;
-    };
+    struct Block;
+    class Store;
 
+    QByteArray Kept(const Block& block) const;
+    bool StoreIsMostlyLeftOvers() const;
+    QByteArray Repacked(QIODevice& data, std::size_t index) const;
+
+    KeptBlocks m_kept;
     std::vector<Block> m_blocks;
+    std::unique_ptr<Store> m_store;
     std::uint32_t m_checksum = 0;
 };
 

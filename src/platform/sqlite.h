@@ -192,6 +192,7 @@ private:
     friend class SqlSandbox;
     friend class SqlCancelGuard;
     friend class SqlPassingCache;
+    friend class SqlDiskJournal;
     struct Closer
     {
         void operator()(sqlite3* connection) const;
@@ -247,6 +248,21 @@ public:
 private:
     SqlDatabase& m_database;
     std::int64_t m_usualSize;
+};
+
+// While it lives, what a transaction would need to undo its changes goes to a file beside the database, which is gone
+// again at the commit or rollback, instead of into memory. For writing much of a working database at once, where a
+// journal in memory would grow as large as what is written.
+class SqlDiskJournal
+{
+public:
+    explicit SqlDiskJournal(SqlDatabase& database);
+    ~SqlDiskJournal();
+    Q_DISABLE_COPY_MOVE(SqlDiskJournal)
+
+private:
+    SqlDatabase& m_database;
+    QString m_usualMode;
 };
 
 // The memory that SQLite holds for all connections of the process, in bytes.

@@ -2,12 +2,14 @@
 #include "platform/digests.h"
 #include "platform/files.h"
 #include "platform/packing/compound_stream.h"
+#include "platform/paths.h"
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 #include "platform/zip.h"
 #include "support/home_fixture.h"
 #include "support/printers.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QtEndian>
 
@@ -144,6 +146,72 @@ TEST(Compression, AStreamInPiecesInflatesAsAWhole)
     EXPECT_THROW(inflate(stream.chopped(1), 7, data.size()), FileError);
     EXPECT_THROW(inflate(stream, 7, data.size() - 1), FileError);
     EXPECT_THROW(inflate(stream, 7, data.size() + 1), FileError);
+}
+
+TEST_F(Zip, BlocksKeptOnDiskPackAsInMemoryAndAreNotTrustedWhenTheirFileChanges)
+{
+    // Five blocks and a rest, of text that packs, so that a block's packed bytes can be damaged in place.
+    QByteArray data;
+    for (int line = 0; data.size() < 1'400'000; ++line)
+        data += QByteArray::number(line * 7919 % 100'003) + ' ';
+    QBuffer device(&data);
+    device.open(QIODevice::ReadOnly);
+    const auto inMemory = [&] {
+        QByteArray stream;
+        BlockCompressor().Compress(device, stream);
+        return stream;
+    };
+    BlockCompressor kept(KeptBlocks::OnDisk);
+    const auto onDisk = [&] {
+        QByteArray stream;
+        kept.Compress(device, stream);
+        return stream;
+    };
+    // The file may have no name: it is reached through the descriptor that the compressor holds.
+    const auto keptFiles = [] {
+        QStringList files;
+        for (const QFileInfo& descriptor :
+             QDir(u"/proc/self/fd"_s).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            if (descriptor.symLinkTarget().startsWith(WorkingFolder()))
+                files << descriptor.filePath();
+        }
+        return files;
+    };
+    const auto damageKeptFile = [&](qint64 at) {
+        const QStringList files = keptFiles();
+        ASSERT_EQ(files.size(), 1);
+        QFile file(files.front());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        if (at < 0) {
+            file.resize(file.size() / 2);
+            return;
+        }
+        file.seek(at);
+        file.write("garbage");
+    };
+
+    const QByteArray first = onDisk();
+    EXPECT_TRUE(first == inMemory());
+    EXPECT_TRUE(Decompress(first, data.size()) == data);
+
+    data[300'000] = '#'; // the second block changes
+    EXPECT_TRUE(onDisk() == inMemory());
+
+    for (const qint64 at : {100, 200'000, -1}) {
+        damageKeptFile(at);
+        EXPECT_TRUE(onDisk() == inMemory()) << at;
+    }
+
+    // Between the packing and the writing, the blocks are packed from the data again.
+    const qsizetype size = kept.Pack(device);
+    damageKeptFile(50'000);
+    QByteArray stream;
+    kept.Write(device, [&stream](QByteArrayView piece) { stream += piece; });
+    EXPECT_EQ(stream.size(), size);
+    EXPECT_TRUE(stream == inMemory());
+
+    kept.Clear();
+    EXPECT_TRUE(keptFiles().isEmpty());
 }
 
 TEST(Digests, MatchThePublishedVectors)

@@ -1,7 +1,10 @@
+#include "platform/errors.h"
 #include "platform/sqlite.h"
 #include "platform/strings.h"
 #include "support/home_fixture.h"
 #include "support/printers.h"
+
+#include <QFile>
 
 namespace kovalt {
 namespace {
@@ -189,6 +192,44 @@ TEST_F(Sqlite, APassingCacheHoldsLittleWhileItLivesAndTheUsualCacheReturnsAfter)
     EXPECT_EQ(working.QueryValue(u"PRAGMA cache_size"), usualSize);
     EXPECT_EQ(readAll(), 40'000);
     EXPECT_GT(SqlMemoryInUse() - before, 6 * kMegabyte);
+}
+
+TEST_F(Sqlite, AJournalOnDiskUndoesAFailedWriteAndHoldsNoMemory)
+{
+    constexpr std::int64_t kMegabyte = 1024 * 1024;
+    const QString path = HomePath(u"working.db"_s);
+    SqlDatabase working(path, SqlDatabase::Mode::Working);
+    working.ExecuteScript(u"CREATE TABLE Lines (Name TEXT); "
+                          "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N LIMIT 40000) "
+                          "INSERT INTO Lines SELECT hex(randomblob(100)) FROM N; PRAGMA shrink_memory");
+    const Variant before = working.QueryValue(u"SELECT group_concat(Name) FROM Lines");
+    const auto rewriteAll = [&] { working.Execute(u"UPDATE Lines SET Name = lower(Name) || 'x'"); };
+
+    std::int64_t most = 0;
+    {
+        const SqlPassingCache passing(working);
+        const SqlDiskJournal journal(working);
+        EXPECT_EQ(working.QueryValue(u"PRAGMA journal_mode"), u"delete"_s);
+        const std::int64_t start = SqlMemoryInUse();
+        try {
+            SqlTransaction transaction(working);
+            rewriteAll(); // about 9 MB of pages, each kept as it was until the end
+            most = SqlMemoryInUse() - start;
+            throw FileError(u"磁盘空间不足"_s);
+        } catch (const FileError&) {
+        }
+    }
+    EXPECT_LT(most, 3 * kMegabyte);
+    EXPECT_EQ(working.QueryValue(u"SELECT group_concat(Name) FROM Lines"), before);
+    EXPECT_TRUE(working.IsIntact());
+    EXPECT_FALSE(QFile::exists(path + u"-journal"_s));
+    EXPECT_EQ(working.QueryValue(u"PRAGMA journal_mode"), u"memory"_s);
+
+    // Without it the journal of the same write is in memory.
+    SqlTransaction transaction(working);
+    const std::int64_t start = SqlMemoryInUse();
+    rewriteAll();
+    EXPECT_GT(SqlMemoryInUse() - start, 6 * kMegabyte);
 }
 
 TEST_F(Sqlite, RefusesWhatIsNoDatabaseOrNotOneStatement)

@@ -214,6 +214,7 @@ QByteArray PackBody(QStringView entryName, QByteArrayView content, QByteArrayVie
 
 PackedBody::PackedBody(QStringView entryName, QIODevice& content, QByteArrayView key, BlockCompressor& compressor)
     : m_key(key.toByteArray())
+    , m_content(content)
     , m_compressor(compressor)
 {
     if (key.isEmpty())
@@ -241,8 +242,10 @@ void PackedBody::Write(const BlockSink& write) const
     constexpr qsizetype kPieceSize = 4 << 20;
     static_assert(kPieceSize % Blowfish::kBlockSize == 0);
     const Blowfish cipher(m_key);
+    const qsizetype blocks = (m_size + Blowfish::kBlockSize - 1) / Blowfish::kBlockSize;
+    const qsizetype paddedSize = std::max(blocks * Blowfish::kBlockSize, kSmallestBody);
     QByteArray piece;
-    piece.reserve(kPieceSize);
+    piece.reserve(std::min(kPieceSize, paddedSize));
     const auto flush = [&] {
         cipher.Encrypt(std::span(piece));
         write(piece);
@@ -259,9 +262,8 @@ void PackedBody::Write(const BlockSink& write) const
     };
 
     add(m_head);
-    m_compressor.Write(add);
-    const qsizetype blocks = (m_size + Blowfish::kBlockSize - 1) / Blowfish::kBlockSize;
-    piece.append(std::max(blocks * Blowfish::kBlockSize, kSmallestBody) - m_size, '\0');
+    m_compressor.Write(m_content, add);
+    piece.append(paddedSize - m_size, '\0');
     if (!piece.isEmpty())
         flush();
 }

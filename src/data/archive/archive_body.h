@@ -33,6 +33,7 @@ public:
 private:
     QByteArray m_head; // from the signature to the packed size
     QByteArray m_key;
+    QIODevice& m_content;
     const BlockCompressor& m_compressor;
     qsizetype m_size = 0; // before the padding
 };

@@ -65,6 +65,7 @@ bool PrepareArchiveFile(const QString& fileName)
 TKvFileArchiver::TKvFileArchiver(ArchiveKey key)
     : m_kind(key)
     , m_key(GetArchiveKey(key))
+    , m_compressor(KeptBlocks::OnDisk)
 {
 }
 
@@ -131,7 +132,7 @@ bool TKvFileArchiver::Close()
     m_stamp = {};
     m_notes.clear();
     m_firstSave = false;
-    m_compressor = {};
+    m_compressor.Clear();
     GetFileArchiverManager().Unregister(*this);
     return true;
 }
@@ -268,14 +269,14 @@ bool TKvFileArchiver::SaveWithAttempts(int attempts)
             break;
         } catch (const Error& error) {
             if (!misread || attempt == attempts) {
-                m_compressor = {};
+                m_compressor.Clear();
                 WarnOfFailedSave(*this, error);
                 return false;
             }
         } catch (const std::exception& exception) {
             // Such as memory running out while the file is enciphered: the old file stays, as it does when packing
             // fails.
-            m_compressor = {};
+            m_compressor.Clear();
             WarnOfFailedSave(*this, exception);
             throw Abort();
         }

@@ -47,8 +47,9 @@ void TKvProjBaseData::WriteWorkingDatabase(void (TKvProject::*write)())
     Archiver().SetProjectVariantMark(GetProjType() == ProjectType::BillsBudget);
     if (m_property->GetIsNewProgressiveFee())
         m_property->SetBuildManageFeeFileID(m_project->GetBuildProjectFeeFileID());
-    // Each changed row is written once, so a large cache would only fill up with them.
+    // Each changed row is written once, so a large cache or a journal in memory would only fill up with them.
     const SqlPassingCache passing(GetConnection());
+    const SqlDiskJournal journal(GetConnection());
     std::invoke(write, *m_project);
     WriteProjData(GetConnection(), *m_property);
 }

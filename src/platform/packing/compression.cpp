@@ -1,10 +1,12 @@
 #include "platform/compression.h"
 
 #include "platform/errors.h"
+#include "platform/paths.h"
 #include "platform/strings.h"
 
 #include <QHashFunctions>
 #include <QIODevice>
+#include <QTemporaryFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -73,33 +75,170 @@ void ReadBlocks(QIODevice& device, const BlockSink& take)
     }
 }
 
+struct BlockCompressor::Block
+{
+    qsizetype size = 0;
+    std::size_t hash = 0;
+    std::uint32_t adler = 0;
+    qsizetype packedSize = 0;
+    std::size_t packedHash = 0;
+    // Where the store holds the packed bytes; without one they are in memory.
+    qint64 offset = kInMemory;
+    QByteArray packed;
+
+    static constexpr qint64 kInMemory = -1;
+
+    static Block Of(QByteArrayView data)
+    {
+        return {.size = data.size(),
+                .hash = qHash(data, QHashSeed::globalSeed()),
+                .adler = static_cast<std::uint32_t>(adler32_z(1, BytesOf(data), data.size()))};
+    }
+    bool HoldsSameDataAs(const Block& other) const
+    {
+        return size == other.size && hash == other.hash && adler == other.adler;
+    }
+    bool IsPackedAs(QByteArrayView bytes) const
+    {
+        return bytes.size() == packedSize && qHash(bytes, QHashSeed::globalSeed()) == packedHash;
+    }
+};
+
+// Packed blocks one after the other, in a private file that is gone with it.
+class BlockCompressor::Store
+{
+public:
+    // Nothing when no such file can be made.
+    static std::unique_ptr<Store> Create()
+    {
+        auto store = std::make_unique<Store>();
+        try {
+            store->m_file.setFileTemplate(WorkingFolder() + u"packed-XXXXXX"_s);
+        } catch (const FileError&) {
+            return nullptr;
+        }
+        return store->m_file.open() ? std::move(store) : nullptr;
+    }
+
+    // Where the bytes went, or Block::kInMemory when they could not be written.
+    qint64 Append(QByteArrayView bytes)
+    {
+        const qint64 offset = m_end;
+        if (!m_file.seek(offset) || m_file.write(bytes.data(), bytes.size()) != bytes.size() || !m_file.flush())
+            return Block::kInMemory;
+        m_end += bytes.size();
+        return offset;
+    }
+
+    qint64 End() const { return m_end; }
+
+    // Null when they cannot be read.
+    QByteArray Read(qint64 offset, qsizetype size)
+    {
+        QByteArray bytes(size, Qt::Uninitialized);
+        if (!m_file.seek(offset) || m_file.read(bytes.data(), size) != size)
+            return {};
+        return bytes;
+    }
+
+private:
+    QTemporaryFile m_file;
+    qint64 m_end = 0;
+};
+
+BlockCompressor::BlockCompressor(KeptBlocks kept)
+    : m_kept(kept)
+{
+}
+
+BlockCompressor::~BlockCompressor() = default;
+
+bool BlockCompressor::StoreIsMostlyLeftOvers() const
+{
+    qint64 kept = 0;
+    for (const Block& block : m_blocks)
+        kept += block.offset == Block::kInMemory ? 0 : block.packedSize;
+    return m_store->End() > 2 * kept;
+}
+
 qsizetype BlockCompressor::Pack(QIODevice& data)
 {
-    std::size_t count = 0;
+    // A block that changes leaves its old bytes behind in the store; once those are most of it, a new one is begun.
+    const bool begin = m_kept == KeptBlocks::OnDisk && (!m_store || StoreIsMostlyLeftOvers());
+    std::unique_ptr<Store> fresh = begin ? Store::Create() : nullptr;
+    Store* store = fresh ? fresh.get() : m_store.get();
+    std::vector<Block> blocks;
+    blocks.reserve(m_blocks.size());
     qsizetype packedSize = 0;
     uLong checksum = adler32(0, nullptr, 0);
-    ReadBlocks(data, [&](QByteArrayView part) {
-        Block& block = count < m_blocks.size() ? m_blocks[count] : m_blocks.emplace_back();
-        const std::size_t hash = qHash(part, QHashSeed::globalSeed());
-        const auto adler = static_cast<std::uint32_t>(adler32_z(1, BytesOf(part), part.size()));
-        if (block.size != part.size() || block.hash != hash || block.adler != adler)
-            block = {part.size(), hash, adler, DeflateAlone(part)};
-        ++count;
-        packedSize += block.packed.size();
-        checksum = adler32_combine(checksum, adler, part.size());
-    });
-    m_blocks.resize(count);
+    const auto add = [&](Block block, qsizetype dataSize) {
+        packedSize += block.packedSize;
+        checksum = adler32_combine(checksum, block.adler, dataSize);
+        blocks.push_back(std::move(block));
+    };
+    try {
+        ReadBlocks(data, [&](QByteArrayView part) {
+            Block block = Block::Of(part);
+            QByteArray packed;
+            if (blocks.size() < m_blocks.size()) {
+                Block& old = m_blocks[blocks.size()];
+                // It is read back, and checked, only when it is written.
+                if (old.HoldsSameDataAs(block) && old.offset != Block::kInMemory && !fresh)
+                    return add(old, part.size());
+                if (old.HoldsSameDataAs(block))
+                    packed = Kept(old);
+                old.packed = {}; // what changed goes at once, what stays has a second owner now
+            }
+            if (packed.isNull())
+                packed = DeflateAlone(part);
+            block.packedSize = packed.size();
+            block.packedHash = qHash(packed, QHashSeed::globalSeed());
+            block.offset = store ? store->Append(packed) : Block::kInMemory;
+            if (block.offset == Block::kInMemory)
+                block.packed = std::move(packed);
+            add(std::move(block), part.size());
+        });
+    } catch (...) {
+        Clear();
+        throw;
+    }
+    m_blocks = std::move(blocks);
+    if (fresh)
+        m_store = std::move(fresh);
     m_checksum = static_cast<std::uint32_t>(checksum);
     return kZlibHeader.size() + packedSize + kEmptyFinalBlock.size() + qsizetype{sizeof(quint32)};
 }
 
-void BlockCompressor::Write(const BlockSink& write) const
+QByteArray BlockCompressor::Kept(const Block& block) const
+{
+    if (block.offset == Block::kInMemory)
+        return block.packed;
+    QByteArray packed = m_store ? m_store->Read(block.offset, block.packedSize) : QByteArray();
+    return block.IsPackedAs(packed) ? packed : QByteArray();
+}
+
+QByteArray BlockCompressor::Repacked(QIODevice& data, std::size_t index) const
+{
+    const Block& block = m_blocks[index];
+    QByteArray part(block.size, Qt::Uninitialized);
+    if (!data.seek(static_cast<qint64>(index) * kBlockSize) || data.read(part.data(), part.size()) != part.size() ||
+        !Block::Of(part).HoldsSameDataAs(block))
+        throw FileError(u"读取文件出错！"_s);
+    QByteArray packed = DeflateAlone(part);
+    if (!block.IsPackedAs(packed))
+        throw FileError(u"读取文件出错！"_s);
+    return packed;
+}
+
+void BlockCompressor::Write(QIODevice& data, const BlockSink& write) const
 {
     char trailer[sizeof(quint32)];
     qToBigEndian(m_checksum, trailer);
     write(kZlibHeader);
-    for (const Block& block : m_blocks)
-        write(block.packed);
+    for (std::size_t index = 0; index < m_blocks.size(); ++index) {
+        QByteArray packed = Kept(m_blocks[index]);
+        write(packed.isNull() ? Repacked(data, index) : packed);
+    }
     write(kEmptyFinalBlock);
     write(QByteArrayView(trailer, sizeof trailer));
 }
@@ -108,7 +247,14 @@ void BlockCompressor::Compress(QIODevice& data, QByteArray& target)
 {
     constexpr qsizetype kSpare = 64;
     target.reserve(target.size() + Pack(data) + kSpare);
-    Write([&target](QByteArrayView piece) { target += piece; });
+    Write(data, [&target](QByteArrayView piece) { target += piece; });
+}
+
+void BlockCompressor::Clear()
+{
+    m_blocks.clear();
+    m_store.reset();
+    m_checksum = 0;
 }
 
 QByteArray Compress(QByteArrayView data, CompressionLevel level)

@@ -107,6 +107,19 @@ SqlPassingCache::~SqlPassingCache()
     sqlite3_exec(connection, restore.constData(), nullptr, nullptr, nullptr);
 }
 
+SqlDiskJournal::SqlDiskJournal(SqlDatabase& database)
+    : m_database(database)
+    , m_usualMode(database.QueryValue(u"PRAGMA journal_mode").ToString())
+{
+    m_database.QueryValue(u"PRAGMA journal_mode = DELETE");
+}
+
+SqlDiskJournal::~SqlDiskJournal()
+{
+    const QByteArray restore = "PRAGMA journal_mode = " + m_usualMode.toUtf8();
+    sqlite3_exec(m_database.m_connection.get(), restore.constData(), nullptr, nullptr, nullptr);
+}
+
 std::int64_t SqlMemoryInUse()
 {
     return sqlite3_memory_used();

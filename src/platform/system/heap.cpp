@@ -15,8 +15,13 @@ void PrepareHeapForLargeProjects()
 {
     constexpr std::size_t kHugePage = 2 << 20;
     constexpr std::size_t kAdvisedSize = 1 << 30;
+    // The threads that help to open and save a project (sorting indexes, checking, looking for orphans) draw on two
+    // heaps between them and the main thread, so that what one of them frees serves the next; each in a heap of its
+    // own would keep its share for good, since no heap gives memory back. One heap for all makes the main thread wait.
+    constexpr int kHeaps = 2;
     if (mallopt(M_MMAP_MAX, 0) != 1 || mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max()) != 1)
         return;
+    mallopt(M_ARENA_MAX, kHeaps);
 
     const std::unique_ptr<void, decltype(&std::free)> block(std::malloc(kAdvisedSize + kHugePage), std::free);
     void* start = block.get();
