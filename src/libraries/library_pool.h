@@ -31,13 +31,9 @@ private:
 template <typename File>
 concept WaitingFile = requires(File& file, const File& constFile)
 {
-    {
-        constFile.MayBeKept()
-        } -> std::same_as<bool>;
     file.StandBy();
-    {
-        file.Resume()
-        } -> std::same_as<bool>;
+    requires std::same_as<decltype(constFile.MayBeKept()), bool>;
+    requires std::same_as<decltype(file.Resume()), bool>;
 };
 
 /// Keeps each file open once, under a handle, for as long as it has users.
