@@ -127,7 +127,7 @@ TEST(Compression, TheStatedSizeMustBeTheTrueOne)
 QByteArray NumbersText(qsizetype size)
 {
     QByteArray data;
-    for (int line = 0; data.size() < size; ++line)
+    for (qint64 line = 0; data.size() < size; ++line)
         data += QByteArray::number(line * 7919 % 10007) + ' ';
     data.truncate(size);
     return data;
