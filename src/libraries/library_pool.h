@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 
 #include <algorithm>
+#include <concepts>
 #include <memory>
 #include <vector>
 
@@ -25,8 +26,20 @@ private:
     int m_references = 0;
 };
 
+/// A file that can wait unused for its next open: whether it still holds just what its file holds, how it lets go of
+/// what only its users need, and how it takes that up again, false when its file has changed and must be read anew.
+template <typename File>
+concept WaitingFile = requires(File& file, const File& constFile)
+{
+    file.StandBy();
+    requires std::same_as<decltype(constFile.MayBeKept()), bool>;
+    requires std::same_as<decltype(file.Resume()), bool>;
+};
+
 /// Keeps each file open once, under a handle, for as long as it has users.
-/// File is a PooledFile with `bool Open(fileName)` and `FileName()`.
+/// File is a PooledFile with `bool Open(fileName)` and `FileName()`. A WaitingFile is not destroyed with its last
+/// user but waits, out of sight of Find and Items, for the next open of the same unchanged file; the waiting files go
+/// when another file is read, and with the pool.
 template <typename File>
 class LibraryPool
 {
@@ -38,18 +51,27 @@ public:
             ++open->m_references;
             return open->m_handle;
         }
+        if (std::unique_ptr<File> waiting = TakeUpWaiting(fileName))
+            return Add(std::move(waiting));
+        m_waiting.clear();
         auto file = std::make_unique<File>();
         return file->Open(fileName) ? Add(std::move(file)) : kNoFileHandle;
     }
 
-    /// Gives a reference back; the file is destroyed with its last one. An unknown handle is ignored.
+    /// Gives a reference back; after its last one the file is destroyed, or waits. An unknown handle is ignored.
     void Close(int handle)
     {
         const auto entry = std::ranges::find(m_files, handle, &File::m_handle);
         if (entry == m_files.end() || --(*entry)->m_references > 0)
             return;
-        const std::unique_ptr<File> last = std::move(*entry);
+        std::unique_ptr<File> last = std::move(*entry);
         m_files.erase(entry);
+        if constexpr (WaitingFile<File>) {
+            if (last->MayBeKept()) {
+                last->StandBy();
+                m_waiting.push_back(std::move(last));
+            }
+        }
     }
 
     int Count() const { return static_cast<int>(m_files.size()); }
@@ -83,7 +105,24 @@ protected:
     }
 
 private:
+    std::unique_ptr<File> TakeUpWaiting(const QString& fileName)
+    {
+        if constexpr (WaitingFile<File>) {
+            const auto entry =
+                std::ranges::find_if(m_waiting, [&](const auto& file) { return SamePath(file->FileName(), fileName); });
+            if (entry == m_waiting.end())
+                return nullptr;
+            std::unique_ptr<File> file = std::move(*entry);
+            m_waiting.erase(entry);
+            if (file->Resume())
+                return file;
+        }
+        return nullptr;
+    }
+
     std::vector<std::unique_ptr<File>> m_files; // by ascending handle
+    // Without users or handles; they go before the open files.
+    std::vector<std::unique_ptr<File>> m_waiting;
 };
 
 } // namespace kovalt

@@ -20,23 +20,30 @@ QByteArray Compress(QByteArrayView data, CompressionLevel level = CompressionLev
 QByteArray Decompress(QByteArrayView stream, std::uint64_t size);
 // The same without holding it all in memory. Blocks may have been handed over by the time the damage shows.
 using BlockSink = std::function<void(QByteArrayView block)>;
-void Decompress(QByteArrayView stream, std::uint64_t size, const BlockSink& take);
+// Where the sink runs: within the inflating, or beside it on a thread of its own, a few blocks behind, so that what it
+// does costs the inflating no time. Either way a failure comes out as it would inline: the sink's own exception, when
+// it fails on a block before the one where the stream shows damage, from the call that inflates or a later one.
+enum class BlockTaking { Inline, Beside };
+void Decompress(QByteArrayView stream, std::uint64_t size, const BlockSink& take,
+                BlockTaking taking = BlockTaking::Inline);
 
 // The same for a stream that arrives in pieces, such as one that is deciphered as it is read. Whatever follows the end
 // of the stream is ignored.
 class PieceInflater
 {
 public:
-    PieceInflater(std::uint64_t size, BlockSink take);
+    PieceInflater(std::uint64_t size, BlockSink take, BlockTaking taking = BlockTaking::Inline);
     ~PieceInflater();
     Q_DISABLE_COPY_MOVE(PieceInflater)
 
     void Add(QByteArrayView piece);
-    // Throws FileError unless the stream has ended, holding exactly the size.
+    // Throws FileError unless the stream has ended, holding exactly the size. Beside, it waits for the sink first.
     void Finish() const;
 
 private:
     struct State;
+    void Inflate(QByteArrayView piece);
+
     std::unique_ptr<State> m_state;
 };
 

@@ -1,5 +1,7 @@
 #include "libraries/rations/ration_lib.h"
 
+#include "data/archive/archiver_manager.h"
+
 #include "libraries/rations/standard_libs.h"
 #include "libraries/resources/user_glj_lib.h"
 #include "libraries_fixture.h"
@@ -51,6 +53,47 @@ TEST_F(RationLibs, PoolSharesAFileUntilItsLastUserLeaves)
     EXPECT_EQ(pool.Open(HomePath("missing.zvr")), kNoFileHandle);
     EXPECT_EQ(pool.Open(Build("prices.zvr", "UnitPrice", "UnitPrice", {})), kNoFileHandle);
     EXPECT_EQ(pool.Count(), 2);
+}
+
+TEST_F(RationLibs, ALibraryWithoutUsersWaitsForItsFileUnchanged)
+{
+    const QString path = BuildLibrary("a");
+    const QString backup = HomePath(u".【S】a.zvr"_s);
+    TKvRationLib* library = &Open(path);
+    const QString workingFile = library->GetConnection().Path();
+    library->ReleaseRef();
+    EXPECT_EQ(GetRationLibs().FindByFileName(path), nullptr);
+    EXPECT_FALSE(QFile::exists(backup));
+    EXPECT_EQ(GetFileArchiverManager().Find(path), nullptr);
+
+    library = &Open(path);
+    EXPECT_EQ(library->GetConnection().Path(), workingFile);
+    EXPECT_TRUE(QFile::exists(backup));
+    EXPECT_NE(GetFileArchiverManager().Find(path), nullptr);
+
+    // Changed on disk since: read again.
+    library->ReleaseRef();
+    BuildLibrary("a", {{"RationItems", "ID,IDCode,Name\n1,10101001,改过"}});
+    library = &Open(path);
+    EXPECT_FALSE(QFile::exists(workingFile));
+    EXPECT_EQ(library->FindRation("1-1-1-1")->name, "改过");
+
+    // Another library read lets it go.
+    const QString changedFile = library->GetConnection().Path();
+    library->ReleaseRef();
+    Open(BuildLibrary("b"));
+    EXPECT_FALSE(QFile::exists(changedFile));
+}
+
+TEST_F(RationLibs, ALibraryWrittenToSinceItWasReadDoesNotWait)
+{
+    GetConfigInfo().SetImportUserGLJOnProject(true);
+    const QString path = BuildLibrary("a");
+    TKvRationLib& library = Open(path);
+    const QString workingFile = library.GetConnection().Path();
+    ASSERT_TRUE(TRationLibProperty(library.GetConnection()).GetHasMergedGLJ());
+    library.ReleaseRef();
+    EXPECT_FALSE(QFile::exists(workingFile));
 }
 
 TEST_F(RationLibs, TypedCodesAreReadByTheLibrarysPattern)

@@ -126,26 +126,110 @@ TEST(Compression, TheStatedSizeMustBeTheTrueOne)
     EXPECT_THROW(Decompress(stream.chopped(1), data.size()), FileError);
 }
 
-TEST(Compression, AStreamInPiecesInflatesAsAWhole)
+QByteArray NumbersText(qsizetype size)
 {
     QByteArray data;
-    for (int line = 0; line < 40000; ++line)
+    for (qint64 line = 0; data.size() < size; ++line)
         data += QByteArray::number(line * 7919 % 10007) + ' ';
+    data.truncate(size);
+    return data;
+}
+
+TEST(Compression, AStreamInPiecesInflatesAsAWhole)
+{
+    const QByteArray data = NumbersText(200'000);
     const QByteArray stream = Compress(data);
-    const auto inflate = [&](QByteArrayView packed, qsizetype pieceSize, quint64 size) {
-        QByteArray out;
-        PieceInflater inflater(size, [&](QByteArrayView block) { out += block; });
-        for (qsizetype start = 0; start < packed.size(); start += pieceSize)
-            inflater.Add(packed.sliced(start, std::min(pieceSize, packed.size() - start)));
-        inflater.Finish();
-        return out;
+    for (const BlockTaking taking : {BlockTaking::Inline, BlockTaking::Beside}) {
+        SCOPED_TRACE(static_cast<int>(taking));
+        const auto inflate = [&](QByteArrayView packed, qsizetype pieceSize, quint64 size) {
+            QByteArray out;
+            PieceInflater inflater(
+                size, [&](QByteArrayView block) { out += block; }, taking);
+            for (qsizetype start = 0; start < packed.size(); start += pieceSize)
+                inflater.Add(packed.sliced(start, std::min(pieceSize, packed.size() - start)));
+            inflater.Finish();
+            return out;
+        };
+        for (const qsizetype pieceSize : {1, 7, 4096, 1 << 20})
+            EXPECT_TRUE(inflate(stream, pieceSize, data.size()) == data) << pieceSize;
+        EXPECT_TRUE(inflate(stream + "after the end", 5, data.size()) == data);
+        EXPECT_THROW(inflate(stream.chopped(1), 7, data.size()), FileError);
+        EXPECT_THROW(inflate(stream, 7, data.size() - 1), FileError);
+        EXPECT_THROW(inflate(stream, 7, data.size() + 1), FileError);
+    }
+}
+
+int ThreadCount()
+{
+    return static_cast<int>(QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// A sink that takes its blocks beside the inflating fails as one that takes them inline: its own failure first, when
+// it comes on a block before the damage, and then nothing more is taken.
+TEST(Compression, ASinkBesideTheInflatingFailsAsInline)
+{
+    struct SinkFailure
+    {};
+    constexpr qsizetype kBlock = 256 * 1024;
+    // Eleven and a half blocks of output.
+    const QByteArray data = NumbersText(11 * kBlock + kBlock / 2);
+    const QByteArray sound = Compress(data);
+    QByteArray lateDamage = sound;
+    lateDamage[lateDamage.size() - 100] = static_cast<char>(lateDamage[lateDamage.size() - 100] ^ 0x55);
+    const QByteArray cutShort = sound.first(sound.size() / 2);
+    const qsizetype whole = data.size();
+    const qsizetype lessThanHeld = 4 * kBlock + kBlock / 2;
+    struct Case
+    {
+        const char* name;
+        const QByteArray& stream;
+        qsizetype statedSize;
+        int failingBlock;
+        const char* thrown;
+        int blocks; // handed to the sink; -1 for any number
     };
-    for (const qsizetype pieceSize : {1, 7, 4096, 1 << 20})
-        EXPECT_TRUE(inflate(stream, pieceSize, data.size()) == data) << pieceSize;
-    EXPECT_TRUE(inflate(stream + "after the end", 5, data.size()) == data);
-    EXPECT_THROW(inflate(stream.chopped(1), 7, data.size()), FileError);
-    EXPECT_THROW(inflate(stream, 7, data.size() - 1), FileError);
-    EXPECT_THROW(inflate(stream, 7, data.size() + 1), FileError);
+    const Case cases[] = {
+        {"sound", sound, whole, -1, "nothing", 12},
+        {"the sink fails", sound, whole, 3, "sink", 4},
+        {"on the last block", sound, whole, 11, "sink", 12},
+        {"before the damage", lateDamage, whole, 3, "sink", 4},
+        {"damaged", lateDamage, whole, -1, "damage", -1},
+        // Half the stream holds more than five blocks.
+        {"cut short", cutShort, whole, -1, "damage", -1},
+        {"before it is cut", cutShort, whole, 3, "sink", 4},
+        // The fifth block goes beyond the size.
+        {"holding more than it says", sound, lessThanHeld, -1, "damage", 4},
+        {"before it holds too much", sound, lessThanHeld, 3, "sink", 4},
+    };
+    const int threadsBefore = ThreadCount();
+    for (const Case& test : cases) {
+        for (const BlockTaking taking : {BlockTaking::Inline, BlockTaking::Beside}) {
+            SCOPED_TRACE(std::string(test.name) + (taking == BlockTaking::Beside ? ", beside" : ", inline"));
+            int blocks = 0;
+            QByteArray taken;
+            const char* thrown = "nothing";
+            try {
+                const auto take = [&](QByteArrayView block) {
+                    if (blocks++ == test.failingBlock)
+                        throw SinkFailure();
+                    taken += block;
+                };
+                Decompress(test.stream, test.statedSize, take, taking);
+            } catch (const SinkFailure&) {
+                thrown = "sink";
+            } catch (const FileError&) {
+                thrown = "damage";
+            }
+            EXPECT_STREQ(thrown, test.thrown);
+            if (test.blocks >= 0) {
+                EXPECT_EQ(blocks, test.blocks);
+            }
+            if (std::string_view(test.thrown) == "nothing") {
+                EXPECT_TRUE(taken == data);
+            }
+            EXPECT_EQ(ThreadCount(), threadsBefore);
+        }
+    }
 }
 
 TEST_F(Zip, BlocksKeptOnDiskPackAsInMemoryAndAreNotTrustedWhenTheirFileChanges)

@@ -287,10 +287,11 @@ void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take, std:
 
     quint32 checksum = 0;
     try {
-        Decompress(entry.stream, entry.head.size, [&](QByteArrayView block) {
+        const auto checkAndTake = [&](QByteArrayView block) {
             checksum = Crc32(block, checksum);
             take(block);
-        });
+        };
+        Decompress(entry.stream, entry.head.size, checkAndTake, BlockTaking::Beside);
     } catch (const FileError&) {
         ThrowDamagedEntry();
     }

@@ -49,7 +49,8 @@ public:
 // body is damaged, or it holds no data. An entry that claims more than its packed size could plausibly hold is
 // refused as damaged, and one that claims more than `largest` with EntryTooLarge, before anything is inflated.
 QByteArray UnpackBody(QByteArray body, QByteArrayView key, std::uint64_t largest = kLargestEntry);
-// The same block by block. What was handed over counts only if nothing is thrown.
+// The same block by block, taken on a thread beside the inflating, one block at a time. What was handed over counts
+// only if nothing is thrown.
 void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take, std::uint64_t largest = kLargestEntry);
 
 // Whether the file on disk has exactly this header and, behind it, this content.

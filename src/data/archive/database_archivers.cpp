@@ -90,6 +90,7 @@ bool TKvMDBArchiver::ConnectDatabase()
         connection->ExecuteScript(u"PRAGMA secure_delete = ON");
         m_check = CheckOnOpening(WorkingFile());
         m_hasRebuiltIndexes = false;
+        m_hasFoundDamage = false;
         // Compacting would wait for the check, and must not rewrite a damaged database.
         if (m_openingCheck == OpeningCheck::Alongside && !HasMuchFreeSpace(*connection)) {
             StartCheckAlongside();
@@ -110,6 +111,7 @@ void TKvMDBArchiver::RepairDamage(SqlDatabase& database)
 {
     if (database.IsIntact(m_check))
         return;
+    m_hasFoundDamage = true;
     // Whatever the size, the damage must not be saved onward: every save checks as thoroughly from now on.
     m_check = SqlDatabase::Check::Full;
     try {

@@ -33,6 +33,8 @@ public:
     SqlDatabase& GetConnection() const;
     // Whether opening found damaged indexes and rebuilt them: the file keeps the damage until it is saved.
     bool HasRebuiltIndexes() const { return m_hasRebuiltIndexes; }
+    // Whether opening found the database damaged, mended or not, and told the user.
+    bool HasFoundDamage() const { return m_hasFoundDamage; }
 
     // For the next Open.
     void SetOpeningCheck(OpeningCheck check) { m_openingCheck = check; }
@@ -62,6 +64,7 @@ private:
     // What the database passed when it was opened, and must pass at every save.
     SqlDatabase::Check m_check = SqlDatabase::Check::Quick;
     bool m_hasRebuiltIndexes = false;
+    bool m_hasFoundDamage = false;
     OpeningCheck m_openingCheck = OpeningCheck::First;
     std::future<bool> m_verdict;
     bool m_damagedAlongside = false;

@@ -95,6 +95,25 @@ bool TKvFileArchiver::OpenFile(CheckNotes checkNotes, BackupCopy backup)
     return true;
 }
 
+void TKvFileArchiver::StandBy()
+{
+    DeleteBackupCopy();
+    GetFileArchiverManager().Unregister(*this);
+}
+
+bool TKvFileArchiver::Resume(BackupCopy backup)
+{
+    if (!IsOpen() || !QFileInfo(m_fileName).isFile() || HasChangedOnDisk())
+        return false;
+    // Opening makes the file writable again, as it does when the file is read anew.
+    if (!PrepareArchiveFile(m_fileName))
+        return false;
+    if (backup == BackupCopy::Make)
+        MakeBackupCopy();
+    GetFileArchiverManager().Register(*this);
+    return true;
+}
+
 bool TKvFileArchiver::Open(CheckNotes checkNotes)
 {
     if (IsOpen())

@@ -31,6 +31,12 @@ public:
 
     // Open, plus a backup copy beside the file and an entry in the manager, both until Close.
     bool OpenFile(CheckNotes checkNotes = CheckNotes::Yes, BackupCopy backup = BackupCopy::Make);
+    // For a file that stays open while nobody uses it: the backup copy and the entry in the manager go, as with
+    // Close, and the working file stays.
+    void StandBy();
+    // Takes up a file left standing by as OpenFile would open it again: false, and nothing done, when it is gone or
+    // has changed on disk since it was last read or written, so that it must be read again.
+    bool Resume(BackupCopy backup = BackupCopy::Make);
     // Leaves no trace outside the working folder: the way to take a quick look.
     bool Open(CheckNotes checkNotes = CheckNotes::Yes);
     virtual bool Close();

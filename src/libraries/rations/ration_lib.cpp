@@ -75,13 +75,42 @@ bool TKvRationLib::Open(const QString& fileName)
         if (!m_archiver.SetFileName(fileName) || !m_archiver.OpenFile())
             return false;
         Load();
-        if (ApplyGLJCorrections() && mayWrite)
-            StoreCorrections();
-        if (GetConfigInfo().GetImportUserGLJOnProject())
-            MergeIntoUserGLJLib();
+        FinishOpening(mayWrite);
         return true;
     } catch (const Error& error) {
         LogError(u"%1: %2"_s.arg(fileName, error.Message()));
+        return false;
+    }
+}
+
+void TKvRationLib::FinishOpening(bool mayWrite)
+{
+    if (ApplyGLJCorrections() && mayWrite)
+        StoreCorrections();
+    if (GetConfigInfo().GetImportUserGLJOnProject())
+        MergeIntoUserGLJLib();
+}
+
+bool TKvRationLib::MayBeKept() const
+{
+    return IsConnected() && !m_archiver.HasFoundDamage() && GetConnection().TotalChanges() == m_changesInFile;
+}
+
+void TKvRationLib::StandBy()
+{
+    m_archiver.StandBy();
+}
+
+bool TKvRationLib::Resume()
+{
+    try {
+        const bool mayWrite = CanReplaceFile(FileName());
+        if (!m_archiver.Resume())
+            return false;
+        FinishOpening(mayWrite);
+        return true;
+    } catch (const Error& error) {
+        LogError(u"%1: %2"_s.arg(FileName(), error.Message()));
         return false;
     }
 }
@@ -130,6 +159,8 @@ void TKvRationLib::Load()
             OpenLibraryTable(*table, database);
     }
     m_book.Load(database, m_resourcesById);
+    // An upgrade that the file has not had yet is made the same way at every open.
+    m_changesInFile = database.TotalChanges();
 }
 
 void TKvRationLib::ReadLibInfo()
@@ -162,7 +193,8 @@ bool TKvRationLib::ApplyGLJCorrections()
 void TKvRationLib::StoreCorrections()
 {
     try {
-        m_archiver.SaveChecked();
+        if (m_archiver.SaveChecked())
+            m_changesInFile = GetConnection().TotalChanges();
     } catch (const Abort&) {
         // The user has been warned, and the correction holds for as long as the library is open.
     }

@@ -6,6 +6,8 @@
 
 #include <QUuid>
 
+#include <cstdint>
+
 namespace kovalt {
 
 class IRationLibListener
@@ -51,8 +53,15 @@ public:
     bool Open(const QString& fileName);
     /// Reads the file again and tells the listeners.
     bool Refresh();
-    /// The same as the pool's Close: after the last reference this object is gone.
+    /// The same as the pool's Close: after the last reference this object is gone, or waits for the next open.
     void ReleaseRef();
+
+    // For the pool, which keeps a library without users for the next open of its file.
+    /// Whether it holds just what a new open of its file would give: nothing written since, no damage found.
+    bool MayBeKept() const;
+    void StandBy();
+    /// Opens again what waited: false when its file has changed or is gone.
+    bool Resume();
 
     const QString& FileName() const { return m_archiver.FileName(); }
     /// The file name without folder and extension.
@@ -93,6 +102,9 @@ public:
 private:
     void Load();
     void ReadLibInfo();
+    // What each open does once the content is read: takes the first correction of the resource keys, written to the
+    // file when it may be, and merges the resources into the user's library when the options ask for it.
+    void FinishOpening(bool mayWrite);
     bool ApplyGLJCorrections();
     void StoreCorrections();
     void MergeIntoUserGLJLib();
@@ -106,6 +118,8 @@ private:
     RecordIndex<TrlCoelistRecord> m_coefficientsById;
     RationBook m_book;
     std::vector<IRationLibListener*> m_listeners;
+    // The connection's count of changed rows when the database last held just what the file holds.
+    std::int64_t m_changesInFile = 0;
     int m_codeLength = 0;
     int m_libType = 0;
     QString m_shortName;

@@ -1,6 +1,7 @@
 #include "platform/compression.h"
 
 #include "platform/errors.h"
+#include "platform/packing/block_relay.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
 
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
+#include <span>
 
 #include <zlib.h>
 
@@ -278,33 +281,51 @@ QByteArray Decompress(QByteArrayView stream, std::uint64_t size)
     return data;
 }
 
-void Decompress(QByteArrayView stream, std::uint64_t size, const BlockSink& take)
+void Decompress(QByteArrayView stream, std::uint64_t size, const BlockSink& take, BlockTaking taking)
 {
     RequirePlausibleSize(stream, size);
-    PieceInflater inflater(size, take);
+    PieceInflater inflater(size, take, taking);
     inflater.Add(stream);
     inflater.Finish();
 }
 
 struct PieceInflater::State
 {
+    std::span<char> Output()
+    {
+        return relay ? relay->Claim(blockSize) : std::span(buffer.data(), static_cast<std::size_t>(buffer.size()));
+    }
+    void Hand(std::span<const char> output)
+    {
+        if (relay)
+            relay->Hand(static_cast<qsizetype>(output.size()));
+        else
+            take(QByteArrayView(output.data(), static_cast<qsizetype>(output.size())));
+    }
+
     z_stream stream{};
     std::uint64_t size = 0;
+    qsizetype blockSize = 0;
     BlockSink take;
     QByteArray buffer;
+    std::optional<BlockRelay> relay;
     bool ended = false;
 };
 
-PieceInflater::PieceInflater(std::uint64_t size, BlockSink take)
+PieceInflater::PieceInflater(std::uint64_t size, BlockSink take, BlockTaking taking)
     : m_state(std::make_unique<State>())
 {
     if (inflateInit(&m_state->stream) != Z_OK)
         throw std::bad_alloc();
     m_state->size = size;
-    m_state->take = std::move(take);
     // The spare byte reveals a stream that holds more than it should.
-    m_state->buffer =
-        QByteArray(static_cast<qsizetype>(std::min<std::uint64_t>(kBlockSize, size + 1)), Qt::Uninitialized);
+    m_state->blockSize = static_cast<qsizetype>(std::min<std::uint64_t>(kBlockSize, size + 1));
+    if (taking == BlockTaking::Beside) {
+        m_state->relay.emplace(std::move(take));
+    } else {
+        m_state->take = std::move(take);
+        m_state->buffer = QByteArray(m_state->blockSize, Qt::Uninitialized);
+    }
 }
 
 PieceInflater::~PieceInflater()
@@ -314,20 +335,36 @@ PieceInflater::~PieceInflater()
 
 void PieceInflater::Add(QByteArrayView piece)
 {
+    if (!m_state->relay) {
+        Inflate(piece);
+        return;
+    }
+    try {
+        Inflate(piece);
+    } catch (...) {
+        // Inline, the blocks before this one would have been taken already, and a failure there would have come first.
+        m_state->relay->Drain();
+        throw;
+    }
+}
+
+void PieceInflater::Inflate(QByteArrayView piece)
+{
     State& state = *m_state;
     z_stream& stream = state.stream;
     for (bool more = !piece.isEmpty(); more && !state.ended;) {
+        const std::span<char> output = state.Output();
         stream.next_in = const_cast<Bytef*>(BytesOf(piece));
         stream.avail_in = static_cast<uInt>(std::min(piece.size(), kBlockSize));
-        stream.next_out = reinterpret_cast<Bytef*>(state.buffer.data());
-        stream.avail_out = static_cast<uInt>(state.buffer.size());
+        stream.next_out = reinterpret_cast<Bytef*>(output.data());
+        stream.avail_out = static_cast<uInt>(output.size());
         const int status = inflate(&stream, Z_NO_FLUSH);
         const bool awaitsPiece = status == Z_BUF_ERROR && stream.avail_in == 0;
         if ((status != Z_OK && status != Z_STREAM_END && !awaitsPiece) || stream.total_out > state.size)
             ThrowDamaged();
         state.ended = status == Z_STREAM_END;
         piece = piece.sliced(stream.next_in - BytesOf(piece));
-        state.take(QByteArrayView(state.buffer).chopped(stream.avail_out));
+        state.Hand(output.first(output.size() - stream.avail_out));
         // A full buffer may leave output behind in the stream, which comes without further input.
         more = !awaitsPiece && (!piece.isEmpty() || stream.avail_out == 0);
     }
@@ -335,6 +372,8 @@ void PieceInflater::Add(QByteArrayView piece)
 
 void PieceInflater::Finish() const
 {
+    if (m_state->relay)
+        m_state->relay->Drain();
     if (!m_state->ended || m_state->stream.total_out != m_state->size)
         ThrowDamaged();
 }
