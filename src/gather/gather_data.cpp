@@ -64,6 +64,206 @@ QString ShortQuantity(double quantity)
     return FloatToStr(RoundToDigits(quantity, 3));
 }
 
+/// Writes the report form of a bills gather, which repeats every gathered row once for each section, the copies of a
+/// row one after the other section by section. Each gathered row is read once, for all its copies together, while it
+/// is still in the cache: a project four times larger no longer keeps the whole gathered table there between one
+/// section's pass and the next. What the copies share is worked out, and looked up in the table's texts, for the
+/// first one and copied as held into the others. The columns are looked up once per run.
+class ReportFormWriter
+{
+public:
+    /// `bills` when the first section is a bills section: the form then carries the tender figures.
+    ReportFormWriter(const GatherTable& from, GatherTable& to, const SectionList& sections,
+                     const QHash<int, int>& preOrder, bool unitPrices, bool bills);
+
+    void WriteCopies(const TlmDataRecord& source, int position);
+
+private:
+    using ColumnPairs = std::vector<std::pair<int, int>>;
+
+    /// Where one section's copy takes its own figures from.
+    struct SectionCopy
+    {
+        ColumnPairs figures;
+        ColumnPairs conversions; // the tender figures, which are money in the report form
+        int amountOne = -1, amountTwo = -1;
+        bool tender = false;
+        const QString* name = nullptr;
+        std::optional<CellContent> nameCell;
+    };
+
+    int From(const QString& name) const { return m_from.ColumnOf(name); }
+    int To(const QString& name) const { return m_to.ColumnOf(name); }
+    void PlanSection(int i, bool tender, const ColumnPairs& unitPriceSums, const ColumnPairs& tenderCopies);
+    void WriteSharedCells(const TlmDataRecord& source, TlmDataRecord& row, bool tender) const;
+    void CopySharedCells(const TlmDataRecord& first, TlmDataRecord& row, bool tender) const;
+    void WriteQuantity(const TlmDataRecord& source, const SectionCopy& section, TlmDataRecord& row,
+                       const TlmDataRecord* previous, QString& previousQuantity) const;
+
+    const GatherTable& m_from;
+    GatherTable& m_to;
+    const QHash<int, int>& m_preOrder;
+    const bool m_unitPrices;
+    ColumnPairs m_numbers, m_texts, m_tenderConversions;
+    std::vector<SectionCopy> m_sections;
+    int m_id, m_amount, m_projAmount, m_serialNo, m_projectId, m_projectName, m_amount1, m_amount2;
+    int m_partId = -1, m_orderNum = -1, m_sortCodeAlpha = -1, m_strSerialNo = -1;
+    int m_fromTenderBaseEcoLine = -1, m_tenderBaseEcoLine = -1;
+};
+
+ReportFormWriter::ReportFormWriter(const GatherTable& from, GatherTable& to, const SectionList& sections,
+                                   const QHash<int, int>& preOrder, bool unitPrices, bool bills)
+    : m_from(from)
+    , m_to(to)
+    , m_preOrder(preOrder)
+    , m_unitPrices(unitPrices)
+    , m_id(From(u"ID"_s))
+    , m_amount(From(u"Amount"_s))
+    , m_projAmount(To(u"ProjAmount"_s))
+    , m_serialNo(To(u"SerialNo"_s))
+    , m_projectId(To(u"ProjectID"_s))
+    , m_projectName(To(u"ProjectName"_s))
+    , m_amount1(To(u"Amount1"_s))
+    , m_amount2(To(u"Amount2"_s))
+{
+    static const QString kCopied[] = {u"ID"_s,         u"ParentID"_s,   u"Next"_s,        u"Num"_s,    u"Name"_s,
+                                      u"Unit"_s,       u"Amount"_s,     u"BaseEcoLine"_s, u"Gather"_s, u"EcoLine"_s,
+                                      u"EcoLineOne"_s, u"EcoLineTwo"_s, u"Proportion"_s,  u"Flag"_s,   u"Xiang"_s,
+                                      u"Mu"_s,         u"Jie"_s,        u"XiMu"_s};
+    for (const QString& name : kCopied) {
+        const int at = From(name);
+        (from.Table().Fields().GetField(at)->IsText() ? m_texts : m_numbers).emplace_back(at, To(name));
+    }
+    ColumnPairs unitPriceSums;
+    if (unitPrices) {
+        unitPriceSums.emplace_back(From(u"SumGather"_s), To(u"SumGather"_s));
+        m_partId = From(u"PartID"_s);
+        m_orderNum = From(u"OrderNum"_s);
+        m_sortCodeAlpha = From(u"SortCodeAlpha"_s);
+        m_strSerialNo = To(u"StrSerialNo"_s);
+    }
+    ColumnPairs tenderCopies;
+    if (bills) {
+        for (const QString& name : {u"TenderGather"_s, u"TenderEcoLine"_s})
+            m_tenderConversions.emplace_back(From(name), To(name));
+        tenderCopies.emplace_back(From(u"TenderProportion"_s), To(u"TenderProportion"_s));
+        m_fromTenderBaseEcoLine = From(u"TenderBaseEcoLine"_s);
+        m_tenderBaseEcoLine = To(u"TenderBaseEcoLine"_s);
+    }
+    for (int i = 0; i < static_cast<int>(sections.size()); ++i) {
+        PlanSection(i, bills && sections[i].projectType == ProjectType::Bills, unitPriceSums, tenderCopies);
+        m_sections.back().name = &sections[i].name;
+    }
+}
+
+void ReportFormWriter::PlanSection(int i, bool tender, const ColumnPairs& unitPriceSums,
+                                   const ColumnPairs& tenderCopies)
+{
+    static const QString kPerSection[] = {u"ProjAmountOne"_s,     u"ProjAmountTwo"_s, u"ProjEcoLine"_s,
+                                          u"ProjDifferEcoLine"_s, u"ProjPrice"_s,     u"ProjProportion"_s};
+    const auto of = [&](QStringView stem) { return From(TKvProjGatherDM::FieldOf(stem, i)); };
+    SectionCopy& section = m_sections.emplace_back();
+    for (const QString& stem : kPerSection)
+        section.figures.emplace_back(of(stem), To(stem));
+    section.figures.insert(section.figures.end(), unitPriceSums.begin(), unitPriceSums.end());
+    if (m_unitPrices)
+        section.figures.emplace_back(of(u"SumProjPrice"), To(u"SumProjPrice"_s));
+    section.tender = tender;
+    if (tender) {
+        section.conversions = {{of(u"TenderProjEcoLine"), To(u"TenderProjEcoLine"_s)},
+                               {of(u"TenderProjPrice"), To(u"TenderProjPrice"_s)}};
+        section.figures.insert(section.figures.end(), tenderCopies.begin(), tenderCopies.end());
+        section.figures.emplace_back(of(u"TenderProjDifferEcoLine"), To(u"TenderProjDifferEcoLine"_s));
+    }
+    section.amountOne = of(u"ProjAmountOne");
+    section.amountTwo = of(u"ProjAmountTwo");
+}
+
+// The first section's copy is a tender copy whenever any is: it holds every shared cell that a later copy takes.
+void ReportFormWriter::WriteCopies(const TlmDataRecord& source, int position)
+{
+    const int serialNo = m_preOrder.value(source.GetValue(m_id).GetAsInteger(), position);
+    const auto [amount1, amount2] = SplitAmount(source.GetValue(m_amount).GetAsString());
+    const TlmDataRecord* first = nullptr;
+    const TlmDataRecord* previous = nullptr;
+    QString previousQuantity;
+    for (int i = 0; i < static_cast<int>(m_sections.size()); ++i) {
+        SectionCopy& section = m_sections[i];
+        TlmDataRecord& row = m_to.Append();
+        for (const ColumnPairs* pairs : {&m_numbers, &section.figures}) {
+            for (const auto& [at, into] : *pairs)
+                row.GetValue(into).Assign(source.GetValue(at));
+        }
+        if (first)
+            CopySharedCells(*first, row, section.tender);
+        else
+            WriteSharedCells(source, row, section.tender);
+        if (section.tender) {
+            for (const auto& [at, into] : section.conversions)
+                row.GetValue(into).SetAsVariant(source.GetValue(at).GetAsVariant());
+        }
+        WriteQuantity(source, section, row, previous, previousQuantity);
+        row.GetValue(m_serialNo).SetAsInteger(serialNo);
+        row.GetValue(m_projectId).SetAsInteger(i);
+        if (section.nameCell) {
+            row.LoadContent(m_projectName, *section.nameCell);
+        } else {
+            row.GetValue(m_projectName).SetAsString(*section.name);
+            section.nameCell = row.Content(m_projectName);
+        }
+        row.GetValue(m_amount1).SetAsFloat(amount1);
+        row.GetValue(m_amount2).SetAsFloat(amount2);
+        if (!first)
+            first = &row;
+        previous = &row;
+    }
+}
+
+void ReportFormWriter::WriteSharedCells(const TlmDataRecord& source, TlmDataRecord& row, bool tender) const
+{
+    for (const auto& [at, into] : m_texts)
+        row.GetValue(into).SetAsString(source.GetValue(at).GetAsString());
+    if (m_unitPrices) {
+        row.GetValue(m_strSerialNo)
+            .SetAsString(u"%1-%2-%3"_s.arg(source.GetValue(m_partId).GetAsString())
+                             .arg(source.GetValue(m_orderNum).GetAsInteger())
+                             .arg(source.GetValue(m_sortCodeAlpha).GetAsString()));
+    }
+    if (!tender)
+        return;
+    for (const auto& [at, into] : m_tenderConversions)
+        row.GetValue(into).SetAsVariant(source.GetValue(at).GetAsVariant());
+    row.GetValue(m_tenderBaseEcoLine)
+        .SetAsString(FormatFixed(source.GetValue(m_fromTenderBaseEcoLine).GetAsFloat(), 2));
+}
+
+void ReportFormWriter::CopySharedCells(const TlmDataRecord& first, TlmDataRecord& row, bool tender) const
+{
+    for (const auto& [at, into] : m_texts)
+        row.LoadContent(into, first.Content(into));
+    if (m_unitPrices)
+        row.LoadContent(m_strSerialNo, first.Content(m_strSerialNo));
+    if (!tender)
+        return;
+    for (const auto& [at, into] : m_tenderConversions)
+        row.LoadContent(into, first.Content(into));
+    row.LoadContent(m_tenderBaseEcoLine, first.Content(m_tenderBaseEcoLine));
+}
+
+// The sections' quantities of one bill are mostly the same text.
+void ReportFormWriter::WriteQuantity(const TlmDataRecord& source, const SectionCopy& section, TlmDataRecord& row,
+                                     const TlmDataRecord* previous, QString& previousQuantity) const
+{
+    QString quantity = ShortQuantity(source.GetValue(section.amountOne).GetAsFloat());
+    if (const double second = source.GetValue(section.amountTwo).GetAsFloat(); second != 0)
+        quantity += u'/' + ShortQuantity(second);
+    if (previous && quantity == previousQuantity)
+        row.LoadContent(m_projAmount, previous->Content(m_projAmount));
+    else
+        row.GetValue(m_projAmount).SetAsString(quantity);
+    previousQuantity = std::move(quantity);
+}
+
 } // namespace
 
 TKvProjGatherDM::TKvProjGatherDM(TManageProjects& catalogue)
@@ -253,134 +453,18 @@ void TKvProjGatherDM::AddSectionPropertyRow(const TKvProject& section, const TPr
     m_projProperty.Set(row, u"MemoStr"_s, QString());
 }
 
-// The report form repeats every gathered row once for each section. What the sections share is worked out once per
-// gathered row; the columns are looked up once per run.
 void TKvProjGatherDM::FillReportDataset()
 {
     RebuildReportFields();
-    const bool unitPrices = IsUnitPriceKind(m_run.kind);
-    const bool bills = FirstSectionType() == ProjectType::Bills;
-    const GatherTable& from = m_projGather;
-    GatherTable& to = m_projGatherForReport;
-    static const QString kCopied[] = {u"ID"_s,         u"ParentID"_s,   u"Next"_s,        u"Num"_s,    u"Name"_s,
-                                      u"Unit"_s,       u"Amount"_s,     u"BaseEcoLine"_s, u"Gather"_s, u"EcoLine"_s,
-                                      u"EcoLineOne"_s, u"EcoLineTwo"_s, u"Proportion"_s,  u"Flag"_s,   u"Xiang"_s,
-                                      u"Mu"_s,         u"Jie"_s,        u"XiMu"_s};
-    static const QString kPerSection[] = {u"ProjAmountOne"_s,     u"ProjAmountTwo"_s, u"ProjEcoLine"_s,
-                                          u"ProjDifferEcoLine"_s, u"ProjPrice"_s,     u"ProjProportion"_s};
-    using ColumnPairs = std::vector<std::pair<int, int>>;
-    ColumnPairs numbers, texts;
-    for (const QString& name : kCopied) {
-        const int at = from.ColumnOf(name);
-        (m_projGather.Table().Fields().GetField(at)->IsText() ? texts : numbers).emplace_back(at, to.ColumnOf(name));
-    }
-
-    struct Shared
-    {
-        int serialNo = 0;
-        std::pair<double, double> amounts;
-        QString strSerialNo;
-        QString tenderBaseEcoLine;
-    };
-    const int idColumn = from.ColumnOf(u"ID"_s);
-    std::vector<Shared> shared(from.RowCount());
-    for (int position = 0; position < from.RowCount(); ++position) {
-        const TlmDataRecord& source = from.Row(position);
-        Shared& values = shared[position];
-        values.serialNo = m_preOrder.value(source.GetValue(idColumn).GetAsInteger(), position);
-        values.amounts = SplitAmount(from.Text(source, u"Amount"_s));
-        if (unitPrices) {
-            values.strSerialNo = u"%1-%2-%3"_s.arg(from.Text(source, u"PartID"_s))
-                                     .arg(source.GetValue(from.ColumnOf(u"OrderNum"_s)).GetAsInteger())
-                                     .arg(from.Text(source, u"SortCodeAlpha"_s));
-        }
-        if (bills)
-            values.tenderBaseEcoLine = FormatFixed(from.Number(source, u"TenderBaseEcoLine"_s), 2);
-    }
-
-    const auto column = [&to](QStringView name) { return to.ColumnOf(name.toString()); };
-    const int projAmount = column(u"ProjAmount"), serialNo = column(u"SerialNo"), projectId = column(u"ProjectID");
-    const int projectName = column(u"ProjectName"), amount1 = column(u"Amount1"), amount2 = column(u"Amount2");
-    ColumnPairs unitPriceSums, tenderCopies, tenderConversions;
-    if (unitPrices)
-        unitPriceSums.emplace_back(from.ColumnOf(u"SumGather"_s), column(u"SumGather"));
-    if (bills) {
-        for (const QString& name : {u"TenderGather"_s, u"TenderEcoLine"_s})
-            tenderConversions.emplace_back(from.ColumnOf(name), column(name));
-        tenderCopies.emplace_back(from.ColumnOf(u"TenderProportion"_s), column(u"TenderProportion"));
-    }
-    const int strSerialNo = unitPrices ? column(u"StrSerialNo") : -1;
-    const int tenderBaseEcoLine = bills ? column(u"TenderBaseEcoLine") : -1;
-
-    TlmDataSet& table = to.Table();
+    ReportFormWriter writer(m_projGather, m_projGatherForReport, m_sections, m_preOrder, IsUnitPriceKind(m_run.kind),
+                            FirstSectionType() == ProjectType::Bills);
+    TlmDataSet& table = m_projGatherForReport.Table();
     table.BeginUpdate();
     const auto end = qScopeGuard([&] { table.EndUpdate(); });
     // The rows are written once and read, never edited: filled like a load, without a change event per value.
     const LoadScope filling(table);
-    // The texts that every section's copy of a row shares are looked up in the table's texts once, for the first
-    // section, and then copied as they are held: the look-ups are what grows fastest with the project.
-    std::vector<const TlmDataRecord*> firstCopies;
-    firstCopies.reserve(from.RowCount());
-    for (int i = 0; i < SectionCount(); ++i) {
-        ColumnPairs perSection;
-        for (const QString& stem : kPerSection)
-            perSection.emplace_back(from.ColumnOf(FieldOf(stem, i)), to.ColumnOf(stem));
-        ColumnPairs copies = unitPriceSums, conversions;
-        if (unitPrices)
-            copies.emplace_back(from.ColumnOf(FieldOf(u"SumProjPrice", i)), column(u"SumProjPrice"));
-        const bool tender = bills && m_sections[i].projectType == ProjectType::Bills;
-        if (tender) {
-            conversions = tenderConversions;
-            conversions.emplace_back(from.ColumnOf(FieldOf(u"TenderProjEcoLine", i)), column(u"TenderProjEcoLine"));
-            conversions.emplace_back(from.ColumnOf(FieldOf(u"TenderProjPrice", i)), column(u"TenderProjPrice"));
-            copies.insert(copies.end(), tenderCopies.begin(), tenderCopies.end());
-            copies.emplace_back(from.ColumnOf(FieldOf(u"TenderProjDifferEcoLine", i)),
-                                column(u"TenderProjDifferEcoLine"));
-        }
-        const int amountOne = from.ColumnOf(FieldOf(u"ProjAmountOne", i));
-        const int amountTwo = from.ColumnOf(FieldOf(u"ProjAmountTwo", i));
-        const QString& name = m_sections[i].name;
-        std::optional<CellContent> nameCell;
-        for (int position = 0; position < from.RowCount(); ++position) {
-            const TlmDataRecord& source = from.Row(position);
-            const Shared& values = shared[position];
-            TlmDataRecord& row = to.Append();
-            for (const ColumnPairs* pairs : {&numbers, &perSection, &copies}) {
-                for (const auto& [at, into] : *pairs)
-                    row.GetValue(into).Assign(source.GetValue(at));
-            }
-            if (i == 0) {
-                for (const auto& [at, into] : texts)
-                    row.GetValue(into).SetAsString(source.GetValue(at).GetAsString());
-                firstCopies.push_back(&row);
-            } else {
-                for (const auto& [at, into] : texts)
-                    row.LoadContent(into, firstCopies[position]->Content(into));
-            }
-            // The tender figures are money in the report form.
-            for (const auto& [at, into] : conversions)
-                row.GetValue(into).SetAsVariant(source.GetValue(at).GetAsVariant());
-
-            QString quantity = ShortQuantity(source.GetValue(amountOne).GetAsFloat());
-            if (const double second = source.GetValue(amountTwo).GetAsFloat(); second != 0)
-                quantity += u'/' + ShortQuantity(second);
-            row.GetValue(projAmount).SetAsString(quantity);
-            row.GetValue(serialNo).SetAsInteger(values.serialNo);
-            if (unitPrices)
-                row.GetValue(strSerialNo).SetAsString(values.strSerialNo);
-            row.GetValue(projectId).SetAsInteger(i);
-            if (nameCell) {
-                row.LoadContent(projectName, *nameCell);
-            } else {
-                row.GetValue(projectName).SetAsString(name);
-                nameCell = row.Content(projectName);
-            }
-            if (tender)
-                row.GetValue(tenderBaseEcoLine).SetAsString(values.tenderBaseEcoLine);
-            row.GetValue(amount1).SetAsFloat(values.amounts.first);
-            row.GetValue(amount2).SetAsFloat(values.amounts.second);
-        }
-    }
+    for (int position = 0; position < m_projGather.RowCount(); ++position)
+        writer.WriteCopies(m_projGather.Row(position), position);
 }
 
 // A row for each item and section: the rows of one item share an ID, counted in the order of the items.

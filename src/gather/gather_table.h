@@ -28,6 +28,7 @@ public:
     GatherTable& operator=(const GatherTable&) = delete;
 
     TlmDataSet& Table() { return m_table; }
+    const TlmDataSet& Table() const { return m_table; }
     TlmDataView& View() { return m_view; }
     const TlmDataView& View() const { return m_view; }
 

@@ -51,7 +51,10 @@ ComparedBills ComparedBills::FromTree(const TKvBillsTree& tree)
     std::vector<Pending> pending;
     if (tree.FirstNode())
         pending.push_back({tree.FirstNode(), -1, -1});
+    // Sized once: growing would move every bill read so far, several times over for a large project.
+    side.m_bills.reserve(tree.Count());
     QSet<const TKvBillsItem*> seen; // a damaged file may link a bill twice
+    seen.reserve(tree.Count());
     while (!pending.empty()) {
         const Pending step = pending.back();
         pending.pop_back();

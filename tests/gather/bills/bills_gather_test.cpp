@@ -154,6 +154,42 @@ TEST_F(TwinBillsGather, ALaterBillJoinsTheFirstOfTwoSiblingsWithItsCode)
     EXPECT_THAT(columns, testing::ElementsAre(std::pair{1000.0, 50.0}, std::pair{300.0, 0.0}));
 }
 
+// Three bills sections, the last two with the same quantity of one bill.
+class BillsReportForm : public GatherFixture
+{
+protected:
+    void SetUp() override
+    {
+        for (const auto& [title, figures] :
+             {std::pair{u"A标"_s, Figures{1000, 10, 1100}}, std::pair{u"B标"_s, Figures{3600, 30, 3000}},
+              std::pair{u"C标"_s, Figures{500, 30, 600}}}) {
+            NewProject(ProjectType::Bills, title);
+            AddFigured(u"10201"_s, figures);
+        }
+    }
+};
+
+TEST_F(BillsReportForm, EachSectionsCopyOfARowHasItsOwnFiguresAndTheSharedTexts)
+{
+    RunGather(GatherKind::Whole);
+    GatherTable& report = Module().ProjGatherForReport();
+    using Copy = std::tuple<int, QString, QString, double, double, QString, QString, QString>;
+    std::vector<Copy> copies;
+    for (TlmDataRecord* row : report.Rows()) {
+        if (report.Text(*row, u"Num"_s) != u"10201")
+            continue;
+        copies.emplace_back(report.Get(*row, u"ProjectID"_s).ToInt(), report.Text(*row, u"ProjectName"_s),
+                            report.Text(*row, u"ProjAmount"_s), report.Number(*row, u"TenderProjPrice"_s),
+                            report.Number(*row, u"Amount1"_s), report.Text(*row, u"Name"_s),
+                            report.Text(*row, u"TenderEcoLine"_s), report.Text(*row, u"TenderBaseEcoLine"_s));
+    }
+    // 70 in all at a tender total of 4,700: 67.14 a unit; the first section's unit price, 100, is the base.
+    EXPECT_THAT(copies,
+                testing::ElementsAre(Copy{0, u"A标"_s, u"10"_s, 1100, 70, u"项目10201"_s, u"67.14"_s, u"100.00"_s},
+                                     Copy{1, u"B标"_s, u"30"_s, 3000, 70, u"项目10201"_s, u"67.14"_s, u"100.00"_s},
+                                     Copy{2, u"C标"_s, u"30"_s, 600, 70, u"项目10201"_s, u"67.14"_s, u"100.00"_s}));
+}
+
 } // namespace
 } // namespace kovalt
 
