@@ -394,11 +394,13 @@ void TKvProjGatherDM::RebuildReportFields()
                                        {u"TenderProportion"_s, kFloat}});
     }
     columns.insert(columns.end(), {{u"StrSerialNo"_s, kText, 255}, {u"Amount1"_s, kFloat}, {u"Amount2"_s, kFloat}});
+    // The copies of a row are written one after another; rows that share a place (uncoded items do) are still listed
+    // a section at a time, since the section decides before the order of writing.
     if (IsUnitPriceKind(kind)) {
         columns.push_back({u"SumProjPrice"_s, kFloat});
-        m_projGatherForReport.Rebuild(columns, u"idxStrSort"_s, u"StrSerialNo"_s);
+        m_projGatherForReport.Rebuild(columns, u"idxStrSort"_s, u"StrSerialNo;ProjectID"_s);
     } else {
-        m_projGatherForReport.Rebuild(columns, u"idxSort"_s, u"SerialNo"_s);
+        m_projGatherForReport.Rebuild(columns, u"idxSort"_s, u"SerialNo;ProjectID"_s);
     }
 }
 

@@ -321,6 +321,27 @@ TEST_F(SideSheets, TheUnapportionedItemsOfABillsProjectLeaveOutSumsDayworksAndTh
     EXPECT_EQ(Keys(UnitPriceRows()), std::set<QString>{u"202-1"_s});
 }
 
+// Uncoded items share their place in the report form's order; among them the sections still follow one another.
+TEST_F(SideSheets, UncodedItemsOfTheReportFormAreListedSectionBySection)
+{
+    for (const QString& title : {u"A标"_s, u"B标"_s}) {
+        AddSection(title);
+        SetFigures(AddBill({.name = u"安全文明施工"_s, .parentId = kChapter100}), {500});
+        SetFigures(AddBill({.name = u"环境保护"_s, .parentId = kChapter100}), {300});
+        Project().BaseData().FlushData();
+    }
+    RunGather(GatherKind::UnitPrices);
+    GatherTable& report = Module().ProjGatherForReport();
+    std::vector<std::pair<QString, int>> copies;
+    for (TlmDataRecord* row : report.Rows()) {
+        const QString name = report.Text(*row, u"Name"_s);
+        if (name == u"安全文明施工" || name == u"环境保护")
+            copies.emplace_back(name, report.Get(*row, u"ProjectID"_s).ToInt());
+    }
+    EXPECT_THAT(copies, testing::ElementsAre(std::pair{u"安全文明施工"_s, 0}, std::pair{u"环境保护"_s, 0},
+                                             std::pair{u"安全文明施工"_s, 1}, std::pair{u"环境保护"_s, 1}));
+}
+
 TEST_F(SideSheets, TheUnapportionedItemsOfABudgetLeaveOutItsSumsAndItsPreliminaryWork)
 {
     NewProject(ProjectType::Budget, u"A标"_s);
