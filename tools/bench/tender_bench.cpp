@@ -3,11 +3,15 @@
 #include "bench.h"
 
 #include "foundation/numbers/rounding.h"
+#include "libraries/fee_rates/fee_rate_lib.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_module.h"
+#include "model/fees/project_fee_rate_lib.h"
 #include "model/project/fixed_bill.h"
+#include "model/project/project.h"
 #include "model/project/project_base_data.h"
 #include "model/tender/tender_data.h"
+#include "model/unit_prices/project_unit_price_lib.h"
 #include "platform/number_format.h"
 #include "projects/workspace.h"
 #include "tools/data/example/unattended_work.h"
@@ -68,18 +72,39 @@ void MeasureReverse(TKvProject& project)
     Report("tender_reverse_calculations", mostCalculations);
 }
 
+/// The files that a save of the project writes: its own, and its fee-rate and unit-price files.
+QStringList SavedFiles(const TKvProject& project)
+{
+    QStringList files{project.BaseData().FileName()};
+    if (const TKvProjectFeeRateLib& feeRates = project.FeeRateLib(); feeRates.IsLinked())
+        files.append(feeRates.FeeRateFile()->FileName());
+    if (const TKvProjectUnitPriceLib& unitPrices = project.UnitPriceLib(); unitPrices.HasOpenFile())
+        files.append(unitPrices.FileName());
+    return files;
+}
+
 /// Saving under another name would part the section in the catalogue from its fee-rate file. So the project is saved
-/// in its own file, which is copied and then put back as it was.
+/// in its own files, of which the project's is copied, and then all are put back as they were: the project's file put
+/// back alone would be older than the fee-rate and unit-price files saved with the bid, and every later opening would
+/// take their prices again.
 void KeepBid(Workspace& workspace, TKvProject& project, const QDir& folder)
 {
-    const QString reference = project.BaseData().FileName();
-    const QString measured = folder.filePath(u"measured.zvp"_s);
+    const QStringList files = SavedFiles(project);
+    QStringList measured;
+    for (qsizetype index = 0; index < files.size(); ++index) {
+        measured.append(folder.filePath(u"measured-%1"_s.arg(index)));
+        QFile::remove(measured.back());
+        if (!QFile::copy(files[index], measured.back()))
+            throw Error(u"%1 was not kept"_s.arg(files[index]));
+    }
     const QString bid = folder.filePath(u"tender.zvp"_s);
-    QFile::remove(measured);
     QFile::remove(bid);
-    if (!QFile::copy(reference, measured) || !workspace.Save(project) || !QFile::copy(reference, bid) ||
-        !QFile::remove(reference) || !QFile::rename(measured, reference))
+    if (!workspace.Save(project) || !QFile::copy(files.front(), bid))
         throw Error(u"the bid was not kept"_s);
+    for (qsizetype index = 0; index < files.size(); ++index) {
+        if (!QFile::remove(files[index]) || !QFile::rename(measured[index], files[index]))
+            throw Error(u"%1 was not put back"_s.arg(files[index]));
+    }
 }
 
 } // namespace
