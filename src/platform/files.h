@@ -16,6 +16,8 @@ QByteArray ReadFile(const QString& path);
 QString ReadTextFile(const QString& path);
 // For scratch files only: it neither syncs nor protects what was there.
 void WriteScratchFile(const QString& path, QByteArrayView content);
+// The same for a copy; the target must not exist yet, and is gone again when the copy fails.
+void CopyScratchFile(const QString& source, const QString& target);
 // Creates the folder and those above it.
 void CreateFolder(const QString& folder);
 // Whether the disk that holds the path has less room left than it takes to write that many bytes more.

@@ -111,6 +111,31 @@ TEST_F(Files, ACopyHoldsEveryByteAndAMisreadCopyIsRefused)
     EXPECT_EQ(ReadFile(target), "old");
 }
 
+TEST_F(Files, AScratchCopyHoldsEveryByteAndNeverTakesThePlaceOfAFile)
+{
+    constexpr qsizetype kPiece = 1 << 20;
+    for (const qsizetype size : {qsizetype(0), qsizetype(1), kPiece, 2 * kPiece + 7}) {
+        QByteArray content(size, Qt::Uninitialized);
+        std::mt19937 bytes(static_cast<unsigned>(size) + 1);
+        std::ranges::generate(content, [&] { return static_cast<char>(bytes()); });
+        const QString source = WriteHomeFile(u"原件.zvr"_s, content);
+        const QString target = HomePath(u".副本.zvr"_s);
+        QFile::remove(target);
+        CopyScratchFile(source, target);
+        EXPECT_EQ(ReadFile(target), content) << size;
+    }
+
+    const QString source = WriteHomeFile(u"原件.zvr"_s, "new");
+    const QString existing = WriteHomeFile(u"副本.zvr"_s, "old");
+    EXPECT_THROW(CopyScratchFile(source, existing), FileError);
+    EXPECT_EQ(ReadFile(existing), "old");
+
+    const QString target = HomePath(u"新副本.zvr"_s);
+    EXPECT_THROW(CopyScratchFile(HomePath(u"没有的.zvr"_s), target), FileError);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_THROW(CopyScratchFile(source, HomePath(u"没有的文件夹/副本.zvr"_s)), FileError);
+}
+
 /// The name that a replacement in this process, or in another one on this computer, gives its sibling.
 QString SiblingName(qint64 process, const QString& host = QSysInfo::machineHostName())
 {

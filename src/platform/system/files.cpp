@@ -21,6 +21,7 @@
 #include <utility>
 
 #include <sys/file.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 
 namespace kovalt {
@@ -110,15 +111,37 @@ public:
     }
 };
 
+void CopyThroughMemory(const FileToRead& from, const Descriptor& to, const QString& source, const QString& target)
+{
+    QByteArray piece(kCopyPiece, Qt::Uninitialized);
+    while (const qsizetype size = ReadPiece(from, piece, source))
+        WriteAll(to, QByteArrayView(piece).first(size), target);
+}
+
+// The system copies within itself where it can, which spares the bytes a trip through the program.
+void CopyContent(const FileToRead& from, const Descriptor& to, const QString& source, const QString& target)
+{
+    for (bool first = true;; first = false) {
+        const ssize_t sent = ::sendfile(to.Number(), from.Number(), nullptr, kCopyPiece);
+        if (sent == 0)
+            return;
+        if (sent > 0 || errno == EINTR)
+            continue;
+        // Some file systems cannot be copied within the system; nothing has been copied yet when they say so.
+        if (!first || (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP))
+            ThrowCannotWrite(target, errno);
+        CopyThroughMemory(from, to, source, target);
+        return;
+    }
+}
+
 void CopyInPieces(const QString& source, const QString& sibling, const QString& target)
 {
     const FileToRead from(source);
     const Descriptor to(sibling, O_WRONLY | O_CREAT | O_TRUNC);
     if (!to.IsOpen())
         ThrowCannotWrite(target, errno);
-    QByteArray piece(kCopyPiece, Qt::Uninitialized);
-    while (const qsizetype size = ReadPiece(from, piece, source))
-        WriteAll(to, QByteArrayView(piece).first(size), target);
+    CopyContent(from, to, source, target);
 }
 
 bool HoldSameBytes(const QString& source, const QString& copy)
@@ -239,6 +262,18 @@ QString ReadTextFile(const QString& path)
 void WriteScratchFile(const QString& path, QByteArrayView content)
 {
     WriteBytes(NormalizePath(path), content, path);
+}
+
+void CopyScratchFile(const QString& source, const QString& target)
+{
+    const FileToRead from(source);
+    const QString path = NormalizePath(target);
+    const Descriptor to(path, O_WRONLY | O_CREAT | O_EXCL);
+    if (!to.IsOpen())
+        ThrowCannotWrite(target, errno);
+    auto removeUnfinished = qScopeGuard([&] { ::unlink(QFile::encodeName(path).constData()); });
+    CopyContent(from, to, source, target);
+    removeUnfinished.dismiss();
 }
 
 void CreateFolder(const QString& folder)
