@@ -5,6 +5,7 @@
 #include "libraries/rations/standard_libs.h"
 #include "libraries/resources/user_glj_lib.h"
 #include "libraries_fixture.h"
+#include "platform/files.h"
 
 namespace kovalt {
 namespace {
@@ -68,7 +69,8 @@ TEST_F(RationLibs, ALibraryWithoutUsersWaitsForItsFileUnchanged)
 
     library = &Open(path);
     EXPECT_EQ(library->GetConnection().Path(), workingFile);
-    EXPECT_TRUE(QFile::exists(backup));
+    EXPECT_EQ(ReadFile(backup), ReadFile(path));
+    EXPECT_FALSE(QFile::permissions(backup) & QFile::WriteOwner);
     EXPECT_NE(GetFileArchiverManager().Find(path), nullptr);
 
     // Changed on disk since: read again.

@@ -428,13 +428,15 @@ void TKvFileArchiver::MakeBackupCopy()
     if (GetFileArchiverManager().IsBackupInUse(backup))
         return;
     QFile::remove(backup);
-    QFile original(m_fileName);
-    if (original.copy(backup)) {
+    try {
+        // A copy of what the file held when it was opened, gone again when it closes: it need not reach the disk.
+        CopyScratchFile(m_fileName, backup);
         QFile::setPermissions(backup, QFile::ReadOwner);
         m_backupFile = backup;
         return;
+    } catch (const FileError& error) {
+        LogError(u"无法建立备份副本“%1”：%2"_s.arg(backup, error.Message()));
     }
-    LogError(u"无法建立备份副本“%1”：%2"_s.arg(backup, original.errorString()));
     // A folder that cannot be written is no news to the user; a full disk is, since saving will fail too.
     if (IsShortOfSpace(backup, QFileInfo(m_fileName).size()))
         ShowWarningMessage(u"磁盘空间不足，无法在文件[%1]旁边建立它打开时的备份副本。\n文件照常打开，但请尽快腾出空间，"
