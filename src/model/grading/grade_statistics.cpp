@@ -20,25 +20,25 @@ constexpr int kOtherPartsGroup = 4;
 const Currency kHundred = Currency::FromInteger(100);
 const Currency kMostAdditional = Currency::FromInteger(5);
 
-// Booleans may be null, which counts as false. A superscale bill counts for each code that it has.
-constexpr QStringView kTotalsQuery =
-    u"SELECT (SELECT SUM(StandardGrade) FROM Bills WHERE IFNULL(IsIgNore, 0) = 0),"
-    u" (SELECT SUM(DeductGrade) FROM Bills WHERE IFNULL(IsIgNore, 0) = 0),"
-    u" (SELECT COUNT(*) FROM Bills WHERE IFNULL(IsIgNore, 0) = 0 AND IsSuperscale = 1 AND Code <> ''),"
-    u" (SELECT COUNT(*) FROM Bills WHERE IFNULL(IsIgNore, 0) = 0 AND IsSuperscale = 1 AND B_Code <> '')";
+// Booleans may be null, which counts as false. A superscale bill counts for each code that it has. Each query reads
+// the table once.
+constexpr QStringView kTotalsQuery = u"SELECT SUM(StandardGrade), SUM(DeductGrade),"
+                                     u" COUNT(CASE WHEN IsSuperscale = 1 AND Code <> '' THEN 1 END),"
+                                     u" COUNT(CASE WHEN IsSuperscale = 1 AND B_Code <> '' THEN 1 END)"
+                                     u" FROM Bills WHERE IFNULL(IsIgNore, 0) = 0";
 
 // Part one is every bill before fixed bill 2, ignored ones included.
 constexpr QStringView kPartOneQuery = u"SELECT SUM(StandardGrade), SUM(DeductGrade) FROM Bills"
                                       u" WHERE SerialNo < (SELECT SerialNo FROM Bills WHERE ID = 2)";
 
+// A group without superscale bills counts none of them.
 constexpr QStringView kGroupsQuery =
     u"SELECT T1.ChapterID, T1.SerialNo, T1.Code, T1.Name, T2.GradeID, T2.StandardGrade, T2.DeductGrade,"
-    u" T3.YsCount, T3.QdCount"
-    u" FROM (SELECT GradeID, SUM(StandardGrade) AS StandardGrade, SUM(DeductGrade) AS DeductGrade FROM Bills"
-    u"       WHERE IFNULL(IsIgNore, 0) = 0 AND ID <> 1 GROUP BY GradeID) AS T2"
-    u" LEFT JOIN (SELECT GradeID, COUNT(NULLIF(Code, '')) AS YsCount, COUNT(NULLIF(B_Code, '')) AS QdCount"
-    u"       FROM Bills WHERE IFNULL(IsIgNore, 0) = 0 AND IsSuperscale = 1 AND ID <> 1 GROUP BY GradeID) AS T3"
-    u"   ON T2.GradeID = T3.GradeID"
+    u" T2.YsCount, T2.QdCount"
+    u" FROM (SELECT GradeID, SUM(StandardGrade) AS StandardGrade, SUM(DeductGrade) AS DeductGrade,"
+    u"       COUNT(CASE WHEN IsSuperscale = 1 THEN NULLIF(Code, '') END) AS YsCount,"
+    u"       COUNT(CASE WHEN IsSuperscale = 1 THEN NULLIF(B_Code, '') END) AS QdCount"
+    u"       FROM Bills WHERE IFNULL(IsIgNore, 0) = 0 AND ID <> 1 GROUP BY GradeID) AS T2"
     u" JOIN Bills AS T1 ON T1.ID = T2.GradeID"
     u" ORDER BY T1.SerialNo";
 

@@ -68,6 +68,36 @@ TEST_F(GradeStatistics, LinesByChapterWithIgnoredBillsOnlyInPartOne)
     EXPECT_EQ(Line(u"101"_s).resultMark, 62.5_yuan);
 }
 
+TEST_F(GradeStatistics, ASuperscaleBillCountsForEachCodeItHasInItsGroupAndTheTotals)
+{
+    TKvBillsItem& section = Under(Bill(101), u"10101"_s, u"临时道路"_s, u"km"_s);
+    TKvBillsItem& subItem = Under(Bill(101), {}, u"挖土方"_s, u"m3"_s);
+    TKvBillsItem& both = Under(Bill(101), u"10102"_s, u"临时便桥"_s, u"m"_s);
+    TKvBillsItem& ignored = Under(Bill(101), u"10103"_s, u"临时码头"_s, u"处"_s);
+    TKvBillsItem& land = Under(Bill(FixedBill::Land), u"201"_s, u"征地"_s, u"亩"_s);
+    TKvBillsItem& plain = Under(Bill(101), u"10104"_s, u"临时电力线路"_s, u"km"_s);
+    Set(subItem, u"B_Code", u"203-1"_s);
+    Set(both, u"B_Code", u"203-2"_s);
+    Set(plain, u"B_Code", u"203-3"_s);
+    for (TKvBillsItem* bill : {&section, &subItem, &both, &ignored, &land})
+        Set(*bill, u"IsSuperscale", u"True"_s);
+    Set(ignored, u"IsIgNore", u"True"_s);
+    Grading().CalculateStatistics();
+
+    const GradeStatLine& works = Line(u"101"_s);
+    EXPECT_EQ(works.ysCount, 2);
+    EXPECT_EQ(works.qdCount, 2);
+    EXPECT_EQ(Line(u"2"_s).ysCount, 1);
+    EXPECT_EQ(Line(u"2"_s).qdCount, 0);
+    // A group without superscale bills.
+    EXPECT_EQ(Line(u"4"_s).ysCount, 0);
+    EXPECT_EQ(Line(u"4"_s).qdCount, 0);
+    const GradeStatTotal total = Grading().Totals();
+    EXPECT_EQ(total.ysCountTotal, 3);
+    EXPECT_EQ(total.qdCountTotal, 2);
+    EXPECT_EQ(total.additionalMark, 0.64_yuan);
+}
+
 TEST_F(GradeStatistics, WithoutGradesEveryMarkIsNought)
 {
     Grading().CalculateStatistics();
