@@ -461,6 +461,8 @@ void TKvProjGatherDM::FillReportDataset()
     ReportFormWriter writer(m_projGather, m_projGatherForReport, m_sections, m_preOrder, IsUnitPriceKind(m_run.kind),
                             FirstSectionType() == ProjectType::Bills);
     TlmDataSet& table = m_projGatherForReport.Table();
+    // The copies take the gathered texts, and each gathered row adds the text of its tender base price.
+    table.ReserveTexts(m_projGather.Table().TextCount() + m_projGather.RowCount());
     table.BeginUpdate();
     const auto end = qScopeGuard([&] { table.EndUpdate(); });
     // The rows are written once and read, never edited: filled like a load, without a change event per value.

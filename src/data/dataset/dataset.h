@@ -70,6 +70,11 @@ public:
     void EndLoad();
     /// The quick way to add a record while loading.
     TlmDataRecord& AppendStoredRecord();
+    /// Tells an open table how many texts its records are about to hold in all, repeats counted once, so that
+    /// their pool makes room for them at once instead of growing as they come.
+    void ReserveTexts(qsizetype count);
+    /// The texts that the records hold, repeats counted once.
+    qsizetype TextCount() const;
 
     int RecordCount() const { return m_records.Count(); }
     TlmDataRecord* GetRecord(int position) const;

@@ -19,6 +19,9 @@ constexpr int kFirstNewNodeID = 1000;
 constexpr int kDeepestWalk = 15;
 constexpr int kChapter21 = 21;
 constexpr int kProgressiveWithoutNode = 10001;
+// A gathered row's texts are mostly its own: its code, name, quantity, unit price and price text. Units and the
+// level columns repeat.
+constexpr qsizetype kNewTextsPerRow = 5;
 
 enum FixedBill { BillsGrandTotal = 9, BillsWorks = 1, BudgetGrandTotal = 8, BudgetWorks = 5, ProgressiveHead = 3 };
 
@@ -293,6 +296,7 @@ void BillsGather::WriteGatherRows()
         table.EndUpdate();
     });
     ResolveColumns();
+    table.ReserveTexts(static_cast<qsizetype>(m_tree.Nodes().size()) * kNewTextsPerRow);
     {
         // The rows are written once and then only read: filled like a load, without a change event per value.
         const LoadScope filling(table);

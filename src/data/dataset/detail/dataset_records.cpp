@@ -83,6 +83,17 @@ TlmDataRecord& TlmDataSet::AppendStoredRecord()
     return *record;
 }
 
+void TlmDataSet::ReserveTexts(qsizetype count)
+{
+    CheckActive();
+    Store()->ReserveTexts(count);
+}
+
+qsizetype TlmDataSet::TextCount() const
+{
+    return m_store ? m_store->TextCount() : 0;
+}
+
 TlmDataRecord* TlmDataSet::AddRecord(EditState edit)
 {
     CheckActive();

@@ -12,10 +12,7 @@ CellContent RecordStore::Intern(QStringView text)
 {
     if (text.isEmpty())
         return {};
-    auto found = m_texts.find(text);
-    if (found == m_texts.end())
-        found = m_texts.insert(text.toString()).first;
-    return {std::bit_cast<CellBits>(&*found), false};
+    return {std::bit_cast<CellBits>(&m_texts.Intern(text)), false};
 }
 
 RecordSlot RecordStore::Register(TlmDataRecord* record)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "data/dataset/detail/cell.h"
+#include "data/dataset/detail/text_pool.h"
 
 #include <QSharedData>
 
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 namespace kovalt {
@@ -33,6 +33,8 @@ public:
 
     /// Equal texts give equal bits; the empty text gives null.
     CellContent Intern(QStringView text);
+    void ReserveTexts(qsizetype count) { m_texts.Reserve(count); }
+    qsizetype TextCount() const { return m_texts.Count(); }
 
     RecordSlot Register(TlmDataRecord* record);
     void Unregister(RecordSlot slot);
@@ -45,15 +47,9 @@ public:
     void SetTreeNodeAt(RecordSlot slot, TlmIDTreeNode* node);
 
 private:
-    struct TextHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(QStringView text) const { return qHash(text); }
-    };
-
     TlmDataSet* m_dataSet;
     std::vector<std::shared_ptr<TlmField>> m_fields;
-    std::unordered_set<QString, TextHash, std::equal_to<>> m_texts;
+    TextPool m_texts;
     std::vector<TlmDataRecord*> m_records;
     std::vector<TlmIDTreeNode*> m_treeNodes; // by slot, as far as the last that has one
     std::vector<RecordSlot> m_freeSlots;
