@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <random>
 #include <unordered_map>
@@ -169,6 +170,36 @@ TEST(SlotList, FollowsAPlainVectorThroughRandomChanges)
                 ASSERT_EQ(list.PartitionPoint([&](RecordSlot slot) { return positionOf.at(slot) < bound; }), bound)
                     << "round " << round;
             }
+        }
+    }
+}
+
+// A slot is looked for sixteen at a time, then one by one in the rest of its run, so the runs here end inside a
+// block, on its edge and just past it, and each slot is found and removed wherever it lies.
+TEST(SlotList, FindsASlotAnywhereInItsRun)
+{
+    for (const int count : {1, 3, 15, 16, 17, 31, 32, 33, 40}) {
+        SCOPED_TRACE(count);
+        // Descending, so that no slot is its own position.
+        std::vector<RecordSlot> expected = Numbers(count, 100);
+        std::ranges::reverse(expected);
+        SlotList list;
+        for (const RecordSlot slot : expected)
+            list.Append(slot);
+        ExpectHolds(list, expected);
+        EXPECT_EQ(list.IndexOf(99), -1);
+        EXPECT_FALSE(list.Remove(100 + count));
+
+        // Every other one from the back, then the rest from the front.
+        for (int position = count - 1; position >= 0; position -= 2) {
+            ASSERT_TRUE(list.Remove(expected[position]));
+            expected.erase(expected.begin() + position);
+            ExpectHolds(list, expected);
+        }
+        while (!expected.empty()) {
+            ASSERT_TRUE(list.Remove(expected.front()));
+            expected.erase(expected.begin());
+            ExpectHolds(list, expected);
         }
     }
 }

@@ -1,7 +1,12 @@
 #include "data/dataset/detail/slot_list.h"
 
 #include <bit>
+#include <span>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kovalt {
 
@@ -18,6 +23,30 @@ std::size_t LowestBit(std::size_t number)
     return number & (~number + 1);
 }
 
+/// Where a slot lies in its run, or the run's length. Runs hold hundreds of slots, and removing a record looks for
+/// its slot in a run of each list that holds it, so sixteen slots at a time are compared where the processor can.
+std::size_t OffsetOf(std::span<const RecordSlot> items, RecordSlot slot)
+{
+    std::size_t offset = 0;
+#if defined(__SSE2__)
+    static_assert(sizeof(RecordSlot) == 4);
+    constexpr std::size_t kLanes = sizeof(__m128i) / sizeof(RecordSlot);
+    constexpr std::size_t kBlock = 4 * kLanes;
+    const __m128i wanted = _mm_set1_epi32(static_cast<int>(slot));
+    const auto equal = [&](std::size_t from) {
+        const __m128i lanes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(items.data() + from));
+        return _mm_cmpeq_epi32(lanes, wanted);
+    };
+    for (; offset + kBlock <= items.size(); offset += kBlock) {
+        const __m128i first = _mm_or_si128(equal(offset), equal(offset + kLanes));
+        const __m128i second = _mm_or_si128(equal(offset + 2 * kLanes), equal(offset + 3 * kLanes));
+        if (_mm_movemask_epi8(_mm_or_si128(first, second)) != 0)
+            break;
+    }
+#endif
+    return std::find(items.begin() + offset, items.end(), slot) - items.begin();
+}
+
 } // namespace
 
 RecordSlot SlotList::At(int position) const
@@ -31,8 +60,7 @@ int SlotList::IndexOf(RecordSlot slot) const
     if (!Contains(slot))
         return -1;
     const std::size_t run = m_numberOf[m_runOf[slot]];
-    const auto& items = m_runs[run].items;
-    return StartOf(run) + static_cast<int>(std::find(items.begin(), items.end(), slot) - items.begin());
+    return StartOf(run) + static_cast<int>(OffsetOf(m_runs[run].items, slot));
 }
 
 void SlotList::Insert(int position, RecordSlot slot)
@@ -70,7 +98,7 @@ bool SlotList::Remove(RecordSlot slot)
     const RunId id = std::exchange(m_runOf[slot], kNoRun);
     const std::size_t run = m_numberOf[id];
     auto& items = m_runs[run].items;
-    items.erase(std::find(items.begin(), items.end(), slot));
+    items.erase(items.begin() + OffsetOf(items, slot));
     --m_count;
     AddToLength(run, -1);
     if (items.empty() && ++m_emptyRuns > kEmptyRunsKept + m_runs.size() / kEmptyRunShare)
