@@ -56,6 +56,13 @@ std::optional<StatusEntry> ParseEntry(QStringView entry)
     return StatusEntry{billId, static_cast<double>(*percent)};
 }
 
+bool LockedByRecord(const TKvBillsRecord& record, bool fixedBills)
+{
+    const int calcFlag = record.CalcFlag();
+    return (fixedBills && record.Locked()) || calcFlag == static_cast<int>(CalcFlag::AmountFormula) ||
+           calcFlag == static_cast<int>(CalcFlag::UnitPriceFormula);
+}
+
 TKvFTBillsRecord& FTBillOf(const TKvProject& project, int id)
 {
     TKvFTBillsRecord* bill = project.FTBillsData().FindFTBill(id);
@@ -65,6 +72,31 @@ TKvFTBillsRecord& FTBillOf(const TKvProject& project, int id)
 }
 
 } // namespace
+
+/// IsLocked for a walk over many bills: the setting and the bills priced by a formula are read once.
+class ApportionRun::LockRule
+{
+public:
+    explicit LockRule(const TKvProject& project)
+        : m_fixedBills(project.Property().IsFixedBillsFile())
+    {
+        const TKvExprsData& exprs = project.ExprsData();
+        for (const ExprKind kind : {ExprKind::Amount, ExprKind::UnitPrice}) {
+            for (const TKvExprsRecord& formula : exprs.ListExprs(ExprOwner::Bill, kind))
+                m_formulaBills.push_back(formula.RecdID());
+        }
+        std::ranges::sort(m_formulaBills);
+    }
+
+    bool Locks(const TKvBillsItem& bill) const
+    {
+        return LockedByRecord(bill.Record(), m_fixedBills) || std::ranges::binary_search(m_formulaBills, bill.ID());
+    }
+
+private:
+    bool m_fixedBills;
+    std::vector<int> m_formulaBills;
+};
 
 ApportionRun::ApportionRun(TKvProject& project, int ftBillId)
     : m_project(project)
@@ -80,17 +112,15 @@ ApportionRun::ApportionRun(TKvProject& project, int ftBillId)
 void ApportionRun::SetBasis(ApportionBasis basis)
 {
     m_basis = basis;
-    CalcPercents();
+    CalcPercents(FindRowBills());
 }
 
 bool ApportionRun::IsLocked(const TKvBillsItem& bill) const
 {
-    const TKvBillsRecord& record = bill.Record();
     const TKvExprsData& exprs = m_project.ExprsData();
-    return (m_project.Property().IsFixedBillsFile() && record.Locked()) || exprs.HasExpr(AmountFormulaKey(bill.ID())) ||
-           record.CalcFlag() == static_cast<int>(CalcFlag::AmountFormula) ||
-           exprs.HasExpr({ExprOwner::Bill, ExprKind::UnitPrice, bill.ID()}) ||
-           record.CalcFlag() == static_cast<int>(CalcFlag::UnitPriceFormula);
+    return LockedByRecord(bill.Record(), m_project.Property().IsFixedBillsFile()) ||
+           exprs.HasExpr(AmountFormulaKey(bill.ID())) ||
+           exprs.HasExpr({ExprOwner::Bill, ExprKind::UnitPrice, bill.ID()});
 }
 
 bool ApportionRun::CanSelect(const TKvBillsItem& bill) const
@@ -107,8 +137,6 @@ bool ApportionRun::IsSelected(const TKvBillsItem& bill) const
 
 void ApportionRun::Mark(const TKvBillsItem& bill, bool selected)
 {
-    if (!CanSelect(bill))
-        return;
     if (selected)
         m_ticked.insert(bill.ID());
     else
@@ -120,10 +148,13 @@ void ApportionRun::SetSelected(const TKvBillsItem& bill, bool selected)
     if (!CanSelect(bill))
         return;
     Mark(bill, selected);
-    for (const TKvBillsItem* below : bill.Descendants())
-        Mark(*below, selected);
-    Rebuild();
-    CalcPercents();
+    // Below a bill that may be ticked only the lock rule holds: they lie in the works, as it does.
+    const LockRule locks(m_project);
+    for (const TKvBillsItem* below : bill.Descendants()) {
+        if (!locks.Locks(*below))
+            Mark(*below, selected);
+    }
+    CalcPercents(Rebuild());
 }
 
 void ApportionRun::RemoveAccepter(int row)
@@ -134,12 +165,9 @@ void ApportionRun::RemoveAccepter(int row)
         SetSelected(*bill, false);
 }
 
-AcceptingBill ApportionRun::RowOf(const TKvBillsItem& bill) const
+AcceptingBill ApportionRun::RowOf(const TKvBillsItem& bill, QString code) const
 {
-    return {.billId = bill.ID(),
-            .treeRow = bill.FlatIndex(),
-            .code = m_project.BillsData().GetBillFullCode(bill.ID()),
-            .name = bill.GetName()};
+    return {.billId = bill.ID(), .treeRow = bill.FlatIndex(), .code = std::move(code), .name = bill.GetName()};
 }
 
 void ApportionRun::LoadAccepters(const QString& status)
@@ -150,7 +178,7 @@ void ApportionRun::LoadAccepters(const QString& status)
         const TKvBillsItem* bill = parsed ? tree.FindItem(parsed->billId) : nullptr;
         if (!bill)
             continue;
-        AcceptingBill row = RowOf(*bill);
+        AcceptingBill row = RowOf(*bill, bill->GetFullCode());
         row.percent = parsed->percent;
         m_accepters.push_back(std::move(row));
         m_ticked.insert(bill->ID());
@@ -158,31 +186,48 @@ void ApportionRun::LoadAccepters(const QString& status)
     std::ranges::stable_sort(m_accepters, {}, &AcceptingBill::treeRow);
 }
 
-void ApportionRun::Rebuild()
+ApportionRun::RowBills ApportionRun::Rebuild()
 {
     m_accepters.clear();
-    const TKvBillsItem* works = m_project.BillsTree().FirstNode();
-    if (!works)
-        return;
-    const auto take = [this](const TKvBillsItem& bill) {
-        if (bill.IsLeaf() && IsSelected(bill))
-            m_accepters.push_back(RowOf(bill));
-    };
-    take(*works);
-    for (const TKvBillsItem* bill : works->Descendants())
-        take(*bill);
+    RowBills bills;
+    if (const TKvBillsItem* works = m_project.BillsTree().FirstNode())
+        TakeTicked(*works, QString(), bills);
+    return bills;
 }
 
-void ApportionRun::CalcPercents()
+// Depth first, children in order, so that the rows come in the order of the tree.
+void ApportionRun::TakeTicked(const TKvBillsItem& bill, const QString& parentCode, RowBills& bills)
+{
+    if (bill.IsLeaf()) {
+        if (IsSelected(bill)) {
+            m_accepters.push_back(RowOf(bill, bill.GetFullCodeBelow(parentCode)));
+            bills.push_back(&bill);
+        }
+        return;
+    }
+    const QString code = bill.GetFullCodeBelow(parentCode);
+    for (const TKvBillsItem* child : bill.Children())
+        TakeTicked(*child, code, bills);
+}
+
+ApportionRun::RowBills ApportionRun::FindRowBills() const
+{
+    RowBills bills;
+    bills.reserve(m_accepters.size());
+    for (const AcceptingBill& row : m_accepters)
+        bills.push_back(m_project.BillsTree().FindItem(row.billId));
+    return bills;
+}
+
+void ApportionRun::CalcPercents(std::span<const TKvBillsItem* const> bills)
 {
     switch (m_basis) {
     case ApportionBasis::BillAmount: {
         std::vector<Currency> amounts;
+        amounts.reserve(bills.size());
         Currency total;
-        for (const AcceptingBill& row : m_accepters) {
-            const TKvBillsItem* bill = m_project.BillsTree().FindItem(row.billId);
+        for (const TKvBillsItem* bill : bills)
             total += amounts.emplace_back(bill ? bill->GetTotalPriceValue() : Currency{});
-        }
         if (total == Currency{})
             return;
         for (std::size_t i = 0; i < m_accepters.size(); ++i)
@@ -191,6 +236,7 @@ void ApportionRun::CalcPercents()
     }
     case ApportionBasis::ConcreteQuantity: {
         std::vector<double> amounts;
+        amounts.reserve(m_accepters.size());
         double total = 0;
         for (const AcceptingBill& row : m_accepters)
             total += amounts.emplace_back(m_project.GLJData().GetBillConcreteQuantity(row.billId).ToDouble());

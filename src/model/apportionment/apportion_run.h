@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -59,10 +60,17 @@ public:
     QString Confirm();
 
 private:
+    class LockRule;
+    using RowBills = std::vector<const TKvBillsItem*>;
+
     void LoadAccepters(const QString& status);
-    void Rebuild();
-    void CalcPercents();
-    AcceptingBill RowOf(const TKvBillsItem& bill) const;
+    /// Gives the bill of each row.
+    RowBills Rebuild();
+    void TakeTicked(const TKvBillsItem& bill, const QString& parentCode, RowBills& bills);
+    /// The bills of the rows, looked up again.
+    RowBills FindRowBills() const;
+    void CalcPercents(std::span<const TKvBillsItem* const> bills);
+    AcceptingBill RowOf(const TKvBillsItem& bill, QString code) const;
     void Mark(const TKvBillsItem& bill, bool selected);
     void ApportionTo(const AcceptingBill& row);
 

@@ -78,7 +78,12 @@ TKvProject& TKvBillsItem::Project() const
 
 QString TKvBillsItem::GetFullCode() const
 {
-    return JoinCodes(Parent() ? Parent()->GetFullCode() : QString(), Trim(GetCode()));
+    return GetFullCodeBelow(Parent() ? Parent()->GetFullCode() : QString());
+}
+
+QString TKvBillsItem::GetFullCodeBelow(const QString& parentCode) const
+{
+    return JoinCodes(parentCode, Trim(GetCode()));
 }
 
 QString TKvBillsItem::GetCodeWithinParent() const
