@@ -112,7 +112,7 @@ ApportionRun::ApportionRun(TKvProject& project, int ftBillId)
 void ApportionRun::SetBasis(ApportionBasis basis)
 {
     m_basis = basis;
-    CalcPercents(FindRowBills());
+    CalcPercents(FindRowAmounts());
 }
 
 bool ApportionRun::IsLocked(const TKvBillsItem& bill) const
@@ -186,48 +186,48 @@ void ApportionRun::LoadAccepters(const QString& status)
     std::ranges::stable_sort(m_accepters, {}, &AcceptingBill::treeRow);
 }
 
-ApportionRun::RowBills ApportionRun::Rebuild()
+ApportionRun::RowAmounts ApportionRun::Rebuild()
 {
     m_accepters.clear();
-    RowBills bills;
+    RowAmounts amounts;
     if (const TKvBillsItem* works = m_project.BillsTree().FirstNode())
-        TakeTicked(*works, QString(), bills);
-    return bills;
+        TakeTicked(*works, QString(), amounts);
+    return amounts;
 }
 
 // Depth first, children in order, so that the rows come in the order of the tree.
-void ApportionRun::TakeTicked(const TKvBillsItem& bill, const QString& parentCode, RowBills& bills)
+void ApportionRun::TakeTicked(const TKvBillsItem& bill, const QString& parentCode, RowAmounts& amounts)
 {
     if (bill.IsLeaf()) {
         if (IsSelected(bill)) {
             m_accepters.push_back(RowOf(bill, bill.GetFullCodeBelow(parentCode)));
-            bills.push_back(&bill);
+            amounts.push_back(bill.GetTotalPriceValue());
         }
         return;
     }
     const QString code = bill.GetFullCodeBelow(parentCode);
     for (const TKvBillsItem* child : bill.Children())
-        TakeTicked(*child, code, bills);
+        TakeTicked(*child, code, amounts);
 }
 
-ApportionRun::RowBills ApportionRun::FindRowBills() const
+ApportionRun::RowAmounts ApportionRun::FindRowAmounts() const
 {
-    RowBills bills;
-    bills.reserve(m_accepters.size());
-    for (const AcceptingBill& row : m_accepters)
-        bills.push_back(m_project.BillsTree().FindItem(row.billId));
-    return bills;
+    RowAmounts amounts;
+    amounts.reserve(m_accepters.size());
+    for (const AcceptingBill& row : m_accepters) {
+        const TKvBillsItem* bill = m_project.BillsTree().FindItem(row.billId);
+        amounts.push_back(bill ? bill->GetTotalPriceValue() : Currency{});
+    }
+    return amounts;
 }
 
-void ApportionRun::CalcPercents(std::span<const TKvBillsItem* const> bills)
+void ApportionRun::CalcPercents(std::span<const Currency> amounts)
 {
     switch (m_basis) {
     case ApportionBasis::BillAmount: {
-        std::vector<Currency> amounts;
-        amounts.reserve(bills.size());
         Currency total;
-        for (const TKvBillsItem* bill : bills)
-            total += amounts.emplace_back(bill ? bill->GetTotalPriceValue() : Currency{});
+        for (const Currency amount : amounts)
+            total += amount;
         if (total == Currency{})
             return;
         for (std::size_t i = 0; i < m_accepters.size(); ++i)
@@ -235,13 +235,13 @@ void ApportionRun::CalcPercents(std::span<const TKvBillsItem* const> bills)
         return;
     }
     case ApportionBasis::ConcreteQuantity: {
-        std::vector<double> amounts;
-        amounts.reserve(m_accepters.size());
+        std::vector<double> quantities;
+        quantities.reserve(m_accepters.size());
         double total = 0;
         for (const AcceptingBill& row : m_accepters)
-            total += amounts.emplace_back(m_project.GLJData().GetBillConcreteQuantity(row.billId).ToDouble());
+            total += quantities.emplace_back(m_project.GLJData().GetBillConcreteQuantity(row.billId).ToDouble());
         for (std::size_t i = 0; i < m_accepters.size(); ++i)
-            m_accepters[i].percent = total == 0 ? 0 : RoundedTo(kPercentDigits, Extended(amounts[i]) / total * 100);
+            m_accepters[i].percent = total == 0 ? 0 : RoundedTo(kPercentDigits, Extended(quantities[i]) / total * 100);
         return;
     }
     case ApportionBasis::Custom:

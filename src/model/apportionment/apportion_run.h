@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/apportionment/ft_records.h"
+#include "platform/currency.h"
 
 #include <QString>
 
@@ -61,15 +62,16 @@ public:
 
 private:
     class LockRule;
-    using RowBills = std::vector<const TKvBillsItem*>;
+    /// The current amount of each row's bill, what the first basis shares by.
+    using RowAmounts = std::vector<Currency>;
 
     void LoadAccepters(const QString& status);
-    /// Gives the bill of each row.
-    RowBills Rebuild();
-    void TakeTicked(const TKvBillsItem& bill, const QString& parentCode, RowBills& bills);
-    /// The bills of the rows, looked up again.
-    RowBills FindRowBills() const;
-    void CalcPercents(std::span<const TKvBillsItem* const> bills);
+    /// Reads the amounts on the way, while each bill is at hand.
+    RowAmounts Rebuild();
+    void TakeTicked(const TKvBillsItem& bill, const QString& parentCode, RowAmounts& amounts);
+    /// The same, with each bill looked up again.
+    RowAmounts FindRowAmounts() const;
+    void CalcPercents(std::span<const Currency> amounts);
     AcceptingBill RowOf(const TKvBillsItem& bill, QString code) const;
     void Mark(const TKvBillsItem& bill, bool selected);
     void ApportionTo(const AcceptingBill& row);
