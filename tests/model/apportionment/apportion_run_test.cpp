@@ -4,6 +4,7 @@
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
+#include "model/formulas/exprs_data.h"
 #include "support/printers.h"
 
 namespace kovalt {
@@ -163,8 +164,11 @@ TEST_F(ApportionDialog, PriceFormulasAndLockedFixedBillsTakeNoTickFromTheirParen
 {
     TKvBillsItem& parent = AddBill({.code = u"101-1"_s});
     const int plain = AddBill({.code = u"a"_s, .quantity = u"1"_s, .parentId = parent.ID()}).ID();
-    const int amountFormula = AddBill({.code = u"b"_s, .amount = u"2+3"_s, .parentId = parent.ID()}).ID();
-    const int priceFormula = AddBill({.code = u"c"_s, .unitPrice = u"2+3"_s, .parentId = parent.ID()}).ID();
+    // Formulas alone, as an older file may hold them, without the bill's CalcFlag.
+    const int amountFormula = AddBill({.code = u"b"_s, .parentId = parent.ID()}).ID();
+    Project().ExprsData().SetExpr(AmountFormulaKey(amountFormula), u"2+3"_s, 5);
+    const int priceFormula = AddBill({.code = u"c"_s, .parentId = parent.ID()}).ID();
+    Project().ExprsData().SetExpr({ExprOwner::Bill, ExprKind::UnitPrice, priceFormula}, u"2+3"_s, 5);
     TKvBillsItem& locked = AddBill({.code = u"d"_s, .parentId = parent.ID()});
     locked.Record().SetLocked(true);
 
