@@ -63,6 +63,11 @@ bool LockedByRecord(const TKvBillsRecord& record, bool fixedBills)
            calcFlag == static_cast<int>(CalcFlag::UnitPriceFormula);
 }
 
+AcceptingBill RowOf(const TKvBillsItem& bill)
+{
+    return {.billId = bill.ID(), .treeRow = bill.FlatIndex()};
+}
+
 TKvFTBillsRecord& FTBillOf(const TKvProject& project, int id)
 {
     TKvFTBillsRecord* bill = project.FTBillsData().FindFTBill(id);
@@ -102,6 +107,7 @@ ApportionRun::ApportionRun(TKvProject& project, int ftBillId)
     : m_project(project)
     , m_ftBill(FTBillOf(project, ftBillId))
     , m_basis(ApportionBasis::BillAmount)
+    , m_ticked(static_cast<std::size_t>(project.BillsTree().Count()))
 {
     const int mode = m_ftBill.FTMode();
     if (mode > static_cast<int>(ApportionBasis::BillAmount) && mode <= static_cast<int>(ApportionBasis::Custom))
@@ -132,15 +138,13 @@ bool ApportionRun::CanSelect(const TKvBillsItem& bill) const
 
 bool ApportionRun::IsSelected(const TKvBillsItem& bill) const
 {
-    return m_ticked.contains(bill.ID());
+    const auto row = static_cast<std::size_t>(bill.FlatIndex());
+    return row < m_ticked.size() && m_ticked[row];
 }
 
 void ApportionRun::Mark(const TKvBillsItem& bill, bool selected)
 {
-    if (selected)
-        m_ticked.insert(bill.ID());
-    else
-        m_ticked.erase(bill.ID());
+    m_ticked[bill.FlatIndex()] = selected;
 }
 
 void ApportionRun::SetSelected(const TKvBillsItem& bill, bool selected)
@@ -148,13 +152,9 @@ void ApportionRun::SetSelected(const TKvBillsItem& bill, bool selected)
     if (!CanSelect(bill))
         return;
     Mark(bill, selected);
-    // Below a bill that may be ticked only the lock rule holds: they lie in the works, as it does.
-    const LockRule locks(m_project);
-    for (const TKvBillsItem* below : bill.Descendants()) {
-        if (!locks.Locks(*below))
-            Mark(*below, selected);
-    }
-    CalcPercents(Rebuild());
+    CalcPercents(Rebuild({.firstRow = bill.FlatIndex() + 1,
+                          .endRow = bill.FlatIndex() + 1 + bill.DescendantCount(),
+                          .selected = selected}));
 }
 
 void ApportionRun::RemoveAccepter(int row)
@@ -165,9 +165,15 @@ void ApportionRun::RemoveAccepter(int row)
         SetSelected(*bill, false);
 }
 
-AcceptingBill ApportionRun::RowOf(const TKvBillsItem& bill, QString code) const
+QString ApportionRun::CodeOf(const AcceptingBill& row) const
 {
-    return {.billId = bill.ID(), .treeRow = bill.FlatIndex(), .code = std::move(code), .name = bill.GetName()};
+    return m_project.BillsData().GetBillFullCode(row.billId);
+}
+
+QString ApportionRun::NameOf(const AcceptingBill& row) const
+{
+    const TKvBillsItem* bill = m_project.BillsTree().FindItem(row.billId);
+    return bill ? bill->GetName() : QString();
 }
 
 void ApportionRun::LoadAccepters(const QString& status)
@@ -178,36 +184,39 @@ void ApportionRun::LoadAccepters(const QString& status)
         const TKvBillsItem* bill = parsed ? tree.FindItem(parsed->billId) : nullptr;
         if (!bill)
             continue;
-        AcceptingBill row = RowOf(*bill, bill->GetFullCode());
+        AcceptingBill row = RowOf(*bill);
         row.percent = parsed->percent;
         m_accepters.push_back(std::move(row));
-        m_ticked.insert(bill->ID());
+        Mark(*bill, true);
     }
     std::ranges::stable_sort(m_accepters, {}, &AcceptingBill::treeRow);
 }
 
-ApportionRun::RowAmounts ApportionRun::Rebuild()
+// One walk over the works both ticks the bills below and lists the ticked leaves, so that each bill is read once. A
+// bill's tick is set before its row is looked at, so the list is the one that would follow the ticking.
+ApportionRun::RowAmounts ApportionRun::Rebuild(const Ticking& ticking)
 {
     m_accepters.clear();
     RowAmounts amounts;
-    if (const TKvBillsItem* works = m_project.BillsTree().FirstNode())
-        TakeTicked(*works, QString(), amounts);
-    return amounts;
-}
-
-// Depth first, children in order, so that the rows come in the order of the tree.
-void ApportionRun::TakeTicked(const TKvBillsItem& bill, const QString& parentCode, RowAmounts& amounts)
-{
-    if (bill.IsLeaf()) {
-        if (IsSelected(bill)) {
-            m_accepters.push_back(RowOf(bill, bill.GetFullCodeBelow(parentCode)));
+    const TKvBillsItem* works = m_project.BillsTree().FirstNode();
+    if (!works)
+        return amounts;
+    // Below a bill that may be ticked only the lock rule holds: they lie in the works, as it does.
+    const LockRule locks(m_project);
+    int row = works->FlatIndex();
+    const auto visit = [&](const TKvBillsItem& bill) {
+        if (row >= ticking.firstRow && row < ticking.endRow && !locks.Locks(bill))
+            m_ticked[row] = ticking.selected;
+        if (bill.IsLeaf() && m_ticked[row]) {
+            m_accepters.push_back(RowOf(bill));
             amounts.push_back(bill.GetTotalPriceValue());
         }
-        return;
-    }
-    const QString code = bill.GetFullCodeBelow(parentCode);
-    for (const TKvBillsItem* child : bill.Children())
-        TakeTicked(*child, code, amounts);
+        ++row;
+    };
+    visit(*works);
+    for (const TKvBillsItem* bill : works->Descendants())
+        visit(*bill);
+    return amounts;
 }
 
 ApportionRun::RowAmounts ApportionRun::FindRowAmounts() const
@@ -289,7 +298,7 @@ void ApportionRun::ApportionTo(const AcceptingBill& row)
         share.SetBuildingFee(amount);
         share.SetFTBillsItemID(m_ftBill.ID());
     });
-    m_project.FTBillsData().AddDetailRow(m_ftBill.ID(), row.billId, amount.ToDouble(), ratio, row.name, row.code);
+    m_project.FTBillsData().AddDetailRow(m_ftBill.ID(), row.billId, amount.ToDouble(), ratio, NameOf(row), CodeOf(row));
 }
 
 QString ApportionRun::Confirm()

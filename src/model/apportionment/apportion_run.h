@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <span>
-#include <unordered_set>
 #include <vector>
 
 namespace kovalt {
@@ -20,14 +19,12 @@ struct AcceptingBill
     int billId = 0;
     /// Its place in the bills tree, which orders the list.
     int treeRow = 0;
-    QString code;
-    QString name;
     /// Percent of the apportionment bill; 0 gives no share.
     double percent = 0;
 };
 
 /// One run of the apportion dialog: which bills take a share of an apportionment bill, and how much of it. Nothing
-/// changes in the project until Confirm.
+/// changes in the project until Confirm, and the bills tree keeps its shape while the modal dialog is open.
 class ApportionRun
 {
 public:
@@ -52,6 +49,10 @@ public:
     void RemoveAccepter(int row);
 
     const std::vector<AcceptingBill>& Accepters() const { return m_accepters; }
+    /// The bill's full code and name, which the list shows. A tick lists thousands of bills, so they are read only
+    /// for the rows that are shown or confirmed.
+    QString CodeOf(const AcceptingBill& row) const;
+    QString NameOf(const AcceptingBill& row) const;
     /// What the user types under every basis. False when it is not a number.
     bool SetPercent(int row, const QString& text);
     /// "12:40%; 15:60%"
@@ -62,24 +63,30 @@ public:
 
 private:
     class LockRule;
+    /// The rows of the tree below a ticked bill, which take its tick unless they are locked.
+    struct Ticking
+    {
+        int firstRow;
+        int endRow;
+        bool selected;
+    };
     /// The current amount of each row's bill, what the first basis shares by.
     using RowAmounts = std::vector<Currency>;
 
     void LoadAccepters(const QString& status);
-    /// Reads the amounts on the way, while each bill is at hand.
-    RowAmounts Rebuild();
-    void TakeTicked(const TKvBillsItem& bill, const QString& parentCode, RowAmounts& amounts);
+    /// Ticks the bills below and lists the ticked leaves again, reading the amounts while each bill is at hand.
+    RowAmounts Rebuild(const Ticking& ticking);
     /// The same, with each bill looked up again.
     RowAmounts FindRowAmounts() const;
     void CalcPercents(std::span<const Currency> amounts);
-    AcceptingBill RowOf(const TKvBillsItem& bill, QString code) const;
     void Mark(const TKvBillsItem& bill, bool selected);
     void ApportionTo(const AcceptingBill& row);
 
     TKvProject& m_project;
     TKvFTBillsRecord& m_ftBill;
     ApportionBasis m_basis;
-    std::unordered_set<int> m_ticked;
+    /// By row of the bills tree, as the tick column shows them.
+    std::vector<bool> m_ticked;
     std::vector<AcceptingBill> m_accepters;
 };
 

@@ -78,12 +78,7 @@ TKvProject& TKvBillsItem::Project() const
 
 QString TKvBillsItem::GetFullCode() const
 {
-    return GetFullCodeBelow(Parent() ? Parent()->GetFullCode() : QString());
-}
-
-QString TKvBillsItem::GetFullCodeBelow(const QString& parentCode) const
-{
-    return JoinCodes(parentCode, Trim(GetCode()));
+    return JoinCodes(Parent() ? Parent()->GetFullCode() : QString(), Trim(GetCode()));
 }
 
 QString TKvBillsItem::GetCodeWithinParent() const

@@ -68,8 +68,6 @@ public:
     const QString& GetDisplayCode() const { return GetCode(); }
     /// The codes from the top down, joined by "-" unless one already holds those above it.
     QString GetFullCode() const;
-    /// The same, from the full code of its parent: for a walk down the tree, which knows it already.
-    QString GetFullCodeBelow(const QString& parentCode) const;
     QString GetCodeWithinParent() const;
     /// 2 with a `B_Code`, else 1.
     int GetCodeKind() const;

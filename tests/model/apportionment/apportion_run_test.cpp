@@ -155,7 +155,7 @@ TEST_F(ApportionDialog, FormulaBillsAndLaterTopBillsTakeNoTick)
     run.SetSelected(parent, true);
     ASSERT_EQ(run.Accepters().size(), 2u);
     EXPECT_EQ(run.Accepters()[1].billId, m_leaves[2]);
-    EXPECT_EQ(run.Accepters()[1].code, Project().BillsData().GetBillFullCode(m_leaves[2]));
+    EXPECT_EQ(run.CodeOf(run.Accepters()[1]), Project().BillsData().GetBillFullCode(m_leaves[2]));
     run.RemoveAccepter(0);
     EXPECT_EQ(run.Accepters().size(), 1u);
 }
@@ -200,6 +200,7 @@ TEST_F(ApportionDialog, RowsComeInTreeOrderWithTheirFullCodes)
     b.Record().SetCode(u" -b "_s);
     TKvBillsItem& c = *Project().BillsTree().AddItemWithID(Project().BillsData().NewBillID(), parent.ID(), a.ID());
     c.Record().SetCode(u"c"_s);
+    c.Record().SetName(u"丙"_s);
     c.Record().SetQuantity(1);
     AddItem(a.ID(), 10000_yuan);
     AddItem(b.ID(), 25000_yuan);
@@ -210,13 +211,13 @@ TEST_F(ApportionDialog, RowsComeInTreeOrderWithTheirFullCodes)
     const auto rows = [&run] {
         QStringList texts;
         for (const AcceptingBill& row : run.Accepters())
-            texts << u"%1 %2 %3"_s.arg(row.treeRow).arg(row.code).arg(row.percent);
+            texts << u"%1 %2 %3"_s.arg(row.treeRow).arg(run.CodeOf(row)).arg(row.percent);
         return texts.join(u", "_s);
     };
     const int first = parent.FlatIndex() + 1;
     EXPECT_EQ(rows(), u"%1 101-1-c 12.5, %2 101-1-a 25, %3 101-1-b 62.5"_s.arg(first).arg(first + 1).arg(first + 2));
     EXPECT_EQ(run.Accepters()[0].billId, c.ID());
-    EXPECT_EQ(run.Accepters()[0].name, c.GetName());
+    EXPECT_EQ(run.NameOf(run.Accepters()[0]), u"丙"_s);
 
     // A tick elsewhere keeps these, and the percentages are taken over all rows.
     run.SetSelected(Leaf(2), true);
