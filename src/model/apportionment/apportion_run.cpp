@@ -78,7 +78,7 @@ TKvFTBillsRecord& FTBillOf(const TKvProject& project, int id)
 
 } // namespace
 
-/// IsLocked for a walk over many bills: the setting and the bills priced by a formula are read once.
+/// The lock rule for a walk over many bills: the setting and the bills priced by a formula are read once.
 class ApportionRun::LockRule
 {
 public:
@@ -107,7 +107,8 @@ ApportionRun::ApportionRun(TKvProject& project, int ftBillId)
     : m_project(project)
     , m_ftBill(FTBillOf(project, ftBillId))
     , m_basis(ApportionBasis::BillAmount)
-    , m_ticked(static_cast<std::size_t>(project.BillsTree().Count()))
+    , m_locked(LockedRows(project))
+    , m_ticked(m_locked.size())
 {
     const int mode = m_ftBill.FTMode();
     if (mode > static_cast<int>(ApportionBasis::BillAmount) && mode <= static_cast<int>(ApportionBasis::Custom))
@@ -121,12 +122,20 @@ void ApportionRun::SetBasis(ApportionBasis basis)
     CalcPercents(FindRowAmounts());
 }
 
+std::vector<bool> ApportionRun::LockedRows(const TKvProject& project)
+{
+    const LockRule locks(project);
+    std::vector<bool> locked;
+    locked.reserve(static_cast<std::size_t>(project.BillsTree().Count()));
+    for (const TKvBillsItem* bill : project.BillsTree().Nodes())
+        locked.push_back(locks.Locks(*bill));
+    return locked;
+}
+
 bool ApportionRun::IsLocked(const TKvBillsItem& bill) const
 {
-    const TKvExprsData& exprs = m_project.ExprsData();
-    return LockedByRecord(bill.Record(), m_project.Property().IsFixedBillsFile()) ||
-           exprs.HasExpr(AmountFormulaKey(bill.ID())) ||
-           exprs.HasExpr({ExprOwner::Bill, ExprKind::UnitPrice, bill.ID()});
+    const auto row = static_cast<std::size_t>(bill.FlatIndex());
+    return row < m_locked.size() && m_locked[row];
 }
 
 bool ApportionRun::CanSelect(const TKvBillsItem& bill) const
@@ -201,11 +210,10 @@ ApportionRun::RowAmounts ApportionRun::Rebuild(const Ticking& ticking)
     const TKvBillsItem* works = m_project.BillsTree().FirstNode();
     if (!works)
         return amounts;
-    // Below a bill that may be ticked only the lock rule holds: they lie in the works, as it does.
-    const LockRule locks(m_project);
     int row = works->FlatIndex();
     const auto visit = [&](const TKvBillsItem& bill) {
-        if (row >= ticking.firstRow && row < ticking.endRow && !locks.Locks(bill))
+        // Below a bill that may be ticked only the lock rule holds: they lie in the works, as it does.
+        if (row >= ticking.firstRow && row < ticking.endRow && !m_locked[row])
             m_ticked[row] = ticking.selected;
         if (bill.IsLeaf() && m_ticked[row]) {
             m_accepters.push_back(RowOf(bill));

@@ -24,7 +24,8 @@ struct AcceptingBill
 };
 
 /// One run of the apportion dialog: which bills take a share of an apportionment bill, and how much of it. Nothing
-/// changes in the project until Confirm, and the bills tree keeps its shape while the modal dialog is open.
+/// changes in the project until Confirm; the bills, their tree and their locks stay as they are while the modal dialog
+/// is open.
 class ApportionRun
 {
 public:
@@ -73,6 +74,8 @@ private:
     /// The current amount of each row's bill, what the first basis shares by.
     using RowAmounts = std::vector<Currency>;
 
+    /// The lock of every bill, by row: the dialog shows them all, and a tick asks them of thousands.
+    static std::vector<bool> LockedRows(const TKvProject& project);
     void LoadAccepters(const QString& status);
     /// Ticks the bills below and lists the ticked leaves again, reading the amounts while each bill is at hand.
     RowAmounts Rebuild(const Ticking& ticking);
@@ -85,7 +88,8 @@ private:
     TKvProject& m_project;
     TKvFTBillsRecord& m_ftBill;
     ApportionBasis m_basis;
-    /// By row of the bills tree, as the tick column shows them.
+    // By row of the bills tree, as the columns of ticks and locks show them.
+    std::vector<bool> m_locked;
     std::vector<bool> m_ticked;
     std::vector<AcceptingBill> m_accepters;
 };
