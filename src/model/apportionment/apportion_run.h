@@ -79,7 +79,7 @@ private:
     void LoadAccepters(const QString& status);
     /// Ticks the bills below and lists the ticked leaves again, reading the amounts while each bill is at hand.
     RowAmounts Rebuild(const Ticking& ticking);
-    /// The same, with each bill looked up again.
+    /// The amounts of the rows as they stand, each bill looked up again by its ID.
     RowAmounts FindRowAmounts() const;
     void CalcPercents(std::span<const Currency> amounts);
     void Mark(const TKvBillsItem& bill, bool selected);
