@@ -56,6 +56,18 @@ std::optional<StatusEntry> ParseEntry(QStringView entry)
     return StatusEntry{billId, static_cast<double>(*percent)};
 }
 
+bool LockedByRecord(const TKvBillsRecord& record, bool fixedBills)
+{
+    const int calcFlag = record.CalcFlag();
+    return (fixedBills && record.Locked()) || calcFlag == static_cast<int>(CalcFlag::AmountFormula) ||
+           calcFlag == static_cast<int>(CalcFlag::UnitPriceFormula);
+}
+
+AcceptingBill RowOf(const TKvBillsItem& bill)
+{
+    return {.billId = bill.ID(), .treeRow = bill.FlatIndex()};
+}
+
 TKvFTBillsRecord& FTBillOf(const TKvProject& project, int id)
 {
     TKvFTBillsRecord* bill = project.FTBillsData().FindFTBill(id);
@@ -66,10 +78,37 @@ TKvFTBillsRecord& FTBillOf(const TKvProject& project, int id)
 
 } // namespace
 
+/// The lock rule for a walk over many bills: the setting and the bills priced by a formula are read once.
+class ApportionRun::LockRule
+{
+public:
+    explicit LockRule(const TKvProject& project)
+        : m_fixedBills(project.Property().IsFixedBillsFile())
+    {
+        const TKvExprsData& exprs = project.ExprsData();
+        for (const ExprKind kind : {ExprKind::Amount, ExprKind::UnitPrice}) {
+            for (const TKvExprsRecord& formula : exprs.ListExprs(ExprOwner::Bill, kind))
+                m_formulaBills.push_back(formula.RecdID());
+        }
+        std::ranges::sort(m_formulaBills);
+    }
+
+    bool Locks(const TKvBillsItem& bill) const
+    {
+        return LockedByRecord(bill.Record(), m_fixedBills) || std::ranges::binary_search(m_formulaBills, bill.ID());
+    }
+
+private:
+    bool m_fixedBills;
+    std::vector<int> m_formulaBills;
+};
+
 ApportionRun::ApportionRun(TKvProject& project, int ftBillId)
     : m_project(project)
     , m_ftBill(FTBillOf(project, ftBillId))
     , m_basis(ApportionBasis::BillAmount)
+    , m_locked(LockedRows(project))
+    , m_ticked(m_locked.size())
 {
     const int mode = m_ftBill.FTMode();
     if (mode > static_cast<int>(ApportionBasis::BillAmount) && mode <= static_cast<int>(ApportionBasis::Custom))
@@ -80,17 +119,23 @@ ApportionRun::ApportionRun(TKvProject& project, int ftBillId)
 void ApportionRun::SetBasis(ApportionBasis basis)
 {
     m_basis = basis;
-    CalcPercents();
+    CalcPercents(FindRowAmounts());
+}
+
+std::vector<bool> ApportionRun::LockedRows(const TKvProject& project)
+{
+    const LockRule locks(project);
+    std::vector<bool> locked;
+    locked.reserve(static_cast<std::size_t>(project.BillsTree().Count()));
+    for (const TKvBillsItem* bill : project.BillsTree().Nodes())
+        locked.push_back(locks.Locks(*bill));
+    return locked;
 }
 
 bool ApportionRun::IsLocked(const TKvBillsItem& bill) const
 {
-    const TKvBillsRecord& record = bill.Record();
-    const TKvExprsData& exprs = m_project.ExprsData();
-    return (m_project.Property().IsFixedBillsFile() && record.Locked()) || exprs.HasExpr(AmountFormulaKey(bill.ID())) ||
-           record.CalcFlag() == static_cast<int>(CalcFlag::AmountFormula) ||
-           exprs.HasExpr({ExprOwner::Bill, ExprKind::UnitPrice, bill.ID()}) ||
-           record.CalcFlag() == static_cast<int>(CalcFlag::UnitPriceFormula);
+    const auto row = static_cast<std::size_t>(bill.FlatIndex());
+    return row < m_locked.size() && m_locked[row];
 }
 
 bool ApportionRun::CanSelect(const TKvBillsItem& bill) const
@@ -102,17 +147,13 @@ bool ApportionRun::CanSelect(const TKvBillsItem& bill) const
 
 bool ApportionRun::IsSelected(const TKvBillsItem& bill) const
 {
-    return m_ticked.contains(bill.ID());
+    const auto row = static_cast<std::size_t>(bill.FlatIndex());
+    return row < m_ticked.size() && m_ticked[row];
 }
 
 void ApportionRun::Mark(const TKvBillsItem& bill, bool selected)
 {
-    if (!CanSelect(bill))
-        return;
-    if (selected)
-        m_ticked.insert(bill.ID());
-    else
-        m_ticked.erase(bill.ID());
+    m_ticked[bill.FlatIndex()] = selected;
 }
 
 void ApportionRun::SetSelected(const TKvBillsItem& bill, bool selected)
@@ -120,10 +161,9 @@ void ApportionRun::SetSelected(const TKvBillsItem& bill, bool selected)
     if (!CanSelect(bill))
         return;
     Mark(bill, selected);
-    for (const TKvBillsItem* below : bill.Descendants())
-        Mark(*below, selected);
-    Rebuild();
-    CalcPercents();
+    CalcPercents(Rebuild({.firstRow = bill.FlatIndex() + 1,
+                          .endRow = bill.FlatIndex() + 1 + bill.DescendantCount(),
+                          .selected = selected}));
 }
 
 void ApportionRun::RemoveAccepter(int row)
@@ -134,12 +174,15 @@ void ApportionRun::RemoveAccepter(int row)
         SetSelected(*bill, false);
 }
 
-AcceptingBill ApportionRun::RowOf(const TKvBillsItem& bill) const
+QString ApportionRun::CodeOf(const AcceptingBill& row) const
 {
-    return {.billId = bill.ID(),
-            .treeRow = bill.FlatIndex(),
-            .code = m_project.BillsData().GetBillFullCode(bill.ID()),
-            .name = bill.GetName()};
+    return m_project.BillsData().GetBillFullCode(row.billId);
+}
+
+QString ApportionRun::NameOf(const AcceptingBill& row) const
+{
+    const TKvBillsItem* bill = m_project.BillsTree().FindItem(row.billId);
+    return bill ? bill->GetName() : QString();
 }
 
 void ApportionRun::LoadAccepters(const QString& status)
@@ -153,36 +196,55 @@ void ApportionRun::LoadAccepters(const QString& status)
         AcceptingBill row = RowOf(*bill);
         row.percent = parsed->percent;
         m_accepters.push_back(std::move(row));
-        m_ticked.insert(bill->ID());
+        Mark(*bill, true);
     }
     std::ranges::stable_sort(m_accepters, {}, &AcceptingBill::treeRow);
 }
 
-void ApportionRun::Rebuild()
+// One walk over the works both ticks the bills below and lists the ticked leaves, so that each bill is read once. A
+// bill's tick is set before its row is looked at, so the list is the one that would follow the ticking.
+ApportionRun::RowAmounts ApportionRun::Rebuild(const Ticking& ticking)
 {
     m_accepters.clear();
+    RowAmounts amounts;
     const TKvBillsItem* works = m_project.BillsTree().FirstNode();
     if (!works)
-        return;
-    const auto take = [this](const TKvBillsItem& bill) {
-        if (bill.IsLeaf() && IsSelected(bill))
+        return amounts;
+    int row = works->FlatIndex();
+    const auto visit = [&](const TKvBillsItem& bill) {
+        // Below a bill that may be ticked only the lock rule holds: they lie in the works, as it does.
+        if (row >= ticking.firstRow && row < ticking.endRow && !m_locked[row])
+            m_ticked[row] = ticking.selected;
+        if (bill.IsLeaf() && m_ticked[row]) {
             m_accepters.push_back(RowOf(bill));
+            amounts.push_back(bill.GetTotalPriceValue());
+        }
+        ++row;
     };
-    take(*works);
+    visit(*works);
     for (const TKvBillsItem* bill : works->Descendants())
-        take(*bill);
+        visit(*bill);
+    return amounts;
 }
 
-void ApportionRun::CalcPercents()
+ApportionRun::RowAmounts ApportionRun::FindRowAmounts() const
+{
+    RowAmounts amounts;
+    amounts.reserve(m_accepters.size());
+    for (const AcceptingBill& row : m_accepters) {
+        const TKvBillsItem* bill = m_project.BillsTree().FindItem(row.billId);
+        amounts.push_back(bill ? bill->GetTotalPriceValue() : Currency{});
+    }
+    return amounts;
+}
+
+void ApportionRun::CalcPercents(std::span<const Currency> amounts)
 {
     switch (m_basis) {
     case ApportionBasis::BillAmount: {
-        std::vector<Currency> amounts;
         Currency total;
-        for (const AcceptingBill& row : m_accepters) {
-            const TKvBillsItem* bill = m_project.BillsTree().FindItem(row.billId);
-            total += amounts.emplace_back(bill ? bill->GetTotalPriceValue() : Currency{});
-        }
+        for (const Currency amount : amounts)
+            total += amount;
         if (total == Currency{})
             return;
         for (std::size_t i = 0; i < m_accepters.size(); ++i)
@@ -190,12 +252,13 @@ void ApportionRun::CalcPercents()
         return;
     }
     case ApportionBasis::ConcreteQuantity: {
-        std::vector<double> amounts;
+        std::vector<double> quantities;
+        quantities.reserve(m_accepters.size());
         double total = 0;
         for (const AcceptingBill& row : m_accepters)
-            total += amounts.emplace_back(m_project.GLJData().GetBillConcreteQuantity(row.billId).ToDouble());
+            total += quantities.emplace_back(m_project.GLJData().GetBillConcreteQuantity(row.billId).ToDouble());
         for (std::size_t i = 0; i < m_accepters.size(); ++i)
-            m_accepters[i].percent = total == 0 ? 0 : RoundedTo(kPercentDigits, Extended(amounts[i]) / total * 100);
+            m_accepters[i].percent = total == 0 ? 0 : RoundedTo(kPercentDigits, Extended(quantities[i]) / total * 100);
         return;
     }
     case ApportionBasis::Custom:
@@ -243,7 +306,7 @@ void ApportionRun::ApportionTo(const AcceptingBill& row)
         share.SetBuildingFee(amount);
         share.SetFTBillsItemID(m_ftBill.ID());
     });
-    m_project.FTBillsData().AddDetailRow(m_ftBill.ID(), row.billId, amount.ToDouble(), ratio, row.name, row.code);
+    m_project.FTBillsData().AddDetailRow(m_ftBill.ID(), row.billId, amount.ToDouble(), ratio, NameOf(row), CodeOf(row));
 }
 
 QString ApportionRun::Confirm()

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "model/apportionment/ft_records.h"
+#include "platform/currency.h"
 
 #include <QString>
 
-#include <unordered_set>
+#include <span>
 #include <vector>
 
 namespace kovalt {
@@ -18,14 +19,13 @@ struct AcceptingBill
     int billId = 0;
     /// Its place in the bills tree, which orders the list.
     int treeRow = 0;
-    QString code;
-    QString name;
     /// Percent of the apportionment bill; 0 gives no share.
     double percent = 0;
 };
 
 /// One run of the apportion dialog: which bills take a share of an apportionment bill, and how much of it. Nothing
-/// changes in the project until Confirm.
+/// changes in the project until Confirm; the bills, their tree and their locks stay as they are while the modal dialog
+/// is open.
 class ApportionRun
 {
 public:
@@ -50,6 +50,10 @@ public:
     void RemoveAccepter(int row);
 
     const std::vector<AcceptingBill>& Accepters() const { return m_accepters; }
+    /// The bill's full code and name, which the list shows. A tick lists thousands of bills, so they are read only
+    /// for the rows that are shown or confirmed.
+    QString CodeOf(const AcceptingBill& row) const;
+    QString NameOf(const AcceptingBill& row) const;
     /// What the user types under every basis. False when it is not a number.
     bool SetPercent(int row, const QString& text);
     /// "12:40%; 15:60%"
@@ -59,17 +63,34 @@ public:
     QString Confirm();
 
 private:
+    class LockRule;
+    /// The rows of the tree below a ticked bill, which take its tick unless they are locked.
+    struct Ticking
+    {
+        int firstRow;
+        int endRow;
+        bool selected;
+    };
+    /// The current amount of each row's bill, what the first basis shares by.
+    using RowAmounts = std::vector<Currency>;
+
+    /// The lock of every bill, by row: the dialog shows them all, and a tick asks them of thousands.
+    static std::vector<bool> LockedRows(const TKvProject& project);
     void LoadAccepters(const QString& status);
-    void Rebuild();
-    void CalcPercents();
-    AcceptingBill RowOf(const TKvBillsItem& bill) const;
+    /// Ticks the bills below and lists the ticked leaves again, reading the amounts while each bill is at hand.
+    RowAmounts Rebuild(const Ticking& ticking);
+    /// The amounts of the rows as they stand, each bill looked up again by its ID.
+    RowAmounts FindRowAmounts() const;
+    void CalcPercents(std::span<const Currency> amounts);
     void Mark(const TKvBillsItem& bill, bool selected);
     void ApportionTo(const AcceptingBill& row);
 
     TKvProject& m_project;
     TKvFTBillsRecord& m_ftBill;
     ApportionBasis m_basis;
-    std::unordered_set<int> m_ticked;
+    // By row of the bills tree, as the columns of ticks and locks show them.
+    std::vector<bool> m_locked;
+    std::vector<bool> m_ticked;
     std::vector<AcceptingBill> m_accepters;
 };
 

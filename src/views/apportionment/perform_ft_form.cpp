@@ -180,8 +180,19 @@ void TKvPerformFTForm::SetUpAccepterGrid()
         if (!index)
             return;
         const AcceptingBill& row = m_run.Accepters()[*index];
-        const QStringList texts{row.code, row.name, NonZero(row.percent)};
-        text = texts.value(cell.x());
+        switch (cell.x()) {
+        case kAccepterCodeCol:
+            text = m_run.CodeOf(row);
+            break;
+        case kAccepterNameCol:
+            text = m_run.NameOf(row);
+            break;
+        case kPercentCol:
+            text = NonZero(row.percent);
+            break;
+        default:
+            break;
+        }
     };
     grid.OnCellCanEdit = [this](QPoint cell, bool& allow) { allow = cell.x() == kPercentCol && AccepterAt(cell.y()); };
     grid.OnSetCellText = [this](QPoint cell, QString& text) {

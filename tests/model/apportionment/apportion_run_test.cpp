@@ -4,6 +4,7 @@
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
+#include "model/formulas/exprs_data.h"
 #include "support/printers.h"
 
 namespace kovalt {
@@ -154,9 +155,92 @@ TEST_F(ApportionDialog, FormulaBillsAndLaterTopBillsTakeNoTick)
     run.SetSelected(parent, true);
     ASSERT_EQ(run.Accepters().size(), 2u);
     EXPECT_EQ(run.Accepters()[1].billId, m_leaves[2]);
-    EXPECT_EQ(run.Accepters()[1].code, Project().BillsData().GetBillFullCode(m_leaves[2]));
+    EXPECT_EQ(run.CodeOf(run.Accepters()[1]), Project().BillsData().GetBillFullCode(m_leaves[2]));
     run.RemoveAccepter(0);
     EXPECT_EQ(run.Accepters().size(), 1u);
+}
+
+TEST_F(ApportionDialog, PriceFormulasAndLockedFixedBillsTakeNoTickFromTheirParent)
+{
+    TKvBillsItem& parent = AddBill({.code = u"101-1"_s});
+    const int plain = AddBill({.code = u"a"_s, .quantity = u"1"_s, .parentId = parent.ID()}).ID();
+    // Formulas alone, as an older file may hold them, without the bill's CalcFlag.
+    const int amountFormula = AddBill({.code = u"b"_s, .parentId = parent.ID()}).ID();
+    Project().ExprsData().SetExpr(AmountFormulaKey(amountFormula), u"2+3"_s, 5);
+    const int priceFormula = AddBill({.code = u"c"_s, .parentId = parent.ID()}).ID();
+    Project().ExprsData().SetExpr({ExprOwner::Bill, ExprKind::UnitPrice, priceFormula}, u"2+3"_s, 5);
+    TKvBillsItem& locked = AddBill({.code = u"d"_s, .parentId = parent.ID()});
+    locked.Record().SetLocked(true);
+
+    std::vector<int> ticked;
+    const auto tickParent = [&] {
+        ApportionRun run(Project(), m_item->ID());
+        run.SetSelected(parent, true);
+        ticked.clear();
+        for (const AcceptingBill& row : run.Accepters())
+            ticked.push_back(row.billId);
+    };
+    // Locked bills are only held in a fixed-bills file.
+    tickParent();
+    EXPECT_EQ(ticked, (std::vector{plain, locked.ID()}));
+    Project().Property().SetStaticBills(1);
+    tickParent();
+    EXPECT_EQ(ticked, (std::vector{plain}));
+    EXPECT_TRUE(ApportionRun(Project(), m_item->ID()).IsLocked(Bill(amountFormula)));
+    EXPECT_TRUE(ApportionRun(Project(), m_item->ID()).IsLocked(Bill(priceFormula)));
+}
+
+// Rows follow the tree, not the order in which the bills were made, and each code is made from those above it.
+TEST_F(ApportionDialog, RowsComeInTreeOrderWithTheirFullCodes)
+{
+    Leaf(0).Parent()->Record().SetCode(u"101"_s);
+    TKvBillsItem& parent = AddBill({.code = u"101-1"_s});
+    TKvBillsItem& a = AddBill({.code = u"a"_s, .quantity = u"1"_s, .parentId = parent.ID()});
+    TKvBillsItem& b = AddBill({.code = u"b"_s, .quantity = u"1"_s, .parentId = parent.ID()});
+    b.Record().SetCode(u" -b "_s);
+    TKvBillsItem& c = *Project().BillsTree().AddItemWithID(Project().BillsData().NewBillID(), parent.ID(), a.ID());
+    c.Record().SetCode(u"c"_s);
+    c.Record().SetName(u"丙"_s);
+    c.Record().SetQuantity(1);
+    AddItem(a.ID(), 10000_yuan);
+    AddItem(b.ID(), 25000_yuan);
+    AddItem(c.ID(), 5000_yuan);
+
+    ApportionRun run(Project(), m_item->ID());
+    run.SetSelected(parent, true);
+    const auto rows = [&run] {
+        QStringList texts;
+        for (const AcceptingBill& row : run.Accepters())
+            texts << u"%1 %2 %3"_s.arg(row.treeRow).arg(run.CodeOf(row)).arg(row.percent);
+        return texts.join(u", "_s);
+    };
+    const int first = parent.FlatIndex() + 1;
+    EXPECT_EQ(rows(), u"%1 101-1-c 12.5, %2 101-1-a 25, %3 101-1-b 62.5"_s.arg(first).arg(first + 1).arg(first + 2));
+    EXPECT_EQ(run.Accepters()[0].billId, c.ID());
+    EXPECT_EQ(run.NameOf(run.Accepters()[0]), u"丙"_s);
+
+    // A tick elsewhere keeps these, and the percentages are taken over all rows.
+    run.SetSelected(Leaf(2), true);
+    EXPECT_EQ(rows(), u"%1 101-40000 50, %2 101-1-c 6.25, %3 101-1-a 12.5, %4 101-1-b 31.25"_s.arg(Leaf(2).FlatIndex())
+                          .arg(first)
+                          .arg(first + 1)
+                          .arg(first + 2));
+    run.SetSelected(parent, false);
+    EXPECT_EQ(rows(), u"%1 101-40000 100"_s.arg(Leaf(2).FlatIndex()));
+}
+
+// Rows of a stored status are ticked, so a later tick lists them again in their place.
+TEST_F(ApportionDialog, StoredRowsStayTickedBesideNewOnes)
+{
+    m_item->SetAccepter(u"%1:70%"_s.arg(m_leaves[2]));
+    m_item->SetFTMode(static_cast<int>(ApportionBasis::Custom));
+    ApportionRun run(Project(), m_item->ID());
+    run.SetSelected(Leaf(0), true);
+    ASSERT_EQ(run.Accepters().size(), 2u);
+    EXPECT_EQ(run.Accepters()[0].billId, m_leaves[0]);
+    EXPECT_EQ(run.Accepters()[1].billId, m_leaves[2]);
+    run.SetBasis(ApportionBasis::BillAmount);
+    EXPECT_EQ(Percents(run), (std::vector{20.0, 80.0}));
 }
 
 } // namespace
