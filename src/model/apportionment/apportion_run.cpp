@@ -107,8 +107,8 @@ ApportionRun::ApportionRun(TKvProject& project, int ftBillId)
     : m_project(project)
     , m_ftBill(FTBillOf(project, ftBillId))
     , m_basis(ApportionBasis::BillAmount)
-    , m_locked(LockedRows(project))
-    , m_ticked(m_locked.size())
+    , m_rows(ReadBillRows(project))
+    , m_ticked(m_rows.size())
 {
     const int mode = m_ftBill.FTMode();
     if (mode > static_cast<int>(ApportionBasis::BillAmount) && mode <= static_cast<int>(ApportionBasis::Custom))
@@ -119,23 +119,27 @@ ApportionRun::ApportionRun(TKvProject& project, int ftBillId)
 void ApportionRun::SetBasis(ApportionBasis basis)
 {
     m_basis = basis;
-    CalcPercents(FindRowAmounts());
+    CalcPercents(AmountsOfAccepters());
 }
 
-std::vector<bool> ApportionRun::LockedRows(const TKvProject& project)
+std::vector<ApportionRun::BillRow> ApportionRun::ReadBillRows(const TKvProject& project)
 {
     const LockRule locks(project);
-    std::vector<bool> locked;
-    locked.reserve(static_cast<std::size_t>(project.BillsTree().Count()));
-    for (const TKvBillsItem* bill : project.BillsTree().Nodes())
-        locked.push_back(locks.Locks(*bill));
-    return locked;
+    std::vector<BillRow> rows;
+    rows.reserve(static_cast<std::size_t>(project.BillsTree().Count()));
+    for (const TKvBillsItem* bill : project.BillsTree().Nodes()) {
+        rows.push_back({.billId = bill->ID(),
+                        .leaf = bill->IsLeaf(),
+                        .locked = locks.Locks(*bill),
+                        .amount = bill->GetTotalPriceValue()});
+    }
+    return rows;
 }
 
 bool ApportionRun::IsLocked(const TKvBillsItem& bill) const
 {
     const auto row = static_cast<std::size_t>(bill.FlatIndex());
-    return row < m_locked.size() && m_locked[row];
+    return row < m_rows.size() && m_rows[row].locked;
 }
 
 bool ApportionRun::CanSelect(const TKvBillsItem& bill) const
@@ -201,8 +205,8 @@ void ApportionRun::LoadAccepters(const QString& status)
     std::ranges::stable_sort(m_accepters, {}, &AcceptingBill::treeRow);
 }
 
-// One walk over the works both ticks the bills below and lists the ticked leaves, so that each bill is read once. A
-// bill's tick is set before its row is looked at, so the list is the one that would follow the ticking.
+// One pass over the rows of the works both ticks the bills below and lists the ticked leaves. A row's tick is set
+// before the row is looked at, so the list is the one that would follow the ticking.
 ApportionRun::RowAmounts ApportionRun::Rebuild(const Ticking& ticking)
 {
     m_accepters.clear();
@@ -210,31 +214,26 @@ ApportionRun::RowAmounts ApportionRun::Rebuild(const Ticking& ticking)
     const TKvBillsItem* works = m_project.BillsTree().FirstNode();
     if (!works)
         return amounts;
-    int row = works->FlatIndex();
-    const auto visit = [&](const TKvBillsItem& bill) {
+    const int endOfWorks = works->FlatIndex() + 1 + works->DescendantCount();
+    for (int row = works->FlatIndex(); row < endOfWorks; ++row) {
+        const BillRow& bill = m_rows[row];
         // Below a bill that may be ticked only the lock rule holds: they lie in the works, as it does.
-        if (row >= ticking.firstRow && row < ticking.endRow && !m_locked[row])
+        if (row >= ticking.firstRow && row < ticking.endRow && !bill.locked)
             m_ticked[row] = ticking.selected;
-        if (bill.IsLeaf() && m_ticked[row]) {
-            m_accepters.push_back(RowOf(bill));
-            amounts.push_back(bill.GetTotalPriceValue());
+        if (bill.leaf && m_ticked[row]) {
+            m_accepters.push_back({.billId = bill.billId, .treeRow = row});
+            amounts.push_back(bill.amount);
         }
-        ++row;
-    };
-    visit(*works);
-    for (const TKvBillsItem* bill : works->Descendants())
-        visit(*bill);
+    }
     return amounts;
 }
 
-ApportionRun::RowAmounts ApportionRun::FindRowAmounts() const
+ApportionRun::RowAmounts ApportionRun::AmountsOfAccepters() const
 {
     RowAmounts amounts;
     amounts.reserve(m_accepters.size());
-    for (const AcceptingBill& row : m_accepters) {
-        const TKvBillsItem* bill = m_project.BillsTree().FindItem(row.billId);
-        amounts.push_back(bill ? bill->GetTotalPriceValue() : Currency{});
-    }
+    for (const AcceptingBill& row : m_accepters)
+        amounts.push_back(m_rows[row.treeRow].amount);
     return amounts;
 }
 

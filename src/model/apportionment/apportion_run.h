@@ -64,6 +64,16 @@ public:
 
 private:
     class LockRule;
+    /// What a tick reads of a bill, taken for every row of the tree when the dialog opens: a tick of the works reads
+    /// thousands of them, and these lie side by side where the bills and their records do not.
+    struct BillRow
+    {
+        int billId = 0;
+        bool leaf = false;
+        bool locked = false;
+        /// What the first basis shares by.
+        Currency amount;
+    };
     /// The rows of the tree below a ticked bill, which take its tick unless they are locked.
     struct Ticking
     {
@@ -71,16 +81,14 @@ private:
         int endRow;
         bool selected;
     };
-    /// The current amount of each row's bill, what the first basis shares by.
+    /// The amount of each accepting row's bill.
     using RowAmounts = std::vector<Currency>;
 
-    /// The lock of every bill, by row: the dialog shows them all, and a tick asks them of thousands.
-    static std::vector<bool> LockedRows(const TKvProject& project);
+    static std::vector<BillRow> ReadBillRows(const TKvProject& project);
     void LoadAccepters(const QString& status);
-    /// Ticks the bills below and lists the ticked leaves again, reading the amounts while each bill is at hand.
+    /// Ticks the bills below and lists the ticked leaves of the works again, with their amounts.
     RowAmounts Rebuild(const Ticking& ticking);
-    /// The amounts of the rows as they stand, each bill looked up again by its ID.
-    RowAmounts FindRowAmounts() const;
+    RowAmounts AmountsOfAccepters() const;
     void CalcPercents(std::span<const Currency> amounts);
     void Mark(const TKvBillsItem& bill, bool selected);
     void ApportionTo(const AcceptingBill& row);
@@ -89,7 +97,7 @@ private:
     TKvFTBillsRecord& m_ftBill;
     ApportionBasis m_basis;
     // By row of the bills tree, as the columns of ticks and locks show them.
-    std::vector<bool> m_locked;
+    std::vector<BillRow> m_rows;
     std::vector<bool> m_ticked;
     std::vector<AcceptingBill> m_accepters;
 };
