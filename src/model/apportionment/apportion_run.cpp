@@ -118,8 +118,9 @@ ApportionRun::ApportionRun(TKvProject& project, int ftBillId)
 
 void ApportionRun::SetBasis(ApportionBasis basis)
 {
+    KeepPercents();
     m_basis = basis;
-    CalcPercents(AmountsOfAccepters());
+    CalcPercents();
 }
 
 std::vector<ApportionRun::BillRow> ApportionRun::ReadBillRows(const TKvProject& project)
@@ -165,9 +166,10 @@ void ApportionRun::SetSelected(const TKvBillsItem& bill, bool selected)
     if (!CanSelect(bill))
         return;
     Mark(bill, selected);
-    CalcPercents(Rebuild({.firstRow = bill.FlatIndex() + 1,
-                          .endRow = bill.FlatIndex() + 1 + bill.DescendantCount(),
-                          .selected = selected}));
+    Rebuild({.firstRow = bill.FlatIndex() + 1,
+             .endRow = bill.FlatIndex() + 1 + bill.DescendantCount(),
+             .selected = selected});
+    CalcPercents();
 }
 
 void ApportionRun::RemoveAccepter(int row)
@@ -207,47 +209,53 @@ void ApportionRun::LoadAccepters(const QString& status)
 
 // One pass over the rows of the works both ticks the bills below and lists the ticked leaves. A row's tick is set
 // before the row is looked at, so the list is the one that would follow the ticking.
-ApportionRun::RowAmounts ApportionRun::Rebuild(const Ticking& ticking)
+void ApportionRun::Rebuild(const Ticking& ticking)
 {
     m_accepters.clear();
-    RowAmounts amounts;
+    m_amountTotal = Currency{};
     const TKvBillsItem* works = m_project.BillsTree().FirstNode();
     if (!works)
-        return amounts;
+        return;
     const int endOfWorks = works->FlatIndex() + 1 + works->DescendantCount();
     for (int row = works->FlatIndex(); row < endOfWorks; ++row) {
         const BillRow& bill = m_rows[row];
         // Below a bill that may be ticked only the lock rule holds: they lie in the works, as it does.
         if (row >= ticking.firstRow && row < ticking.endRow && !bill.locked)
             m_ticked[row] = ticking.selected;
-        if (bill.leaf && m_ticked[row]) {
+        if (bill.leaf && m_ticked[row])
             m_accepters.push_back({.billId = bill.billId, .treeRow = row});
-            amounts.push_back(bill.amount);
-        }
     }
-    return amounts;
 }
 
-ApportionRun::RowAmounts ApportionRun::AmountsOfAccepters() const
+double ApportionRun::PercentOf(const AcceptingBill& row) const
 {
-    RowAmounts amounts;
-    amounts.reserve(m_accepters.size());
-    for (const AcceptingBill& row : m_accepters)
-        amounts.push_back(m_rows[row.treeRow].amount);
-    return amounts;
+    if (row.percent)
+        return *row.percent;
+    if (m_amountTotal == Currency{})
+        return 0;
+    return RoundedTo(kPercentDigits, m_rows[row.treeRow].amount.ToExtended() / m_amountTotal.ToExtended() * 100);
 }
 
-void ApportionRun::CalcPercents(std::span<const Currency> amounts)
+void ApportionRun::KeepPercents()
+{
+    for (AcceptingBill& row : m_accepters)
+        row.percent = PercentOf(row);
+    m_amountTotal = Currency{};
+}
+
+void ApportionRun::CalcPercents()
 {
     switch (m_basis) {
     case ApportionBasis::BillAmount: {
         Currency total;
-        for (const Currency amount : amounts)
-            total += amount;
+        for (const AcceptingBill& row : m_accepters)
+            total += m_rows[row.treeRow].amount;
+        // Without amounts the rows keep what they had.
         if (total == Currency{})
             return;
-        for (std::size_t i = 0; i < m_accepters.size(); ++i)
-            m_accepters[i].percent = RoundedTo(kPercentDigits, amounts[i].ToExtended() / total.ToExtended() * 100);
+        for (AcceptingBill& row : m_accepters)
+            row.percent.reset();
+        m_amountTotal = total;
         return;
     }
     case ApportionBasis::ConcreteQuantity: {
@@ -281,8 +289,8 @@ QString ApportionRun::StatusText() const
 {
     QStringList entries;
     for (const AcceptingBill& row : m_accepters) {
-        if (row.percent != 0)
-            entries << u"%1:%2%"_s.arg(row.billId).arg(FloatToStr(row.percent));
+        if (const double percent = PercentOf(row); percent != 0)
+            entries << u"%1:%2%"_s.arg(row.billId).arg(FloatToStr(percent));
     }
     return entries.join(kEntrySeparator);
 }
@@ -290,7 +298,7 @@ QString ApportionRun::StatusText() const
 void ApportionRun::ApportionTo(const AcceptingBill& row)
 {
     TKvRationData& rations = m_project.RationData();
-    const double ratio = RoundedTo(kRatioDigits, Extended(row.percent) / 100);
+    const double ratio = RoundedTo(kRatioDigits, Extended(PercentOf(row)) / 100);
     const double quantity = m_ftBill.Quantity() * ratio;
     const Currency unitPrice = Currency::FromFloat(m_ftBill.UnitPrice());
     const Currency amount = Currency::FromFloat(unitPrice.ToExtended() * quantity);
@@ -315,7 +323,7 @@ QString ApportionRun::Confirm()
     const int id = m_ftBill.ID();
     apportionment.CancelFT(id);
     for (const AcceptingBill& row : m_accepters) {
-        if (row.percent != 0)
+        if (PercentOf(row) != 0)
             ApportionTo(row);
     }
     const QString status = StatusText();

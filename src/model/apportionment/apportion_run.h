@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include <span>
+#include <optional>
 #include <vector>
 
 namespace kovalt {
@@ -19,8 +19,8 @@ struct AcceptingBill
     int billId = 0;
     /// Its place in the bills tree, which orders the list.
     int treeRow = 0;
-    /// Percent of the apportionment bill; 0 gives no share.
-    double percent = 0;
+    /// Percent of the apportionment bill as typed or stored; without it the basis gives the row's share.
+    std::optional<double> percent;
 };
 
 /// One run of the apportion dialog: which bills take a share of an apportionment bill, and how much of it. Nothing
@@ -54,6 +54,9 @@ public:
     /// for the rows that are shown or confirmed.
     QString CodeOf(const AcceptingBill& row) const;
     QString NameOf(const AcceptingBill& row) const;
+    /// Percent of the apportionment bill that the row takes; 0 gives no share. Under the first basis it is worked out
+    /// when it is asked for, as the code and name are.
+    double PercentOf(const AcceptingBill& row) const;
     /// What the user types under every basis. False when it is not a number.
     bool SetPercent(int row, const QString& text);
     /// "12:40%; 15:60%"
@@ -81,15 +84,13 @@ private:
         int endRow;
         bool selected;
     };
-    /// The amount of each accepting row's bill.
-    using RowAmounts = std::vector<Currency>;
-
     static std::vector<BillRow> ReadBillRows(const TKvProject& project);
     void LoadAccepters(const QString& status);
-    /// Ticks the bills below and lists the ticked leaves of the works again, with their amounts.
-    RowAmounts Rebuild(const Ticking& ticking);
-    RowAmounts AmountsOfAccepters() const;
-    void CalcPercents(std::span<const Currency> amounts);
+    /// Ticks the bills below and lists the ticked leaves of the works again.
+    void Rebuild(const Ticking& ticking);
+    void CalcPercents();
+    /// Gives every row the percent that it shows, before the basis changes.
+    void KeepPercents();
     void Mark(const TKvBillsItem& bill, bool selected);
     void ApportionTo(const AcceptingBill& row);
 
@@ -100,6 +101,8 @@ private:
     std::vector<BillRow> m_rows;
     std::vector<bool> m_ticked;
     std::vector<AcceptingBill> m_accepters;
+    /// What the rows' amounts add up to while they share by amount, or zero.
+    Currency m_amountTotal;
 };
 
 } // namespace kovalt

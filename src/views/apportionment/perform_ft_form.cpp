@@ -188,7 +188,7 @@ void TKvPerformFTForm::SetUpAccepterGrid()
             text = m_run.NameOf(row);
             break;
         case kPercentCol:
-            text = NonZero(row.percent);
+            text = NonZero(m_run.PercentOf(row));
             break;
         default:
             break;

@@ -48,7 +48,7 @@ protected:
     {
         std::vector<double> percents;
         for (const AcceptingBill& row : run.Accepters())
-            percents.push_back(row.percent);
+            percents.push_back(run.PercentOf(row));
         return percents;
     }
 
@@ -66,7 +66,7 @@ TEST_F(ApportionDialog, SharesFollowTheBillAmounts)
         std::vector<double> percents = Percents(run);
         percents.resize(3);
         EXPECT_EQ(percents, (std::vector{14.286, 28.571, 57.143}));
-        EXPECT_EQ(run.Accepters()[3].percent, 0);
+        EXPECT_EQ(run.PercentOf(run.Accepters()[3]), 0);
         EXPECT_EQ(run.Confirm(),
                   u"%1:14.286%; %2:28.571%; %3:57.143%"_s.arg(m_leaves[0]).arg(m_leaves[1]).arg(m_leaves[2]));
     }
@@ -102,6 +102,23 @@ TEST_F(ApportionDialog, SharesFollowTheBillAmounts)
     EXPECT_EQ(Leaf(2).GetTotalPriceValue(), 45710_yuan);
 }
 
+// The shares by amount are worked out as they are asked for; a typed one stands until the rows are worked out again,
+// and turning to the own percentages keeps what the rows showed.
+TEST_F(ApportionDialog, AmountSharesStayWhenTypedOverAndWhenTheBasisTurnsCustom)
+{
+    ApportionRun run(Project(), m_item->ID());
+    run.SetSelected(Leaf(0), true);
+    run.SetSelected(Leaf(2), true);
+    EXPECT_EQ(Percents(run), (std::vector{20.0, 80.0})); // 10,000 and 40,000 of 50,000
+    EXPECT_TRUE(run.SetPercent(0, u"30"_s));
+    EXPECT_EQ(Percents(run), (std::vector{30.0, 80.0}));
+    run.SetBasis(ApportionBasis::Custom);
+    EXPECT_EQ(Percents(run), (std::vector{30.0, 80.0}));
+    run.SetBasis(ApportionBasis::BillAmount);
+    EXPECT_EQ(Percents(run), (std::vector{20.0, 80.0}));
+    EXPECT_EQ(run.StatusText(), u"%1:20%; %2:80%"_s.arg(m_leaves[0]).arg(m_leaves[2]));
+}
+
 TEST_F(ApportionDialog, CustomPercentagesMayBeNegative)
 {
     ApportionRun run(Project(), m_item->ID());
@@ -133,7 +150,7 @@ TEST_F(ApportionDialog, DamagedStatusKeepsWhatReads)
     EXPECT_EQ(run.Basis(), ApportionBasis::BillAmount);
     ASSERT_EQ(run.Accepters().size(), 1u);
     EXPECT_EQ(run.Accepters()[0].billId, m_leaves[1]);
-    EXPECT_EQ(run.Accepters()[0].percent, 60);
+    EXPECT_EQ(run.PercentOf(run.Accepters()[0]), 60);
     EXPECT_TRUE(run.IsSelected(Leaf(1)));
     EXPECT_FALSE(run.IsSelected(Leaf(0)));
 }
@@ -211,7 +228,7 @@ TEST_F(ApportionDialog, RowsComeInTreeOrderWithTheirFullCodes)
     const auto rows = [&run] {
         QStringList texts;
         for (const AcceptingBill& row : run.Accepters())
-            texts << u"%1 %2 %3"_s.arg(row.treeRow).arg(run.CodeOf(row)).arg(row.percent);
+            texts << u"%1 %2 %3"_s.arg(row.treeRow).arg(run.CodeOf(row)).arg(run.PercentOf(row));
         return texts.join(u", "_s);
     };
     const int first = parent.FlatIndex() + 1;

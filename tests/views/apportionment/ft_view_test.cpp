@@ -38,7 +38,7 @@ TEST_F(ApportionmentPage, TickedBillsTakeTheirShares)
     OnDialog<TKvPerformFTForm>([this](TKvPerformFTForm& form) {
         form.Tick(BillID(u"103"_s), true); // 103-3 is priced by a formula
         ASSERT_EQ(form.Run().Accepters().size(), 2u);
-        EXPECT_EQ(form.Run().Accepters()[0].percent, 52.642); // 84,035 of 159,635
+        EXPECT_EQ(form.Run().PercentOf(form.Run().Accepters()[0]), 52.642); // 84,035 of 159,635
         EXPECT_EQ(form.zgAccpetBills().GetCellText({2, 2}), u"47.358"_s);
         ClickButton(form, u"确定"_s);
     });
