@@ -10,6 +10,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace kovalt::bench {
@@ -56,7 +57,11 @@ double MedianMilliseconds(int runs, const std::function<void()>& work)
 
 void Report(const char* name, double value)
 {
-    QTextStream(stdout) << name << ' ' << QString::number(value, 'f', 2) << Qt::endl;
+    // A figure under one keeps four decimals, so that a quick step is not rounded to its first digit.
+    constexpr int kDecimals = 2;
+    constexpr int kDecimalsUnderOne = 4;
+    const int decimals = std::abs(value) < 1 ? kDecimalsUnderOne : kDecimals;
+    QTextStream(stdout) << name << ' ' << QString::number(value, 'f', decimals) << Qt::endl;
 }
 
 void RunInOwnProcess(const QStringList& arguments)
