@@ -16,7 +16,8 @@ QByteArray ReadFile(const QString& path);
 QString ReadTextFile(const QString& path);
 // For scratch files only: it neither syncs nor protects what was there.
 void WriteScratchFile(const QString& path, QByteArrayView content);
-// The same for a copy; the target must not exist yet, and is gone again when the copy fails.
+// The same for a copy, with the source's permissions: the target must not exist yet, its name holds only the whole
+// copy, and nothing is left when the copy fails.
 void CopyScratchFile(const QString& source, const QString& target);
 // Creates the folder and those above it.
 void CreateFolder(const QString& folder);

@@ -129,11 +129,23 @@ TEST_F(Files, AScratchCopyHoldsEveryByteAndNeverTakesThePlaceOfAFile)
     const QString existing = WriteHomeFile(u"副本.zvr"_s, "old");
     EXPECT_THROW(CopyScratchFile(source, existing), FileError);
     EXPECT_EQ(ReadFile(existing), "old");
+    // The copy was written under another name, which goes with the failure.
+    EXPECT_EQ(QFileInfo(existing).absoluteDir().entryList({u".kovalt-*.tmp"_s}, QDir::Files | QDir::Hidden),
+              QStringList());
 
     const QString target = HomePath(u"新副本.zvr"_s);
     EXPECT_THROW(CopyScratchFile(HomePath(u"没有的.zvr"_s), target), FileError);
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_THROW(CopyScratchFile(source, HomePath(u"没有的文件夹/副本.zvr"_s)), FileError);
+}
+
+TEST_F(Files, AScratchCopyIsNoMoreOpenThanItsSource)
+{
+    const QString source = WriteHomeFile(u"私有.zvr"_s, QByteArray(3 << 20, 'x'));
+    ASSERT_TRUE(QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner));
+    const QString target = HomePath(u".私有副本.zvr"_s);
+    CopyScratchFile(source, target);
+    EXPECT_EQ(QFile::permissions(target) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 /// The name that a replacement in this process, or in another one on this computer, gives its sibling.

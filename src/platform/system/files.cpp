@@ -218,6 +218,28 @@ QString SiblingPath(const QFileInfo& target)
     return target.absoluteDir().filePath(kSiblingName.arg(SiblingTag()));
 }
 
+// Before any byte is copied, so that a private file's copy is never open to others.
+void TakePermissionsOf(const FileToRead& from, const Descriptor& to, const QString& target)
+{
+    constexpr mode_t kPermissionBits = 0777;
+    struct stat status = {};
+    if (::fstat(from.Number(), &status) != 0 || ::fchmod(to.Number(), status.st_mode & kPermissionBits) != 0)
+        ThrowCannotWrite(target, errno);
+}
+
+// Gives the finished file its name, unless a file of that name has appeared meanwhile.
+void NameWithoutReplacing(const QString& written, const QString& name, const QString& target)
+{
+    const QByteArray from = QFile::encodeName(written);
+    const QByteArray to = QFile::encodeName(name);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return;
+    // A file system that cannot rename without replacing can still link a second name, which never replaces either.
+    if (errno != EINVAL || ::link(from.constData(), to.constData()) != 0)
+        ThrowCannotWrite(target, errno);
+    ::unlink(from.constData());
+}
+
 QFileInfo WritableTarget(const QString& path)
 {
     QFileInfo target(path);
@@ -267,12 +289,18 @@ void WriteScratchFile(const QString& path, QByteArrayView content)
 void CopyScratchFile(const QString& source, const QString& target)
 {
     const FileToRead from(source);
-    const QString path = NormalizePath(target);
-    const Descriptor to(path, O_WRONLY | O_CREAT | O_EXCL);
+    const QFileInfo path(NormalizePath(target));
+    // Written under a sibling's name, locked against another program's sweep, and named at the end, so that the
+    // target's name never holds half a copy.
+    const QString sibling = SiblingPath(path);
+    const Descriptor to(sibling, O_WRONLY | O_CREAT | O_EXCL);
     if (!to.IsOpen())
         ThrowCannotWrite(target, errno);
-    auto removeUnfinished = qScopeGuard([&] { ::unlink(QFile::encodeName(path).constData()); });
+    ::flock(to.Number(), LOCK_EX | LOCK_NB);
+    auto removeUnfinished = qScopeGuard([&] { ::unlink(QFile::encodeName(sibling).constData()); });
+    TakePermissionsOf(from, to, target);
     CopyContent(from, to, source, target);
+    NameWithoutReplacing(sibling, path.absoluteFilePath(), target);
     removeUnfinished.dismiss();
 }
 
