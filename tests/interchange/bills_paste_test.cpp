@@ -9,6 +9,7 @@
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_module.h"
 #include "model/formulas/exprs_data.h"
+#include "model/project/related_files.h"
 #include "model/rations/project_ration_libs.h"
 #include "model/resources/project_glj.h"
 
@@ -136,18 +137,26 @@ TEST_F(BillsPasting, ZeroedQuantitiesGiveBillsOneAndRationsNothing)
 
 TEST_F(BillsPasting, RefusedBlocksChangeNothing)
 {
-    const QByteArray block = CopyBills(P(), P());
+    // Each block first lists a library that opens and that the project has not attached yet.
+    const QString other = BuildRationLib(u"其他定额"_s, LibraryTables());
+    QByteArray block = CopyBills(P(), P());
+    block.replace(ToGbk(u"<定额库列表>"),
+                  ToGbk(uR"(<定额库列表><定额库 ID="99" 文件名="%1" 名称="其他定额"/>)"_s.arg(other)));
     const int rows = CountRows();
     const int undoCount = Project().OpManager().UndoCount();
+    const QString libraries = Project().RationLibs().GetFileNamesText();
+    const size_t related = Project().RelaFiles().Files(RelatedFileType::RationLib).size();
     const auto refused = [&](QByteArray bytes) {
         EXPECT_FALSE(PasteBills(Project(), Read(bytes), {.anchorId = Earthwork().ID(), .fileName = u"x.BLK"_s}));
         EXPECT_EQ(CountRows(), rows);
         EXPECT_EQ(Project().OpManager().UndoCount(), undoCount);
+        EXPECT_EQ(Project().RationLibs().GetFileNamesText(), libraries);
+        EXPECT_EQ(Project().RelaFiles().Files(RelatedFileType::RationLib).size(), related);
     };
 
     QByteArray missingLibrary = block;
     missingLibrary.replace(ToGbk(u"试验定额.zvr"), ToGbk(u"没有的定额.zvr"));
-    const QString missing = Read(missingLibrary).libraries.front().Text(u"文件名");
+    const QString missing = Read(missingLibrary).libraries[1].Text(u"文件名");
     ASSERT_TRUE(missing.endsWith(u"/没有的定额.zvr"));
     ExpectHint(u"无法找到定额库文件“"_s + missing + u"”。"_s);
     ExpectHint(u"无法找到定额库，操作已取消。"_s);

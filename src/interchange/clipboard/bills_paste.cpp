@@ -253,6 +253,7 @@ bool PasteBills(TKvProject& project, ClipDocument document, const BillsPaste& pa
     TKvBillsData& bills = project.BillsData();
     std::vector<int> topIds;
     const bool pasted = RunPaste([&] {
+        LibraryAttachments attachments(project);
         UndoStep step(project.OpManager(), paste.caption);
         const ProgressScope progress(CountBills(document.bills), u"正在处理，请稍候>>>"_s);
         LibraryNumbers libraries(project);
@@ -280,6 +281,7 @@ bool PasteBills(TKvProject& project, ClipDocument document, const BillsPaste& pa
             SetProgressMessage(u"正在进行造价计算..."_s);
             bills.CalculateAll(Side::Budget, WithRations::Yes);
         }
+        attachments.Keep();
         return true;
     });
     if (!pasted)

@@ -150,6 +150,7 @@ int PasteMaterialRations(TKvProject& project, const ClipDocument& document, Mate
         return 0;
     int count = 0;
     const bool pasted = RunPaste([&] {
+        LibraryAttachments attachments(project);
         UndoStep step(project.OpManager(), u"粘贴"_s);
         LibraryNumbers libraries(project);
         if (!libraries.ReadLibraryListOrExplain(document)) {
@@ -218,6 +219,7 @@ int PasteMaterialRations(TKvProject& project, const ClipDocument& document, Mate
             materials.CalcOrgRowByID(rowId);
         materials.CalcPriceByID(ownerId);
         step.CancelIfEmpty();
+        attachments.Keep();
         return true;
     });
     return pasted ? count : 0;
