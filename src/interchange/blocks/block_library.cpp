@@ -576,11 +576,28 @@ TBlockLibs& GetBlockLibs()
     return libs;
 }
 
+namespace {
+
+QString& ChosenBlockFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
 QString BlockExchangeFolder()
 {
+    if (const QString& chosen = ChosenBlockFolder(); !chosen.isEmpty() && QFileInfo(chosen).isDir())
+        return chosen;
     const QString folder = QDir(GetAppPath()).filePath(u"块文件"_s);
     QDir().mkpath(folder);
     return folder;
+}
+
+void RememberBlockFolder(const QString& chosenFile)
+{
+    ChosenBlockFolder() = QFileInfo(chosenFile).absolutePath();
 }
 
 } // namespace kovalt
