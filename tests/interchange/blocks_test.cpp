@@ -8,6 +8,7 @@
 #include "libraries/bills/bills_lib.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/page/library_bills.h"
+#include "model/rations/project_ration_libs.h"
 #include "model/rations/ration_data.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
@@ -287,6 +288,41 @@ TEST_F(BlockLibraries, CloneFromMemoryIsOneStepAndLeavesNoBlocks)
     Undo(); // the calculation
     Undo();
     EXPECT_EQ(RationCount(target), 0);
+}
+
+TEST_F(BlockLibraries, AFailedCloneLeavesTheProjectsLibrariesAsTheyWere)
+{
+    // The block first lists a library that opens and that the project has not attached yet.
+    const QString other = BuildRationLib(u"其他定额"_s, LibraryTables());
+    const QString path = MyLib().GetFolder() + u"1.分类/203-1 挖方.BLK"_s;
+    const int row = A().FlatIndex();
+    ASSERT_TRUE(SaveBlockFile(Project(), {.firstRow = row, .lastRow = row}, path, BlockForm::PlainXml));
+    QString plain = FromGbk(ReadAll(path));
+    plain.replace(u"<定额库列表>"_s, uR"(<定额库列表><定额库 ID="99" 文件名="%1" 名称="其他定额"/>)"_s.arg(other));
+    QString missing = plain;
+    missing.replace(u"试验定额.zvr"_s, u"没有的定额.zvr"_s);
+    QString huge = plain;
+    const qsizetype price = huge.indexOf(u" 单价=\""_s, huge.indexOf(u"<定额 "_s)) + 5;
+    huge.replace(price, huge.indexOf(u'"', price) - price, u"1e30"_s);
+    ASSERT_NE(huge, plain);
+
+    Earthwork().MakeCurrent();
+    const QString libraries = Project().RationLibs().GetFileNamesText();
+    const int undoCount = Project().OpManager().UndoCount();
+    TBlockFile& block = *MyLib().AddFile(path);
+    ExpectHint(u"该块文件用到的某个定额库无法找到，请联系块的发送者。"_s);
+    ExpectError(u"“1e30”不是有效的金额。"_s);
+    for (const QString& text : {missing, huge}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(ToGbk(text));
+        file.close();
+        CloneOneToOne(Project(), block, {});
+        EXPECT_EQ(Project().RationLibs().GetFileNamesText(), libraries);
+        EXPECT_EQ(Project().OpManager().UndoCount(), undoCount);
+        EXPECT_EQ(RationCount(Earthwork()), 0);
+    }
+    VerifyPrompts();
 }
 
 /// A list of top-level items "203-1", each of its own name, so that every one is a new bill.

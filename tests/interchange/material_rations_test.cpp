@@ -1,9 +1,11 @@
+#include "foundation/settings/version.h"
 #include "interchange/clipboard/clip_document.h"
 #include "interchange/clipboard/material_rations.h"
 #include "interchange/clipboard/pastable_document.h"
 #include "model/materials/material_data.h"
 #include "model/materials/material_fixture.h"
 #include "model/materials/material_tables.h"
+#include "platform/text_encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,10 @@ TEST_F(MaterialRationLists, RationsGoToTheCurrentRowOfAnotherMaterial)
 {
     const TKvMaterialRationsRecord& quarrying = AddRation(kRubble, MaterialSide::Origin, u"8-1-1-1");
     const std::vector<const TKvMaterialRationsRecord*> copied{&quarrying};
-    const ClipDocument list = ReadClipDocument(MaterialRationListBytes(Project(), copied), ClipKind::MaterialRations);
+    const QByteArray bytes = MaterialRationListBytes(Project(), copied);
+    EXPECT_TRUE(FromGbk(bytes).contains(
+        uR"(<HeadInfo ExeVer="%1" XMLVer="10.0.0.2" XMLArea="全国"/>)"_s.arg(GetAppVersion(4))));
+    const ClipDocument list = ReadClipDocument(bytes, ClipKind::MaterialRations);
     ASSERT_TRUE(CheckClipboardVersion(list));
     ASSERT_EQ(list.rations.size(), 1u);
 

@@ -4,6 +4,7 @@
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
 #include "interchange/clipboard/block_file.h"
+#include "interchange/clipboard/library_numbers.h"
 #include "model/bills/bills_data.h"
 #include "model/project/project.h"
 #include "platform/errors.h"
@@ -92,6 +93,7 @@ bool BlockCloner::Run(const QString& caption, std::span<const int> range, const 
     TKvBillsData& bills = m_project.BillsData();
     const int startId = bills.GetCurrentBillID();
     try {
+        LibraryAttachments attachments(m_project);
         UndoStep step(m_project.OpManager(), caption);
         const RealTimePause realTime(m_project);
         const QString title = choice.progressTitle.isEmpty() ? caption + u"，请稍候>>>"_s : choice.progressTitle;
@@ -109,6 +111,7 @@ bool BlockCloner::Run(const QString& caption, std::span<const int> range, const 
             bills.CalculateAll(Side::Budget, WithRations::Yes);
         }
         step.CancelIfEmpty();
+        attachments.Keep();
     } catch (const Abort&) {
         return false;
     } catch (const Error& error) {

@@ -248,6 +248,7 @@ bool TBlockFile::ApplyTo(TKvBillsItem& bill, QuantityRule rule) const
     ClipDocument document = LoadBlockFile(m_path);
     if (!document.hasRoot || document.billCount >= 2 || document.bills.empty())
         return false;
+    LibraryAttachments attachments(project);
     LibraryNumbers libraries(project);
     if (libraries.ReadLibraryList(document)) {
         ShowHintMessage(u"该块文件用到的某个定额库无法找到，请联系块的发送者。"_s);
@@ -285,6 +286,7 @@ bool TBlockFile::ApplyTo(TKvBillsItem& bill, QuantityRule rule) const
     reader.docBillItemType = document.BillItemType();
     reader.PasteBillContents(element, target);
     project.RationLibs().OpenAll();
+    attachments.Keep();
     return true;
 }
 
@@ -574,11 +576,28 @@ TBlockLibs& GetBlockLibs()
     return libs;
 }
 
+namespace {
+
+QString& ChosenBlockFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
 QString BlockExchangeFolder()
 {
+    if (const QString& chosen = ChosenBlockFolder(); !chosen.isEmpty() && QFileInfo(chosen).isDir())
+        return chosen;
     const QString folder = QDir(GetAppPath()).filePath(u"块文件"_s);
     QDir().mkpath(folder);
     return folder;
+}
+
+void RememberBlockFolder(const QString& chosenFile)
+{
+    ChosenBlockFolder() = QFileInfo(chosenFile).absolutePath();
 }
 
 } // namespace kovalt

@@ -171,7 +171,10 @@ private:
 
 /// The libraries of the user's folder, read on first use.
 TBlockLibs& GetBlockLibs();
-/// The folder where single blocks are imported from and exported to.
+/// The folder where single blocks are imported from and exported to: that of the block file chosen last in this run,
+/// at first "块文件" of the user's folder.
 QString BlockExchangeFolder();
+/// Block files are next looked for and saved where the user chose this one.
+void RememberBlockFolder(const QString& chosenFile);
 
 } // namespace kovalt

@@ -9,6 +9,7 @@
 #include "interchange/clipboard/paste_guard.h"
 #include "interchange/clipboard/ration_reader.h"
 #include "interchange/clipboard/record_reading.h"
+#include "interchange/clipboard/unit_price_files.h"
 #include "model/adjustments/adjust_data.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_module.h"
@@ -36,6 +37,12 @@ public:
 private:
     TKvRAdjustData& m_adjust;
 };
+
+/// A bill without `包含定额` has rations; an empty one reads as False.
+bool ClaimsRations(const ClipRecord& bill)
+{
+    return !bill.Has(u"包含定额") || BoolOf(bill, u"包含定额");
+}
 
 /// The place of the first pasted bill.
 struct Place
@@ -68,6 +75,16 @@ public:
 
 private:
     void ApplyValues(TKvBillsRecord& record, const ClipRecord& element) const;
+    /// A budget's bill from a document that has no design quantities takes its quantities for them.
+    bool TakesDesignFromQuantities(const ClipRecord& element) const
+    {
+        return m_project.IsBudgetType() && !element.Has(u"设计数量1") && !element.Has(u"设计数量2");
+    }
+    double DesignQuantityOf(const ClipRecord& element) const
+    {
+        return TakesDesignFromQuantities(element) ? FloatOf(element, u"数量")
+                                                  : MoneyOf(element, u"设计数量1").ToDouble();
+    }
     int CalcFlagOf(const ClipRecord& element, const QString& bCode) const;
 
     TKvProject& m_project;
@@ -107,24 +124,21 @@ void BillsPaster::ApplyValues(TKvBillsRecord& record, const ClipRecord& element)
     record.SetQuantity2(FloatOf(element, u"数量2"));
     record.SetIsCreatePriceAnalysis(element.Has(u"产生单价分析表") && (element.Text(u"产生单价分析表") == u"是" ||
                                                                        element.Text(u"产生单价分析表") == u"True"));
-    record.SetGLJPriceLib(element.Text(u"分项单价文件"));
+    record.SetGLJPriceLib(ResolveUnitPriceFile(element.Text(u"分项单价文件")).value_or(QString()));
     record.SetIsSpecialInterim(BoolOf(element, u"专项暂定"));
     if (element.Has(u"计算类型"))
         record.SetCalcKinds(IntOf(element, u"计算类型"));
     record.SetB_Code(element.Text(u"清单编号"));
     record.SetDesignPrice(MoneyOf(element, u"经济指标").ToDouble());
     record.SetIsQDYS(element.Has(u"清单预算标记") && m_parentIsQDYS);
-    if (m_project.IsBudgetType() && !element.Has(u"设计数量1") && !element.Has(u"设计数量2")) {
-        record.SetDesignQuantity(FloatOf(element, u"数量"));
+    record.SetDesignQuantity(DesignQuantityOf(element));
+    if (TakesDesignFromQuantities(element)) {
         record.SetDesignQuantity2(FloatOf(element, u"数量2"));
         record.SetDesignPrice(record.UnitPrice().ToDouble());
     } else {
-        record.SetDesignQuantity(MoneyOf(element, u"设计数量1").ToDouble());
         record.SetDesignQuantity2(MoneyOf(element, u"设计数量2").ToDouble());
     }
-    const auto hasRations = element.Find(u"包含定额");
-    const bool withRations = !hasRations || hasRations->isEmpty() || BoolOfText(*hasRations);
-    if (withRations) {
+    if (ClaimsRations(element)) {
         record.SetPricing(BillPricing::Derived);
         m_project.ExprsData().DeleteExpr(AmountFormulaKey(id));
     } else {
@@ -148,8 +162,8 @@ int BillsPaster::PasteBill(ClipBill& element, Place place)
     if (m_project.GetMaxBillID() < m_nextId)
         m_project.SetMaxBillID(m_nextId);
     const ClipRecord& bill = element.bill;
-    const bool withRations = !bill.Has(u"包含定额") || bill.Text(u"包含定额").isEmpty() || BoolOf(bill, u"包含定额");
-    if (const auto formula = bill.Find(u"公式"); formula && !withRations) {
+    // A bill that sums its rations loses only its amount formula, when its values are applied.
+    if (const auto formula = bill.Find(u"公式")) {
         const ExprKey key{ExprOwner::Bill, static_cast<ExprKind>(IntOf(bill, u"辅助编号")), id};
         m_project.ExprsData().SetExprTexts(key, formula->toString(), bill.Text(u"公式说明"));
     }
@@ -157,7 +171,7 @@ int BillsPaster::PasteBill(ClipBill& element, Place place)
     const double quantity = m_paste.zeroQuantities ? 1 : FloatOf(bill, u"数量");
     const TargetBill target{.id = id,
                             .units = bill.Text(u"单位"),
-                            .quantity = m_project.IsBillsProject() ? quantity : FloatOf(bill, u"设计数量1"),
+                            .quantity = m_project.IsBillsProject() ? quantity : DesignQuantityOf(bill),
                             .sectionKind = m_paste.sectionKind};
     m_reader.PasteBillContents(element, target);
     element.rations = {};
@@ -169,7 +183,7 @@ int BillsPaster::PasteBill(ClipBill& element, Place place)
     for (ClipBill& child : element.children)
         PasteBill(child, {.parentId = id});
     ApplyValues(item->Record(), bill);
-    if (const QString priceLib = bill.Text(u"分项单价文件"); !priceLib.isEmpty())
+    if (const QString priceLib = item->Record().GLJPriceLib(); !priceLib.isEmpty())
         m_bills.SetBillPriceLib(id, priceLib);
     return id;
 }
@@ -239,6 +253,7 @@ bool PasteBills(TKvProject& project, ClipDocument document, const BillsPaste& pa
     TKvBillsData& bills = project.BillsData();
     std::vector<int> topIds;
     const bool pasted = RunPaste([&] {
+        LibraryAttachments attachments(project);
         UndoStep step(project.OpManager(), paste.caption);
         const ProgressScope progress(CountBills(document.bills), u"正在处理，请稍候>>>"_s);
         LibraryNumbers libraries(project);
@@ -266,6 +281,7 @@ bool PasteBills(TKvProject& project, ClipDocument document, const BillsPaste& pa
             SetProgressMessage(u"正在进行造价计算..."_s);
             bills.CalculateAll(Side::Budget, WithRations::Yes);
         }
+        attachments.Keep();
         return true;
     });
     if (!pasted)

@@ -150,15 +150,7 @@ void ClipWriter::WriteFields(const ElementSpec& spec, const TlmDataRecord* recor
 
 void ClipWriter::WriteHeadInfo()
 {
-    m_xml.StartElement(kHeadInfo.name.toString());
-    WriteFields(kHeadInfo, nullptr, [](QStringView name) {
-        if (name == u"ExeVer")
-            return Computed::Of(GetAppVersion(4));
-        if (name == u"XMLVer")
-            return Computed::Of(kXmlVersion.toString());
-        return Computed::Of(u"全国"_s);
-    });
-    m_xml.EndElement();
+    kovalt::WriteHeadInfo(m_xml);
 }
 
 void ClipWriter::WriteBlockInfo()
@@ -509,6 +501,15 @@ void AddLibIds(const TKvRationData& rations, int billId, std::vector<int>& libId
 }
 
 } // namespace
+
+void WriteHeadInfo(XmlStreamWriter& xml)
+{
+    xml.StartElement(kHeadInfo.name.toString());
+    xml.Attribute(u"ExeVer"_s, GetAppVersion(4));
+    xml.Attribute(u"XMLVer"_s, kXmlVersion.toString());
+    xml.Attribute(u"XMLArea"_s, u"全国"_s);
+    xml.EndElement();
+}
 
 BillsBlockRange BillsBlockRange::OfBill(const TKvBillsItem& bill, int billItemType)
 {

@@ -11,6 +11,7 @@ namespace kovalt {
 class TKvBillsItem;
 class TKvProject;
 class TKvRationRecord;
+class XmlStreamWriter;
 
 /// Which bills a block holds: the bill at `firstRow` and its following siblings up to `lastRow`, each with all below
 /// it. Rows are positions in the bills tree.
@@ -24,6 +25,9 @@ struct BillsBlockRange
     /// The bill with all below it, as a block of the given section kind.
     static BillsBlockRange OfBill(const TKvBillsItem& bill, int billItemType);
 };
+
+/// The `HeadInfo` of every kind of document: the program's version, the document's and its area.
+void WriteHeadInfo(XmlStreamWriter& xml);
 
 /// Writes the bills as a bills block, element by element, in gb2312.
 void WriteBillsBlock(TKvProject& project, const BillsBlockRange& range, QIODevice& device);

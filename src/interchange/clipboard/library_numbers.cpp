@@ -6,7 +6,26 @@
 #include "model/rations/project_ration_libs.h"
 #include "platform/strings.h"
 
+#include <algorithm>
+
 namespace kovalt {
+
+LibraryAttachments::LibraryAttachments(TKvProject& project)
+    : m_libs(project.RationLibs())
+{
+    for (const TKvProjectRationLib* lib : m_libs.Libs())
+        m_before.push_back(lib->ID());
+}
+
+LibraryAttachments::~LibraryAttachments()
+{
+    if (m_kept)
+        return;
+    for (const TKvProjectRationLib* lib : m_libs.Libs()) {
+        if (std::ranges::find(m_before, lib->ID()) == m_before.end())
+            m_libs.RemoveLib(lib->ID());
+    }
+}
 
 int LibraryNumbers::NumberOf(int libId) const
 {
@@ -36,13 +55,17 @@ std::optional<int> LibraryNumbers::AttachOpen(const QString& fileName, bool sele
 
 std::optional<QString> LibraryNumbers::ReadLibraryList(const ClipDocument& document)
 {
+    LibraryAttachments attachments(m_project);
     for (const ClipRecord& library : document.libraries) {
         const QString fileName = library.Text(u"文件名");
         const std::optional<int> id = AttachOpen(fileName, true);
-        if (!id)
+        if (!id) {
+            m_map.clear();
             return fileName;
+        }
         m_map.insert(library.Text(u"ID").toInt(), *id);
     }
+    attachments.Keep();
     return std::nullopt;
 }
 

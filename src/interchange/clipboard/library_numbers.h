@@ -4,12 +4,31 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace kovalt {
 
 class ClipRecord;
 class TKvProject;
+class TKvProjectRationLibs;
 struct ClipDocument;
+
+/// Takes away again, unless kept, every ration library that was attached to the project while it lived, so that a
+/// paste or a clone that fails leaves the project's libraries as they were. Undo knows nothing of attachments.
+class LibraryAttachments
+{
+public:
+    explicit LibraryAttachments(TKvProject& project);
+    ~LibraryAttachments();
+    Q_DISABLE_COPY_MOVE(LibraryAttachments)
+
+    void Keep() { m_kept = true; }
+
+private:
+    TKvProjectRationLibs& m_libs;
+    std::vector<int> m_before;
+    bool m_kept = false;
+};
 
 /// The numbers by which a document names ration libraries: the pool number of an attached library that is open,
 /// else the negative of the library ID.

@@ -5,6 +5,7 @@
 #include "foundation/messages/message_boxes.h"
 #include "foundation/text/text_helpers.h"
 #include "interchange/clipboard/clip_document.h"
+#include "interchange/clipboard/clip_writer.h"
 #include "interchange/clipboard/library_numbers.h"
 #include "interchange/clipboard/paste_guard.h"
 #include "interchange/clipboard/record_reading.h"
@@ -85,9 +86,7 @@ QByteArray MaterialRationListBytes(TKvProject& project, std::span<const TKvMater
     buffer.open(QIODevice::WriteOnly);
     XmlStreamWriter xml(buffer, {.encoding = XmlEncoding::Gb2312});
     xml.StartElement(Names::Root.toString());
-    xml.StartElement(kHeadInfo.name.toString());
-    xml.Attribute(u"XMLVer"_s, kXmlVersion.toString());
-    xml.EndElement();
+    WriteHeadInfo(xml);
     xml.StartElement(Names::LibraryList.toString());
     std::vector<int> libIds;
     for (const TKvMaterialRationsRecord* ration : rations) {
@@ -150,6 +149,7 @@ int PasteMaterialRations(TKvProject& project, const ClipDocument& document, Mate
         return 0;
     int count = 0;
     const bool pasted = RunPaste([&] {
+        LibraryAttachments attachments(project);
         UndoStep step(project.OpManager(), u"粘贴"_s);
         LibraryNumbers libraries(project);
         if (!libraries.ReadLibraryListOrExplain(document)) {
@@ -218,6 +218,7 @@ int PasteMaterialRations(TKvProject& project, const ClipDocument& document, Mate
             materials.CalcOrgRowByID(rowId);
         materials.CalcPriceByID(ownerId);
         step.CancelIfEmpty();
+        attachments.Keep();
         return true;
     });
     return pasted ? count : 0;

@@ -56,6 +56,7 @@ int PasteRations(TKvProject& project, const ClipDocument& document, int row, Rat
 
     int count = 0;
     const bool pasted = RunPaste([&] {
+        LibraryAttachments attachments(project);
         UndoStep step(project.OpManager(), u"粘贴"_s);
         LibraryNumbers libraries(project);
         if (!libraries.ReadLibraryListOrExplain(document)) {
@@ -100,6 +101,7 @@ int PasteRations(TKvProject& project, const ClipDocument& document, int row, Rat
         if (project.IsRealTimeCalc() && !apportioning)
             bills.RecalcBill(billId);
         rations.FilterByBill(billId);
+        attachments.Keep();
         return true;
     });
     return pasted ? count : 0;

@@ -5,6 +5,7 @@
 #include "foundation/resources/resource_key.h"
 #include "foundation/settings/version.h"
 #include "interchange/clipboard/record_reading.h"
+#include "libraries/resources/correct_glj.h"
 #include "model/adjustments/adjust_data.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/drawing_quantities.h"
@@ -17,6 +18,8 @@
 #include "platform/strings.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace kovalt {
 namespace {
@@ -36,10 +39,24 @@ struct ResourceTexts
     QString Key() const { return MakeGLJKey(code, name, specs, unit); }
 };
 
+/// The texts as the resource correction table renames them, when it does.
+ResourceTexts Corrected(ResourceTexts texts)
+{
+    const TKvCorrectGLJ& table = GetCorrectGLJ();
+    if (!table.IsActive())
+        return texts;
+    const ResourceKey key{texts.code, texts.name, texts.specs, texts.unit};
+    const auto& corrections = table.Corrections();
+    const auto found = std::ranges::find(corrections, key, &GLJCorrection::oldKey);
+    if (found == corrections.end())
+        return texts;
+    return {found->newKey.code, found->newKey.name, found->newKey.specs, found->newKey.unit};
+}
+
 ResourceTexts TextsOf(const ClipRecord& element, QStringView code, QStringView name, QStringView specs,
                       QStringView unit)
 {
-    return {element.Text(code), element.Text(name), element.Text(specs), element.Text(unit)};
+    return Corrected({element.Text(code), element.Text(name), element.Text(specs), element.Text(unit)});
 }
 
 } // namespace
@@ -65,9 +82,9 @@ TKvProjectGLJRecord* RationReader::ResolveResource(const std::optional<ClipRecor
 {
     if (!detail)
         return nullptr;
-    const ResourceTexts texts = TextsOf(*detail, u"编号", u"名称", u"规格", u"单位");
-    if (texts.code.isEmpty() || texts.name.isEmpty() || !detail->Has(u"规格"))
+    if (detail->Text(u"编号").isEmpty() || detail->Text(u"名称").isEmpty() || !detail->Has(u"规格"))
         return nullptr;
+    const ResourceTexts texts = TextsOf(*detail, u"编号", u"名称", u"规格", u"单位");
     const QString key = texts.Key();
     if (TKvProjectGLJRecord* found = FindResource(key))
         return found;
@@ -94,7 +111,7 @@ int RationReader::PasteRations(std::span<const ClipRation> elements, const Targe
 {
     int count = 0;
     for (const ClipRation& element : elements) {
-        TKvRationRecord& row = ReadRation(element.ration, bill.id, serialNo, false);
+        TKvRationRecord& row = ReadRation(element, bill.id, serialNo, false);
         FitQuantity(row, element.ration, bill);
         const int libId = m_libraries.RationLibrary(element.ration);
         {
@@ -125,30 +142,36 @@ int RationReader::PasteItems(std::span<const ClipRation> elements, const TargetB
     for (const ClipRation& element : elements) {
         if (bill.sectionKind != docBillItemType && BoolOf(element.ration, u"是否机电"))
             continue;
-        TKvRationRecord& row = ReadRation(element.ration, bill.id, serialNo, true);
+        TKvRationRecord& row = ReadRation(element, bill.id, serialNo, true);
         FitQuantity(row, element.ration, bill);
-        if (const auto key = element.ration.Find(u"工料机关键字"); key && !key->isEmpty()) {
-            TKvProjectGLJRecord* resource = ResolveResource(element.resource);
-            const RecordEdit edit(row);
-            if (resource) {
-                row.SetGLJID(resource->ID());
-                (row.IsMECalc() ? row.Set(TKvRationRecord::Col::UnitPrice, resource->BasePrice())
-                                : row.SetRationUnitDirectFee(resource->BasePrice()));
-                row.SetUnitDirectFee(resource->BudgetPrice());
-            } else {
-                const int id = m_project.ProjectGLJ().AddGLJGetID(0, key->toString(), ResourceSearch::Everywhere);
-                row.SetGLJID(id >= 0 ? id : kUnresolvedItemResource);
-            }
-            row.SetGLJMode(1);
-            row.SetCountPriceType(IntOf(element.ration, u"数量单价类型"));
-        }
         ++count;
     }
     return count;
 }
 
-TKvRationRecord& RationReader::ReadRation(const ClipRecord& element, int billId, int& serialNo, bool countPrice)
+void RationReader::BindResource(TKvRationRecord& row, const ClipRation& element)
 {
+    const auto key = element.ration.Find(u"工料机关键字");
+    if (!key || key->isEmpty())
+        return;
+    TKvProjectGLJRecord* resource = ResolveResource(element.resource);
+    const RecordEdit edit(row);
+    if (resource) {
+        row.SetGLJID(resource->ID());
+        (row.IsMECalc() ? row.Set(TKvRationRecord::Col::UnitPrice, resource->BasePrice())
+                        : row.SetRationUnitDirectFee(resource->BasePrice()));
+        row.SetUnitDirectFee(resource->BudgetPrice());
+    } else {
+        const int id = m_project.ProjectGLJ().AddGLJGetID(0, key->toString(), ResourceSearch::Everywhere);
+        row.SetGLJID(id >= 0 ? id : kUnresolvedItemResource);
+    }
+    row.SetGLJMode(1);
+    row.SetCountPriceType(IntOf(element.ration, u"数量单价类型"));
+}
+
+TKvRationRecord& RationReader::ReadRation(const ClipRation& source, int billId, int& serialNo, bool countPrice)
+{
+    const ClipRecord& element = source.ration;
     const int id = m_nextRationId;
     TKvRationRecord* row = m_project.RationData().lmsRations().AddRecord([&](TKvRationRecord& ration) {
         ration.SetID(id);
@@ -194,6 +217,9 @@ TKvRationRecord& RationReader::ReadRation(const ClipRecord& element, int billId,
     });
     ++m_nextRationId;
     m_project.SetMaxRationID(m_nextRationId);
+    // A count-price item stands for one resource, in a ration list as under a bill.
+    if (row->Type() == RowType::Item)
+        BindResource(*row, source);
     return *row;
 }
 

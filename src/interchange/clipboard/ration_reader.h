@@ -57,7 +57,9 @@ public:
     void PasteBillContents(const ClipBill& element, const TargetBill& bill);
 
 private:
-    TKvRationRecord& ReadRation(const ClipRecord& element, int billId, int& serialNo, bool countPrice);
+    TKvRationRecord& ReadRation(const ClipRation& element, int billId, int& serialNo, bool countPrice);
+    /// Binds a count-price item to the resource that its element names.
+    void BindResource(TKvRationRecord& row, const ClipRation& element);
     void FitQuantity(TKvRationRecord& row, const ClipRecord& element, const TargetBill& bill);
     void ReadResourceLines(const ClipRation& element, int libId, const TKvRationRecord& ration);
     void ReadAdjustments(const ClipRation& element, int rationId);

@@ -1,5 +1,6 @@
 #include "views/blocks/block_commands.h"
 
+#include "foundation/files/file_names.h"
 #include "foundation/messages/file_dialogs.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr char kCloneSource[] = "kovaltCloneSource";
 constexpr int kCaptionNameBytes = 20;
 const QString kLibExportFailed = u"块文件导出到模板库出错。"_s;
+const QString kBlockFilter = u"块(*.BLK)|*.BLK"_s;
 
 QString DefaultBlockName(ProjectFrame& frame)
 {
@@ -53,18 +55,26 @@ bool SaveRowsAsBlock(ProjectFrame& frame, const QString& path)
 
 void ExportBlock(ProjectFrame& frame)
 {
-    const std::optional<QString> path =
-        ExecuteSaveDialog(BlockExchangeFolder() + u'/' + DefaultBlockName(frame), u"块(*.BLK)|*.BLK"_s, u"BLK"_s);
-    if (path)
-        SaveRowsAsBlock(frame, *path);
+    const std::optional<FileChoice> file = ChooseFileToSave(
+        {.folder = BlockExchangeFolder(), .fileName = DefaultBlockName(frame), .filter = kBlockFilter});
+    if (!file)
+        return;
+    QString path = file->paths.front();
+    RememberBlockFolder(path);
+    EnsureFileExt(path, kBlockExtension);
+    if (QFileInfo::exists(path) &&
+        QuestionMessageBox(u"该名称的块文件已存在，是否覆盖？"_s, u"询问"_s, Buttons::YesNo) != Answer::Yes)
+        return;
+    SaveRowsAsBlock(frame, path);
 }
 
 void ImportBlock(ProjectFrame& frame)
 {
-    const std::optional<FileChoice> file =
-        ChooseFileToOpen({.folder = BlockExchangeFolder(), .filter = u"块(*.BLK)|*.BLK"_s});
-    if (file)
-        InsertBlockFile(frame, file->paths.front(), u"导入块"_s, false);
+    const std::optional<FileChoice> file = ChooseFileToOpen({.folder = BlockExchangeFolder(), .filter = kBlockFilter});
+    if (!file)
+        return;
+    RememberBlockFolder(file->paths.front());
+    InsertBlockFile(frame, file->paths.front(), u"导入块"_s, false);
 }
 
 bool AllowsReplacing(const QString& name)

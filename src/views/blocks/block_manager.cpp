@@ -1,5 +1,6 @@
 #include "views/blocks/block_manager.h"
 
+#include "foundation/files/file_names.h"
 #include "foundation/messages/file_dialogs.h"
 #include "foundation/messages/input_dialogs.h"
 #include "foundation/messages/message_boxes.h"
@@ -87,8 +88,7 @@ std::optional<QString> FreeLibName(QString name)
 
 QString WithExtension(QString path, const QString& extension)
 {
-    if (!path.endsWith(extension, Qt::CaseInsensitive))
-        path += extension;
+    EnsureFileExt(path, extension);
     return path;
 }
 
@@ -112,6 +112,10 @@ bool InsertBlockFile(ProjectFrame& frame, const QString& path, const QString& ca
     const QString fileName = QFileInfo(path).fileName();
     if (document.IsOldBlock()) {
         ShowErrorMessage(u"抱歉，您的块文件[%1]是比较老的版本，已经不能使用！"_s.arg(fileName));
+        return false;
+    }
+    if (document.bills.empty()) {
+        ShowHintMessage(u"块文件[%1]中没有可以导入的清单。"_s.arg(fileName));
         return false;
     }
     const BlockPreview preview = PreviewBlock(document, fileName);
@@ -615,6 +619,7 @@ void TFrmBlockManager::ImportBlock()
         ChooseFileToOpen({.folder = BlockExchangeFolder(), .filter = u"块(*.BLK)|*.BLK"_s});
     if (!file)
         return;
+    RememberBlockFolder(file->paths.front());
     const std::optional<BlockLocation> location =
         ShowBlockLibSelect(this, BlockLibSelectKind::ImportBlock, lib->Name(), GetSelectedCategory());
     if (!location)
@@ -638,6 +643,7 @@ void TFrmBlockManager::ExportBlock()
         {.folder = BlockExchangeFolder(), .fileName = block->FileName(), .filter = u"块(*.BLK)|*.BLK"_s});
     if (!file)
         return;
+    RememberBlockFolder(file->paths.front());
     const QString target = WithExtension(file->paths.front(), kBlockExtension);
     if (QFileInfo::exists(target) && !Ask(u"存在同名称的块文件，是否覆盖？"_s))
         return;

@@ -1,3 +1,4 @@
+#include "data/history/operation_manager.h"
 #include "interchange/blocks/block_library.h"
 #include "interchange/clipboard/block_file.h"
 #include "model/bills/bills_data.h"
@@ -18,6 +19,8 @@
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -240,6 +243,58 @@ TEST_F(BlockPage, ABatchSaveWritesEachLeafAsItsOwnBlockExportWould)
     VerifyPrompts();
     for (const auto& [name, bytes] : saved)
         EXPECT_EQ(ReadFile(batchFolder + name), bytes) << name.toStdString();
+}
+
+TEST_F(BlockPage, ExportAsksBeforeReplacingAndImportStartsInTheFolderOfTheExport)
+{
+    OpenExample();
+    const QString folder = GetAppPath() + u"别处/"_s;
+    QDir().mkpath(folder);
+    ExpectFileDialog(folder + u"别的.txt"_s);
+    Run(u"actnExpBlock");
+    VerifyPrompts();
+    const QString written = folder + u"别的.txt.BLK"_s;
+    ASSERT_TRUE(QFileInfo::exists(written));
+    EXPECT_FALSE(QFileInfo::exists(folder + u"别的.txt"_s));
+    const QByteArray first = ReadFile(written);
+
+    ExpectFileDialog(folder + u"别的.txt"_s);
+    ExpectQuestion(u"该名称的块文件已存在，是否覆盖？"_s, Answer::No);
+    Run(u"actnExpBlock");
+    VerifyPrompts();
+    EXPECT_EQ(LastMessage().caption, u"询问");
+    EXPECT_EQ(ReadFile(written), first);
+
+    // A name that ends in .blk in any case stays as it is.
+    ExpectFileDialog(folder + u"小写.blk"_s);
+    Run(u"actnExpBlock");
+    VerifyPrompts();
+    EXPECT_TRUE(QFileInfo::exists(folder + u"小写.blk"_s));
+    EXPECT_FALSE(QFileInfo::exists(folder + u"小写.blk.BLK"_s));
+
+    ExpectFileDialog({});
+    Run(u"actnImpBlock");
+    VerifyPrompts();
+    EXPECT_EQ(QDir(LastFileRequest().folder), QDir(folder));
+}
+
+TEST_F(BlockPage, AFileWithoutBillsIsNamedAndPastesNothing)
+{
+    OpenExample();
+    const QString foreign = GetAppPath() + u"外来.BLK"_s;
+    {
+        QFile file(foreign);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<foo/>");
+    }
+    const int bills = Project().BillsTree().Count();
+    const int undoCount = Project().OpManager().UndoCount();
+    ExpectFileDialog(foreign);
+    ExpectHint(u"块文件[外来.BLK]中没有可以导入的清单。"_s);
+    Run(u"actnImpBlock");
+    VerifyPrompts();
+    EXPECT_EQ(Project().BillsTree().Count(), bills);
+    EXPECT_EQ(Project().OpManager().UndoCount(), undoCount);
 }
 
 } // namespace
