@@ -114,9 +114,9 @@ TEST_F(NationalImport, ARationComesFromTheLibraryThatGivesItItsUnit)
     const auto rows = imported.RationData().ListBillRations((*bill)->ID());
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(imported.RationLibs().LibByID(rows.begin()->LibID())->GetLibName(), u"试验定额"_s);
-    // The standard's machine cost items are not read back, so the operators' 2 × 110 in each of the 50 shifts
-    // no longer count as labour for the 30% rate: 236690 − 30% × 11000 × 1.09 = 233093, priced 233.09 a unit.
-    EXPECT_EQ(imported.BillsData().GetProjectTotal(), 233090_yuan);
+    // The machine's shift comes from the file, so the operators' 2 × 110 in each of the 50 shifts still count as
+    // labour for the 30% rate.
+    EXPECT_EQ(imported.BillsData().GetProjectTotal(), 236690_yuan);
 }
 
 TEST_F(NationalImport, DigitsThatCannotBeReadKeepTheSectionsOwn)

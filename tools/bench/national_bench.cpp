@@ -3,6 +3,9 @@
 
 #include "foundation/settings/settings.h"
 #include "interchange/xml/national_port.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_item.h"
+#include "model/bills/bills_tree.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
 #include "platform/paths.h"
@@ -27,6 +30,7 @@ using namespace datatool;
 constexpr int kRuns = 3;
 constexpr int kRationsAtScaleOne = 20'000;
 constexpr int kLinesPerRation = 8;
+constexpr double kPercent = 100;
 
 /// Counts the rations and their resource lines of a written document.
 class RationCounter : public XmlEventHandler
@@ -91,6 +95,26 @@ TKvProject& ImportNationalSection(Workspace& workspace, const QString& exported,
     return section;
 }
 
+namespace {
+
+/// How far the section read back from the file is from the one written: its grand total in percent, and the bills,
+/// in tree order, whose total differs by a fen or more.
+void ReportReimportedFigures(TKvProject& reference, TKvProject& reimported)
+{
+    const Currency before = reference.BillsData().GetProjectTotal();
+    const Currency after = reimported.BillsData().GetProjectTotal();
+    Report("national_reimport_total_change_pct",
+           before.IsZero() ? 0.0 : (after - before).ToDouble() / before.ToDouble() * kPercent);
+    const TKvBillsTree& written = reference.BillsTree();
+    const TKvBillsTree& read = reimported.BillsTree();
+    int changed = std::abs(written.Count() - read.Count());
+    for (int row = 0; row < std::min(written.Count(), read.Count()); ++row)
+        changed += written.GetItem(row)->GetTotalPriceValue() != read.GetItem(row)->GetTotalPriceValue();
+    Report("national_reimport_changed_bills", changed);
+}
+
+} // namespace
+
 void ReportNationalExport(const QString& fileName, int scale, const QString& keepFolder)
 {
     const Settings settings;
@@ -112,8 +136,11 @@ void ReportNationalExport(const QString& fileName, int scale, const QString& kee
         QFile::remove(kept);
         if (!QFile::copy(exported, kept))
             throw Error(u"the export was not kept"_s);
-        Report("national_reimport",
-               Milliseconds([&] { ImportNationalSection(workspace, kept, keep.filePath(u"reimported.zvp"_s)); }));
+        TKvProject* reimported = nullptr;
+        Report("national_reimport", Milliseconds([&] {
+                   reimported = &ImportNationalSection(workspace, kept, keep.filePath(u"reimported.zvp"_s));
+               }));
+        ReportReimportedFigures(project, *reimported);
     }
     prompts.RequireSilence();
 }

@@ -1,6 +1,7 @@
 #include "interchange/xml/national_port.h"
 
 #include "data/dataset/guards.h"
+#include "foundation/codes/cost_items.h"
 #include "foundation/codes/value_maps.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
@@ -11,6 +12,7 @@
 #include "model/bills/bills_tree.h"
 #include "model/fees/fee_rates.h"
 #include "model/formulas/exprs_data.h"
+#include "model/machines/machine_data.h"
 #include "model/project/digit_manager.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
@@ -134,6 +136,11 @@ void ImportRate(TKvProject& project, const XmlElement& rate)
     rates.LoadAllRateArrays();
 }
 
+bool IsTrueText(const QString& text)
+{
+    return text == u"1" || text.compare(u"true", Qt::CaseInsensitive) == 0;
+}
+
 void SetMoney(TKvProjectGLJRecord& resource, const XmlElement& element, QStringView attribute,
               void (TKvProjectGLJRecord::*set)(Currency))
 {
@@ -143,11 +150,11 @@ void SetMoney(TKvProjectGLJRecord& resource, const XmlElement& element, QStringV
         (resource.*set)(Currency::FromFloat(*value));
 }
 
-void ImportResource(TProjectGLJ& resources, const XmlElement& element, ResourceType kind)
+TKvProjectGLJRecord* ImportResource(TProjectGLJ& resources, const XmlElement& element, ResourceType kind)
 {
     const QString code = element.Attribute(u"Code");
     if (code.isEmpty())
-        return;
+        return nullptr;
     const QString name = element.Attribute(u"PractName");
     const QString specs = element.Attribute(u"Spec");
     const QString unit = element.Attribute(u"Unit");
@@ -177,10 +184,11 @@ void ImportResource(TProjectGLJ& resources, const XmlElement& element, ResourceT
         SetMoney(*resource, element, u"BudgetPrice", &TKvProjectGLJRecord::SetBudgetPrice);
         SetMoney(*resource, element, u"NormPrice", &TKvProjectGLJRecord::SetBasePrice);
         SetMoney(*resource, element, u"Num", &TKvProjectGLJRecord::SetAmount);
-        if (element.HasAttribute(u"IsAdd")) {
-            const QString added = element.Attribute(u"IsAdd");
-            resource->SetNew(added == u"1" || added.compare(u"true", Qt::CaseInsensitive) == 0);
-        }
+        if (element.HasAttribute(u"IsAdd"))
+            resource->SetNew(IsTrueText(element.Attribute(u"IsAdd")));
+        // A provisional price counts in the special provisional sum; the file carries the mark as its own attribute.
+        if (element.HasAttribute(u"IsEvaluate"))
+            resource->SetIsEvaluate(IsTrueText(element.Attribute(u"IsEvaluate")));
         if (resource->Type() == 0)
             resource->SetType(type);
         if (resource->TypeSort() == 0)
@@ -188,6 +196,54 @@ void ImportResource(TProjectGLJ& resources, const XmlElement& element, ResourceT
     }
     resources.ApplyBasePriceChange(resource);
     resources.ApplyPriceChange(resource);
+    return resource;
+}
+
+/// The items of one group of a shift's costs, by their numbers. The file lists them only when the group's sum is not
+/// zero, so a column that the file leaves out is zero.
+void ImportShiftCosts(TKvMachinePriceRecord& machine, const XmlElement& group, QStringView itemName,
+                      QStringView numberName, QStringView valueName, std::span<const MachineCostItem> items)
+{
+    for (const MachineCostItem& item : items) {
+        Currency value;
+        for (const XmlElement& child : group.Children()) {
+            if (child.Name() == itemName && child.Attribute(numberName) == item.number) {
+                value = Currency::FromFloat(StrToFloatDef(child.Attribute(valueName), 0));
+                break;
+            }
+        }
+        machine.ValueByName(item.column).SetAsCurrency(value);
+    }
+}
+
+/// A machine's shift as the file composes it: the fixed costs, and what it consumes of operators, fuel and power and
+/// the vehicle tax. Operators' wages are labour in the fee bases, so without them a section that lacks the ration
+/// library would price its machines but count none of their wages.
+void ImportMachineCosts(TKvProject& project, TKvProjectGLJRecord& resource, const XmlElement& element)
+{
+    const XmlElement* fixed = element.FindChild(u"FixedCost");
+    const XmlElement* variable = element.FindChild(u"VariableCost");
+    if (!fixed && !variable)
+        return;
+    TMachineData& machines = project.ProjectGLJ().MachineData();
+    machines.AddMachine(resource.ID());
+    TKvMachinePriceRecord* machine = machines.FindMachine(resource.ID());
+    if (!machine)
+        return;
+    if (fixed) {
+        if (const auto rate = TryStrToFloat(fixed->Attribute(u"FixedRate"));
+            rate && static_cast<double>(*rate) != project.Property().GetMachineBBFeeRate())
+            project.Property().SetMachineBBFeeRate(static_cast<double>(*rate));
+    }
+    {
+        const RecordEdit edit(*machine);
+        if (fixed)
+            ImportShiftCosts(*machine, *fixed, u"FixedCostItem", u"FixedCostNo", u"Sum", MachineFixedCostItems());
+        if (variable)
+            ImportShiftCosts(*machine, *variable, u"VariableCostItem", u"VariableCostNo", u"Consumption",
+                             MachineVariableCostItems());
+    }
+    machines.CalcPrice(*machine);
 }
 
 void ImportPract(TKvProject& project, const XmlElement& element)
@@ -210,8 +266,11 @@ void ImportPract(TKvProject& project, const XmlElement& element)
             if (group.Name().compare(known.group, Qt::CaseInsensitive) != 0)
                 continue;
             for (const XmlElement& item : group.Children()) {
-                if (item.Name().compare(known.item, Qt::CaseInsensitive) == 0)
-                    ImportResource(resources, item, known.kind);
+                if (item.Name().compare(known.item, Qt::CaseInsensitive) != 0)
+                    continue;
+                TKvProjectGLJRecord* resource = ImportResource(resources, item, known.kind);
+                if (resource && known.kind == ResourceType::Machine)
+                    ImportMachineCosts(project, *resource, item);
             }
         }
     }
@@ -230,6 +289,74 @@ std::vector<TKvRationData::DocumentLibrary> DocumentLibraries(const XmlElement& 
             names.push_back({lib.Attribute(u"NormLibNo"), lib.Attribute(u"NormLibName")});
     }
     return names;
+}
+
+const ValueMap& FormulaMap(const TKvProject& project)
+{
+    return GetValueMap(project.IsBillsProject() ? u"Map_Formula_Bill" : u"Map_Formula_Budget");
+}
+
+/// A parent's total is its children's, and a bill with a total of its own takes no children. A leaf keeps the file's
+/// total when it has a quantity and a price, and when nothing in the file would give it one: a formula, or an amount
+/// typed without a quantity. The section works out its standing bills' totals itself.
+bool TakesTotalOfFile(const XmlElement& item, bool standing)
+{
+    if (item.FindChild(u"Item"))
+        return false;
+    if (item.Attribute(u"Num") != u"0" && item.Attribute(u"Price") != u"0")
+        return true;
+    if (standing)
+        return false;
+    const XmlElement* composition = item.FindChild(u"CostComposition");
+    return !composition || (!composition->FindChild(u"Norm") && !composition->FindChild(u"Cost"));
+}
+
+/// A bill that every section of its type starts with and keeps, which formulas and the standard name by its number:
+/// the day works of a bills project, the parts and special fees of a budget.
+bool IsStanding(const TKvProject& project, const TKvBillsItem& bill)
+{
+    return bill.ID() <= FixedBill::HighestID &&
+           (bill.IsPreDefine() || !LookupValue(FormulaMap(project), u'@' + QString::number(bill.ID()), 0, 0).isEmpty());
+}
+
+TKvBillsItem* StandingBill(const TKvProject& project, QStringView reference)
+{
+    const std::optional<int> id = reference.startsWith(u'@') ? TryStrToInt(reference.mid(1)) : std::nullopt;
+    TKvBillsItem* bill = id ? project.BillsTree().FindItem(*id) : nullptr;
+    return bill && IsStanding(project, *bill) ? bill : nullptr;
+}
+
+/// The standing bill that the element stands for, by the code the export gave it: "JRG" for the day works, "@11" for
+/// one the standard has no code for. None for any other bill, whose number means nothing in another section.
+TKvBillsItem* StandingBillOf(const TKvProject& project, const XmlElement& element)
+{
+    const QString code = element.Attribute(u"FormulaCode");
+    if (code.startsWith(u'@'))
+        return StandingBill(project, code);
+    // A code such as ZXZDHJ stands for a bill and for a figure of the whole section alike.
+    const ValueMap& map = FormulaMap(project);
+    const QString braced = u'{' + code + u'}';
+    for (int row = 0; row < map.RowCount(); ++row) {
+        if (map.Cell(row, 2) == braced) {
+            if (TKvBillsItem* bill = StandingBill(project, map.Cell(row, 0)))
+                return bill;
+        }
+    }
+    return nullptr;
+}
+
+/// Makes room for the file's bills: the others go, the standing ones stay for the file's to be read into.
+void ClearBillsBelow(TKvProject& project, const TKvBillsItem& bill)
+{
+    std::vector<int> others;
+    for (const TKvBillsItem* child = bill.FirstChild(); child; child = child->NextSibling()) {
+        if (IsStanding(project, *child))
+            ClearBillsBelow(project, *child);
+        else
+            others.push_back(child->ID());
+    }
+    for (const int id : others)
+        project.BillsData().DeleteNodeByID(id);
 }
 
 } // namespace
@@ -251,12 +378,12 @@ void TQGXMLPort::ImportProject(TKvProject& project, const NationalSection& secti
         ImportDecimalOption(project, section.decimalOption);
         ImportRate(project, *section.rate);
         ImportPract(project, *section.pract);
-        while (const TKvBillsItem* child = target->FirstChild())
-            project.BillsData().DeleteNodeByID(child->ID());
+        for (const TKvBillsItem* top : project.BillsTree().TopLevelNodes())
+            ClearBillsBelow(project, *top);
         m_documentLibs = DocumentLibraries(*section.eprjInfo);
         m_unloadedRations.clear();
-        if (bill1->ChildCount() > 0)
-            ImportBillNodes(project, *target, bill1->Child(0));
+        // The first bill of the file is that of the section, and so are the fixed bills after it.
+        ImportBills(project, nullptr, *bill1);
         project.RationData().ReportUnresolvedAdjustments();
         if (!m_unloadedRations.isEmpty())
             ShowWarningMessage(u"以下定额找不到所属的定额库，没有导入：\n"_s + m_unloadedRations.join(u'\n'));
@@ -265,6 +392,11 @@ void TQGXMLPort::ImportProject(TKvProject& project, const NationalSection& secti
 }
 
 void TQGXMLPort::ImportBillNodes(TKvProject& project, TKvBillsItem& parent, const XmlElement& first)
+{
+    ImportBills(project, &parent, first);
+}
+
+void TQGXMLPort::ImportBills(TKvProject& project, TKvBillsItem* parent, const XmlElement& first)
 {
     const XmlElement* container = first.Parent();
     if (!container)
@@ -275,24 +407,42 @@ void TQGXMLPort::ImportBillNodes(TKvProject& project, TKvBillsItem& parent, cons
         if (!reached)
             continue;
         if (element.Name() == u"Item") {
-            TKvBillsItem& bill = ImportBill(project, parent, element);
-            if (element.ChildCount() > 0)
-                ImportBillNodes(project, bill, element.Child(0));
+            TKvBillsItem* bill = ImportBill(project, parent, element);
+            if (bill && element.ChildCount() > 0)
+                ImportBills(project, bill, element.Child(0));
         } else if (element.Name() == u"CostComposition" && m_currentBill) {
             ImportCostComposition(project, *m_currentBill, element);
         }
     }
 }
 
-TKvBillsItem& TQGXMLPort::ImportBill(TKvProject& project, TKvBillsItem& parent, const XmlElement& element)
+TKvBillsItem* TQGXMLPort::ImportBill(TKvProject& project, TKvBillsItem* parent, const XmlElement& element)
 {
     TKvBillsData& bills = project.BillsData();
-    const int id = bills.NewBillID();
-    TKvBillsItem* bill = project.BillsTree().AddItemWithID(id, parent.ID());
-    if (!bill)
-        throw Error(u"无法导入清单“%1”。"_s.arg(element.Attribute(u"ListCode")));
-    if (project.GetMaxBillID() < TKvBillsData::BillIDAfter(id))
-        project.SetMaxBillID(TKvBillsData::BillIDAfter(id));
+    // The first bill of the file is the section's first, whatever code it carries.
+    const bool first = !parent && element.Parent() && &element.Parent()->Child(0) == &element;
+    TKvBillsItem* bill = first ? project.BillsTree().FindItem(FixedBill::Chapters) : StandingBillOf(project, element);
+    if (bill && bill->Parent() != parent)
+        bill = nullptr;
+    if (!bill && !parent) {
+        // A bill at the top that the section does not have: what it holds has no place to go.
+        m_currentBill = nullptr;
+        return nullptr;
+    }
+    const bool standing = bill != nullptr;
+    if (bill && parent && bill->NextSibling()) {
+        // In the file's order among the bills read before it.
+        project.BillsTree().MoveNode(bill->ID(), parent->ID(), kNoNode);
+    }
+    if (!bill) {
+        const int id = bills.NewBillID();
+        bill = project.BillsTree().AddItemWithID(id, parent->ID());
+        if (!bill)
+            throw Error(u"无法导入清单“%1”。"_s.arg(element.Attribute(u"ListCode")));
+        if (project.GetMaxBillID() < TKvBillsData::BillIDAfter(id))
+            project.SetMaxBillID(TKvBillsData::BillIDAfter(id));
+    }
+    const int id = bill->ID();
     StepProgress(1, element.Attribute(u"ListCode") + u"  "_s + element.Attribute(u"ListName"));
     TKvBillsRecord& record = bill->Record();
     const auto number = [&](QStringView name) {
@@ -306,8 +456,14 @@ TKvBillsItem& TQGXMLPort::ImportBill(TKvProject& project, TKvBillsItem& parent, 
         record.SetUnits(element.Attribute(u"Unit"));
         record.SetQuantity(number(u"Num"));
         record.SetDesignQuantity(number(u"Num1"));
+        // Written one less than the kind: 0 material, 1 equipment, 2 specialist works.
+        const std::optional<int> provisional = TryStrToInt(element.Attribute(u"ProvisionalType"));
+        if (provisional && *provisional >= 0 && *provisional < static_cast<int>(InterimKind::SpecialistWorks)) {
+            record.SetInterimType(*provisional + 1);
+            record.SetIsSpecialInterim(true);
+        }
         const QString sum = element.Attribute(u"Sum");
-        if (element.Attribute(u"Num") != u"0" && element.Attribute(u"Price") != u"0" && sum != u"0") {
+        if (sum != u"0" && TakesTotalOfFile(element, standing)) {
             if (const auto total = Currency::TryParse(sum)) {
                 record.SetTotalPrice(*total);
                 record.SetCalcFlag(static_cast<int>(BillPricing::Amount));
@@ -321,7 +477,7 @@ TKvBillsItem& TQGXMLPort::ImportBill(TKvProject& project, TKvBillsItem& parent, 
                                     project.IsBillsProject() ? record.Quantity() : record.DesignQuantity());
     }
     m_currentBill = bill;
-    return *bill;
+    return bill;
 }
 
 void TQGXMLPort::ImportCostComposition(TKvProject& project, TKvBillsItem& bill, const XmlElement& composition)

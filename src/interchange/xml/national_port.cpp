@@ -102,6 +102,19 @@ void Stream(XmlStreamWriter& out, const XmlElement& element, const std::map<cons
 
 } // namespace
 
+QString NationalImportLimits()
+{
+    return u"造价数据标准文件不带以下内容，读回的分段由本机的数据给出：\n"
+           "· 清单的计算式（有金额的清单取文件中的金额）；\n"
+           "· 调价系数和调价后的单价、合价；\n"
+           "· 第二设计数量和图纸工程量；\n"
+           "· 手工改过的定额工料机消耗（定额按本机定额库重新套用并调整）；\n"
+           "· 材料的原价、运费和自采自运明细（取文件中的预算价）；\n"
+           "· 机械台班中煤气的用量、机械工的工种和其他组成；\n"
+           "· 跨区计算的分区明细和清单工程量的小数位数；\n"
+           "· 费率文件、单价文件、车船税标准和项目属性。"_s;
+}
+
 QString NationalFileExtension(ProjectType type)
 {
     const TypeNames* names = NamesOf(type);

@@ -19,6 +19,9 @@ QString CprjTypeOf(ProjectType type);
 /// The reverse, case ignored; a bills project for any other text.
 ProjectType ProjTypeOfCprjType(QStringView text);
 
+/// What a section read back from a national file does not get from it, for the user to be told when an import ends.
+QString NationalImportLimits();
+
 /// Writes the open section, as the project window exports it, to the name with its type's extension, which it gives
 /// back.
 QString ExportNationalFile(TKvProject& project, const QString& fileName);
@@ -78,7 +81,10 @@ private:
     void WriteParams(XmlElement& eprjInfo, int index);
     QString LibraryCode(int libId) const;
     QString FeeKindCode(const QString& feeKind) const;
-    TKvBillsItem& ImportBill(TKvProject& project, TKvBillsItem& parent, const XmlElement& element);
+    /// The bills from the element on, under the parent or at the top. A fixed bill of the section takes the file's.
+    void ImportBills(TKvProject& project, TKvBillsItem* parent, const XmlElement& first);
+    /// Null for a bill at the top that the section lacks.
+    TKvBillsItem* ImportBill(TKvProject& project, TKvBillsItem* parent, const XmlElement& element);
     void ImportCostComposition(TKvProject& project, TKvBillsItem& bill, const XmlElement& composition);
 
     XmlElement* m_costBasis = nullptr;

@@ -192,16 +192,19 @@ void TQGXMLPort::WriteMaterials(XmlElement& pract)
     StepProgress(0, u"导出项目工料机(材料)，校验材料类型..."_s);
     XmlElement& materials = pract.AddChild(u"Materials"_s);
     const QString from = uR"(FROM Port_Prj AS P LEFT JOIN MaterialPrice AS M ON P.GLJID = M.ID
+                             LEFT JOIN ProjectGLJ AS G ON P.GLJID = G.ID
                              WHERE P.Type IN (2, 3, 4, 6))"_s;
     const int count = Connection().QueryValue(u"SELECT COUNT(*) "_s + from).ToInt();
-    SqlStatement row = Connection().Prepare(uR"(SELECT P.GLJID AS P_GLJID, P.Type AS Type,
+    SqlStatement row =
+        Connection().Prepare(uR"(SELECT P.GLJID AS P_GLJID, P.Type AS Type,
             P.CalculateType AS CalculateType, P.Code, P.Name AS PractName, P.Specs AS Spec, P.Unit, P.BudgetPrice,
             P.RationPrice AS NormPrice, P.Amount AS Num, P.DutiablePrice AS TaxInPrice, P.TaxFeeRate AS TaxRate,
             CASE WHEN P.New THEN 1 ELSE 0 END AS IsAdd, IFNULL(M.OrgPrice, 0) AS OrgPrice,
             IFNULL(M.TransPrice, 0) AS TransFee, IFNULL(M.MZRate, 0) AS GwRate, IFNULL(M.SHRate, 0) AS OffSiteLf,
             0 AS OnSiteLf, IFNULL(M.ZXRate, 0) AS LoadLf, IFNULL(M.BGRate, 0) AS StoreRate,
             IFNULL(M.HSValue, 0) AS PackageRecycleFee, M.ProvidePlace AS SupplyLocation, M.ZXCount AS HandlingTimes,
-            M.ID AS MID )"_s + from + u" ORDER BY P.Code, P.GLJID, P.Type, P.CalculateType, P.RationPrice"_s);
+            CASE WHEN G.IsEvaluate THEN 1 ELSE 0 END AS IsEvaluate, M.ID AS MID )"_s +
+                             from + u" ORDER BY P.Code, P.GLJID, P.Type, P.CalculateType, P.RationPrice"_s);
     static constexpr QStringView kSkipped[] = {u"P_GLJID", u"CalculateType", u"MID"};
     SqlStatement electricity = Connection().Prepare(u"SELECT Code, Price, SumRate FROM ElectricityCalc ORDER BY ID");
     SqlStatement origins = Connection().Prepare(

@@ -5,6 +5,7 @@
 #include "foundation/messages/progress.h"
 #include "interchange/ebid/build_project_xml.h"
 #include "interchange/ebid/ebid_export.h"
+#include "interchange/xml/national_port.h"
 #include "model/bills/page/zero_bills.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
@@ -114,8 +115,13 @@ void ImportNationalXml(MainFrame& main)
         ChooseFileToOpen({.folder = InterfaceFolder(), .filter = kNationalImportFilter.toString()});
     if (!choice)
         return;
-    const TKvWaitCursor wait;
-    TKvXMLToBuildProject(main.GetWorkspace()).ImportNational(choice->Path());
+    std::optional<int> imported;
+    {
+        const TKvWaitCursor wait;
+        imported = TKvXMLToBuildProject(main.GetWorkspace()).ImportNational(choice->Path());
+    }
+    if (imported)
+        ShowHintMessage(u"导入完成。\n\n"_s + NationalImportLimits());
 }
 
 void ImportZheJiangXml(MainFrame& main)

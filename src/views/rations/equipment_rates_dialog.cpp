@@ -99,9 +99,12 @@ private:
         auto* rows = new QGridLayout(group);
 
         m_freightList = new QComboBox;
+        m_freightList->setObjectName(u"freightKind"_s);
         m_freightList->addItems({u"费率(%)"_s, u"运输里程(km)"_s});
         m_freight = NumberEdit(u"0"_s);
+        m_freight->setObjectName(u"freight"_s);
         m_freightRate = new QLabel;
+        m_freightRate->setObjectName(u"freightRate"_s);
         connect(m_freightList, &QComboBox::currentIndexChanged, this, [this](int mode) {
             m_freight->setText(u"0"_s);
             m_freightRate->setText(static_cast<FreightMode>(mode) == FreightMode::Mileage ? u"费率: 0%"_s : QString());
@@ -198,12 +201,8 @@ private:
     {
         auto* edit = new QLineEdit(text);
         edit->setMaximumWidth(80);
-        // A distance is whole kilometres.
-        FilterKeys(*edit, [this, edit](QChar& character) {
-            if (character == u'.')
-                return edit != m_freight || Mode() == FreightMode::Rate;
-            return character.isDigit();
-        });
+        // A distance may have decimals too: the freight table takes it to the next whole kilometre.
+        FilterKeys(*edit, [](QChar& character) { return character.isDigit() || character == u'.'; });
         return edit;
     }
 
@@ -211,8 +210,8 @@ private:
 
     std::optional<double> MileageRate() const
     {
-        const std::optional<int> distance = TryStrToInt(m_freight->text());
-        return distance ? GetDeviceStdData().FreightRateByDistance(*distance) : std::nullopt;
+        const std::optional<Extended> distance = TryStrToFloat(m_freight->text());
+        return distance ? GetDeviceStdData().FreightRateByDistance(static_cast<double>(*distance)) : std::nullopt;
     }
 
     void ShowMileageRate()

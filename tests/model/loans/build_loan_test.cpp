@@ -69,6 +69,8 @@ TEST_F(Loans, TypedAmountsStayAsTyped)
 {
     SetYear(0, u"Principal", u"333333"_s);
     EXPECT_EQ(Year(0).Principal(), 333333);
+    // Of the 1,000,000 to be drawn: the share is not rounded, nor the drawing made to fit a rounded share.
+    EXPECT_DOUBLE_EQ(Year(0).YearProportion(), 33.3333);
     ExpectHint(u"XXX银行：年比例之和不等于100%！"_s);
     EXPECT_FALSE(Confirm());
     SetYear(1, u"Principal", u"666667"_s);

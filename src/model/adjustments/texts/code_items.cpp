@@ -44,7 +44,7 @@ QString TKvRAdjustData::ApplyCodeItems(std::span<const TResiveInfo> items, TKvRa
             texts += text;
     }
     applier.UpdateBasePriceLine();
-    if (std::ranges::count(items, ResiveKind::Coefficient, &TResiveInfo::Kind) > 0)
+    if (std::ranges::count(items, ResiveKind::Coefficient, &TResiveInfo::Kind) > 0 || applier.SelectedCoefficient())
         AdjustRation(ration);
     return texts.join(kAdjustSeparator);
 }
@@ -79,6 +79,12 @@ QString CodeItemApplier::Apply(const TResiveInfo& item)
 {
     switch (item.Kind) {
     case ResiveKind::ReplaceByName:
+        // A coefficient may be named like a replacement: "用HPB300替换HRB400".
+        if (QString named = SelectCoefficient([&](const TrlCoelistRecord& coefficient) {
+                return coefficient.Content() == item.OldText + u'换' + item.NewText;
+            });
+            !named.isEmpty())
+            return named;
         return ApplyCodeReplace(item);
     case ResiveKind::ReplaceByCode:
         return ApplyCodeReplaceByCode(item);
@@ -208,23 +214,29 @@ QString CodeItemApplier::ApplyCodeRate(const TResiveInfo& item)
 
 QString CodeItemApplier::ApplyCodeCoef(const TResiveInfo& item)
 {
-    const auto matches = [&](const TrlCoelistRecord& coefficient) {
+    const QString selected = SelectCoefficient([&](const TrlCoelistRecord& coefficient) {
         if (m_options.exactCoefText)
             return coefficient.Content() == item.Text;
         const QString& name = coefficient.Name();
         return !name.isEmpty() && (item.Name.contains(name) || item.Text.contains(name));
-    };
+    });
+    if (selected.isEmpty())
+        ReportUnresolved(item.Name, item.Text);
+    return selected;
+}
 
+QString CodeItemApplier::SelectCoefficient(const std::function<bool(const TrlCoelistRecord&)>& matches)
+{
     const TKvProjectRationLib* lib = m_adjust.Project().RationLibs().LibByID(m_options.libId);
     for (TKvXSAdjustRecord& row : m_adjust.CoefficientsOf(m_ration.ID())) {
         const auto* coefficient = lib && lib->IsOpened() ? lib->RationLib()->FindCoefficient(row.CoeID()) : nullptr;
         if (coefficient && matches(*coefficient)) {
             ApplyCoefficient(*coefficient, *lib->RationLib());
             row.SetSelected(true);
+            m_coefficientSelected = true;
             return coefficient->Content();
         }
     }
-    ReportUnresolved(item.Name, item.Text);
     return {};
 }
 

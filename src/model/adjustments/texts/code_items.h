@@ -2,6 +2,8 @@
 
 #include "model/adjustments/adjust_data.h"
 
+#include <functional>
+
 namespace kovalt {
 
 class TKvRationLib;
@@ -17,6 +19,8 @@ public:
 
     QString Apply(const TResiveInfo& item);
     void UpdateBasePriceLine();
+    /// Then the ration is to be adjusted afresh.
+    bool SelectedCoefficient() const { return m_coefficientSelected; }
 
 private:
     struct MinorSteps
@@ -33,6 +37,8 @@ private:
     QString ApplyCodeProportionsSorted(const TResiveInfo& item);
     QString ApplyCodePrice(const TResiveInfo& item);
     QString ApplyCodeCoef(const TResiveInfo& item);
+    /// Applies and ticks the first of the ration's library coefficients that matches; gives its text, or none.
+    QString SelectCoefficient(const std::function<bool(const TrlCoelistRecord&)>& matches);
     QString ApplyCodeRate(const TResiveInfo& item);
     void ApplyCoefficient(const TrlCoelistRecord& coefficient, const TKvRationLib& library);
     void SetProportion(TKvPBAdjustRecord& share, double proportion);
@@ -67,6 +73,7 @@ private:
     int m_digits;
     std::optional<double> m_firstSteps; // of the auxiliary item before
     bool m_crossApplied = false;
+    bool m_coefficientSelected = false;
 };
 
 } // namespace kovalt

@@ -1,0 +1,278 @@
+#include "data/dataset/guards.h"
+#include "foundation/settings/config_info.h"
+#include "foundation/settings/digit_config.h"
+#include "interchange/xml/national_port.h"
+#include "model/adjustments/adjust_data.h"
+#include "model/bills/bills_data.h"
+#include "model/bills/bills_item.h"
+#include "model/bills/bills_tree.h"
+#include "model/machines/machine_data.h"
+#include "model/model_fixture.h"
+#include "model/project/digit_manager.h"
+#include "model/project/fixed_bill.h"
+#include "model/project/project_base_data.h"
+#include "model/rations/project_ration_libs.h"
+#include "model/rations/ration_data.h"
+#include "model/resources/project_glj.h"
+#include "model/resources/project_glj_record.h"
+#include "national_fixture.h"
+#include "platform/strings.h"
+#include "projects/catalogue/manage_projects.h"
+#include "projects/example_project.h"
+#include "support/agreeing_prompts.h"
+#include "support/printers.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+// The shipped example's sections through a national file and back into the same user folder, as a user exports the
+// open section and imports the file as a new construction project: every bill keeps its total to the fen.
+
+namespace kovalt {
+namespace {
+
+/// "code name unit price total", in tree order, of every bill.
+QStringList BillTotals(const TKvProject& project)
+{
+    QStringList totals;
+    for (const TKvBillsItem* bill : project.BillsTree().Nodes()) {
+        const TKvBillsRecord& record = bill->Record();
+        // An empty price reads as none.
+        QString price = record.ValueByName(project.IsBillsProject() ? u"UnitPrice" : u"DesignPrice").GetAsString();
+        if (price.isEmpty())
+            price = u"0"_s;
+        totals += u"%1 %2 %3 %4"_s.arg(bill->GetCode(), bill->GetName(), price, bill->GetTotalPriceValue().ToString());
+    }
+    return totals;
+}
+
+/// The bills whose line differs, as "before → after"; when bills came or went, those that either side lacks.
+QStringList Differences(const QStringList& before, const QStringList& after)
+{
+    QStringList differences;
+    if (before.size() != after.size()) {
+        for (const QString& line : before) {
+            if (before.count(line) > after.count(line))
+                differences += line + u" → "_s;
+        }
+        for (const QString& line : after) {
+            if (after.count(line) > before.count(line))
+                differences += u" → "_s + line;
+        }
+        return differences;
+    }
+    for (qsizetype row = 0; row < before.size(); ++row) {
+        if (before[row] != after[row])
+            differences += before[row] + u" → "_s + after[row];
+    }
+    return differences;
+}
+
+class ExampleRoundTrip : public ModelFixture
+{
+protected:
+    ExampleRoundTrip()
+    {
+        CloseWorkspace();
+        QFile::remove(TKvConfigInfo::GetProjectsDatabaseFileName());
+        ListExampleAtFirstStart();
+        OpenWorkspace();
+    }
+
+    std::vector<QString> SectionFiles() const
+    {
+        const TManageProjects& catalogue = GetWorkspace().Catalogue();
+        std::vector<QString> files;
+        for (const TProjChapterSum& section :
+             catalogue.ListSectionSums(catalogue.FindBuildProjectByName(u"示例公路"_s)->ID()))
+            files.push_back(section.fileName);
+        return files;
+    }
+
+    /// Reads the file's one section into a new section of a construction project of its own, and calculates it.
+    TKvProject& Import(const QString& exported, const QString& title)
+    {
+        TQGXMLPort port;
+        port.SetFileName(exported);
+        port.Import();
+        const std::vector<NationalSection> sections = NationalSections(port.Root());
+        EXPECT_EQ(sections.size(), 1u);
+        const int owner = GetWorkspace().Catalogue().FindOrCreateBuildProject(u"读回"_s + title).ID();
+        TKvProject* copy = GetWorkspace().NewProject(
+            {.title = title, .buildProjectId = owner, .type = ProjTypeOfCprjType(port.Root().Attribute(u"CprjType"))});
+        if (!copy)
+            throw Error(u"no new section"_s);
+        port.ImportProject(*copy, sections.front());
+        SetCurrentProject(*copy);
+        Calculate();
+        return *copy;
+    }
+
+    AgreeingPrompts user;
+};
+
+TEST_F(ExampleRoundTrip, EverySectionKeepsEveryBillTotal)
+{
+    const std::vector<QString> files = SectionFiles();
+    ASSERT_EQ(files.size(), 3u);
+    for (const QString& file : files) {
+        TKvProject& source = OpenProject(file);
+        const QString title = source.BaseData().GetProjectName();
+        SCOPED_TRACE(title.toStdString());
+        const QStringList before = BillTotals(source);
+        const QString exported = ExportNationalFile(source, HomePath(title));
+        const TKvProject& copy = Import(exported, title);
+        EXPECT_EQ(Differences(before, BillTotals(copy)), QStringList());
+        EXPECT_EQ(user.messages, QStringList());
+    }
+}
+
+/// The ration project through a national file into a new bills section of the same user.
+class SectionRoundTrip : public NationalProject
+{
+protected:
+    enum class Library { Attached, NotAttached };
+
+    /// The new section, calculated. Without the library attached, the rations find it among the user's libraries.
+    TKvProject& ReadBack(Library library = Library::Attached)
+    {
+        Calculate();
+        m_before = BillTotals(Project());
+        TQGXMLPort port;
+        port.SetFileName(Export());
+        port.Import();
+        const std::vector<NationalSection> sections = NationalSections(port.Root());
+        if (sections.size() != 1)
+            throw Error(u"the file holds %1 sections"_s.arg(sections.size()));
+        TKvProject& copy = NewProject(ProjectType::Bills, u"读回"_s);
+        if (library == Library::Attached) {
+            const int libId = copy.RationLibs().AddLib(u"试验定额"_s);
+            copy.RationLibs().OpenLib(libId);
+            copy.RationLibs().SetActiveLib(libId);
+        }
+        port.ImportProject(copy, sections.front());
+        Calculate();
+        return copy;
+    }
+
+    /// What the source's bills were before it was exported, against the copy's.
+    QStringList ChangedBills(const TKvProject& copy) const { return Differences(m_before, BillTotals(copy)); }
+
+private:
+    QStringList m_before;
+};
+
+TEST_F(SectionRoundTrip, MachineShiftsComeBackWhereTheLibraryIsNotAttached)
+{
+    ApplyRation(u"1-1-1-1"_s);
+    const TKvProject& copy = ReadBack(Library::NotAttached);
+    EXPECT_EQ(ChangedBills(copy), QStringList());
+    const TKvProjectGLJRecord* bulldozer = copy.ProjectGLJ().FindByCode(kBulldozer);
+    ASSERT_TRUE(bulldozer);
+    const TKvMachinePriceRecord* shift = copy.ProjectGLJ().MachineData().FindMachine(bulldozer->ID());
+    ASSERT_TRUE(shift);
+    // 2 operators at 110 and 50 kg of diesel at 7 on fixed costs of 150 + 50 + 40 + 10.
+    EXPECT_EQ(shift->RG(), 2_yuan);
+    EXPECT_EQ(shift->CY(), 50_yuan);
+    EXPECT_EQ(shift->BBFee(), 250_yuan);
+    EXPECT_EQ(shift->Price(), 820_yuan);
+}
+
+TEST_F(SectionRoundTrip, FixedBillsAfterTheChaptersAndProvisionalSumsComeBack)
+{
+    ApplyRation(u"1-1-1-3"_s);
+    Project().ProjectGLJ().SetIsEvaluate(Resource(kCement).ID(), true);
+    AddBill({.code = u"101"_s,
+             .name = u"普工"_s,
+             .units = u"h"_s,
+             .quantity = u"10"_s,
+             .unitPrice = u"20"_s,
+             .parentId = FixedBill::DayWorkLabour});
+    AddBill({.code = u"1"_s,
+             .name = u"暂列"_s,
+             .units = u"总额"_s,
+             .quantity = u"1"_s,
+             .unitPrice = u"5000"_s,
+             .parentId = FixedBill::ProvisionalSum});
+    AddBill({.code = u"102-1"_s, .name = u"竣工文件"_s, .units = u"总额"_s, .amount = u"800"_s});
+    TKvBillsItem& works = AddBill(
+        {.code = u"706-1"_s, .name = u"专业工程"_s, .units = u"总额"_s, .quantity = u"1"_s, .unitPrice = u"3000"_s});
+    {
+        const RecordEdit edit(works.Record());
+        works.Record().SetInterimType(static_cast<int>(InterimKind::SpecialistWorks));
+        works.Record().SetIsSpecialInterim(true);
+    }
+    const TKvProject& copy = ReadBack();
+    EXPECT_EQ(ChangedBills(copy), QStringList());
+    // 1000 t of cement at 400 and the specialist works.
+    EXPECT_EQ(copy.BillsTree().FindItem(FixedBill::SpecialInterim)->GetTotalPriceValue(), 403'000_yuan);
+}
+
+TEST_F(SectionRoundTrip, TheSectionsOwnDigitsRoundAsBefore)
+{
+    TKvDigitManager& digits = Project().Digits();
+    std::array<int, kAllDigits.size()> own{};
+    for (const Digit kind : kAllDigits)
+        own[static_cast<std::size_t>(kind)] = digits.GetDigit(kind);
+    for (const auto& [kind, count] : {std::pair{Digit::UnitPrice, 1},
+                                      {Digit::TotalPrice, 0},
+                                      {Digit::RationFees, 0},
+                                      {Digit::BudgetPrice, 3},
+                                      {Digit::GLJQuantity, 2}}) {
+        own[static_cast<std::size_t>(kind)] = count;
+    }
+    digits.SetIsAlone(true);
+    for (const Digit kind : kAllDigits)
+        digits.SetDigit(kind, own[static_cast<std::size_t>(kind)]);
+    ApplyRation(u"1-1-1-1"_s);
+    AddBill({.code = u"304-1"_s, .name = u"水泥"_s, .units = u"t"_s, .quantity = u"12.345"_s});
+    ApplyRation(u"1-1-1-3"_s);
+    const TKvProject& copy = ReadBack();
+    EXPECT_EQ(ChangedBills(copy), QStringList());
+    for (const Digit kind : kAllDigits) {
+        // The standard has no place for the bill quantities' digits.
+        if (kind != Digit::BillQuantity) {
+            EXPECT_EQ(copy.Digits().GetDigit(kind), own[static_cast<std::size_t>(kind)])
+                << DigitKeyName(kind).toStdString();
+        }
+    }
+}
+
+/// The library's 1-1-1-3 has a coefficient whose name reads like a replacement.
+class NamedCoefficientRoundTrip : public SectionRoundTrip
+{
+protected:
+    std::map<QString, QString> LibraryTables() const override
+    {
+        auto tables = SectionRoundTrip::LibraryTables();
+        tables[u"Coelist.csv"_s] =
+            u"ID,Name,Content,Type,G,L,J,MutexCoeID\n90,用袋装替换散装,用袋装替换散装,*,0,1.5,0,0\n"_s;
+        tables[u"Ration_Coe.csv"_s] = u"SectionID,RationID,CoeID,Order\n1,3,90,1\n"_s;
+        return tables;
+    }
+};
+
+TEST_F(NamedCoefficientRoundTrip, ComesBackTicked)
+{
+    TKvRationRecord& ration = ApplyRation(u"1-1-1-3"_s);
+    TKvRAdjustData& adjust = Project().RationData().AdjustData();
+    adjust.SetAdjustMode(AdjustPage::Coefficients);
+    TlmDataRecord* coefficient = adjust.lmvXSAdjust().FindRecord(u"CoeID", 90);
+    ASSERT_TRUE(coefficient);
+    Type(adjust.lmvXSAdjust(), *coefficient, u"Selected", u"True"_s);
+    ASSERT_EQ(ration.AdjustState(), u"用袋装替换散装"_s);
+
+    const TKvProject& copy = ReadBack();
+    EXPECT_EQ(ChangedBills(copy), QStringList());
+    const TKvBillsItem* bill = nullptr;
+    for (const TKvBillsItem* node : copy.BillsTree().Nodes())
+        bill = node->GetCode() == u"203-1" ? node : bill;
+    ASSERT_TRUE(bill);
+    const auto rows = copy.RationData().ListBillRations(bill->ID());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.begin()->AdjustState(), u"用袋装替换散装"_s);
+}
+
+} // namespace
+} // namespace kovalt
