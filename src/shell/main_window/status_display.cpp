@@ -45,6 +45,9 @@ StatusDisplay::StatusDisplay(QWidget* parent)
     Reset();
 }
 
+// Tasks step the gauge from deep inside and need not bring it to its end: saving numbers the bills on its way, and
+// stops there when the task that saves has no more steps. Once the program waits for the user again, every task is
+// over, and a gauge that is still part-way goes.
 void StatusDisplay::ShowProgress(int position, int maximum, const QString& text)
 {
     m_resetTimer.stop();
@@ -54,8 +57,10 @@ void StatusDisplay::ShowProgress(int position, int maximum, const QString& text)
     if (position >= maximum) {
         m_operation->setText(kReady);
         m_resetTimer.start(kFullGaugeMilliseconds);
-    } else if (!text.isEmpty()) {
-        m_operation->setText(text);
+    } else {
+        if (!text.isEmpty())
+            m_operation->setText(text);
+        m_resetTimer.start(0); // timers wait while a task runs: the progress windows pump no timers
     }
     repaint();
 }
