@@ -1,6 +1,8 @@
 #include "shell/app_fixture.h"
 #include "shell/main_window/status_display.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -21,6 +23,37 @@ TEST_F(StatusBar, ATaskThatStopsPartWayLeavesNoGauge)
     Settle();
     EXPECT_FALSE(gauge.isVisible());
     EXPECT_EQ(operation.text(), u"就绪"_s);
+}
+
+// Each export says what it wrote and where, as the reports' PDF does.
+TEST_F(StatusBar, AnExportTellsWhatItWroteAndWhere)
+{
+    NewProject();
+    const auto& operation = Child<QLabel>(MainWindow(), u"xsCurOperation"_s);
+    const struct
+    {
+        QStringView command;
+        QString chosen;
+        QString written;
+    } exports[] = {
+        {u"actnExportExcelFile", HomePath(u"out/清单.xls"_s), HomePath(u"out/清单.xls"_s)},
+        {u"actnExpXML_QG_Cur", HomePath(u"out/全国"_s), HomePath(u"out/全国.qdys"_s)},
+        {u"actnExpXML_CZ_TB", HomePath(u"out/池州"_s), HomePath(u"out/池州_投标.czgltb"_s)},
+        {u"actnExpJSON_BillGLJQty", HomePath(u"out/计量"_s), HomePath(u"out/计量.json"_s)},
+    };
+    for (const auto& [command, chosen, written] : exports) {
+        ExpectFileDialog(chosen);
+        Run(command);
+        Settle();
+        EXPECT_TRUE(QFileInfo::exists(written)) << written.toStdString();
+        EXPECT_EQ(operation.text(), u"已导出 "_s + QDir::toNativeSeparators(written));
+    }
+
+    ExpectFileDialog(HomePath(u"例题/材料预算价示例.xls"_s));
+    Run(u"actnImportGLJPrice");
+    Settle();
+    EXPECT_EQ(operation.text(),
+              u"已从 %1 导入预算价"_s.arg(QDir::toNativeSeparators(HomePath(u"例题/材料预算价示例.xls"_s))));
 }
 
 } // namespace

@@ -42,6 +42,9 @@ StatusDisplay::StatusDisplay(QWidget* parent)
 
     m_resetTimer.setSingleShot(true);
     m_resetTimer.callOnTimeout(this, &StatusDisplay::Reset);
+    // What a command has written stands where the operations are told, until the next one starts.
+    connect(this, &QStatusBar::messageChanged, m_operation,
+            [this](const QString& message) { m_operation->setText(message.isEmpty() ? kReady : message); });
     Reset();
 }
 
@@ -51,6 +54,8 @@ StatusDisplay::StatusDisplay(QWidget* parent)
 void StatusDisplay::ShowProgress(int position, int maximum, const QString& text)
 {
     m_resetTimer.stop();
+    if (position > 0)
+        clearMessage();
     m_gauge->setMaximum(std::max(maximum, 1));
     m_gauge->setValue(std::min(position, maximum));
     m_gauge->setVisible(position > 0);
@@ -69,7 +74,7 @@ void StatusDisplay::Reset()
 {
     m_gauge->setValue(0);
     m_gauge->hide();
-    m_operation->setText(kReady);
+    m_operation->setText(currentMessage().isEmpty() ? kReady : currentMessage());
 }
 
 } // namespace kovalt
