@@ -12,6 +12,7 @@
 #include "projects/disk_checks.h"
 #include "projects/workspace.h"
 #include "shell/command_areas.h"
+#include "shell/main_window/dialog_focus.h"
 #include "shell/main_window/idle_work.h"
 #include "shell/main_window/menus.h"
 #include "shell/main_window/project_windows.h"
@@ -68,6 +69,7 @@ TKvMainForm::TKvMainForm(Workspace& workspace)
     resize(kStartSize);
     setCentralWidget(m_windows);
     setStatusBar(m_status);
+    new DialogFocusReturn(this);
 
     AddAllCommands(*this);
     // A shortcut works also for a command that no menu shows.

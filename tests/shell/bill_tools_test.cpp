@@ -157,6 +157,7 @@ TEST_F(BillTools, RecycleBinNamesADamagedFileAndRestoresTheOthers)
 {
     TKvBillsItem* bill = Project().BillsTree().FindItem(m_rations[0]->BillsItemID());
     const QString name = bill->GetName();
+    const QString code = bill->Record().Code();
     {
         const UndoStep step(Project().OpManager(), u"删除"_s);
         Project().BillsData().DeleteNodeByID(bill->ID());
@@ -178,6 +179,12 @@ TEST_F(BillTools, RecycleBinNamesADamagedFileAndRestoresTheOthers)
 
     const QString feeKind = Project().FeeRates().GetFeeKindText(m_rations[0]->GetFeeKind());
     OnDialog([&](QDialog& dialog) {
+        // An entry is the bill that was deleted; 序号 counts the rows, whatever IDs the file keeps.
+        const TWQGrid& entries = *dialog.findChildren<TWQGrid*>().at(3);
+        EXPECT_EQ(CellText(entries, 0, u"Name"), (code + u' ' + name).trimmed());
+        EXPECT_EQ(CellText(entries, 0, u"ID"), u"1"_s);
+        const TWQGrid& savedBills = *dialog.findChildren<TWQGrid*>().at(2);
+        EXPECT_EQ(CellText(savedBills, 0, u"ID"), u"1"_s);
         // The saved rations show their fee kind as the ration grid does.
         const TWQGrid& rations = *dialog.findChildren<TWQGrid*>().at(1);
         EXPECT_GE(FindRow(rations, u"GetFeeKind", feeKind), 0);

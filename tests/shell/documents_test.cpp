@@ -71,7 +71,8 @@ TEST_F(Documents, TheWindowStaysWhenSavingFailsOrIsCancelled)
     EXPECT_TRUE(MainWindow().close());
 
     Restart();
-    ChooseFromFileMenu(u"&1 示范路\\A标"_s);
+    // The menu separates the construction project and the section as a user reads them.
+    ChooseFromFileMenu(u"&1 示范路 / A标"_s);
     EXPECT_EQ(FileName(), fileName);
     EXPECT_EQ(TotalText(), u"总造价：700 元"_s);
 }
@@ -134,7 +135,8 @@ TEST_F(Documents, ARecentFileThatIsGoneLeavesTheList)
     Close();
     QFile::remove(fileName);
     ExpectError(u"文件[%1]不存在！"_s.arg(fileName));
-    ChooseFromFileMenu(u"&1 示范路\\A标"_s);
+    // The menu separates the construction project and the section as a user reads them.
+    ChooseFromFileMenu(u"&1 示范路 / A标"_s);
     EXPECT_TRUE(RecentFiles().isEmpty());
 }
 

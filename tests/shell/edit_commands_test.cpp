@@ -112,5 +112,24 @@ TEST_F(EditCommands, SymbolsGoIntoTheCellBeingTyped)
     EXPECT_EQ(Text(u"Name"), u"20m³±"_s);
 }
 
+// The pasted bill goes with the undo; the user stays at the bill that it was pasted after.
+TEST_F(EditCommands, UndoingAPasteStaysWhereThePasteWas)
+{
+    const int target = FindRow(Grid(), u"Code", u"102-3"_s);
+    ClickCell(Grid(), m_row, u"Name");
+    Run(u"actnCopyBills");
+    ClickCell(Grid(), target, u"Name");
+    OnDialog([](QDialog& dialog) {
+        ClickButton(dialog, u"后项"_s);
+        ClickButton(dialog, u"确定"_s);
+    });
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(CellText(Grid(), target + 1, u"Name"), u"施工环保费"_s);
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Caption(u"actnUndo"), u"撤销"_s);
+    EXPECT_EQ(Grid().Selection().Current(), CellOf(Grid(), target, u"Name"));
+}
+
 } // namespace
 } // namespace kovalt

@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 
 namespace kovalt {
 namespace {
@@ -133,10 +134,20 @@ TEST_F(Help, OpensTheShippedUserGuide)
     EXPECT_EQ(Given(), GetConfigInfo().GetHelpFile());
 }
 
-TEST_F(Help, SaysWhereTheGuideIsWhenNothingOpensIt)
+// Where no browser is installed the opener fails: the guide is a page that the program shows itself.
+TEST_F(Help, ShowsTheGuideItselfWhenNothingOpensIt)
 {
-    ExpectError(u"无法打开文件[%1]！\n没有能打开它的程序"_s.arg(GetConfigInfo().GetHelpFile()));
     PressF1WithOpenerEnding(3);
+    QTextBrowser* guide = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == u"UserGuide" && window->isVisible())
+            guide = qobject_cast<QTextBrowser*>(window);
+    }
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->windowTitle(), u"用户手册"_s);
+    EXPECT_EQ(guide->source(), QUrl::fromLocalFile(GetConfigInfo().GetHelpFile()));
+    EXPECT_TRUE(guide->toPlainText().startsWith(u"Kovalt 用户手册"_s));
+    guide->close();
 }
 
 TEST(WebSearch, EncodesTheKeyword)

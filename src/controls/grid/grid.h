@@ -127,6 +127,8 @@ public:
     void SetDefaultFixedRowHeight(int height) { SetFixedSize(Qt::Vertical, height); }
     bool IsColVisible(int col) const { return GetColWidth(col) > 0; }
     bool IsRowVisible(int row) const { return GetRowHeight(row) > 0; }
+    /// How many of the rows above this one are shown.
+    int VisibleRowsBefore(int row) const { return m_layout.rows.sizes.VisibleBefore(row); }
     /// A row that is shown again has the height it had.
     void SetRowVisible(int row, bool visible);
     /// One flag for each row from `row` on.

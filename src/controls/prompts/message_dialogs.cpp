@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <optional>
+
 namespace kovalt {
 namespace {
 
@@ -17,6 +19,9 @@ constexpr QSize kNoticeSize(396, 123);
 constexpr int kNoticeIconSize = 48;
 constexpr int kWidestNoticeText = 640;
 constexpr QSize kMemoSize(549, 379);
+// A message that lists more rows than this names the first few and their number, and lists them all below.
+constexpr int kMostListedRows = 12;
+constexpr int kRowsNamed = 5;
 
 struct ButtonSpec
 {
@@ -69,6 +74,25 @@ QPushButton* NewOkButton(const QString& text, QDialog* dialog)
     return button;
 }
 
+/// A message of a heading and the rows it lists: "以下定额找不到所属的定额库：" and thousands of codes.
+struct ListedRows
+{
+    QString shown;
+    QString all;
+};
+
+std::optional<ListedRows> LongList(const QString& text)
+{
+    const QStringList lines = text.split(u'\n');
+    if (lines.size() <= kMostListedRows + 1)
+        return std::nullopt;
+    const QStringList rows = lines.mid(1);
+    QStringList shown{lines.first()};
+    shown += rows.mid(0, kRowsNamed);
+    shown += u"……共 %1 项，全部列在下面。"_s.arg(rows.size());
+    return ListedRows{shown.join(u'\n'), rows.join(u'\n')};
+}
+
 } // namespace
 
 QString WithPlainLineBreaks(QString text)
@@ -83,7 +107,13 @@ MessageWindow::MessageWindow(const Message& message, QWidget* parent)
     setIconPixmap(PictureOf(message.kind, style()->pixelMetric(QStyle::PM_MessageBoxIconSize)));
     setWindowTitle(message.caption);
     setTextFormat(Qt::PlainText); // messages quote names from files
-    setText(WithPlainLineBreaks(message.text));
+    const QString text = WithPlainLineBreaks(message.text);
+    if (const auto list = LongList(text)) {
+        setText(list->shown);
+        setDetailedText(list->all);
+    } else {
+        setText(text);
+    }
     for (const ButtonSpec& spec : ButtonsOf(message.buttons)) {
         QPushButton* button = addButton(spec.text.toString(), spec.role);
         if (m_answers.empty() || spec.answer == message.defaultAnswer)
@@ -91,6 +121,18 @@ MessageWindow::MessageWindow(const Message& message, QWidget* parent)
         if (spec.answer == m_declining)
             setEscapeButton(button);
         m_answers[button] = spec.answer;
+    }
+}
+
+// The rows stand open below the message; Qt would hide them behind a button.
+void MessageWindow::showEvent(QShowEvent* event)
+{
+    QMessageBox::showEvent(event);
+    if (detailedText().isEmpty() || std::exchange(m_rowsShown, true))
+        return;
+    for (QAbstractButton* button : buttons()) {
+        if (buttonRole(button) == QMessageBox::ActionRole && !m_answers.contains(button))
+            button->click();
     }
 }
 
@@ -111,7 +153,9 @@ TAdvMsgDlg::TAdvMsgDlg(const QString& text, bool canSuppress, QWidget* parent)
     picture->setPixmap(PictureOf(MessageKind::Hint, kNoticeIconSize));
     auto* message = new QLabel(this);
     message->setTextFormat(Qt::PlainText);
-    message->setText(WithPlainLineBreaks(text));
+    const QString plain = WithPlainLineBreaks(text);
+    const auto list = LongList(plain);
+    message->setText(list ? list->shown : plain);
     message->setMinimumWidth(std::min(message->sizeHint().width(), kWidestNoticeText));
     message->setWordWrap(true);
 
@@ -125,10 +169,18 @@ TAdvMsgDlg::TAdvMsgDlg(const QString& text, bool canSuppress, QWidget* parent)
     bottom->addWidget(NewOkButton(u"确定(&O)"_s, this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
+    if (list) {
+        auto* rows = new QPlainTextEdit(list->all, this);
+        rows->setReadOnly(true);
+        layout->addWidget(rows);
+    }
     layout->addLayout(bottom);
 
     const int width = std::max(kNoticeSize.width(), layout->minimumSize().width());
-    setFixedSize(width, std::max(kNoticeSize.height(), layout->totalHeightForWidth(width)));
+    if (list)
+        resize(std::max(width, kMemoSize.width()), kMemoSize.height());
+    else
+        setFixedSize(width, std::max(kNoticeSize.height(), layout->totalHeightForWidth(width)));
 }
 
 bool TAdvMsgDlg::IsSuppressed() const

@@ -11,7 +11,7 @@ namespace kovalt {
 /// A label would draw the carriage returns that stored texts break their lines with.
 QString WithPlainLineBreaks(QString text);
 
-/// A warning, hint, question or error.
+/// A warning, hint, question or error. One that lists many rows names the first few and lists all in a box below.
 class MessageWindow : public QMessageBox
 {
 public:
@@ -19,9 +19,13 @@ public:
 
     Answer GivenAnswer() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::map<const QAbstractButton*, Answer> m_answers;
     Answer m_declining;
+    bool m_rowsShown = false;
 };
 
 /// A message with a box to tick for not seeing it again.

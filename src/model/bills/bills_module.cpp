@@ -287,7 +287,10 @@ const QString& TKvBillsModule::LastInvalidExpression() const
 void TKvBillsModule::BeforeReplayOperation()
 {
     m_undoRepair->Begin();
-    m_currentBeforeReplay = TKvBillsItem::IdOf(m_tree.CurrentItem());
+    const TKvBillsItem* current = m_tree.CurrentItem();
+    m_placeBeforeReplay =
+        current ? std::array{current->ID(), current->PrevSiblingID(), current->NextSiblingID(), current->ParentID()}
+                : std::array{kNoNode, kNoNode, kNoNode, kNoNode};
 }
 
 void TKvBillsModule::AfterUndoRecord(const HistoryStep& step)
@@ -320,8 +323,9 @@ void TKvBillsModule::FinishReplay(const QString& operationName)
     const bool structureChanged = m_undoRepair->Finish(operationName);
     bills.FollowHistory();
     if (structureChanged) {
-        if (TKvBillsItem* item = m_tree.FindItem(m_currentBeforeReplay))
-            item->MakeCurrent();
+        const auto stays = std::ranges::find_if(m_placeBeforeReplay, [this](int id) { return m_tree.FindItem(id); });
+        if (stays != m_placeBeforeReplay.end())
+            m_tree.FindItem(*stays)->MakeCurrent();
         m_tree.SelectCurrentItem();
         bills.CurrentBillChanged(bills.GetCurrentBillID());
     }

@@ -4,6 +4,7 @@
 #include "model/bills/bills_tree.h"
 #include "model/bills/orphan_bills.h"
 
+#include <array>
 #include <memory>
 #include <span>
 
@@ -117,7 +118,9 @@ private:
     std::unique_ptr<BillsUndoRepair> m_undoRepair;
     int m_eventsLockCount = 0;
     int m_highestUnindexedId = 0;
-    int m_currentBeforeReplay = kNoNode;
+    /// The current bill before an undo or redo, then the bills beside and above it: a step that takes the bill away
+    /// leaves the user where it stood.
+    std::array<int, 4> m_placeBeforeReplay{kNoNode, kNoNode, kNoNode, kNoNode};
 };
 
 } // namespace kovalt

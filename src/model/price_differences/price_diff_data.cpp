@@ -66,7 +66,10 @@ TKvPriceDiffData::TKvPriceDiffData(TKvProject& project)
     InstallPlaceRules();
 }
 
-TKvPriceDiffData::~TKvPriceDiffData() = default;
+TKvPriceDiffData::~TKvPriceDiffData()
+{
+    QObject::disconnect(m_followingBills);
+}
 
 void TKvPriceDiffData::Open()
 {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "data/tree/id_tree.h"
 #include "model/price_differences/price_diff_records.h"
 
+#include <QMetaObject>
 #include <QStringList>
 
 #include <memory>
@@ -62,6 +64,8 @@ public:
 
     // Typing into these views is the whole edit. They exist from Open on.
     TlmDataView& lmvBills() const { return *m_billsView; }
+    /// The bills of lmvBills as the bills page has them, through imports and edits alike.
+    TlmIDTree& BillsTree() { return m_billsTree; }
     RecordView<TKvProjectGLJRecord>& lmvOnSite() const { return *m_onSiteView; }
     /// For choosing a resource to haul, and for giving resources their grades.
     RecordView<TKvProjectGLJRecord>& lmvResourceChoice() const { return *m_choiceView; }
@@ -87,6 +91,7 @@ public:
 
 private:
     void OpenBillsView();
+    void LinkToBills();
     void OpenResourceViews();
     void InstallRemoteRules();
     void InstallPlaceRules();
@@ -108,6 +113,8 @@ private:
     RecordView<PlaceRecord> m_placesView;
     RecordView<RemoteRecord> m_remoteView;
     std::unique_ptr<TlmDataView> m_billsView;
+    TlmIDTree m_billsTree;
+    QMetaObject::Connection m_followingBills;
     std::unique_ptr<RecordView<TKvProjectGLJRecord>> m_onSiteView;
     std::unique_ptr<RecordView<TKvProjectGLJRecord>> m_choiceView;
     std::vector<std::pair<int, std::optional<int>>> m_savedGrades;

@@ -3,6 +3,7 @@
 #include "model/price_differences/price_diff_data.h"
 
 #include "foundation/messages/message_boxes.h"
+#include "model/bills/bills_data.h"
 #include "model/bills/bills_module.h"
 #include "model/project/digit_manager.h"
 #include "model/project/project.h"
@@ -65,6 +66,21 @@ void TKvPriceDiffData::OpenBillsView()
             text.clear();
     };
     m_billsView->Open();
+
+    m_billsTree.SetFieldNames(u"ID"_s, u"ParentID"_s, u"NextSiblingID"_s);
+    m_billsTree.SetExpandNewNodes(true);
+    m_billsTree.SetDataView(m_billsView.get());
+    LinkToBills();
+    // An import builds the bills tree anew from the records' links.
+    QObject::disconnect(m_followingBills);
+    m_followingBills = QObject::connect(&m_project.BillsData(), &TKvBillsData::TreeAttached, [this] { LinkToBills(); });
+}
+
+void TKvPriceDiffData::LinkToBills()
+{
+    m_billsTree.SetActive(false);
+    m_billsTree.SetActive(true);
+    m_billsTree.LinkTree(m_project.BillsTree(), TlmIDTree::Structure::Copy);
 }
 
 void TKvPriceDiffData::OpenResourceViews()

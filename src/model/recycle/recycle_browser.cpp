@@ -1,6 +1,7 @@
 #include "model/recycle/recycle_browser.h"
 
 #include "data/provider/custom_provider.h"
+#include "foundation/files/file_names.h"
 #include "model/recycle/recycled_rows.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
@@ -41,6 +42,17 @@ QString NarrowReservedCharacters(QString name)
     return name;
 }
 
+// The user knows an entry by the bill that was deleted, which comes first, not by the file that keeps it.
+QString DeletedBillCaption(const RecycledRows& rows, const QString& path)
+{
+    for (const TKvBillsRecord& bill : rows.bills.Records()) {
+        const QString caption =
+            (bill.Code().trimmed() + u' ' + NarrowReservedCharacters(bill.Name()).trimmed()).trimmed();
+        return caption.isEmpty() ? ExtractFileTitle(path) : caption;
+    }
+    return ExtractFileTitle(path);
+}
+
 } // namespace
 
 TNodeRecycleBinDM::TNodeRecycleBinDM()
@@ -73,7 +85,7 @@ void TNodeRecycleBinDM::AddEntry(int fileNo, const QString& path, const Recycled
     }
     m_files.AddRecord([&](RecycleFileRecord& file) {
         file.SetID(fileNo);
-        file.SetName(ExtractFileName(path));
+        file.SetName(DeletedBillCaption(rows, path));
         file.SetDeleteTime(rows.deleteTime);
         file.SetFullName(path);
     });

@@ -73,7 +73,7 @@ void FillFileMenu(TKvMainForm& window, QMenu& menu)
     AddList(menu, [&window] {
         std::vector<ListEntry> entries;
         for (const QString& entry : RecentFiles())
-            entries.push_back({entry, [&window, entry] { OpenRecentFile(window, entry); }});
+            entries.push_back({RecentFileCaption(entry), [&window, entry] { OpenRecentFile(window, entry); }});
         return entries;
     });
     commands.Fill(menu, {u"xbExit"});

@@ -2,6 +2,7 @@
 
 #include "foundation/files/file_names.h"
 #include "foundation/settings/config_info.h"
+#include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
 #include "projects/workspace.h"
 #include "views/common/main_frame.h"
@@ -47,6 +48,11 @@ void OpenRecentFile(MainFrame& main, const QString& entry)
         GetConfigInfo().SetRecentFiles(Without(entry));
     main.OpenProject(fileName);
     catalogue.SelectNode(id);
+}
+
+QString RecentFileCaption(const QString& entry)
+{
+    return entry.split(u'\\').join(u" / "_s);
 }
 
 } // namespace kovalt

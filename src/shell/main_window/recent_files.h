@@ -11,6 +11,8 @@ class MainFrame;
 
 QStringList RecentFiles();
 void AddRecentFile(const QString& entry);
+/// The entry as the menu shows it: 示范路 / A标.
+QString RecentFileCaption(const QString& entry);
 /// Also selects the section in the manager. An entry whose file is gone leaves the list.
 void OpenRecentFile(MainFrame& main, const QString& entry);
 

@@ -42,20 +42,30 @@ StatusDisplay::StatusDisplay(QWidget* parent)
 
     m_resetTimer.setSingleShot(true);
     m_resetTimer.callOnTimeout(this, &StatusDisplay::Reset);
+    // What a command has written stands where the operations are told, until the next one starts.
+    connect(this, &QStatusBar::messageChanged, m_operation,
+            [this](const QString& message) { m_operation->setText(message.isEmpty() ? kReady : message); });
     Reset();
 }
 
+// Tasks step the gauge from deep inside and need not bring it to its end: saving numbers the bills on its way, and
+// stops there when the task that saves has no more steps. Once the program waits for the user again, every task is
+// over, and a gauge that is still part-way goes.
 void StatusDisplay::ShowProgress(int position, int maximum, const QString& text)
 {
     m_resetTimer.stop();
+    if (position > 0)
+        clearMessage();
     m_gauge->setMaximum(std::max(maximum, 1));
     m_gauge->setValue(std::min(position, maximum));
     m_gauge->setVisible(position > 0);
     if (position >= maximum) {
         m_operation->setText(kReady);
         m_resetTimer.start(kFullGaugeMilliseconds);
-    } else if (!text.isEmpty()) {
-        m_operation->setText(text);
+    } else {
+        if (!text.isEmpty())
+            m_operation->setText(text);
+        m_resetTimer.start(0); // timers wait while a task runs: the progress windows pump no timers
     }
     repaint();
 }
@@ -64,7 +74,7 @@ void StatusDisplay::Reset()
 {
     m_gauge->setValue(0);
     m_gauge->hide();
-    m_operation->setText(kReady);
+    m_operation->setText(currentMessage().isEmpty() ? kReady : currentMessage());
 }
 
 } // namespace kovalt

@@ -6,6 +6,7 @@
 #include "model/apportionment/ft_bills_data.h"
 #include "model/project/project.h"
 #include "model/rations/ration_data.h"
+#include "platform/number_format.h"
 #include "platform/strings.h"
 #include "views/apportionment/perform_ft_form.h"
 #include "views/common/command_table.h"
@@ -33,13 +34,15 @@ constexpr GridColumn kItemColumns[] = {
 constexpr GridColumn kShareColumns[] = {
     {.field = "Code", .title = u"编号", .width = 120},
     {.field = "Name", .title = u"名称", .width = 150},
-    {.field = "FTRate", .title = u"分摊比例", .width = 60, .align = Qt::AlignRight},
+    {.field = "FTRate", .title = u"分摊比例(%)", .width = 70, .align = Qt::AlignRight, .readOnly = true},
     {.field = "FTSum", .title = u"分摊金额", .width = 80, .align = Qt::AlignRight},
     {.field = "OldSum", .title = u"原始金额", .width = 80, .align = Qt::AlignRight},
     {.field = "NewSum", .title = u"金额小计", .width = 80, .align = Qt::AlignRight},
     {.field = "TotalSum", .title = u"清单合价", .width = 80, .align = Qt::AlignRight},
 };
 
+constexpr int kShareRateCol = 2;
+constexpr double kPercent = 100;
 constexpr int kItemsWidth = 470;
 
 /// The apportionment bills, each entry a step named for adding or editing one.
@@ -99,6 +102,16 @@ QWidget* TKvFTView::CreateUpperPane()
     m_shares = new EntryGrid(project, project.FTBillsData().lmvFTDetail(),
                              {.name = u"zgDetailBills", .columns = kShareColumns, .entryVerb = u"修改"}, this);
     m_shares->KeepRows(TlmGridDBAOptions{});
+    // A share keeps the ratio it was given, a fraction to three places; it is shown in percent, as the apportioning
+    // dialog asks for it.
+    m_shares->OnGetCellText = [this](QPoint cell, QString& text, CellText) {
+        const TlmCustomGridDBA& shares = m_shares->Adapter();
+        const auto* share = shares.ColumnIndexAtGridCol(cell.x()) == kShareRateCol
+                                ? shares.RecordAtRow<TKvFTDetailRecord>(cell.y())
+                                : nullptr;
+        if (share)
+            text = share->FTRate() == 0 ? QString() : FloatToStr(share->FTRate() * kPercent);
+    };
     Frame().Commands().AttachMenu(*m_items,
                                   {u"actnGridCut", u"actnGridCopy", u"actnGridPaste", kSeparator, u"actnGridDelete"});
     QSplitter* pane = MakeSplitter(Qt::Horizontal, {m_items, m_shares}, 1);

@@ -37,7 +37,7 @@ constexpr PlainColumn kBillColumns[] = {
 };
 
 enum AccepterColumn { kAccepterCodeCol, kAccepterNameCol, kPercentCol };
-constexpr PlainColumn kAccepterColumns[] = {{u"清单编号", 110}, {u"名称", 150}, {u"分摊比例", 70, Qt::AlignRight}};
+constexpr PlainColumn kAccepterColumns[] = {{u"清单编号", 110}, {u"名称", 150}, {u"分摊比例(%)", 80, Qt::AlignRight}};
 
 constexpr QStringView kBasisCaptions[] = {u"按清单金额分摊", u"按混凝土用量分摊", u"自定义分摊比例"};
 // Below so many rows a tick is quick enough to need no hourglass.

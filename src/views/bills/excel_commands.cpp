@@ -20,11 +20,14 @@
 #include "views/bills/dialogs/paste_position_form.h"
 #include "views/common/command_conditions.h"
 #include "views/common/command_table.h"
+#include "views/common/form_helpers.h"
 #include "views/common/project_frame.h"
 #include "views/manager/dialogs/import_dialogs.h"
 #include "views/rations/ration_checks.h"
 
 #include <QFileDialog>
+
+#include <QDir>
 
 namespace kovalt {
 namespace {
@@ -94,6 +97,7 @@ void ExportExcelBills(ProjectFrame& frame)
         return;
     const TKvWaitCursor wait;
     TExcelFactory::CreateExportor(frame.Project(), 0)->Export(*path);
+    ShowFilesWritten(frame.Widget(), {*path});
 }
 
 void ImportBillsPrices(ProjectFrame& frame)
@@ -109,14 +113,16 @@ void ImportBillsPrices(ProjectFrame& frame)
     if (!path)
         return;
     const TKvWaitCursor wait;
-    TBillsPriceImportor(project).ImportFile(*path);
+    const int priced = TBillsPriceImportor(project).ImportFile(*path);
+    ShowStatusNote(frame.Widget(), u"已从 %1 导入 %2 条清单单价"_s.arg(QDir::toNativeSeparators(*path)).arg(priced));
 }
 
 void ImportResourcePrices(ProjectFrame& frame)
 {
     if (const std::optional<QString> path = SelectExcelFileToOpen()) {
         const TKvWaitCursor wait;
-        TGLJPriceImportor(frame.Project()).ImportFile(*path);
+        if (TGLJPriceImportor(frame.Project()).ImportFile(*path))
+            ShowStatusNote(frame.Widget(), u"已从 %1 导入预算价"_s.arg(QDir::toNativeSeparators(*path)));
     }
 }
 
@@ -128,8 +134,10 @@ void ExportExcelBlock(ProjectFrame& frame)
     if (!path)
         return;
     const TKvWaitCursor wait;
-    if (const auto exporter = TExcelFactory::CreateExportor(project, 1))
+    if (const auto exporter = TExcelFactory::CreateExportor(project, 1)) {
         exporter->Export(*path);
+        ShowFilesWritten(frame.Widget(), {*path});
+    }
 }
 
 /// The chosen Excel block, converted; nothing when the choice was cancelled or the file refused.

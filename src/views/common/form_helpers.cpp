@@ -7,9 +7,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QValidator>
 
 #include <algorithm>
@@ -97,6 +101,31 @@ void TickBranch(QSet<int>& ticked, const TlmIDTreeNode& node, bool tick)
         ticked.unite(branch);
     else
         ticked.subtract(branch);
+}
+
+void ShowStatusNote(QWidget& widget, const QString& text)
+{
+    // A project window that stands on its own has no status bar; the program's main window, which tells what is
+    // going on, has.
+    auto* window = qobject_cast<QMainWindow*>(widget.window());
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        auto* main = qobject_cast<QMainWindow*>(other);
+        if (!window && main && main->statusBar()->findChild<QWidget*>(u"xsCurOperation"_s))
+            window = main;
+    }
+    if (window)
+        window->statusBar()->showMessage(text);
+}
+
+void ShowFilesWritten(QWidget& widget, const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    const QString first = QDir::toNativeSeparators(paths.first());
+    ShowStatusNote(widget, paths.size() == 1
+                               ? u"已导出 "_s + first
+                               : u"已导出 %1 个文件到 %2"_s.arg(paths.size())
+                                     .arg(QDir::toNativeSeparators(QFileInfo(paths.first()).absolutePath())));
 }
 
 } // namespace kovalt

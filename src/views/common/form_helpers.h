@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -11,6 +12,7 @@ class QDialogButtonBox;
 class QLayout;
 class QLineEdit;
 class QPushButton;
+class QWidget;
 
 namespace kovalt {
 
@@ -31,6 +33,11 @@ QDialogButtonBox* CreateKeyedOkCancel(QDialog& dialog, std::function<bool()> can
 void OnClick(QAbstractButton* button, std::function<void()> work);
 /// A new button, connected by OnClick.
 QPushButton* AddButton(QLayout& layout, const QString& caption, std::function<void()> work);
+
+/// Tells on the status bar of the window that holds the widget what a command has done, until the next news.
+void ShowStatusNote(QWidget& widget, const QString& text);
+/// "已导出" with the file, or with their number and folder.
+void ShowFilesWritten(QWidget& widget, const QStringList& paths);
 
 /// Ticks or unticks a node of a tick column together with every node below it.
 void TickBranch(QSet<int>& ticked, const TlmIDTreeNode& node, bool tick);

@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "views/common/command_table.h"
+#include "views/common/form_helpers.h"
 #include "views/common/project_frame.h"
 
 namespace kovalt {
@@ -31,7 +32,7 @@ void ExportNational(ProjectFrame& frame)
     const QString fileName = WithNationalExtension(choice->Path(), type);
     if (!ConfirmReplaceFile(fileName))
         return;
-    ExportNationalFile(project, fileName);
+    ShowFilesWritten(frame.Widget(), {ExportNationalFile(project, fileName)});
 }
 
 } // namespace

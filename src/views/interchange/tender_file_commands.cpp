@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "views/common/command_table.h"
+#include "views/common/form_helpers.h"
 #include "views/common/project_frame.h"
 #include "views/interchange/national_commands.h"
 
@@ -39,8 +40,10 @@ void ExportTenderFiles(ProjectFrame& frame)
                                                         .folder = GetAppPath() + u"UserData/"_s,
                                                         .fileName = ProposedName(project, u"0000_"_s),
                                                         .filter = u"招标文件、投标文件|*.YGLZ;*.YGLT"_s});
-    if (chosen && ConfirmReplaceFile(KunmingFileNames(*chosen).front()))
+    if (chosen && ConfirmReplaceFile(KunmingFileNames(*chosen).front())) {
         ExportKunmingFiles(project, *chosen);
+        ShowFilesWritten(frame.Widget(), KunmingFileNames(*chosen));
+    }
 }
 
 void ExportEconomicBidFiles(ProjectFrame& frame)
@@ -50,8 +53,10 @@ void ExportEconomicBidFiles(ProjectFrame& frame)
                                                         .folder = GetAppPath() + u"UserData/"_s,
                                                         .fileName = ProposedName(project, u"WH_"_s),
                                                         .filter = u"芜湖数据文件|*.WHGLZB;*.WHGLTB;*.WHGLKZJ"_s});
-    if (chosen && ConfirmReplaceFile(WuhuFileNames(*chosen).front()))
+    if (chosen && ConfirmReplaceFile(WuhuFileNames(*chosen).front())) {
         ExportWuhuFiles(project, *chosen);
+        ShowFilesWritten(frame.Widget(), WuhuFileNames(*chosen));
+    }
 }
 
 void ExportTenderXML(ProjectFrame& frame, ExportKind kind)
@@ -68,8 +73,10 @@ void ExportTenderXML(ProjectFrame& frame, ExportKind kind)
     if (!chosen)
         return;
     const QString fileName = ChizhouFileName(*chosen, kind);
-    if (ConfirmReplaceFile(fileName))
+    if (ConfirmReplaceFile(fileName)) {
         ExportChizhouFile(project, fileName, kind);
+        ShowFilesWritten(frame.Widget(), {fileName});
+    }
 }
 
 ProjectCommand ChizhouCommand(QStringView id, const QString& caption, ExportKind kind)

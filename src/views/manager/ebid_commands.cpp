@@ -76,8 +76,10 @@ void ExportEBid(MainFrame& main)
     if (!buildProject)
         return;
     TManageProjects& catalogue = main.GetWorkspace().Catalogue();
-    const TenderKindChoice choice = SelectTenderKind(&main.Widget());
-    const ExportKind kind = choice.kind == TenderKind::Bid ? ExportKind::Bid : ExportKind::Tender;
+    const std::optional<TenderKindChoice> choice = SelectTenderKind(&main.Widget());
+    if (!choice)
+        return;
+    const ExportKind kind = choice->kind == TenderKind::Bid ? ExportKind::Bid : ExportKind::Tender;
     if (const QStringList missing = MissingEBidProperties(catalogue, buildProject->ID(), kind); !missing.isEmpty()) {
         ShowHintMessage(MissingEBidPropertiesHint(missing));
         return;
@@ -87,7 +89,7 @@ void ExportEBid(MainFrame& main)
         return;
     const EBidResult result = ExportEBidPackage(catalogue, {.buildProjectId = buildProject->ID(),
                                                             .kind = kind,
-                                                            .adjusted = choice.adjusted,
+                                                            .adjusted = choice->adjusted,
                                                             .packagePath = *package,
                                                             .sectionPasses = [&main](TKvProject& section) {
                                                                 return !ShowZeroBills(section, ZeroBillsScan::Check,

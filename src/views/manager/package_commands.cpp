@@ -1,15 +1,18 @@
 #include "views/manager/package_commands.h"
 
 #include "data/archive/file_probes.h"
+#include "foundation/files/file_names.h"
 #include "foundation/messages/file_dialogs.h"
 #include "foundation/messages/file_types.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/settings/config_info.h"
+#include "platform/paths.h"
 #include "platform/strings.h"
 #include "projects/management/node_operations.h"
 #include "projects/packages/section_packages.h"
 #include "projects/workspace.h"
 #include "views/common/command_table.h"
+#include "views/common/form_helpers.h"
 #include "views/common/main_frame.h"
 #include "views/manager/catalogue_selection.h"
 #include "views/manager/dialogs/package_dialogs.h"
@@ -39,6 +42,19 @@ PackageSaveChooser SaveChooser(FileDialogKind kind, QStringView extension)
     };
 }
 
+// The same, noting the file as it will be written, to be told once the package is.
+PackageSaveChooser NotingSaveChooser(FileDialogKind kind, QStringView extension, QString& target)
+{
+    return [choose = SaveChooser(kind, extension), extension, &target](const QString& suggested) {
+        const std::optional<QString> chosen = choose(suggested);
+        if (chosen) {
+            target = NormalizePath(*chosen);
+            EnsureFileExt(target, extension);
+        }
+        return chosen;
+    };
+}
+
 PackageFilesChooser FilesChooser(MainFrame& main)
 {
     return [&main](std::vector<PackageFile>& files) { return SelectPackageFiles(files, &main.Widget()); };
@@ -52,8 +68,11 @@ bool IsTenderSection(const CatalogueNode& node)
 
 void ExportSelectedBuildProject(MainFrame& main, PackageExport kind)
 {
-    ExportBuildProjectPackage(main.GetWorkspace(), SelectedNode(main)->ID(),
-                              SaveChooser(FileDialogKind::BuildProjectPackage, kBuildProjectPackageExt), kind);
+    QString package;
+    if (ExportBuildProjectPackage(
+            main.GetWorkspace(), SelectedNode(main)->ID(),
+            NotingSaveChooser(FileDialogKind::BuildProjectPackage, kBuildProjectPackageExt, package), kind))
+        ShowFilesWritten(main.Widget(), {package});
 }
 
 void ExportSelection(MainFrame& main)
@@ -66,9 +85,11 @@ void ExportSelection(MainFrame& main)
         return;
     }
     const bool tender = IsTenderSection(*node);
-    ExportSectionPackage(main.GetWorkspace(), node->ID(),
-                         SaveChooser(tender ? FileDialogKind::TenderPackage : FileDialogKind::BudgetPackage,
-                                     tender ? u".zvpx" : u".zvbx"));
+    QString package;
+    if (ExportSectionPackage(main.GetWorkspace(), node->ID(),
+                             NotingSaveChooser(tender ? FileDialogKind::TenderPackage : FileDialogKind::BudgetPackage,
+                                               tender ? u".zvpx" : u".zvbx", package)))
+        ShowFilesWritten(main.Widget(), {package});
 }
 
 void ExportSelectedSectionFile(MainFrame& main)
@@ -77,9 +98,11 @@ void ExportSelectedSectionFile(MainFrame& main)
     if (!node || !node->IsProjectFile())
         return;
     const bool tender = IsTenderSection(*node);
-    ExportSectionCopy(main.GetWorkspace(), node->ID(),
-                      SaveChooser(tender ? FileDialogKind::TenderProject : FileDialogKind::BudgetProject,
-                                  tender ? u".zvp" : u".zvb"));
+    QString copy;
+    if (ExportSectionCopy(main.GetWorkspace(), node->ID(),
+                          NotingSaveChooser(tender ? FileDialogKind::TenderProject : FileDialogKind::BudgetProject,
+                                            tender ? u".zvp" : u".zvb", copy)))
+        ShowFilesWritten(main.Widget(), {copy});
 }
 
 void ExportSeveralBuildProjects(MainFrame& main)

@@ -9,6 +9,7 @@
 #include "projects/packages/static_bills_exchange.h"
 #include "projects/workspace.h"
 #include "views/common/command_table.h"
+#include "views/common/form_helpers.h"
 #include "views/common/main_frame.h"
 #include "views/manager/catalogue_selection.h"
 
@@ -45,7 +46,9 @@ void ExportSelectedSection(MainFrame& main, ExchangeSide side)
     const StaticBillsHooks hooks{.chooseExportFile = [](const QString& proposed) {
         return ExecuteSaveDialog(proposed, GetFileDialogFilter(FileDialogKind::StaticBills), kStaticBillsExt);
     }};
-    ExportStaticBills(main.GetWorkspace(), SelectedSectionFile(main), side, hooks);
+    if (const QString package = ExportStaticBills(main.GetWorkspace(), SelectedSectionFile(main), side, hooks);
+        !package.isEmpty())
+        ShowFilesWritten(main.Widget(), {package});
 }
 
 void ImportToSelection(MainFrame& main, ExchangeSide side)

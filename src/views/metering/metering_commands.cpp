@@ -9,6 +9,7 @@
 #include "platform/strings.h"
 #include "projects/workspace.h"
 #include "views/common/command_table.h"
+#include "views/common/form_helpers.h"
 #include "views/common/main_frame.h"
 #include "views/common/project_frame.h"
 #include "views/interchange/national_commands.h"
@@ -33,6 +34,7 @@ void ExportJson(ProjectFrame& frame)
         return;
     const TKvWaitCursor wait;
     ExportJSON(file, fileName);
+    ShowFilesWritten(frame.Widget(), {fileName});
 }
 
 void CheckSections(MainFrame& main)

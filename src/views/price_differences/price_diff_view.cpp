@@ -156,14 +156,12 @@ TWQGrid* TfrmPriceDiff::CreateBillsGrid()
     m_billsGrid->SetFixedColCount(0);
     m_bills = std::make_unique<PeriodBillsAdapter>(*m_billsGrid, Project());
     m_bills->SetTreeCellCol(0);
-    m_bills->SetAutoExpand(true);
-    m_bills->SetFieldNames(u"ID"_s, u"ParentID"_s, u"NextSiblingID"_s);
     m_bills->SetOptions(aoAllowEdit);
     for (int slot = 1; slot <= kPricePeriodCount; ++slot) {
         TlmGridColumn& column = m_bills->Columns().Add({.width = kPeriodQuantityWidth, .align = Qt::AlignRight});
         column.SetFieldName(u"PeriodQty%1"_s.arg(slot));
     }
-    m_bills->SetDataView(&m_data.lmvBills());
+    m_bills->SetIDTree(&m_data.BillsTree());
     m_billsGrid->OnCellGetColor = [this](QPoint cell, QColor& color) {
         const TlmIDTreeNode* node =
             m_bills->IDTree() ? m_bills->IDTree()->GetNode(cell.y() - m_billsGrid->FixedRowCount()) : nullptr;

@@ -14,6 +14,7 @@
 #include "reporting/catalogue/print_settings.h"
 #include "reporting/output/printer_output.h"
 #include "reporting/sources/report_progress.h"
+#include "views/common/form_helpers.h"
 #include "views/common/main_frame.h"
 #include "views/common/project_frame.h"
 #include "views/reports/report_adjuster.h"
@@ -456,8 +457,7 @@ void TKvReportsForm::Export(ExportFormat format, Sections sections)
     const QStringList files = command.ExportProject();
     if (files.isEmpty())
         return;
-    statusBar()->showMessage(files.size() == 1 ? u"已导出 "_s + files.first()
-                                               : u"已导出 %1 个文件"_s.arg(files.size()));
+    ShowFilesWritten(*this, files);
     if (format == ExportFormat::Pdf && files.size() == 1)
         QDesktopServices::openUrl(QUrl::fromLocalFile(files.first()));
 }

@@ -233,6 +233,9 @@ TEST_F(GridPainting, HeadersNumberAndHintsShowWhatIsCut)
     };
     EXPECT_THAT((QStringList{header(0, 0), header(1, 0), header(2, 0), header(0, 3)}),
                 ElementsAre(u""_s, u"0"_s, u"title"_s, u"3"_s));
+    // A collapsed branch leaves no gap in the numbers below it.
+    grid.SetRowHeights(1, 2, 0);
+    EXPECT_EQ(header(0, 3), u"1"_s);
 
     Fill({2, 3}, u"short,far too long for a column like this"_s);
     EXPECT_EQ(grid.Hints().HintAt(At(2, 3)).text, QString());

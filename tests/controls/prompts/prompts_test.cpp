@@ -20,11 +20,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 
@@ -83,6 +85,28 @@ TEST_F(PromptWindows, EnterGivesTheDefaultAnswerAndEscapeDeclines)
         PressInNextDialog(c.key);
         EXPECT_EQ(QuestionMessageBox(u"保存吗？"_s, u"询问"_s, c.buttons, c.byDefault), c.expected);
     }
+}
+
+// Thousands of rations that no library knows: the box fits on a small screen, so that its button can be reached.
+TEST_F(PromptWindows, AMessageOfManyRowsNamesAFewAndListsAllBelow)
+{
+    QStringList rations;
+    for (int i = 1; i <= 3000; ++i)
+        rations += u"1-1-%1"_s.arg(i);
+    InNextDialog([&rations](QDialog& dialog) {
+        const auto& box = static_cast<QMessageBox&>(dialog);
+        EXPECT_LE(box.frameGeometry().height(), 768);
+        EXPECT_EQ(box.text(), u"以下定额找不到所属的定额库，没有导入：\n1-1-1\n1-1-2\n1-1-3\n1-1-4\n1-1-5\n"
+                              u"……共 3000 项，全部列在下面。"_s);
+        const auto* list = box.findChild<QTextEdit*>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_EQ(list->toPlainText(), rations.join(u'\n'));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    EXPECT_EQ(
+        QuestionMessageBox(u"以下定额找不到所属的定额库，没有导入：\n"_s + rations.join(u'\n'), u"警告"_s, Buttons::Ok),
+        Answer::Ok);
 }
 
 TEST_F(PromptWindows, NoticeOffersSuppressionOnlyWhenAllowed)

@@ -47,6 +47,8 @@ TEST_F(ApportionmentPage, TickedBillsTakeTheirShares)
     EXPECT_EQ(item.Accepter(), u"%1:52.642%; %2:47.358%"_s.arg(BillID(u"103-1"_s)).arg(BillID(u"103-2"_s)));
     EXPECT_TRUE(item.AlreadyFT());
     EXPECT_EQ(View<TKvFTView>().zgDetailBills().RowCount(), View<TKvFTView>().zgDetailBills().FixedRowCount() + 2);
+    // The details show in percent, as the dialog does, the share that was applied: the ratio to three places, 0.526.
+    EXPECT_EQ(CellText(View<TKvFTView>().zgDetailBills(), 0, u"FTRate"), u"52.6"_s);
 
     Run(u"actnCancelFT");
     EXPECT_FALSE(FT().GetCurrentFTBill()->AlreadyFT());

@@ -1,6 +1,7 @@
 #include "projects/packages/section_packages.h"
 #include "shell/app_fixture.h"
 #include "views/manager/dialogs/package_dialogs.h"
+#include "views/manager/manager_fixture.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -11,7 +12,7 @@
 namespace kovalt {
 namespace {
 
-class PackageDialogs : public AppFixture
+class PackageDialogs : public ManagerFixture
 {
 protected:
     static QTreeWidgetItem& Row(QTreeWidget& tree, const QString& title)
@@ -92,12 +93,38 @@ TEST_F(PackageDialogs, TheAdjustedChoiceCountsOnlyForABid)
         });
         return SelectTenderKind(&MainWindow());
     };
-    const TenderKindChoice bid = choose({u"投标"_s, u"调价后"_s});
+    const TenderKindChoice bid = choose({u"投标"_s, u"调价后"_s}).value();
     EXPECT_EQ(bid.kind, TenderKind::Bid);
     EXPECT_TRUE(bid.adjusted);
-    const TenderKindChoice tender = choose({u"投标"_s, u"调价后"_s, u"招标"_s});
+    const TenderKindChoice tender = choose({u"投标"_s, u"调价后"_s, u"招标"_s}).value();
     EXPECT_EQ(tender.kind, TenderKind::Tender);
     EXPECT_FALSE(tender.adjusted);
+}
+
+// Neither 取消 nor Esc goes on to the file dialog: an unexpected one would fail the test.
+TEST_F(PackageDialogs, CancellingTheKindEndsTheExport)
+{
+    MainWindow().ShowManager(true);
+    const int road = GetWorkspace().Catalogue().FindOrCreateBuildProject(u"示范路"_s).ID();
+    Manager().ShowNode(road);
+    Settle();
+    const std::function<void(QDialog&)> cancellations[] = {
+        [](QDialog& dialog) { ClickButton(dialog, u"取消"_s); },
+        [](QDialog& dialog) {
+            Focus(dialog);
+            Key(Qt::Key_Escape);
+        },
+    };
+    for (const auto& answer : cancellations) {
+        bool shown = false;
+        OnDialog([&](QDialog& dialog) {
+            shown = dialog.windowTitle() == u"电子标文件";
+            answer(dialog);
+            EXPECT_FALSE(dialog.isVisible());
+        });
+        Run(u"actnExpXML_ZJ");
+        EXPECT_TRUE(shown);
+    }
 }
 
 TEST_F(PackageDialogs, TheInterfaceFileMustExist)

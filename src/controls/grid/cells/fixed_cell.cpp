@@ -29,8 +29,10 @@ QString TWqProFixedCell::HeaderText() const
     const QPoint inData = Coord() - QPoint(grid.FixedColCount(), grid.FixedRowCount());
     if (inData.y() == -1 && inData.x() >= 0 && grid.HasOption(goFixedRowShowNo))
         return QString::number(inData.x() + grid.FixedRowFirstNo());
+    // Rows run on without gaps where collapsed branches or filtered rows are hidden.
     if (inData.x() == -1 && inData.y() >= 0 && grid.HasOption(goFixedColShowNo))
-        return QString::number(inData.y() + grid.FixedColFirstNo());
+        return QString::number(grid.VisibleRowsBefore(Coord().y()) - grid.VisibleRowsBefore(grid.FixedRowCount()) +
+                               grid.FixedColFirstNo());
     return {};
 }
 

@@ -124,6 +124,7 @@ private:
     QWidget* MakeTreePanel();
     QWidget* MakeSavedPanel();
     void FillTree();
+    static void NumberRows(TlmDataView& view);
     void ShowKindsByName(TlmDataView& view);
     void RestoreEntry();
     void DeleteEntry();
@@ -141,6 +142,8 @@ TNodeRecycleBinFrm::TNodeRecycleBinFrm(TKvProject& project, QWidget* parent)
     , m_project(project)
 {
     setWindowTitle(u"节点回收站"_s);
+    NumberRows(m_browser.cdsFileInfo());
+    NumberRows(m_browser.cdsBills());
     ShowKindsByName(m_browser.cdsRations());
     ShowKindsByName(m_browser.cdsCountPrice());
     m_panes->addWidget(MakeFilesPanel());
@@ -164,10 +167,22 @@ TWQGrid* TNodeRecycleBinFrm::NewGrid(std::span<const GridColumn> columns, TlmDat
     return grid;
 }
 
+// 序号 counts the rows; the IDs that the recycle files keep mean nothing to the user.
+void TNodeRecycleBinFrm::NumberRows(TlmDataView& view)
+{
+    view.OnGetText = [&view](QString& text, TlmDataRecord& record, TlmValue, const TlmViewColumn& column, TextPurpose) {
+        if (column.FieldName() == u"ID")
+            text = QString::number(view.IndexOf(&record) + 1);
+    };
+}
+
 // The saved rows show their fee kind and item kind as the ration grid does, not as stored codes.
 void TNodeRecycleBinFrm::ShowKindsByName(TlmDataView& view)
 {
-    view.OnGetText = [this](QString& text, TlmDataRecord&, TlmValue value, const TlmViewColumn& column, TextPurpose) {
+    view.OnGetText = [this, &view](QString& text, TlmDataRecord& record, TlmValue value, const TlmViewColumn& column,
+                                   TextPurpose) {
+        if (column.FieldName() == u"ID")
+            text = QString::number(view.IndexOf(&record) + 1);
         if (value.GetFieldIndex() < 0 || value.GetIsNull())
             return;
         if (column.FieldName() == u"GetFeeKind")

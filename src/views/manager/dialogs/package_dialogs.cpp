@@ -207,7 +207,7 @@ bool SelectPackageFiles(std::vector<PackageFile>& files, QWidget* parent)
     return true;
 }
 
-TenderKindChoice SelectTenderKind(QWidget* parent)
+std::optional<TenderKindChoice> SelectTenderKind(QWidget* parent)
 {
     QDialog dialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog.setWindowTitle(u"电子标文件"_s);
@@ -231,16 +231,13 @@ TenderKindChoice SelectTenderKind(QWidget* parent)
     QObject::connect(kind, &QButtonGroup::idClicked, &dialog, follow);
     follow();
 
-    auto* box = new QDialogButtonBox;
-    box->addButton(u"确定"_s, QDialogButtonBox::AcceptRole)->setDefault(true);
-    QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(kindBox);
     layout->addWidget(adjustedBox);
-    layout->addWidget(box);
-    dialog.exec();
-    return {TenderKind(kind->checkedId()), adjustedBox->isEnabled() && adjusted->checkedId() == 1};
+    layout->addWidget(CreateKeyedOkCancel(dialog));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return TenderKindChoice{TenderKind(kind->checkedId()), adjustedBox->isEnabled() && adjusted->checkedId() == 1};
 }
 
 std::optional<QString> SelectInterfaceFile(QWidget* parent)

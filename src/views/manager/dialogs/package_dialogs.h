@@ -26,8 +26,8 @@ struct TenderKindChoice
     // A bid's figures after the tender adjustment.
     bool adjusted = false;
 };
-/// "电子标文件": the kind of e-bid file to export.
-TenderKindChoice SelectTenderKind(QWidget* parent);
+/// "电子标文件": the kind of e-bid file to export; nothing when the user cancels.
+std::optional<TenderKindChoice> SelectTenderKind(QWidget* parent);
 
 /// "导入接口文件": an existing interface file, or nothing.
 std::optional<QString> SelectInterfaceFile(QWidget* parent);

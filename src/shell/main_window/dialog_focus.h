@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+namespace kovalt {
+
+/// Gives the keyboard back to the window under a modal dialog once the dialog has gone. Without a window manager to do
+/// it, the keys would go nowhere until the user clicked: Ctrl+Z right after a paste that asked where to paste, say.
+class DialogFocusReturn : public QObject
+{
+public:
+    explicit DialogFocusReturn(QObject* parent);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace kovalt

@@ -1,0 +1,60 @@
+#include "shell/app_fixture.h"
+#include "shell/main_window/status_display.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace kovalt {
+namespace {
+
+using StatusBar = AppFixture;
+
+// Saving numbers the bills on its way and leaves the gauge a third of the way, whatever task saved: the price
+// differences, a calculation, an import. Once the program waits for the user again, the task is over.
+TEST_F(StatusBar, ATaskThatStopsPartWayLeavesNoGauge)
+{
+    const auto& gauge = Child<QProgressBar>(MainWindow(), u"xpiStatus"_s);
+    const auto& operation = Child<QLabel>(MainWindow(), u"xsCurOperation"_s);
+    MainWindow().Status().ShowProgress(30, 100, u"流水号计算完毕..."_s);
+    EXPECT_TRUE(gauge.isVisible());
+    EXPECT_EQ(operation.text(), u"流水号计算完毕..."_s);
+    Settle();
+    EXPECT_FALSE(gauge.isVisible());
+    EXPECT_EQ(operation.text(), u"就绪"_s);
+}
+
+// Each export says what it wrote and where, as the reports' PDF does.
+TEST_F(StatusBar, AnExportTellsWhatItWroteAndWhere)
+{
+    NewProject();
+    const auto& operation = Child<QLabel>(MainWindow(), u"xsCurOperation"_s);
+    const struct
+    {
+        QStringView command;
+        QString chosen;
+        QString written;
+    } exports[] = {
+        {u"actnExportExcelFile", HomePath(u"out/清单.xls"_s), HomePath(u"out/清单.xls"_s)},
+        {u"actnExpXML_QG_Cur", HomePath(u"out/全国"_s), HomePath(u"out/全国.qdys"_s)},
+        {u"actnExpXML_CZ_TB", HomePath(u"out/池州"_s), HomePath(u"out/池州_投标.czgltb"_s)},
+        {u"actnExpJSON_BillGLJQty", HomePath(u"out/计量"_s), HomePath(u"out/计量.json"_s)},
+    };
+    for (const auto& [command, chosen, written] : exports) {
+        ExpectFileDialog(chosen);
+        Run(command);
+        Settle();
+        EXPECT_TRUE(QFileInfo::exists(written)) << written.toStdString();
+        EXPECT_EQ(operation.text(), u"已导出 "_s + QDir::toNativeSeparators(written));
+    }
+
+    ExpectFileDialog(HomePath(u"例题/材料预算价示例.xls"_s));
+    Run(u"actnImportGLJPrice");
+    Settle();
+    EXPECT_EQ(operation.text(),
+              u"已从 %1 导入预算价"_s.arg(QDir::toNativeSeparators(HomePath(u"例题/材料预算价示例.xls"_s))));
+}
+
+} // namespace
+} // namespace kovalt
