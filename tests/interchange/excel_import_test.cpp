@@ -1,6 +1,7 @@
 #include "data/history/operation_manager.h"
 #include "interchange/excel/bills_export.h"
 #include "interchange/excel/excel_importer.h"
+#include "interchange/excel/excel_texts.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_tree.h"
 #include "model/bills/drawing_quantities.h"
@@ -266,6 +267,18 @@ TEST_F(OwnersList, ReadsTheBillsTheOwnerWrote)
             EXPECT_EQ(Now(), before);
         }
     }
+}
+
+TEST(ExcelNumbers, TypedNumbersReadWithTheirSeparators)
+{
+    const std::pair<QString, std::optional<double>> cases[] = {
+        {u"1,250"_s, 1250}, {u" 2,400 "_s, 2400}, {u"-1,234,567.25"_s, -1234567.25},
+        {u"12.5"_s, 12.5},  {u"1,2,3"_s, {}},     {u"12,34"_s, {}},
+        {u"约三百"_s, {}},  {u"1 250"_s, {}},     {u"\u30001,000"_s, 1000},
+        {u""_s, {}},
+    };
+    for (const auto& [text, number] : cases)
+        EXPECT_EQ(ReadCellNumber(text), number) << text.toStdString();
 }
 
 TEST_F(ExcelImport, FactoryKnowsOnlyItsCodes)

@@ -34,10 +34,10 @@ QString TrimmedCellText(const SheetGrid& sheet, int row, int column)
 std::optional<double> ReadCellNumber(QStringView text)
 {
     static const QRegularExpression grouped(uR"(^[+-]?[0-9]{1,3}(,[0-9]{3})+(\.[0-9]*)?$)"_s);
-    QString number = text.trimmed().toString();
-    if (grouped.match(number).hasMatch())
-        number.remove(u',');
-    const std::optional<Extended> value = TryStrToFloat(number);
+    const QStringView trimmed = text.trimmed();
+    std::optional<Extended> value = TryStrToFloat(trimmed);
+    if (!value && grouped.match(trimmed).hasMatch())
+        value = TryStrToFloat(trimmed.toString().remove(u','));
     return value ? std::optional(static_cast<double>(*value)) : std::nullopt;
 }
 
