@@ -110,6 +110,7 @@ TEST_F(SummaryImport, DrawingTablePlacesBillsByTheirCodesParts)
         {{}, u"图"_s, u"K1+000"_s, u"m3"_s, u" 2,400.5 "_s},
         {{}, u"1-1-1-1"_s, u"挖掘机挖土方"_s, u"10m3"_s, 1.0, {}, {}, u"1"_s},
         {{}, {}, u"清单 第200章合计  人民币"_s},
+        {u"备注：工程量按设计图纸计算。"_s},
     });
     ASSERT_TRUE(ImportExcelFile(Project(), path, ExcelLayout::DrawingTable));
     EXPECT_EQ(Outline(), QStringList({u" 清单 第200章 路基"_s, u"  203 挖方"_s, u"    203-1 挖土方"_s}));

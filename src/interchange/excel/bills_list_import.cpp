@@ -27,17 +27,6 @@ bool IsTotalName(const QString& name)
     return name.contains(u"第100章") && name.contains(u"700章");
 }
 
-/// The note under a list ("备注：…", "注：…") ends it, in whichever column it was written or merged.
-bool IsClosingNote(const SheetGrid& sheet, int row)
-{
-    for (int column = 0; column < sheet.CellCount(row); ++column) {
-        const QString text = TrimmedCellText(sheet, row, column);
-        if (!text.isEmpty())
-            return text.startsWith(u"备注") || text.startsWith(u"注：") || text.startsWith(u"注:");
-    }
-    return false;
-}
-
 } // namespace
 
 void TBillsXlsTree::AddFixedTop()

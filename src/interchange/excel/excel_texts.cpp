@@ -89,6 +89,16 @@ bool IsTotalRowName(QString name)
     return name.endsWith(u"合计") || name.endsWith(u"小计") || name.endsWith(u"总计");
 }
 
+bool IsClosingNote(const SheetGrid& sheet, int row)
+{
+    for (int column = 0; column < sheet.CellCount(row); ++column) {
+        const QString text = TrimmedCellText(sheet, row, column);
+        if (!text.isEmpty())
+            return text.startsWith(u"备注") || text.startsWith(u"注：") || text.startsWith(u"注:");
+    }
+    return false;
+}
+
 bool IsWholeNumber(const QString& text)
 {
     bool ok = false;

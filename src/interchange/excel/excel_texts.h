@@ -46,6 +46,10 @@ private:
 /// in 合计, 小计 or 总计.
 bool IsTotalRowName(QString name);
 
+/// Whether the row is the note under a list ("备注：…", "注：…"), which ends it, in whichever column it was written
+/// or merged.
+bool IsClosingNote(const SheetGrid& sheet, int row);
+
 /// Whether the text is a whole number: "11", not "11.1".
 bool IsWholeNumber(const QString& text);
 

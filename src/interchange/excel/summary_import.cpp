@@ -365,7 +365,9 @@ std::unique_ptr<TXlsTree> TDrawingExcelImportor::CreateTree()
 bool TDrawingExcelImportor::FindDataRange(int& firstRow, int& lastRow, const SheetGrid& sheet)
 {
     firstRow = 1;
-    lastRow = sheet.RowCount();
+    lastRow = firstRow;
+    while (lastRow < sheet.RowCount() && !IsClosingNote(sheet, lastRow))
+        ++lastRow;
     return lastRow > firstRow;
 }
 
