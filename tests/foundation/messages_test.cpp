@@ -87,6 +87,16 @@ TEST_F(Prompts, SavingAsksBeforeReplacingAndLeavesTheOldFile)
     EXPECT_EQ(ReadFile(path), "old");
 }
 
+TEST_F(Prompts, OpeningAnExcelFileOffersBothKinds)
+{
+    ExpectFileDialog("/book.xlsx");
+    EXPECT_EQ(SelectExcelFileToOpen(), "/book.xlsx");
+    const QStringList entries = LastFileRequest().filter.split(u'|');
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0], "Excel文件(*.xls;*.xlsx)");
+    EXPECT_EQ(entries[1], "*.xls;*.xlsx");
+}
+
 TEST(FileFilters, ListEachKindThenAllFiles)
 {
     EXPECT_EQ(GetFileDialogFilter(FileDialogKind::UnitPriceOrFeeRate),

@@ -11,6 +11,7 @@
 #include "model/ration_fixture.h"
 #include "reporting/workbook/sheet_grid.h"
 #include "reporting/workbook/workbook_file.h"
+#include "support/memory_growth.h"
 #include "support/printers.h"
 
 namespace kovalt {
@@ -143,6 +144,30 @@ TEST_F(ExcelBlock, OtherWorkbooksAreRefused)
     SaveWorkbook(workbook, path, WorkbookKind::Xlsx);
     ExpectError(u"[list.xlsx]不是有效的Excel块文件，请重新选择！"_s);
     EXPECT_FALSE(ReadExcelBlock(path, true));
+}
+
+TEST_F(ExcelBlock, ALevelDeeperThanTheSheetIsDamage)
+{
+    for (const QString& level : {u"4"_s, u"50000000"_s, u"2147483647"_s}) {
+        SCOPED_TRACE(level.toStdString());
+        Workbook workbook;
+        Worksheet& sheet = workbook.AddSheet(u"Kovalt-Excel 块文件"_s);
+        sheet.SetCell(0, 0, u"层次"_s);
+        constexpr int kNameColumn = 5;
+        const std::pair<QString, QString> rows[] = {{u"1"_s, u"挖方"_s}, {u"2"_s, u"挖土方"_s}, {level, u"挖石方"_s}};
+        for (int row = 0; row < static_cast<int>(std::size(rows)); ++row) {
+            sheet.SetCell(row + 1, 0, rows[row].first);
+            sheet.SetCell(row + 1, kNameColumn, rows[row].second);
+        }
+        const QString path = HomePath(u"深.xlsx"_s);
+        SaveWorkbook(workbook, path, WorkbookKind::Xlsx);
+        const PeakMemoryGrowth memory;
+        ExpectError(u"[深.xlsx]不是有效的Excel块文件，请重新选择！"_s);
+        EXPECT_FALSE(ReadExcelBlock(path, true));
+        if constexpr (PeakMemoryGrowth::kTellsTheProgramsNeed) {
+            EXPECT_LT(memory.Megabytes(), 20.0);
+        }
+    }
 }
 
 } // namespace

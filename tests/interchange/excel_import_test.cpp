@@ -1,6 +1,7 @@
 #include "data/history/operation_manager.h"
 #include "interchange/excel/bills_export.h"
 #include "interchange/excel/excel_importer.h"
+#include "interchange/excel/excel_texts.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_tree.h"
 #include "model/bills/drawing_quantities.h"
@@ -175,6 +176,109 @@ TEST_F(ExcelImport, BadWorkbooksLeaveTheProjectAsItWas)
     ExpectError(u"“wide.xls”中的数据过多，无法导入。"_s);
     refused(wideRange);
     EXPECT_EQ(Now(), before);
+}
+
+/// An owner's list as it is handed out: two merged title rows, the chapters each closed by its total row and a
+/// blank row, quantities typed as text, a note merged over the last row, and a second sheet.
+class OwnersList : public ExcelImport
+{
+protected:
+    static constexpr int kColumns = 6;
+
+    QString WriteList(const QString& name, const QString& title) const
+    {
+        const std::vector<Row> rows = {
+            {title},
+            {u"某某高速公路 第A1合同段"_s},
+            {u"子目号"_s, u"子目名称"_s, u"单位"_s, u"数量"_s, u"单价"_s, u"合价"_s},
+            {{}, u"清单 第100章 总则"_s},
+            {u"101"_s, u"通则"_s},
+            {u"101-1"_s, u"保险费"_s},
+            {u"-a"_s, u"建筑工程一切险"_s, u"总额"_s, 1.0, 3000.0, 3000.0},
+            {{}, u"清单 第100章合计  人民币"_s, {}, {}, {}, 3000.0},
+            {},
+            {{}, u"清单 第200章 路基"_s},
+            {u"203"_s, u"挖方"_s},
+            {u"203-1"_s, u"路基挖方"_s},
+            {u"203-1-a"_s, u"挖土方"_s, u"m3"_s, u"1,250"_s, 12.0, 15000.0},
+            {u"203-1-b"_s, u"挖石方"_s, u"m3"_s, u"45,600.5"_s, 30.0, 1368015.0},
+            {u"203-1-c"_s, u"挖淤泥"_s, u"m3"_s, u" 2,400 "_s, 10.0, 24000.0},
+            {u"203-1-d"_s, u"弃方"_s, u"m3"_s, u"约三百"_s, 5.0},
+            {{}, u"清单 第200章合计  人民币"_s, {}, {}, {}, 1407015.0},
+            {},
+            {{}, u"清单 第700章 绿化及环境保护"_s},
+            {u"702"_s, u"铺设表土"_s},
+            {u"702-1"_s, u"铺设利用的表土"_s, u"m3"_s, 300.0, 8.0, 2400.0},
+            {{}, u"清单 第700章合计  人民币"_s, {}, {}, {}, 2400.0},
+            {},
+            {u"备注：本清单所列数量为估算数量，结算以实际完成并经验收的数量为准。"_s},
+        };
+        Workbook workbook;
+        Worksheet& sheet = workbook.AddSheet(u"工程量清单"_s);
+        for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+            for (int column = 0; column < static_cast<int>(rows[row].size()); ++column)
+                sheet.SetCell(row, column, rows[row][column]);
+        }
+        for (const int row : {0, 1, static_cast<int>(rows.size()) - 1})
+            sheet.Merge({.firstRow = row, .lastRow = row, .lastColumn = kColumns - 1});
+        Worksheet& daywork = workbook.AddSheet(u"计日工"_s);
+        daywork.SetCell(0, 0, u"计日工明细表"_s);
+        daywork.SetCell(1, 0, u"101"_s);
+        daywork.SetCell(1, 1, u"普工"_s);
+        const QString path = HomePath(name);
+        SaveWorkbook(workbook, path, WorkbookKindOf(path));
+        return path;
+    }
+};
+
+TEST_F(OwnersList, ReadsTheBillsTheOwnerWrote)
+{
+    // A list titled 工程量清单 in its first cell is no printed table when no table title follows.
+    for (const QString& title : {u"某某高速公路工程"_s, u"工程量清单"_s}) {
+        for (const QString& name : {u"owner.xlsx"_s, u"owner.xls"_s}) {
+            SCOPED_TRACE((title + u' ' + name).toStdString());
+            const State before = Now();
+            ExpectWarning(u"工作表“工程量清单”第16行D列"_s);
+            ASSERT_TRUE(Import(WriteList(name, title)));
+            VerifyPrompts();
+            EXPECT_EQ(Outline(), QStringList({
+                                     u" 清单 第100章 总则"_s,
+                                     u"  101 通则"_s,
+                                     u"    101-1 保险费"_s,
+                                     u"      -a 建筑工程一切险"_s,
+                                     u" 清单 第200章 路基"_s,
+                                     u"  203 挖方"_s,
+                                     u"    203-1 路基挖方"_s,
+                                     u"      203-1-a 挖土方"_s,
+                                     u"      203-1-b 挖石方"_s,
+                                     u"      203-1-c 挖淤泥"_s,
+                                     u"      203-1-d 弃方"_s,
+                                     u" 清单 第700章 绿化及环境保护"_s,
+                                     u"  702 铺设表土"_s,
+                                     u"    702-1 铺设利用的表土"_s,
+                                 }));
+            const std::pair<QString, double> quantities[] = {
+                {u"203-1-a"_s, 1250}, {u"203-1-b"_s, 45600.5}, {u"203-1-c"_s, 2400}, {u"203-1-d"_s, 0}};
+            for (const auto& [code, quantity] : quantities) {
+                ASSERT_TRUE(FindCode(code)) << code.toStdString();
+                EXPECT_EQ(FindCode(code)->Record().Quantity(), quantity) << code.toStdString();
+            }
+            Undo();
+            EXPECT_EQ(Now(), before);
+        }
+    }
+}
+
+TEST(ExcelNumbers, TypedNumbersReadWithTheirSeparators)
+{
+    const std::pair<QString, std::optional<double>> cases[] = {
+        {u"1,250"_s, 1250}, {u" 2,400 "_s, 2400}, {u"-1,234,567.25"_s, -1234567.25},
+        {u"12.5"_s, 12.5},  {u"1,2,3"_s, {}},     {u"12,34"_s, {}},
+        {u"约三百"_s, {}},  {u"1 250"_s, {}},     {u"\u30001,000"_s, 1000},
+        {u""_s, {}},
+    };
+    for (const auto& [text, number] : cases)
+        EXPECT_EQ(ReadCellNumber(text), number) << text.toStdString();
 }
 
 TEST_F(ExcelImport, FactoryKnowsOnlyItsCodes)

@@ -48,11 +48,46 @@ TEST_F(ExcelPrices, BillPricesMatchTheListCodeInAnyCase)
         {u"第100章"_s, u"总则"_s, {}, {}, 9.0},
     });
     const int undoCount = Project().OpManager().UndoCount();
+    ExpectWarning(u"工作表“价格”第3行E列"_s);
     EXPECT_EQ(TBillsPriceImportor(Project()).ImportFile(path), 1);
     EXPECT_EQ(Project().OpManager().UndoCount(), undoCount + 1);
     EXPECT_EQ(bill.Record().UnitPrice(), Currency::FromFloat(12.5));
     EXPECT_EQ(bill.GetTotalPriceValue(), Currency::FromFloat(25));
     EXPECT_EQ(other.Record().UnitPrice(), Currency{});
+}
+
+TEST_F(ExcelPrices, BillPricesMatchTheFullCodeOfASubItem)
+{
+    const auto add = [this](const QString& code, std::optional<int> parentId = std::nullopt) -> TKvBillsItem& {
+        return AddBill({.code = code, .name = code, .quantity = parentId ? u"10"_s : QString(), .parentId = parentId});
+    };
+    TKvBillsItem& excavation = add(u"203-1"_s);
+    TKvBillsItem& soil = add(u"-a"_s, excavation.ID());
+    TKvBillsItem& rock = add(u"-b"_s, excavation.ID());
+    TKvBillsItem& fill = add(u"204-1"_s);
+    TKvBillsItem& fillSoil = add(u"-a"_s, fill.ID());
+    TKvBillsItem& safety = add(u"101-1"_s);
+    TKvBillsItem& insurance = add(u"-a"_s, safety.ID());
+    const QString path = WriteSheet({
+        {u"子目号"_s, u"子目名称"_s, u"单位"_s, u"数量"_s, u"单价"_s},
+        {u"101-1"_s, u"保险费"_s},
+        {u"-a"_s, u"一切险"_s, {}, {}, 3000.0},
+        {u"101-1-a"_s, u"一切险"_s, {}, {}, 3100.0},
+        {u"203-1"_s, u"挖方"_s},
+        {u"-a"_s, u"挖土方"_s, {}, {}, 12.0},
+        {u"203-1-b"_s, u"挖石方"_s, {}, {}, u"1,030.5"_s},
+        {u"204-1"_s, u"填方"_s},
+        {u"-a"_s, u"填土方"_s, {}, {}, 8.0},
+        {u"-b"_s, u"填石方"_s, {}, {}, u"待定"_s},
+    });
+    ExpectWarning(u"工作表“价格”第10行E列"_s);
+    ExpectWarning(u"101-1-a"_s);
+    EXPECT_EQ(TBillsPriceImportor(Project()).ImportFile(path), 3);
+    EXPECT_EQ(soil.Record().UnitPrice(), Currency::FromFloat(12));
+    EXPECT_EQ(rock.Record().UnitPrice(), Currency::FromFloat(1030.5));
+    EXPECT_EQ(fillSoil.Record().UnitPrice(), Currency::FromFloat(8));
+    // The sheet prices 101-1-a twice: neither price is the owner's for sure.
+    EXPECT_EQ(insurance.Record().UnitPrice(), Currency{});
 }
 
 TEST_F(ExcelPrices, ResourcePricesFollowTheHeader)
@@ -62,13 +97,14 @@ TEST_F(ExcelPrices, ResourcePricesFollowTheHeader)
     const QString path = WriteSheet({
         {u"材料预算价"_s},
         {u"编号"_s, u"名称"_s, u"规格"_s, u"单位"_s, u"单价"_s},
-        {cement.Code(), cement.Name(), cement.Specs(), cement.Unit(), 450.0},
+        {cement.Code(), cement.Name(), cement.Specs(), cement.Unit(), u" 4,500.0 "_s},
         {kLabour, u"人工"_s, {}, u"工日"_s, u""_s},
         {diesel.Code(), diesel.Name(), diesel.Specs(), diesel.Unit(), u"待定"_s},
     });
     const Currency labour = Resource(kLabour).BudgetPrice();
+    ExpectWarning(u"工作表“价格”第5行E列"_s);
     EXPECT_TRUE(TGLJPriceImportor(Project()).ImportFile(path));
-    EXPECT_EQ(Resource(kCement).BudgetPrice(), Currency::FromFloat(450));
+    EXPECT_EQ(Resource(kCement).BudgetPrice(), Currency::FromFloat(4500));
     EXPECT_EQ(Resource(kLabour).BudgetPrice(), labour);
     EXPECT_EQ(Resource(kDiesel).BudgetPrice(), Currency::FromFloat(7));
 

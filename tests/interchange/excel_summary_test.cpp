@@ -75,13 +75,16 @@ TEST_F(SummaryImport, BillsTableRebuildsTheChaptersWithTheirRations)
         {{}, {}, {}, {}, {}, u"第100章至第700章合计"_s},
         {{}, u"200"_s, {}, {}, {}, u"清单 第200章 路基"_s},
         {{}, {}, u"203"_s, {}, {}, u"挖方"_s},
-        {{}, {}, {}, u"203-1"_s, {}, u"挖土方"_s, u"m3"_s, 10.0},
+        {{}, {}, {}, u"203-1"_s, {}, u"挖土方"_s, u"m3"_s, u"1,250"_s},
         {{}, {}, {}, {}, u"1-1-1-1换"_s, u"挖掘机挖土方"_s, u"10m3"_s, 1.0, u"1"_s},
-        {u"计算项"_s, {}, {}, {}, {}, u"青苗补偿"_s, u"项"_s, 1.0, {}, u"按 * 1500元计"_s},
+        {u"计算项"_s, {}, {}, {}, {}, u"青苗补偿"_s, u"项"_s, u"一项"_s, {}, u"按 * 1500元计"_s},
+        {{}, {}, {}, {}, {}, u"清单 第200章合计  人民币"_s},
     });
+    ExpectWarning(u"工作表“08-1表”第8行H列"_s);
     ASSERT_TRUE(ImportExcelFile(Project(), path, ExcelLayout::Bills08_1));
     EXPECT_EQ(Outline(), QStringList({u"200 清单 第200章 路基"_s, u"  203 挖方"_s, u"    203-1 挖土方"_s}));
     const TKvBillsItem& leaf = *Bill(FixedBill::Chapters).LastDescendant();
+    EXPECT_EQ(leaf.Record().Quantity(), 1250);
     const auto rows = Rations().ListBillRations(leaf.ID());
     ASSERT_EQ(std::ranges::distance(rows), 2);
     EXPECT_EQ(rows.begin()->Code(), u"1-1-1-1"_s);
@@ -104,14 +107,18 @@ TEST_F(SummaryImport, DrawingTablePlacesBillsByTheirCodesParts)
         {{}, {}, u"清单 第200章 路基"_s},
         {u"203"_s, {}, u"挖方"_s},
         {u"203-1"_s, {}, u"挖土方"_s, u"m3"_s, 10.0},
-        {{}, u"图"_s, u"K1+000"_s, u"m3"_s, 10.0},
+        {{}, u"图"_s, u"K1+000"_s, u"m3"_s, u" 2,400.5 "_s},
         {{}, u"1-1-1-1"_s, u"挖掘机挖土方"_s, u"10m3"_s, 1.0, {}, {}, u"1"_s},
+        {{}, {}, u"清单 第200章合计  人民币"_s},
+        {u"备注：工程量按设计图纸计算。"_s},
     });
     ASSERT_TRUE(ImportExcelFile(Project(), path, ExcelLayout::DrawingTable));
     EXPECT_EQ(Outline(), QStringList({u" 清单 第200章 路基"_s, u"  203 挖方"_s, u"    203-1 挖土方"_s}));
     const TKvBillsItem& leaf = *Bill(FixedBill::Chapters).LastDescendant();
     EXPECT_EQ(std::ranges::distance(Rations().ListBillRations(leaf.ID())), 1);
-    EXPECT_EQ(std::ranges::distance(Project().BillsData().DrawingQuantities().LinesOfBill(leaf.ID())), 1);
+    const auto lines = Project().BillsData().DrawingQuantities().LinesOfBill(leaf.ID());
+    ASSERT_EQ(std::ranges::distance(lines), 1);
+    EXPECT_EQ((*lines.begin()).DQuantity1(), 2400.5);
 }
 
 TEST_F(SummaryImport, TableWithoutItsHeaderChangesNothing)

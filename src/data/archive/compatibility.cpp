@@ -1,10 +1,14 @@
 #include "data/archive/compatibility.h"
 
 #include "data/archive/file_header.h"
+#include "data/archive/file_probes.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/settings/version.h"
+#include "platform/errors.h"
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -33,10 +37,33 @@ bool IsNewerVersion(const QString& version)
     return ParseVersionText(full) && CompareVersionText(full, kUnderstoodVersion) > 0;
 }
 
+void ShowNoDataFile(const QString& fileName, QStringView kind)
+{
+    ShowWarningMessage(u"文件[%1]不是有效的Kovalt%2！"_s.arg(QFileInfo(fileName).fileName(), kind));
+}
+
 } // namespace
 
-bool CheckProgramVersions(const TKvFileHeader& header)
+bool CheckIsDataFile(const QString& fileName, QStringView kind)
 {
+    QByteArray start;
+    try {
+        start = ReadFileStart(fileName, TKvFileHeader::kSize);
+    } catch (const FileError&) {
+    }
+    const bool ours = IsKnownDataFileMagic(TKvFileHeader(start).Magic());
+    if (!ours)
+        ShowNoDataFile(fileName, kind);
+    return ours;
+}
+
+bool CheckProgramVersions(const TKvFileHeader& header, const QString& fileName, QStringView kind)
+{
+    // A text, an empty file or another program's file has no version to speak of.
+    if (!IsKnownDataFileMagic(header.Magic())) {
+        ShowNoDataFile(fileName, kind);
+        return false;
+    }
     QString message;
     if (IsTooOld(header))
         message = u"此文件由版本号为[%1]的Kovalt程序创建，本版本不再兼容，请使用原版本程序打开该文件。"_s;

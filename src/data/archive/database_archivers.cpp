@@ -224,7 +224,8 @@ void TKvProjectFileArchiver::SetProjectVariantMark(bool isType5)
 
 bool TKvProjectFileArchiver::AcceptHeader(const TKvFileHeader& header, CheckNotes checkNotes)
 {
-    return CheckProgramVersions(header) && (checkNotes == CheckNotes::No || CheckCompatibilityNotes(header));
+    return CheckProgramVersions(header, FileName(), kProjectFileKind) &&
+           (checkNotes == CheckNotes::No || CheckCompatibilityNotes(header));
 }
 
 void TKvProjectFileArchiver::WriteCompatibilityNotes(TKvFileHeader& header) const

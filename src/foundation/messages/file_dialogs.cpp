@@ -33,7 +33,7 @@ std::optional<QString> ExecuteSaveDialog(const QString& fileName, const QString&
 
 std::optional<QString> SelectExcelFileToOpen()
 {
-    const auto choice = ChooseFileToOpen({.filter = u"Excel文件(*.xls;*xlsx)|*.xls;*xlsx;"_s});
+    const auto choice = ChooseFileToOpen({.filter = u"Excel文件(*.xls;*.xlsx)|*.xls;*.xlsx"_s});
     return choice ? std::optional(choice->Path()) : std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "gather/analysis/project_analyse.h"
 
+#include "data/archive/compatibility.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
 #include "foundation/numbers/rounding.h"
@@ -9,6 +10,8 @@
 #include "platform/sqlite.h"
 #include "platform/strings.h"
 #include "projects/catalogue/background_section.h"
+
+#include <QFileInfo>
 
 namespace kovalt {
 namespace {
@@ -66,6 +69,8 @@ std::vector<CostWeightRow> ReadCostWeights(SqlDatabase& database)
 bool TKvProjectAnalyseDM::Analyse(const QString& fileName)
 {
     m_rows.clear();
+    if (QFileInfo::exists(fileName) && !CheckIsDataFile(fileName, kProjectFileKind))
+        return false;
     try {
         const BackgroundSection section(fileName, -1, {});
         // The query reads what the project holds in memory.

@@ -1,5 +1,6 @@
 #include "gather/compare/comparison_project.h"
 
+#include "data/archive/compatibility.h"
 #include "foundation/messages/message_boxes.h"
 #include "model/bills/page/comparison_source.h"
 #include "model/project/project.h"
@@ -17,7 +18,10 @@ namespace kovalt {
 bool LoadComparisonProject(TKvProject& project, const QString& fileName)
 {
     std::optional<BackgroundSection> source;
-    if (QFileInfo::exists(fileName)) {
+    const bool exists = QFileInfo::exists(fileName);
+    if (exists && !CheckIsDataFile(fileName, kProjectFileKind))
+        return false;
+    if (exists) {
         try {
             source.emplace(fileName, -1, fileName);
         } catch (const std::exception& error) {

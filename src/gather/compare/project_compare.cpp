@@ -1,5 +1,6 @@
 #include "gather/compare/project_compare.h"
 
+#include "data/archive/compatibility.h"
 #include "data/tree/id_tree.h"
 #include "foundation/messages/message_boxes.h"
 #include "model/project/project.h"
@@ -161,8 +162,11 @@ TKvProjectCompareDM::~TKvProjectCompareDM()
 
 std::optional<BackgroundSection> TKvProjectCompareDM::OpenCompareFile(const QString& fileName, bool inWindow) const
 {
-    // A file that is not there needs no attempt, nor the lower layers' complaints about one.
-    if (QFileInfo::exists(fileName)) {
+    // A file that is not there, or is none of ours, needs no attempt, nor the lower layers' complaints about one.
+    const bool exists = QFileInfo::exists(fileName);
+    if (exists && !CheckIsDataFile(fileName, kProjectFileKind))
+        return std::nullopt;
+    if (exists) {
         try {
             if (inWindow && m_openInWindow)
                 m_openInWindow(fileName);

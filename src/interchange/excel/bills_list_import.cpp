@@ -87,30 +87,34 @@ bool TQGBillsImportor::FindDataRange(int& firstRow, int& lastRow, const SheetGri
         if (IsChapterName(GetCellText(sheet, row, NameColumn)))
             firstRow = row;
     }
-    lastRow = rowCount;
-    if (rowCount > 0 && GetCellText(sheet, rowCount - 1, NameColumn).contains(u"备注"))
-        --lastRow;
+    lastRow = std::max(firstRow, 0);
+    while (lastRow < rowCount && !IsClosingNote(sheet, lastRow))
+        ++lastRow;
     return firstRow >= 0 && lastRow > 0 && lastRow >= firstRow;
 }
 
 void TQGBillsImportor::ImportRows(const SheetGrid& sheet, int firstRow, int lastRow)
 {
-    if (sheet.RowCount() > 0 && GetCellText(sheet, 0, CodeColumn).contains(u"工程量清单"))
-        return ImportTables(sheet, lastRow);
+    // A list handed out under the title 工程量清单 is no printed table when no table title follows.
+    if (sheet.RowCount() > 0 && GetCellText(sheet, 0, CodeColumn).contains(u"工程量清单") &&
+        ImportTables(sheet, lastRow))
+        return;
     for (int row = firstRow; row < lastRow; ++row)
         ImportPlainRow(sheet, row);
 }
 
 // A sheet printed as several tables, each with its chapter's title; a table ends at its first row without a code,
 // or with the sheet.
-void TQGBillsImportor::ImportTables(const SheetGrid& sheet, int lastRow)
+bool TQGBillsImportor::ImportTables(const SheetGrid& sheet, int lastRow)
 {
     int row = 0;
+    bool titled = false;
     while (row < lastRow) {
         while (row < lastRow && !TrimmedCellText(sheet, row, CodeColumn).contains(u"00章"))
             ++row;
         if (row == lastRow)
-            return;
+            return titled;
+        titled = true;
         const QString title = TrimmedCellText(sheet, row, CodeColumn);
         const QString chapter = title.sliced(std::max<qsizetype>(title.indexOf(u"第"), 0));
         if (chapter != m_lastChapter) {
@@ -120,6 +124,7 @@ void TQGBillsImportor::ImportTables(const SheetGrid& sheet, int lastRow)
         for (row += kTableTitleRows; row < lastRow && !TrimmedCellText(sheet, row, CodeColumn).isEmpty(); ++row)
             ImportPlainRow(sheet, row);
     }
+    return titled;
 }
 
 void TQGBillsImportor::ImportPlainRow(const SheetGrid& sheet, int row)
@@ -128,7 +133,7 @@ void TQGBillsImportor::ImportPlainRow(const SheetGrid& sheet, int row)
     QString name = TrimmedCellText(sheet, row, NameColumn);
     DeleteLineBreaks(code);
     DeleteLineBreaks(name);
-    if (code.isEmpty() && name.isEmpty())
+    if (code.isEmpty() && (name.isEmpty() || (IsTotalRowName(name) && !IsTotalName(name))))
         return;
     if (code.isEmpty() && !name.contains(u"清单") && !name.contains(u"章"))
         ImportDetailRow(sheet, row);
@@ -147,9 +152,9 @@ void TQGBillsImportor::ImportBillRow(const SheetGrid& sheet, int row, const QStr
     if (node->id != FixedBill::Chapters)
         node->name = name;
     node->units = TrimmedCellText(sheet, row, UnitsColumn);
-    node->quantity = CellNumber(sheet, row, QuantityColumn);
-    node->unitPrice = CellNumber(sheet, row, PriceColumn);
-    node->totalPrice = CellNumber(sheet, row, TotalColumn);
+    node->quantity = Numbers().Read(sheet, row, QuantityColumn);
+    node->unitPrice = Numbers().Read(sheet, row, PriceColumn);
+    node->totalPrice = Numbers().Read(sheet, row, TotalColumn);
     node->memo = TrimmedCellText(sheet, row, MemoColumn);
 }
 
@@ -158,7 +163,7 @@ void TQGBillsImportor::ImportDetailRow(const SheetGrid& sheet, int row)
     TDrawingQuantityItem& item = Tree().AddDrawingQuantity(BillsTree().CurrentBillID());
     item.name = TrimmedCellText(sheet, row, NameColumn);
     item.units = TrimmedCellText(sheet, row, UnitsColumn);
-    item.quantity1 = CellNumber(sheet, row, QuantityColumn);
+    item.quantity1 = Numbers().Read(sheet, row, QuantityColumn);
     item.memo = TrimmedCellText(sheet, row, MemoColumn);
 }
 

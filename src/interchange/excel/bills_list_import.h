@@ -39,7 +39,8 @@ protected:
 
 private:
     TBillsXlsTree& BillsTree() const { return static_cast<TBillsXlsTree&>(Tree()); }
-    void ImportTables(const SheetGrid& sheet, int lastRow);
+    /// False when the sheet holds no table title, and so no printed table.
+    bool ImportTables(const SheetGrid& sheet, int lastRow);
     void ImportPlainRow(const SheetGrid& sheet, int row);
     void ImportBillRow(const SheetGrid& sheet, int row, const QString& code, const QString& name);
     void ImportDetailRow(const SheetGrid& sheet, int row);

@@ -124,6 +124,9 @@ std::optional<XmlDocument> ConvertExcelBlock(const SheetGrid& sheet, const QStri
             continue;
         }
         const int number = std::max(level.toInt(), 0);
+        // Each row goes at most one level deeper than the row above it; a level past the rows is damage.
+        if (number >= sheet.RowCount())
+            return std::nullopt;
         // A level that skips one has no bill above it, and goes to the top.
         XmlElement* above =
             number > 0 && number <= static_cast<int>(latestOfLevel.size()) ? latestOfLevel[number - 1] : nullptr;

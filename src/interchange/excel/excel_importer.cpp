@@ -114,7 +114,10 @@ bool TExcelImportor::ImportFile(const QString& fileName)
         ShowWarningMessage(ExcelFormatWarning());
         return false;
     }
-    return Write();
+    if (!Write())
+        return false;
+    m_numbers.Show();
+    return true;
 }
 
 bool TExcelImportor::Write()

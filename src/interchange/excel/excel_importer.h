@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interchange/excel/excel_texts.h"
 #include "model/bills/bills_import.h"
 #include "model/bills/sheet_tree.h"
 #include "reporting/workbook/sheet_grid.h"
@@ -32,6 +33,8 @@ public:
 protected:
     TKvProject& Project() const { return m_project; }
     TXlsTree& Tree() const { return *m_tree; }
+    /// Reads the cells that hold numbers; those that hold none are named after the import.
+    UnreadNumbers& Numbers() { return m_numbers; }
 
     virtual void BeginImport();
     /// Sets the bills writer's mode to the layout's number.
@@ -57,6 +60,7 @@ private:
     TKvProject& m_project;
     LoadedWorkbook m_workbook;
     std::unique_ptr<TXlsTree> m_tree;
+    UnreadNumbers m_numbers;
 };
 
 /// The layouts of the Excel import commands.

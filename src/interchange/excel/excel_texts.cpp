@@ -1,12 +1,21 @@
 #include "interchange/excel/excel_texts.h"
 
+#include "foundation/messages/message_boxes.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
 #include "reporting/workbook/sheet_grid.h"
+#include "reporting/workbook/worksheet.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace kovalt {
+namespace {
+
+/// The most cells that the message on unreadable numbers names one by one.
+constexpr int kNamedCells = 20;
+
+} // namespace
 
 QString GetCellText(const SheetGrid& sheet, int row, int column)
 {
@@ -22,9 +31,72 @@ QString TrimmedCellText(const SheetGrid& sheet, int row, int column)
     return GetCellText(sheet, row, column).trimmed();
 }
 
+std::optional<double> ReadCellNumber(QStringView text)
+{
+    static const QRegularExpression grouped(uR"(^[+-]?[0-9]{1,3}(,[0-9]{3})+(\.[0-9]*)?$)"_s);
+    const QStringView trimmed = text.trimmed();
+    std::optional<Extended> value = TryStrToFloat(trimmed);
+    if (!value && grouped.match(trimmed).hasMatch())
+        value = TryStrToFloat(trimmed.toString().remove(u','));
+    return value ? std::optional(static_cast<double>(*value)) : std::nullopt;
+}
+
 double CellNumber(const SheetGrid& sheet, int row, int column)
 {
-    return static_cast<double>(TryStrToFloat(TrimmedCellText(sheet, row, column)).value_or(0));
+    return ReadCellNumber(GetCellText(sheet, row, column)).value_or(0);
+}
+
+double UnreadNumbers::Read(const SheetGrid& sheet, int row, int column)
+{
+    return Read(sheet, row, column, GetCellText(sheet, row, column));
+}
+
+double UnreadNumbers::Read(const SheetGrid& sheet, int row, int column, QStringView text)
+{
+    return Find(sheet, row, column, text).value_or(0);
+}
+
+std::optional<double> UnreadNumbers::Find(const SheetGrid& sheet, int row, int column, QStringView text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<double> number = ReadCellNumber(text);
+    if (!number)
+        m_places.push_back({sheet.Name(), row, column});
+    return number;
+}
+
+void UnreadNumbers::Show() const
+{
+    if (m_places.empty())
+        return;
+    QStringList lines;
+    for (const Place& place : m_places) {
+        if (lines.size() == kNamedCells)
+            break;
+        lines << u"工作表“%1”第%2行%3列"_s.arg(place.sheet).arg(place.row + 1).arg(ColumnLetters(place.column));
+    }
+    if (m_places.size() > kNamedCells)
+        lines << u"……共%1处"_s.arg(m_places.size());
+    ShowWarningMessage(u"以下单元格中的内容不是数字，已按空白导入，请核对：\n"_s + lines.join(u'\n'));
+}
+
+bool IsTotalRowName(QString name)
+{
+    name.remove(u' ');
+    if (name.endsWith(u"人民币"))
+        name.chop(QStringView(u"人民币").size());
+    return name.endsWith(u"合计") || name.endsWith(u"小计") || name.endsWith(u"总计");
+}
+
+bool IsClosingNote(const SheetGrid& sheet, int row)
+{
+    for (int column = 0; column < sheet.CellCount(row); ++column) {
+        const QString text = TrimmedCellText(sheet, row, column);
+        if (!text.isEmpty())
+            return text.startsWith(u"备注") || text.startsWith(u"注：") || text.startsWith(u"注:");
+    }
+    return false;
 }
 
 bool IsWholeNumber(const QString& text)

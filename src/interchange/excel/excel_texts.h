@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 namespace kovalt {
 
 class SheetGrid;
@@ -9,8 +12,43 @@ class SheetGrid;
 /// The text of a cell, without characters of code 0; empty outside the sheet or a row's cells.
 QString GetCellText(const SheetGrid& sheet, int row, int column);
 QString TrimmedCellText(const SheetGrid& sheet, int row, int column);
-/// The trimmed text as a decimal number; 0 when empty or not a number.
+/// A number as it is typed into a cell: blanks around it and thousands separators ("45,600.5") allowed. Nothing
+/// for an empty text or one that reads as no number.
+std::optional<double> ReadCellNumber(QStringView text);
+/// The cell's number; 0 when empty or not a number.
 double CellNumber(const SheetGrid& sheet, int row, int column);
+
+/// Reads the numbers of an import and keeps the cells whose text reads as no number, so that they are named to the
+/// user once the import is done instead of counting silently as 0.
+class UnreadNumbers
+{
+public:
+    /// The cell's number; 0 when the cell is empty, or when its text is no number, which is kept.
+    double Read(const SheetGrid& sheet, int row, int column);
+    /// The number of a part of the cell's text, such as either side of "12/3".
+    double Read(const SheetGrid& sheet, int row, int column, QStringView text);
+    /// Nothing for an empty cell, nor for one whose text is no number, which is kept.
+    std::optional<double> Find(const SheetGrid& sheet, int row, int column, QStringView text);
+    /// One warning that names the cells kept, when there are any.
+    void Show() const;
+
+private:
+    struct Place
+    {
+        QString sheet;
+        int row;
+        int column;
+    };
+    std::vector<Place> m_places;
+};
+
+/// Whether a code-less row is the owner's sum of the rows above it, such as "清单 第100章合计  人民币": its name ends
+/// in 合计, 小计 or 总计.
+bool IsTotalRowName(QString name);
+
+/// Whether the row is the note under a list ("备注：…", "注：…"), which ends it, in whichever column it was written
+/// or merged.
+bool IsClosingNote(const SheetGrid& sheet, int row);
 
 /// Whether the text is a whole number: "11", not "11.1".
 bool IsWholeNumber(const QString& text);

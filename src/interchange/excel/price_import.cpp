@@ -7,6 +7,7 @@
 #include "foundation/resources/resource_key.h"
 #include "interchange/excel/excel_texts.h"
 #include "model/bills/bills_data.h"
+#include "model/bills/bills_item.h"
 #include "model/bills/bills_module.h"
 #include "model/project/project.h"
 #include "model/resources/project_glj.h"
@@ -28,10 +29,65 @@ const SheetGrid* FirstSheet(const LoadedWorkbook& workbook)
     return workbook.sheets.empty() ? nullptr : &workbook.sheets.front();
 }
 
-/// The bill's list code; a bills project keeps it in the code itself.
-QString ListCodeOf(const TKvBillsRecord& bill)
+/// The full codes of a price sheet's rows, the rows placed as the bills list import places them, so that "-a" after
+/// 203-1 is 203-1-a, and the "-a" of 204-1 another code.
+class SheetCodePath
 {
-    return bill.B_Code().isEmpty() ? bill.Code() : bill.B_Code();
+public:
+    QString FullCode(const QString& code)
+    {
+        const bool dashed = code.startsWith(u'-');
+        while (!m_path.empty() && !code.startsWith(m_path.back().own + u'-') &&
+               (!dashed || m_path.back().own.startsWith(u'-')))
+            m_path.pop_back();
+        const QString full = JoinCodes(m_path.empty() ? QString() : m_path.back().full, code);
+        m_path.push_back({code, full});
+        return full;
+    }
+
+private:
+    struct Level
+    {
+        QString own;
+        QString full;
+    };
+    std::vector<Level> m_path;
+};
+
+/// The bill's list code: its own in a budget, else its code joined to its parents' as the bills tree shows it.
+QString ListCodeOf(const TKvProject& project, const TKvBillsRecord& bill)
+{
+    return bill.B_Code().isEmpty() ? project.BillsData().GetBillFullCode(bill.ID()) : bill.B_Code();
+}
+
+/// Each full code's price, without the codes that the sheet prices more than once: those are told and skipped.
+QHash<QString, double> ReadBillPrices(const SheetGrid& sheet)
+{
+    QHash<QString, double> prices;
+    QStringList repeated;
+    UnreadNumbers numbers;
+    SheetCodePath path;
+    for (int row = 0; row < sheet.RowCount(); ++row) {
+        const QString code = TrimmedCellText(sheet, row, kCodeColumn);
+        if (!IsBillsPriceCode(code))
+            continue;
+        const QString fullCode = path.FullCode(code);
+        const double price = numbers.Read(sheet, row, kPriceColumn);
+        if (price == 0)
+            continue;
+        const QString key = fullCode.toLower();
+        if (!prices.contains(key))
+            prices.insert(key, price);
+        else if (!repeated.contains(key, Qt::CaseInsensitive))
+            repeated << fullCode;
+    }
+    for (const QString& code : std::as_const(repeated))
+        prices.remove(code.toLower());
+    numbers.Show();
+    if (!repeated.isEmpty())
+        ShowWarningMessage(u"以下清单编号在Excel文件中出现不止一次，无法确定其单价，未导入：\n"_s +
+                           repeated.join(u"、"_s));
+    return prices;
 }
 
 struct GLJColumns
@@ -79,15 +135,7 @@ int TBillsPriceImportor::ImportFile(const QString& fileName)
     const SheetGrid* sheet = FirstSheet(workbook);
     if (!sheet)
         return 0;
-    // The last price of a code counts, as when each row is written in turn.
-    QHash<QString, double> prices;
-    for (int row = 0; row < sheet->RowCount(); ++row) {
-        const QString code = TrimmedCellText(*sheet, row, kCodeColumn);
-        if (!IsBillsPriceCode(code))
-            continue;
-        if (const double price = CellNumber(*sheet, row, kPriceColumn); price != 0)
-            prices.insert(code.toLower(), price);
-    }
+    const QHash<QString, double> prices = ReadBillPrices(*sheet);
     if (prices.isEmpty())
         return 0;
 
@@ -96,7 +144,7 @@ int TBillsPriceImportor::ImportFile(const QString& fileName)
     const TKvBillsData::CurrentChangeLock lock(m_project.BillsData());
     int count = 0;
     for (TKvBillsRecord& bill : m_project.BillsData().Module().lmsBills().Records()) {
-        const auto price = prices.constFind(ListCodeOf(bill).toLower());
+        const auto price = prices.constFind(ListCodeOf(m_project, bill).toLower());
         if (price == prices.cend())
             continue;
         const RecordEdit edit(bill);
@@ -118,20 +166,24 @@ bool TGLJPriceImportor::ImportFile(const QString& fileName)
     const SheetGrid* sheet = FirstSheet(workbook);
     std::vector<std::pair<QString, double>> prices;
     GLJColumns columns;
+    UnreadNumbers numbers;
     for (int row = 0; sheet && row < sheet->RowCount(); ++row) {
         if (!columns.Complete()) {
             columns = ScanHeader(*sheet, row);
             continue;
         }
         const QString code = TrimmedCellText(*sheet, row, columns.code);
+        if (code.isEmpty())
+            continue;
         // A row without a price, or with a word in its place, has none to give, rather than a price of 0.
-        const std::optional<Extended> price = TryStrToFloat(TrimmedCellText(*sheet, row, columns.price));
-        if (code.isEmpty() || !price)
+        const std::optional<double> price =
+            numbers.Find(*sheet, row, columns.price, GetCellText(*sheet, row, columns.price));
+        if (!price)
             continue;
         const QString key =
             MakeGLJKey(code, TrimmedCellText(*sheet, row, columns.name), TrimmedCellText(*sheet, row, columns.specs),
                        TrimmedCellText(*sheet, row, columns.unit));
-        prices.emplace_back(key, static_cast<double>(*price));
+        prices.emplace_back(key, *price);
     }
     if (!columns.Complete()) {
         ShowWarningMessage(u"当前Excel材料预算价文件格式不正确，请参照 \"文件-导入\" 下的示例进行调整。"_s);
@@ -143,6 +195,7 @@ bool TGLJPriceImportor::ImportFile(const QString& fileName)
         resources.SetBudgetPriceByKey(key, Currency::FromFloat(price));
     if (m_project.IsRealTimeCalc())
         m_project.Calculate();
+    numbers.Show();
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "interchange/excel/summary_import.h"
 
 #include "foundation/messages/message_boxes.h"
-#include "foundation/numbers/number_texts.h"
 #include "interchange/excel/excel_texts.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_tree.h"
@@ -32,18 +31,7 @@ double CalculatedAmount(const QString& memo)
     if (star < 0)
         return 0;
     const qsizetype yuan = memo.indexOf(u'元', star);
-    return NumberOrZero(memo.mid(star + 1, yuan < 0 ? -1 : yuan - star - 1));
-}
-
-/// "a/b" gives the two design quantities.
-bool SplitQuantities(const QString& text, double& first, double& second)
-{
-    const qsizetype slash = text.indexOf(u'/');
-    if (slash < 0)
-        return false;
-    first = NumberOrZero(text.left(slash));
-    second = NumberOrZero(text.mid(slash + 1));
-    return true;
+    return ReadCellNumber(QStringView(memo).mid(star + 1, yuan < 0 ? -1 : yuan - star - 1)).value_or(0);
 }
 
 /// Fee classes that have a number of their own in the table, and those it writes as text.
@@ -85,6 +73,17 @@ void TReportImportor::FillNode(TXlsNode& node, const QString& code, const QStrin
     if (node.name.isEmpty())
         node.name = name;
     node.units = units;
+}
+
+bool TReportImportor::ReadDesignQuantities(const SheetGrid& sheet, int row, int column, TXlsNode& node)
+{
+    const QString text = TrimmedCellText(sheet, row, column);
+    const qsizetype slash = text.indexOf(u'/');
+    if (slash < 0)
+        return false;
+    node.designQuantity = Numbers().Read(sheet, row, column, QStringView(text).left(slash));
+    node.designQuantity2 = Numbers().Read(sheet, row, column, QStringView(text).sliced(slash + 1));
+    return true;
 }
 
 bool TReportImportor::HasResult() const
@@ -137,6 +136,11 @@ void TReport08_1Importor::RestartCounters()
 QString TReport08_1Importor::Cell(const SheetGrid& sheet, int row, Column column) const
 {
     return TrimmedCellText(sheet, row, m_columns[column]);
+}
+
+double TReport08_1Importor::Number(const SheetGrid& sheet, int row, Column column)
+{
+    return Numbers().Read(sheet, row, m_columns[column]);
 }
 
 bool TReport08_1Importor::ScanHeader(const SheetGrid& sheet, int row)
@@ -221,7 +225,9 @@ RowKind TReport08_1Importor::ClassifyRow(const SheetGrid& sheet, int& row, QStri
         if (bills) {
             if (!NamesAChapter(name))
                 return RowKind::BillLine;
-            return name.startsWith(u"第100章至第700章合计") ? RowKind::Part : RowKind::Xiang;
+            if (name.startsWith(u"第100章至第700章合计"))
+                return RowKind::Part;
+            return IsTotalRowName(name) ? RowKind::Total : RowKind::Xiang;
         }
         return IsBudgetSummaryName(name) ? RowKind::Part : RowKind::BillLine;
     }
@@ -274,12 +280,11 @@ void TReport08_1Importor::ImportLevelRow(const SheetGrid& sheet, int row, RowKin
         return;
     FillNode(*node, code, name, Cell(sheet, row, Units));
     node->designQuantity2 = 0;
-    const QString quantity = Cell(sheet, row, Quantity);
-    if (!SplitQuantities(quantity, node->designQuantity, node->designQuantity2)) {
+    if (!ReadDesignQuantities(sheet, row, m_columns[Quantity], *node)) {
         if (IsBillsTable())
-            node->quantity = NumberOrZero(quantity);
+            node->quantity = Number(sheet, row, Quantity);
         else
-            node->designQuantity = NumberOrZero(quantity);
+            node->designQuantity = Number(sheet, row, Quantity);
     }
     node->memo = Cell(sheet, row, Memo);
 }
@@ -313,7 +318,7 @@ void TReport08_1Importor::ImportDetailRow(const SheetGrid& sheet, int row)
     }
     ration.name = Cell(sheet, row, Name);
     ration.units = Cell(sheet, row, Units);
-    ration.quantity = NumberOrZero(Cell(sheet, row, Quantity));
+    ration.quantity = Number(sheet, row, Quantity);
     ration.feeRateId = MapFeeRateNumber(Cell(sheet, row, FeeRate));
     ration.memo = memo;
 }
@@ -360,13 +365,20 @@ std::unique_ptr<TXlsTree> TDrawingExcelImportor::CreateTree()
 bool TDrawingExcelImportor::FindDataRange(int& firstRow, int& lastRow, const SheetGrid& sheet)
 {
     firstRow = 1;
-    lastRow = sheet.RowCount();
+    lastRow = firstRow;
+    while (lastRow < sheet.RowCount() && !IsClosingNote(sheet, lastRow))
+        ++lastRow;
     return lastRow > firstRow;
 }
 
 QString TDrawingExcelImportor::Cell(const SheetGrid& sheet, int row, Column column) const
 {
     return TrimmedCellText(sheet, row, m_columns[column]);
+}
+
+double TDrawingExcelImportor::Number(const SheetGrid& sheet, int row, Column column)
+{
+    return Numbers().Read(sheet, row, m_columns[column]);
 }
 
 void TDrawingExcelImportor::ReadHeader(const SheetGrid& sheet, int row)
@@ -419,7 +431,9 @@ RowKind TDrawingExcelImportor::ClassifyRow(const SheetGrid& sheet, int row) cons
         return IsBudgetSummaryName(name) ? RowKind::Part : RowKind::BillLine;
     if (!NamesAChapter(name))
         return RowKind::BillLine;
-    return name.contains(u"100章至") ? RowKind::Part : RowKind::Xiang;
+    if (name.contains(u"100章至"))
+        return RowKind::Part;
+    return IsTotalRowName(name) ? RowKind::Total : RowKind::Xiang;
 }
 
 void TDrawingExcelImportor::ImportRows(const SheetGrid& sheet, int firstRow, int lastRow)
@@ -436,7 +450,7 @@ void TDrawingExcelImportor::ImportRows(const SheetGrid& sheet, int firstRow, int
             ++m_nextRationNo;
         } else if (kind == RowKind::Detail) {
             ImportDrawingRow(sheet, row);
-        } else if (kind != RowKind::None) {
+        } else if (kind != RowKind::None && kind != RowKind::Total) {
             ImportLevelRow(sheet, row, kind);
             m_nextRationNo = 1;
         }
@@ -455,15 +469,14 @@ void TDrawingExcelImportor::ImportLevelRow(const SheetGrid& sheet, int row, RowK
         return;
     }
     FillNode(*node, code, name, Cell(sheet, row, Units));
-    const QString quantity = Cell(sheet, row, Quantity);
     if (m_columnSet == ColumnSet::Bills) {
-        node->quantity = NumberOrZero(quantity);
+        node->quantity = Number(sheet, row, Quantity);
         if (m_columns[ListPrice] >= 0)
-            node->unitPrice = NumberOrZero(Cell(sheet, row, ListPrice));
+            node->unitPrice = Number(sheet, row, ListPrice);
         if (m_columns[Amount] >= 0)
-            node->totalPrice = NumberOrZero(Cell(sheet, row, Amount));
-    } else if (!SplitQuantities(quantity, node->designQuantity, node->designQuantity2)) {
-        node->designQuantity = NumberOrZero(quantity);
+            node->totalPrice = Number(sheet, row, Amount);
+    } else if (!ReadDesignQuantities(sheet, row, m_columns[Quantity], *node)) {
+        node->designQuantity = Number(sheet, row, Quantity);
     }
     node->memo = Cell(sheet, row, Memo);
 }
@@ -479,7 +492,7 @@ void TDrawingExcelImportor::ImportDetailRow(const SheetGrid& sheet, int row)
     ration.isBudgetRation = Cell(sheet, row, Code) != u"概";
     ration.name = Cell(sheet, row, Name);
     ration.units = Cell(sheet, row, Units);
-    ration.quantity = NumberOrZero(Cell(sheet, row, Quantity));
+    ration.quantity = Number(sheet, row, Quantity);
     ration.feeRateId = MapFeeRateNumber(Cell(sheet, row, FeeRate));
     QString memo = Cell(sheet, row, Memo);
     memo.remove(u'\r');
@@ -495,7 +508,7 @@ void TDrawingExcelImportor::ImportDrawingRow(const SheetGrid& sheet, int row)
     TDrawingQuantityItem& item = Tree().AddDrawingQuantity(billId);
     item.name = Cell(sheet, row, Name);
     item.units = Cell(sheet, row, Units);
-    item.quantity1 = NumberOrZero(Cell(sheet, row, Quantity));
+    item.quantity1 = Number(sheet, row, Quantity);
     item.memo = Cell(sheet, row, Memo);
 }
 

@@ -27,6 +27,8 @@ protected:
     virtual bool WithDrawings() const { return false; }
     /// What every row that places a node gives it: the mark, its code below the top, a name where it has none.
     void FillNode(TXlsNode& node, const QString& code, const QString& name, const QString& units) const;
+    /// The cell's "a/b" as the two design quantities; false, changing nothing, for a cell without "/".
+    bool ReadDesignQuantities(const SheetGrid& sheet, int row, int column, TXlsNode& node);
     /// Rows that could not be placed, told once at the end.
     QStringList m_refused;
 };
@@ -54,6 +56,7 @@ private:
     void ImportLevelRow(const SheetGrid& sheet, int row, RowKind kind, const QString& code, const QString& name);
     void ImportDetailRow(const SheetGrid& sheet, int row);
     QString Cell(const SheetGrid& sheet, int row, Column column) const;
+    double Number(const SheetGrid& sheet, int row, Column column);
     void RestartCounters();
 
     int m_columns[ColumnCount] = {};
@@ -129,6 +132,7 @@ private:
     void ImportDetailRow(const SheetGrid& sheet, int row);
     void ImportDrawingRow(const SheetGrid& sheet, int row);
     QString Cell(const SheetGrid& sheet, int row, Column column) const;
+    double Number(const SheetGrid& sheet, int row, Column column);
 
     ColumnSet m_columnSet;
     int m_columns[ColumnCount] = {};

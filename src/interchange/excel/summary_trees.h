@@ -10,7 +10,8 @@ namespace kovalt {
 /// The kinds of rows of a summary or drawing table.
 enum class RowKind {
     None = -1,
-    Part = 1, // a part or a summary item
+    Total = 0, // a chapter's total, which the tree has no place for
+    Part = 1,  // a part or a summary item
     Xiang = 2,
     Mu = 3,
     Jie = 4,

@@ -53,6 +53,20 @@ QString XXSectionLabel(int projType)
     }
 }
 
+/// The items that the file had put in a ring of parents or of siblings, "code name" each, in file order.
+QStringList ItemsInRings(const TStdBillsTree& tree)
+{
+    QStringList items;
+    for (const int id : tree.RingIDs()) {
+        if (const TStdBillNode* node = tree.FindNode(id)) {
+            const QString code = node->GetText(StdBillText::Code) + node->GetText(StdBillText::B_Code);
+            const QString name = node->GetText(StdBillText::Name);
+            items << (code.isEmpty() ? name : code + u' ' + name);
+        }
+    }
+    return items;
+}
+
 // A stored path may use "\".
 QString InProgramFolder(const QString& relative)
 {
@@ -104,6 +118,12 @@ bool TKvStdItemLibData::OpenLibrary(TBillsLibData& library, const QString& path)
         candidate.Open();
     } catch (const SqlError&) {
         ShowWarningMessage(u"文件[%1]不是有效的标准清单库！"_s.arg(path));
+        return false;
+    }
+    // Bills graded against a tree that the file does not hold would be marked wrongly.
+    if (const QStringList damaged = ItemsInRings(candidate.Tree()); !damaged.isEmpty()) {
+        ShowWarningMessage(u"标准清单库[%1]已损坏，以下项目的上级或前后顺序互相矛盾，不能用于评分：\n%2"_s.arg(
+            path, damaged.join(u'\n')));
         return false;
     }
     library.SetFileName(path);

@@ -278,7 +278,9 @@ bool TKvFTBillsData::PassesRationGuard() const
 
 TKvRationRecord* TKvFTBillsData::AppendRationWithKind(const QString& code, int feeKind)
 {
-    return m_project.RationData().AppendRation(code, feeKind != 0 ? std::optional(feeKind) : std::nullopt);
+    if (feeKind == 0)
+        return m_project.RationData().AppendRation(code, std::nullopt);
+    return m_project.RationData().AddRation(code, {.feeKind = feeKind, .feeKindRule = FeeKindRule::AsGiven});
 }
 
 void TKvFTBillsData::SetCurrentRationCode(const QString& code)

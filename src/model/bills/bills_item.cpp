@@ -38,14 +38,6 @@ bool Continues(const QString& code, const QString& parentCode)
     return code.size() > parentCode.size() && code.startsWith(parentCode) && code[parentCode.size()] == u'-';
 }
 
-QString JoinCodes(const QString& parentCode, const QString& own)
-{
-    if (parentCode.isEmpty() || SameText(parentCode, own) || Continues(own, parentCode))
-        return own;
-    const bool needsDash = !own.isEmpty() && !own.startsWith(u'-') && !parentCode.endsWith(u'-');
-    return needsDash ? parentCode + u'-' + own : parentCode + own;
-}
-
 bool IsChapter100Code(QStringView code)
 {
     const auto isDigit = [](QChar character) { return ascii::IsDigit(character.unicode()); };
@@ -65,6 +57,14 @@ double LimitPrice(double standardPrice, double percent)
 }
 
 } // namespace
+
+QString JoinCodes(const QString& parentCode, const QString& own)
+{
+    if (parentCode.isEmpty() || SameText(parentCode, own) || Continues(own, parentCode))
+        return own;
+    const bool needsDash = !own.isEmpty() && !own.startsWith(u'-') && !parentCode.endsWith(u'-');
+    return needsDash ? parentCode + u'-' + own : parentCode + own;
+}
 
 TKvBillsTree& TKvBillsItem::BillsTree() const
 {

@@ -50,6 +50,10 @@ enum class BillFee {
 };
 inline constexpr int kBillFeeCount = static_cast<int>(BillFee::BuildingFee) + 1;
 
+/// A code below its parent's full code, as the bills tree shows it: "-a" under 203-1 is 203-1-a, and a code that
+/// already continues its parent's stays as it is.
+QString JoinCodes(const QString& parentCode, const QString& own);
+
 /// A bill's place in the bills tree. Its figures are those of its record.
 class TKvBillsItem : public TypedTreeNode<TKvBillsItem, TKvBillsRecord>
 {

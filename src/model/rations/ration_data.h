@@ -78,10 +78,17 @@ struct AutoQuantity
     double value = 0;
 };
 
+/// Whose fee kind a ration takes when its library names one too.
+enum class FeeKindRule {
+    LibraryFirst, // the given kind fills in only where the library names none
+    AsGiven,      // the user chose it for these rations
+};
+
 /// What is not given follows from the code and the editing rules.
 struct RationOptions
 {
     std::optional<int> feeKind; // gives way to one that the library names, except in ReplaceRationFromLib
+    FeeKindRule feeKindRule = FeeKindRule::LibraryFirst;
     std::optional<int> libId;
     std::optional<double> quantity;
     // For AddRation only.

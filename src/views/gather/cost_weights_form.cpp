@@ -113,17 +113,17 @@ void TKvProjectAnalyseForm::Browse()
     PickedProjectFile picked;
     if (const TKvProjManagerRecord* record = m_catalogue.FindProjectByFileName(m_fileName))
         picked.buildProjectName = m_catalogue.GetNodeFullName(m_catalogue.GetParentID(record->ID()));
-    if (BrowseProjectFile(this, m_catalogue, picked)) {
-        if (!QFile::exists(picked.fileName)) {
-            WarningMessageBox(u"文件[%1]不存在！"_s.arg(picked.sectionName), u"警告"_s);
-        } else if (!IsProjectFile(picked.fileName) || IsFixedBillsFile(picked.fileName)) {
-            WarningMessageBox(u"文件[%1]不是有效的Kovalt项目文件！"_s.arg(picked.sectionName), u"警告"_s);
-        } else {
-            m_fileName = picked.fileName;
-            m_project->setText(picked.buildProjectName + u'\\' + picked.sectionName);
-        }
+    if (!BrowseProjectFile(this, m_catalogue, picked))
+        return;
+    if (!QFile::exists(picked.fileName)) {
+        WarningMessageBox(u"文件[%1]不存在！"_s.arg(picked.sectionName), u"警告"_s);
+    } else if (!IsProjectFile(picked.fileName) || IsFixedBillsFile(picked.fileName)) {
+        WarningMessageBox(u"文件[%1]不是有效的Kovalt项目文件！"_s.arg(picked.sectionName), u"警告"_s);
+    } else {
+        m_fileName = picked.fileName;
+        m_project->setText(picked.buildProjectName + u'\\' + picked.sectionName);
     }
-    // The analysis runs on the file remembered, whatever was picked.
+    // After any choice the analysis runs on the file remembered, whatever was picked.
     Analyse();
 }
 

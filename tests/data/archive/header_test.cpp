@@ -1,6 +1,7 @@
 #include "data/archive/archive_fixture.h"
 
 #include "data/archive/archiver_manager.h"
+#include "data/archive/compatibility.h"
 #include "data/archive/file_probes.h"
 #include "platform/compression.h"
 #include "platform/digests.h"
@@ -211,6 +212,18 @@ TEST_F(DataFileHeader, ProjectFromAnotherVersionIsRefusedOrAskedAbout)
     Patch(path, 2112, notes);
     ExpectQuestion(u"乙 丙。"_s, Answer::Cancel);
     EXPECT_EQ(StoredBillName(path), QString());
+}
+
+TEST_F(DataFileHeader, ATextOrAnEmptyFileIsNoProject)
+{
+    for (const QByteArray& content : {QByteArray("项目说明：第一合同段"), QByteArray()}) {
+        const QString path = WriteHomeFile(u"files/说明.zvp"_s, content);
+        ExpectWarning(u"文件[说明.zvp]不是有效的Kovalt项目文件！"_s);
+        EXPECT_EQ(StoredBillName(path), QString());
+        ExpectWarning(u"文件[说明.zvp]不是有效的Kovalt项目文件！"_s);
+        EXPECT_FALSE(CheckIsDataFile(path, kProjectFileKind));
+    }
+    EXPECT_TRUE(CheckIsDataFile(MakeProject(), kProjectFileKind));
 }
 
 } // namespace

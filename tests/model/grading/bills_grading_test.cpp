@@ -127,6 +127,21 @@ TEST_F(BillsGrading, ALibraryThatIsNoDatabaseChangesNoBill)
     EXPECT_EQ(Graded(road).ErrorHint(), u"");
 }
 
+TEST_F(BillsGrading, ALibraryWithARingOfParentsIsNamedAndGradesNoBill)
+{
+    BuildLibrary(u"Data/ring.dat"_s, u"ID,ParentID,NextID,Code,B_Code,Name,Unit\n"
+                                     u"1,-1,-1,1,,第一部分 建筑安装工程费,公路公里\n"
+                                     u"12,121,-1,102,,路基工程,km\n"
+                                     u"121,12,-1,10202,,路基挖方,m3/m"_s);
+    Libraries().SetItemLibPath(HomePath(u"Data/ring.dat"_s));
+    TKvBillsItem& cut = Under(Roadbed(), u"10202"_s, u"路基挖方"_s, u"m3/m"_s);
+    ExpectWarning(u"标准清单库[%1]已损坏"_s.arg(HomePath(u"Data/ring.dat"_s)));
+    EXPECT_FALSE(Grading().GradeBills(true));
+    EXPECT_TRUE(LastMessage().text.contains(u"102 路基工程\n10202 路基挖方"_s)) << LastMessage().text.toStdString();
+    EXPECT_FALSE(Graded(cut).IsSuperscale());
+    EXPECT_EQ(Graded(cut).ErrorHint(), u"");
+}
+
 TEST_F(BillsGrading, TheCurrentBillIsGradedWithWhatLiesBelowIt)
 {
     TKvBillsItem& road = Under(Works(), u"10101"_s, u"临时便道"_s, u"m"_s);

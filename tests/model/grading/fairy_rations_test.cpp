@@ -18,12 +18,22 @@ TEST_F(FairyRations, AreAddedInRowOrderInOneStep)
     EXPECT_EQ(Project().OpManager().UndoCount(), steps + 1);
     EXPECT_EQ(Project().OpManager().GetUndoCaption(), u"生成定额");
     QStringList codes;
-    // The fee kind gives way to the one that the library names.
-    for (const TKvRationRecord& ration : Rations().ListBillRations(Earthwork().ID()))
+    for (const TKvRationRecord& ration : Rations().ListBillRations(Earthwork().ID())) {
         codes << ration.Code();
+        // The user's choice stands over the fee kind that the library names.
+        EXPECT_EQ(ration.GetFeeKind(), 3) << ration.Code().toStdString();
+    }
     EXPECT_EQ(codes, (QStringList{u"1-1-1-2"_s, u"1-1-1-1"_s, u"1-1-1-2"_s}));
     Undo();
     EXPECT_TRUE(Rations().ListBillRations(Earthwork().ID()).empty());
+}
+
+TEST_F(FairyRations, WithoutAChoiceTheyTakeFeeKind0)
+{
+    Earthwork().MakeCurrent();
+    Project().SetActiveView(ProjectPage::Bills);
+    EXPECT_EQ(AddFairyRations(Project(), {u"10101001"_s}, 0), 1);
+    EXPECT_EQ(Rations().ListBillRations(Earthwork().ID()).begin()->GetFeeKind(), 0);
 }
 
 TEST_F(FairyRations, OnlyTheBillsAndApportionmentPagesTakeThem)

@@ -11,6 +11,7 @@
 #include "shell/app_fixture.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 
@@ -143,6 +144,22 @@ TEST_F(CompareWindow, AFailedComparisonLeavesTheGridEmpty)
         form.RunCompare();
         EXPECT_EQ(FindRow(form.Grid(), u"Code", u"10201"_s), -1);
         EXPECT_EQ(form.Module().Compare().RowCount(), 0);
+    });
+}
+
+TEST_F(CompareWindow, AFileThatIsNoProjectIsNamedSo)
+{
+    const QString text = WriteHomeFile(u"笔记.zvp"_s, "原报项目的说明");
+    const QString empty = WriteHomeFile(u"空白.zvp"_s, "");
+    InWindow(u"actnCompareProjects", [&](TKvProjectCompareForm& form) {
+        form.SetAuditedFile(m_audited->BaseData().FileName());
+        for (const QString& path : {text, empty}) {
+            form.SetSubmittedFile(path);
+            ExpectWarning(u"文件[%1]不是有效的Kovalt项目文件！"_s.arg(QFileInfo(path).fileName()));
+            form.RunCompare();
+            VerifyPrompts();
+            EXPECT_EQ(form.Module().Compare().RowCount(), 0);
+        }
     });
 }
 

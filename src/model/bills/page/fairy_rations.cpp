@@ -17,7 +17,8 @@ int AddFairyRations(TKvProject& project, const QStringList& codes, int feeKind)
     int added = 0;
     for (const QString& code : codes) {
         const bool done = page == ProjectPage::Bills
-                              ? project.RationData().AddRation(code, {.feeKind = feeKind}) != nullptr
+                              ? project.RationData().AddRation(
+                                    code, {.feeKind = feeKind, .feeKindRule = FeeKindRule::AsGiven}) != nullptr
                               : project.FTBillsData().AppendRationWithKind(code, feeKind) != nullptr;
         added += done ? 1 : 0;
     }

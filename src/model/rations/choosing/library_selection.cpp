@@ -18,6 +18,7 @@ namespace kovalt {
 namespace {
 
 constexpr QStringView kBackupMark = u"【S】";
+constexpr QStringView kLibraryKind = u"定额库文件";
 constexpr QStringView kVatReformMark = u"营改增";
 constexpr int kDone = 100;
 
@@ -64,7 +65,7 @@ void LibrarySelection::Add(const QStringList& paths)
     for (const QString& path : paths) {
         if (!CheckIsNoBackup(path) || !CheckExists(path))
             continue;
-        if (!CheckProgramVersions(ReadDataFileHeader(path)))
+        if (!CheckProgramVersions(ReadDataFileHeader(path), path, kLibraryKind))
             return;
         if (FindByName(path))
             continue;
@@ -87,7 +88,8 @@ void LibrarySelection::Remove(int index)
 void LibrarySelection::Replace(int index, const QString& path)
 {
     Row& row = m_rows.at(index);
-    if (!CheckIsNoBackup(path) || !CheckExists(path) || !CheckProgramVersions(ReadDataFileHeader(path)))
+    if (!CheckIsNoBackup(path) || !CheckExists(path) ||
+        !CheckProgramVersions(ReadDataFileHeader(path), path, kLibraryKind))
         return;
     if (ExtractFileName(path).contains(kVatReformMark) && !row.Name().contains(kVatReformMark)) {
         ShowWarningMessage(u"营改增定额库不可手工互换，请点击菜单“计算”下的“调整营改增”按钮进行替换。"_s);

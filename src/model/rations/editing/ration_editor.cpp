@@ -133,6 +133,8 @@ bool RationEditor::LoadTypedCode(Row& row, bool isNew) const
         return false;
     if (!command)
         NameUndoStep(code, isNew);
+    else if (command->feeKind)
+        row.SetGetFeeKind(*command->feeKind);
 
     const double multiple = UnitMultiple(row.Unit());
     if (row.IsApportioned() || (isNew ? !IsEntered(row, Col::Quantity) : row.Quantity() == 0)) {

@@ -16,6 +16,7 @@ public:
     struct Command
     {
         std::optional<int> libId;
+        std::optional<int> feeKind; // the user's choice, which stands over the library's
     };
     std::optional<Command> command;
 

@@ -59,7 +59,9 @@ int CurrentOrEnd(const TKvRationData::View& view)
 Row* TKvRationData::AddRation(const QString& code, const RationOptions& options)
 {
     UndoStep step(m_project.OpManager(), AddedRationCaption(code));
-    const QScopedValueRollback command(m_editor->command, {RationEditor::Command{options.libId}});
+    const std::optional<int> chosenFeeKind =
+        options.feeKindRule == FeeKindRule::AsGiven ? options.feeKind : std::nullopt;
+    const QScopedValueRollback command(m_editor->command, {RationEditor::Command{options.libId, chosenFeeKind}});
     const auto fill = [&](Row& row) {
         row.SetType(RowType::Ration);
         row.Clear(Col::CountPriceType);
