@@ -13,6 +13,7 @@
 #include "views/resources/dialogs/entry_dialog.h"
 #include "views/resources/record_grid.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 
 namespace kovalt {
 namespace {
@@ -99,14 +101,21 @@ private:
         auto* rows = new QGridLayout(group);
 
         m_freightList = new QComboBox;
+        m_freightList->setObjectName(u"cbbYZFeeRate"_s);
         m_freightList->addItems({u"费率(%)"_s, u"运输里程(km)"_s});
         m_freight = NumberEdit(u"0"_s);
+        m_freight->setObjectName(u"edtYZFeeRate"_s);
         m_freightRate = new QLabel;
+        m_freightRate->setObjectName(u"lblYZFeeRate"_s);
         connect(m_freightList, &QComboBox::currentIndexChanged, this, [this](int mode) {
             m_freight->setText(u"0"_s);
             m_freightRate->setText(static_cast<FreightMode>(mode) == FreightMode::Mileage ? u"费率: 0%"_s : QString());
         });
-        connect(m_freight, &QLineEdit::textChanged, this, [this] { ShowMileageRate(); });
+        // The freight table is read when a distance first asks for it; a table that cannot be read is told once.
+        connect(m_freight, &QLineEdit::textChanged, this, [this] {
+            if (!RunGuarded([this] { ShowMileageRate(); }))
+                reject();
+        });
 
         m_insuranceList = new QComboBox;
         m_insuranceList->addItems({u"默认(%)"_s, u"自定义(%)"_s});
@@ -198,12 +207,9 @@ private:
     {
         auto* edit = new QLineEdit(text);
         edit->setMaximumWidth(80);
-        // A distance is whole kilometres.
-        FilterKeys(*edit, [this, edit](QChar& character) {
-            if (character == u'.')
-                return edit != m_freight || Mode() == FreightMode::Rate;
-            return character.isDigit();
-        });
+        // Rates and distances alike are plain numbers: digits and at most one point.
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(uR"(\d*\.?\d*)"_s), edit));
+        connect(edit, &QLineEdit::inputRejected, edit, &QApplication::beep, Qt::QueuedConnection);
         return edit;
     }
 
@@ -211,7 +217,7 @@ private:
 
     std::optional<double> MileageRate() const
     {
-        const std::optional<int> distance = TryStrToInt(m_freight->text());
+        const std::optional<double> distance = ValueOf(*m_freight);
         return distance ? GetDeviceStdData().FreightRateByDistance(*distance) : std::nullopt;
     }
 
