@@ -2,8 +2,8 @@
 
 #include "data/history/operation_manager.h"
 #include "data/provider/table_provider.h"
-#include "foundation/numbers/rounding.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/numbers/rounding.h"
 #include "foundation/resources/resource_key.h"
 #include "foundation/text/text_helpers.h"
 #include "model/fees/fee_calc.h"

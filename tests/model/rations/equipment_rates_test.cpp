@@ -151,7 +151,7 @@ TEST_F(EquipmentRates, DistancesWithoutARateAreToldOncePerImport)
     EquipmentRateRecord& row = OnlyRow(data);
     const QString element = uR"(<MEFeeRate Code="7509001" Name="水泵" Unit="台" Specs="" Length="%1"/>)"_s;
     const QString file = WriteFile(u"far.mef"_s, u"<ME>%1%2%3%4</ME>"_s.arg(element.arg(50.5), element.arg(50.25),
-                                                                          element.arg(50.5), element.arg(75)));
+                                                                            element.arg(50.5), element.arg(75)));
     ExpectHint(u"运杂费费率表中没有50.5、50.25km的费率，运杂费费率未改变。"_s);
     data.ImportFile(file);
     EXPECT_DOUBLE_EQ(row.Length(), 75);
