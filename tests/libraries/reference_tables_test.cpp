@@ -53,6 +53,8 @@ TEST_F(ReferenceTables, FreightRateTakesTheBandOrFullStepsAboveTheTopOne)
         // Between two bands, and below every open one.
         {50.5, {}},
         {-3, {}},
+        // Beyond any whole number of kilometres.
+        {1e300, {}},
     };
     for (const auto& [distance, rate] : cases) {
         const std::optional<double> found = rates.FreightRateByDistance(distance);

@@ -11,6 +11,11 @@
 #include <cmath>
 
 namespace kovalt {
+namespace {
+
+constexpr double kFarthestKilometres = 1e15;
+
+} // namespace
 
 void TKvDeviceStdData::LoadTable()
 {
@@ -42,7 +47,8 @@ std::optional<double> TKvDeviceStdData::FreightRateByDistance(double distance) c
         if (band.IsOpen() && band.minLength <= distance)
             open = &band;
     }
-    if (!open || open->step <= 0)
+    // Full steps are counted in whole kilometres, which a distance far beyond any road cannot be held in.
+    if (!open || open->step <= 0 || !(distance < kFarthestKilometres))
         return std::nullopt;
     // Only full steps count, and a part of a kilometre counts as a whole one.
     const auto steps = (static_cast<long long>(std::ceil(distance)) - open->minLength) / open->step;

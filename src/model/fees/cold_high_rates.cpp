@@ -2,6 +2,7 @@
 
 #include "data/history/operation_manager.h"
 #include "data/provider/table_provider.h"
+#include "foundation/messages/message_boxes.h"
 #include "foundation/numbers/rounding.h"
 #include "foundation/resources/resource_key.h"
 #include "foundation/text/text_helpers.h"
@@ -15,6 +16,10 @@
 #include "platform/number_format.h"
 #include "platform/strings.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace kovalt {
 namespace {
 
@@ -27,9 +32,19 @@ double Rounded(Extended value, int digits = kFactorDigits)
     return RoundToDigits(static_cast<double>(value), digits);
 }
 
+constexpr Extended kHighestMetres = std::numeric_limits<int>::max();
+
+// An altitude typed here is refused beyond this; one that a file brings is held to it.
 int WholeMetres(const HighAltitudeRecord& stretch)
 {
-    return static_cast<int>(Round(stretch.Altitude()));
+    return static_cast<int>(Round(std::clamp<Extended>(stretch.Altitude(), -kHighestMetres, kHighestMetres)));
+}
+
+// The rates are read by whole metres, so a typed altitude must be one.
+bool IsWholeMetres(const QString& text)
+{
+    const std::optional<Extended> metres = TryStrToFloat(Trim(text));
+    return metres && std::abs(*metres) <= kHighestMetres;
 }
 
 } // namespace
@@ -59,7 +74,16 @@ void TKvColdHighRatesData::InstallRules()
             text = u"0"_s;
         return true;
     };
-    m_altitudesView.OnSetText = m_materialsView.OnSetText = emptyIsZero;
+    m_materialsView.OnSetText = emptyIsZero;
+    m_altitudesView.OnSetText = [emptyIsZero](QString& text, TlmDataRecord& record, TlmValue value,
+                                              const TlmViewColumn& column) {
+        if (!emptyIsZero(text, record, value, column))
+            return false;
+        if (value.GetFieldIndex() != HighAltitudeRecord::Col::Altitude || IsWholeMetres(text))
+            return true;
+        ShowWarningMessage(u"海拔高度“%1”无效，请输入以米计的海拔。"_s.arg(text));
+        return false;
+    };
 
     m_altitudesView.AfterAddRecord = ForRecord<HighAltitudeRecord>([this](HighAltitudeRecord& added) {
         int highest = 0;

@@ -13,6 +13,9 @@
 
 #include <QRegularExpression>
 
+#include <cstdint>
+#include <limits>
+
 namespace kovalt {
 
 namespace {
@@ -49,6 +52,20 @@ bool RoundTypedRate(QString& text, TlmDataRecord&, TlmValue value, const TlmView
     return true;
 }
 
+// The column holds a small integer, which would keep only the low bits of a larger one.
+constexpr int kMostYears = std::numeric_limits<std::int16_t>::max();
+
+bool RefuseOddYears(QString& text, TlmDataRecord&, TlmValue value, const TlmViewColumn&)
+{
+    if (value.GetFieldIndex() != BankCol::Years || text.trimmed().isEmpty())
+        return true;
+    const std::optional<int> years = TryStrToInt(text.trimmed());
+    if (years && *years >= 0 && *years <= kMostYears)
+        return true;
+    ShowWarningMessage(u"计息年“%1”无效，请输入0到%2之间的整数。"_s.arg(text).arg(kMostYears));
+    return false;
+}
+
 } // namespace
 
 struct TBuildLoanDM::SavedState
@@ -83,6 +100,7 @@ void TBuildLoanDM::SetUpRules()
         bank.SetYears(0);
         m_bankCursor.SetMarked(BankCol::Years, false);
     });
+    m_bankCursor.View().OnSetText = RefuseOddYears;
     m_bankCursor.BeforePost = ForRecord<LoanBankRecord>([this](LoanBankRecord& bank) { BeforeBankPost(bank); });
     m_bankCursor.AfterPost = ForRecord<LoanBankRecord>([this](LoanBankRecord& bank) { AfterBankPost(bank); });
 

@@ -15,6 +15,8 @@
 #include "platform/strings.h"
 #include "platform/xml.h"
 
+#include <QScopeGuard>
+
 namespace kovalt {
 namespace {
 
@@ -29,6 +31,11 @@ constexpr QStringView kImported[] = {u"Length",    u"UnitDirectFee", u"UnitPrice
                                      u"YZFeeRate", u"YBFeeRate",     u"CBFeeRate"};
 
 using Col = EquipmentRateRecord::Col;
+
+void ShowUnpricedHint(const QString& distances)
+{
+    ShowHintMessage(u"运杂费费率表中没有%1km的费率，运杂费费率未改变。"_s.arg(distances));
+}
 
 QString TextOf(const TlmValue& value)
 {
@@ -76,10 +83,24 @@ void TMEFeeRateData::InstallRules()
 
 void TMEFeeRateData::ApplyDistance(Record& row)
 {
-    if (const std::optional<double> rate = GetDeviceStdData().FreightRateByDistance(row.Length()))
+    if (const std::optional<double> rate = GetDeviceStdData().FreightRateByDistance(row.Length())) {
         row.SetYZFeeRate(*rate);
-    else
-        ShowHintMessage(u"运杂费费率表中没有%1km的费率，运杂费费率未改变。"_s.arg(FloatToStr(row.Length())));
+        return;
+    }
+    const QString distance = FloatToStr(row.Length());
+    if (!m_unpricedDistances)
+        ShowUnpricedHint(distance);
+    else if (!m_unpricedDistances->contains(distance))
+        m_unpricedDistances->append(distance);
+}
+
+void TMEFeeRateData::TellUnpricedDistancesOnce(const std::function<void()>& work)
+{
+    m_unpricedDistances.emplace();
+    const auto forget = qScopeGuard([this] { m_unpricedDistances.reset(); });
+    work();
+    if (!m_unpricedDistances->isEmpty())
+        ShowUnpricedHint(m_unpricedDistances->join(u"、"));
 }
 
 bool TMEFeeRateData::CanEditBasePrice(const Record& row) const
@@ -136,6 +157,12 @@ bool TMEFeeRateData::ApplyToSelected(const EquipmentBatch& batch)
     if (m_rows.RecordCount() == 0 || !batch.SetsARate())
         return false;
     const TKvWaitCursor wait;
+    TellUnpricedDistancesOnce([&] { ApplyBatch(batch); });
+    return true;
+}
+
+void TMEFeeRateData::ApplyBatch(const EquipmentBatch& batch)
+{
     for (Record& row : m_view.Records()) {
         if (!row.Selected())
             continue;
@@ -150,7 +177,6 @@ bool TMEFeeRateData::ApplyToSelected(const EquipmentBatch& batch)
         if (batch.storageRate)
             row.SetCBFeeRate(*batch.storageRate);
     }
-    return true;
 }
 
 bool TMEFeeRateData::Save()
@@ -229,6 +255,11 @@ void TMEFeeRateData::ImportFile(const QString& fileName)
 {
     const XmlDocument document = XmlDocument::Load(fileName);
     const TKvWaitCursor wait;
+    TellUnpricedDistancesOnce([&] { ImportElements(document); });
+}
+
+void TMEFeeRateData::ImportElements(const XmlDocument& document)
+{
     int position = 0;
     for (const XmlElement& element : document.Root().Children()) {
         ++position;

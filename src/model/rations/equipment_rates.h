@@ -3,6 +3,9 @@
 #include "data/dataset/record_table.h"
 
 #include <QHash>
+#include <QStringList>
+
+#include <functional>
 
 #include <optional>
 #include <vector>
@@ -10,6 +13,7 @@
 namespace kovalt {
 
 class TKvProject;
+class XmlDocument;
 
 // clang-format off
 #define KOVALT_EQUIPMENT_RATE_COLUMNS(COLUMN, TWINS) \
@@ -74,7 +78,11 @@ public:
 
 private:
     void InstallRules();
+    void ApplyBatch(const EquipmentBatch& batch);
+    void ImportElements(const XmlDocument& document);
     void ApplyDistance(Record& row);
+    /// Runs work that may set many distances, and names those that the freight table lacks in one hint at the end.
+    void TellUnpricedDistancesOnce(const std::function<void()>& work);
     void WriteBack(const Record& row);
 
     TKvProject& m_project;
@@ -82,6 +90,7 @@ private:
     RecordView<Record> m_view;
     QHash<QString, std::vector<int>> m_itemsByKey; // the IDs of the items of each row, which share its key exactly
     bool m_loading = false;
+    std::optional<QStringList> m_unpricedDistances; // while they are gathered for one hint
 };
 
 } // namespace kovalt

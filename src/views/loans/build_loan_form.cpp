@@ -127,7 +127,7 @@ TBuildLoanForm::TBuildLoanForm(TKvProject& project, QWidget* parent)
 
 TBuildLoanForm::~TBuildLoanForm()
 {
-    m_loan.cdsProjInfo().View().OnSetText = nullptr;
+    m_loan.cdsProjInfo().View().OnSetText = m_bankRule;
     if (!m_confirmed)
         m_loan.RestoreSnapshot();
 }
@@ -202,8 +202,11 @@ QWidget* TBuildLoanForm::CreateBankPane()
             color = kReadOnlyColor;
     };
     // A new number of years starts the drawings afresh.
+    m_bankRule = m_loan.cdsProjInfo().View().OnSetText;
     m_loan.cdsProjInfo().View().OnSetText = [this](QString& text, TlmDataRecord& record, TlmValue value,
-                                                   const TlmViewColumn&) {
+                                                   const TlmViewColumn& column) {
+        if (m_bankRule && !m_bankRule(text, record, value, column))
+            return false;
         const auto& bank = static_cast<LoanBankRecord&>(record);
         if (value.GetFieldIndex() != LoanBankRecord::Col::Years || m_loan.YearsOf(bank.ProjID()).empty() ||
             text == QString::number(bank.Years()))

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -12,6 +13,9 @@ class QLineEdit;
 namespace kovalt {
 
 class TBuildLoanDM;
+class TlmDataRecord;
+class TlmValue;
+class TlmViewColumn;
 class TKvProject;
 class TWQGrid;
 class TWqGridDBA;
@@ -65,6 +69,8 @@ private:
     QCheckBox* m_dynamic = nullptr;
     QWidget* m_basePanel = nullptr;
     bool m_confirmed = false;
+    /// What the loans themselves refuse of a typed figure, which the dialog asks about after.
+    std::function<bool(QString&, TlmDataRecord&, TlmValue, const TlmViewColumn&)> m_bankRule;
 };
 
 /// True when the user confirmed.

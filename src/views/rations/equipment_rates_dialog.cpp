@@ -13,6 +13,7 @@
 #include "views/resources/dialogs/entry_dialog.h"
 #include "views/resources/record_grid.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 
 namespace kovalt {
 namespace {
@@ -99,17 +101,21 @@ private:
         auto* rows = new QGridLayout(group);
 
         m_freightList = new QComboBox;
-        m_freightList->setObjectName(u"freightKind"_s);
+        m_freightList->setObjectName(u"cbbYZFeeRate"_s);
         m_freightList->addItems({u"费率(%)"_s, u"运输里程(km)"_s});
         m_freight = NumberEdit(u"0"_s);
-        m_freight->setObjectName(u"freight"_s);
+        m_freight->setObjectName(u"edtYZFeeRate"_s);
         m_freightRate = new QLabel;
-        m_freightRate->setObjectName(u"freightRate"_s);
+        m_freightRate->setObjectName(u"lblYZFeeRate"_s);
         connect(m_freightList, &QComboBox::currentIndexChanged, this, [this](int mode) {
             m_freight->setText(u"0"_s);
             m_freightRate->setText(static_cast<FreightMode>(mode) == FreightMode::Mileage ? u"费率: 0%"_s : QString());
         });
-        connect(m_freight, &QLineEdit::textChanged, this, [this] { ShowMileageRate(); });
+        // The freight table is read when a distance first asks for it; a table that cannot be read is told once.
+        connect(m_freight, &QLineEdit::textChanged, this, [this] {
+            if (!RunGuarded([this] { ShowMileageRate(); }))
+                reject();
+        });
 
         m_insuranceList = new QComboBox;
         m_insuranceList->addItems({u"默认(%)"_s, u"自定义(%)"_s});
@@ -201,8 +207,9 @@ private:
     {
         auto* edit = new QLineEdit(text);
         edit->setMaximumWidth(80);
-        // A distance may have decimals too: the freight table takes it to the next whole kilometre.
-        FilterKeys(*edit, [](QChar& character) { return character.isDigit() || character == u'.'; });
+        // Rates and distances alike are plain numbers: digits and at most one point.
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(uR"(\d*\.?\d*)"_s), edit));
+        connect(edit, &QLineEdit::inputRejected, edit, &QApplication::beep, Qt::QueuedConnection);
         return edit;
     }
 
@@ -210,8 +217,8 @@ private:
 
     std::optional<double> MileageRate() const
     {
-        const std::optional<Extended> distance = TryStrToFloat(m_freight->text());
-        return distance ? GetDeviceStdData().FreightRateByDistance(static_cast<double>(*distance)) : std::nullopt;
+        const std::optional<double> distance = ValueOf(*m_freight);
+        return distance ? GetDeviceStdData().FreightRateByDistance(*distance) : std::nullopt;
     }
 
     void ShowMileageRate()

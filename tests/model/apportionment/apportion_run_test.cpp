@@ -142,6 +142,51 @@ TEST_F(ApportionDialog, CustomPercentagesMayBeNegative)
     EXPECT_EQ(Leaf(0).GetTotalPriceValue(), 10000_yuan);
 }
 
+// 1.5 units at 6,666.67 (10,000 / 1.5): a third of it is 1.5 × 0.333 = 0.4995 units, 3,330.0017 yuan. The share is an
+// item like any other, so the calculation prices it at the quantity digits: 0.500 units, 3,333.335, 3,333 to the yuan.
+// The detail row keeps the amount that was shared.
+TEST_F(ApportionDialog, AThirdOfAnOddQuantityIsPricedAtTheQuantityDigits)
+{
+    m_item->SetQuantity(1.5);
+    FT().CalcFTBill(*m_item);
+    ASSERT_EQ(m_item->UnitPrice(), 6666.67);
+    const auto shareAThird = [this] {
+        ApportionRun run(Project(), m_item->ID());
+        run.SetBasis(ApportionBasis::Custom);
+        run.SetSelected(Leaf(0), true);
+        ASSERT_TRUE(run.SetPercent(0, u"33.333"_s));
+        EXPECT_EQ(run.Confirm(), u"%1:33.333%"_s.arg(m_leaves[0]));
+    };
+    // Quantity and amount of the share.
+    const auto share = [this] {
+        for (const TKvRationRecord& row : Rations().ListBillRations(m_leaves[0])) {
+            if (row.FTBillsItemID() == m_item->ID())
+                return std::pair{row.Quantity(), row.BuildingFee()};
+        }
+        return std::pair{0.0, Currency{}};
+    };
+    const auto detail = [this]() -> const TKvFTDetailRecord& { return *FT().lmvFTDetail().GetRecord(0); };
+
+    Project().SetRealTimeCalc(false);
+    shareAThird();
+    EXPECT_EQ(share(), std::pair(0.4995, Currency::Parse(u"3330.0017")));
+    EXPECT_EQ(detail().FTSum(), 3330);
+    EXPECT_EQ(detail().FTRate(), 0.333);
+    EXPECT_EQ(Leaf(0).GetTotalPriceValue(), 10000_yuan); // until the user calculates
+    Calculate();
+    EXPECT_EQ(share(), std::pair(0.5, 3333_yuan));
+    EXPECT_EQ(Leaf(0).GetTotalPriceValue(), 13333_yuan);
+
+    Project().SetRealTimeCalc(true);
+    shareAThird();
+    EXPECT_EQ(share(), std::pair(0.5, 3333_yuan));
+    EXPECT_EQ(Leaf(0).GetTotalPriceValue(), 13333_yuan);
+    EXPECT_EQ(detail().FTSum(), 3330);
+    EXPECT_EQ(detail().OldSum(), 10000);
+    EXPECT_EQ(detail().NewSum(), 13330);
+    EXPECT_EQ(detail().TotalSum(), 13333);
+}
+
 TEST_F(ApportionDialog, DamagedStatusKeepsWhatReads)
 {
     m_item->SetAccepter(u"%1:abc%; x:5%; %2:60%; 99999:10%"_s.arg(m_leaves[0]).arg(m_leaves[1]));

@@ -59,6 +59,22 @@ TEST_F(ColdHighRates, ResultScalesWagesOnceAndYieldsToAHighlandOption)
     EXPECT_DOUBLE_EQ(Kind(1).Value301(), 2.75);
 }
 
+// The rates are read by whole metres: an altitude beyond any whole number of them is refused, not wrapped round.
+TEST_F(ColdHighRates, AnAltitudeBeyondWholeMetresIsRefused)
+{
+    TKvColdHighRatesData data(Project());
+    HighAltitudeRecord& stretch = *data.lmvAltitudes().AppendRecord();
+    Type(data.lmvAltitudes(), stretch, u"Altitude", u"3500"_s);
+    Type(data.lmvAltitudes(), stretch, u"RoadLength", u"10"_s);
+    ASSERT_DOUBLE_EQ(data.LabourFactor(), 1.2);
+    for (const QString& text : {u"1e12"_s, u"-1e12"_s, u"1e400"_s}) {
+        ExpectWarning(u"海拔高度“%1”无效"_s.arg(text));
+        Type(data.lmvAltitudes(), stretch, u"Altitude", text);
+        EXPECT_DOUBLE_EQ(stretch.Altitude(), 3500);
+        EXPECT_DOUBLE_EQ(data.LabourFactor(), 1.2);
+    }
+}
+
 TEST_F(ColdHighRates, CompositeRateWeighsTheRisesAndCapsThemAt200Percent)
 {
     const std::tuple<QString, Currency, Currency> prices[] = {{u"2001002"_s, 100_yuan, 150_yuan},

@@ -67,15 +67,16 @@ TEST_F(Loans, InterestIsStaticOrFinanced)
 
 TEST_F(Loans, TypedAmountsStayAsTyped)
 {
+    // A third of the 1,000,000 drawn stays a third to the yuan, and its share is kept as exactly as it follows.
     SetYear(0, u"Principal", u"333333"_s);
     EXPECT_EQ(Year(0).Principal(), 333333);
-    // Of the 1,000,000 to be drawn: the share is not rounded, nor the drawing made to fit a rounded share.
     EXPECT_DOUBLE_EQ(Year(0).YearProportion(), 33.3333);
     ExpectHint(u"XXX银行：年比例之和不等于100%！"_s);
     EXPECT_FALSE(Confirm());
     SetYear(1, u"Principal", u"666667"_s);
 
     SetBank(u"BankMoney", u"123457"_s);
+    EXPECT_DOUBLE_EQ(Loan().cdsProjInfo()->BankProportion(), 12.3457);
     ExpectHint(u"银行比例之和不等于100%！"_s);
     EXPECT_FALSE(Loan().Validate());
     Loan().AddBank();
@@ -83,6 +84,18 @@ TEST_F(Loans, TypedAmountsStayAsTyped)
     Loan().CalcAll();
     EXPECT_EQ(Loan().cdsProjInfo()->BankMoney(), 876543_yuan);
     EXPECT_TRUE(Loan().Validate());
+}
+
+TEST_F(Loans, YearsBelowNoneOrBeyondTheColumnAreRefused)
+{
+    for (const QString& text : {u"-3"_s, u"32768"_s}) {
+        ExpectWarning(u"计息年“%1”无效"_s.arg(text));
+        SetBank(u"Years", text);
+        EXPECT_EQ(Loan().cdsProjInfo()->Years(), 2);
+        EXPECT_EQ(Loan().cdsYearLoan().RecordCount(), 2);
+    }
+    SetBank(u"Years", u"3"_s);
+    EXPECT_EQ(Loan().cdsYearLoan().RecordCount(), 3);
 }
 
 TEST_F(Loans, FormulaFollowsTheBase)

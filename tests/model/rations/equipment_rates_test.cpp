@@ -143,5 +143,20 @@ TEST_F(EquipmentRates, FilesMatchRowsByAllFourNamesAndRefuseWhatIsNoNumber)
     EXPECT_DOUBLE_EQ(row.Length(), 75);
 }
 
+// Distances that the freight table lacks are told once for the whole file, each named once.
+TEST_F(EquipmentRates, DistancesWithoutARateAreToldOncePerImport)
+{
+    AddPump(1, 30);
+    TMEFeeRateData data(Project());
+    EquipmentRateRecord& row = OnlyRow(data);
+    const QString element = uR"(<MEFeeRate Code="7509001" Name="水泵" Unit="台" Specs="" Length="%1"/>)"_s;
+    const QString file = WriteFile(u"far.mef"_s, u"<ME>%1%2%3%4</ME>"_s.arg(element.arg(50.5), element.arg(50.25),
+                                                                            element.arg(50.5), element.arg(75)));
+    ExpectHint(u"运杂费费率表中没有50.5、50.25km的费率，运杂费费率未改变。"_s);
+    data.ImportFile(file);
+    EXPECT_DOUBLE_EQ(row.Length(), 75);
+    EXPECT_TRUE(row.Modified());
+}
+
 } // namespace
 } // namespace kovalt

@@ -154,6 +154,21 @@ TEST_F(LoanDialog, BanksThatDoNotAddUpKeepItOpen)
     EXPECT_EQ(loans.cdsProjInfo()->BankProportion(), 100);
 }
 
+// The years are a small whole number: what does not fit, or is below none, is refused and the drawings stay.
+TEST_F(LoanDialog, YearsThatCannotBeAreRefused)
+{
+    OnDialog<TBuildLoanForm>([this](TBuildLoanForm& form) {
+        TypeInCell(form.zgProjInfo(), 0, u"Years", u"2"_s);
+        for (const QString& text : {u"70000"_s, u"-3"_s}) {
+            ExpectWarning(u"计息年“%1”无效，请输入0到32767之间的整数。"_s.arg(text));
+            TypeInCell(form.zgProjInfo(), 0, u"Years", text);
+            EXPECT_EQ(CellText(form.zgProjInfo(), 0, u"Years"), u"2"_s);
+            EXPECT_EQ(Project().BillsData().BuildLoan().cdsYearLoan().RecordCount(), 2);
+        }
+    });
+    Run(u"actnBuildLoan");
+}
+
 TEST_F(LoanDialog, DamagedPercentageIsNamedAndRefused)
 {
     Project().Property().SetBuildLoanTotalProportion(u"7.0.1"_s);
