@@ -179,7 +179,7 @@ TCacheGatherNode* BillsGather::Match(const TKvBillsItem& bill, const TCacheNode&
         const bool sameParent = node && (node->Parent() ? node->Parent() == &holder : &holder == &m_tree.Root());
         return sameParent ? static_cast<TCacheGatherNode*>(node) : nullptr;
     }
-    return m_byKey.value({&holder, KeyOf(bill.GetCode(), NameOf(bill), type)});
+    return m_byKey.value({&holder, KeyOf(PairingCode(bill), NameOf(bill), type)});
 }
 
 int BillsGather::NewNodeID(int billId)
@@ -198,9 +198,9 @@ TCacheNode* BillsGather::PlaceOf(const TKvBillsItem& bill, const TCacheNode& hol
         TCacheNode* before = next ? m_tree.FindNode(next->ID()) : nullptr;
         return before && !before->Parent() ? before : nullptr;
     }
-    const QString name = NameOf(bill);
+    const QString code = PairingCode(bill), name = NameOf(bill);
     for (TCacheNode* candidate = holder.FirstChild(); candidate; candidate = candidate->NextSibling()) {
-        if (CompareCodeNameItems(candidate->Code, candidate->Name, bill.GetCode(), name) >= 0)
+        if (CompareCodeNameItems(candidate->PairCode, candidate->Name, code, name) >= 0)
             return candidate;
     }
     return nullptr;
@@ -216,7 +216,7 @@ TCacheGatherNode& BillsGather::AddNode(const TKvBillsItem& bill, TCacheNode& hol
         ++depth;
     InitGatherNode(node, bill, section, depth, type);
     // Candidates are searched in order: of two siblings with one key, the first one takes the later sections' bill.
-    const QPair<const TCacheNode*, QString> key{&holder, KeyOf(node.Code, node.Name, type)};
+    const QPair<const TCacheNode*, QString> key{&holder, KeyOf(node.PairCode, node.Name, type)};
     if (!m_byKey.contains(key))
         m_byKey.insert(key, &node);
     return node;
@@ -227,6 +227,7 @@ void BillsGather::InitGatherNode(TCacheGatherNode& node, const TKvBillsItem& bil
 {
     const TKvBillsRecord& record = bill.Record();
     node.Code = record.Code();
+    node.PairCode = PairingCode(bill);
     node.Name = NameOf(bill);
     node.Units = record.Units();
     node.SerialNo = record.SerialNo();

@@ -174,14 +174,15 @@ TCacheAuditNode& AuditTreeBuilder::AddSubmitted(const ComparedBills& bills, int 
     const bool codesOnly = IsBillsBudget();
     const QString name = codesOnly ? QString() : bill.name;
     const TCacheNode* before = holder.FirstChild();
-    while (before && CompareCodeNameItems(before->Code, codesOnly ? QString() : before->Name, bill.code, name) < 0)
+    while (before &&
+           CompareCodeNameItems(before->PairCode, codesOnly ? QString() : before->Name, bill.pairCode, name) < 0)
         before = before->NextSibling();
     return m_tree.AddAuditNode(id, holder.ID, before ? before->ID : -1);
 }
 
 QString AuditTreeBuilder::NodeKey(const TCacheNode& node) const
 {
-    const QString code = node.Code.toLower();
+    const QString code = node.PairCode.toLower();
     const QString name = node.Name.toLower();
     const bool byName = m_options.xmjRule == GatherRule::ByCodeAndName;
     if (!code.isEmpty())
@@ -197,7 +198,7 @@ QString AuditTreeBuilder::NodeKey(const TCacheNode& node) const
 // The keys under which a bill would meet each kind of node; a node's own key decides which one counts.
 QStringList AuditTreeBuilder::BillKeys(const ComparedBill& bill) const
 {
-    const QString code = bill.code.toLower();
+    const QString code = bill.pairCode.toLower();
     const QString name = bill.name.toLower();
     const bool byName = m_options.xmjRule == GatherRule::ByCodeAndName;
     QStringList keys;
@@ -226,7 +227,7 @@ void AuditTreeBuilder::FillTexts(TCacheAuditNode& node, const ComparedBills& bil
     node.Code = bill.code;
     node.Name = bill.name;
     node.Units = bill.units;
-    node.FullCode = bill.code;
+    node.FullCode = node.PairCode = bill.pairCode;
     if (IsBillsBudget())
         node.B_Code = bill.bCode;
     switch (depth) {
@@ -354,7 +355,8 @@ public:
             const bool ownID = !parent && !m_tree.FindNode(bill.id);
             ThreeStageNode& node = m_tree.AddStageNode(ownID ? bill.id : m_nextID++, parent ? parent->ID : -1, -1);
             nodeOf[position] = &node;
-            node.Code = node.FullCode = bill.code;
+            node.Code = bill.code;
+            node.FullCode = node.PairCode = bill.pairCode;
             node.Name = bill.name;
             node.Units = bill.units;
             Remember(node, parent ? *parent : m_tree.Root());
@@ -378,7 +380,8 @@ public:
             ThreeStageNode* node = depth == 0 ? TopLevelPair(bill) : PairOf(bill, holder);
             if (!node) {
                 node = &AddNode(bills, position, holder);
-                node->Code = node->FullCode = bill.code;
+                node->Code = bill.code;
+                node->FullCode = node->PairCode = bill.pairCode;
                 node->Name = bill.name;
                 node->Units = bill.units;
                 SetLevelCode(*node, depth);
@@ -407,14 +410,14 @@ private:
     /// A bill pairs with the first child of its holder that has its code and name, whatever their case.
     ThreeStageNode* PairOf(const ComparedBill& bill, const TCacheNode& holder) const
     {
-        return m_firstByKey.value(KeyOf(holder, bill.code, bill.name));
+        return m_firstByKey.value(KeyOf(holder, bill.pairCode, bill.name));
     }
 
     // The earlier stages are read in sibling order and a new node only comes for a key that is not there yet, so
     // the first node of a key is the first among its siblings.
     void Remember(ThreeStageNode& node, const TCacheNode& holder)
     {
-        if (const PairingKey key = KeyOf(holder, node.Code, node.Name); !m_firstByKey.contains(key))
+        if (const PairingKey key = KeyOf(holder, node.PairCode, node.Name); !m_firstByKey.contains(key))
             m_firstByKey.insert(key, &node);
     }
 
@@ -427,7 +430,7 @@ private:
             return m_tree.AddStageNode(id, -1, before && !before->Parent() ? before->ID : -1);
         }
         const TCacheNode* before = holder.FirstChild();
-        while (before && CompareCodeNameItems(before->Code, before->Name, bill.code, bill.name) < 0)
+        while (before && CompareCodeNameItems(before->PairCode, before->Name, bill.pairCode, bill.name) < 0)
             before = before->NextSibling();
         return m_tree.AddStageNode(id, holder.ID, before ? before->ID : -1);
     }
