@@ -49,11 +49,11 @@ SectionList CollectSections(const TManageProjects& catalogue, int buildProjectId
     return sections;
 }
 
-SectionList KeepFirstFamily(SectionList sections)
+SectionList KeepOneFamily(SectionList sections, std::optional<ProjectType> family)
 {
     if (sections.empty())
         return sections;
-    const bool bills = IsBillsFamily(sections.front().projectType);
+    const bool bills = IsBillsFamily(family.value_or(sections.front().projectType));
     QStringList others;
     std::erase_if(sections, [&](const TProjChapterSum& section) {
         if (IsBillsFamily(section.projectType) == bills)

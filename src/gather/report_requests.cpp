@@ -144,9 +144,12 @@ TKvProjGatherDM& GatherReportRequests::Module(int group)
     return *module;
 }
 
-std::optional<SectionChoice> GatherReportRequests::Choose(SelectionMode mode) const
+// A bills gather keeps to the family of the section whose report it is: a budget's summary gathers the budgets.
+std::optional<SectionChoice> GatherReportRequests::Choose(SelectionMode mode, Families families) const
 {
-    const SectionList offered = KeepFirstFamily(CollectSections(m_catalogue, m_buildProjectId));
+    SectionList offered = CollectSections(m_catalogue, m_buildProjectId);
+    if (families == Families::One)
+        offered = KeepOneFamily(std::move(offered), m_project.GetProjType());
     if (!m_choosers.sections)
         return SectionChoice{GatherSelection(offered, mode).Ticked()};
     return m_choosers.sections(offered, mode);
@@ -205,14 +208,14 @@ TlmDataView* GatherReportRequests::Answer(int number)
 
 void GatherReportRequests::Run(const Request& request)
 {
-    const auto choose = [&](SelectionMode mode) {
-        std::optional<SectionChoice> choice = Choose(mode);
+    const auto choose = [&](SelectionMode mode, Families families = Families::Both) {
+        std::optional<SectionChoice> choice = Choose(mode, families);
         if (!choice)
             throw Abort();
         return *std::move(choice);
     };
     const auto gather = [&](GatherKind kind) {
-        const SectionChoice choice = choose(SelectionModeOf(kind));
+        const SectionChoice choice = choose(SelectionModeOf(kind), Families::One);
         TKvProjGatherDM& module = Module(request.group);
         if (SelectionModeOf(kind) == SelectionMode::WithBasePrice)
             module.SetBaseSection(choice.base);

@@ -43,7 +43,9 @@ public:
 
 private:
     void Run(const Request& request);
-    std::optional<SectionChoice> Choose(SelectionMode mode) const;
+    /// A bills gather offers the sections of one family; the sheets that build no bills tree offer all.
+    enum class Families { One, Both };
+    std::optional<SectionChoice> Choose(SelectionMode mode, Families families) const;
     TKvProjGatherDM& Module(int group);
 
     TManageProjects& m_catalogue;

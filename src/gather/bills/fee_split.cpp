@@ -315,7 +315,7 @@ private:
 
 bool TKvProjGatherDM::GatherLabourMaterialMachine(int buildProjectId, const SectionList& sections)
 {
-    if (!Prepare(buildProjectId, sections, GatherRun{.kind = m_run.kind}))
+    if (!Prepare(buildProjectId, sections, GatherRun{.kind = m_run.kind}, Families::Both))
         return false;
     FeeSplit split(SectionCount());
     ReadEachSection([&](int i, TProjChapterSum&, TKvProject& section) { split.ReadSection(i, section); });

@@ -97,7 +97,7 @@ void TKvProjGatherDM::WriteIndicatorHeader(TKvProject& section, const TProjChapt
 
 bool TKvProjGatherDM::PrepareIndicators(int buildProjectId, const SectionList& sections)
 {
-    return Prepare(buildProjectId, sections, GatherRun{.kind = m_run.kind});
+    return Prepare(buildProjectId, sections, GatherRun{.kind = m_run.kind}, Families::Both);
 }
 
 bool TKvProjGatherDM::GatherIndicators00(int buildProjectId, const SectionList& sections)

@@ -253,7 +253,7 @@ bool TKvProjGatherDM::GatherStandardOne(int buildProjectId, const SectionList& s
 {
     m_standardOne.Table().DisableControls();
     const auto release = qScopeGuard([&] { m_standardOne.Table().EnableControls(); });
-    if (!Prepare(buildProjectId, sections, GatherRun{.kind = m_run.kind}))
+    if (!Prepare(buildProjectId, sections, GatherRun{.kind = m_run.kind}, Families::Both))
         return false;
 
     const std::vector<ValueNames>& names = StandardOneValues();

@@ -127,6 +127,50 @@ TEST_F(BudgetGather, AReportGathersEachGroupOnceWithOneDialog)
     EXPECT_EQ(requests.Answer(999), nullptr);
 }
 
+// A budget's summary gathers the budgets of its construction project, also where a bills list comes first there.
+TEST_F(GatherFixture, ABudgetsReportGathersTheBudgetsAndLeavesOutTheBillsLists)
+{
+    NewProject(ProjectType::Bills, u"清单标"_s);
+    for (const QString& title : {u"A标"_s, u"B标"_s}) {
+        NewProject(ProjectType::Budget, title);
+        AddFigured(u"10201"_s, {1000, 10});
+    }
+    TKvProject& budget = Project();
+    QStringList offeredNames;
+    GatherReportRequests requests(GetWorkspace().Catalogue(), budget,
+                                  {.sections = [&](const SectionList& offered, SelectionMode mode) {
+                                      for (const TProjChapterSum& section : offered)
+                                          offeredNames << section.name;
+                                      return std::optional(SectionChoice{GatherSelection(offered, mode).Ticked()});
+                                  }});
+    ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n清单标"_s);
+    const TlmDataView* rows = requests.Answer(3);
+    EXPECT_EQ(offeredNames, (QStringList{u"A标"_s, u"B标"_s}));
+    ASSERT_NE(rows, nullptr);
+    // A row for each section of each gathered bill.
+    EXPECT_GT(rows->RecordCount(), 0);
+    EXPECT_EQ(rows->RecordCount() % 2, 0);
+}
+
+// Only the one bills tree keeps to a family: the sheets that read each section by itself offer every section.
+TEST_F(BudgetGather, SheetsWithoutABillsTreeOfferBothFamilies)
+{
+    NewProject(ProjectType::Bills, u"清单标"_s);
+    for (const int number : {152, 162, 17, 51, 6, 5, 9}) {
+        int offeredCount = 0;
+        GatherReportRequests requests(GetWorkspace().Catalogue(), Project(),
+                                      {.sections = [&](const SectionList& offered, SelectionMode mode) {
+                                          offeredCount = static_cast<int>(offered.size());
+                                          return std::optional(SectionChoice{GatherSelection(offered, mode).Ticked()});
+                                      }});
+        ASSERT_NE(requests.Answer(number), nullptr) << number;
+        EXPECT_EQ(offeredCount, 3) << number;
+    }
+    ASSERT_TRUE(
+        Module().GatherIndicators00(BuildProjectID(), CollectSections(GetWorkspace().Catalogue(), BuildProjectID())));
+    EXPECT_EQ(Module().SectionCount(), 3);
+}
+
 TEST_F(BudgetGather, CancellingTheDialogEndsTheReport)
 {
     GatherReportRequests requests(
