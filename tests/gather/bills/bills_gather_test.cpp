@@ -1,5 +1,6 @@
 #include "gather/gather_fixture.h"
 
+#include "foundation/settings/config_info.h"
 #include "gather/report_requests.h"
 #include "model/project/project_base_data.h"
 #include "model/project/project_list.h"
@@ -177,6 +178,42 @@ TEST_F(BudgetGather, CancellingTheDialogEndsTheReport)
         GetWorkspace().Catalogue(), Project(),
         {.sections = [](const SectionList&, SelectionMode) { return std::optional<SectionChoice>(); }});
     EXPECT_THROW(requests.Answer(12), Abort);
+}
+
+// The summary and the deviation sheets share one gather in the reports window, as its base section does: the average
+// chosen for a deviation sheet holds for the summary that follows. 202-1-a costs 125 a unit in A标 and 150 in B标,
+// on 1 and 3 units: 575 over 4 is 143.75.
+TEST_F(GatherFixture, TheBaseSectionChosenForOneReportHoldsForTheNext)
+{
+    for (const auto& [title, figures] : {std::pair{u"A标"_s, Figures{125, 1}}, std::pair{u"B标"_s, Figures{450, 3}}}) {
+        NewProject(ProjectType::Bills, title);
+        const int item = AddBill({.code = u"202-1"_s, .name = u"清理与掘除"_s, .parentId = 52}).ID();
+        SetFigures(AddBill({.code = u"202-1-a"_s, .name = u"清理现场"_s, .units = u"m2"_s, .parentId = item}), figures);
+    }
+    GetConfigInfo().SetGatherLevel(static_cast<int>(GatherLevel::Lowest));
+    int base = -1;
+    GatherReportRequests requests(GetWorkspace().Catalogue(), Project(),
+                                  {.sections = [&](const SectionList& offered, SelectionMode mode) {
+                                      SectionChoice choice{GatherSelection(offered, mode).Ticked()};
+                                      if (mode == SelectionMode::WithBasePrice)
+                                          choice.base = base;
+                                      return std::optional(choice);
+                                  }});
+    ASSERT_NE(requests.Answer(12), nullptr);
+    requests.Answer(107);
+    base = 0; // the summary's dialog has no base to choose
+    const TlmDataView* rows = requests.Answer(3);
+    ASSERT_NE(rows, nullptr);
+    const TlmFieldList& fields = rows->DataSet()->Fields();
+    const auto at = [&](QStringView field) { return fields.FindField(field)->GetIndex(); };
+    std::vector<std::pair<QString, double>> item;
+    for (int row = 0; row < rows->RecordCount(); ++row) {
+        const TlmDataRecord& record = *rows->GetRecord(row);
+        if (record.GetValue(at(u"Num")).GetAsString() == u"202-1-a")
+            item.emplace_back(record.GetValue(at(u"BaseEcoLine")).GetAsString(),
+                              record.GetValue(at(u"ProjDifferEcoLine")).GetAsFloat());
+    }
+    EXPECT_THAT(item, testing::ElementsAre(std::pair{u"143.75"_s, -18.75}, std::pair{u"143.75"_s, 6.25}));
 }
 
 using TwinBillsGather = GatherFixture;
