@@ -148,7 +148,9 @@ bool TKvProjGatherDM::GatherIndicators00(int buildProjectId, const SectionList& 
                 sheet.Set(*row, u"ProjPrice"_s, RoundToDigits(amount * 10000 / (quantity == 0 ? 1 : quantity), 2));
             }
         });
-        budgetTotal += BillTotal(section, FixedBill::BudgetGrandTotal);
+        // The grand total is bill 9 of a bills list (its bill 8 is the provisional sum) and bill 8 of a budget.
+        budgetTotal +=
+            BillTotal(section, section.IsBillsProject() ? FixedBill::GrandTotal : FixedBill::BudgetGrandTotal);
         worksTotal += BillTotal(section, FixedBill::BuildingWorks);
     });
     CalcBridgeRatio();

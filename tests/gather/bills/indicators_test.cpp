@@ -58,6 +58,20 @@ TEST_F(Indicators, AmountPerUnitAndTheShareOfBridgesAndTunnels)
     EXPECT_EQ(Sheet00(u"BRIDGERATIO"_s, u"InfoQty"_s), "20");
 }
 
+// A bills list's grand total is its bill 9; its bill 8 is the provisional sum. 100 万元 of a grand total of
+// 10,000,000 yuan is 10 %.
+TEST_F(Indicators, TheSharesOfABillsListAreOfItsGrandTotal)
+{
+    NewProject(ProjectType::Bills, u"清单标"_s);
+    SetFigures(Bill(FixedBill::GrandTotal), {10000000});
+    SetFigures(Bill(FixedBill::ProvisionalSum), {1000000});
+    WriteQuery(u"ZhiBiao00.dat"_s, Row00(u"102"_s, u"102"_s, u"2.5"_s, 100, 2000));
+    TProjChapterSum bills = CollectSections(GetWorkspace().Catalogue(), BuildProjectID()).back();
+    bills.selected = true;
+    ASSERT_TRUE(Module().GatherIndicators00(BuildProjectID(), {bills}));
+    EXPECT_EQ(Sheet00(u"102"_s, u"Proportion"_s), "10");
+}
+
 TEST_F(Indicators, ARouteOfNoLengthLeavesTheRatioEmpty)
 {
     WriteQuery(u"ZhiBiao00.dat"_s,
