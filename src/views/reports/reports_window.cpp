@@ -315,7 +315,8 @@ std::unique_ptr<ProjectReport> TKvReportsForm::Open(TKvProject& project, const L
 {
     std::optional<TPriceDiffGatherModel> gather;
     if (report.entry.IsPriceDiffGather()) {
-        auto sections = m_frame.GetWorkspace().Catalogue().ListSectionSums(project.BaseData().BuildProjectID());
+        auto sections =
+            KeepEachFileOnce(m_frame.GetWorkspace().Catalogue().ListSectionSums(project.BaseData().BuildProjectID()));
         for (TProjChapterSum& section : sections)
             section.selected = m_gatheredSections.contains(section.id);
         if (!SelectPriceDiffSections(*this, sections))
