@@ -109,6 +109,8 @@ bool TKvProjGatherDM::GatherIndicators00(int buildProjectId, const SectionList& 
                               {u"Proportion"_s, kDecimal}, {u"MemoStr"_s, kText, 255},   {u"UnionValue"_s, kText, 255},
                               {u"SerialNo"_s, kInteger},   {u"InfoQty2"_s, kText, 255}};
     m_zb.Rebuild(columns, u"idxSerialNo"_s, u"SerialNo"_s);
+    // Each query row of a later section looks up the row of its code: by the index, not by a walk of the sheet.
+    m_zb.Table().AddIndex(u"idxCode", u"Code");
     GatherTable& sheet = m_zb;
     double budgetTotal = 0, worksTotal = 0;
     ReadEachSection([&](int k, TProjChapterSum& entry, TKvProject& section) {
@@ -120,7 +122,7 @@ bool TKvProjGatherDM::GatherIndicators00(int buildProjectId, const SectionList& 
             const QString infoQty = TextOf(query, u"InfoQty");
             const QString infoQty2 = TextOf(query, u"InfoQty2");
             const int serialNo = static_cast<int>(NumberOf(query, u"SerialNo"));
-            TlmDataRecord* row = k == 0 ? nullptr : FindRow(sheet, u"Code"_s, code);
+            TlmDataRecord* row = k == 0 ? nullptr : sheet.Table().Locate(u"Code", code);
             if (!row) {
                 row = &sheet.Append();
                 for (QStringView name : {u"Code", u"Name", u"Unit", u"InfoQty", u"InfoQty2", u"MemoStr", u"UnionValue"})
@@ -194,6 +196,7 @@ bool TKvProjGatherDM::GatherIndicators03A(int buildProjectId, const SectionList&
     const Column columns[] = {{u"Code"_s, kText, 50},        {u"Name"_s, kText, 255},   {u"Unit"_s, kText, 50},
                               {u"UnionValue"_s, kText, 255}, {u"SerialNo"_s, kInteger}, {u"InfoQty"_s, kText, 255}};
     m_zb03A.Rebuild(columns, u"idxSerialNo"_s, u"SerialNo"_s);
+    m_zb03A.Table().AddIndex(u"idxCode", u"Code");
     GatherTable& sheet = m_zb03A;
     ReadEachSection([&](int k, TProjChapterSum& entry, TKvProject& section) {
         TReportTempTables(section).BuildZB03();
@@ -202,7 +205,7 @@ bool TKvProjGatherDM::GatherIndicators03A(int buildProjectId, const SectionList&
         RunIndicatorQuery(section, u"ZhiBiao03A.dat"_s, [&](SqlStatement& query) {
             const QString infoQty = TextOf(query, u"InfoQty");
             const int serialNo = static_cast<int>(NumberOf(query, u"SerialNo"));
-            TlmDataRecord* row = k == 0 ? nullptr : FindRow(sheet, u"Code"_s, TextOf(query, u"Code"));
+            TlmDataRecord* row = k == 0 ? nullptr : sheet.Table().Locate(u"Code", TextOf(query, u"Code"));
             if (!row) {
                 row = &sheet.Append();
                 for (QStringView name : {u"Code", u"Name", u"Unit", u"UnionValue", u"InfoQty"})
@@ -267,13 +270,13 @@ bool TKvProjGatherDM::GatherIndicators04(int buildProjectId, const SectionList& 
         if (k == 0)
             WriteIndicatorHeader(section, entry);
         RunIndicatorQuery(section, u"ZhiBiao04.dat"_s, [&](SqlStatement& query) {
-            const QString serialNo = QString::number(static_cast<int>(NumberOf(query, u"SerialNo")));
-            TlmDataRecord* row = k == 0 ? nullptr : FindRow(sheet, u"SerialNo"_s, serialNo);
+            const int serialNo = static_cast<int>(NumberOf(query, u"SerialNo"));
+            TlmDataRecord* row = k == 0 ? nullptr : sheet.Table().Locate(u"SerialNo", serialNo);
             if (!row) {
                 row = &sheet.Append();
                 for (QStringView name : {u"Specs", u"Name", u"Unit", u"UnionValue"})
                     sheet.Set(*row, name.toString(), TextOf(query, name));
-                sheet.Set(*row, u"SerialNo"_s, serialNo.toInt());
+                sheet.Set(*row, u"SerialNo"_s, serialNo);
             }
             const QString quantity = FieldOf(u"Quantity", stage), display = FieldOf(u"QtyDisplay", stage);
             sheet.Set(*row, quantity, sheet.Number(*row, quantity) + NumberOf(query, u"Quantity"));
