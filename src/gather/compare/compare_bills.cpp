@@ -1,10 +1,10 @@
 #include "gather/bills/audit_trees.h"
+#include "gather/bills/sibling_order.h"
 #include "gather/compare/compared_bills.h"
 #include "gather/compare/project_compare.h"
 #include "gather/gather_data.h"
 
 #include "data/tree/id_tree.h"
-#include "foundation/codes/code_order.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/numbers/rounding.h"
 #include "foundation/settings/config_info.h"
@@ -94,6 +94,7 @@ private:
     QHash<QPair<const TCacheNode*, QString>, std::vector<TCacheAuditNode*>> m_byKey;
     /// How many submitted children of a node have had each key so far.
     QHash<QPair<const TCacheNode*, QString>, int> m_seen;
+    SiblingOrder m_order;
 };
 
 void AuditTreeBuilder::AddAudited(const ComparedBills& bills, const TKvProject* details)
@@ -110,8 +111,10 @@ void AuditTreeBuilder::AddAudited(const ComparedBills& bills, const TKvProject* 
         FillSide(node, bill, {GatherSide::Audited, m_prices.compareAdjusted, design});
         if (details)
             LoadDetails(node, *details, bill.id, GatherSide::Audited);
-        if (parent)
+        if (parent) {
             m_byKey[{parent, NodeKey(node)}].push_back(&node);
+            m_order.Added(*parent, node, nullptr, bill.pairCode, IsBillsBudget() ? QString() : bill.name);
+        }
     }
 }
 
@@ -171,13 +174,11 @@ TCacheAuditNode& AuditTreeBuilder::AddSubmitted(const ComparedBills& bills, int 
         return m_tree.AddAuditNode(id, -1, before && !before->Parent() ? before->ID : -1);
     }
     // Among its siblings by code order; a bills budget orders by the codes alone.
-    const bool codesOnly = IsBillsBudget();
-    const QString name = codesOnly ? QString() : bill.name;
-    const TCacheNode* before = holder.FirstChild();
-    while (before &&
-           CompareCodeNameItems(before->PairCode, codesOnly ? QString() : before->Name, bill.pairCode, name) < 0)
-        before = before->NextSibling();
-    return m_tree.AddAuditNode(id, holder.ID, before ? before->ID : -1);
+    const QString name = IsBillsBudget() ? QString() : bill.name;
+    const TCacheNode* before = m_order.FirstNotBefore(holder, bill.pairCode, name);
+    TCacheAuditNode& node = m_tree.AddAuditNode(id, holder.ID, before ? before->ID : -1);
+    m_order.Added(holder, node, before, bill.pairCode, name);
+    return node;
 }
 
 QString AuditTreeBuilder::NodeKey(const TCacheNode& node) const
@@ -354,6 +355,8 @@ public:
             TCacheNode* parent = depth == 0 ? nullptr : nodeOf[bill.parent];
             const bool ownID = !parent && !m_tree.FindNode(bill.id);
             ThreeStageNode& node = m_tree.AddStageNode(ownID ? bill.id : m_nextID++, parent ? parent->ID : -1, -1);
+            if (parent)
+                m_order.Added(*parent, node, nullptr, bill.pairCode, bill.name);
             nodeOf[position] = &node;
             node.Code = bill.code;
             node.FullCode = node.PairCode = bill.pairCode;
@@ -429,16 +432,17 @@ private:
             const TCacheNode* before = bill.next >= 0 ? m_tree.FindNode(bills.At(bill.next).id) : nullptr;
             return m_tree.AddStageNode(id, -1, before && !before->Parent() ? before->ID : -1);
         }
-        const TCacheNode* before = holder.FirstChild();
-        while (before && CompareCodeNameItems(before->PairCode, before->Name, bill.pairCode, bill.name) < 0)
-            before = before->NextSibling();
-        return m_tree.AddStageNode(id, holder.ID, before ? before->ID : -1);
+        const TCacheNode* before = m_order.FirstNotBefore(holder, bill.pairCode, bill.name);
+        ThreeStageNode& node = m_tree.AddStageNode(id, holder.ID, before ? before->ID : -1);
+        m_order.Added(holder, node, before, bill.pairCode, bill.name);
+        return node;
     }
 
     GatherLevel m_level;
     int m_nextID;
     ThreeStageTree m_tree;
     QHash<PairingKey, ThreeStageNode*> m_firstByKey;
+    SiblingOrder m_order;
 };
 
 void WriteThreeStageRow(GatherTable& sheet, const ThreeStageNode& node)
