@@ -1,4 +1,6 @@
+#include "foundation/messages/progress.h"
 #include "foundation/numbers/rounding.h"
+#include "foundation/settings/config_info.h"
 #include "gather/gather_data.h"
 #include "gather/report_temp_tables.h"
 #include "model/project/fixed_bill.h"
@@ -39,17 +41,83 @@ QString JoinDistinct(const QString& kept, const QString& added)
     return kept == added ? kept : kept + u'、' + added;
 }
 
+/// Bounds an indicator query as a report's own queries are bounded: it ends at the user's 取消 or Esc, and stops,
+/// saying why, beyond the rows that the option ReportQueryMaxRows allows (and as many steps of work for each, which
+/// also bounds a query that never returns a row) or the memory of ReportQueryMaxMemoryMB.
+class IndicatorQueryBounds
+{
+public:
+    explicit IndicatorQueryBounds(const QString& file)
+        : m_file(file)
+        , m_maxRows(GetConfigInfo().GetReportQueryMaxRows())
+        , m_maxBytes(std::int64_t{GetConfigInfo().GetReportQueryMaxMemoryMB()} * kBytesPerMegabyte)
+        , m_memoryAtStart(SqlMemoryInUse())
+    {
+    }
+
+    // Asked by SQLite while the query runs.
+    bool ShouldStop()
+    {
+        m_steps += SqlCancelGuard::kStepsPerQuestion;
+        m_isOverSteps = m_maxRows > 0 && m_steps > m_maxRows * kStepsPerRow;
+        m_isOverMemory = m_maxBytes > 0 && SqlMemoryInUse() - m_memoryAtStart > m_maxBytes;
+        return m_isOverSteps || m_isOverMemory || IsProgressCancelled();
+    }
+
+    void CountRow()
+    {
+        if (m_maxRows > 0 && ++m_rows > m_maxRows)
+            throw Error(u"指标查询%1的结果超过%2行，已停止读取。请检查该查询，或在Kovalt.ini的[Options]中调整"
+                        "ReportQueryMaxRows。"_s.arg(m_file, QString::number(m_maxRows)));
+    }
+
+    // A stop at a bound is no cancel: the user is told why.
+    void ExplainStop() const
+    {
+        if (m_isOverSteps) {
+            throw Error(u"指标查询%1处理的数据远超%2行，已停止读取。请检查该查询，或在Kovalt.ini的[Options]中调整"
+                        "ReportQueryMaxRows。"_s.arg(m_file, QString::number(m_maxRows)));
+        }
+        if (m_isOverMemory) {
+            throw Error(u"指标查询%1占用内存超过%2 MB，已停止读取。请检查该查询，或在Kovalt.ini的[Options]中调整"
+                        "ReportQueryMaxMemoryMB。"_s.arg(m_file, QString::number(m_maxBytes / kBytesPerMegabyte)));
+        }
+    }
+
+private:
+    static constexpr std::int64_t kBytesPerMegabyte = 1024 * 1024;
+    static constexpr std::int64_t kStepsPerRow = 200;
+
+    const QString& m_file;
+    const std::int64_t m_maxRows;
+    const std::int64_t m_maxBytes;
+    const std::int64_t m_memoryAtStart;
+    std::int64_t m_rows = 0;
+    std::int64_t m_steps = 0;
+    bool m_isOverSteps = false;
+    bool m_isOverMemory = false;
+};
+
 /// Runs the query of one indicator file on a section, where it may read anything and write nothing but its own
-/// temporary tables.
+/// temporary tables, within the bounds of a report's queries.
 void RunIndicatorQuery(TKvProject& section, const QString& file, const std::function<void(SqlStatement&)>& eachRow)
 {
     const QString path = GetAppPath() + u"Data/"_s + file;
     const QString sql = ReadTextFile(path);
     SqlDatabase& database = section.GetConnection();
     const SqlSandbox sandbox(database);
-    SqlStatement rows = database.Prepare(sql);
-    while (rows.Step())
-        eachRow(rows);
+    IndicatorQueryBounds bounds(file);
+    const SqlCancelGuard guard(database, [&bounds] { return bounds.ShouldStop(); });
+    try {
+        SqlStatement rows = database.Prepare(sql);
+        while (rows.Step()) {
+            bounds.CountRow();
+            eachRow(rows);
+        }
+    } catch (const Abort&) {
+        bounds.ExplainStop();
+        throw;
+    }
 }
 
 QString TextOf(const SqlStatement& row, QStringView column)

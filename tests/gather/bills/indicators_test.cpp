@@ -1,5 +1,6 @@
 #include "gather/gather_fixture.h"
 
+#include "foundation/messages/progress.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project_base_data.h"
 #include "platform/files.h"
@@ -107,6 +108,36 @@ TEST_F(Indicators, AQueryThatWouldChangeTheSectionIsRefused)
         EXPECT_THROW(Module().GatherIndicators00(BuildProjectID(), AllSections()), Error);
         EXPECT_EQ(database.QueryValue(u"SELECT COUNT(*) FROM Bills"), bills);
     }
+}
+
+/// A progress window whose user presses Esc once a running step has asked it a few times.
+class EscapingProgress : public ProgressDisplay
+{
+public:
+    void Show(const ProgressState&) override {}
+    void Close(bool) override {}
+    bool IsCancelRequested() override { return ++polls > kPollsBeforeEscape; }
+    void SetStatus(int, const QString&, int) override {}
+    void StepStatus(int, const QString&) override {}
+    void BeginBusy() override {}
+    void EndBusy() override {}
+
+    static constexpr int kPollsBeforeEscape = 3;
+    int polls = 0;
+};
+
+// A report that gathers the indicators shows the progress window and lets the user stop: a query that never ends
+// ends at Esc, as a report's own queries do.
+TEST_F(Indicators, EscEndsAnIndicatorQueryThatNeverEnds)
+{
+    WriteQuery(u"ZhiBiao00.dat"_s, u"SELECT * FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                                   "SELECT COUNT(*) AS Code FROM n)"_s);
+    EscapingProgress progress;
+    const ProgressDisplayScope shown(progress);
+    const ProgressScope reading(100, u"正在读取报表数据，请稍候>>>"_s);
+    AllowProgressCancel();
+    EXPECT_THROW(Module().GatherIndicators00(BuildProjectID(), AllSections()), Abort);
+    EXPECT_GT(progress.polls, EscapingProgress::kPollsBeforeEscape);
 }
 
 TEST_F(Indicators, TheShippedQueriesReadASection)
