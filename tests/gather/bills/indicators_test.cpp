@@ -1,4 +1,5 @@
 #include "gather/gather_fixture.h"
+#include "support/escaping_progress.h"
 
 #include "foundation/messages/progress.h"
 #include "model/project/fixed_bill.h"
@@ -109,22 +110,6 @@ TEST_F(Indicators, AQueryThatWouldChangeTheSectionIsRefused)
         EXPECT_EQ(database.QueryValue(u"SELECT COUNT(*) FROM Bills"), bills);
     }
 }
-
-/// A progress window whose user presses Esc once a running step has asked it a few times.
-class EscapingProgress : public ProgressDisplay
-{
-public:
-    void Show(const ProgressState&) override {}
-    void Close(bool) override {}
-    bool IsCancelRequested() override { return ++polls > kPollsBeforeEscape; }
-    void SetStatus(int, const QString&, int) override {}
-    void StepStatus(int, const QString&) override {}
-    void BeginBusy() override {}
-    void EndBusy() override {}
-
-    static constexpr int kPollsBeforeEscape = 3;
-    int polls = 0;
-};
 
 // A report that gathers the indicators shows the progress window and lets the user stop: a query that never ends
 // ends at Esc, as a report's own queries do.
