@@ -286,9 +286,9 @@ TKvProjGatherDM::~TKvProjGatherDM()
     m_gatherTree->SetActive(false);
 }
 
-SectionList TKvProjGatherDM::OfferedSections(int buildProjectId) const
+SectionList TKvProjGatherDM::OfferedSections(int buildProjectId, std::optional<ProjectType> family) const
 {
-    return KeepFirstFamily(CollectSections(m_catalogue, buildProjectId));
+    return KeepOneFamily(CollectSections(m_catalogue, buildProjectId), family);
 }
 
 SectionList TKvProjGatherDM::QuietSections(int buildProjectId) const
@@ -301,7 +301,7 @@ ProjectType TKvProjGatherDM::FirstSectionType() const
     return m_sections.empty() ? ProjectType::Bills : m_sections.front().projectType;
 }
 
-bool TKvProjGatherDM::Prepare(int buildProjectId, const SectionList& sections, const GatherRun& run)
+bool TKvProjGatherDM::Prepare(int buildProjectId, const SectionList& sections, const GatherRun& run, Families families)
 {
     const auto* node = m_catalogue.FindNode(buildProjectId);
     if (!node || !node->IsBuildProject())
@@ -309,7 +309,9 @@ bool TKvProjGatherDM::Prepare(int buildProjectId, const SectionList& sections, c
     m_buildProjectId = buildProjectId;
     m_run = run;
     m_gatherTree->SetActive(false);
-    m_sections = KeepFirstFamily(TickedSections(sections));
+    m_sections = TickedSections(sections);
+    if (families == Families::One)
+        m_sections = KeepOneFamily(std::move(m_sections));
     RebuildGatherFields();
     const Column properties[] = {
         {u"SerialNo"_s, kInteger}, {u"TenderName"_s, kWide, 255}, {u"TenderType"_s, kWide, 255}, {u"Peg"_s, kWide, 255},
@@ -406,7 +408,7 @@ void TKvProjGatherDM::RebuildReportFields()
 
 bool TKvProjGatherDM::GatherSections(int buildProjectId, const SectionList& sections, const GatherRun& run)
 {
-    if (!Prepare(buildProjectId, sections, run))
+    if (!Prepare(buildProjectId, sections, run, Families::One))
         return false;
     RunGather();
     return true;

@@ -29,8 +29,9 @@ public:
 
     TManageProjects& Catalogue() const { return m_catalogue; }
 
-    /// The sections that the dialog offers: those of the construction project that can be read, of one family.
-    SectionList OfferedSections(int buildProjectId) const;
+    /// The sections that the dialog of a bills gather offers: those of the construction project that can be read, of
+    /// one family, `family`'s or else the first section's. Only the one bills tree keeps to a family.
+    SectionList OfferedSections(int buildProjectId, std::optional<ProjectType> family = {}) const;
     /// The sections the user left ticked last time, all when none is; for a run without a dialog.
     SectionList QuietSections(int buildProjectId) const;
 
@@ -89,7 +90,9 @@ private:
     friend class BillsGather;
     friend class FixedItemsGather;
 
-    bool Prepare(int buildProjectId, const SectionList& sections, const GatherRun& run);
+    /// The sheets that build no bills tree take the sections of either family.
+    enum class Families { One, Both };
+    bool Prepare(int buildProjectId, const SectionList& sections, const GatherRun& run, Families families);
     void RebuildGatherFields();
     void RebuildReportFields();
     void FillReportDataset();

@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/strings.h"
 #include <QFileInfo>
+#include <QSet>
 
 namespace kovalt {
 namespace {
@@ -34,7 +35,7 @@ bool IsBillsFamily(ProjectType type)
 SectionList CollectSections(const TManageProjects& catalogue, int buildProjectId)
 {
     SectionList sections;
-    for (TProjChapterSum& section : catalogue.ListSectionSums(buildProjectId)) {
+    for (TProjChapterSum& section : KeepEachFileOnce(catalogue.ListSectionSums(buildProjectId))) {
         if (!QFileInfo::exists(section.fileName)) {
             ShowWarningMessage(
                 u"所选建设项目中，项目文件[%1]不存在。\r\n请进入“建设项目管理”重新查找该项目。"_s.arg(section.name));
@@ -49,11 +50,25 @@ SectionList CollectSections(const TManageProjects& catalogue, int buildProjectId
     return sections;
 }
 
-SectionList KeepFirstFamily(SectionList sections)
+SectionList KeepEachFileOnce(SectionList sections)
+{
+    QSet<QString> files;
+    std::erase_if(sections, [&files](const TProjChapterSum& section) {
+        const QFileInfo file(section.fileName);
+        const QString path = file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
+        if (files.contains(path))
+            return true;
+        files.insert(path);
+        return false;
+    });
+    return sections;
+}
+
+SectionList KeepOneFamily(SectionList sections, std::optional<ProjectType> family)
 {
     if (sections.empty())
         return sections;
-    const bool bills = IsBillsFamily(sections.front().projectType);
+    const bool bills = IsBillsFamily(family.value_or(sections.front().projectType));
     QStringList others;
     std::erase_if(sections, [&](const TProjChapterSum& section) {
         if (IsBillsFamily(section.projectType) == bills)

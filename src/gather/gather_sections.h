@@ -16,9 +16,12 @@ using SectionList = std::vector<TProjChapterSum>;
 /// that is no project file is named in a warning and left out.
 SectionList CollectSections(const TManageProjects& catalogue, int buildProjectId);
 
-/// Bills projects and budgets do not gather into one tree: the sections of another family than the first section's
-/// are left out and named in one warning.
-SectionList KeepFirstFamily(SectionList sections);
+/// A catalogue may list one file under two names: the first of them stands for it, lest it count twice.
+SectionList KeepEachFileOnce(SectionList sections);
+
+/// Bills projects and budgets do not gather into one tree: the sections of another family than `family`'s, the first
+/// section's when none is given, are left out and named in one warning.
+SectionList KeepOneFamily(SectionList sections, std::optional<ProjectType> family = {});
 
 class GatherTable;
 

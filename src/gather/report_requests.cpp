@@ -118,6 +118,37 @@ static const std::vector<GatherReportRequests::Request>& Requests()
     return requests;
 }
 
+/// The gather that answers a group: groups that share one also share its section list and base section.
+int ModuleOf(int group)
+{
+    static const std::map<int, int> modules{
+        {WholeGather, 1},
+        {Deviations, 1},
+        {TenderList, 1},
+        {FileNames, 1},
+        {FileTotalsGroup, 1},
+        {FeeSplitGroup, 2},
+        {IndicatorGather, 3},
+        {UnitPriceGather, 3},
+        {UnitPriceWithoutApportioned, 3},
+        {Chapter21, 4},
+        {StandardOneWith, 5},
+        {StandardOneWithout, 5},
+        {Ground, 6},
+        {Dayworks, 7},
+        {Indicators00, 8},
+        {Indicators00OwnFile, 8},
+        {Indicators03A, 9},
+        {Indicators03B, 10},
+        {Indicators04, 11},
+        {Indicators04TwoStages, 11},
+        {Resources, 1},
+        {ResourcesByPrice, 1},
+        {ResourceReportGroup, 2},
+    };
+    return modules.at(group);
+}
+
 static const GatherReportRequests::Request* FindRequest(int number)
 {
     const auto& requests = Requests();
@@ -136,17 +167,34 @@ GatherReportRequests::GatherReportRequests(TManageProjects& catalogue, const TKv
 
 GatherReportRequests::~GatherReportRequests() = default;
 
+void GatherReportRequests::StartReport()
+{
+    m_done.clear();
+    m_firstResourceNumber = 0;
+}
+
 TKvProjGatherDM& GatherReportRequests::Module(int group)
 {
-    std::unique_ptr<TKvProjGatherDM>& module = m_modules[group];
+    std::unique_ptr<TKvProjGatherDM>& module = m_modules[ModuleOf(group)];
     if (!module)
         module = std::make_unique<TKvProjGatherDM>(m_catalogue);
     return *module;
 }
 
-std::optional<SectionChoice> GatherReportRequests::Choose(SelectionMode mode) const
+TKvProjGLJGather& GatherReportRequests::ResourceGather(int group)
 {
-    const SectionList offered = KeepFirstFamily(CollectSections(m_catalogue, m_buildProjectId));
+    std::unique_ptr<TKvProjGLJGather>& gather = m_resources[ModuleOf(group)];
+    if (!gather)
+        gather = std::make_unique<TKvProjGLJGather>(m_catalogue);
+    return *gather;
+}
+
+// A bills gather keeps to the family of the section whose report it is: a budget's summary gathers the budgets.
+std::optional<SectionChoice> GatherReportRequests::Choose(SelectionMode mode, Families families) const
+{
+    SectionList offered = CollectSections(m_catalogue, m_buildProjectId);
+    if (families == Families::One)
+        offered = KeepOneFamily(std::move(offered), m_project.GetProjType());
     if (!m_choosers.sections)
         return SectionChoice{GatherSelection(offered, mode).Ticked()};
     return m_choosers.sections(offered, mode);
@@ -163,13 +211,14 @@ TlmDataView* GatherReportRequests::Answer(int number)
         Run(*request);
 
     if (request->sheet >= Request::ResourceList) {
+        TKvProjGLJGather& resources = ResourceGather(request->group);
         switch (request->sheet) {
         case Request::ResourceList:
-            return &m_resources->ResourceList().View();
+            return &resources.ResourceList().View();
         case Request::ResourceReport:
-            return &m_resources->Report().View();
+            return &resources.Report().View();
         default:
-            return &m_resources->ProjData().View();
+            return &resources.ProjData().View();
         }
     }
     TKvProjGatherDM& module = Module(request->group);
@@ -205,24 +254,20 @@ TlmDataView* GatherReportRequests::Answer(int number)
 
 void GatherReportRequests::Run(const Request& request)
 {
-    const auto choose = [&](SelectionMode mode) {
-        std::optional<SectionChoice> choice = Choose(mode);
+    const auto choose = [&](SelectionMode mode, Families families = Families::Both) {
+        std::optional<SectionChoice> choice = Choose(mode, families);
         if (!choice)
             throw Abort();
         return *std::move(choice);
     };
     const auto gather = [&](GatherKind kind) {
-        const SectionChoice choice = choose(SelectionModeOf(kind));
+        const SectionChoice choice = choose(SelectionModeOf(kind), Families::One);
         TKvProjGatherDM& module = Module(request.group);
         if (SelectionModeOf(kind) == SelectionMode::WithBasePrice)
             module.SetBaseSection(choice.base);
         module.Gather(m_buildProjectId, choice.sections, GatherRun::FromSettings(kind, module.BaseSection()));
     };
-    const auto resources = [&] {
-        if (!m_resources)
-            m_resources = std::make_unique<TKvProjGLJGather>(m_catalogue);
-        return m_resources.get();
-    };
+    const auto resources = [&] { return &ResourceGather(request.group); };
     const auto ownFile = [&] {
         SectionList own;
         for (TProjChapterSum& section : m_catalogue.ListSectionSums(m_buildProjectId)) {

@@ -28,14 +28,18 @@ struct GatherChoosers
     std::function<Side()> side;
 };
 
-/// Answers a template's requests for gathered views by number, for one opening of one report. Each group of numbers
-/// is gathered once, with one dialog, however many of its numbers the template asks for.
+/// Answers a template's requests for gathered views by number. Each group of numbers is gathered once in a report,
+/// with one dialog, however many of its numbers the template asks for. The gathers live as long as this object, one
+/// for several groups, so that what a dialog set (the base section of the deviation sheets) holds for the next report
+/// of any of them: the reports window keeps one for its project while it is open.
 class GatherReportRequests
 {
 public:
     GatherReportRequests(TManageProjects& catalogue, const TKvProject& project, GatherChoosers choosers);
     ~GatherReportRequests();
 
+    /// The next request of each group gathers again.
+    void StartReport();
     /// Null for a number that no gather answers.
     TlmDataView* Answer(int number);
 
@@ -43,15 +47,18 @@ public:
 
 private:
     void Run(const Request& request);
-    std::optional<SectionChoice> Choose(SelectionMode mode) const;
+    /// A bills gather offers the sections of one family; the sheets that build no bills tree offer all.
+    enum class Families { One, Both };
+    std::optional<SectionChoice> Choose(SelectionMode mode, Families families) const;
     TKvProjGatherDM& Module(int group);
+    TKvProjGLJGather& ResourceGather(int group);
 
     TManageProjects& m_catalogue;
     const TKvProject& m_project;
     GatherChoosers m_choosers;
     int m_buildProjectId;
     std::map<int, std::unique_ptr<TKvProjGatherDM>> m_modules;
-    std::unique_ptr<TKvProjGLJGather> m_resources;
+    std::map<int, std::unique_ptr<TKvProjGLJGather>> m_resources;
     std::set<int> m_done;
     int m_firstResourceNumber = 0;
 };

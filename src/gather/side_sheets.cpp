@@ -33,7 +33,7 @@ std::pair<Variant, Variant> FileTotals(TKvProject& section)
 
 bool TKvProjGatherDM::GatherTenderList(int buildProjectId, const SectionList& sections)
 {
-    if (!Prepare(buildProjectId, sections, GatherRun{.kind = m_run.kind}))
+    if (!Prepare(buildProjectId, sections, GatherRun{.kind = m_run.kind}, Families::Both))
         return false;
     std::vector<Column> columns{{u"ID"_s, FieldType::Integer}, {u"SerialNo"_s, FieldType::Integer}};
     for (const QString& name : {u"Name"_s, u"TenderType"_s, u"StartCode"_s, u"RoadLength"_s, u"BidContent"_s,

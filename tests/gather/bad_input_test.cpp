@@ -87,6 +87,18 @@ TEST_F(BadSections, MissingForeignAndDamagedFilesAreNamedAndTheGoodSectionGather
     EXPECT_EQ(ReadFile(text), "not a project\n");
 }
 
+TEST_F(BadSections, AFileListedTwiceIsGatheredOnce)
+{
+    AddSection(u"清单标段又一次"_s, Bills());
+    TKvProjGatherDM gather(m_workspace->Catalogue());
+    ExpectWarning(u"未参与汇总：\r\n示例预算分段"_s);
+    const SectionList offered = gather.OfferedSections(m_road);
+    QStringList names;
+    for (const TProjChapterSum& section : offered)
+        names << section.name;
+    EXPECT_EQ(names, (QStringList{u"示例清单标段"_s, u"示例清单二标段"_s}));
+}
+
 TEST_F(BadSections, ARingOfParentsIsGatheredWithoutAHang)
 {
     {

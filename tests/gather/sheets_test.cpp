@@ -246,6 +246,74 @@ TEST_F(SideSheets, UnitPricesOfAnItemAcrossSections)
     EXPECT_EQ(ids.size(), 1u);
 }
 
+// A bills list numbers its sub-items within their items, as 清单示例.xls does: "-a" under 203-1 is 203-1-a, which
+// another section may write out in full.
+class SubItems : public SideSheets
+{
+protected:
+    void SetUp() override
+    {
+        AddSection(u"A标"_s);
+        AddSubItem(u"101-1"_s, u"-a"_s, u"建筑工程一切险"_s, {25000, 1}, kChapter100);
+        AddSubItem(u"203-1"_s, u"-a"_s, u"挖土方"_s, {156250, 12500});
+        AddSubItem(u"204-1"_s, u"-a"_s, u"利用土方"_s, {105840, 10800});
+        AddSection(u"B标"_s);
+        AddSubItem(u"203-1"_s, u"203-1-a"_s, u"挖土方"_s, {1000, 100});
+    }
+
+    void AddSubItem(const QString& item, const QString& code, const QString& name, const Figures& figures,
+                    int chapter = kChapter200)
+    {
+        const int parent = AddBill({.code = item, .name = u"清单"_s + item, .parentId = chapter}).ID();
+        SetFigures(AddBill({.code = code, .name = name, .units = u"m3"_s, .parentId = parent}), figures);
+    }
+};
+
+TEST_F(SubItems, TheUnitPriceSheetTakesEachByItsFullCode)
+{
+    RunGather(GatherKind::UnitPricesWithoutApportioned);
+    const std::map<QString, TlmDataRecord*> rows = UnitPriceRows();
+    EXPECT_EQ(Keys(rows),
+              (std::set<QString>{u"101-1"_s, u"101-1-a"_s, u"203-1"_s, u"203-1-a"_s, u"204-1"_s, u"204-1-a"_s}));
+    GatherTable& sheet = Module().ProjGather();
+    const TlmDataRecord& excavation = *rows.at(u"203-1-a"_s);
+    EXPECT_EQ(sheet.Text(excavation, u"Name"_s), "挖土方");
+    EXPECT_EQ(sheet.Number(excavation, u"ProjEcoLine0"_s), 12.5);
+    EXPECT_EQ(sheet.Number(excavation, u"ProjEcoLine1"_s), 10);
+    EXPECT_EQ(sheet.Number(excavation, u"Amount"_s), 12600);
+    EXPECT_EQ(sheet.Number(excavation, u"Gather"_s), 157250);
+    // 157250 over 12600 is 12.480…
+    EXPECT_EQ(sheet.Text(excavation, u"BaseEcoLine"_s), "12.48");
+    EXPECT_EQ(sheet.Number(*rows.at(u"101-1-a"_s), u"ProjEcoLine0"_s), 25000);
+    EXPECT_EQ(sheet.Number(*rows.at(u"204-1-a"_s), u"ProjEcoLine0"_s), 9.8);
+}
+
+TEST_F(SubItems, TheStandardOneSheetCountsThemInTheirChapters)
+{
+    ASSERT_TRUE(Module().GatherStandardOne(BuildProjectID(), AllSections(), true, GatherRule::ByCode));
+    GatherTable& sheet = Module().StandardOne();
+    EXPECT_EQ(sheet.Number(sheet.Row(0), u"1ProjPrice0"_s), 25000);
+    // 12.50 × 12500 and 9.80 × 10800.
+    EXPECT_EQ(sheet.Number(sheet.Row(0), u"2ProjPrice0"_s), 262090);
+    EXPECT_EQ(sheet.Number(sheet.Row(0), u"2ProjPrice1"_s), 1000);
+}
+
+TEST_F(SubItems, TheBillsGatherPairsARelativeCodeWithTheSameCodeInFull)
+{
+    RunGather(GatherKind::Whole);
+    GatherTable& sheet = Module().ProjGather();
+    const int item = Module().ProjGather().Get(RowOf(u"203-1"_s), u"ID"_s).ToInt();
+    std::vector<TlmDataRecord*> subItems;
+    for (TlmDataRecord* row : sheet.Rows()) {
+        if (sheet.Get(*row, u"ParentID"_s).ToInt() == item)
+            subItems.push_back(row);
+    }
+    ASSERT_EQ(subItems.size(), 1u);
+    EXPECT_EQ(sheet.Number(*subItems[0], u"ProjPrice0"_s), 156250);
+    EXPECT_EQ(sheet.Number(*subItems[0], u"ProjPrice1"_s), 1000);
+    EXPECT_EQ(sheet.Number(*subItems[0], u"Gather"_s), 157250);
+}
+
 TEST_F(SideSheets, ItemsNumberedFromEightOrNineWithALetterCountInHalves)
 {
     AddSection(u"A标"_s);

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <QStringList>
+
 namespace kovalt {
 namespace {
 
@@ -108,6 +110,27 @@ int CompareCodeNameItems(const QString& code1, const QString& name1, const QStri
     const int valueA = NumeralValue(a);
     const int valueB = NumeralValue(b);
     return valueA == kNoNumeral && valueB == kNoNumeral ? CompareDashedCodes(a, b) : valueA - valueB;
+}
+
+bool IsPlainlyOrdered(const QString& code, const QString& name)
+{
+    constexpr qsizetype kLongestNumber = 9; // so that it reads as an int
+    const QString normalised = NormalisedCode(code);
+    if (normalised.isEmpty() || normalised.startsWith(u"GD") || name.contains(u'…') || name.contains(u"清单"))
+        return false;
+    if (std::ranges::any_of(normalised, [](QChar c) { return c.unicode() >= 0x80; }))
+        return false;
+    const QStringList parts = normalised.split(u'-');
+    for (qsizetype at = 0; at < parts.size(); ++at) {
+        const QString& part = parts[at];
+        const bool digits = !part.isEmpty() && std::ranges::all_of(part, IsDigit);
+        const bool number = digits && part.size() <= kLongestNumber && (part == u"0" || !part.startsWith(u'0'));
+        const bool word =
+            !part.isEmpty() && std::ranges::none_of(part, [](QChar c) { return IsDigit(c) || c == u'$'; });
+        if (!number && !(word && at == parts.size() - 1))
+            return false;
+    }
+    return true;
 }
 
 int CompareDashedCodes(const QString& a, const QString& b)

@@ -1,7 +1,6 @@
 #include "gather/bills/bills_gather.h"
 
 #include "data/dataset/guards.h"
-#include "foundation/codes/code_order.h"
 #include "foundation/numbers/rounding.h"
 #include "gather/bills/item_codes.h"
 #include "model/bills/bills_item.h"
@@ -179,7 +178,7 @@ TCacheGatherNode* BillsGather::Match(const TKvBillsItem& bill, const TCacheNode&
         const bool sameParent = node && (node->Parent() ? node->Parent() == &holder : &holder == &m_tree.Root());
         return sameParent ? static_cast<TCacheGatherNode*>(node) : nullptr;
     }
-    return m_byKey.value({&holder, KeyOf(bill.GetCode(), NameOf(bill), type)});
+    return m_byKey.value({&holder, KeyOf(PairingCode(bill), NameOf(bill), type)});
 }
 
 int BillsGather::NewNodeID(int billId)
@@ -198,12 +197,7 @@ TCacheNode* BillsGather::PlaceOf(const TKvBillsItem& bill, const TCacheNode& hol
         TCacheNode* before = next ? m_tree.FindNode(next->ID()) : nullptr;
         return before && !before->Parent() ? before : nullptr;
     }
-    const QString name = NameOf(bill);
-    for (TCacheNode* candidate = holder.FirstChild(); candidate; candidate = candidate->NextSibling()) {
-        if (CompareCodeNameItems(candidate->Code, candidate->Name, bill.GetCode(), name) >= 0)
-            return candidate;
-    }
-    return nullptr;
+    return m_order.FirstNotBefore(holder, PairingCode(bill), NameOf(bill));
 }
 
 TCacheGatherNode& BillsGather::AddNode(const TKvBillsItem& bill, TCacheNode& holder, int section, ProjectType type)
@@ -215,8 +209,10 @@ TCacheGatherNode& BillsGather::AddNode(const TKvBillsItem& bill, TCacheNode& hol
     for (const TCacheNode* above = node.Parent(); above; above = above->Parent())
         ++depth;
     InitGatherNode(node, bill, section, depth, type);
+    if (&holder != &m_tree.Root())
+        m_order.Added(holder, node, before, node.PairCode, node.Name);
     // Candidates are searched in order: of two siblings with one key, the first one takes the later sections' bill.
-    const QPair<const TCacheNode*, QString> key{&holder, KeyOf(node.Code, node.Name, type)};
+    const QPair<const TCacheNode*, QString> key{&holder, KeyOf(node.PairCode, node.Name, type)};
     if (!m_byKey.contains(key))
         m_byKey.insert(key, &node);
     return node;
@@ -227,6 +223,7 @@ void BillsGather::InitGatherNode(TCacheGatherNode& node, const TKvBillsItem& bil
 {
     const TKvBillsRecord& record = bill.Record();
     node.Code = record.Code();
+    node.PairCode = PairingCode(bill);
     node.Name = NameOf(bill);
     node.Units = record.Units();
     node.SerialNo = record.SerialNo();

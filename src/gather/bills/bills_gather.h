@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gather/bills/cache_trees.h"
+#include "gather/bills/sibling_order.h"
 #include "gather/gather_data.h"
 
 namespace kovalt {
@@ -67,6 +68,7 @@ private:
     QHash<int, TCacheGatherNode*> m_nodeOfBill;
     /// The first child of a node (or of the root) under each matching key.
     QHash<QPair<const TCacheNode*, QString>, TCacheGatherNode*> m_byKey;
+    SiblingOrder m_order;
 };
 
 } // namespace kovalt

@@ -29,6 +29,8 @@ public:
 
     int ID = 0;
     QString Code, B_Code, Xiang, Mu, Jie, XiMu, Name, Units;
+    /// The code that the bills of other files are paired with the node by, and placed among its siblings by.
+    QString PairCode;
 
     TCacheTree& Owner() const { return m_owner; }
     /// None at the top level.

@@ -249,9 +249,9 @@ private:
                 if (TCacheNode* same = m_tree.FindNode(bill.ID()); same && !same->Parent())
                     return *same;
             } else {
-                const QString name = TrimmedName(bill.GetName());
+                const QString code = PairingCode(bill), name = TrimmedName(bill.GetName());
                 for (TCacheNode* candidate = holder.FirstChild(); candidate; candidate = candidate->NextSibling()) {
-                    if (candidate->Code.compare(bill.GetCode(), Qt::CaseInsensitive) == 0 &&
+                    if (candidate->PairCode.compare(code, Qt::CaseInsensitive) == 0 &&
                         candidate->Name.compare(name, Qt::CaseInsensitive) == 0)
                         return *candidate;
                 }
@@ -260,6 +260,7 @@ private:
         const int id = section == 0 && !parentRow && !m_tree.FindNode(bill.ID()) ? bill.ID() : NextID();
         TCacheNode& node = m_tree.AddNode(id, parentRow ? parentRow->ID : -1, PlaceOf(section, bill, holder));
         node.Code = bill.GetCode();
+        node.PairCode = PairingCode(bill);
         node.Name = TrimmedName(bill.GetName());
         SplitRow& row = m_rows[id];
         row = {bill.GetCode(),
@@ -314,7 +315,7 @@ private:
 
 bool TKvProjGatherDM::GatherLabourMaterialMachine(int buildProjectId, const SectionList& sections)
 {
-    if (!Prepare(buildProjectId, sections, GatherRun{.kind = m_run.kind}))
+    if (!Prepare(buildProjectId, sections, GatherRun{.kind = m_run.kind}, Families::Both))
         return false;
     FeeSplit split(SectionCount());
     ReadEachSection([&](int i, TProjChapterSum&, TKvProject& section) { split.ReadSection(i, section); });

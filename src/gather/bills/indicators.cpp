@@ -1,4 +1,6 @@
+#include "foundation/messages/progress.h"
 #include "foundation/numbers/rounding.h"
+#include "foundation/settings/config_info.h"
 #include "gather/gather_data.h"
 #include "gather/report_temp_tables.h"
 #include "model/project/fixed_bill.h"
@@ -39,17 +41,83 @@ QString JoinDistinct(const QString& kept, const QString& added)
     return kept == added ? kept : kept + u'、' + added;
 }
 
+/// Bounds an indicator query as a report's own queries are bounded: it ends at the user's 取消 or Esc, and stops,
+/// saying why, beyond the rows that the option ReportQueryMaxRows allows (and as many steps of work for each, which
+/// also bounds a query that never returns a row) or the memory of ReportQueryMaxMemoryMB.
+class IndicatorQueryBounds
+{
+public:
+    explicit IndicatorQueryBounds(const QString& file)
+        : m_file(file)
+        , m_maxRows(GetConfigInfo().GetReportQueryMaxRows())
+        , m_maxBytes(std::int64_t{GetConfigInfo().GetReportQueryMaxMemoryMB()} * kBytesPerMegabyte)
+        , m_memoryAtStart(SqlMemoryInUse())
+    {
+    }
+
+    // Asked by SQLite while the query runs.
+    bool ShouldStop()
+    {
+        m_steps += SqlCancelGuard::kStepsPerQuestion;
+        m_isOverSteps = m_maxRows > 0 && m_steps > m_maxRows * kStepsPerRow;
+        m_isOverMemory = m_maxBytes > 0 && SqlMemoryInUse() - m_memoryAtStart > m_maxBytes;
+        return m_isOverSteps || m_isOverMemory || IsProgressCancelled();
+    }
+
+    void CountRow()
+    {
+        if (m_maxRows > 0 && ++m_rows > m_maxRows)
+            throw Error(u"指标查询%1的结果超过%2行，已停止读取。请检查该查询，或在Kovalt.ini的[Options]中调整"
+                        "ReportQueryMaxRows。"_s.arg(m_file, QString::number(m_maxRows)));
+    }
+
+    // A stop at a bound is no cancel: the user is told why.
+    void ExplainStop() const
+    {
+        if (m_isOverSteps) {
+            throw Error(u"指标查询%1处理的数据远超%2行，已停止读取。请检查该查询，或在Kovalt.ini的[Options]中调整"
+                        "ReportQueryMaxRows。"_s.arg(m_file, QString::number(m_maxRows)));
+        }
+        if (m_isOverMemory) {
+            throw Error(u"指标查询%1占用内存超过%2 MB，已停止读取。请检查该查询，或在Kovalt.ini的[Options]中调整"
+                        "ReportQueryMaxMemoryMB。"_s.arg(m_file, QString::number(m_maxBytes / kBytesPerMegabyte)));
+        }
+    }
+
+private:
+    static constexpr std::int64_t kBytesPerMegabyte = 1024 * 1024;
+    static constexpr std::int64_t kStepsPerRow = 200;
+
+    const QString& m_file;
+    const std::int64_t m_maxRows;
+    const std::int64_t m_maxBytes;
+    const std::int64_t m_memoryAtStart;
+    std::int64_t m_rows = 0;
+    std::int64_t m_steps = 0;
+    bool m_isOverSteps = false;
+    bool m_isOverMemory = false;
+};
+
 /// Runs the query of one indicator file on a section, where it may read anything and write nothing but its own
-/// temporary tables.
+/// temporary tables, within the bounds of a report's queries.
 void RunIndicatorQuery(TKvProject& section, const QString& file, const std::function<void(SqlStatement&)>& eachRow)
 {
     const QString path = GetAppPath() + u"Data/"_s + file;
     const QString sql = ReadTextFile(path);
     SqlDatabase& database = section.GetConnection();
     const SqlSandbox sandbox(database);
-    SqlStatement rows = database.Prepare(sql);
-    while (rows.Step())
-        eachRow(rows);
+    IndicatorQueryBounds bounds(file);
+    const SqlCancelGuard guard(database, [&bounds] { return bounds.ShouldStop(); });
+    try {
+        SqlStatement rows = database.Prepare(sql);
+        while (rows.Step()) {
+            bounds.CountRow();
+            eachRow(rows);
+        }
+    } catch (const Abort&) {
+        bounds.ExplainStop();
+        throw;
+    }
 }
 
 QString TextOf(const SqlStatement& row, QStringView column)
@@ -97,7 +165,7 @@ void TKvProjGatherDM::WriteIndicatorHeader(TKvProject& section, const TProjChapt
 
 bool TKvProjGatherDM::PrepareIndicators(int buildProjectId, const SectionList& sections)
 {
-    return Prepare(buildProjectId, sections, GatherRun{.kind = m_run.kind});
+    return Prepare(buildProjectId, sections, GatherRun{.kind = m_run.kind}, Families::Both);
 }
 
 bool TKvProjGatherDM::GatherIndicators00(int buildProjectId, const SectionList& sections)
@@ -109,6 +177,8 @@ bool TKvProjGatherDM::GatherIndicators00(int buildProjectId, const SectionList& 
                               {u"Proportion"_s, kDecimal}, {u"MemoStr"_s, kText, 255},   {u"UnionValue"_s, kText, 255},
                               {u"SerialNo"_s, kInteger},   {u"InfoQty2"_s, kText, 255}};
     m_zb.Rebuild(columns, u"idxSerialNo"_s, u"SerialNo"_s);
+    // Each query row of a later section looks up the row of its code: by the index, not by a walk of the sheet.
+    m_zb.Table().AddIndex(u"idxCode", u"Code");
     GatherTable& sheet = m_zb;
     double budgetTotal = 0, worksTotal = 0;
     ReadEachSection([&](int k, TProjChapterSum& entry, TKvProject& section) {
@@ -120,7 +190,7 @@ bool TKvProjGatherDM::GatherIndicators00(int buildProjectId, const SectionList& 
             const QString infoQty = TextOf(query, u"InfoQty");
             const QString infoQty2 = TextOf(query, u"InfoQty2");
             const int serialNo = static_cast<int>(NumberOf(query, u"SerialNo"));
-            TlmDataRecord* row = k == 0 ? nullptr : FindRow(sheet, u"Code"_s, code);
+            TlmDataRecord* row = k == 0 ? nullptr : sheet.Table().Locate(u"Code", code);
             if (!row) {
                 row = &sheet.Append();
                 for (QStringView name : {u"Code", u"Name", u"Unit", u"InfoQty", u"InfoQty2", u"MemoStr", u"UnionValue"})
@@ -148,7 +218,9 @@ bool TKvProjGatherDM::GatherIndicators00(int buildProjectId, const SectionList& 
                 sheet.Set(*row, u"ProjPrice"_s, RoundToDigits(amount * 10000 / (quantity == 0 ? 1 : quantity), 2));
             }
         });
-        budgetTotal += BillTotal(section, FixedBill::BudgetGrandTotal);
+        // The grand total is bill 9 of a bills list (its bill 8 is the provisional sum) and bill 8 of a budget.
+        budgetTotal +=
+            BillTotal(section, section.IsBillsProject() ? FixedBill::GrandTotal : FixedBill::BudgetGrandTotal);
         worksTotal += BillTotal(section, FixedBill::BuildingWorks);
     });
     CalcBridgeRatio();
@@ -192,6 +264,7 @@ bool TKvProjGatherDM::GatherIndicators03A(int buildProjectId, const SectionList&
     const Column columns[] = {{u"Code"_s, kText, 50},        {u"Name"_s, kText, 255},   {u"Unit"_s, kText, 50},
                               {u"UnionValue"_s, kText, 255}, {u"SerialNo"_s, kInteger}, {u"InfoQty"_s, kText, 255}};
     m_zb03A.Rebuild(columns, u"idxSerialNo"_s, u"SerialNo"_s);
+    m_zb03A.Table().AddIndex(u"idxCode", u"Code");
     GatherTable& sheet = m_zb03A;
     ReadEachSection([&](int k, TProjChapterSum& entry, TKvProject& section) {
         TReportTempTables(section).BuildZB03();
@@ -200,7 +273,7 @@ bool TKvProjGatherDM::GatherIndicators03A(int buildProjectId, const SectionList&
         RunIndicatorQuery(section, u"ZhiBiao03A.dat"_s, [&](SqlStatement& query) {
             const QString infoQty = TextOf(query, u"InfoQty");
             const int serialNo = static_cast<int>(NumberOf(query, u"SerialNo"));
-            TlmDataRecord* row = k == 0 ? nullptr : FindRow(sheet, u"Code"_s, TextOf(query, u"Code"));
+            TlmDataRecord* row = k == 0 ? nullptr : sheet.Table().Locate(u"Code", TextOf(query, u"Code"));
             if (!row) {
                 row = &sheet.Append();
                 for (QStringView name : {u"Code", u"Name", u"Unit", u"UnionValue", u"InfoQty"})
@@ -265,13 +338,13 @@ bool TKvProjGatherDM::GatherIndicators04(int buildProjectId, const SectionList& 
         if (k == 0)
             WriteIndicatorHeader(section, entry);
         RunIndicatorQuery(section, u"ZhiBiao04.dat"_s, [&](SqlStatement& query) {
-            const QString serialNo = QString::number(static_cast<int>(NumberOf(query, u"SerialNo")));
-            TlmDataRecord* row = k == 0 ? nullptr : FindRow(sheet, u"SerialNo"_s, serialNo);
+            const int serialNo = static_cast<int>(NumberOf(query, u"SerialNo"));
+            TlmDataRecord* row = k == 0 ? nullptr : sheet.Table().Locate(u"SerialNo", serialNo);
             if (!row) {
                 row = &sheet.Append();
                 for (QStringView name : {u"Specs", u"Name", u"Unit", u"UnionValue"})
                     sheet.Set(*row, name.toString(), TextOf(query, name));
-                sheet.Set(*row, u"SerialNo"_s, serialNo.toInt());
+                sheet.Set(*row, u"SerialNo"_s, serialNo);
             }
             const QString quantity = FieldOf(u"Quantity", stage), display = FieldOf(u"QtyDisplay", stage);
             sheet.Set(*row, quantity, sheet.Number(*row, quantity) + NumberOf(query, u"Quantity"));

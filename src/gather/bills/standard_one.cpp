@@ -1,4 +1,5 @@
 #include "foundation/numbers/rounding.h"
+#include "gather/bills/item_codes.h"
 #include "gather/gather_data.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
@@ -58,18 +59,18 @@ const std::vector<ValueNames>& StandardOneValues()
 }
 
 /// A leaf of the chapters' bill with the number that the sheet groups it by. A bills project keeps the item number
-/// in Code; a file imported from elsewhere may fill B_Code, which then wins.
+/// in Code, a sub-item's relative to its item; a file imported from elsewhere may fill B_Code, which then wins.
 struct SheetItem
 {
     QString code;
     const TKvBillsRecord* record;
 };
 
-QString ItemCodeOf(const TKvBillsRecord& record, bool bills)
+QString ItemCodeOf(const TKvBillsItem& bill, bool bills)
 {
-    if (!bills || !record.B_Code().isEmpty())
-        return record.B_Code();
-    return record.Code();
+    if (!bills || !bill.GetB_Code().isEmpty())
+        return bill.GetB_Code();
+    return PairingCode(bill);
 }
 
 std::vector<const TKvBillsItem*> ChildrenByID(const TKvBillsItem& parent)
@@ -90,7 +91,7 @@ std::vector<SheetItem> ItemsUnder(const TKvBillsItem& top, bool bills)
     for (std::size_t next = 0; next < pending.size(); ++next) {
         const TKvBillsItem& bill = *pending[next];
         if (bill.IsLeaf()) {
-            items.push_back({ItemCodeOf(bill.Record(), bills), &bill.Record()});
+            items.push_back({ItemCodeOf(bill, bills), &bill.Record()});
             continue;
         }
         const std::vector<const TKvBillsItem*> children = ChildrenByID(bill);
@@ -252,7 +253,7 @@ bool TKvProjGatherDM::GatherStandardOne(int buildProjectId, const SectionList& s
 {
     m_standardOne.Table().DisableControls();
     const auto release = qScopeGuard([&] { m_standardOne.Table().EnableControls(); });
-    if (!Prepare(buildProjectId, sections, GatherRun{.kind = m_run.kind}))
+    if (!Prepare(buildProjectId, sections, GatherRun{.kind = m_run.kind}, Families::Both))
         return false;
 
     const std::vector<ValueNames>& names = StandardOneValues();

@@ -2,6 +2,7 @@
 
 #include "foundation/codes/code_order.h"
 #include "foundation/numbers/rounding.h"
+#include "gather/bills/item_codes.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
 
@@ -102,6 +103,7 @@ private:
     void FillTexts(TCacheAuditLeafNode& node, const TKvBillsItem& bill) const
     {
         node.Code = bill.GetCode();
+        node.PairCode = PairingCode(bill);
         if (m_type == ProjectType::BillsBudget)
             node.B_Code = bill.GetB_Code();
         node.FullCode = bill.Record().FullCode();
@@ -111,7 +113,7 @@ private:
 
     QString KeyOf(const TKvBillsItem& bill) const
     {
-        QString key = bill.GetCode().toLower() + u'\x1f' + bill.GetName().toLower();
+        QString key = PairingCode(bill).toLower() + u'\x1f' + bill.GetName().toLower();
         if (m_type == ProjectType::BillsBudget)
             key += u'\x1f' + bill.GetB_Code().toLower();
         return key;
@@ -151,9 +153,9 @@ private:
         const bool numbered = !bill.GetCode().isEmpty() || (type5 && !bill.GetB_Code().isEmpty());
         if (!numbered)
             return holder.FirstChild() ? holder.FirstChild()->ID : -1;
-        const QString code = type5 ? QString() : bill.GetCode();
+        const QString code = type5 ? QString() : PairingCode(bill);
         for (const TCacheNode* child = holder.FirstChild(); child; child = child->NextSibling()) {
-            if (CompareCodeNameItems(code, bill.GetName(), child->Code, child->Name) <= 0)
+            if (CompareCodeNameItems(code, bill.GetName(), child->PairCode, child->Name) <= 0)
                 return child->ID;
         }
         return -1;

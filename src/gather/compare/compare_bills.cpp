@@ -1,10 +1,10 @@
 #include "gather/bills/audit_trees.h"
+#include "gather/bills/sibling_order.h"
 #include "gather/compare/compared_bills.h"
 #include "gather/compare/project_compare.h"
 #include "gather/gather_data.h"
 
 #include "data/tree/id_tree.h"
-#include "foundation/codes/code_order.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/numbers/rounding.h"
 #include "foundation/settings/config_info.h"
@@ -94,6 +94,7 @@ private:
     QHash<QPair<const TCacheNode*, QString>, std::vector<TCacheAuditNode*>> m_byKey;
     /// How many submitted children of a node have had each key so far.
     QHash<QPair<const TCacheNode*, QString>, int> m_seen;
+    SiblingOrder m_order;
 };
 
 void AuditTreeBuilder::AddAudited(const ComparedBills& bills, const TKvProject* details)
@@ -110,8 +111,10 @@ void AuditTreeBuilder::AddAudited(const ComparedBills& bills, const TKvProject* 
         FillSide(node, bill, {GatherSide::Audited, m_prices.compareAdjusted, design});
         if (details)
             LoadDetails(node, *details, bill.id, GatherSide::Audited);
-        if (parent)
+        if (parent) {
             m_byKey[{parent, NodeKey(node)}].push_back(&node);
+            m_order.Added(*parent, node, nullptr, bill.pairCode, IsBillsBudget() ? QString() : bill.name);
+        }
     }
 }
 
@@ -171,17 +174,16 @@ TCacheAuditNode& AuditTreeBuilder::AddSubmitted(const ComparedBills& bills, int 
         return m_tree.AddAuditNode(id, -1, before && !before->Parent() ? before->ID : -1);
     }
     // Among its siblings by code order; a bills budget orders by the codes alone.
-    const bool codesOnly = IsBillsBudget();
-    const QString name = codesOnly ? QString() : bill.name;
-    const TCacheNode* before = holder.FirstChild();
-    while (before && CompareCodeNameItems(before->Code, codesOnly ? QString() : before->Name, bill.code, name) < 0)
-        before = before->NextSibling();
-    return m_tree.AddAuditNode(id, holder.ID, before ? before->ID : -1);
+    const QString name = IsBillsBudget() ? QString() : bill.name;
+    const TCacheNode* before = m_order.FirstNotBefore(holder, bill.pairCode, name);
+    TCacheAuditNode& node = m_tree.AddAuditNode(id, holder.ID, before ? before->ID : -1);
+    m_order.Added(holder, node, before, bill.pairCode, name);
+    return node;
 }
 
 QString AuditTreeBuilder::NodeKey(const TCacheNode& node) const
 {
-    const QString code = node.Code.toLower();
+    const QString code = node.PairCode.toLower();
     const QString name = node.Name.toLower();
     const bool byName = m_options.xmjRule == GatherRule::ByCodeAndName;
     if (!code.isEmpty())
@@ -197,7 +199,7 @@ QString AuditTreeBuilder::NodeKey(const TCacheNode& node) const
 // The keys under which a bill would meet each kind of node; a node's own key decides which one counts.
 QStringList AuditTreeBuilder::BillKeys(const ComparedBill& bill) const
 {
-    const QString code = bill.code.toLower();
+    const QString code = bill.pairCode.toLower();
     const QString name = bill.name.toLower();
     const bool byName = m_options.xmjRule == GatherRule::ByCodeAndName;
     QStringList keys;
@@ -226,7 +228,7 @@ void AuditTreeBuilder::FillTexts(TCacheAuditNode& node, const ComparedBills& bil
     node.Code = bill.code;
     node.Name = bill.name;
     node.Units = bill.units;
-    node.FullCode = bill.code;
+    node.FullCode = node.PairCode = bill.pairCode;
     if (IsBillsBudget())
         node.B_Code = bill.bCode;
     switch (depth) {
@@ -353,8 +355,11 @@ public:
             TCacheNode* parent = depth == 0 ? nullptr : nodeOf[bill.parent];
             const bool ownID = !parent && !m_tree.FindNode(bill.id);
             ThreeStageNode& node = m_tree.AddStageNode(ownID ? bill.id : m_nextID++, parent ? parent->ID : -1, -1);
+            if (parent)
+                m_order.Added(*parent, node, nullptr, bill.pairCode, bill.name);
             nodeOf[position] = &node;
-            node.Code = node.FullCode = bill.code;
+            node.Code = bill.code;
+            node.FullCode = node.PairCode = bill.pairCode;
             node.Name = bill.name;
             node.Units = bill.units;
             Remember(node, parent ? *parent : m_tree.Root());
@@ -378,7 +383,8 @@ public:
             ThreeStageNode* node = depth == 0 ? TopLevelPair(bill) : PairOf(bill, holder);
             if (!node) {
                 node = &AddNode(bills, position, holder);
-                node->Code = node->FullCode = bill.code;
+                node->Code = bill.code;
+                node->FullCode = node->PairCode = bill.pairCode;
                 node->Name = bill.name;
                 node->Units = bill.units;
                 SetLevelCode(*node, depth);
@@ -407,14 +413,14 @@ private:
     /// A bill pairs with the first child of its holder that has its code and name, whatever their case.
     ThreeStageNode* PairOf(const ComparedBill& bill, const TCacheNode& holder) const
     {
-        return m_firstByKey.value(KeyOf(holder, bill.code, bill.name));
+        return m_firstByKey.value(KeyOf(holder, bill.pairCode, bill.name));
     }
 
     // The earlier stages are read in sibling order and a new node only comes for a key that is not there yet, so
     // the first node of a key is the first among its siblings.
     void Remember(ThreeStageNode& node, const TCacheNode& holder)
     {
-        if (const PairingKey key = KeyOf(holder, node.Code, node.Name); !m_firstByKey.contains(key))
+        if (const PairingKey key = KeyOf(holder, node.PairCode, node.Name); !m_firstByKey.contains(key))
             m_firstByKey.insert(key, &node);
     }
 
@@ -426,16 +432,17 @@ private:
             const TCacheNode* before = bill.next >= 0 ? m_tree.FindNode(bills.At(bill.next).id) : nullptr;
             return m_tree.AddStageNode(id, -1, before && !before->Parent() ? before->ID : -1);
         }
-        const TCacheNode* before = holder.FirstChild();
-        while (before && CompareCodeNameItems(before->Code, before->Name, bill.code, bill.name) < 0)
-            before = before->NextSibling();
-        return m_tree.AddStageNode(id, holder.ID, before ? before->ID : -1);
+        const TCacheNode* before = m_order.FirstNotBefore(holder, bill.pairCode, bill.name);
+        ThreeStageNode& node = m_tree.AddStageNode(id, holder.ID, before ? before->ID : -1);
+        m_order.Added(holder, node, before, bill.pairCode, bill.name);
+        return node;
     }
 
     GatherLevel m_level;
     int m_nextID;
     ThreeStageTree m_tree;
     QHash<PairingKey, ThreeStageNode*> m_firstByKey;
+    SiblingOrder m_order;
 };
 
 void WriteThreeStageRow(GatherTable& sheet, const ThreeStageNode& node)

@@ -1,5 +1,6 @@
 #include "gather/compare/compared_bills.h"
 
+#include "gather/bills/item_codes.h"
 #include "gather/gather_table.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
@@ -19,13 +20,15 @@ int DeepestDepth(GatherLevel level)
     return level >= GatherLevel::Lowest ? kDeepestWalk : static_cast<int>(level);
 }
 
-ComparedBill FromRecord(const TKvBillsRecord& record)
+ComparedBill FromBill(const TKvBillsItem& item)
 {
+    const TKvBillsRecord& record = item.Record();
     return {.id = record.ID(),
             .code = record.Code(),
             .bCode = record.B_Code(),
             .name = record.Name(),
             .units = record.Units(),
+            .pairCode = PairingCode(item),
             .quantity = record.Quantity(),
             .quantity2 = record.Quantity2(),
             .designQuantity = record.DesignQuantity(),
@@ -62,7 +65,7 @@ ComparedBills ComparedBills::FromTree(const TKvBillsTree& tree)
             continue;
         seen.insert(step.bill);
         const int position = static_cast<int>(side.m_bills.size());
-        ComparedBill& bill = side.m_bills.emplace_back(FromRecord(step.bill->Record()));
+        ComparedBill& bill = side.m_bills.emplace_back(FromBill(*step.bill));
         bill.parent = step.parent;
         if (step.previous >= 0)
             side.m_bills[step.previous].next = position;
@@ -94,11 +97,13 @@ ComparedBills ComparedBills::FromRows(const GatherTable& sheet)
         if (positionOf.contains(id))
             continue;
         positionOf.insert(id, static_cast<int>(side.m_bills.size()));
+        const QString code = sheet.Text(*row, u"Code"_s), fullCode = text(*row, u"FullCode"_s);
         side.m_bills.push_back({.id = id,
-                                .code = sheet.Text(*row, u"Code"_s),
+                                .code = code,
                                 .bCode = text(*row, u"B_Code"_s),
                                 .name = sheet.Text(*row, u"Name"_s),
                                 .units = sheet.Text(*row, u"Units"_s),
+                                .pairCode = fullCode.isEmpty() ? code : fullCode,
                                 .quantity = number(*row, u"Quantity"_s),
                                 .quantity2 = number(*row, u"Quantity2"_s),
                                 .designQuantity = number(*row, u"DesignQuantity"_s),

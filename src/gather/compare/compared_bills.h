@@ -19,6 +19,8 @@ struct ComparedBill
 {
     int id = 0;
     QString code, bCode, name, units;
+    /// The code that it is paired by: a bills list's sub-item goes by its full code (see PairingCode).
+    QString pairCode;
     double quantity = 0, quantity2 = 0, designQuantity = 0, designQuantity2 = 0;
     double total = 0, tenderTotal = 0, unitPrice = 0, tenderUnitPrice = 0;
     int parent = -1, next = -1, firstChild = -1;
@@ -30,7 +32,7 @@ class ComparedBills
 public:
     static ComparedBills FromTree(const TKvBillsTree& tree);
     /// From rows linked by `ID`, `ParentID` and `NextSiblingID`. `ID`, `Code`, `Name` and `Units` are required;
-    /// any other value that the sheet lacks reads 0.
+    /// any other value that the sheet lacks reads 0. A row is paired by its `FullCode` where the sheet has one.
     static ComparedBills FromRows(const GatherTable& sheet);
 
     const std::vector<ComparedBill>& Bills() const { return m_bills; }

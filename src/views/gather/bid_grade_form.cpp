@@ -101,10 +101,16 @@ TKvBidGradeForm::TKvBidGradeForm(TManageProjects& catalogue, QWidget* parent)
     AddButton(*buttons, u"计算"_s, [this] { Calculate(); });
     AddButton(*buttons, u"导出EXCEL"_s, [this] { ExportWorkbook(); })->setToolTip(u"适用于Excel 2003"_s);
     buttons->addStretch();
+    // A section's bid is its total after the tender calculation, which a section not yet calculated lacks.
+    m_unpriced = new QLabel(u"投标报价取各标段调价计算后的总造价；报价为0的标段尚未进行调价计算，"
+                            "请打开该标段计算并保存后再评分。"_s);
+    m_unpriced->setObjectName(u"lblUnpriced"_s);
+    m_unpriced->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(CreateFigures());
     layout->addLayout(buttons);
     layout->addWidget(m_grid, 1);
+    layout->addWidget(m_unpriced);
 }
 
 QWidget* TKvBidGradeForm::CreateFigures()
@@ -187,6 +193,8 @@ void TKvBidGradeForm::ShowRows()
         m_grid->setItem(row, Memo, new QTableWidgetItem(bid.memoStr));
     }
     m_grid->setCurrentCell(std::max(current, 0), Selected);
+    m_unpriced->setVisible(
+        std::ranges::any_of(rows, [](const BidGradeRow& bid) { return bid.projectTotalPrice.IsZero(); }));
 }
 
 // The drop-down of a row is made once; a new one each time would flash at the grid's corner until it is placed.

@@ -7,6 +7,7 @@
 #include <map>
 
 class QLineEdit;
+class QLabel;
 class QTableWidget;
 
 namespace kovalt {
@@ -45,6 +46,7 @@ private:
     TKvBidGrade m_grade;
     std::map<QString, QLineEdit*> m_edits;
     QTableWidget* m_grid = nullptr;
+    QLabel* m_unpriced = nullptr;
     bool m_showing = false;
 };
 

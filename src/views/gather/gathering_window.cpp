@@ -4,11 +4,14 @@
 #include "controls/adapters/tree_adapter.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/progress.h"
+#include "model/project/project.h"
+#include "model/project/project_base_data.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
 #include "projects/workspace.h"
 #include "views/common/command_table.h"
 #include "views/common/main_frame.h"
+#include "views/common/project_frame.h"
 #include "views/gather/build_project_frame.h"
 #include "views/gather/gather_selection_dialog.h"
 
@@ -139,6 +142,16 @@ void TKvProjectGatherForm::RunGather()
     SetMainStatusProgress(kProgressDone, u"就绪"_s);
 }
 
+// A budget open in the window in front gathers with the budgets of its construction project, not with the bills lists
+// that happen to come first there.
+std::optional<ProjectType> TKvProjectGatherForm::FamilyAtWork(int buildProjectId) const
+{
+    const ProjectFrame* frame = m_main.ActiveFrame();
+    if (!frame || frame->Project().BaseData().BuildProjectID() != buildProjectId)
+        return std::nullopt;
+    return frame->Project().GetProjType();
+}
+
 // Until the first gather the table has the columns of its type, without sections or rows.
 void TKvProjectGatherForm::ShowEmptyTable()
 {
@@ -151,8 +164,8 @@ void TKvProjectGatherForm::ShowEmptyTable()
 void TKvProjectGatherForm::ShowBills(int buildProjectId, GatherKind kind)
 {
     const SelectionMode mode = SelectionModeOf(kind);
-    const std::optional<SectionChoice> choice =
-        SelectGatherSections(this, m_gather.Catalogue(), m_gather.OfferedSections(buildProjectId), mode);
+    const std::optional<SectionChoice> choice = SelectGatherSections(
+        this, m_gather.Catalogue(), m_gather.OfferedSections(buildProjectId, FamilyAtWork(buildProjectId)), mode);
     if (!choice)
         return;
     if (mode == SelectionMode::WithBasePrice)
@@ -183,7 +196,7 @@ void TKvProjectGatherForm::ShowBills(int buildProjectId, GatherKind kind)
 void TKvProjectGatherForm::ShowResources(int buildProjectId)
 {
     const std::optional<SectionChoice> choice = SelectGatherSections(
-        this, m_gather.Catalogue(), m_gather.OfferedSections(buildProjectId), SelectionMode::WithLevel);
+        this, m_gather.Catalogue(), CollectSections(m_gather.Catalogue(), buildProjectId), SelectionMode::WithLevel);
     if (!choice)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -38,6 +38,7 @@ private:
     TKvProjectGatherForm(MainFrame& main, GatherWindowType type);
     void ShowBills(int buildProjectId, GatherKind kind);
     void ShowResources(int buildProjectId);
+    std::optional<ProjectType> FamilyAtWork(int buildProjectId) const;
     void ShowEmptyTable();
 
     static QPointer<TKvProjectGatherForm> s_instance;

@@ -19,6 +19,7 @@ public:
 
     /// Keeps the selected title and the ticks, where that side has them.
     void ShowSide(Side side);
+    Side ShownSide() const { return m_side; }
     const std::vector<ListedReport>& Reports() const { return m_reports; }
     /// Null for a folder.
     const ListedReport* Selected() const;

@@ -316,7 +316,8 @@ std::unique_ptr<ProjectReport> TKvReportsForm::Open(TKvProject& project, const L
 {
     std::optional<TPriceDiffGatherModel> gather;
     if (report.entry.IsPriceDiffGather()) {
-        auto sections = m_frame.GetWorkspace().Catalogue().ListSectionSums(project.BaseData().BuildProjectID());
+        auto sections =
+            KeepEachFileOnce(m_frame.GetWorkspace().Catalogue().ListSectionSums(project.BaseData().BuildProjectID()));
         for (TProjChapterSum& section : sections)
             section.selected = m_gatheredSections.contains(section.id);
         if (!SelectPriceDiffSections(*this, sections))
@@ -327,13 +328,17 @@ std::unique_ptr<ProjectReport> TKvReportsForm::Open(TKvProject& project, const L
             m_gatheredSections.insert(section.id);
         options.connection = &gather.emplace(project, sections).Connection();
     }
-    TManageProjects& catalogue = m_frame.GetWorkspace().Catalogue();
-    GatherReportRequests gathers(
-        catalogue, project,
-        {.sections = [this,
-                      &catalogue](const SectionList& offered,
-                                  SelectionMode mode) { return SelectGatherSections(this, catalogue, offered, mode); },
-         .stages = [this, &catalogue](int, bool twoStages) { return SelectThreeStages(this, catalogue, twoStages); }});
+    // Each report gathers anew; the window's own project keeps its gathers between reports, so that a base section
+    // chosen for one deviation sheet holds for the next.
+    std::optional<GatherReportRequests> sectionGathers;
+    GatherReportRequests* gathers = m_gathers.get();
+    if (&project != &m_frame.Project()) {
+        gathers = &sectionGathers.emplace(m_frame.GetWorkspace().Catalogue(), project, Choosers());
+    } else if (!gathers) {
+        m_gathers = std::make_unique<GatherReportRequests>(m_frame.GetWorkspace().Catalogue(), project, Choosers());
+        gathers = m_gathers.get();
+    }
+    gathers->StartReport();
     // A comparison runs once for each report, but printing or exporting the one on screen reads what it showed.
     std::optional<CompareReportRequests> sectionCompares;
     CompareReportRequests* compares = m_compares.get();
@@ -347,13 +352,24 @@ std::unique_ptr<ProjectReport> TKvReportsForm::Open(TKvProject& project, const L
         m_compares->StartReport();
         m_reportOnScreen.clear();
     }
-    options.otherViews = [&gathers, compares](int number) {
-        TlmDataView* view = gathers.Answer(number);
+    options.otherViews = [gathers, compares](int number) {
+        TlmDataView* view = gathers->Answer(number);
         return view ? view : compares->Answer(number);
     };
     options.title = report.title;
     options.selectBillsLevel = [this] { return SelectBillsLevel(*this); };
     return std::make_unique<ProjectReport>(project, report.entry.FileName(), options);
+}
+
+GatherChoosers TKvReportsForm::Choosers()
+{
+    TManageProjects& catalogue = m_frame.GetWorkspace().Catalogue();
+    return {.sections =
+                [this, &catalogue](const SectionList& offered, SelectionMode mode) {
+                    return SelectGatherSections(this, catalogue, offered, mode);
+                },
+            .stages = [this, &catalogue](int, bool twoStages) { return SelectThreeStages(this, catalogue, twoStages); },
+            .side = [this] { return m_list->ShownSide(); }};
 }
 
 void TKvReportsForm::ShowSelected()

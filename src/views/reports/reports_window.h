@@ -17,6 +17,8 @@ class QToolBar;
 namespace kovalt {
 
 class CompareReportRequests;
+class GatherReportRequests;
+struct GatherChoosers;
 class ComparePickers;
 class ProjectFrame;
 class ReportList;
@@ -63,6 +65,7 @@ private:
     void PrintCurrentPage();
     void Export(ExportFormat format, Sections sections);
     void Setup();
+    GatherChoosers Choosers();
 
     ProjectFrame& m_frame;
     ReportAmounts m_amounts;
@@ -83,6 +86,8 @@ private:
     QSet<int> m_gatheredSections;
     std::unique_ptr<ComparePickers> m_comparePickers;
     std::unique_ptr<CompareReportRequests> m_compares;
+    /// The gathers of the window's project, kept while the window is open as its comparisons are.
+    std::unique_ptr<GatherReportRequests> m_gathers;
     /// The template on screen, whose comparison printing and exporting read again; empty while none is.
     QString m_reportOnScreen;
 };

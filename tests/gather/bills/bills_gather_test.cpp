@@ -1,5 +1,6 @@
 #include "gather/gather_fixture.h"
 
+#include "foundation/settings/config_info.h"
 #include "gather/report_requests.h"
 #include "model/project/project_base_data.h"
 #include "model/project/project_list.h"
@@ -127,12 +128,92 @@ TEST_F(BudgetGather, AReportGathersEachGroupOnceWithOneDialog)
     EXPECT_EQ(requests.Answer(999), nullptr);
 }
 
+// A budget's summary gathers the budgets of its construction project, also where a bills list comes first there.
+TEST_F(GatherFixture, ABudgetsReportGathersTheBudgetsAndLeavesOutTheBillsLists)
+{
+    NewProject(ProjectType::Bills, u"清单标"_s);
+    for (const QString& title : {u"A标"_s, u"B标"_s}) {
+        NewProject(ProjectType::Budget, title);
+        AddFigured(u"10201"_s, {1000, 10});
+    }
+    TKvProject& budget = Project();
+    QStringList offeredNames;
+    GatherReportRequests requests(GetWorkspace().Catalogue(), budget,
+                                  {.sections = [&](const SectionList& offered, SelectionMode mode) {
+                                      for (const TProjChapterSum& section : offered)
+                                          offeredNames << section.name;
+                                      return std::optional(SectionChoice{GatherSelection(offered, mode).Ticked()});
+                                  }});
+    ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n清单标"_s);
+    const TlmDataView* rows = requests.Answer(3);
+    EXPECT_EQ(offeredNames, (QStringList{u"A标"_s, u"B标"_s}));
+    ASSERT_NE(rows, nullptr);
+    // A row for each section of each gathered bill.
+    EXPECT_GT(rows->RecordCount(), 0);
+    EXPECT_EQ(rows->RecordCount() % 2, 0);
+}
+
+// Only the one bills tree keeps to a family: the sheets that read each section by itself offer every section.
+TEST_F(BudgetGather, SheetsWithoutABillsTreeOfferBothFamilies)
+{
+    NewProject(ProjectType::Bills, u"清单标"_s);
+    for (const int number : {152, 162, 17, 51, 6, 5, 9}) {
+        int offeredCount = 0;
+        GatherReportRequests requests(GetWorkspace().Catalogue(), Project(),
+                                      {.sections = [&](const SectionList& offered, SelectionMode mode) {
+                                          offeredCount = static_cast<int>(offered.size());
+                                          return std::optional(SectionChoice{GatherSelection(offered, mode).Ticked()});
+                                      }});
+        ASSERT_NE(requests.Answer(number), nullptr) << number;
+        EXPECT_EQ(offeredCount, 3) << number;
+    }
+    ASSERT_TRUE(
+        Module().GatherIndicators00(BuildProjectID(), CollectSections(GetWorkspace().Catalogue(), BuildProjectID())));
+    EXPECT_EQ(Module().SectionCount(), 3);
+}
+
 TEST_F(BudgetGather, CancellingTheDialogEndsTheReport)
 {
     GatherReportRequests requests(
         GetWorkspace().Catalogue(), Project(),
         {.sections = [](const SectionList&, SelectionMode) { return std::optional<SectionChoice>(); }});
     EXPECT_THROW(requests.Answer(12), Abort);
+}
+
+// The summary and the deviation sheets share one gather in the reports window, as its base section does: the average
+// chosen for a deviation sheet holds for the summary that follows. 202-1-a costs 125 a unit in A标 and 150 in B标,
+// on 1 and 3 units: 575 over 4 is 143.75.
+TEST_F(GatherFixture, TheBaseSectionChosenForOneReportHoldsForTheNext)
+{
+    for (const auto& [title, figures] : {std::pair{u"A标"_s, Figures{125, 1}}, std::pair{u"B标"_s, Figures{450, 3}}}) {
+        NewProject(ProjectType::Bills, title);
+        const int item = AddBill({.code = u"202-1"_s, .name = u"清理与掘除"_s, .parentId = 52}).ID();
+        SetFigures(AddBill({.code = u"202-1-a"_s, .name = u"清理现场"_s, .units = u"m2"_s, .parentId = item}), figures);
+    }
+    GetConfigInfo().SetGatherLevel(static_cast<int>(GatherLevel::Lowest));
+    int base = -1;
+    GatherReportRequests requests(GetWorkspace().Catalogue(), Project(),
+                                  {.sections = [&](const SectionList& offered, SelectionMode mode) {
+                                      SectionChoice choice{GatherSelection(offered, mode).Ticked()};
+                                      if (mode == SelectionMode::WithBasePrice)
+                                          choice.base = base;
+                                      return std::optional(choice);
+                                  }});
+    ASSERT_NE(requests.Answer(12), nullptr);
+    requests.Answer(107);
+    base = 0; // the summary's dialog has no base to choose
+    const TlmDataView* rows = requests.Answer(3);
+    ASSERT_NE(rows, nullptr);
+    const TlmFieldList& fields = rows->DataSet()->Fields();
+    const auto at = [&](QStringView field) { return fields.FindField(field)->GetIndex(); };
+    std::vector<std::pair<QString, double>> item;
+    for (int row = 0; row < rows->RecordCount(); ++row) {
+        const TlmDataRecord& record = *rows->GetRecord(row);
+        if (record.GetValue(at(u"Num")).GetAsString() == u"202-1-a")
+            item.emplace_back(record.GetValue(at(u"BaseEcoLine")).GetAsString(),
+                              record.GetValue(at(u"ProjDifferEcoLine")).GetAsFloat());
+    }
+    EXPECT_THAT(item, testing::ElementsAre(std::pair{u"143.75"_s, -18.75}, std::pair{u"143.75"_s, 6.25}));
 }
 
 using TwinBillsGather = GatherFixture;

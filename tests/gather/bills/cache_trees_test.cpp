@@ -1,6 +1,12 @@
 #include "gather/bills/cache_trees.h"
 
+#include "foundation/codes/code_order.h"
+#include "gather/bills/sibling_order.h"
+#include "platform/strings.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace kovalt {
 namespace {
@@ -130,6 +136,56 @@ TEST(AuditTrees, ItemsWithinTheRangeGoAndTakeTheirEmptiedParents)
     EXPECT_EQ(tree.FindNode(101), nullptr);
     EXPECT_EQ(tree.FindNode(100), nullptr);
     EXPECT_NE(tree.FindNode(102), nullptr);
+}
+
+// New children go before the first sibling that does not sort before them. The search over plainly ordered siblings
+// must place every one where asking each sibling in turn would, whatever the mix of codes and however the siblings
+// came: appended in their file's order or placed.
+TEST(SiblingOrders, ASearchPlacesEachChildWhereAScanWould)
+{
+    const QStringList plainParts{u"1"_s, u"2"_s, u"9"_s, u"10"_s, u"11"_s, u"101"_s, u"0"_s};
+    const QStringList lastWords{u"a"_s, u"b"_s, u"B"_s, u"ab"_s, u" c"_s, u"z"_s};
+    const QStringList odd{u""_s, u"01"_s, u"1a"_s, u"十二"_s, u"GD1"_s, u"1-a-2"_s};
+    const QStringList names{u"甲"_s, u"乙"_s, u"挖土方"_s, u"A"_s, u"a"_s};
+    for (const bool withOdd : {false, true}) {
+        std::mt19937 random(withOdd ? 7 : 3);
+        const auto pick = [&random](const QStringList& list) { return list[random() % list.size()]; };
+        const auto code = [&] {
+            if (withOdd && random() % 10 == 0)
+                return pick(odd);
+            switch (random() % 4) {
+            case 0:
+                return u'-' + pick(lastWords);
+            case 1:
+                return pick(plainParts);
+            case 2:
+                return pick(plainParts) + u'-' + pick(plainParts) + u'-' + pick(lastWords);
+            default:
+                return u"203-"_s + pick(plainParts);
+            }
+        };
+        TCacheTree tree;
+        TCacheNode& holder = tree.AddNode(100, -1, -1);
+        SiblingOrder order;
+        QHash<const TCacheNode*, std::pair<QString, QString>> keys;
+        int id = 101;
+        for (int step = 0; step < 600; ++step) {
+            const QString c = code(), n = pick(names);
+            const TCacheNode* scanned = nullptr;
+            for (const TCacheNode* child = holder.FirstChild(); child && !scanned; child = child->NextSibling()) {
+                if (CompareCodeNameItems(keys[child].first, keys[child].second, c, n) >= 0)
+                    scanned = child;
+            }
+            const bool placed = step >= 100; // the first come as a file lists them
+            const TCacheNode* before = placed ? order.FirstNotBefore(holder, c, n) : nullptr;
+            if (placed) {
+                ASSERT_EQ(before, scanned) << c.toStdString() << ' ' << n.toStdString() << " at " << step;
+            }
+            TCacheNode& node = tree.AddNode(id++, holder.ID, before ? before->ID : -1);
+            keys.insert(&node, {c, n});
+            order.Added(holder, node, before, c, n);
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "gather/gather_fixture.h"
+#include "support/escaping_progress.h"
 
+#include "foundation/messages/progress.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project_base_data.h"
 #include "platform/files.h"
@@ -58,6 +60,20 @@ TEST_F(Indicators, AmountPerUnitAndTheShareOfBridgesAndTunnels)
     EXPECT_EQ(Sheet00(u"BRIDGERATIO"_s, u"InfoQty"_s), "20");
 }
 
+// A bills list's grand total is its bill 9; its bill 8 is the provisional sum. 100 万元 of a grand total of
+// 10,000,000 yuan is 10 %.
+TEST_F(Indicators, TheSharesOfABillsListAreOfItsGrandTotal)
+{
+    NewProject(ProjectType::Bills, u"清单标"_s);
+    SetFigures(Bill(FixedBill::GrandTotal), {10000000});
+    SetFigures(Bill(FixedBill::ProvisionalSum), {1000000});
+    WriteQuery(u"ZhiBiao00.dat"_s, Row00(u"102"_s, u"102"_s, u"2.5"_s, 100, 2000));
+    TProjChapterSum bills = CollectSections(GetWorkspace().Catalogue(), BuildProjectID()).back();
+    bills.selected = true;
+    ASSERT_TRUE(Module().GatherIndicators00(BuildProjectID(), {bills}));
+    EXPECT_EQ(Sheet00(u"102"_s, u"Proportion"_s), "10");
+}
+
 TEST_F(Indicators, ARouteOfNoLengthLeavesTheRatioEmpty)
 {
     WriteQuery(u"ZhiBiao00.dat"_s,
@@ -93,6 +109,20 @@ TEST_F(Indicators, AQueryThatWouldChangeTheSectionIsRefused)
         EXPECT_THROW(Module().GatherIndicators00(BuildProjectID(), AllSections()), Error);
         EXPECT_EQ(database.QueryValue(u"SELECT COUNT(*) FROM Bills"), bills);
     }
+}
+
+// A report that gathers the indicators shows the progress window and lets the user stop: a query that never ends
+// ends at Esc, as a report's own queries do.
+TEST_F(Indicators, EscEndsAnIndicatorQueryThatNeverEnds)
+{
+    WriteQuery(u"ZhiBiao00.dat"_s, u"SELECT * FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                                   "SELECT COUNT(*) AS Code FROM n)"_s);
+    EscapingProgress progress;
+    const ProgressDisplayScope shown(progress);
+    const ProgressScope reading(100, u"正在读取报表数据，请稍候>>>"_s);
+    AllowProgressCancel();
+    EXPECT_THROW(Module().GatherIndicators00(BuildProjectID(), AllSections()), Abort);
+    EXPECT_GT(progress.polls, EscapingProgress::kPollsBeforeEscape);
 }
 
 TEST_F(Indicators, TheShippedQueriesReadASection)

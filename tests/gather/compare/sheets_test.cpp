@@ -1,5 +1,7 @@
 #include "two_files_fixture.h"
 
+#include "foundation/settings/config_info.h"
+
 #include "model/bills/bills_item.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project_base_data.h"
@@ -180,6 +182,47 @@ TEST_F(TwoFiles, BillItemsByNumberWithPricesFromTheirTotals)
     EXPECT_EQ(sheet.Text(*byCode[u"202-1"_s], u"PartID"_s), u"2"_s);
     // The summary bills beside the chapters are no items, so nothing is left un-apportioned.
     EXPECT_FALSE(byCode.contains(QString()));
+}
+
+// A sub-item's code is relative to its item: "-a" under 203-1 and under 204-1 are two items, and an audited file
+// that writes 203-1-a in full means the first of them.
+TEST_F(TwoFiles, SubItemsArePairedByTheirFullCodes)
+{
+    const auto addSubItem = [&](const QString& item, const QString& code, const QString& name, Figures figures) {
+        const int parent = AddBill({.code = item, .name = u"清单"_s + item, .parentId = kChapter200}).ID();
+        SetFigures(AddBill({.code = code, .name = name, .units = u"m3"_s, .parentId = parent}), figures);
+    };
+    Into(Submitted());
+    addSubItem(u"203-1"_s, u"-a"_s, u"挖土方"_s, {156250, 12500});
+    addSubItem(u"204-1"_s, u"-a"_s, u"利用土方"_s, {105840, 10800});
+    Into(Audited());
+    addSubItem(u"203-1"_s, u"203-1-a"_s, u"挖土方"_s, {150000, 12000});
+    addSubItem(u"204-1"_s, u"-a"_s, u"利用土方"_s, {98000, 10000});
+    Submitted().BaseData().FlushData();
+    Audited().BaseData().FlushData();
+
+    ASSERT_TRUE(Module().CompareBillsQuantity(AuditedFile(), SubmittedFile(), false));
+    GatherTable& quantities = Module().BillsQuantity();
+    std::map<QString, TlmDataRecord*> byCode;
+    for (TlmDataRecord* row : quantities.Rows())
+        byCode[quantities.Text(*row, u"B_Code"_s)] = row;
+    ASSERT_TRUE(byCode.contains(u"203-1-a"_s) && byCode.contains(u"204-1-a"_s));
+    EXPECT_FALSE(byCode.contains(u"-a"_s));
+    EXPECT_EQ(quantities.Number(*byCode[u"203-1-a"_s], u"SourceTotalPrice"_s), 156250);
+    EXPECT_EQ(quantities.Number(*byCode[u"203-1-a"_s], u"CompareTotalPrice"_s), 150000);
+    EXPECT_EQ(quantities.Number(*byCode[u"204-1-a"_s], u"DifferentTotalPrice"_s), -7840);
+
+    GetConfigInfo().SetGatherLevel(static_cast<int>(GatherLevel::Lowest));
+    ASSERT_TRUE(Module().CompareProjects(AuditedFile(), SubmittedFile(), false, false, {}));
+    GatherTable& bills = Module().Compare();
+    std::vector<TlmDataRecord*> excavation;
+    for (TlmDataRecord* row : bills.Rows()) {
+        if (bills.Text(*row, u"Name"_s) == u"挖土方")
+            excavation.push_back(row);
+    }
+    ASSERT_EQ(excavation.size(), 1u);
+    EXPECT_EQ(bills.Number(*excavation[0], u"SourcePrice"_s), 156250);
+    EXPECT_EQ(bills.Number(*excavation[0], u"ComparePrice"_s), 150000);
 }
 
 TEST_F(TwoFiles, ByNumberAndNameTwoItemsOfOneNumberStayApart)

@@ -77,7 +77,9 @@ TEST_F(GatherReports, EverySampleGatherReportHasPages)
           u"【汇8】总工程量清单单价汇总表(招投标版).zrt"_s,
           u"【汇9】建设项目人工、材料、机械费汇总表(招投标版).zrt"_s}) {
         SCOPED_TRACE(report.toStdString());
-        if (!report.contains(u"汇6"))
+        // Only the sheets of one bills tree leave the budget out.
+        const bool oneTree = report.contains(u"汇2") || report.contains(u"汇5") || report.contains(u"汇8");
+        if (oneTree)
             ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n示例预算分段"_s);
         EXPECT_GT(Texts(report).size(), 10);
     }

@@ -18,6 +18,7 @@
 #include "reporting/sources/small_templates.h"
 #include "reporting/sources/work_table_08.h"
 #include "reporting/workbook/workbook_reading.h"
+#include "support/escaping_progress.h"
 #include "support/printers.h"
 
 #include <QDir>
@@ -424,23 +425,6 @@ TEST_F(Reports, ARequestIsAnsweredAndCancellingItsQuestionEndsTheReport)
                                {.selectBillsLevel = [] { return std::optional<BillsLevel>(); }}),
                  Abort);
 }
-
-/// A progress window whose user presses Esc once a running step has asked it a few times.
-class EscapingProgress : public ProgressDisplay
-{
-public:
-    void Show(const ProgressState& state) override { offered = offered || state.cancellable; }
-    void Close(bool) override {}
-    bool IsCancelRequested() override { return ++polls > kPollsBeforeEscape; }
-    void SetStatus(int, const QString&, int) override {}
-    void StepStatus(int, const QString&) override {}
-    void BeginBusy() override {}
-    void EndBusy() override {}
-
-    static constexpr int kPollsBeforeEscape = 3;
-    bool offered = false;
-    int polls = 0;
-};
 
 TEST_F(Reports, EscEndsAnEndlessQueryAndTheNextReportStartsClean)
 {

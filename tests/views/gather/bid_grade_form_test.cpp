@@ -4,6 +4,7 @@
 #include "shell/app_fixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -52,6 +53,27 @@ TEST_F(BidGradeForm, KeepsEachRowsCreditLevelAndShowsTheScores)
     EXPECT_EQ(grid.item(0, 5)->text(), u"5.00");
     EXPECT_EQ(grid.item(0, 6)->text(), u"96.15");
     EXPECT_EQ(grid.item(2, 7)->checkState(), Qt::Unchecked);
+}
+
+// Every section of the construction project is a bid, the budget too; their prices are the totals after the tender
+// calculation, which the example's sections have not had: the form says so.
+TEST_F(BidGradeForm, SaysWhereTheBidPricesComeFromWhileOneIsMissing)
+{
+    TManageProjects& catalogue = GetWorkspace().Catalogue();
+    TKvBidGradeForm example(catalogue);
+    example.Setup(catalogue.FindBuildProjectByName(u"示例公路"_s)->ID());
+    example.show();
+    ASSERT_EQ(example.Grid().rowCount(), 3);
+    EXPECT_EQ(example.Grid().item(1, 1)->text(), u"示例预算分段");
+    const auto* hint = example.findChild<QLabel*>(u"lblUnpriced"_s);
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains(u"调价计算"));
+
+    TKvBidGradeForm priced(catalogue);
+    priced.Setup(NewBids());
+    priced.show();
+    EXPECT_FALSE(priced.findChild<QLabel*>(u"lblUnpriced"_s)->isVisible());
 }
 
 } // namespace

@@ -34,7 +34,8 @@ protected:
         throw std::logic_error("no gathering window");
     }
 
-    void GatherExample()
+    /// Only the bills gather keeps to one family: it leaves out the budget, with a warning.
+    void GatherExample(bool oneFamily = true)
     {
         BuildProjectFrame& frame = Window().Frame();
         const int row = FindRow(frame, u"Name", u"示例公路"_s);
@@ -44,7 +45,8 @@ protected:
             SnapshotOf(dialog, u"gather_selection"_s);
             dialog.accept();
         });
-        ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n示例预算分段"_s);
+        if (oneFamily)
+            ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n示例预算分段"_s);
         Window().RunGather();
         Settle();
     }
@@ -82,6 +84,28 @@ TEST_F(GatheringWindow, TheExampleGathersItsBillsSectionsIntoOneTotal)
     const int grand = FindRow(table, u"Name", u"投标报价"_s);
     ASSERT_GE(grand, 0);
     EXPECT_EQ(StrToFloat(CellText(table, grand, u"Gather").remove(u',')), static_cast<Extended>(expected.ToDouble()));
+}
+
+// With the budget in front, 总概预算汇总表 gathers the budget and leaves out the bills sections that come first.
+TEST_F(GatheringWindow, TheBudgetSummaryOfABudgetGathersTheBudget)
+{
+    OpenExample(ProjectType::Budget);
+    Run(u"actnGatherBudgetSummary");
+    BuildProjectFrame& frame = Window().Frame();
+    frame.SetCurrentRow(CellOf(frame, FindRow(frame, u"Name", u"示例公路"_s), u"Name").y());
+    QStringList offered;
+    OnDialog([&](QDialog& dialog) {
+        const QListWidget& list = Child<QListWidget>(dialog);
+        for (int row = 0; row < list.count(); ++row)
+            offered << list.item(row)->text();
+        dialog.accept();
+    });
+    ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n示例清单标段\r\n示例清单二标段"_s);
+    Window().RunGather();
+    Settle();
+    EXPECT_EQ(offered, QStringList{u"示例预算分段"_s});
+    ASSERT_EQ(Window().Module().SectionCount(), 1);
+    EXPECT_EQ(Window().Module().FirstSectionType(), ProjectType::Budget);
 }
 
 TEST_F(GatheringWindow, BeforeTheFirstGatherTheTableHasTheColumnsOfItsType)
@@ -145,7 +169,7 @@ TEST_F(GatheringWindow, TheBaseUnitPriceOfADeviationCanBeSetByHand)
 TEST_F(GatheringWindow, ResourcesOfTheSections)
 {
     Run(u"actnGatherResourceWeights");
-    GatherExample();
+    GatherExample(false);
     Snapshot(u"gather_resources"_s);
     EXPECT_GT(Window().Table().RowCount(), 20);
 }

@@ -1,11 +1,15 @@
 #include "views/reports/reports_window.h"
 
 #include "controls/widgets/check_tree_view.h"
+#include "data/archive/stream_archivers.h"
+#include "foundation/settings/config_info.h"
+#include "gather/gather_options.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/project_base_data.h"
 #include "model/rations/ration_data.h"
 #include "model/resources/project_glj.h"
 #include "model/resources/project_glj_record.h"
+#include "platform/sqlite.h"
 #include "projects/catalogue/manage_projects.h"
 #include "reporting/catalogue/print_settings.h"
 #include "reporting/sources/small_templates.h"
@@ -190,6 +194,78 @@ TEST_F(ReportsWindow, APriceDifferenceReportGathersTheSectionsThatAreTicked)
     Choose("【价1】工料机价差汇总表");
     EXPECT_EQ(offered, QStringList({"示例清单标段", "示例预算分段", "示例清单二标段"}));
     EXPECT_TRUE(TextsOn(*Preview().Pages()).contains("300.00"));
+}
+
+/// A list of one request's view, its columns in the view's order, showing the last of them.
+QString InstallViewTemplate(const QString& name, int number, const QStringList& columns, const QString& properties)
+{
+    QString fields;
+    for (int id = 1; id <= columns.size(); ++id)
+        fields += uR"(<指标对象 内容="[名称^%1][ID^%2][数据类型^7]"/>)"_s.arg(columns[id - 1]).arg(id);
+    const QString xml = uR"(<?xml version="1.0" encoding="UTF-8"?><报表 名称="表">
+        <主表信息 页面信息="[A4][纵]" 单位="厘米" 页边距="[2][2][2][2]" 数据库信息="[驱动^6]"/>
+        <DATASET信息><流水DATASET对象 ID="%1" DATASET类型="0">%2</流水DATASET对象></DATASET信息>
+        <表题信息 高度="1.2" 层数="1"><表题 内容="[ID^1][内容^一览表][上下层^1|1][左右位置^0|100]"/></表题信息>
+        <表头信息 高度="0" 层数="1"/>
+        <栏头信息 高度="0.8" 层数="1"><栏头信息 内容="[ID^1][内容^值][上下层^1|1][左右位置^0|100]"/></栏头信息>
+        <流水显示对象信息 层高="0.6"><显示对象 内容="[指标ID^%3][表栏ID^1][精度^2]"/></流水显示对象信息>
+        <表尾信息 高度="0" 层数="1"/></报表>)"_s.arg(number)
+                            .arg(fields)
+                            .arg(columns.size());
+    const QString path = ReportsFolder() + name + kReportTemplateExtension;
+    QByteArray header(kStreamHeaderSize, '\0');
+    SetReportProperties(header, u"名称=%1;主版本=招投标版;%2"_s.arg(name, properties).replace(u";"_s, u"\r\n"_s));
+    ReplaceFile(path, header);
+    TReportArchiver archiver;
+    archiver.SetFileName(path);
+    archiver.SaveFromStream(xml.toUtf8());
+    return path;
+}
+
+// The resource list by price (views 168 and 169) takes the prices of the side that the window shows.
+TEST_F(ReportsWindow, TheResourceListByPriceTakesTheSideShown)
+{
+    InstallViewTemplate("丁", 168, {u"Code"_s, u"Name"_s, u"Unit"_s, u"ProjectName"_s, u"Price"_s}, u"调价前=否"_s);
+    // The example has no bid yet: one resource is given a bid amount and price in the working database.
+    Project().BaseData().FlushData();
+    Project().GetConnection().Execute(u"UPDATE ProjectGLJ SET TenderAmount = Amount, TenderPrice = 98765.43 "
+                                      "WHERE ID = (SELECT MIN(ID) FROM ProjectGLJ WHERE Amount <> 0 AND Type <> 2)"_s);
+    Window().close();
+    Run(u"actnReports");
+    OnDialog([&](QDialog& sections) {
+        auto& list = Child<QListWidget>(sections);
+        for (int row = 0; row < list.count(); ++row) {
+            const bool own = list.item(row)->text() == Project().BaseData().GetProjectName();
+            list.item(row)->setCheckState(own ? Qt::Checked : Qt::Unchecked);
+        }
+        sections.accept();
+    });
+    ClickButton(Window(), "调价后");
+    Choose("丁");
+    ASSERT_TRUE(Preview().Pages());
+    EXPECT_TRUE(TextsOn(*Preview().Pages()).contains("98765.43"));
+}
+
+// The summary (view 3) and the deviation sheet (view 12) share one gather while the window is open: after a deviation
+// sheet on the average unit prices, the summary's base prices are the averages too, not the first section's.
+TEST_F(ReportsWindow, TheBaseSectionOfOneReportHoldsForTheNext)
+{
+    const QStringList columns{u"ID"_s,   u"ParentID"_s, u"Next"_s,   u"Num"_s,
+                              u"Name"_s, u"Unit"_s,     u"Amount"_s, u"BaseEcoLine"_s};
+    InstallViewTemplate("戊", 12, columns, u"调价前=是"_s);
+    InstallViewTemplate("己", 3, columns, u"调价前=是"_s);
+    GetConfigInfo().SetGatherLevel(static_cast<int>(GatherLevel::Lowest));
+    Window().close();
+    Run(u"actnReports");
+    const auto texts = [&](const QString& report) {
+        ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n示例预算分段"_s);
+        OnDialog([](QDialog& sections) { sections.accept(); }); // on the average, as the dialog starts
+        Choose(report);
+        return Preview().Pages() ? TextsOn(*Preview().Pages()) : QStringList();
+    };
+    const QStringList deviations = texts(u"戊"_s);
+    ASSERT_GT(deviations.size(), 2);
+    EXPECT_EQ(texts(u"己"_s), deviations);
 }
 
 TEST_F(ReportsWindow, ACancelledReportLeavesThePreviewBlank)
