@@ -5,9 +5,12 @@
 #include "model/project/fixed_bill.h"
 #include "model/project/project_properties.h"
 #include "model/ration_fixture.h"
+#include "platform/zip.h"
 #include "projects/catalogue/manage_projects.h"
 #include "support/printers.h"
 #include "support/scripted_prompts.h"
+
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +114,45 @@ TEST_F(BuildProjectXml, ANationalExportOfTheConstructionProjectReadsBackAsANewOn
         std::ranges::find_if(nodes, [&](const TKvBillsItem* node) { return node->GetCode() == earthwork; });
     ASSERT_NE(bill, nodes.end());
     EXPECT_EQ((*bill)->Record().Quantity(), 1000);
+}
+
+QString ImportFailure(const std::function<void()>& import)
+{
+    try {
+        import();
+    } catch (const Error& error) {
+        return error.Message();
+    }
+    return {};
+}
+
+TEST_F(BuildProjectXml, ANationalFileTooLargeForItsKindOrWithANameTooLongIsRefusedWhole)
+{
+    const QString file = ExportNationalBuildProject(Catalogue(), BuildProjectID(), HomePath(u"out/示范"_s));
+    const QByteArray document = ZipReader::Open(file).Read(u"main.xml");
+    const auto rewrite = [&](const QByteArray& content) {
+        ZipWriter archive(ZipWriter::NameEncoding::Gbk);
+        archive.Add(u"main.xml"_s, content);
+        archive.Save(file);
+    };
+    const auto import = [&] { TKvXMLToBuildProject(GetWorkspace()).ImportNational(file); };
+
+    // Under a megabyte on disk: a line of a kilobyte packs to some ten bytes, a ratio that real files come near.
+    QByteArray lines;
+    while (lines.size() <= 64 << 20) {
+        const QByteArray mark = QByteArray::number(QRandomGenerator::global()->bounded(256), 16);
+        lines += "<!--" + mark + QByteArray(1000, ' ') + "-->\n";
+    }
+    const qsizetype rootEnd = document.lastIndexOf("</");
+    rewrite(document.first(rootEnd) + lines + document.sliced(rootEnd));
+    EXPECT_EQ(ImportFailure(import), u"压缩文件中的“main.xml”解压后超过64 MB，远大于此类文件，已拒绝读入。"_s);
+
+    QByteArray named = document;
+    const qsizetype nameStart = named.indexOf("CprjName=\"") + 10;
+    named.replace(nameStart, named.indexOf('"', nameStart) - nameStart, QByteArray(256, 'x'));
+    rewrite(named);
+    EXPECT_EQ(ImportFailure(import), u"文件中的建设项目名称（CprjName）长于255个字符，无法导入。"_s);
+    EXPECT_FALSE(Catalogue().FindBuildProjectByName(QString(256, u'x')));
 }
 
 TEST_F(BuildProjectXml, AKunmingFileBecomesANewSectionOnce)

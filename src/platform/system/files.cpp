@@ -276,6 +276,16 @@ QByteArray ReadFile(const QString& path)
     return content;
 }
 
+QByteArray ReadFile(const QString& path, qint64 maxBytes)
+{
+    constexpr qint64 kMegabyte = 1 << 20;
+    if (QFileInfo(NormalizePath(path)).size() > maxBytes) {
+        throw FileError(
+            u"文件“%1”超过%2 MB，远大于此类文件，已拒绝读入。"_s.arg(path, QString::number(maxBytes / kMegabyte)));
+    }
+    return ReadFile(path);
+}
+
 QString ReadTextFile(const QString& path)
 {
     return DecodeText(ReadFile(path));
