@@ -91,7 +91,7 @@ bool TReportArchiver::SaveFromStream(QByteArrayView stream)
 }
 
 TKvCommonStreamArchiver::TKvCommonStreamArchiver()
-    : StreamArchiver(ArchiveKey::CommonData, kLargestEntry)
+    : StreamArchiver(ArchiveKey::CommonData, kLargestBlock)
 {
 }
 
@@ -102,7 +102,7 @@ bool TKvCommonStreamArchiver::SaveToFile(QByteArrayView stream, const QString& f
 }
 
 TBillsFairyExtractor::TBillsFairyExtractor()
-    : StreamArchiver(ArchiveKey::BillsFairy, kLargestEntry)
+    : StreamArchiver(ArchiveKey::BillsFairy, kLargestBillsFairy)
 {
 }
 
