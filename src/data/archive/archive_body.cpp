@@ -5,6 +5,7 @@
 #include "platform/strings.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 
@@ -300,6 +301,11 @@ void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take, std:
     }
     if (checksum != entry.head.checksum)
         ThrowDamagedEntry();
+}
+
+QString NamingFile(const QString& complaint, const QString& path)
+{
+    return u"%1\n文件：%2"_s.arg(complaint, QDir::toNativeSeparators(path));
 }
 
 bool FileHolds(const QString& path, QByteArrayView header, QByteArrayView content, QByteArrayView key)

@@ -61,7 +61,8 @@ std::optional<QByteArray> StreamArchiver::ExtractToStream()
         m_header = bytes.first(kStreamHeaderSize);
         return stream;
     } catch (const FileError& error) {
-        ShowWarningMessage(error.Message() + (m_key.isEmpty() ? QString() : ArchiveKeyNote(m_kind)));
+        ShowWarningMessage(NamingFile(error.Message(), m_fileName) +
+                           (m_key.isEmpty() ? QString() : ArchiveKeyNote(m_kind)));
         return std::nullopt;
     }
 }

@@ -166,8 +166,9 @@ TEST_P(InflateBound, ForgedSizeIsRefusedWithAMessageAndLeavesNothingBehind)
         const QStringList working = WorkingFiles();
         const QStringList beside = FilesInFolder();
         const bool beyondTemplates = GetParam() == Kind::Template && forgery.tooLargeForTemplates;
-        ExpectWarning(beyondTemplates ? u"文件中的数据解压后有150 MB，远大于此类文件，已拒绝读入。"_s
-                                      : u"数据解压错误！"_s);
+        ExpectWarning((beyondTemplates ? u"文件中的数据解压后有150 MB，远大于此类文件，已拒绝读入。\n文件：%1"_s
+                                       : u"数据解压错误！\n文件：%1"_s)
+                          .arg(path));
         EXPECT_FALSE(Open(GetParam(), path));
         VerifyPrompts();
         EXPECT_EQ(WorkingFiles(), working);
