@@ -61,21 +61,14 @@ void FieldFiller::AddRow(const std::function<Variant(int column)>& cellAt)
 {
     for (int column = 0; column < std::ssize(m_fields); ++column) {
         try {
-            m_textBytes += AppendSharingText(m_fields[column]->Values, Convert(column, cellAt(column)));
+            m_heldBytes += AppendSharingText(m_fields[column]->Values, Convert(column, cellAt(column)));
         } catch (const Error& error) {
             throw Error(u"数据有错误,请检查是否被0除或其他问题。\n指标“%1”第%2行：%3"_s.arg(
                 m_fields[column]->Name, QString::number(m_row + 1), error.Message()));
         }
     }
     ++m_row;
-}
-
-std::int64_t FieldFiller::HeldBytes() const
-{
-    std::int64_t cells = 0;
-    for (const TFieldRec* field : m_fields)
-        cells += static_cast<std::int64_t>(field->Values.capacity() * sizeof(Variant));
-    return cells + m_textBytes;
+    m_heldBytes += std::ssize(m_fields) * std::int64_t{sizeof(Variant)};
 }
 
 Variant FieldFiller::Convert(int column, const Variant& cell)

@@ -46,11 +46,13 @@ public:
         return m_isOverMemory || m_isOverSteps || (m_hooks.IsCancelled && m_hooks.IsCancelled());
     }
 
-    // The rows that the report holds count towards its memory, as does what SQLite holds for the statement.
+    // The rows that the report holds count towards its memory, as does what SQLite holds for the statement. Asking
+    // SQLite after every row would cost a large report a good part of its time.
     void CountRow(std::int64_t heldBytes)
     {
+        constexpr std::int64_t kRowsPerMemoryCheck = 256;
         m_heldBytes = heldBytes;
-        if (IsOverMemory()) {
+        if (m_rows % kRowsPerMemoryCheck == 0 && IsOverMemory()) {
             m_isOverMemory = true;
             ExplainStop();
         }
