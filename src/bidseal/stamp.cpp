@@ -19,9 +19,9 @@ const QString kInfoElement = u"工程信息"_s;
 const QString kStampAttribute = u"软件校验码"_s;
 const QString kStampSeparator = u"@"_s;
 constexpr int kPackageEntries = 2;
-// The bid document of the largest project holds a few megabytes, and what comes beside it tens. Past these lie only
+// The bid document of a 5,000-bill project holds some 40 MiB, and what comes beside it tens. Past these lie only
 // packages made to fill memory.
-constexpr qsizetype kLargestXmlEntry = qsizetype{64} << 20;
+constexpr qsizetype kLargestXmlEntry = qsizetype{256} << 20;
 constexpr qsizetype kLargestOtherEntry = qsizetype{128} << 20;
 
 struct Entry

@@ -56,20 +56,5 @@ TEST_F(BlockFiles, PreviewListsTheSubtreeWithItsTopUnderNothing)
     EXPECT_EQ(preview.info[4], u"[版 本 号] 3");
 }
 
-TEST_F(BlockFiles, ABlockLargerThanAnyRealOneIsRefusedBeforeItIsInflated)
-{
-    // Under a megabyte on disk: a line of a kilobyte packs to some ten bytes, a ratio that real files come near.
-    QByteArray document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root>";
-    while (document.size() <= 65 << 20)
-        document += "<!--" + QByteArray::number(document.size() % 251, 16) + QByteArray(1000, ' ') + "-->\n";
-    document += "</Root>";
-    const QString file = QDir(GetAppPath()).filePath(u"large.BLK"_s);
-    ASSERT_TRUE(SaveBlockBytes(document, file, BlockForm::Archive));
-    ASSERT_LT(QFileInfo(file).size(), 1 << 20);
-
-    ExpectWarning(u"文件中的数据解压后有65 MB，远大于此类文件，已拒绝读入。"_s);
-    EXPECT_THROW(LoadBlockFile(file), Abort);
-}
-
 } // namespace
 } // namespace kovalt

@@ -10,8 +10,6 @@
 #include "support/printers.h"
 #include "support/scripted_prompts.h"
 
-#include <QRandomGenerator>
-
 #include <gtest/gtest.h>
 
 namespace kovalt {
@@ -126,7 +124,7 @@ QString ImportFailure(const std::function<void()>& import)
     return {};
 }
 
-TEST_F(BuildProjectXml, ANationalFileTooLargeForItsKindOrWithANameTooLongIsRefusedWhole)
+TEST_F(BuildProjectXml, ANationalFileThatUnpacksBeyondReasonOrHasANameTooLongIsRefusedWhole)
 {
     const QString file = ExportNationalBuildProject(Catalogue(), BuildProjectID(), HomePath(u"out/示范"_s));
     const QByteArray document = ZipReader::Open(file).Read(u"main.xml");
@@ -137,15 +135,11 @@ TEST_F(BuildProjectXml, ANationalFileTooLargeForItsKindOrWithANameTooLongIsRefus
     };
     const auto import = [&] { TKvXMLToBuildProject(GetWorkspace()).ImportNational(file); };
 
-    // Under a megabyte on disk: a line of a kilobyte packs to some ten bytes, a ratio that real files come near.
-    QByteArray lines;
-    while (lines.size() <= 64 << 20) {
-        const QByteArray mark = QByteArray::number(QRandomGenerator::global()->bounded(256), 16);
-        lines += "<!--" + mark + QByteArray(1000, ' ') + "-->\n";
-    }
+    // Sixty-four megabytes of blanks pack to some sixty kilobytes, far beyond what real files reach.
     const qsizetype rootEnd = document.lastIndexOf("</");
-    rewrite(document.first(rootEnd) + lines + document.sliced(rootEnd));
-    EXPECT_EQ(ImportFailure(import), u"压缩文件中的“main.xml”解压后超过64 MB，远大于此类文件，已拒绝读入。"_s);
+    rewrite(document.first(rootEnd) + QByteArray(64 << 20, ' ') + document.sliced(rootEnd));
+    EXPECT_EQ(ImportFailure(import),
+              u"压缩文件中的“main.xml”解压后超过压缩数据的200倍，不是正常的文件，已拒绝读入。"_s);
 
     QByteArray named = document;
     const qsizetype nameStart = named.indexOf("CprjName=\"") + 10;

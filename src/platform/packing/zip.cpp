@@ -46,10 +46,14 @@ zip_t* OpenArchive(const Source& source, int flags)
 enum class ReadFailure { Unreadable, TooLarge };
 
 // The failure when reading fails or the content would outgrow the bound.
+// The room for what the entry claims, as far as the bound allows, is taken at once: growing towards a large bound would
+// hold the old and the new buffer at once.
 template <typename ReadChunk>
-std::variant<QByteArray, ReadFailure> ReadToEnd(ReadChunk read, qsizetype maxBytes = kMaxEntryBytes)
+std::variant<QByteArray, ReadFailure> ReadToEnd(ReadChunk read, qsizetype maxBytes = kMaxEntryBytes,
+                                                qsizetype claimed = 0)
 {
     QByteArray content;
+    content.reserve(std::min(claimed, maxBytes));
     QByteArray chunk(kChunkBytes, Qt::Uninitialized);
     while (const zip_int64_t count = read(chunk.data(), chunk.size())) {
         if (count < 0)
@@ -144,7 +148,11 @@ QByteArray ZipReader::Read(int index, qsizetype maxBytes) const
     const qsizetype kindBound = std::min(maxBytes, kMaxEntryBytes);
     const qsizetype ratioBound = RatioBound(index);
     const auto readChunk = [&file](char* data, qsizetype size) { return zip_fread(file.get(), data, size); };
-    auto content = file ? ReadToEnd(readChunk, std::min(kindBound, ratioBound)) : ReadFailure::Unreadable;
+    zip_stat_t stat{};
+    const qsizetype claimed = zip_stat_index(m_archive.get(), index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
+                                  ? static_cast<qsizetype>(std::min<zip_uint64_t>(stat.size, kMaxEntryBytes))
+                                  : 0;
+    auto content = file ? ReadToEnd(readChunk, std::min(kindBound, ratioBound), claimed) : ReadFailure::Unreadable;
     if (QByteArray* read = std::get_if<QByteArray>(&content))
         return std::move(*read);
     const QString& name = m_names.value(index);
