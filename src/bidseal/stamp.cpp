@@ -19,6 +19,10 @@ const QString kInfoElement = u"工程信息"_s;
 const QString kStampAttribute = u"软件校验码"_s;
 const QString kStampSeparator = u"@"_s;
 constexpr int kPackageEntries = 2;
+// The bid document of a 5,000-bill project holds some 40 MiB, and what comes beside it tens. Past these lie only
+// packages made to fill memory.
+constexpr qsizetype kLargestXmlEntry = qsizetype{256} << 20;
+constexpr qsizetype kLargestOtherEntry = qsizetype{128} << 20;
 
 struct Entry
 {
@@ -100,7 +104,8 @@ StampResult StampBidFile(const QString& packagePath)
             std::optional<Entry>& slot = IsXmlEntry(names[index]) ? xml : other;
             if (slot)
                 return InvalidFile(packagePath);
-            slot = Entry{names[index], package->Read(index)};
+            const bool isXml = &slot == &xml;
+            slot = Entry{names[index], package->Read(index, isXml ? kLargestXmlEntry : kLargestOtherEntry)};
         }
 
         StampResult result{.outcome = StampOutcome::Stamped, .message = {}, .stamp = {}};

@@ -12,6 +12,8 @@
 namespace kovalt {
 
 QByteArray ReadFile(const QString& path);
+// The same for a file from outside, refused before it is read when it is larger than its kind of file can be.
+QByteArray ReadFile(const QString& path, qint64 maxBytes);
 // UTF-8, else GB18030.
 QString ReadTextFile(const QString& path);
 // For scratch files only: it neither syncs nor protects what was there.

@@ -28,9 +28,13 @@ public:
     // The exact name if there is one, else in any case; -1 when there is none.
     int IndexOf(QStringView name) const;
     bool Contains(QStringView name) const { return IndexOf(name) >= 0; }
-    QByteArray Read(int index) const;
-    // Stops with a FileError once the content grows past the bound: for archives from outside, whose sizes may lie.
+    // Stops with a FileError, which tells which bound it met, once the content grows past the most that the caller's
+    // kind of entry may hold, or past what its packed bytes could plausibly hold: the sizes that an archive records
+    // may lie, and a few kilobytes can unpack to gigabytes.
     QByteArray Read(int index, qsizetype maxBytes) const;
+    QByteArray Read(QStringView name, qsizetype maxBytes) const;
+    // The same with no bound of a kind: for archives that this program wrote.
+    QByteArray Read(int index) const;
     QByteArray Read(QStringView name) const;
     // Writes every entry below the folder, whatever its name says, replacing existing files. Returns the files' paths.
     QStringList ExtractAll(const QString& folder) const;
@@ -42,6 +46,7 @@ private:
     };
 
     ZipReader() = default;
+    qsizetype RatioBound(int index) const;
 
     QByteArray m_bytes;
     std::unique_ptr<zip, Closer> m_archive;

@@ -102,7 +102,17 @@ TEST_F(StampTest, ARefusedPackageIsLeftAsItWas)
         std::vector<PackageEntry> entries;
         StampOutcome outcome;
     };
+    // A line of a kilobyte packs to some ten bytes, a ratio that real files come near.
+    QByteArray large;
+    while (large.size() <= 129 << 20)
+        large += QByteArray::number(large.size() % 251, 16) + QByteArray(1000, ' ') + '\n';
     const Case cases[] = {
+        {"an XML entry that unpacks to far more than its packed bytes could hold",
+         {{u"a.xml"_s, kBidXml + QByteArray(8 << 20, ' ')}, {u"b.pdf"_s, "abc"}},
+         StampOutcome::Failed},
+        {"another entry larger than any that comes beside a bid",
+         {{u"a.xml"_s, kBidXml}, {u"b.pdf"_s, large}},
+         StampOutcome::Failed},
         {"three entries",
          {{u"a.xml"_s, kBidXml}, {u"b.pdf"_s, "abc"}, {u"c.txt"_s, "c"}},
          StampOutcome::WrongEntryCount},

@@ -72,7 +72,7 @@ TEST_F(BadSections, MissingForeignAndDamagedFilesAreNamedAndTheGoodSectionGather
     const SectionList offered = gather.OfferedSections(m_road);
     ASSERT_EQ(offered.size(), 2u);
     // The file's own complaints come first; the gather then names the section it leaves out.
-    ExpectWarning(u"数据解压错误！"_s);
+    ExpectWarning(u"数据解压错误！\n文件：%1"_s.arg(damaged));
     ExpectWarning(u"打开文件错误！"_s);
     ExpectWarning(u"以下项目文件无法打开，未计入汇总：\r\n示例清单二标段"_s);
     ASSERT_TRUE(gather.Gather(m_road, GatherSelection(offered, SelectionMode::WithLevel).Ticked(),

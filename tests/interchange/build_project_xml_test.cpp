@@ -5,6 +5,7 @@
 #include "model/project/fixed_bill.h"
 #include "model/project/project_properties.h"
 #include "model/ration_fixture.h"
+#include "platform/zip.h"
 #include "projects/catalogue/manage_projects.h"
 #include "support/printers.h"
 #include "support/scripted_prompts.h"
@@ -111,6 +112,41 @@ TEST_F(BuildProjectXml, ANationalExportOfTheConstructionProjectReadsBackAsANewOn
         std::ranges::find_if(nodes, [&](const TKvBillsItem* node) { return node->GetCode() == earthwork; });
     ASSERT_NE(bill, nodes.end());
     EXPECT_EQ((*bill)->Record().Quantity(), 1000);
+}
+
+QString ImportFailure(const std::function<void()>& import)
+{
+    try {
+        import();
+    } catch (const Error& error) {
+        return error.Message();
+    }
+    return {};
+}
+
+TEST_F(BuildProjectXml, ANationalFileThatUnpacksBeyondReasonOrHasANameTooLongIsRefusedWhole)
+{
+    const QString file = ExportNationalBuildProject(Catalogue(), BuildProjectID(), HomePath(u"out/示范"_s));
+    const QByteArray document = ZipReader::Open(file).Read(u"main.xml");
+    const auto rewrite = [&](const QByteArray& content) {
+        ZipWriter archive(ZipWriter::NameEncoding::Gbk);
+        archive.Add(u"main.xml"_s, content);
+        archive.Save(file);
+    };
+    const auto import = [&] { TKvXMLToBuildProject(GetWorkspace()).ImportNational(file); };
+
+    // Sixty-four megabytes of blanks pack to some sixty kilobytes, far beyond what real files reach.
+    const qsizetype rootEnd = document.lastIndexOf("</");
+    rewrite(document.first(rootEnd) + QByteArray(64 << 20, ' ') + document.sliced(rootEnd));
+    EXPECT_EQ(ImportFailure(import),
+              u"压缩文件中的“main.xml”解压后超过压缩数据的200倍，不是正常的文件，已拒绝读入。"_s);
+
+    QByteArray named = document;
+    const qsizetype nameStart = named.indexOf("CprjName=\"") + 10;
+    named.replace(nameStart, named.indexOf('"', nameStart) - nameStart, QByteArray(256, 'x'));
+    rewrite(named);
+    EXPECT_EQ(ImportFailure(import), u"文件中的建设项目名称（CprjName）长于255个字符，无法导入。"_s);
+    EXPECT_FALSE(Catalogue().FindBuildProjectByName(QString(256, u'x')));
 }
 
 TEST_F(BuildProjectXml, AKunmingFileBecomesANewSectionOnce)

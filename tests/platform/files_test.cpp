@@ -13,7 +13,10 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -170,8 +173,10 @@ TEST_F(Files, WhatKilledSavesLeftIsRemovedAndWhatIsBeingWrittenStays)
         bool removed;
     } cases[] = {
         {SiblingName(EndedProcess()), false, true},
-        // The lock tells, and nobody holds it.
-        {SiblingName(getpid()), false, true},
+        // Its writer lives and may not have taken the lock yet.
+        {SiblingName(getpid()), false, false},
+        // Nobody has held the lock for an hour: the number has passed to another process.
+        {SiblingName(getpid()), true, true},
         // Where locks may not reach, only time tells.
         {SiblingName(4242, u"远处的电脑"_s), false, false},
         {SiblingName(4242, u"远处的电脑"_s), true, true},
@@ -205,6 +210,45 @@ TEST_F(Files, TheSiblingOfAReplacementThatRunsIsLeftAlone)
     EXPECT_EQ(during.size(), 2);
     EXPECT_EQ(EntriesOf(HomePath(u"a"_s)), QStringList{u"项目.zvp"_s});
     EXPECT_EQ(ReadFile(path), "new");
+}
+
+// A sweep in another program may open a sibling between its making and its locking. Locks part open files, not
+// processes, so writers on threads meet the sweep as writers in other programs would.
+TEST_F(Files, ASweepThatRacesAHundredWritersLosesNoFile)
+{
+    constexpr int kWriters = 100;
+    constexpr int kWrites = 20;
+    const QString folder = HomePath(u"a"_s);
+    // The folder's own sweep, which a replacement makes once, is over before the writers start.
+    ReplaceFile(folder + u"/first"_s, "1");
+    std::atomic<bool> writing = true;
+    std::atomic<int> failures = 0;
+    std::thread sweep([&] {
+        while (writing)
+            RemoveAbandonedSiblings(folder);
+    });
+    std::vector<std::thread> writers;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        writers.emplace_back([&, writer] {
+            const QString path = folder + u"/%1.zvp"_s.arg(writer);
+            for (int write = 0; write < kWrites; ++write) {
+                try {
+                    ReplaceFile(path, QByteArray::number(write));
+                } catch (const FileError&) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    writing = false;
+    sweep.join();
+
+    EXPECT_EQ(failures, 0);
+    for (int writer = 0; writer < kWriters; ++writer)
+        EXPECT_EQ(ReadFile(folder + u"/%1.zvp"_s.arg(writer)), QByteArray::number(kWrites - 1));
+    EXPECT_EQ(EntriesOf(folder).size(), kWriters + 1);
 }
 
 TEST_F(Files, KillsDuringReplacementsLeaveTheFileWhollyOldOrNewAndNothingAfterASweep)

@@ -64,6 +64,39 @@ TEST_F(Zip, DamageIsReported)
     EXPECT_THROW(ZipReader::FromBytes({}), FileError);
 }
 
+QString ReadFailure(const ZipReader& reader, qsizetype maxBytes)
+{
+    try {
+        reader.Read(0, maxBytes);
+    } catch (const FileError& error) {
+        return error.Message();
+    }
+    return {};
+}
+
+TEST_F(Zip, EntriesAreBoundedByTheirKindAndByWhatTheirPackedBytesCouldHold)
+{
+    constexpr qsizetype kMegabyte = 1 << 20;
+    ZipWriter writer;
+    writer.Add(u"random"_s, RandomBytes(3 * kMegabyte), ZipWriter::Method::Store);
+    writer.Add(u"blanks"_s, QByteArray(8 * kMegabyte, ' '));
+    writer.Add(u"page"_s, QByteArray(kMegabyte / 2, ' '));
+    const ZipReader reader = ZipReader::FromBytes(writer.ToBytes());
+
+    EXPECT_EQ(ReadFailure(reader, 2 * kMegabyte),
+              u"压缩文件中的“random”解压后超过2 MB，远大于此类文件，已拒绝读入。"_s);
+    EXPECT_EQ(reader.Read(0, 3 * kMegabyte).size(), 3 * kMegabyte);
+    // Eight megabytes of blanks pack to some eight kilobytes, a thousandth.
+    EXPECT_THROW(reader.Read(1, 64 * kMegabyte), FileError);
+    try {
+        reader.Read(u"blanks", 64 * kMegabyte);
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.Message(), u"压缩文件中的“blanks”解压后超过压缩数据的200倍，不是正常的文件，已拒绝读入。"_s);
+    }
+    EXPECT_THROW(reader.Read(1), FileError);
+    EXPECT_EQ(reader.Read(2, kMegabyte).size(), kMegabyte / 2);
+}
+
 // A container of four 512-byte sectors: the allocation table, the directory, the small streams' table and the sector
 // that holds the small streams, where "Workbook" takes two 64-byte pieces.
 QByteArray SmallStreamContainer(const QByteArray& content, quint32 secondPiece)

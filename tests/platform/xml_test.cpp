@@ -96,6 +96,37 @@ TEST(Xml, RefusesBrokenAndHostileDocuments)
         EXPECT_THROW(XmlDocument::Parse(bytes), XmlError) << bytes.left(70).toStdString();
 }
 
+class IgnoringEvents : public XmlEventHandler
+{
+public:
+    void StartElement(const QString&, std::span<const XmlAttribute>) override {}
+    void EndElement() override {}
+};
+
+TEST(Xml, RefusesValuesTooLongForAnyDocumentAndDocumentsOfBlanks)
+{
+    const QByteArray longValue(17 << 20, 'x');
+    const std::pair<QByteArray, QString> documents[] = {
+        {"<Root CprjName='" + longValue + "'/>", u"属性“CprjName”过长（超过16777216个字符）。"_s},
+        {"<Root><Name>" + longValue + "</Name></Root>", u"元素“Name”的内容过长（超过16777216个字符）。"_s},
+        {QByteArray(1 << 20, ' '), u"XML 文档为空或过大。"_s},
+    };
+    for (const auto& [bytes, message] : documents) {
+        for (const auto& read : std::initializer_list<std::function<void()>>{[&] { XmlDocument::Parse(bytes); },
+                                                                             [&] {
+                                                                                 IgnoringEvents events;
+                                                                                 ReadXmlEvents(bytes, events);
+                                                                             }}) {
+            try {
+                read();
+                ADD_FAILURE() << message.toStdString();
+            } catch (const XmlError& error) {
+                EXPECT_TRUE(error.Message().endsWith(message)) << error.Message().toStdString();
+            }
+        }
+    }
+}
+
 TEST(Xml, ValidatesAgainstASchema)
 {
     const QByteArray schema = "<s:schema xmlns:s='http://www.w3.org/2001/XMLSchema'>"

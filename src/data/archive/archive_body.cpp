@@ -5,6 +5,7 @@
 #include "platform/strings.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 
@@ -118,8 +119,11 @@ void RequireSoundEntry(const EntryHead& head, std::uint64_t largest)
         throw FileError(u"文件中没有数据！"_s);
     if (head.size > kLargestEntry || head.size / kHighestPackingRatio > head.packedSize)
         ThrowDamagedEntry();
-    if (head.size > largest)
-        throw EntryTooLarge(u"数据解压错误！"_s);
+    constexpr std::uint64_t kMegabyte = 1 << 20;
+    if (head.size > largest) {
+        throw EntryTooLarge(
+            u"文件中的数据解压后有%1 MB，远大于此类文件，已拒绝读入。"_s.arg(QString::number(head.size / kMegabyte)));
+    }
 }
 
 // Reads a body from its file and deciphers it piece by piece, so that it is never in memory as a whole. It hands out
@@ -297,6 +301,11 @@ void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take, std:
     }
     if (checksum != entry.head.checksum)
         ThrowDamagedEntry();
+}
+
+QString NamingFile(const QString& complaint, const QString& path)
+{
+    return u"%1\n文件：%2"_s.arg(complaint, QDir::toNativeSeparators(path));
 }
 
 bool FileHolds(const QString& path, QByteArrayView header, QByteArrayView content, QByteArrayView key)

@@ -53,6 +53,9 @@ QByteArray UnpackBody(QByteArray body, QByteArrayView key, std::uint64_t largest
 // only if nothing is thrown.
 void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take, std::uint64_t largest = kLargestEntry);
 
+// A complaint about a body, which knows nothing of its file, with the name of the file that it came from.
+QString NamingFile(const QString& complaint, const QString& path);
+
 // Whether the file on disk has exactly this header and, behind it, this content.
 bool FileHolds(const QString& path, QByteArrayView header, QByteArrayView content, QByteArrayView key);
 bool FileHolds(const QString& path, QByteArrayView header, QIODevice& content, QByteArrayView key);

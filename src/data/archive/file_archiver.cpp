@@ -202,7 +202,8 @@ QString TKvFileArchiver::Extract(const TKvFileHeader& header, QByteArray fileByt
     } catch (const EntryTooLarge&) {
         throw FileError(u"无法写入文件“%1”：磁盘空间不足。"_s.arg(file.fileName()));
     } catch (const FileError& error) {
-        ShowWarningMessage(error.Message() + (m_key.isEmpty() ? QString() : ArchiveKeyNote(m_kind)));
+        ShowWarningMessage(NamingFile(error.Message(), m_fileName) +
+                           (m_key.isEmpty() ? QString() : ArchiveKeyNote(m_kind)));
         return {};
     }
     if (!written) {

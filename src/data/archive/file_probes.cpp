@@ -1,5 +1,6 @@
 #include "data/archive/file_probes.h"
 
+#include "data/archive/archive_body.h"
 #include "foundation/files/file_names.h"
 #include "foundation/messages/input_dialogs.h"
 #include "foundation/messages/message_boxes.h"
@@ -89,7 +90,7 @@ void UpdateDataFileHeader(const QString& fileName, const std::function<void(TKvF
     const qsizetype size = header.Bytes().size();
     change(header);
     if (bytes.size() < size || header.Bytes().size() != size)
-        throw FileError(u"读取文件出错！"_s);
+        throw FileError(NamingFile(u"读取文件出错！"_s, path));
     if (!bytes.startsWith(header.Bytes()))
         ReplaceFile(path, bytes.replace(0, size, header.Bytes()));
 }

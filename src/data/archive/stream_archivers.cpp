@@ -61,7 +61,8 @@ std::optional<QByteArray> StreamArchiver::ExtractToStream()
         m_header = bytes.first(kStreamHeaderSize);
         return stream;
     } catch (const FileError& error) {
-        ShowWarningMessage(error.Message() + (m_key.isEmpty() ? QString() : ArchiveKeyNote(m_kind)));
+        ShowWarningMessage(NamingFile(error.Message(), m_fileName) +
+                           (m_key.isEmpty() ? QString() : ArchiveKeyNote(m_kind)));
         return std::nullopt;
     }
 }
@@ -91,7 +92,7 @@ bool TReportArchiver::SaveFromStream(QByteArrayView stream)
 }
 
 TKvCommonStreamArchiver::TKvCommonStreamArchiver()
-    : StreamArchiver(ArchiveKey::CommonData, kLargestEntry)
+    : StreamArchiver(ArchiveKey::CommonData, kLargestBlock)
 {
 }
 
@@ -102,7 +103,7 @@ bool TKvCommonStreamArchiver::SaveToFile(QByteArrayView stream, const QString& f
 }
 
 TBillsFairyExtractor::TBillsFairyExtractor()
-    : StreamArchiver(ArchiveKey::BillsFairy, kLargestEntry)
+    : StreamArchiver(ArchiveKey::BillsFairy, kLargestBillsFairy)
 {
 }
 

@@ -122,14 +122,16 @@ std::optional<int> TKvXMLToBuildProject::ImportZheJiang(const QString& xmlFile, 
     port.Import();
     const XmlElement& root = port.Root();
     const XmlElement& data = Required(root, u"公路工程数据");
-    const std::optional<int> id =
-        CreateBuildProject(Required(root, u"工程信息").Attribute(u"项目名称").trimmed(), folderName);
+    const std::optional<int> id = CreateBuildProject(
+        FieldAttribute(Required(root, u"工程信息"), u"项目名称", u"建设项目名称", kCatalogueNameWidth).trimmed(),
+        folderName);
     if (!id)
         return std::nullopt;
     const auto saveCatalogue = qScopeGuard([this] { m_catalogue.Save(); });
     TakeOverProperties(*id, root);
     for (const XmlElement* element : data.ChildrenNamed(kSectionElement)) {
-        TKvProject& section = NewSection(*id, element->Attribute(u"标段名称"), ProjectType::Bills);
+        TKvProject& section = NewSection(*id, FieldAttribute(*element, u"标段名称", u"标段名称", kCatalogueNameWidth),
+                                         ProjectType::Bills);
         section.Property().SetGUID(element->Attribute(u"唯一标识-Guid"));
         port.ImportSection(section, *element);
         m_workspace.Close(section);
@@ -143,13 +145,15 @@ std::optional<int> TKvXMLToBuildProject::ImportNational(const QString& xmlFile, 
     port.SetFileName(xmlFile);
     port.Import();
     const XmlElement& root = port.Root();
-    const std::optional<int> id = CreateBuildProject(root.Attribute(u"CprjName").trimmed(), folderName);
+    const std::optional<int> id = CreateBuildProject(
+        FieldAttribute(root, u"CprjName", u"建设项目名称", kCatalogueNameWidth).trimmed(), folderName);
     if (!id)
         return std::nullopt;
     const auto saveCatalogue = qScopeGuard([this] { m_catalogue.Save(); });
     const ProjectType type = ProjTypeOfCprjType(root.Attribute(u"CprjType"));
     for (const NationalSection& read : NationalSections(root)) {
-        TKvProject& section = NewSection(*id, read.eprjInfo->Attribute(u"Name"), type);
+        TKvProject& section =
+            NewSection(*id, FieldAttribute(*read.eprjInfo, u"Name", u"标段名称", kCatalogueNameWidth), type);
         port.ImportProject(section, read);
         FinishSection(section);
     }
@@ -160,9 +164,12 @@ TKvProject* ImportKunmingFile(Workspace& workspace, const QString& fileName)
 {
     const XmlDocument document = XmlDocument::Load(fileName);
     const XmlElement* unit = document.Root().FindDescendant(u"UnitProject");
-    const QString sectionName = unit ? unit->Attribute(u"Name").trimmed() : QString();
+    const QString sectionName =
+        unit ? FieldAttribute(*unit, u"Name", u"单位工程名称", kCatalogueNameWidth).trimmed() : QString();
     TManageProjects& catalogue = workspace.Catalogue();
-    const int buildProjectId = catalogue.FindOrCreateBuildProject(document.Root().Attribute(u"Name").trimmed()).ID();
+    const QString buildProjectName =
+        FieldAttribute(document.Root(), u"Name", u"建设项目名称", kCatalogueNameWidth).trimmed();
+    const int buildProjectId = catalogue.FindOrCreateBuildProject(buildProjectName).ID();
     catalogue.SelectNode(buildProjectId);
     if (catalogue.FindChildRecord(buildProjectId, sectionName)) {
         ShowHintMessage(u"已存在同名的项目！"_s);

@@ -30,6 +30,9 @@ constexpr int kRandomGuidDigits = 8;
 constexpr int kWrappedGuidPart = 28;
 const QString kZipEntry = u"main.xml"_s;
 const QString kZipComment = u"Tarnex软件导出接口数据"_s;
+// The national file of a 5,000-bill project unpacks to 41 MiB, more than the Zhejiang and takeoff files that share this
+// reading. Past six times that lie only files made to fill memory.
+constexpr qsizetype kLargestInterchangeDocument = qsizetype{256} << 20;
 
 /// The value's text as its column's type gives it.
 QString ColumnText(const SqlStatement& row, int column)
@@ -76,6 +79,16 @@ QString KindWord(ExportKind kind)
         return u"控制价"_s;
     }
     return {};
+}
+
+QString FieldAttribute(const XmlElement& element, QStringView attribute, QStringView field, int width)
+{
+    QString text = element.Attribute(attribute);
+    if (QStringView(text).trimmed().size() > width) {
+        throw Error(u"文件中的%1（%2）长于%3个字符，无法导入。"_s.arg(field.toString(), attribute.toString(),
+                                                                      QString::number(width)));
+    }
+    return text;
 }
 
 RealTimeCalcPause::RealTimeCalcPause(TKvProject& project)
@@ -181,9 +194,9 @@ void TXMLPort::Import()
         m_firstSection = std::make_unique<BackgroundSection>(first.fileName, first.buildProjectId, first.title);
         SetProject(m_firstSection->Project());
     }
-    QByteArray bytes = ReadFile(m_fileName);
+    QByteArray bytes = ReadFile(m_fileName, kLargestInterchangeDocument);
     if (bytes.startsWith("PK"))
-        bytes = ZipReader::FromBytes(std::move(bytes)).Read(kZipEntry);
+        bytes = ZipReader::FromBytes(std::move(bytes)).Read(kZipEntry, kLargestInterchangeDocument);
     m_document = XmlDocument::Parse(bytes);
     DetectBCodeAttribute(bytes);
 }

@@ -29,6 +29,13 @@ enum class ExportKind { Tender = 0, Bid = 1, ControlPrice = 2 };
 /// "招标", "投标" or "控制价".
 QString KindWord(ExportKind kind);
 
+/// How long the catalogue's names of construction projects and sections may be.
+inline constexpr int kCatalogueNameWidth = 255;
+
+/// The attribute's text, for a field that holds at most `width` characters. A longer text is refused with an Error
+/// that names the field, so that nothing is cut without a word.
+QString FieldAttribute(const XmlElement& element, QStringView attribute, QStringView field, int width);
+
 /// A section to be written: its file, the construction project that holds it and its name there.
 struct PortSection
 {

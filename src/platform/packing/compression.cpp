@@ -5,6 +5,8 @@
 #include "platform/paths.h"
 #include "platform/strings.h"
 
+#include <QDir>
+#include <QFileDevice>
 #include <QHashFunctions>
 #include <QIODevice>
 #include <QTemporaryFile>
@@ -34,6 +36,15 @@ const Bytef* BytesOf(QByteArrayView data)
 [[noreturn]] void ThrowDamaged()
 {
     throw FileError(u"压缩数据已损坏。"_s);
+}
+
+// With the file's name where the device is a file.
+[[noreturn]] void ThrowUnreadable(const QIODevice& device)
+{
+    const auto* file = qobject_cast<const QFileDevice*>(&device);
+    if (!file || file->fileName().isEmpty())
+        throw FileError(u"读取文件出错！"_s);
+    throw FileError(u"读取文件出错！\n文件：%1"_s.arg(QDir::toNativeSeparators(file->fileName())));
 }
 
 // Bare deflate blocks that refer to nothing before them and end on a byte, so that they can be strung together.
@@ -73,7 +84,7 @@ void ReadBlocks(QIODevice& device, const BlockSink& take)
     for (const bool rewound = device.seek(0); rest > 0; rest -= buffer.size()) {
         buffer.truncate(rest);
         if (!rewound || device.read(buffer.data(), buffer.size()) != buffer.size())
-            throw FileError(u"读取文件出错！"_s);
+            ThrowUnreadable(device);
         take(buffer);
     }
 }
@@ -226,10 +237,10 @@ QByteArray BlockCompressor::Repacked(QIODevice& data, std::size_t index) const
     QByteArray part(block.size, Qt::Uninitialized);
     if (!data.seek(static_cast<qint64>(index) * kBlockSize) || data.read(part.data(), part.size()) != part.size() ||
         !Block::Of(part).HoldsSameDataAs(block))
-        throw FileError(u"读取文件出错！"_s);
+        ThrowUnreadable(data);
     QByteArray packed = DeflateAlone(part);
     if (!block.IsPackedAs(packed))
-        throw FileError(u"读取文件出错！"_s);
+        ThrowUnreadable(data);
     return packed;
 }
 

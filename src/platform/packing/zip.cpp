@@ -7,6 +7,7 @@
 #include "platform/text_encoding.h"
 
 #include <algorithm>
+#include <variant>
 
 #include <zip.h>
 
@@ -16,6 +17,11 @@ namespace {
 // Guards memory against an entry that unpacks without end.
 constexpr qsizetype kMaxEntryBytes = qsizetype{2} << 30;
 constexpr qsizetype kChunkBytes = 1 << 18;
+constexpr qsizetype kMegabyte = 1 << 20;
+// Real documents pack to between a fifth and a fiftieth of their size. Far beyond that, up to deflate's best of 1032 to
+// 1, lie only entries made to fill memory; small ones may pack better, as a page of blanks does.
+constexpr qsizetype kHighestPackingRatio = 200;
+constexpr qsizetype kLeastRatioBound = kMegabyte;
 
 using Source = std::unique_ptr<zip_source_t, decltype(&zip_source_free)>;
 
@@ -37,15 +43,23 @@ zip_t* OpenArchive(const Source& source, int flags)
     return archive;
 }
 
-// Nothing when reading fails.
+enum class ReadFailure { Unreadable, TooLarge };
+
+// The failure when reading fails or the content would outgrow the bound.
+// The room for what the entry claims, as far as the bound allows, is taken at once: growing towards a large bound would
+// hold the old and the new buffer at once.
 template <typename ReadChunk>
-std::optional<QByteArray> ReadToEnd(ReadChunk read, qsizetype maxBytes = kMaxEntryBytes)
+std::variant<QByteArray, ReadFailure> ReadToEnd(ReadChunk read, qsizetype maxBytes = kMaxEntryBytes,
+                                                qsizetype claimed = 0)
 {
     QByteArray content;
+    content.reserve(std::min(claimed, maxBytes));
     QByteArray chunk(kChunkBytes, Qt::Uninitialized);
     while (const zip_int64_t count = read(chunk.data(), chunk.size())) {
-        if (count < 0 || content.size() + count > maxBytes)
-            return std::nullopt;
+        if (count < 0)
+            return ReadFailure::Unreadable;
+        if (content.size() + count > maxBytes)
+            return ReadFailure::TooLarge;
         content.append(chunk.constData(), count);
     }
     return content;
@@ -116,28 +130,58 @@ int ZipReader::IndexOf(QStringView name) const
     return found != m_names.end() ? static_cast<int>(found - m_names.begin()) : -1;
 }
 
-QByteArray ZipReader::Read(int index) const
+// What the entry's packed bytes could hold, as far as the ratio goes. The recorded packed size may lie, but never
+// beyond the archive.
+qsizetype ZipReader::RatioBound(int index) const
 {
-    return Read(index, kMaxEntryBytes);
+    zip_stat_t stat{};
+    if (zip_stat_index(m_archive.get(), index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_COMP_SIZE))
+        return kLeastRatioBound;
+    const auto packed = static_cast<qsizetype>(std::min<zip_uint64_t>(stat.comp_size, m_bytes.size()));
+    return std::max(packed * kHighestPackingRatio, kLeastRatioBound);
 }
 
 QByteArray ZipReader::Read(int index, qsizetype maxBytes) const
 {
     const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(m_archive.get(), index, 0),
                                                                   zip_fclose);
+    const qsizetype kindBound = std::min(maxBytes, kMaxEntryBytes);
+    const qsizetype ratioBound = RatioBound(index);
     const auto readChunk = [&file](char* data, qsizetype size) { return zip_fread(file.get(), data, size); };
-    const auto content = file ? ReadToEnd(readChunk, std::min(maxBytes, kMaxEntryBytes)) : std::nullopt;
-    if (!content)
-        throw FileError(u"无法读取压缩文件中的“%1”：内容已损坏、已加密或过大。"_s.arg(m_names.value(index)));
-    return *content;
+    zip_stat_t stat{};
+    const qsizetype claimed = zip_stat_index(m_archive.get(), index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
+                                  ? static_cast<qsizetype>(std::min<zip_uint64_t>(stat.size, kMaxEntryBytes))
+                                  : 0;
+    auto content = file ? ReadToEnd(readChunk, std::min(kindBound, ratioBound), claimed) : ReadFailure::Unreadable;
+    if (QByteArray* read = std::get_if<QByteArray>(&content))
+        return std::move(*read);
+    const QString& name = m_names.value(index);
+    if (std::get<ReadFailure>(content) == ReadFailure::Unreadable)
+        throw FileError(u"无法读取压缩文件中的“%1”：内容已损坏或已加密。"_s.arg(name));
+    if (kindBound <= ratioBound) {
+        throw FileError(u"压缩文件中的“%1”解压后超过%2 MB，远大于此类文件，已拒绝读入。"_s.arg(
+            name, QString::number(kindBound / kMegabyte)));
+    }
+    throw FileError(u"压缩文件中的“%1”解压后超过压缩数据的%2倍，不是正常的文件，已拒绝读入。"_s.arg(
+        name, QString::number(kHighestPackingRatio)));
+}
+
+QByteArray ZipReader::Read(int index) const
+{
+    return Read(index, kMaxEntryBytes);
 }
 
 QByteArray ZipReader::Read(QStringView name) const
 {
+    return Read(name, kMaxEntryBytes);
+}
+
+QByteArray ZipReader::Read(QStringView name, qsizetype maxBytes) const
+{
     const int index = IndexOf(name);
     if (index < 0)
         throw FileError(u"压缩文件中没有“%1”。"_s.arg(name));
-    return Read(index);
+    return Read(index, maxBytes);
 }
 
 QStringList ZipReader::ExtractAll(const QString& folder) const
@@ -148,7 +192,7 @@ QStringList ZipReader::ExtractAll(const QString& folder) const
         if (m_names[index].endsWith(u'/')) {
             CreateFolder(path);
         } else {
-            const QByteArray content = Read(index);
+            const QByteArray content = Read(index, kMaxEntryBytes);
             MakeWritable(path);
             ReplaceFile(path, content);
             files += path;
@@ -200,10 +244,10 @@ QByteArray ZipWriter::ToBytes() const
     std::ignore = archive.release();
 
     const auto readChunk = [&output](char* data, qsizetype size) { return zip_source_read(output.get(), data, size); };
-    const auto bytes = zip_source_open(output.get()) == 0 ? ReadToEnd(readChunk) : std::nullopt;
-    if (!bytes)
+    auto bytes = zip_source_open(output.get()) == 0 ? ReadToEnd(readChunk) : ReadFailure::Unreadable;
+    if (!std::holds_alternative<QByteArray>(bytes))
         ThrowCannotPack();
-    return WithComment(*bytes, comment);
+    return WithComment(std::get<QByteArray>(std::move(bytes)), comment);
 }
 
 void ZipWriter::Save(const QString& path) const

@@ -186,8 +186,10 @@ bool IsSameFile(int descriptor, const QString& path)
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
-// Its writer holds a lock on the sibling for as long as it lives. Where locks may not reach, the computer and process
-// in its name tell, and a sibling of another computer, or from before there were names, is left for an hour.
+// Its writer holds a lock on the sibling for as long as it lives, but takes it only after the name has appeared, so a
+// free lock alone says nothing. A sibling of this computer is abandoned once the process in its name is gone, or once
+// its lock has been free for an hour, when that number has passed to another process. Where locks may not reach, a
+// sibling of another computer, or from before there were names, is left for an hour.
 bool IsAbandonedSibling(const QFileInfo& file, int descriptor)
 {
     constexpr int kAbandonedAfterSeconds = 60 * 60;
@@ -195,13 +197,25 @@ bool IsAbandonedSibling(const QFileInfo& file, int descriptor)
     const bool lockWorks = locked || errno == EWOULDBLOCK;
     if (lockWorks && !locked)
         return false;
+    const bool isOld = file.lastModified().secsTo(QDateTime::currentDateTimeUtc()) > kAbandonedAfterSeconds;
     const QStringList tag = file.fileName().section(u'-', 1).chopped(4).split(u'-');
     const QString ownTag = SiblingTag();
     if (tag.size() == 3 && tag[0] == ownTag.section(u'-', 0, 0)) {
         const auto process = static_cast<pid_t>(tag[1].toInt());
-        return lockWorks || (process > 0 && ::kill(process, 0) != 0 && errno == ESRCH);
+        return (process > 0 && ::kill(process, 0) != 0 && errno == ESRCH) || (lockWorks && isOld);
     }
-    return file.lastModified().secsTo(QDateTime::currentDateTimeUtc()) > kAbandonedAfterSeconds;
+    return isOld;
+}
+
+// Waits while a sweep looks at the sibling. A file system without locks is no reason to refuse writing.
+void LockSibling(const Descriptor& sibling, const QString& target)
+{
+    while (::flock(sibling.Number(), LOCK_EX) != 0) {
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)
+            return;
+        if (errno != EINTR)
+            ThrowCannotWrite(target, errno);
+    }
 }
 
 void SweepFolderOnce(const QString& folder)
@@ -276,6 +290,16 @@ QByteArray ReadFile(const QString& path)
     return content;
 }
 
+QByteArray ReadFile(const QString& path, qint64 maxBytes)
+{
+    constexpr qint64 kMegabyte = 1 << 20;
+    if (QFileInfo(NormalizePath(path)).size() > maxBytes) {
+        throw FileError(
+            u"文件“%1”超过%2 MB，远大于此类文件，已拒绝读入。"_s.arg(path, QString::number(maxBytes / kMegabyte)));
+    }
+    return ReadFile(path);
+}
+
 QString ReadTextFile(const QString& path)
 {
     return DecodeText(ReadFile(path));
@@ -296,8 +320,8 @@ void CopyScratchFile(const QString& source, const QString& target)
     const Descriptor to(sibling, O_WRONLY | O_CREAT | O_EXCL);
     if (!to.IsOpen())
         ThrowCannotWrite(target, errno);
-    ::flock(to.Number(), LOCK_EX | LOCK_NB);
     auto removeUnfinished = qScopeGuard([&] { ::unlink(QFile::encodeName(sibling).constData()); });
+    LockSibling(to, target);
     TakePermissionsOf(from, to, target);
     CopyContent(from, to, source, target);
     NameWithoutReplacing(sibling, path.absoluteFilePath(), target);
@@ -335,10 +359,10 @@ void ReplaceFileWith(const QString& path, const FileWriter& write, const FileVer
     const Descriptor siblingLock(sibling, O_WRONLY | O_CREAT | O_EXCL);
     if (!siblingLock.IsOpen())
         ThrowCannotWrite(target.filePath(), errno);
-    ::flock(siblingLock.Number(), LOCK_EX | LOCK_NB);
+    auto removeSibling = qScopeGuard([&sibling] { QFile::remove(sibling); });
+    LockSibling(siblingLock, target.filePath());
     if (target.exists())
         QFile::setPermissions(sibling, target.permissions());
-    auto removeSibling = qScopeGuard([&sibling] { QFile::remove(sibling); });
     const auto announce = [&](ReplaceStep step) {
         if (g_observer)
             g_observer(step, path, sibling);

@@ -30,4 +30,9 @@ void PrepareHeapForLargeProjects()
         madvise(start, kAdvisedSize, MADV_HUGEPAGE);
 }
 
+void ReturnFreedMemory()
+{
+    malloc_trim(0);
+}
+
 } // namespace kovalt

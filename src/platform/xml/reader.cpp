@@ -72,15 +72,28 @@ struct DecodedDocument
     XmlEncoding encoding = XmlEncoding::Utf8;
 };
 
-// We decode, not libxml2: documents labelled gb2312 really hold GBK.
-DecodedDocument Decode(QByteArrayView bytes)
+QString EncodingLabel(QByteArrayView bytes)
 {
     constexpr qsizetype kDeclarationLength = 200;
     static const QRegularExpression declaration(uR"(^\s*<\?xml[^>]*encoding\s*=\s*["']([^"']+))"_s);
     const QString head = QString::fromLatin1(bytes.first(std::min(bytes.size(), kDeclarationLength)));
-    const QString label = declaration.match(head).captured(1).toLower();
+    return declaration.match(head).captured(1).toLower();
+}
+
+XmlEncoding DeclaredEncoding(QByteArrayView bytes)
+{
+    const QString label = EncodingLabel(bytes);
+    if (!label.startsWith(u"gb"))
+        return XmlEncoding::Utf8;
+    return label == u"gb2312" ? XmlEncoding::Gb2312 : XmlEncoding::Gbk;
+}
+
+// We decode, not libxml2: documents labelled gb2312 really hold GBK.
+DecodedDocument Decode(QByteArrayView bytes)
+{
+    const QString label = EncodingLabel(bytes);
     if (label.startsWith(u"gb"))
-        return {FromGbk(bytes), label == u"gb2312" ? XmlEncoding::Gb2312 : XmlEncoding::Gbk};
+        return {FromGbk(bytes), DeclaredEncoding(bytes)};
     if (!label.isEmpty() && !label.startsWith(u"utf")) {
         if (QStringDecoder decoder(label.toLatin1().constData()); decoder.isValid())
             return {decoder.decode(bytes)};
@@ -103,6 +116,102 @@ QByteArray ParserInput(QStringView text)
     return utf8;
 }
 
+// A document labelled GBK or gb2312, which is turned into UTF-8 a piece at a time.
+bool IsGbkLabelled(QByteArrayView bytes)
+{
+    constexpr qsizetype kDeclarationLength = 200;
+    static const QRegularExpression declaration(uR"(^\s*<\?xml[^>]*encoding\s*=\s*["']gb)"_s,
+                                                QRegularExpression::CaseInsensitiveOption);
+    return declaration.match(QString::fromLatin1(bytes.first(std::min(bytes.size(), kDeclarationLength)))).hasMatch();
+}
+
+// Valid UTF-8 that starts with the document itself and declares no other encoding.
+bool IsPlainUtf8(QByteArrayView bytes)
+{
+    static const QRegularExpression otherEncoding(uR"(^<\?xml[^>]*encoding\s*=\s*["'](?!utf-8["']))"_s,
+                                                  QRegularExpression::CaseInsensitiveOption);
+    constexpr qsizetype kDeclarationLength = 200;
+    return bytes.startsWith('<') && QUtf8StringView(bytes).isValidUtf8() &&
+           !otherEncoding.match(QString::fromLatin1(bytes.first(std::min(bytes.size(), kDeclarationLength))))
+                .hasMatch();
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0';
+}
+
+std::unique_ptr<xmlParserCtxt, Deleter<FreeParser>> PushParser(xmlSAXHandler sax, void* self)
+{
+    std::unique_ptr<xmlParserCtxt, Deleter<FreeParser>> parser(
+        xmlCreatePushParserCtxt(&sax, self, nullptr, 0, nullptr));
+    if (!parser)
+        throw std::bad_alloc();
+    xmlCtxtUseOptions(parser.get(), XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_HUGE | XML_PARSE_IGNORE_ENC);
+    return parser;
+}
+
+// Hands the document to the parser piece by piece, so that it is held as UTF-8 only a piece at a time, and never a
+// second time when it is UTF-8 already. Stops early once the reader is no longer going.
+// Without what careless writers put around a document. An entry of nothing but blanks is no document either.
+QByteArrayView WithoutBlanksAround(QByteArrayView bytes)
+{
+    while (!bytes.isEmpty() && IsBlank(bytes.back()))
+        bytes.chop(1);
+    while (!bytes.isEmpty() && IsBlank(bytes.front()))
+        bytes = bytes.sliced(1);
+    if (bytes.isEmpty())
+        throw XmlError(u"XML 文档为空或过大。"_s);
+    return bytes;
+}
+
+// Hands the document to the parser piece by piece, so that it is held as UTF-8 only a piece at a time, and never a
+// second time when it is UTF-8 already. Stops early once the reader is no longer going.
+template <typename Going>
+void FeedDocument(xmlParserCtxt& parser, QByteArrayView bytes, Going going)
+{
+    constexpr qsizetype kPiece = 1 << 20;
+    const auto feedUtf8 = [&](QByteArrayView utf8) {
+        for (qsizetype start = 0; start < utf8.size() && going(); start += kPiece) {
+            const QByteArrayView piece = utf8.sliced(start, std::min(kPiece, utf8.size() - start));
+            xmlParseChunk(&parser, piece.constData(), static_cast<int>(piece.size()), 0);
+        }
+    };
+    // Other encodings, UTF-16 among them, are decoded whole.
+    const QByteArrayView document = WithoutBlanksAround(bytes);
+    if (IsGbkLabelled(document)) {
+        QStringDecoder decoder("GB18030");
+        for (qsizetype start = 0; start < document.size() && going(); start += kPiece)
+            feedUtf8(
+                QString(decoder.decode(document.sliced(start, std::min(kPiece, document.size() - start)))).toUtf8());
+    } else if (IsPlainUtf8(document)) {
+        feedUtf8(document);
+    } else {
+        feedUtf8(ParserInput(Decode(bytes).text));
+    }
+    if (going())
+        xmlParseChunk(&parser, nullptr, 0, 1);
+}
+
+// Longer than any name, code or remark of a real document, with room for a picture kept as text: a longer value is
+// one made to fill memory.
+constexpr qsizetype kLongestValue = qsizetype{16} << 20;
+
+// The refusal of the first attribute whose value is longer than the parse may hold; empty when there is none.
+QString LongAttribute(const xmlChar** pairs)
+{
+    for (std::size_t i = 0; pairs && pairs[2 * i]; ++i) {
+        if (xmlStrlen(pairs[2 * i + 1]) > kLongestValue)
+            return u"属性“%1”过长（超过%2个字符）。"_s.arg(TextOf(pairs[2 * i]), QString::number(kLongestValue));
+    }
+    return {};
+}
+
+QString LongText(const QString& element)
+{
+    return u"元素“%1”的内容过长（超过%2个字符）。"_s.arg(element, QString::number(kLongestValue));
+}
+
 } // namespace
 
 // Builds elements straight from the parser's events. It never resolves an entity or a document type.
@@ -114,17 +223,11 @@ public:
     {
     }
 
-    void Read(const QByteArray& utf8)
+    void Read(QByteArrayView bytes)
     {
         const ErrorCollector errors;
-        m_parser.reset(xmlCreateMemoryParserCtxt(utf8.constData(), static_cast<int>(utf8.size())));
-        if (!m_parser)
-            throw std::bad_alloc();
-        xmlCtxtUseOptions(m_parser.get(), XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_HUGE | XML_PARSE_IGNORE_ENC);
-        *m_parser->sax = Handlers();
-        m_parser->userData = this;
-        xmlParseDocument(m_parser.get());
-
+        m_parser = PushParser(Handlers(), this);
+        FeedDocument(*m_parser, bytes, [this] { return m_refusal.isEmpty() && m_parser->wellFormed != 0; });
         if (!m_refusal.isEmpty() || m_parser->wellFormed == 0)
             throw XmlError(u"XML 格式不正确。"_s + (m_refusal.isEmpty() ? errors.First() : m_refusal));
     }
@@ -150,8 +253,12 @@ private:
 
     void Open(const xmlChar* name, const xmlChar** pairs)
     {
+        if (!m_refusal.isEmpty())
+            return;
         if (++m_depth > kMaxDepth)
             return Refuse(u"元素的层次过多。"_s);
+        if (const QString refusal = LongAttribute(pairs); !refusal.isEmpty())
+            return Refuse(refusal);
         m_current = m_current ? &m_current->AddChild({}) : &m_root;
         m_current->m_name = SharedName(name);
 
@@ -165,7 +272,7 @@ private:
 
     void Close()
     {
-        if (!m_current)
+        if (!m_current || !m_refusal.isEmpty())
             return;
         if (m_current->ChildCount() > 0 && QStringView(m_current->m_text).trimmed().isEmpty())
             m_current->m_text = QString();
@@ -175,8 +282,11 @@ private:
 
     void AddText(const xmlChar* text, int size)
     {
-        if (m_current)
-            m_current->m_text += QString::fromUtf8(reinterpret_cast<const char*>(text), size);
+        if (!m_current || !m_refusal.isEmpty())
+            return;
+        if (m_current->m_text.size() + size > kLongestValue)
+            return Refuse(LongText(m_current->m_name));
+        m_current->m_text += QString::fromUtf8(reinterpret_cast<const char*>(text), size);
     }
 
     void Refuse(const QString& reason)
@@ -204,26 +314,6 @@ private:
 
 namespace {
 
-// A document labelled GBK or gb2312, which is turned into UTF-8 a piece at a time.
-bool IsGbkLabelled(QByteArrayView bytes)
-{
-    constexpr qsizetype kDeclarationLength = 200;
-    static const QRegularExpression declaration(uR"(^\s*<\?xml[^>]*encoding\s*=\s*["']gb)"_s,
-                                                QRegularExpression::CaseInsensitiveOption);
-    return declaration.match(QString::fromLatin1(bytes.first(std::min(bytes.size(), kDeclarationLength)))).hasMatch();
-}
-
-// Valid UTF-8 that starts with the document itself and declares no other encoding.
-bool IsPlainUtf8(QByteArrayView bytes)
-{
-    static const QRegularExpression otherEncoding(uR"(^<\?xml[^>]*encoding\s*=\s*["'](?!utf-8["']))"_s,
-                                                  QRegularExpression::CaseInsensitiveOption);
-    constexpr qsizetype kDeclarationLength = 200;
-    return bytes.startsWith('<') && QUtf8StringView(bytes).isValidUtf8() &&
-           !otherEncoding.match(QString::fromLatin1(bytes.first(std::min(bytes.size(), kDeclarationLength))))
-                .hasMatch();
-}
-
 // Hands the parser's events on, with the same limits as the tree builder.
 class XmlEventReader
 {
@@ -233,7 +323,6 @@ public:
     {
     }
 
-    // The parser is fed piece by piece, so that a large document is held as UTF-8 only a piece at a time.
     void Read(QByteArrayView bytes)
     {
         const ErrorCollector errors;
@@ -246,27 +335,8 @@ public:
         sax.entityDecl = [](void* self, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
             Self(self).Refuse(u"不支持实体声明。"_s);
         };
-        m_parser.reset(xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr));
-        if (!m_parser)
-            throw std::bad_alloc();
-        xmlCtxtUseOptions(m_parser.get(), XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_HUGE | XML_PARSE_IGNORE_ENC);
-
-        while (bytes.endsWith('\0'))
-            bytes.chop(1);
-        constexpr qsizetype kPiece = 1 << 20;
-        if (IsGbkLabelled(bytes)) {
-            QStringDecoder decoder("GB18030");
-            for (qsizetype start = 0; start < bytes.size() && Going(); start += kPiece)
-                Feed(QString(decoder.decode(bytes.sliced(start, std::min(kPiece, bytes.size() - start)))).toUtf8());
-        } else if (IsPlainUtf8(bytes)) {
-            // Fed as it is, so that a large document is never held a second time.
-            for (qsizetype start = 0; start < bytes.size() && Going(); start += kPiece)
-                Feed(bytes.sliced(start, std::min(kPiece, bytes.size() - start)));
-        } else {
-            Feed(ParserInput(Decode(bytes).text));
-        }
-        if (Going())
-            xmlParseChunk(m_parser.get(), nullptr, 0, 1);
+        m_parser = PushParser(sax, this);
+        FeedDocument(*m_parser, bytes, [this] { return Going(); });
         if (m_failure)
             std::rethrow_exception(m_failure);
         if (!m_refusal.isEmpty() || m_parser->wellFormed == 0 || !m_sawRoot)
@@ -275,17 +345,14 @@ public:
 
 private:
     bool Going() const { return m_refusal.isEmpty() && !m_failure && m_parser->wellFormed != 0; }
-    void Feed(QByteArrayView utf8)
-    {
-        if (utf8.size() > std::numeric_limits<int>::max())
-            throw XmlError(u"XML 文档为空或过大。"_s);
-        xmlParseChunk(m_parser.get(), utf8.constData(), static_cast<int>(utf8.size()), 0);
-    }
 
     void AddText(const xmlChar* text, int size)
     {
         if (!m_refusal.isEmpty() || m_failure)
             return;
+        m_textSize += size;
+        if (m_textSize > kLongestValue)
+            return Refuse(LongText(m_textOf ? *m_textOf : QString()));
         const QString piece = QString::fromUtf8(reinterpret_cast<const char*>(text), size);
         Forward([&] { m_handler.Characters(piece); });
     }
@@ -298,10 +365,14 @@ private:
             return;
         if (++m_depth > kMaxDepth)
             return Refuse(u"元素的层次过多。"_s);
+        if (const QString refusal = LongAttribute(pairs); !refusal.isEmpty())
+            return Refuse(refusal);
         m_sawRoot = true;
         m_attributes.clear();
         for (std::size_t i = 0; pairs && pairs[2 * i]; ++i)
             m_attributes.push_back({SharedName(pairs[2 * i]), TextOf(pairs[2 * i + 1])});
+        m_textOf = &SharedName(name);
+        m_textSize = 0;
         Forward([&] { m_handler.StartElement(SharedName(name), m_attributes); });
     }
 
@@ -310,6 +381,7 @@ private:
         if (!m_refusal.isEmpty() || m_failure)
             return;
         --m_depth;
+        m_textSize = 0;
         Forward([&] { m_handler.EndElement(); });
     }
 
@@ -343,6 +415,9 @@ private:
     std::vector<XmlAttribute> m_attributes;
     int m_depth = 0;
     bool m_sawRoot = false;
+    // The text read since the last start or end of an element, which is where the handler gathers it.
+    const QString* m_textOf = nullptr;
+    qsizetype m_textSize = 0;
     QString m_refusal;
     std::exception_ptr m_failure;
     std::unordered_map<const xmlChar*, QString> m_names;
@@ -364,9 +439,9 @@ XmlDocument::XmlDocument(QString rootName, XmlEncoding encoding)
 
 XmlDocument XmlDocument::Parse(QByteArrayView bytes)
 {
-    const DecodedDocument decoded = Decode(bytes);
-    XmlDocument document = ParseText(decoded.text);
-    document.m_format.encoding = decoded.encoding;
+    XmlDocument document{QString()};
+    XmlTreeBuilder(document.Root()).Read(bytes);
+    document.m_format.encoding = DeclaredEncoding(bytes);
     return document;
 }
 

@@ -75,7 +75,11 @@ QByteArray ReadReportTemplate(const QString& fileName)
         return content;
     const QByteArray key = GetArchiveKey(ArchiveKey::ReportTemplate);
     RequireUsableKey(key, ArchiveKey::ReportTemplate);
-    return UnpackBody(content.mid(kStreamHeaderSize), key, kLargestReportTemplate);
+    try {
+        return UnpackBody(content.mid(kStreamHeaderSize), key, kLargestReportTemplate);
+    } catch (const FileError& error) {
+        throw FileError(NamingFile(error.Message(), fileName));
+    }
 }
 
 std::optional<QString> GetEmptyReportFileName(const QString& templateFile)

@@ -126,7 +126,7 @@ TEST_F(Archiver, KeyIsASettingThatMessagesName)
 {
     const QString path = MakeProject();
     WriteHomeFile(u"Kovalt.ini"_s, "[ArchiveKeys]\nProject=0011223344556677\n");
-    ExpectWarning(u"读取文件出错！\n文件是按 Kovalt.ini 中 [ArchiveKeys] 的设置 Project 读取的"_s);
+    ExpectWarning(u"读取文件出错！\n文件：%1\n文件是按 Kovalt.ini 中 [ArchiveKeys] 的设置 Project 读取的"_s.arg(path));
     EXPECT_EQ(StoredBillName(path), QString());
 
     for (const char* value : {"00112233445566", "zz00112233445566778899", "0011223344556677x"}) {
@@ -197,7 +197,7 @@ TEST_F(Archiver, ReportTemplateKeepsItsHeaderThroughASave)
 
     TBillsFairyExtractor otherKind;
     otherKind.SetFileName(path);
-    ExpectWarning(u"读取文件出错！"_s);
+    ExpectWarning(u"读取文件出错！\n文件：%1"_s.arg(path));
     EXPECT_EQ(otherKind.ExtractToStream(), std::nullopt);
 }
 
@@ -218,10 +218,10 @@ TEST_F(Archiver, BlockFileReportsWhatWentWrong)
 
     // The entry's head takes 43 bytes, so this block lies inside the packed data.
     Patch(path, 2115 + 48, "damaged!");
-    ExpectWarning(u"数据解压错误！"_s);
+    ExpectWarning(u"数据解压错误！\n文件：%1"_s.arg(path));
     EXPECT_EQ(file.ExtractToStream(), std::nullopt);
     WriteScratchFile(path, saved.first(2115) + PackBody(u"x", "", DefaultArchiveKey(ArchiveKey::CommonData)));
-    ExpectWarning(u"文件中没有数据！"_s);
+    ExpectWarning(u"文件中没有数据！\n文件：%1"_s.arg(path));
     EXPECT_EQ(file.ExtractToStream(), std::nullopt);
 }
 

@@ -110,13 +110,15 @@ struct Forgery
     const char* what;
     const Stream& (*stream)();
     quint64 claimedSize = 0; // 0 for the true size
+    // Plausible for its packed size, but more than a template may hold.
+    bool tooLargeForTemplates = false;
 };
 
 const Forgery kForgeries[] = {
     {"a megabyte that claims a gigabyte", &Noise, kGigabyte},
     {"a gigabyte of zeros packed into a megabyte", &Bomb},
     {"the same, claiming what its packed size could hold", &Bomb, 4 * kMegabyte},
-    {"the same, claiming more than a template may hold", &Bomb, 150 * kMegabyte},
+    {"the same, claiming more than a template may hold", &Bomb, 150 * kMegabyte, true},
 };
 
 class ForgedFile : public ArchiveFixture
@@ -163,7 +165,10 @@ TEST_P(InflateBound, ForgedSizeIsRefusedWithAMessageAndLeavesNothingBehind)
         const QString path = Craft(GetParam(), forgery);
         const QStringList working = WorkingFiles();
         const QStringList beside = FilesInFolder();
-        ExpectWarning(u"数据解压错误！"_s);
+        const bool beyondTemplates = GetParam() == Kind::Template && forgery.tooLargeForTemplates;
+        ExpectWarning((beyondTemplates ? u"文件中的数据解压后有150 MB，远大于此类文件，已拒绝读入。\n文件：%1"_s
+                                       : u"数据解压错误！\n文件：%1"_s)
+                          .arg(path));
         EXPECT_FALSE(Open(GetParam(), path));
         VerifyPrompts();
         EXPECT_EQ(WorkingFiles(), working);

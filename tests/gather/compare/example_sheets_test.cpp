@@ -190,7 +190,7 @@ TEST_F(ExampleSheets, BadInputLeavesNoSheetWithRows)
                 ExpectHint(u"请选取两个同项目类型进行审核对比！"_s);
             else {
                 // The file's own complaints come first.
-                ExpectWarning(u"读取文件出错！"_s);
+                ExpectWarning(u"读取文件出错！\n文件：%1"_s.arg(cut));
                 ExpectWarning(u"打开文件错误！"_s);
                 ExpectWarning(u"无法打开文件[%1]"_s.arg(cut));
             }

@@ -9,6 +9,8 @@
 #include "platform/strings.h"
 #include "support/printers.h"
 
+#include <QDir>
+
 namespace kovalt {
 namespace {
 
@@ -68,6 +70,9 @@ TEST_P(LostFile, CostsNoFigureAndIsTakenUpAgainWhenItIsBack)
     const QString told = user.messages.join(u'\n');
     EXPECT_EQ(user.messages.size(), message.isEmpty() ? 0 : 1) << told.toStdString();
     EXPECT_TRUE(told.contains(message)) << told.toStdString();
+    if (!message.isEmpty() && harm != Harm::Missing) {
+        EXPECT_TRUE(told.contains(QDir::toNativeSeparators(file.fileName))) << told.toStdString();
+    }
     EXPECT_EQ(Totals(), totals);
     Calculate();
     EXPECT_EQ(Totals(), totals);

@@ -137,6 +137,38 @@ TEST_F(ReportData, AnEndlessQueryEndsAtItsBoundAndNamesTheReport)
                 ThrowsMessage<ReportQueryLimitError>(HasSubstr("报表“无尽表”的查询结果超过10行")));
 }
 
+std::int64_t ResidentBytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
+    }
+    return 0;
+}
+
+TEST_F(ReportData, TheRowsHeldCountTowardsTheMemoryBoundAndAreGivenBackAtTheStop)
+{
+    constexpr std::int64_t kMegabyte = 1024 * 1024;
+    const TFieldRec& first = AddField(String);
+    const TFieldRec& second = AddField(String);
+    report.Name = u"无尽表"_s;
+    // Far beyond the memory bound: two texts of a thousand characters take some four kilobytes a row.
+    hooks.Limits = {.maxRows = 100'000, .maxMemoryBytes = 32 * kMegabyte};
+    const std::int64_t before = ResidentBytes();
+    EXPECT_THAT(
+        [&] {
+            Open({{0, u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                      "SELECT hex(randomblob(500)), hex(randomblob(500)) FROM n"_s}});
+        },
+        ThrowsMessage<ReportQueryLimitError>(HasSubstr("报表“无尽表”的查询占用内存超过32 MB")));
+    EXPECT_THAT(first.Values, IsEmpty());
+    EXPECT_THAT(second.Values, IsEmpty());
+    EXPECT_LT(ResidentBytes() - before, 8 * kMegabyte);
+}
+
 TEST_F(ReportData, FailuresSayWhatIsWrong)
 {
     AddField(Double);

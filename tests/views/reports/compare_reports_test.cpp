@@ -122,7 +122,7 @@ TEST_F(CompareReports, AFileCutShortCannotBeOpenedAndEndsTheReport)
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QString damaged = WriteHomeFile(u"damaged.zvp"_s, whole.read(whole.size() / 2));
     // The file store says what it found before the comparison says which file it could not open.
-    ExpectWarning(u"读取文件出错！"_s);
+    ExpectWarning(u"读取文件出错！\n文件：%1"_s.arg(damaged));
     ExpectWarning(u"打开文件错误！"_s);
     ExpectWarning(u"无法打开文件[%1]"_s.arg(damaged));
     OnDialog<TKvReportCompareForm>([damaged](TKvReportCompareForm& picker) {

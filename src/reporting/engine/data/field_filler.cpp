@@ -27,14 +27,20 @@ ReportDataType TypeReadFromView(ReportDataType type)
     return type > ReportDataType::DateTime ? ReportDataType::Unknown : type;
 }
 
-// Sorted rows repeat their headings many times over.
-void AppendSharingText(std::vector<Variant>& values, Variant value)
+// Sorted rows repeat their headings many times over. Returns what a text of its own takes beside its cell.
+std::int64_t AppendSharingText(std::vector<Variant>& values, Variant value)
 {
+    // What the heap keeps with each block it hands out.
+    constexpr std::int64_t kBlockOverhead = 32;
     const QString* text = value.GetIf<QString>();
     const QString* above = values.empty() ? nullptr : values.back().GetIf<QString>();
+    std::int64_t textBytes = 0;
     if (text && above && *text == *above)
         value = values.back();
+    else if (text && !text->isEmpty())
+        textBytes = text->capacity() * std::int64_t{sizeof(QChar)} + kBlockOverhead;
     values.push_back(std::move(value));
+    return textBytes;
 }
 
 } // namespace
@@ -55,13 +61,14 @@ void FieldFiller::AddRow(const std::function<Variant(int column)>& cellAt)
 {
     for (int column = 0; column < std::ssize(m_fields); ++column) {
         try {
-            AppendSharingText(m_fields[column]->Values, Convert(column, cellAt(column)));
+            m_heldBytes += AppendSharingText(m_fields[column]->Values, Convert(column, cellAt(column)));
         } catch (const Error& error) {
             throw Error(u"数据有错误,请检查是否被0除或其他问题。\n指标“%1”第%2行：%3"_s.arg(
                 m_fields[column]->Name, QString::number(m_row + 1), error.Message()));
         }
     }
     ++m_row;
+    m_heldBytes += std::ssize(m_fields) * std::int64_t{sizeof(Variant)};
 }
 
 Variant FieldFiller::Convert(int column, const Variant& cell)

@@ -16,6 +16,8 @@ public:
 
     // Throws, naming the field, for a cell that its data type cannot hold.
     void AddRow(const std::function<Variant(int column)>& cellAt);
+    // What the rows so far take in memory, cells and texts.
+    std::int64_t HeldBytes() const { return m_heldBytes; }
 
 private:
     Variant Convert(int column, const Variant& cell);
@@ -27,6 +29,7 @@ private:
     int m_statementIndex;
     const ReportDataHooks& m_hooks;
     int m_row = 0;
+    std::int64_t m_heldBytes = 0;
 };
 
 } // namespace kovalt

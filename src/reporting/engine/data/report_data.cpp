@@ -1,6 +1,7 @@
 #include "reporting/engine/data/report_data.h"
 
 #include "data/dataset/data_view.h"
+#include "platform/heap.h"
 #include "platform/number_format.h"
 #include "platform/sqlite.h"
 #include "reporting/engine/data/field_filler.h"
@@ -38,16 +39,23 @@ public:
     // Asked by SQLite while the statement runs.
     bool ShouldStop()
     {
-        const std::int64_t mostBytes = m_hooks.Limits.maxMemoryBytes;
-        m_isOverMemory = mostBytes > 0 && SqlMemoryInUse() - m_memoryAtStart > mostBytes;
+        m_isOverMemory = IsOverMemory();
         const std::int64_t mostRows = m_hooks.Limits.maxRows;
         m_steps += SqlCancelGuard::kStepsPerQuestion;
         m_isOverSteps = mostRows > 0 && m_steps > mostRows * kStepsPerRow;
         return m_isOverMemory || m_isOverSteps || (m_hooks.IsCancelled && m_hooks.IsCancelled());
     }
 
-    void CountRow()
+    // The rows that the report holds count towards its memory, as does what SQLite holds for the statement. Asking
+    // SQLite after every row would cost a large report a good part of its time.
+    void CountRow(std::int64_t heldBytes)
     {
+        constexpr std::int64_t kRowsPerMemoryCheck = 256;
+        m_heldBytes = heldBytes;
+        if (m_rows % kRowsPerMemoryCheck == 0 && IsOverMemory()) {
+            m_isOverMemory = true;
+            ExplainStop();
+        }
         const std::int64_t most = m_hooks.Limits.maxRows;
         if (most > 0 && ++m_rows > most) {
             throw ReportQueryLimitError(
@@ -73,16 +81,31 @@ public:
     }
 
 private:
+    bool IsOverMemory() const
+    {
+        const std::int64_t mostBytes = m_hooks.Limits.maxMemoryBytes;
+        return mostBytes > 0 && SqlMemoryInUse() - m_memoryAtStart + m_heldBytes > mostBytes;
+    }
+
     static QString FormatRowCount(std::int64_t rows) { return FormatFloat(u"#,##0", static_cast<Extended>(rows)); }
 
     const QString& m_reportName;
     const ReportDataHooks& m_hooks;
     std::int64_t m_memoryAtStart;
     std::int64_t m_rows = 0;
+    std::int64_t m_heldBytes = 0;
     std::int64_t m_steps = 0;
     bool m_isOverMemory = false;
     bool m_isOverSteps = false;
 };
+
+// A stopped statement's rows are of no use, and may have taken most of the memory that the report was allowed.
+void GiveBack(FieldSpan fields)
+{
+    for (TFieldRec* field : fields)
+        std::vector<Variant>().swap(field->Values);
+    ReturnFreedMemory();
+}
 
 int FetchQueryRows(const QString& reportName, const TSQLRec& query, int index, std::span<const Variant> parameters,
                    FieldSpan fields, const ReportDataHooks& hooks)
@@ -108,12 +131,16 @@ int FetchQueryRows(const QString& reportName, const TSQLRec& query, int index, s
             names.append(statement.ColumnName(column));
         FieldFiller filler(fields, names, ReportDriver::Sql, index, hooks);
         while (statement.Step()) {
-            watch.CountRow();
+            watch.CountRow(filler.HeldBytes());
             filler.AddRow([&statement](int column) { return statement.ValueAt(column); });
         }
         return statement.ColumnCount();
     } catch (const Abort&) {
+        GiveBack(fields);
         watch.ExplainStop();
+        throw;
+    } catch (const ReportQueryLimitError&) {
+        GiveBack(fields);
         throw;
     }
 }
