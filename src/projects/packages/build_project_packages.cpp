@@ -52,8 +52,8 @@ void FillSaver(TManageProjects& catalogue, int buildProjectId, TKvBuildProjectSa
         flags.push_back(section.selected ? 1 : 0);
     }
     for (const TProjChapterSum& section : sections) {
-        const QString extra = catalogue.GetValue(section.id, SummaryColumn::FeeRateFile);
-        if (!extra.isEmpty() && QFileInfo(extra).isFile())
+        const QString extra = SectionFeeTaxFile(catalogue, section.id);
+        if (!extra.isEmpty())
             saver.AddFile(extra, TKvBuildProjectSaver::kExtraDataFile);
     }
     for (const RelaFileRecord& row : catalogue.RelaFilesOf(buildProjectId))

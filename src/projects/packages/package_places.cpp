@@ -112,6 +112,13 @@ void LinkSectionLibraries(TManageProjects& catalogue, int buildProjectId)
     }
 }
 
+QString SectionFeeTaxFile(const TManageProjects& catalogue, int sectionId)
+{
+    const QString stored = catalogue.GetValue(sectionId, SummaryColumn::FeeTaxFile);
+    const QString fileName = stored.isEmpty() ? QString() : ExpandPathMacros(NormalizePath(stored));
+    return !fileName.isEmpty() && QFileInfo(fileName).isFile() ? fileName : QString();
+}
+
 void WarnOfPackageVersion(const QString& fileRegion, const QString& programRegion)
 {
     WarningMessageBox(u"导入失败：您要导入的文件是由%1版本导出，当前软件是%2版本，请选择正确的版本再进行操作！"_s.arg(

@@ -50,6 +50,10 @@ class TManageProjects;
 // package and fixed bills carry them.
 void LinkSectionLibraries(TManageProjects& catalogue, int buildProjectId);
 
+// The vehicle-tax standard that the section's summary names, when that file exists; else empty. It travels as the
+// package's extra data file.
+QString SectionFeeTaxFile(const TManageProjects& catalogue, int sectionId);
+
 // The warning for a package from another version or region.
 void WarnOfPackageVersion(const QString& fileRegion, const QString& programRegion);
 

@@ -274,8 +274,8 @@ void WriteSectionPackage(TManageProjects& catalogue, int sectionId, const QStrin
     const TKvProjManagerRecord* section = catalogue.FindProjectByID(sectionId);
     TKvBuildProjectSaver saver;
     saver.AddFile(section->FileName(), TKvBuildProjectSaver::kPlainFile);
-    const QString extra = catalogue.GetValue(sectionId, SummaryColumn::FeeRateFile);
-    if (!extra.isEmpty() && QFileInfo(extra).isFile())
+    const QString extra = SectionFeeTaxFile(catalogue, sectionId);
+    if (!extra.isEmpty())
         saver.AddFile(extra, TKvBuildProjectSaver::kExtraDataFile);
     for (const RelaFileRecord& row : catalogue.RelaFilesOf(buildProject.ID()))
         if (row.ProjectID() == sectionId)

@@ -1,8 +1,10 @@
 #include "projects/packages/build_project_saver.h"
 
 #include "projects/packages/build_project_packages.h"
+#include "projects/packages/section_packages.h"
 
 #include "../catalogue/catalogue_fixture.h"
+#include "foundation/files/file_names.h"
 #include "foundation/settings/config_info.h"
 #include "foundation/settings/version.h"
 #include "platform/files.h"
@@ -445,6 +447,37 @@ TEST_F(BuildProjectPackageTest, ComparesRationLibrariesByTheirBytes)
             EXPECT_EQ(ReadFile(imported), packed);
         }
     }
+}
+
+// The summary names the section's vehicle-tax standard as its project does, under the user's folder.
+TEST_F(BuildProjectPackageTest, CarriesTheSectionsOwnVehicleTaxStandard)
+{
+    const int id = MakeExample();
+    const QString taxFolder = WithTrailingSlash(GetConfigInfo().GetFeeTaxFilePath());
+    const QString custom = taxFolder + u"自定车船税标准.zdat"_s;
+    CreateFolder(taxFolder);
+    WriteScratchFile(custom, "custom tax");
+    const int section = catalogue.ListSectionSums(id).front().id;
+    catalogue.SetValue(section, SummaryColumn::FeeRateFile, u"费率"_s);
+    catalogue.SetValue(section, SummaryColumn::FeeTaxFile, u"{app}/养路费车船税标准/自定车船税标准.zdat"_s);
+    ASSERT_EQ(ExpandPathMacros(u"{app}/养路费车船税标准/"_s), taxFolder);
+
+    const QString package = HomePath(u"out/乙.zbp"_s);
+    WriteBuildProjectPackage(catalogue, id, u"乙"_s, package);
+    const QString sectionPackage = HomePath(u"out/一标.zvpx"_s);
+    WriteSectionPackage(catalogue, section, sectionPackage);
+    for (const QString& written : {sectionPackage, package}) {
+        TKvBuildProjectSaver saver;
+        saver.Open(written);
+        ASSERT_TRUE(saver.Extract({}));
+        ASSERT_EQ(saver.ExtraFiles().size(), 1);
+        EXPECT_EQ(ExtractFileName(saver.ExtraFiles().front()), u"自定车船税标准.zdat"_s);
+    }
+
+    EmptyDataRoot();
+    QFile::remove(custom);
+    ASSERT_TRUE(ImportBuildProjectPackage(catalogue, package));
+    EXPECT_EQ(ReadFile(custom), "custom tax");
 }
 
 TEST_F(BuildProjectPackageTest, CreatesNothingFromADamagedPackage)
