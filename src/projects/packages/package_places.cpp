@@ -3,6 +3,7 @@
 #include "data/archive/file_probes.h"
 #include "foundation/files/file_names.h"
 #include "foundation/files/folders.h"
+#include "foundation/messages/input_dialogs.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/settings/config_info.h"
 #include "model/project/related_files.h"
@@ -110,6 +111,19 @@ void LinkSectionLibraries(TManageProjects& catalogue, int buildProjectId)
             catalogue.SetSectionRelaFiles(section.id, type, std::span(&file, 1));
         }
     }
+}
+
+std::optional<QString> AskFreeSectionName(const TManageProjects& catalogue, int buildProjectId, QString name)
+{
+    while (catalogue.FindChildNode(buildProjectId, name)) {
+        const std::optional<QString> answer =
+            InputQueryDialog(u"重命名"_s, u"[%1]已存在，如确实需要导入该文件，请重命名"_s.arg(name), name);
+        if (!answer)
+            return std::nullopt;
+        if (!answer->trimmed().isEmpty())
+            name = answer->trimmed();
+    }
+    return name;
 }
 
 QString SectionFeeTaxFile(const TManageProjects& catalogue, int sectionId)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // What the package exports and imports share: the kinds of packed files and where unpacked ones go.
 
 namespace kovalt {
@@ -49,6 +51,10 @@ class TManageProjects;
 // the fee-rate and unit-price files that its own summary names, as saving the section would, so that its section
 // package and fixed bills carry them.
 void LinkSectionLibraries(TManageProjects& catalogue, int buildProjectId);
+
+// Asks for another name while the construction project has a section of that name, and again after an empty answer;
+// nothing when the user cancels.
+std::optional<QString> AskFreeSectionName(const TManageProjects& catalogue, int buildProjectId, QString name);
 
 // The vehicle-tax standard that the section's summary names, when that file exists; else empty. It travels as the
 // package's extra data file.

@@ -120,23 +120,10 @@ const Node& ParentBuildProject(const TManageProjects& catalogue, int sectionId)
     return *parent;
 }
 
-// Asks for a name while the construction project has a section of it; nothing when the user cancels.
-std::optional<QString> FreeSectionName(const TManageProjects& catalogue, int buildProjectId, QString name)
-{
-    while (catalogue.FindChildNode(buildProjectId, name)) {
-        const std::optional<QString> answer =
-            InputQueryDialog(u"重命名"_s, u"[%1]已存在，如确实需要导入该文件，请重命名"_s.arg(name), name);
-        if (!answer || answer->isEmpty())
-            return std::nullopt;
-        name = *answer;
-    }
-    return name;
-}
-
 bool ImportPlainSection(TManageProjects& catalogue, int buildProjectId, const QString& copy)
 {
     StampLegacyHeaderTitle(copy);
-    const std::optional<QString> name = FreeSectionName(catalogue, buildProjectId, TitleOf(copy));
+    const std::optional<QString> name = AskFreeSectionName(catalogue, buildProjectId, TitleOf(copy));
     if (!name)
         return false;
     const QString target = GetConfigInfo().GetUniqueProjectFileName();

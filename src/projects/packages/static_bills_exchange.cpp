@@ -16,6 +16,7 @@
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 #include "projects/catalogue/manage_projects.h"
+#include "projects/packages/package_places.h"
 #include "projects/packages/static_bills.h"
 #include "projects/packages/ztb_file.h"
 #include "projects/workspace.h"
@@ -143,20 +144,6 @@ std::optional<QString> AskBidder()
         if (!bidder || !bidder->isEmpty())
             return bidder;
     }
-}
-
-// Asks while the title is taken, and again when the answer is empty; nothing when the user cancels.
-std::optional<QString> FreeSectionTitle(const TManageProjects& catalogue, int buildProjectId, QString title)
-{
-    while (catalogue.FindChildNode(buildProjectId, title)) {
-        const std::optional<QString> renamed =
-            InputQueryDialog(u"重命名"_s, u"[%1]已存在，如确实需要导入该文件，请重命名"_s.arg(title), title);
-        if (!renamed)
-            return {};
-        if (!renamed->trimmed().isEmpty())
-            title = renamed->trimmed();
-    }
-    return title;
 }
 
 QString NewProjectFile(const QString& extension)
@@ -297,7 +284,7 @@ QString ImportStaticBills(Workspace& workspace, const QString& package, Exchange
             return {};
         title = bidderTitle = u"%1【%2】"_s.arg(title, bidder->trimmed());
     }
-    const std::optional<QString> sectionTitle = FreeSectionTitle(catalogue, buildProjectId, title);
+    const std::optional<QString> sectionTitle = AskFreeSectionName(catalogue, buildProjectId, title);
     if (!sectionTitle)
         return {};
 
