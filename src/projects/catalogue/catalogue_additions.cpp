@@ -9,6 +9,9 @@
 #include "projects/catalogue/summary_reader.h"
 
 #include <QFile>
+#include <QScopeGuard>
+
+#include <utility>
 
 namespace kovalt {
 namespace {
@@ -167,11 +170,18 @@ void TManageProjects::AddFiles(std::span<const FileToAdd> files, int buildProjec
         }
         buildProjectId = selected->IsProjectFile() ? selected->ParentID() : selected->ID();
     }
-    for (const FileToAdd& file : files) {
-        if (IsSectionFile(file.fileName))
-            AddSectionFile(file, buildProjectId);
-        else
-            AttachFile(file.fileName, buildProjectId, kNoNode, ForeignFile::Attach);
+    {
+        ++m_sumsDeferred;
+        const auto sumOnce = qScopeGuard([this] {
+            if (--m_sumsDeferred == 0 && std::exchange(m_sumsPending, false))
+                RecalcAllSums();
+        });
+        for (const FileToAdd& file : files) {
+            if (IsSectionFile(file.fileName))
+                AddSectionFile(file, buildProjectId);
+            else
+                AttachFile(file.fileName, buildProjectId, kNoNode, ForeignFile::Attach);
+        }
     }
     Save();
     emit OnChange();

@@ -270,6 +270,9 @@ private:
     bool m_active = false;
     bool m_deleting = false;
     bool m_selectionUntold = false; // the current record is new, and has no node yet
+    // While files are added in bulk, each addition would sum all its siblings again: the sums wait for the end.
+    int m_sumsDeferred = 0;
+    bool m_sumsPending = false;
 };
 
 } // namespace kovalt

@@ -6,6 +6,7 @@
 #include "foundation/files/folders.h"
 #include "foundation/files/packed_blocks.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/messages/progress.h"
 #include "foundation/settings/config_info.h"
 #include "foundation/settings/version.h"
 #include "libraries/resources/custom_data_merge.h"
@@ -14,6 +15,7 @@
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 #include "projects/catalogue/property_map.h"
+#include "projects/packages/unpack_names.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -210,20 +212,6 @@ QString ReadPackageBytes(QFile& file, qint64 offset, qint64 count, QByteArray& b
         return u"无法读取"_s;
     bytes = file.read(count);
     return bytes.size() == count ? QString() : u"文件不完整"_s;
-}
-
-// Where a record is unpacked: its stored base name, made safe. Two names that come out the same, such as "a?b.zvp" and
-// "a*b.zvp", must not overwrite each other, so a later one gets a number.
-QString UnclaimedName(const QString& folder, const QString& storedName, QSet<QString>& written)
-{
-    const QString name = SanitizeFileName(ExtractFileName(NormalizePath(storedName)));
-    QString candidate = folder + name;
-    const QString title = QFileInfo(name).completeBaseName();
-    const QString suffix = QFileInfo(name).suffix();
-    for (int number = 2; written.contains(candidate.toLower()); ++number)
-        candidate = folder + u"%1(%2)%3"_s.arg(title).arg(number).arg(suffix.isEmpty() ? QString() : u'.' + suffix);
-    written.insert(candidate.toLower());
-    return candidate;
 }
 
 const QString kCustomMachineFile = u"MachineCalcData.dat"_s;
@@ -434,7 +422,7 @@ QString TKvBuildProjectSaver::PrivateFolder()
     return WithTrailingSlash(m_privateFolder->path());
 }
 
-bool TKvBuildProjectSaver::Extract(const QString& subFolder)
+bool TKvBuildProjectSaver::Extract(const QString& subFolder, int progressUpTo)
 {
     m_files.clear();
     m_extraFiles.clear();
@@ -463,8 +451,16 @@ bool TKvBuildProjectSaver::Extract(const QString& subFolder)
     };
 
     int records = 0;
-    QSet<QString> written;
+    UnpackNames names(m_unpackFolder);
     while (position < areaEnd) {
+        if (progressUpTo > 0) {
+            if (IsProgressCancelled()) {
+                m_files.clear();
+                m_extraFiles.clear();
+                return false;
+            }
+            SetProgress(int(progressUpTo * position / areaEnd), {});
+        }
         QByteArray recordHeader;
         if (areaEnd - position < recordHeaderSize ||
             !ReadPackageBytes(file, position, recordHeaderSize, recordHeader).isEmpty())
@@ -479,15 +475,13 @@ bool TKvBuildProjectSaver::Extract(const QString& subFolder)
         if (size == 0)
             continue;
 
-        const QString target = UnclaimedName(m_unpackFolder, storedName, written);
+        const QString target = names.Claim(storedName);
         QByteArray content;
         if (!ReadPackageBytes(file, position, size, content).isEmpty())
             return fail(u"无法读取文件[%1]。"_s.arg(storedName));
         WriteScratchFile(target, content);
         position += size;
-        QStringList& list = kind == kExtraDataFile ? m_extraFiles : m_files;
-        if (!list.contains(target))
-            list += target;
+        (kind == kExtraDataFile ? m_extraFiles : m_files) += target;
     }
     if (records == 0)
         return fail(u"包中没有文件。"_s);

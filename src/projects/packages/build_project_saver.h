@@ -54,8 +54,9 @@ public:
     // Remembers the package and the name it suggests for the construction project.
     bool Open(const QString& fileName);
     // Unpacks into a private folder, which lives as long as the saver. A damaged record stops it with a message to
-    // the user, and then the list of files is empty and the result false.
-    bool Extract(const QString& subFolder);
+    // the user, and then the list of files is empty and the result false. With `progressUpTo`, the progress window
+    // moves from where it is to that position, and the user may stop it, which also gives false.
+    bool Extract(const QString& subFolder, int progressUpTo = 0);
 
     const QStringList& Files() const { return m_files; }
     const QStringList& ExtraFiles() const { return m_extraFiles; }

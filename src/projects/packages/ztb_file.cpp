@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
+#include "projects/packages/unpack_names.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,24 +60,6 @@ void AppendRecord(QFile& package, const StaticBillsRecord& record)
     }
 }
 
-// The stored name without any folder, harmless as a file name.
-QString StoredBaseName(const QString& stored)
-{
-    QString name = stored;
-    name.replace(u'\\', u'/');
-    return SanitizeFileName(name.section(u'/', -1));
-}
-
-// Another record of the same name must not overwrite the first.
-QString FreeName(const QString& folder, const QString& name)
-{
-    QString path = QDir(folder).filePath(name);
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(folder).filePath(
-            u"%1_%2.%3"_s.arg(QFileInfo(name).completeBaseName()).arg(n).arg(QFileInfo(name).suffix()));
-    return path;
-}
-
 } // namespace
 
 void WriteStaticBillsPackage(const QString& target, const std::vector<StaticBillsRecord>& records)
@@ -106,6 +89,7 @@ std::vector<StaticBillsRecord> ReadStaticBillsPackage(const QString& package, co
         throw Error(kBadPackage);
 
     std::vector<StaticBillsRecord> records;
+    UnpackNames names(folder);
     while (file.pos() < fileSize) {
         const QByteArray recordHeader = file.read(kRecordHeaderSize);
         if (recordHeader.size() < kRecordHeaderSize)
@@ -117,8 +101,7 @@ std::vector<StaticBillsRecord> ReadStaticBillsPackage(const QString& package, co
         if (size < 0 || size > fileSize - file.pos())
             throw Error(kBadPackage);
 
-        const QString baseName = records.empty() ? firstName : StoredBaseName(record.name);
-        record.fileName = FreeName(folder, baseName);
+        record.fileName = names.Claim(records.empty() ? firstName : record.name);
         QFile out(record.fileName);
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             throw FileError(out.errorString());

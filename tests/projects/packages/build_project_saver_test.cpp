@@ -15,9 +15,18 @@
 
 #include "libraries/resources/user_glj_lib.h"
 
+#include "foundation/messages/progress.h"
+#include "projects/packages/imported_files.h"
+
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QtEndian>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kovalt {
 namespace {
@@ -480,6 +489,19 @@ TEST_F(BuildProjectPackageTest, CarriesTheSectionsOwnVehicleTaxStandard)
     EXPECT_EQ(ReadFile(custom), "custom tax");
 }
 
+TEST_F(BuildProjectPackageTest, CreatesNothingFromAPackageWithoutProjectFiles)
+{
+    const QList<QList<RawRecord>> packages{{{u"空.zvp"_s, {}}}, {{u"说明.txt"_s, "no data file"}}};
+    for (const QList<RawRecord>& records : packages) {
+        const QString package = WriteHomeFile(u"空.zbp"_s, RawPackage(records));
+        ExpectWarning(u"建设项目文件[空.zbp]中没有可导入的项目文件，未建立建设项目。"_s);
+        EXPECT_FALSE(ImportBuildProjectPackage(catalogue, package));
+        VerifyPrompts();
+        EXPECT_TRUE(catalogue.ListBuildProjects().empty());
+        EXPECT_EQ(QDir(GetConfigInfo().GetProjectsPath()).entryList(QDir::Files), QStringList());
+    }
+}
+
 TEST_F(BuildProjectPackageTest, CreatesNothingFromADamagedPackage)
 {
     const QString package =
@@ -489,6 +511,166 @@ TEST_F(BuildProjectPackageTest, CreatesNothingFromADamagedPackage)
     EXPECT_FALSE(ImportBuildProjectPackage(catalogue, package));
     VerifyPrompts();
     EXPECT_TRUE(catalogue.ListBuildProjects().empty());
+}
+
+} // namespace
+} // namespace kovalt
+
+namespace kovalt {
+namespace {
+
+// Stops the operation shown once the window has been shown that often.
+class CancellingDisplay : public ProgressDisplay
+{
+public:
+    explicit CancellingDisplay(int shows)
+        : m_cancelAt(shows)
+    {
+    }
+
+    void Show(const ProgressState& state) override
+    {
+        ++m_shows;
+        m_title = state.title;
+    }
+    void Close(bool) override {}
+    bool IsCancelRequested() override { return m_shows >= m_cancelAt; }
+    void SetStatus(int, const QString&, int) override {}
+    void StepStatus(int, const QString&) override {}
+    void BeginBusy() override {}
+    void EndBusy() override {}
+
+    int Shows() const { return m_shows; }
+    const QString& Title() const { return m_title; }
+
+private:
+    int m_cancelAt;
+    int m_shows = 0;
+    QString m_title;
+};
+
+// 乙 as MakeExample builds it, with a ration library that the receiving installation lacks.
+class PackageImport : public BuildProjectPackageTest
+{
+protected:
+    PackageImport()
+    {
+        const int id = MakeExample();
+        catalogue.AddRelaFiles({MakeLibrary(u"RationLib"_s, u"定额"_s, HomePath(u"lib/定额.zvr"_s))}, id);
+        WriteBuildProjectPackage(catalogue, id, u"乙"_s, Package());
+        EmptyDataRoot();
+    }
+
+    QString Package() const { return HomePath(u"out/乙.zbp"_s); }
+
+    // Every file in the projects folder and below the ration-library folder.
+    static QStringList FilesOnDisk()
+    {
+        QStringList files;
+        for (const QString& folder : {GetConfigInfo().GetProjectsPath(), GetConfigInfo().GetRationLibPath()}) {
+            QDirIterator found(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (found.hasNext())
+                files += NormalizePath(found.next());
+        }
+        files.sort();
+        return files;
+    }
+
+    // The files that the projects database names, sorted.
+    QStringList NamedFiles()
+    {
+        QStringList files = catalogue.SectionFiles();
+        for (const BuildProjectEntry& entry : catalogue.ListBuildProjects())
+            for (const RelaFileRecord& row : catalogue.RelaFilesOf(entry.id))
+                files += NormalizePath(row.Path());
+        files.sort();
+        return files;
+    }
+};
+
+TEST_F(PackageImport, ACancelledImportLeavesNothing)
+{
+    const QStringList before = FilesOnDisk();
+    int shows = 0;
+    for (const int cancelAt : {1, 3, 5, 7}) {
+        CancellingDisplay display(cancelAt);
+        const ProgressDisplayScope scope(display);
+        EXPECT_FALSE(ImportBuildProjectPackage(catalogue, Package())) << cancelAt;
+        EXPECT_EQ(display.Title(), u"导入建设项目>>>"_s);
+        EXPECT_TRUE(catalogue.ListBuildProjects().empty());
+        EXPECT_EQ(FilesOnDisk(), before) << cancelAt;
+        shows = display.Shows();
+    }
+    EXPECT_GE(shows, 5) << "the last cancel came while the files were copied";
+}
+
+// Each step of the import's writes is one point at which the program may be killed.
+TEST_F(PackageImport, AKilledImportLeavesAfterTheNextStartOnlyWhatTheDatabaseNames)
+{
+    const QStringList before = FilesOnDisk();
+    bool finished = false;
+    int kills = 0;
+    for (int killAt = 1; !finished && killAt < 200 && !HasFailure(); ++killAt) {
+        catalogue.SetActive(false);
+        const pid_t child = fork();
+        if (child == 0) {
+            catalogue.SetActive(true);
+            int steps = 0;
+            const ReplaceObserver killing([&](ReplaceStep, const QString&, const QString&) {
+                if (++steps == killAt)
+                    raise(SIGKILL);
+            });
+            _exit(ImportBuildProjectPackage(catalogue, Package()) ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        finished = WIFEXITED(status);
+        ASSERT_TRUE(finished ? WEXITSTATUS(status) == 0 : WTERMSIG(status) == SIGKILL);
+        kills += finished ? 0 : 1;
+
+        // As the next start does.
+        catalogue.SetActive(true);
+        RemoveAbandonedSiblings(GetConfigInfo().GetProjectsPath());
+        RemoveFilesOfUnfinishedImports(catalogue);
+        const bool imported = !catalogue.ListBuildProjects().empty();
+        if (imported) {
+            EXPECT_EQ(Sections(catalogue.ListBuildProjects().front().id),
+                      (QStringList{u"一标+"_s, u"二标-"_s, u"三标+"_s}));
+        }
+        QStringList expected = before + NamedFiles();
+        expected.removeDuplicates();
+        expected.sort();
+        QStringList left = FilesOnDisk();
+        left.removeIf([](const QString& file) { return file.endsWith(u".db"_s); });
+        EXPECT_EQ(left, expected) << "killed at step " << killAt;
+        EmptyDataRoot();
+        QDir(GetConfigInfo().GetImportedRationLibPath()).removeRecursively();
+        QFile::remove(WithTrailingSlash(GetConfigInfo().GetRationLibPath()) + u"定额.zvr"_s);
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GT(kills, 10);
+}
+
+// Thousands of sections of one name, as a damaged or hand-made package may hold.
+TEST_F(PackageImport, RecordsOfOneNameImportInATimeThatGrowsWithTheirNumber)
+{
+    const QByteArray section = ReadFile(MakeSection(u"一标"_s));
+    qint64 elapsed[2] = {};
+    const int counts[2] = {400, 1600};
+    for (int run = 0; run < 2; ++run) {
+        const QString package =
+            WriteHomeFile(u"多.zbp"_s, RawPackage(QList<RawRecord>(counts[run], RawRecord{u"一标.zvp"_s, section})));
+        EmptyDataRoot();
+        QElapsedTimer timer;
+        timer.start();
+        const TManageProjects::Node* imported = ImportBuildProjectPackage(catalogue, package);
+        elapsed[run] = timer.elapsed();
+        std::printf("%d records of one name: %lld ms\n", counts[run], elapsed[run]);
+        ASSERT_TRUE(imported);
+        EXPECT_EQ(catalogue.ListSectionSums(imported->ID()).size(), size_t(counts[run]));
+    }
+    // Four times the records; the square would take sixteen times as long.
+    EXPECT_LT(elapsed[1], 7 * elapsed[0] + 1000) << elapsed[0] << " ms, then " << elapsed[1] << " ms";
 }
 
 } // namespace
