@@ -1,5 +1,6 @@
 #include "projects/packages/ztb_file.h"
 
+#include "foundation/messages/progress.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -22,6 +23,9 @@ constexpr int kNameFieldSize = kNameCapacity + 1;
 constexpr int kReservedSize = 256;
 constexpr int kRecordHeaderSize = kNameFieldSize + kReservedSize + 8;
 constexpr qint64 kCopyChunk = 1 << 20;
+
+// Of the progress window's hundred, unpacking takes this much.
+constexpr int kUnpackedAt = 50;
 
 const QString kBadPackage = u"固化清单文件已损坏，无法导入！"_s;
 
@@ -91,6 +95,9 @@ std::vector<StaticBillsRecord> ReadStaticBillsPackage(const QString& package, co
     std::vector<StaticBillsRecord> records;
     UnpackNames names(folder);
     while (file.pos() < fileSize) {
+        if (IsProgressCancelled())
+            throw Abort();
+        SetProgress(int(kUnpackedAt * file.pos() / fileSize), {});
         const QByteArray recordHeader = file.read(kRecordHeaderSize);
         if (recordHeader.size() < kRecordHeaderSize)
             throw Error(kBadPackage);

@@ -4,6 +4,7 @@
 #include "projects/packages/section_packages.h"
 
 #include "../catalogue/catalogue_fixture.h"
+#include "cancelling_display.h"
 #include "foundation/files/file_names.h"
 #include "foundation/settings/config_info.h"
 #include "foundation/settings/version.h"
@@ -518,36 +519,6 @@ TEST_F(BuildProjectPackageTest, CreatesNothingFromADamagedPackage)
 
 namespace kovalt {
 namespace {
-
-// Stops the operation shown once the window has been shown that often.
-class CancellingDisplay : public ProgressDisplay
-{
-public:
-    explicit CancellingDisplay(int shows)
-        : m_cancelAt(shows)
-    {
-    }
-
-    void Show(const ProgressState& state) override
-    {
-        ++m_shows;
-        m_title = state.title;
-    }
-    void Close(bool) override {}
-    bool IsCancelRequested() override { return m_shows >= m_cancelAt; }
-    void SetStatus(int, const QString&, int) override {}
-    void StepStatus(int, const QString&) override {}
-    void BeginBusy() override {}
-    void EndBusy() override {}
-
-    int Shows() const { return m_shows; }
-    const QString& Title() const { return m_title; }
-
-private:
-    int m_cancelAt;
-    int m_shows = 0;
-    QString m_title;
-};
 
 // 乙 as MakeExample builds it, with a ration library that the receiving installation lacks.
 class PackageImport : public BuildProjectPackageTest
