@@ -310,6 +310,9 @@ TManageProjects::Node* ImportBuildProjectPackage(TManageProjects& catalogue, con
     catalogue.InheritProgressiveFileID(id);
     catalogue.SelectNode(id);
     catalogue.Save();
+    if (const QStringList leftBehind = saver.LeftBehind(); !leftBehind.isEmpty())
+        ShowHintMessage(
+            u"以下建设项目属性在导出时过长，未能随建设项目文件带来，请重新填写：\n%1"_s.arg(leftBehind.join(u'、')));
     return catalogue.FindNode(id);
 }
 

@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -79,6 +80,11 @@ constexpr int kPropertiesBlockSize = 1000;
 // The whole block, tag and length included, stays within this.
 constexpr int kPropertiesLimit = 999;
 constexpr auto kPropertiesTag = u"KvVar01";
+// Behind it, in what older writers leave zero, the keys of the settings that were too long to travel, so that the
+// receiving user hears of them too.
+constexpr int kTrailerLeftBehind = kTrailerProperties + kPropertiesBlockSize;
+constexpr int kLeftBehindBlockSize = kTrailerSize - kTrailerLeftBehind;
+constexpr auto kLeftBehindTag = u"KvCut01";
 // The tag with its zero, and the length.
 constexpr int kPropertiesHead = 10;
 // The length byte and the zero of an entry.
@@ -191,9 +197,26 @@ QStringList FitKeyedProperties(const QStringList& values, QStringList& leftBehin
         }
         fitted += QString();
         used += kEntryOverhead;
-        leftBehind += i < qsizetype(map.size()) ? map[i].caption.toString() : QString::number(i + 1);
+        leftBehind += i < qsizetype(map.size()) ? map[i].key.toString() : QString::number(i + 1);
     }
     return fitted;
+}
+
+// What the user knows the settings by: the property grid's captions, and the catalogue's columns for the people.
+QStringList LeftBehindCaptions(const QStringList& keys)
+{
+    static const QHash<QString, QString> people{
+        {u"Author"_s, u"编制"_s}, {u"Auditor"_s, u"审核"_s}, {u"Principal"_s, u"负责"_s}};
+    QStringList captions;
+    for (const QString& key : keys) {
+        QString caption = people.value(key);
+        for (const TKvPropertyFieldNameMap& property : BuildProjectPropertyMap()) {
+            if (caption.isEmpty() && property.key == key)
+                caption = property.caption.toString();
+        }
+        captions += caption.isEmpty() ? key : caption;
+    }
+    return captions;
 }
 
 QByteArray EncodeSectionFlags(std::span<const std::uint8_t> flags)
@@ -290,6 +313,11 @@ QStringList TKvBuildProjectSaver::SaveToFile(int buildProjectID, const QString& 
     PutShortString(marker, kMarkerVersion, GetAppVersion(4), kVersionCapacity);
 
     QStringList leftBehind;
+    for (const auto& [key, text] : {std::pair{u"Author"_s, m_author}, std::pair{u"Auditor"_s, m_auditor},
+                                    std::pair{u"Principal"_s, m_principal}}) {
+        if (GbkLength(text) > kPersonCapacity)
+            leftBehind += key;
+    }
     QByteArray trailer(kTrailerSize, '\0');
     PutShortString(trailer, kTrailerRegion, GetNationwideRegionName(), kPersonCapacity);
     PutShortString(trailer, kTrailerAuthor, m_author, kPersonCapacity);
@@ -306,6 +334,8 @@ QStringList TKvBuildProjectSaver::SaveToFile(int buildProjectID, const QString& 
     const QByteArray properties =
         PackStringListBlock(FitKeyedProperties(m_properties, leftBehind), QStringView(kPropertiesTag));
     trailer.replace(kTrailerProperties, properties.size(), properties);
+    const QByteArray leftBehindBlock = PackStringListBlock(leftBehind, QStringView(kLeftBehindTag));
+    trailer.replace(kTrailerLeftBehind, leftBehindBlock.size(), leftBehindBlock);
 
     ReplaceFileWith(fileName, [&](const QString& siblingPath) {
         QFile target(siblingPath);
@@ -320,7 +350,7 @@ QStringList TKvBuildProjectSaver::SaveToFile(int buildProjectID, const QString& 
         if (target.write(trailer) != trailer.size() || !target.flush())
             throw FileError(u"无法写入文件：%1"_s.arg(fileName));
     });
-    return leftBehind;
+    return LeftBehindCaptions(leftBehind);
 }
 
 bool TKvBuildProjectSaver::CheckPackage(const QString& fileName, QString& fileRegion, QString& programRegion)
@@ -387,6 +417,14 @@ void TKvBuildProjectSaver::ReadKeyedProperties(QByteArrayView trailer)
     m_hasProperties = size > 0;
     if (m_hasProperties)
         m_properties = list;
+    m_leftBehind.clear();
+    UnpackStringListBlock(trailer.sliced(kTrailerLeftBehind, kLeftBehindBlockSize), m_leftBehind, kLeftBehindBlockSize,
+                          QStringView(kLeftBehindTag));
+}
+
+QStringList TKvBuildProjectSaver::LeftBehind() const
+{
+    return LeftBehindCaptions(m_leftBehind);
 }
 
 bool TKvBuildProjectSaver::Open(const QString& fileName)

@@ -45,7 +45,8 @@ public:
     QStringList& KeyedProperties() { return m_properties; }
 
     // Writes the package through a sibling, so that a failure leaves no package and an old one as it was. Returns the
-    // captions of the keyed properties that were too long to travel; they are written empty in their places.
+    // captions of the settings that were too long to travel: keyed properties are written empty in their places, the
+    // people's names cut. The package names them for the receiving user as well.
     QStringList SaveToFile(int buildProjectID, const QString& name, const QString& fileName);
 
     // Reads the version marks and the trailer's settings. False when the package comes from another major version
@@ -76,6 +77,8 @@ public:
     // The flag at the cursor, then the cursor moves on; 0 past the last.
     int NextSectionFlag();
     bool HasKeyedProperties() const { return m_hasProperties; }
+    // The captions of the settings that the writer could not carry whole, as Extract read them.
+    QStringList LeftBehind() const;
 
 private:
     void ReadTrailerSettings(QByteArrayView trailer);
@@ -103,6 +106,7 @@ private:
     bool m_hasSectionFlags = false;
     QStringList m_properties;
     bool m_hasProperties = false;
+    QStringList m_leftBehind;
 };
 
 } // namespace kovalt

@@ -209,6 +209,7 @@ TEST_F(BuildProjectSaverTest, KeepsEveryPropertyOnItsKeyWhenTheBlockIsFull)
     EXPECT_EQ(reader.KeyedProperties()[22], writer.KeyedProperties()[22]);
     for (int i = 23; i < 29; ++i)
         EXPECT_EQ(reader.KeyedProperties()[i], QString()) << i;
+    EXPECT_EQ(reader.LeftBehind(), expected);
 }
 
 TEST_F(BuildProjectSaverTest, KeepsStoredNamesInsideItsOwnFolder)
@@ -488,6 +489,25 @@ TEST_F(BuildProjectPackageTest, CarriesTheSectionsOwnVehicleTaxStandard)
     QFile::remove(custom);
     ASSERT_TRUE(ImportBuildProjectPackage(catalogue, package));
     EXPECT_EQ(ReadFile(custom), "custom tax");
+}
+
+TEST_F(BuildProjectPackageTest, TellsBothEndsOfWhatWasTooLongToTravel)
+{
+    const int id = MakeExample();
+    catalogue.SetBuildProjectProperty(id, u"StartCode"_s, u"K"_s + QString(300, u'0'));
+    catalogue.FindProjectByID(id)->SetAuthor(QString(11, u'张'));
+    const QString package = HomePath(u"out/乙.zbp"_s);
+    ExpectHint(u"以下建设项目属性过长，未能写入建设项目文件，导入后需重新填写：\n编制、起始桩号"_s);
+    WriteBuildProjectPackage(catalogue, id, u"乙"_s, package);
+    VerifyPrompts();
+
+    EmptyDataRoot();
+    ExpectHint(u"以下建设项目属性在导出时过长，未能随建设项目文件带来，请重新填写：\n编制、起始桩号"_s);
+    const TManageProjects::Node* imported = ImportBuildProjectPackage(catalogue, package);
+    VerifyPrompts();
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(catalogue.GetBuildProjectProperty(imported->ID(), u"StartCode"_s), QString());
+    EXPECT_EQ(catalogue.FindProjectByID(imported->ID())->Author(), QString(10, u'张'));
 }
 
 TEST_F(BuildProjectPackageTest, CreatesNothingFromAPackageWithoutProjectFiles)
