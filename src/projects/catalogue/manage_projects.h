@@ -240,7 +240,8 @@ private:
     void SetDefaultOptions(int buildProjectId);
     void MarkOptionChanged(int buildProjectId, SummaryColumn column, QStringView property);
     Node* FindSectionOfFile(int buildProjectId, const QString& fileName) const;
-    void AddSectionFile(const FileToAdd& file, int buildProjectId);
+    // `listed`: a section of the catalogue may have the file already.
+    void AddSectionFile(const FileToAdd& file, int buildProjectId, bool listed);
     bool IsUsedOutside(const QString& fileName, const Node& branch) const;
 
     RelaFileRecord* FindRelaFile(int buildProjectId, const QString& title, RelatedFileType type) const;

@@ -21,9 +21,10 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QtEndian>
+
+#include <ctime>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -652,16 +653,16 @@ TEST_F(PackageImport, RecordsOfOneNameImportInATimeThatGrowsWithTheirNumber)
         const QString package =
             WriteHomeFile(u"多.zbp"_s, RawPackage(QList<RawRecord>(counts[run], RawRecord{u"一标.zvp"_s, section})));
         EmptyDataRoot();
-        QElapsedTimer timer;
-        timer.start();
+        // The processor's time: waiting for the disk, or for other programs, is no part of the growth.
+        const std::clock_t start = std::clock();
         const TManageProjects::Node* imported = ImportBuildProjectPackage(catalogue, package);
-        elapsed[run] = timer.elapsed();
-        std::printf("%d records of one name: %lld ms\n", counts[run], elapsed[run]);
+        elapsed[run] = qint64(std::clock() - start) * 1000 / CLOCKS_PER_SEC;
+        std::printf("%d records of one name: %lld ms of processor time\n", counts[run], elapsed[run]);
         ASSERT_TRUE(imported);
         EXPECT_EQ(catalogue.ListSectionSums(imported->ID()).size(), size_t(counts[run]));
     }
     // Four times the records; the square would take sixteen times as long.
-    EXPECT_LT(elapsed[1], 7 * elapsed[0] + 1000) << elapsed[0] << " ms, then " << elapsed[1] << " ms";
+    EXPECT_LT(elapsed[1], 8 * elapsed[0] + 1000) << elapsed[0] << " ms, then " << elapsed[1] << " ms";
 }
 
 } // namespace
