@@ -19,6 +19,7 @@
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 #include "projects/packages/build_project_saver.h"
+#include "projects/packages/imported_files.h"
 #include "projects/workspace.h"
 
 #include <QFileInfo>
@@ -127,10 +128,13 @@ bool ImportPlainSection(TManageProjects& catalogue, int buildProjectId, const QS
     if (!name)
         return false;
     const QString target = GetConfigInfo().GetUniqueProjectFileName();
-    CopyFileSafely(copy, target);
+    ImportedFiles placed({target});
+    placed.Copy(copy, target);
     SetTitleInFile(target, *name);
     const FileToAdd added{target};
+    placed.Keep();
     catalogue.AddFiles(std::span(&added, 1), buildProjectId);
+    placed.Commit();
     return true;
 }
 
@@ -168,17 +172,31 @@ bool ImportSectionPackage(TManageProjects& catalogue, const TKvProjList& openFil
 
     const Node* selected = catalogue.Tree().GetSelectedNode();
     const QString selectedName = selected ? selected->Name() : catalogue.GetProjectName(buildProjectId);
-    std::vector<FileToAdd> added;
+    std::vector<std::pair<const PackageFile*, QString>> places;
+    QStringList newFiles;
     for (const PackageFile& file : files) {
         const QString target = PlaceOf(catalogue, buildProjectId, file, selectedName);
         if (target.isEmpty())
             continue;
-        StampLegacyHeaderTitle(file.path);
-        CopyFileSafely(file.path, target);
-        if (IsSectionKind(file.kind) || file.status != PackageFileStatus::Exists)
+        places.emplace_back(&file, target);
+        if (file.status != PackageFileStatus::Exists)
+            newFiles += target;
+    }
+    // An existing file is replaced whole or not at all; only new ones must go again when the import stops.
+    ImportedFiles placed(newFiles);
+    std::vector<FileToAdd> added;
+    for (const auto& [file, target] : places) {
+        StampLegacyHeaderTitle(file->path);
+        if (file->status == PackageFileStatus::Exists)
+            CopyFileSafely(file->path, target);
+        else
+            placed.Copy(file->path, target);
+        if (IsSectionKind(file->kind) || file->status != PackageFileStatus::Exists)
             added.push_back({target});
     }
+    placed.Keep();
     catalogue.AddFiles(added, buildProjectId);
+    placed.Commit();
     LinkSectionLibraries(catalogue, buildProjectId);
     return !files.empty();
 }
