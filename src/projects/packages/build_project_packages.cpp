@@ -160,11 +160,13 @@ std::vector<PlannedFile> PlanUnpackedFiles(TKvBuildProjectSaver& saver, const QS
     return plan;
 }
 
-QStringList CopiedTargets(const std::vector<PlannedFile>& plan)
+// A library imported earlier under the same construction project's name is replaced whole, as before, and is no
+// file that a stopped import may remove.
+QStringList NewTargets(const std::vector<PlannedFile>& plan)
 {
     QStringList targets;
     for (const PlannedFile& file : plan) {
-        if (file.copied)
+        if (file.copied && !QFileInfo::exists(file.placed.fileName))
             targets += file.placed.fileName;
     }
     return targets;
@@ -285,7 +287,9 @@ TManageProjects::Node* ImportBuildProjectPackage(TManageProjects& catalogue, con
         return nullptr;
     }
 
-    ImportedFiles placed(CopiedTargets(plan));
+    const QStringList newTargets = NewTargets(plan);
+    const QSet<QString> fresh(newTargets.begin(), newTargets.end());
+    ImportedFiles placed(newTargets);
     std::vector<FileToAdd> files;
     for (const PlannedFile& file : plan) {
         if (IsProgressCancelled())
@@ -294,7 +298,10 @@ TManageProjects::Node* ImportBuildProjectPackage(TManageProjects& catalogue, con
                     u"正在复制第%1个文件，共%2个..."_s.arg(files.size() + 1).arg(plan.size()));
         if (file.copied) {
             StampLegacyHeaderTitle(file.unpacked);
-            placed.Copy(file.unpacked, file.placed.fileName);
+            if (fresh.contains(file.placed.fileName))
+                placed.Copy(file.unpacked, file.placed.fileName);
+            else
+                CopyFileSafely(file.unpacked, file.placed.fileName);
         }
         files.push_back(file.placed);
     }

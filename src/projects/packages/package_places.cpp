@@ -60,8 +60,9 @@ RationLibPlace PlaceRationLib(const QString& unpacked, const QString& subFolder)
         return {installed};
     if (SameFileContents(unpacked, installed))
         return {installed, true};
-    return {GetConfigInfo().GetImportedRationLibPath() + SanitizeFileName(subFolder) + u'/' +
-            ExtractFileName(unpacked)};
+    const QString imported =
+        GetConfigInfo().GetImportedRationLibPath() + SanitizeFileName(subFolder) + u'/' + ExtractFileName(unpacked);
+    return {imported, QFileInfo::exists(imported) && SameFileContents(unpacked, imported)};
 }
 
 QString DefaultExportFolder(const QString& subFolder)

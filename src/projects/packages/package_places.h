@@ -25,8 +25,8 @@ inline bool IsSectionKind(PackedKind kind)
 }
 
 // Where an imported ration library goes: under its own name in the ration-library folder unless another library has
-// that name; then under the imported-libraries folder and the subfolder given. The same library installed already is
-// used as it is.
+// that name; then under the imported-libraries folder and the subfolder given. The same library installed already, in
+// either place, is used as it is.
 struct RationLibPlace
 {
     QString path;
