@@ -21,6 +21,7 @@
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
 #include "projects/management/restoring.h"
+#include "projects/packages/imported_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,6 +143,7 @@ Workspace::Workspace()
 {
     Catalogue().SetActive(true);
     RemoveLeftoversOfKilledSaves(Catalogue());
+    RemoveFilesOfUnfinishedImports(Catalogue());
 }
 
 Workspace::~Workspace()

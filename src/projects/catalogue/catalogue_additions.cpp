@@ -5,10 +5,15 @@
 #include "foundation/constants.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/text/text_helpers.h"
+#include "platform/paths.h"
 #include "platform/text_encoding.h"
 #include "projects/catalogue/summary_reader.h"
 
 #include <QFile>
+#include <QScopeGuard>
+#include <QSet>
+
+#include <utility>
 
 namespace kovalt {
 namespace {
@@ -167,22 +172,33 @@ void TManageProjects::AddFiles(std::span<const FileToAdd> files, int buildProjec
         }
         buildProjectId = selected->IsProjectFile() ? selected->ParentID() : selected->ID();
     }
-    for (const FileToAdd& file : files) {
-        if (IsSectionFile(file.fileName))
-            AddSectionFile(file, buildProjectId);
-        else
-            AttachFile(file.fileName, buildProjectId, kNoNode, ForeignFile::Attach);
+    {
+        ++m_sumsDeferred;
+        const auto sumOnce = qScopeGuard([this] {
+            if (--m_sumsDeferred == 0 && std::exchange(m_sumsPending, false))
+                RecalcAllSums();
+        });
+        // A file that no section has needs no look-up, which would walk every section for each file added.
+        QSet<QString> listed;
+        for (const QString& fileName : SectionFiles())
+            listed.insert(fileName.toLower());
+        for (const FileToAdd& file : files) {
+            if (IsSectionFile(file.fileName))
+                AddSectionFile(file, buildProjectId, listed.contains(NormalizePath(file.fileName).toLower()));
+            else
+                AttachFile(file.fileName, buildProjectId, kNoNode, ForeignFile::Attach);
+        }
     }
     Save();
     emit OnChange();
 }
 
-void TManageProjects::AddSectionFile(const FileToAdd& file, int buildProjectId)
+void TManageProjects::AddSectionFile(const FileToAdd& file, int buildProjectId, bool listed)
 {
     const std::vector<SummaryValue> summary = ParseFileSummary(file.fileName);
-    Node* section = FindSectionOfFile(buildProjectId, file.fileName);
+    Node* section = listed ? FindSectionOfFile(buildProjectId, file.fileName) : nullptr;
     if (!section) {
-        section = FindNodeByFileName(file.fileName);
+        section = listed ? FindNodeByFileName(file.fileName) : nullptr;
         if (!section)
             section = &AddSection(buildProjectId, GetFileArchiverManager().GetFileTitle(file.fileName));
         section->GetRecord()->SetFileName(file.fileName);

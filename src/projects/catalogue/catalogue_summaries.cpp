@@ -163,6 +163,10 @@ void TManageProjects::RecalcAllSums()
 
 void TManageProjects::RecalcSubtreeSums(Node& node)
 {
+    if (m_sumsDeferred > 0) {
+        m_sumsPending = true;
+        return;
+    }
     // Backwards, every node comes after its children.
     for (const auto branch = node.Branch(); const Node* summed : branch | std::views::reverse) {
         if (!summed->IsProjectFile())
@@ -172,6 +176,10 @@ void TManageProjects::RecalcSubtreeSums(Node& node)
 
 void TManageProjects::RecalcAncestorSums(Node& node)
 {
+    if (m_sumsDeferred > 0) {
+        m_sumsPending = true;
+        return;
+    }
     for (const Node* summed = &node; summed; summed = summed->Parent()) {
         if (summed->HasChildren())
             SumChildren(*summed);

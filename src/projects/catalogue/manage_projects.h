@@ -240,7 +240,8 @@ private:
     void SetDefaultOptions(int buildProjectId);
     void MarkOptionChanged(int buildProjectId, SummaryColumn column, QStringView property);
     Node* FindSectionOfFile(int buildProjectId, const QString& fileName) const;
-    void AddSectionFile(const FileToAdd& file, int buildProjectId);
+    // `listed`: a section of the catalogue may have the file already.
+    void AddSectionFile(const FileToAdd& file, int buildProjectId, bool listed);
     bool IsUsedOutside(const QString& fileName, const Node& branch) const;
 
     RelaFileRecord* FindRelaFile(int buildProjectId, const QString& title, RelatedFileType type) const;
@@ -270,6 +271,9 @@ private:
     bool m_active = false;
     bool m_deleting = false;
     bool m_selectionUntold = false; // the current record is new, and has no node yet
+    // While files are added in bulk, each addition would sum all its siblings again: the sums wait for the end.
+    int m_sumsDeferred = 0;
+    bool m_sumsPending = false;
 };
 
 } // namespace kovalt

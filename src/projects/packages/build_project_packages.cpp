@@ -16,16 +16,30 @@
 #include "platform/strings.h"
 #include "projects/catalogue/property_map.h"
 #include "projects/packages/build_project_saver.h"
+#include "projects/packages/imported_files.h"
 #include "projects/packages/package_places.h"
 #include "projects/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace kovalt {
 namespace {
 
 constexpr auto kPackageExtension = ".zbp"_L1;
+
+constexpr int kPercent = 100;
+// Of the import's progress, unpacking takes the first part and copying the files into place the next.
+constexpr int kUnpackedAt = 60;
+constexpr int kPlacedAt = 95;
+
+struct PlannedFile
+{
+    QString unpacked;
+    FileToAdd placed;
+    bool copied = true;
+};
 
 } // namespace
 
@@ -52,8 +66,8 @@ void FillSaver(TManageProjects& catalogue, int buildProjectId, TKvBuildProjectSa
         flags.push_back(section.selected ? 1 : 0);
     }
     for (const TProjChapterSum& section : sections) {
-        const QString extra = catalogue.GetValue(section.id, SummaryColumn::FeeRateFile);
-        if (!extra.isEmpty() && QFileInfo(extra).isFile())
+        const QString extra = SectionFeeTaxFile(catalogue, section.id);
+        if (!extra.isEmpty())
             saver.AddFile(extra, TKvBuildProjectSaver::kExtraDataFile);
     }
     for (const RelaFileRecord& row : catalogue.RelaFilesOf(buildProjectId))
@@ -120,9 +134,12 @@ void TakeOverSettings(TManageProjects& catalogue, int id, TKvBuildProjectSaver& 
     catalogue.SetGatherCoe(id, saver.GatherCoe() == 0 ? 1 : saver.GatherCoe());
 }
 
-std::vector<FileToAdd> PlaceUnpackedFiles(TKvBuildProjectSaver& saver, const QString& buildProjectName)
+// Where each unpacked file goes, and whether it must be copied there: the same ration library installed already is
+// taken as it is, and of two libraries of one name the first is kept.
+std::vector<PlannedFile> PlanUnpackedFiles(TKvBuildProjectSaver& saver, const QString& buildProjectName)
 {
-    std::vector<FileToAdd> files;
+    std::vector<PlannedFile> plan;
+    QSet<QString> targets;
     for (const QString& unpacked : saver.Files()) {
         const PackedKind kind = PackedKindOf(unpacked);
         RationLibPlace place;
@@ -134,12 +151,25 @@ std::vector<FileToAdd> PlaceUnpackedFiles(TKvBuildProjectSaver& saver, const QSt
             continue;
         const bool selected = !IsSectionKind(kind) || !saver.HasSectionFlags() || saver.NextSectionFlag() != 0;
         if (!place.installed) {
-            StampLegacyHeaderTitle(unpacked);
-            CopyFileSafely(unpacked, place.path);
+            if (targets.contains(place.path.toLower()))
+                continue;
+            targets.insert(place.path.toLower());
         }
-        files.push_back({place.path, selected});
+        plan.push_back({unpacked, {place.path, selected}, !place.installed});
     }
-    return files;
+    return plan;
+}
+
+// A library imported earlier under the same construction project's name is replaced whole, as before, and is no
+// file that a stopped import may remove.
+QStringList NewTargets(const std::vector<PlannedFile>& plan)
+{
+    QStringList targets;
+    for (const PlannedFile& file : plan) {
+        if (file.copied && !QFileInfo::exists(file.placed.fileName))
+            targets += file.placed.fileName;
+    }
+    return targets;
 }
 
 } // namespace
@@ -245,19 +275,51 @@ TManageProjects::Node* ImportBuildProjectPackage(TManageProjects& catalogue, con
         return nullptr;
 
     TKvWaitCursor wait;
+    ProgressScope progress(kPercent, u"导入建设项目>>>"_s);
+    AllowProgressCancel();
+    SetProgress(0, u"正在解包建设项目文件..."_s);
     saver.Open(path);
-    if (!saver.Extract(u"import"_s))
+    if (!saver.Extract(u"import"_s, kUnpackedAt))
         return nullptr;
-    const std::vector<FileToAdd> files = PlaceUnpackedFiles(saver, *name);
+    const std::vector<PlannedFile> plan = PlanUnpackedFiles(saver, *name);
+    if (plan.empty()) {
+        ShowWarningMessage(u"建设项目文件[%1]中没有可导入的项目文件，未建立建设项目。"_s.arg(ExtractFileName(path)));
+        return nullptr;
+    }
 
+    const QStringList newTargets = NewTargets(plan);
+    const QSet<QString> fresh(newTargets.begin(), newTargets.end());
+    ImportedFiles placed(newTargets);
+    std::vector<FileToAdd> files;
+    for (const PlannedFile& file : plan) {
+        if (IsProgressCancelled())
+            return nullptr;
+        SetProgress(kUnpackedAt + int((kPlacedAt - kUnpackedAt) * qint64(files.size()) / qint64(plan.size())),
+                    u"正在复制第%1个文件，共%2个..."_s.arg(files.size() + 1).arg(plan.size()));
+        if (file.copied) {
+            StampLegacyHeaderTitle(file.unpacked);
+            if (fresh.contains(file.placed.fileName))
+                placed.Copy(file.unpacked, file.placed.fileName);
+            else
+                CopyFileSafely(file.unpacked, file.placed.fileName);
+        }
+        files.push_back(file.placed);
+    }
+
+    SetProgress(kPlacedAt, u"正在登记建设项目..."_s);
     TManageProjects::Node& buildProject = catalogue.NewBuildProject(*name);
     const int id = buildProject.ID();
     TakeOverSettings(catalogue, id, saver);
+    placed.Keep();
     catalogue.AddFiles(files, id);
+    placed.Commit();
     LinkSectionLibraries(catalogue, id);
     catalogue.InheritProgressiveFileID(id);
     catalogue.SelectNode(id);
     catalogue.Save();
+    if (const QStringList leftBehind = saver.LeftBehind(); !leftBehind.isEmpty())
+        ShowHintMessage(
+            u"以下建设项目属性在导出时过长，未能随建设项目文件带来，请重新填写：\n%1"_s.arg(leftBehind.join(u'、')));
     return catalogue.FindNode(id);
 }
 

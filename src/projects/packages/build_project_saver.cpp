@@ -6,6 +6,7 @@
 #include "foundation/files/folders.h"
 #include "foundation/files/packed_blocks.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/messages/progress.h"
 #include "foundation/settings/config_info.h"
 #include "foundation/settings/version.h"
 #include "libraries/resources/custom_data_merge.h"
@@ -14,9 +15,11 @@
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 #include "projects/catalogue/property_map.h"
+#include "projects/packages/unpack_names.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -77,6 +80,11 @@ constexpr int kPropertiesBlockSize = 1000;
 // The whole block, tag and length included, stays within this.
 constexpr int kPropertiesLimit = 999;
 constexpr auto kPropertiesTag = u"KvVar01";
+// Behind it, in what older writers leave zero, the keys of the settings that were too long to travel, so that the
+// receiving user hears of them too.
+constexpr int kTrailerLeftBehind = kTrailerProperties + kPropertiesBlockSize;
+constexpr int kLeftBehindBlockSize = kTrailerSize - kTrailerLeftBehind;
+constexpr auto kLeftBehindTag = u"KvCut01";
 // The tag with its zero, and the length.
 constexpr int kPropertiesHead = 10;
 // The length byte and the zero of an entry.
@@ -189,9 +197,26 @@ QStringList FitKeyedProperties(const QStringList& values, QStringList& leftBehin
         }
         fitted += QString();
         used += kEntryOverhead;
-        leftBehind += i < qsizetype(map.size()) ? map[i].caption.toString() : QString::number(i + 1);
+        leftBehind += i < qsizetype(map.size()) ? map[i].key.toString() : QString::number(i + 1);
     }
     return fitted;
+}
+
+// What the user knows the settings by: the property grid's captions, and the catalogue's columns for the people.
+QStringList LeftBehindCaptions(const QStringList& keys)
+{
+    static const QHash<QString, QString> people{
+        {u"Author"_s, u"编制"_s}, {u"Auditor"_s, u"审核"_s}, {u"Principal"_s, u"负责"_s}};
+    QStringList captions;
+    for (const QString& key : keys) {
+        QString caption = people.value(key);
+        for (const TKvPropertyFieldNameMap& property : BuildProjectPropertyMap()) {
+            if (caption.isEmpty() && property.key == key)
+                caption = property.caption.toString();
+        }
+        captions += caption.isEmpty() ? key : caption;
+    }
+    return captions;
 }
 
 QByteArray EncodeSectionFlags(std::span<const std::uint8_t> flags)
@@ -210,20 +235,6 @@ QString ReadPackageBytes(QFile& file, qint64 offset, qint64 count, QByteArray& b
         return u"无法读取"_s;
     bytes = file.read(count);
     return bytes.size() == count ? QString() : u"文件不完整"_s;
-}
-
-// Where a record is unpacked: its stored base name, made safe. Two names that come out the same, such as "a?b.zvp" and
-// "a*b.zvp", must not overwrite each other, so a later one gets a number.
-QString UnclaimedName(const QString& folder, const QString& storedName, QSet<QString>& written)
-{
-    const QString name = SanitizeFileName(ExtractFileName(NormalizePath(storedName)));
-    QString candidate = folder + name;
-    const QString title = QFileInfo(name).completeBaseName();
-    const QString suffix = QFileInfo(name).suffix();
-    for (int number = 2; written.contains(candidate.toLower()); ++number)
-        candidate = folder + u"%1(%2)%3"_s.arg(title).arg(number).arg(suffix.isEmpty() ? QString() : u'.' + suffix);
-    written.insert(candidate.toLower());
-    return candidate;
 }
 
 const QString kCustomMachineFile = u"MachineCalcData.dat"_s;
@@ -302,6 +313,11 @@ QStringList TKvBuildProjectSaver::SaveToFile(int buildProjectID, const QString& 
     PutShortString(marker, kMarkerVersion, GetAppVersion(4), kVersionCapacity);
 
     QStringList leftBehind;
+    for (const auto& [key, text] : {std::pair{u"Author"_s, m_author}, std::pair{u"Auditor"_s, m_auditor},
+                                    std::pair{u"Principal"_s, m_principal}}) {
+        if (GbkLength(text) > kPersonCapacity)
+            leftBehind += key;
+    }
     QByteArray trailer(kTrailerSize, '\0');
     PutShortString(trailer, kTrailerRegion, GetNationwideRegionName(), kPersonCapacity);
     PutShortString(trailer, kTrailerAuthor, m_author, kPersonCapacity);
@@ -318,6 +334,8 @@ QStringList TKvBuildProjectSaver::SaveToFile(int buildProjectID, const QString& 
     const QByteArray properties =
         PackStringListBlock(FitKeyedProperties(m_properties, leftBehind), QStringView(kPropertiesTag));
     trailer.replace(kTrailerProperties, properties.size(), properties);
+    const QByteArray leftBehindBlock = PackStringListBlock(leftBehind, QStringView(kLeftBehindTag));
+    trailer.replace(kTrailerLeftBehind, leftBehindBlock.size(), leftBehindBlock);
 
     ReplaceFileWith(fileName, [&](const QString& siblingPath) {
         QFile target(siblingPath);
@@ -332,7 +350,7 @@ QStringList TKvBuildProjectSaver::SaveToFile(int buildProjectID, const QString& 
         if (target.write(trailer) != trailer.size() || !target.flush())
             throw FileError(u"无法写入文件：%1"_s.arg(fileName));
     });
-    return leftBehind;
+    return LeftBehindCaptions(leftBehind);
 }
 
 bool TKvBuildProjectSaver::CheckPackage(const QString& fileName, QString& fileRegion, QString& programRegion)
@@ -399,6 +417,14 @@ void TKvBuildProjectSaver::ReadKeyedProperties(QByteArrayView trailer)
     m_hasProperties = size > 0;
     if (m_hasProperties)
         m_properties = list;
+    m_leftBehind.clear();
+    UnpackStringListBlock(trailer.sliced(kTrailerLeftBehind, kLeftBehindBlockSize), m_leftBehind, kLeftBehindBlockSize,
+                          QStringView(kLeftBehindTag));
+}
+
+QStringList TKvBuildProjectSaver::LeftBehind() const
+{
+    return LeftBehindCaptions(m_leftBehind);
 }
 
 bool TKvBuildProjectSaver::Open(const QString& fileName)
@@ -434,7 +460,7 @@ QString TKvBuildProjectSaver::PrivateFolder()
     return WithTrailingSlash(m_privateFolder->path());
 }
 
-bool TKvBuildProjectSaver::Extract(const QString& subFolder)
+bool TKvBuildProjectSaver::Extract(const QString& subFolder, int progressUpTo)
 {
     m_files.clear();
     m_extraFiles.clear();
@@ -463,8 +489,16 @@ bool TKvBuildProjectSaver::Extract(const QString& subFolder)
     };
 
     int records = 0;
-    QSet<QString> written;
+    UnpackNames names(m_unpackFolder);
     while (position < areaEnd) {
+        if (progressUpTo > 0) {
+            if (IsProgressCancelled()) {
+                m_files.clear();
+                m_extraFiles.clear();
+                return false;
+            }
+            SetProgress(int(progressUpTo * position / areaEnd), {});
+        }
         QByteArray recordHeader;
         if (areaEnd - position < recordHeaderSize ||
             !ReadPackageBytes(file, position, recordHeaderSize, recordHeader).isEmpty())
@@ -479,15 +513,13 @@ bool TKvBuildProjectSaver::Extract(const QString& subFolder)
         if (size == 0)
             continue;
 
-        const QString target = UnclaimedName(m_unpackFolder, storedName, written);
+        const QString target = names.Claim(storedName);
         QByteArray content;
         if (!ReadPackageBytes(file, position, size, content).isEmpty())
             return fail(u"无法读取文件[%1]。"_s.arg(storedName));
         WriteScratchFile(target, content);
         position += size;
-        QStringList& list = kind == kExtraDataFile ? m_extraFiles : m_files;
-        if (!list.contains(target))
-            list += target;
+        (kind == kExtraDataFile ? m_extraFiles : m_files) += target;
     }
     if (records == 0)
         return fail(u"包中没有文件。"_s);

@@ -45,7 +45,8 @@ public:
     QStringList& KeyedProperties() { return m_properties; }
 
     // Writes the package through a sibling, so that a failure leaves no package and an old one as it was. Returns the
-    // captions of the keyed properties that were too long to travel; they are written empty in their places.
+    // captions of the settings that were too long to travel: keyed properties are written empty in their places, the
+    // people's names cut. The package names them for the receiving user as well.
     QStringList SaveToFile(int buildProjectID, const QString& name, const QString& fileName);
 
     // Reads the version marks and the trailer's settings. False when the package comes from another major version
@@ -54,8 +55,9 @@ public:
     // Remembers the package and the name it suggests for the construction project.
     bool Open(const QString& fileName);
     // Unpacks into a private folder, which lives as long as the saver. A damaged record stops it with a message to
-    // the user, and then the list of files is empty and the result false.
-    bool Extract(const QString& subFolder);
+    // the user, and then the list of files is empty and the result false. With `progressUpTo`, the progress window
+    // moves from where it is to that position, and the user may stop it, which also gives false.
+    bool Extract(const QString& subFolder, int progressUpTo = 0);
 
     const QStringList& Files() const { return m_files; }
     const QStringList& ExtraFiles() const { return m_extraFiles; }
@@ -75,6 +77,8 @@ public:
     // The flag at the cursor, then the cursor moves on; 0 past the last.
     int NextSectionFlag();
     bool HasKeyedProperties() const { return m_hasProperties; }
+    // The captions of the settings that the writer could not carry whole, as Extract read them.
+    QStringList LeftBehind() const;
 
 private:
     void ReadTrailerSettings(QByteArrayView trailer);
@@ -102,6 +106,7 @@ private:
     bool m_hasSectionFlags = false;
     QStringList m_properties;
     bool m_hasProperties = false;
+    QStringList m_leftBehind;
 };
 
 } // namespace kovalt

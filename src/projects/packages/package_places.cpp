@@ -3,6 +3,7 @@
 #include "data/archive/file_probes.h"
 #include "foundation/files/file_names.h"
 #include "foundation/files/folders.h"
+#include "foundation/messages/input_dialogs.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/settings/config_info.h"
 #include "model/project/related_files.h"
@@ -59,8 +60,9 @@ RationLibPlace PlaceRationLib(const QString& unpacked, const QString& subFolder)
         return {installed};
     if (SameFileContents(unpacked, installed))
         return {installed, true};
-    return {GetConfigInfo().GetImportedRationLibPath() + SanitizeFileName(subFolder) + u'/' +
-            ExtractFileName(unpacked)};
+    const QString imported =
+        GetConfigInfo().GetImportedRationLibPath() + SanitizeFileName(subFolder) + u'/' + ExtractFileName(unpacked);
+    return {imported, QFileInfo::exists(imported) && SameFileContents(unpacked, imported)};
 }
 
 QString DefaultExportFolder(const QString& subFolder)
@@ -110,6 +112,26 @@ void LinkSectionLibraries(TManageProjects& catalogue, int buildProjectId)
             catalogue.SetSectionRelaFiles(section.id, type, std::span(&file, 1));
         }
     }
+}
+
+std::optional<QString> AskFreeSectionName(const TManageProjects& catalogue, int buildProjectId, QString name)
+{
+    while (catalogue.FindChildNode(buildProjectId, name)) {
+        const std::optional<QString> answer =
+            InputQueryDialog(u"重命名"_s, u"[%1]已存在，如确实需要导入该文件，请重命名"_s.arg(name), name);
+        if (!answer)
+            return std::nullopt;
+        if (!answer->trimmed().isEmpty())
+            name = answer->trimmed();
+    }
+    return name;
+}
+
+QString SectionFeeTaxFile(const TManageProjects& catalogue, int sectionId)
+{
+    const QString stored = catalogue.GetValue(sectionId, SummaryColumn::FeeTaxFile);
+    const QString fileName = stored.isEmpty() ? QString() : ExpandPathMacros(NormalizePath(stored));
+    return !fileName.isEmpty() && QFileInfo(fileName).isFile() ? fileName : QString();
 }
 
 void WarnOfPackageVersion(const QString& fileRegion, const QString& programRegion)

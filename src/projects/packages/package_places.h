@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // What the package exports and imports share: the kinds of packed files and where unpacked ones go.
 
 namespace kovalt {
@@ -23,8 +25,8 @@ inline bool IsSectionKind(PackedKind kind)
 }
 
 // Where an imported ration library goes: under its own name in the ration-library folder unless another library has
-// that name; then under the imported-libraries folder and the subfolder given. The same library installed already is
-// used as it is.
+// that name; then under the imported-libraries folder and the subfolder given. The same library installed already, in
+// either place, is used as it is.
 struct RationLibPlace
 {
     QString path;
@@ -49,6 +51,14 @@ class TManageProjects;
 // the fee-rate and unit-price files that its own summary names, as saving the section would, so that its section
 // package and fixed bills carry them.
 void LinkSectionLibraries(TManageProjects& catalogue, int buildProjectId);
+
+// Asks for another name while the construction project has a section of that name, and again after an empty answer;
+// nothing when the user cancels.
+std::optional<QString> AskFreeSectionName(const TManageProjects& catalogue, int buildProjectId, QString name);
+
+// The vehicle-tax standard that the section's summary names, when that file exists; else empty. It travels as the
+// package's extra data file.
+QString SectionFeeTaxFile(const TManageProjects& catalogue, int sectionId);
 
 // The warning for a package from another version or region.
 void WarnOfPackageVersion(const QString& fileRegion, const QString& programRegion);

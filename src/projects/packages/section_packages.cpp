@@ -19,6 +19,7 @@
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 #include "projects/packages/build_project_saver.h"
+#include "projects/packages/imported_files.h"
 #include "projects/workspace.h"
 
 #include <QFileInfo>
@@ -120,30 +121,20 @@ const Node& ParentBuildProject(const TManageProjects& catalogue, int sectionId)
     return *parent;
 }
 
-// Asks for a name while the construction project has a section of it; nothing when the user cancels.
-std::optional<QString> FreeSectionName(const TManageProjects& catalogue, int buildProjectId, QString name)
-{
-    while (catalogue.FindChildNode(buildProjectId, name)) {
-        const std::optional<QString> answer =
-            InputQueryDialog(u"重命名"_s, u"[%1]已存在，如确实需要导入该文件，请重命名"_s.arg(name), name);
-        if (!answer || answer->isEmpty())
-            return std::nullopt;
-        name = *answer;
-    }
-    return name;
-}
-
 bool ImportPlainSection(TManageProjects& catalogue, int buildProjectId, const QString& copy)
 {
     StampLegacyHeaderTitle(copy);
-    const std::optional<QString> name = FreeSectionName(catalogue, buildProjectId, TitleOf(copy));
+    const std::optional<QString> name = AskFreeSectionName(catalogue, buildProjectId, TitleOf(copy));
     if (!name)
         return false;
     const QString target = GetConfigInfo().GetUniqueProjectFileName();
-    CopyFileSafely(copy, target);
+    ImportedFiles placed({target});
+    placed.Copy(copy, target);
     SetTitleInFile(target, *name);
     const FileToAdd added{target};
+    placed.Keep();
     catalogue.AddFiles(std::span(&added, 1), buildProjectId);
+    placed.Commit();
     return true;
 }
 
@@ -181,17 +172,31 @@ bool ImportSectionPackage(TManageProjects& catalogue, const TKvProjList& openFil
 
     const Node* selected = catalogue.Tree().GetSelectedNode();
     const QString selectedName = selected ? selected->Name() : catalogue.GetProjectName(buildProjectId);
-    std::vector<FileToAdd> added;
+    std::vector<std::pair<const PackageFile*, QString>> places;
+    QStringList newFiles;
     for (const PackageFile& file : files) {
         const QString target = PlaceOf(catalogue, buildProjectId, file, selectedName);
         if (target.isEmpty())
             continue;
-        StampLegacyHeaderTitle(file.path);
-        CopyFileSafely(file.path, target);
-        if (IsSectionKind(file.kind) || file.status != PackageFileStatus::Exists)
+        places.emplace_back(&file, target);
+        if (file.status != PackageFileStatus::Exists)
+            newFiles += target;
+    }
+    // An existing file is replaced whole or not at all; only new ones must go again when the import stops.
+    ImportedFiles placed(newFiles);
+    std::vector<FileToAdd> added;
+    for (const auto& [file, target] : places) {
+        StampLegacyHeaderTitle(file->path);
+        if (file->status == PackageFileStatus::Exists)
+            CopyFileSafely(file->path, target);
+        else
+            placed.Copy(file->path, target);
+        if (IsSectionKind(file->kind) || file->status != PackageFileStatus::Exists)
             added.push_back({target});
     }
+    placed.Keep();
     catalogue.AddFiles(added, buildProjectId);
+    placed.Commit();
     LinkSectionLibraries(catalogue, buildProjectId);
     return !files.empty();
 }
@@ -274,8 +279,8 @@ void WriteSectionPackage(TManageProjects& catalogue, int sectionId, const QStrin
     const TKvProjManagerRecord* section = catalogue.FindProjectByID(sectionId);
     TKvBuildProjectSaver saver;
     saver.AddFile(section->FileName(), TKvBuildProjectSaver::kPlainFile);
-    const QString extra = catalogue.GetValue(sectionId, SummaryColumn::FeeRateFile);
-    if (!extra.isEmpty() && QFileInfo(extra).isFile())
+    const QString extra = SectionFeeTaxFile(catalogue, sectionId);
+    if (!extra.isEmpty())
         saver.AddFile(extra, TKvBuildProjectSaver::kExtraDataFile);
     for (const RelaFileRecord& row : catalogue.RelaFilesOf(buildProject.ID()))
         if (row.ProjectID() == sectionId)

@@ -19,6 +19,8 @@ const QString kSaveFailed = u"保存文件失败，请尝试用其它名称另�
 const QString kNoBidTotal = u"无法导出最终报价清单!请填入报价单价和报价金额后，再进行上交最终报价"_s;
 
 const QString kPropertyTable = u"ProjProperty"_s;
+// The formula rows of quantity lines, keyed by the line's ID.
+constexpr int kDrawingLineFormulas = 4;
 const QString kFinalDataProperty = u"IsFinalData"_s;
 
 // In the order of their codes, from 1.
@@ -64,7 +66,8 @@ constexpr std::array<FeeParamRange, 9> kFeeParams{{
 }};
 
 // What a bidder must price himself: a locked bill keeps the owner's figures, any other loses them.
-const QString kOwnerBillFigures = u"IndirectFee = 0, BuildingFee = 0, RationBuildingFee = 0, DesignPrice = 0"_s;
+const QString kOwnerBillFigures = u"IndirectFee = 0, BuildingFee = 0, RationBuildingFee = 0, DesignPrice = 0, "
+                                  "LimitedPrice = 0, SourceUnitPrice = 0"_s;
 const QString kTenderBillFigures = u"TenderBuildingFee = 0, TenderRationBuildingFee = 0, TenderRationTotalPrice = 0, "
                                    "TenderDesignPrice = 0"_s;
 
@@ -190,19 +193,35 @@ bool TStaticBills::ClearBills(const QString& table, const QString& priceField)
            Run(u"UPDATE Bills SET TotalPrice = 0, RationTotalPrice = 0 WHERE ID = 9"_s, {}, kClearFailed);
 }
 
-// Quantity lines of a ration or of a bill the bidder prices, and the fees left over from the owner's calculation.
+// Quantity lines of a ration or of a bill the bidder prices with their formulas, and the fees and loan amounts left
+// over from the owner's calculation.
 bool TStaticBills::ClearOwnerLines(const QString& billTable)
 {
-    if (TableExists(u"DrawingQuantity"_s) &&
-        !Run(u"DELETE FROM DrawingQuantity WHERE RationID <> 0 OR BillsID NOT IN "
-             "(SELECT ID FROM %1 WHERE Locked <> 0)"_s.arg(QuoteIdentifier(billTable)),
-             {}, kDeleteFailed))
+    const bool hasLines = TableExists(u"DrawingQuantity"_s);
+    if (hasLines && !Run(u"DELETE FROM DrawingQuantity WHERE RationID <> 0 OR BillsID NOT IN "
+                         "(SELECT ID FROM %1 WHERE Locked <> 0)"_s.arg(QuoteIdentifier(billTable)),
+                         {}, kDeleteFailed))
+        return false;
+    const QString keptLines = hasLines ? u" AND RecdID NOT IN (SELECT ID FROM DrawingQuantity)"_s : QString();
+    if (TableExists(u"Exprs"_s) &&
+        !Run(u"DELETE FROM Exprs WHERE MajorID = %1%2"_s.arg(kDrawingLineFormulas).arg(keptLines), {}, kDeleteFailed))
+        return false;
+    if (TableExists(u"ProjInfo"_s) && !Run(u"UPDATE ProjInfo SET BankMoney = 0"_s, {}, kClearFailed))
         return false;
     if (!TableExists(u"FeeOthers"_s))
         return true;
     return Run(u"UPDATE FeeOthers SET EquipmentFee = 0, Profit = 0, Tax = 0, TenderEquipmentFee = 0, "
                "TenderProfit = 0, TenderTax = 0"_s,
                {}, kClearFailed);
+}
+
+// The progressive bases sum the owner's rations, and the labour prices are his, re-applied when the bidder opens it.
+bool TStaticBills::ClearOwnerProperties()
+{
+    return Run(u"UPDATE ProjProperty SET ItemValue = 0 WHERE Name IN ('CACHEPROGRESSIVEBASE1', "
+               "'CACHEPROGRESSIVEBASE2')"_s,
+               {}, kClearFailed) &&
+           Run(u"DELETE FROM ProjProperty WHERE Name IN ('LABOURPRICE', 'MACHINELABOURPRICE')"_s, {}, kDeleteFailed);
 }
 
 bool TStaticBills::DeleteFormulas(bool keepLocked)
@@ -298,8 +317,7 @@ bool TStaticBills::Convert(const QStringList& billTables, const QStringList& emp
         if (!EmptyTable(table))
             return false;
     }
-    return Run(u"UPDATE ProjProperty SET ItemValue = 0 WHERE Name = 'CACHEPROGRESSIVEBASE2'"_s, {}, kClearFailed) &&
-           SetFinalDataFlag(0) && ResetFees() && ResetFeeParams();
+    return ClearOwnerProperties() && SetFinalDataFlag(0) && ResetFees() && ResetFeeParams();
 }
 
 bool TStaticBills::MarkFinal(const QStringList& billTables)

@@ -53,6 +53,7 @@ private:
     // Runs one statement; on failure warns with `failure` and gives false.
     bool Run(const QString& sql, std::initializer_list<Variant> values, const QString& failure);
     bool ClearOwnerLines(const QString& billTable);
+    bool ClearOwnerProperties();
 
     std::unique_ptr<TKvProjectFileArchiver> m_projectFile;
     std::unique_ptr<TKvFeeRateFileArchiver> m_feeRateFile;

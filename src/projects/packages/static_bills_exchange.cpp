@@ -16,12 +16,15 @@
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 #include "projects/catalogue/manage_projects.h"
+#include "projects/packages/imported_files.h"
+#include "projects/packages/package_places.h"
 #include "projects/packages/static_bills.h"
 #include "projects/packages/ztb_file.h"
 #include "projects/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace kovalt {
@@ -29,8 +32,12 @@ namespace kovalt {
 namespace {
 
 constexpr int kProgressMaximum = 100;
+// Where an import stands once the package is unpacked.
+constexpr int kReceivedAt = 60;
 const QString kPackageExtension = u".ztb"_s;
 const QString kFixedBillsExtension = u".zvb"_s;
+const QString kFeeRateExtension = u".zvf"_s;
+const QString kUnitPriceExtension = u".zvu"_s;
 
 const QString kNoSection = u"请选择固化清单标段导出。"_s;
 const QString kDataError = u"数据错误"_s;
@@ -145,23 +152,46 @@ std::optional<QString> AskBidder()
     }
 }
 
-// Asks while the title is taken, and again when the answer is empty; nothing when the user cancels.
-std::optional<QString> FreeSectionTitle(const TManageProjects& catalogue, int buildProjectId, QString title)
-{
-    while (catalogue.FindChildNode(buildProjectId, title)) {
-        const std::optional<QString> renamed =
-            InputQueryDialog(u"重命名"_s, u"[%1]已存在，如确实需要导入该文件，请重命名"_s.arg(title), title);
-        if (!renamed)
-            return {};
-        if (!renamed->trimmed().isEmpty())
-            title = renamed->trimmed();
-    }
-    return title;
-}
-
 QString NewProjectFile(const QString& extension)
 {
     return GetConfigInfo().GetUniqueProjectFileName() + extension;
+}
+
+// A fee-rate or unit-price file of the package that the new section takes, and where it goes.
+struct ReceivedLibrary
+{
+    const StaticBillsRecord* record = nullptr;
+    RelatedFileType type = RelatedFileType::FeeRate;
+    QString target;
+};
+
+// Only records that are the fee-rate or unit-price files they claim to be; of several with one title and kind, or
+// one that the construction project has already, none but the first would be registered, so none else is copied.
+// The bidder's files all take his title, so he brings one of each kind.
+std::vector<ReceivedLibrary> ReceivedLibraries(const TManageProjects& catalogue, int buildProjectId,
+                                               const std::vector<StaticBillsRecord>& records,
+                                               const QString& bidderTitle)
+{
+    std::vector<ReceivedLibrary> libraries;
+    QSet<QString> titles;
+    for (size_t i = 1; i < records.size(); ++i) {
+        const StaticBillsRecord& record = records[i];
+        const PackedKind kind = record.kindIndex == kFeeRateKindIndex     ? PackedKind::FeeRate
+                                : record.kindIndex == kUnitPriceKindIndex ? PackedKind::UnitPrice
+                                                                          : PackedKind::Other;
+        if (kind == PackedKind::Other || PackedKindOf(record.fileName) != kind)
+            continue;
+        const auto type = kind == PackedKind::FeeRate ? RelatedFileType::FeeRate : RelatedFileType::UnitPrice;
+        StampLegacyHeaderTitle(record.fileName);
+        const QString title = bidderTitle.isEmpty() ? GetTitleFromFile(record.fileName) : bidderTitle;
+        const QString key = QString::number(int(type)) + u'|' + title.toLower();
+        if (titles.contains(key) || catalogue.HasRelaFileName(buildProjectId, title, type))
+            continue;
+        titles.insert(key);
+        libraries.push_back(
+            {&record, type, NewProjectFile(kind == PackedKind::FeeRate ? kFeeRateExtension : kUnitPriceExtension)});
+    }
+    return libraries;
 }
 
 } // namespace
@@ -270,9 +300,13 @@ QString ImportStaticBills(Workspace& workspace, const QString& package, Exchange
     }
 
     const auto scratch = ScratchFolder();
+    ProgressScope progress(kProgressMaximum, u"正在导入固化清单>>>"_s);
+    AllowProgressCancel();
     std::vector<StaticBillsRecord> records;
     try {
         records = ReadStaticBillsPackage(package, scratch->path(), u"section"_s + kFixedBillsExtension);
+    } catch (const Abort&) {
+        return {};
     } catch (const Error& error) {
         ShowWarningMessage(error.Message());
         return {};
@@ -297,35 +331,42 @@ QString ImportStaticBills(Workspace& workspace, const QString& package, Exchange
             return {};
         title = bidderTitle = u"%1【%2】"_s.arg(title, bidder->trimmed());
     }
-    const std::optional<QString> sectionTitle = FreeSectionTitle(catalogue, buildProjectId, title);
+    const std::optional<QString> sectionTitle = AskFreeSectionName(catalogue, buildProjectId, title);
     if (!sectionTitle)
         return {};
 
-    const QString sectionFile = NewProjectFile(kFixedBillsExtension);
+    const std::vector<ReceivedLibrary> libraries = ReceivedLibraries(catalogue, buildProjectId, records, bidderTitle);
+    QStringList targets{NewProjectFile(kFixedBillsExtension)};
+    for (const ReceivedLibrary& library : libraries)
+        targets += library.target;
+    ImportedFiles placed(targets);
+    const QString& sectionFile = targets.front();
+    SetProgress(kReceivedAt, u"正在导入分段文件..."_s);
     if (!CopyInto(received, sectionFile))
         return {};
     SetTitleInFile(sectionFile, *sectionTitle);
-    const TManageProjects::Node* section = catalogue.ImportFile(sectionFile, buildProjectId);
-    if (!section) {
-        QFile::remove(sectionFile);
-        return {};
+    for (const ReceivedLibrary& library : libraries) {
+        if (IsProgressCancelled() || !CopyInto(library.record->fileName, library.target))
+            return {};
+        if (!bidderTitle.isEmpty())
+            SetTitleInFile(library.target, bidderTitle);
     }
-    const int sectionId = TManageProjects::Node::IdOf(section);
 
-    for (size_t i = 1; i < records.size(); ++i) {
-        const StaticBillsRecord& record = records[i];
-        const QString library = NewProjectFile(u'.' + QFileInfo(record.fileName).suffix());
-        if (!CopyInto(record.fileName, library))
-            break;
-        const bool feeRate = record.kindIndex == kFeeRateKindIndex;
-        if (!owner && (feeRate || record.kindIndex == kUnitPriceKindIndex)) {
-            SetTitleInFile(library, bidderTitle);
-            catalogue.SetPropertyValue(sectionId, feeRate ? SummaryColumn::FeeRateFile : SummaryColumn::UnitPriceFile,
+    const TManageProjects::Node* section = catalogue.ImportFile(sectionFile, buildProjectId);
+    if (!section)
+        return {};
+    placed.Keep();
+    const int sectionId = TManageProjects::Node::IdOf(section);
+    for (const ReceivedLibrary& library : libraries) {
+        if (!bidderTitle.isEmpty())
+            catalogue.SetPropertyValue(sectionId,
+                                       library.type == RelatedFileType::FeeRate ? SummaryColumn::FeeRateFile
+                                                                                : SummaryColumn::UnitPriceFile,
                                        bidderTitle);
-        }
-        catalogue.AddSectionRelaFile(library, buildProjectId, sectionId);
+        catalogue.AddSectionRelaFile(library.target, buildProjectId, sectionId);
     }
     catalogue.Save();
+    placed.Commit();
     catalogue.SelectNode(sectionId);
     return sectionFile;
 }

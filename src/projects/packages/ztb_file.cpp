@@ -1,10 +1,12 @@
 #include "projects/packages/ztb_file.h"
 
+#include "foundation/messages/progress.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
+#include "projects/packages/unpack_names.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,9 @@ constexpr int kNameFieldSize = kNameCapacity + 1;
 constexpr int kReservedSize = 256;
 constexpr int kRecordHeaderSize = kNameFieldSize + kReservedSize + 8;
 constexpr qint64 kCopyChunk = 1 << 20;
+
+// Of the progress window's hundred, unpacking takes this much.
+constexpr int kUnpackedAt = 50;
 
 const QString kBadPackage = u"固化清单文件已损坏，无法导入！"_s;
 
@@ -59,24 +64,6 @@ void AppendRecord(QFile& package, const StaticBillsRecord& record)
     }
 }
 
-// The stored name without any folder, harmless as a file name.
-QString StoredBaseName(const QString& stored)
-{
-    QString name = stored;
-    name.replace(u'\\', u'/');
-    return SanitizeFileName(name.section(u'/', -1));
-}
-
-// Another record of the same name must not overwrite the first.
-QString FreeName(const QString& folder, const QString& name)
-{
-    QString path = QDir(folder).filePath(name);
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(folder).filePath(
-            u"%1_%2.%3"_s.arg(QFileInfo(name).completeBaseName()).arg(n).arg(QFileInfo(name).suffix()));
-    return path;
-}
-
 } // namespace
 
 void WriteStaticBillsPackage(const QString& target, const std::vector<StaticBillsRecord>& records)
@@ -106,7 +93,11 @@ std::vector<StaticBillsRecord> ReadStaticBillsPackage(const QString& package, co
         throw Error(kBadPackage);
 
     std::vector<StaticBillsRecord> records;
+    UnpackNames names(folder);
     while (file.pos() < fileSize) {
+        if (IsProgressCancelled())
+            throw Abort();
+        SetProgress(int(kUnpackedAt * file.pos() / fileSize), {});
         const QByteArray recordHeader = file.read(kRecordHeaderSize);
         if (recordHeader.size() < kRecordHeaderSize)
             throw Error(kBadPackage);
@@ -117,8 +108,7 @@ std::vector<StaticBillsRecord> ReadStaticBillsPackage(const QString& package, co
         if (size < 0 || size > fileSize - file.pos())
             throw Error(kBadPackage);
 
-        const QString baseName = records.empty() ? firstName : StoredBaseName(record.name);
-        record.fileName = FreeName(folder, baseName);
+        record.fileName = names.Claim(records.empty() ? firstName : record.name);
         QFile out(record.fileName);
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             throw FileError(out.errorString());

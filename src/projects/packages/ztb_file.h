@@ -26,7 +26,7 @@ void WriteStaticBillsPackage(const QString& target, const std::vector<StaticBill
 
 // Writes every record into `folder`, under the base of its stored name made harmless; the first record is named
 // `firstName`. A record that claims more bytes than the package holds, or a package without records, throws Error
-// with a message for the user.
+// with a message for the user. A user who stops the progress window shown makes it throw Abort.
 std::vector<StaticBillsRecord> ReadStaticBillsPackage(const QString& package, const QString& folder,
                                                       const QString& firstName);
 

@@ -1,8 +1,11 @@
 #include "projects/packages/build_project_saver.h"
 
 #include "projects/packages/build_project_packages.h"
+#include "projects/packages/section_packages.h"
 
 #include "../catalogue/catalogue_fixture.h"
+#include "cancelling_display.h"
+#include "foundation/files/file_names.h"
 #include "foundation/settings/config_info.h"
 #include "foundation/settings/version.h"
 #include "platform/files.h"
@@ -13,9 +16,19 @@
 
 #include "libraries/resources/user_glj_lib.h"
 
+#include "foundation/messages/progress.h"
+#include "projects/packages/imported_files.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QtEndian>
+
+#include <ctime>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kovalt {
 namespace {
@@ -197,6 +210,7 @@ TEST_F(BuildProjectSaverTest, KeepsEveryPropertyOnItsKeyWhenTheBlockIsFull)
     EXPECT_EQ(reader.KeyedProperties()[22], writer.KeyedProperties()[22]);
     for (int i = 23; i < 29; ++i)
         EXPECT_EQ(reader.KeyedProperties()[i], QString()) << i;
+    EXPECT_EQ(reader.LeftBehind(), expected);
 }
 
 TEST_F(BuildProjectSaverTest, KeepsStoredNamesInsideItsOwnFolder)
@@ -447,6 +461,69 @@ TEST_F(BuildProjectPackageTest, ComparesRationLibrariesByTheirBytes)
     }
 }
 
+// The summary names the section's vehicle-tax standard as its project does, under the user's folder.
+TEST_F(BuildProjectPackageTest, CarriesTheSectionsOwnVehicleTaxStandard)
+{
+    const int id = MakeExample();
+    const QString taxFolder = WithTrailingSlash(GetConfigInfo().GetFeeTaxFilePath());
+    const QString custom = taxFolder + u"自定车船税标准.zdat"_s;
+    CreateFolder(taxFolder);
+    WriteScratchFile(custom, "custom tax");
+    const int section = catalogue.ListSectionSums(id).front().id;
+    catalogue.SetValue(section, SummaryColumn::FeeRateFile, u"费率"_s);
+    catalogue.SetValue(section, SummaryColumn::FeeTaxFile, u"{app}/养路费车船税标准/自定车船税标准.zdat"_s);
+    ASSERT_EQ(ExpandPathMacros(u"{app}/养路费车船税标准/"_s), taxFolder);
+
+    const QString package = HomePath(u"out/乙.zbp"_s);
+    WriteBuildProjectPackage(catalogue, id, u"乙"_s, package);
+    const QString sectionPackage = HomePath(u"out/一标.zvpx"_s);
+    WriteSectionPackage(catalogue, section, sectionPackage);
+    for (const QString& written : {sectionPackage, package}) {
+        TKvBuildProjectSaver saver;
+        saver.Open(written);
+        ASSERT_TRUE(saver.Extract({}));
+        ASSERT_EQ(saver.ExtraFiles().size(), 1);
+        EXPECT_EQ(ExtractFileName(saver.ExtraFiles().front()), u"自定车船税标准.zdat"_s);
+    }
+
+    EmptyDataRoot();
+    QFile::remove(custom);
+    ASSERT_TRUE(ImportBuildProjectPackage(catalogue, package));
+    EXPECT_EQ(ReadFile(custom), "custom tax");
+}
+
+TEST_F(BuildProjectPackageTest, TellsBothEndsOfWhatWasTooLongToTravel)
+{
+    const int id = MakeExample();
+    catalogue.SetBuildProjectProperty(id, u"StartCode"_s, u"K"_s + QString(300, u'0'));
+    catalogue.FindProjectByID(id)->SetAuthor(QString(11, u'张'));
+    const QString package = HomePath(u"out/乙.zbp"_s);
+    ExpectHint(u"以下建设项目属性过长，未能写入建设项目文件，导入后需重新填写：\n编制、起始桩号"_s);
+    WriteBuildProjectPackage(catalogue, id, u"乙"_s, package);
+    VerifyPrompts();
+
+    EmptyDataRoot();
+    ExpectHint(u"以下建设项目属性在导出时过长，未能随建设项目文件带来，请重新填写：\n编制、起始桩号"_s);
+    const TManageProjects::Node* imported = ImportBuildProjectPackage(catalogue, package);
+    VerifyPrompts();
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(catalogue.GetBuildProjectProperty(imported->ID(), u"StartCode"_s), QString());
+    EXPECT_EQ(catalogue.FindProjectByID(imported->ID())->Author(), QString(10, u'张'));
+}
+
+TEST_F(BuildProjectPackageTest, CreatesNothingFromAPackageWithoutProjectFiles)
+{
+    const QList<QList<RawRecord>> packages{{{u"空.zvp"_s, {}}}, {{u"说明.txt"_s, "no data file"}}};
+    for (const QList<RawRecord>& records : packages) {
+        const QString package = WriteHomeFile(u"空.zbp"_s, RawPackage(records));
+        ExpectWarning(u"建设项目文件[空.zbp]中没有可导入的项目文件，未建立建设项目。"_s);
+        EXPECT_FALSE(ImportBuildProjectPackage(catalogue, package));
+        VerifyPrompts();
+        EXPECT_TRUE(catalogue.ListBuildProjects().empty());
+        EXPECT_EQ(QDir(GetConfigInfo().GetProjectsPath()).entryList(QDir::Files), QStringList());
+    }
+}
+
 TEST_F(BuildProjectPackageTest, CreatesNothingFromADamagedPackage)
 {
     const QString package =
@@ -456,6 +533,136 @@ TEST_F(BuildProjectPackageTest, CreatesNothingFromADamagedPackage)
     EXPECT_FALSE(ImportBuildProjectPackage(catalogue, package));
     VerifyPrompts();
     EXPECT_TRUE(catalogue.ListBuildProjects().empty());
+}
+
+} // namespace
+} // namespace kovalt
+
+namespace kovalt {
+namespace {
+
+// 乙 as MakeExample builds it, with a ration library that the receiving installation lacks.
+class PackageImport : public BuildProjectPackageTest
+{
+protected:
+    PackageImport()
+    {
+        const int id = MakeExample();
+        catalogue.AddRelaFiles({MakeLibrary(u"RationLib"_s, u"定额"_s, HomePath(u"lib/定额.zvr"_s))}, id);
+        WriteBuildProjectPackage(catalogue, id, u"乙"_s, Package());
+        EmptyDataRoot();
+    }
+
+    QString Package() const { return HomePath(u"out/乙.zbp"_s); }
+
+    // Every file in the projects folder and below the ration-library folder.
+    static QStringList FilesOnDisk()
+    {
+        QStringList files;
+        for (const QString& folder : {GetConfigInfo().GetProjectsPath(), GetConfigInfo().GetRationLibPath()}) {
+            QDirIterator found(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (found.hasNext())
+                files += NormalizePath(found.next());
+        }
+        files.sort();
+        return files;
+    }
+
+    // The files that the projects database names, sorted.
+    QStringList NamedFiles()
+    {
+        QStringList files = catalogue.SectionFiles();
+        for (const BuildProjectEntry& entry : catalogue.ListBuildProjects())
+            for (const RelaFileRecord& row : catalogue.RelaFilesOf(entry.id))
+                files += NormalizePath(row.Path());
+        files.sort();
+        return files;
+    }
+};
+
+TEST_F(PackageImport, ACancelledImportLeavesNothing)
+{
+    const QStringList before = FilesOnDisk();
+    int shows = 0;
+    for (const int cancelAt : {1, 3, 5, 7}) {
+        CancellingDisplay display(cancelAt);
+        const ProgressDisplayScope scope(display);
+        EXPECT_FALSE(ImportBuildProjectPackage(catalogue, Package())) << cancelAt;
+        EXPECT_EQ(display.Title(), u"导入建设项目>>>"_s);
+        EXPECT_TRUE(catalogue.ListBuildProjects().empty());
+        EXPECT_EQ(FilesOnDisk(), before) << cancelAt;
+        shows = display.Shows();
+    }
+    EXPECT_GE(shows, 5) << "the last cancel came while the files were copied";
+}
+
+// Each step of the import's writes is one point at which the program may be killed.
+TEST_F(PackageImport, AKilledImportLeavesAfterTheNextStartOnlyWhatTheDatabaseNames)
+{
+    const QStringList before = FilesOnDisk();
+    bool finished = false;
+    int kills = 0;
+    for (int killAt = 1; !finished && killAt < 200 && !HasFailure(); ++killAt) {
+        catalogue.SetActive(false);
+        const pid_t child = fork();
+        if (child == 0) {
+            catalogue.SetActive(true);
+            int steps = 0;
+            const ReplaceObserver killing([&](ReplaceStep, const QString&, const QString&) {
+                if (++steps == killAt)
+                    raise(SIGKILL);
+            });
+            _exit(ImportBuildProjectPackage(catalogue, Package()) ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        finished = WIFEXITED(status);
+        ASSERT_TRUE(finished ? WEXITSTATUS(status) == 0 : WTERMSIG(status) == SIGKILL);
+        kills += finished ? 0 : 1;
+
+        // As the next start does.
+        catalogue.SetActive(true);
+        RemoveAbandonedSiblings(GetConfigInfo().GetProjectsPath());
+        RemoveFilesOfUnfinishedImports(catalogue);
+        const bool imported = !catalogue.ListBuildProjects().empty();
+        if (imported) {
+            EXPECT_EQ(Sections(catalogue.ListBuildProjects().front().id),
+                      (QStringList{u"一标+"_s, u"二标-"_s, u"三标+"_s}));
+        }
+        QStringList expected = before + NamedFiles();
+        expected.removeDuplicates();
+        expected.sort();
+        QStringList left = FilesOnDisk();
+        left.removeIf([](const QString& file) { return file.endsWith(u".db"_s); });
+        EXPECT_EQ(left, expected) << "killed at step " << killAt;
+        EmptyDataRoot();
+        QDir(GetConfigInfo().GetImportedRationLibPath()).removeRecursively();
+        QFile::remove(WithTrailingSlash(GetConfigInfo().GetRationLibPath()) + u"定额.zvr"_s);
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GT(kills, 10);
+}
+
+// Thousands of sections of one name, as a damaged or hand-made package may hold.
+TEST_F(PackageImport, RecordsOfOneNameImportInATimeThatGrowsWithTheirNumber)
+{
+    const QByteArray section = ReadFile(MakeSection(u"一标"_s));
+    qint64 elapsed[2] = {};
+    const int counts[2] = {400, 1600};
+    for (int run = 0; run < 2; ++run) {
+        const QString package =
+            WriteHomeFile(u"多.zbp"_s, RawPackage(QList<RawRecord>(counts[run], RawRecord{u"一标.zvp"_s, section})));
+        EmptyDataRoot();
+        // The processor's time: waiting for the disk, or for other programs, is no part of the growth.
+        const std::clock_t start = std::clock();
+        const TManageProjects::Node* imported = ImportBuildProjectPackage(catalogue, package);
+        elapsed[run] = qint64(std::clock() - start) * 1000 / CLOCKS_PER_SEC;
+        std::printf("%d records of one name: %lld ms of processor time\n", counts[run], elapsed[run]);
+        ASSERT_TRUE(imported);
+        EXPECT_EQ(catalogue.ListSectionSums(imported->ID()).size(), size_t(counts[run]));
+    }
+    // Four times the records; the square would take sixteen times as long.
+    EXPECT_LT(elapsed[1], 8 * elapsed[0] + 1000) << elapsed[0] << " ms, then " << elapsed[1] << " ms";
 }
 
 } // namespace

@@ -191,7 +191,9 @@ TEST_F(SectionPackageTest, AsksForAnotherNameWhenASectionOfThatTitleExists)
     VerifyPrompts();
     EXPECT_EQ(catalogue.ListSectionSums(target).size(), 1u);
 
-    ExpectInput(u"[一标]已存在，如确实需要导入该文件，请重命名"_s, u"一标二"_s);
+    // An empty name is no name: the question comes again.
+    ExpectInput(u"[一标]已存在，如确实需要导入该文件，请重命名"_s, u""_s);
+    ExpectInput(u"[一标]已存在，如确实需要导入该文件，请重命名"_s, u" 一标二 "_s);
     ASSERT_TRUE(ImportInto(target, outside));
     VerifyPrompts();
     const QString copy = catalogue.GetChildFileName(target, u"一标二"_s);

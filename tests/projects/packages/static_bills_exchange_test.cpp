@@ -1,7 +1,9 @@
 #include "projects/packages/static_bills_exchange.h"
 
+#include "cancelling_display.h"
 #include "data/archive/database_archivers.h"
 #include "data/archive/file_probes.h"
+#include "foundation/settings/config_info.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_record.h"
@@ -19,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace kovalt {
@@ -238,6 +241,52 @@ TEST_F(FixedBillsExchange, TheBiddersLibrariesCarryHisNameAndTheOwnerReceivesOnl
     ExpectHint(u"找不到源文件，请业主在源文件所在建设项目下接收数据。\r\n或此文件不是业主最后导出的固化清单!"_s);
     EXPECT_TRUE(ImportStaticBills(*m_workspace, returned, ExchangeSide::Owner, bidderProject).isEmpty());
     VerifyPrompts();
+}
+
+// Junk beside the libraries, a library without a name and thousands of copies of one, as a damaged or hand-made package
+// may hold.
+TEST_F(FixedBillsExchange, ABidderReceivesOnlyTheLibrariesThePackageNamesUnderSoundNames)
+{
+    TManageProjects& catalogue = Catalogue();
+    const auto owners = Unpack(Export(Section(), ExchangeSide::Owner, HomePath(u"一标.ztb"_s)));
+    ASSERT_EQ(owners.size(), 3U);
+    const auto recordOf = [&](int kind) {
+        return *std::find_if(owners.begin(), owners.end(),
+                             [&](const auto& record) { return record.kindIndex == kind; });
+    };
+    std::vector<StaticBillsRecord> records{owners[0],
+                                           {u"说明.zvf"_s, 2, WriteHomeFile(u"junk.zvf"_s, "no data file")},
+                                           {u"工具.exe"_s, 9, recordOf(3).fileName},
+                                           {{}, 2, recordOf(2).fileName}};
+    for (int i = 0; i < 3000; ++i)
+        records.push_back({u"单价.zvu"_s, 3, recordOf(3).fileName});
+    const QString package = HomePath(u"手工.ztb"_s);
+    WriteStaticBillsPackage(package, records);
+
+    const QDir projects(GetConfigInfo().GetProjectsPath());
+    const QStringList before = projects.entryList(QDir::Files);
+    const int bidderProject = catalogue.NewBuildProject(u"投标项目"_s).ID();
+    {
+        CancellingDisplay display(50);
+        const ProgressDisplayScope scope(display);
+        EXPECT_TRUE(ImportStaticBills(*m_workspace, package, ExchangeSide::Bidder, bidderProject).isEmpty());
+        EXPECT_EQ(display.Title(), u"正在导入固化清单>>>"_s);
+        EXPECT_EQ(projects.entryList(QDir::Files), before);
+    }
+    ExpectInput(u"请输入投标单位的名称:"_s, u"丙"_s);
+    const QString section = ImportStaticBills(*m_workspace, package, ExchangeSide::Bidder, bidderProject);
+    ASSERT_FALSE(section.isEmpty());
+    VerifyPrompts();
+
+    QStringList named{ExtractFileName(section)};
+    for (const RelaFileRecord& row : catalogue.RelaFilesOf(bidderProject))
+        named += QString::number(row.FileType()) + u' ' + QFileInfo(row.Path()).suffix();
+    EXPECT_EQ(named.mid(1), (QStringList{u"2 zvf"_s, u"3 zvu"_s}));
+    QStringList added = projects.entryList(QDir::Files);
+    added.removeIf([&](const QString& name) { return before.contains(name); });
+    EXPECT_EQ(added.size(), 3) << added.join(u' ').toStdString();
+    for (const QString& name : added)
+        EXPECT_FALSE(name.endsWith(u'.')) << name.toStdString();
 }
 
 TEST_F(FixedBillsExchange, AnOpenSectionKeepsTheNewIdentifierThroughItsNextSave)

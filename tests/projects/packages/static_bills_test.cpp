@@ -9,6 +9,7 @@
 #include "support/printers.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace kovalt {
 namespace {
@@ -111,6 +112,73 @@ TEST_F(StaticBills, KeepOnlyTheLockedBillsFiguresAndNoTraceOfTheRations)
     });
 }
 
+// A figure of the owner's: a money column by its type or its name, or a property that holds an amount or a price.
+bool IsMoney(const QString& name, const QString& declaredType)
+{
+    static const QRegularExpression money(u"price|fee|total|money|profit|tax|cost|base"_s,
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression notMoney(u"rate|percent|proportion|include|^is|lib|mode|file|id$"_s,
+                                             QRegularExpression::CaseInsensitiveOption);
+    return declaredType.contains(u"CURRENCY"_s) || (name.contains(money) && !name.contains(notMoney));
+}
+
+// Every cell of the database that still holds one of the owner's figures or formulas, beside what a locked bill keeps.
+QStringList OwnersFigures(SqlDatabase& db)
+{
+    QStringList found;
+    for (const QString& table : db.TableNames()) {
+        const bool bills = table == u"Bills"_s;
+        for (SqlStatement row = db.Prepare(u"SELECT * FROM %1"_s.arg(table)); row.Step();) {
+            if (bills && row.BoolAt(row.ColumnIndex(u"Locked")) && row.IntAt(row.ColumnIndex(u"ID")) != 9)
+                continue;
+            for (int column = 0; column < row.ColumnCount(); ++column) {
+                const QString name = row.ColumnName(column);
+                const QString text = row.TextAt(column);
+                if (text.contains(u"OWNER"_s))
+                    found << table + u'.' + name;
+                else if (table == u"ProjProperty"_s && name == u"ItemValue"_s) {
+                    const QString key = row.TextAt(row.ColumnIndex(u"Name"));
+                    bool number = false;
+                    if (IsMoney(key, {}) && text.toDouble(&number) != 0 && number)
+                        found << table + u'.' + key;
+                } else if (IsMoney(name, row.DeclaredType(column)) && row.DoubleAt(column) != 0 &&
+                           !(bills && name == u"StandardPrice"_s))
+                    found << table + u'.' + name;
+            }
+        }
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+TEST_F(StaticBills, KeepNothingOfTheOwnersFiguresOrFormulasBesideTheLockedBills)
+{
+    Edit([](SqlDatabase& db) {
+        const int bill101 = db.QueryValue(u"SELECT ID FROM Bills WHERE Code = '101'"_s).ToInt();
+        const int bill102 = db.QueryValue(u"SELECT ID FROM Bills WHERE Code = '102'"_s).ToInt();
+        for (const QString& table : db.TableNames())
+            for (const SqlDatabase::Column& column : db.Columns(table))
+                if (IsMoney(column.name, column.declaredType) && column.declaredType.contains(u"REAL"_s))
+                    db.Execute(u"UPDATE %1 SET %2 = 4321.25"_s.arg(table, column.name));
+        db.Execute(u"INSERT INTO DrawingQuantity (ID, Name, BillsID, Quantity, RationID) VALUES "
+                   "(71, '桩基', ?, 4, 0), (72, 'OWNER-LINE', ?, 6, 0)"_s,
+                   {bill101, bill102});
+        db.Execute(u"INSERT INTO Exprs (MajorID, MinorID, RecdID, Exprs, ExprsValue) VALUES "
+                   "(1, 3, ?, 'KEPT-BILL*2', 20), (1, 3, ?, 'OWNER-BILL*2', 40), (2, 0, 5, 'OWNER-RATION', 1), "
+                   "(3, 0, 6, 'OWNER-ITEM', 1), (4, 0, 71, 'KEPT-DRAW*4', 4), (4, 0, 72, 'OWNERDRAW*4', 6)"_s,
+                   {bill101, bill102});
+    });
+
+    ASSERT_TRUE(MakeStaticBills(Copy()));
+
+    Read([](SqlDatabase& db) {
+        EXPECT_EQ(OwnersFigures(db), QStringList());
+        EXPECT_EQ(Column(db, u"SELECT Exprs FROM Exprs ORDER BY MajorID"_s),
+                  (QStringList{u"KEPT-BILL*2"_s, u"KEPT-DRAW*4"_s}));
+        EXPECT_EQ(db.QueryValue(u"SELECT TotalPrice FROM Bills WHERE Code = '101'"_s).ToDouble(), 4321.25);
+    });
+}
+
 TEST_F(StaticBills, AFailingStatementStopsBeforeAnythingIsSaved)
 {
     Edit([](SqlDatabase& db) { db.ExecuteScript(u"ALTER TABLE Bills DROP COLUMN XS_MachinePrice"_s); });
@@ -172,6 +240,7 @@ TEST_F(StaticBills, FeeRateCopiesLoseTheOwnersRatesAndParameters)
                          "WHERE ID IN (1, 302) ORDER BY ID, MinorID"_s),
               (QStringList{u"1/0 27.0 广东"_s, u"302/0 0.0 0"_s, u"302/1 4.0 4"_s, u"302/2 4.0 4"_s, u"302/3 4.0 4"_s,
                            u"302/4 4.0 4"_s}));
+    EXPECT_EQ(OwnersFigures(db), QStringList());
     if (db.TableExists(u"SandTips"_s)) {
         EXPECT_EQ(Count(db, u"SandTips"_s), 0);
     }
@@ -196,6 +265,9 @@ TEST_F(StaticBills, UnitPriceCopiesLoseTheOwnersPrices)
 
     ASSERT_TRUE(ClearUnitPriceFile(prices));
     EXPECT_EQ(rowsLeft(), 0);
+    TKvUnitPriceFileArchiver file;
+    ASSERT_TRUE(file.SetFileName(prices) && file.Open());
+    EXPECT_EQ(OwnersFigures(file.GetConnection()), QStringList());
 }
 
 } // namespace
