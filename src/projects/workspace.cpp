@@ -176,7 +176,7 @@ TKvProject* Workspace::NewProject(const NewProjectRequest& request)
 
     TKvProject* project = Load(file, request.buildProjectId, OpenMode::New);
     // When this fails the project stays open as a new file, and saving it asks for a name.
-    if (project) {
+    if (project && request.naming == NewProjectRequest::Naming::Now) {
         RunGuarded([&] {
             file.SaveAs(request.fileName.isEmpty()
                             ? GetConfigInfo().GetUniqueProjectFileName() + file.GetProjectExtension()
