@@ -1,6 +1,7 @@
 #include "interchange/cities/kunming_port.h"
 
 #include "interchange/tender/bill_appender.h"
+#include "interchange/xml/number_checks.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_module.h"
 #include "model/bills/bills_tree.h"
@@ -33,14 +34,6 @@ struct KunmingRow
     std::vector<KunmingRow> children;
 };
 
-struct KunmingFile
-{
-    std::vector<KunmingRow> list;
-    std::map<int, std::vector<KunmingRow>> dayWork; // by group bill
-    std::vector<std::pair<QString, InterimKind>> provisional;
-    std::vector<std::pair<QString, QString>> additions;
-};
-
 Extended NumberOf(const XmlElement& element, QStringView attribute)
 {
     const QString text = element.Attribute(attribute).trimmed();
@@ -55,6 +48,9 @@ Extended NumberOf(const XmlElement& element, QStringView attribute)
 
 KunmingRow ReadRow(const XmlElement& element)
 {
+    const QString label = (element.Attribute(u"Code") + u' ' + element.Attribute(u"Name")).trimmed();
+    for (const QStringView attribute : {u"Quantity", u"Rate", u"Total"})
+        CheckAmountRange(label, element, attribute);
     KunmingRow row{.code = element.Attribute(u"Code"),
                    .name = element.Attribute(u"Name"),
                    .memo = element.Attribute(u"Remark"),
@@ -94,15 +90,27 @@ KunmingRow ReadWithChildren(const XmlElement& element)
     return row;
 }
 
+} // namespace
+
+struct TkmXMLPort::KunmingFile
+{
+    std::vector<KunmingRow> list;
+    std::map<int, std::vector<KunmingRow>> dayWork; // by group bill
+    std::vector<std::pair<QString, InterimKind>> provisional;
+    std::vector<std::pair<QString, QString>> additions;
+};
+
+namespace {
+
 constexpr std::pair<QStringView, InterimKind> kProvisionalTables[] = {
     {u"MaterialProvisionalPriceTable", InterimKind::Material},
     {u"ProjEquipmentPriceTable", InterimKind::Equipment},
     {u"ProjProvisionalPriceTable", InterimKind::SpecialistWorks},
 };
 
-KunmingFile ReadFile(const XmlElement& root)
+TkmXMLPort::KunmingFile ReadFile(const XmlElement& root)
 {
-    KunmingFile file;
+    TkmXMLPort::KunmingFile file;
     const XmlElement* single = root.FindChild(u"SingleProject");
     const XmlElement* unit = single ? single->FindChild(u"UnitProject") : nullptr;
     if (!unit)
@@ -171,10 +179,27 @@ constexpr std::pair<QStringView, QStringView> kAdditions[] = {
 
 } // namespace
 
-void TkmXMLPort::ImportIntoSection()
+TkmXMLPort::TkmXMLPort() = default;
+TkmXMLPort::~TkmXMLPort() = default;
+
+void TkmXMLPort::Load()
 {
     Import();
-    const KunmingFile file = ReadFile(Root());
+    m_read = std::make_unique<const KunmingFile>(ReadFile(Root()));
+}
+
+QString TkmXMLPort::SectionName() const
+{
+    const XmlElement* single = Root().FindChild(u"SingleProject");
+    const XmlElement* unit = single ? single->FindChild(u"UnitProject") : nullptr;
+    return unit ? unit->Attribute(u"Name").trimmed() : QString();
+}
+
+void TkmXMLPort::ImportIntoSection()
+{
+    if (!m_read)
+        Load();
+    const KunmingFile& file = *m_read;
     TKvProject& project = Project();
     {
         const RealTimeCalcPause pause(project);
@@ -200,7 +225,6 @@ void TkmXMLPort::ImportIntoSection()
         }
     }
     project.Calculate();
-    project.BaseData().Save();
 }
 
 } // namespace kovalt

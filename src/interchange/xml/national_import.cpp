@@ -236,6 +236,7 @@ std::vector<TKvRationData::DocumentLibrary> DocumentLibraries(const XmlElement& 
 
 void TQGXMLPort::ImportProject(TKvProject& project, const NationalSection& section)
 {
+    CheckSection(section);
     const XmlElement* items = section.eprjInfo->FindChild(u"Items");
     const XmlElement* bill1 = items && items->ChildCount() > 0 ? &items->Child(0) : nullptr;
     if (!bill1 || bill1->Name() != u"Item")
