@@ -49,16 +49,18 @@ Extended NumberOf(const XmlElement& element, QStringView attribute)
 KunmingRow ReadRow(const XmlElement& element)
 {
     const QString label = (element.Attribute(u"Code") + u' ' + element.Attribute(u"Name")).trimmed();
-    for (const QStringView attribute : {u"Quantity", u"Rate", u"Total"})
+    const auto amount = [&](QStringView attribute) {
         CheckAmountRange(label, element, attribute);
+        return NumberOf(element, attribute);
+    };
     KunmingRow row{.code = element.Attribute(u"Code"),
                    .name = element.Attribute(u"Name"),
                    .memo = element.Attribute(u"Remark"),
                    .units = element.Attribute(u"Unit"),
-                   .quantity = static_cast<double>(NumberOf(element, u"Quantity")),
-                   .rate = Currency::FromFloat(NumberOf(element, u"Rate"))};
+                   .quantity = static_cast<double>(amount(u"Quantity")),
+                   .rate = Currency::FromFloat(amount(u"Rate"))};
     if (!row.rate.IsZero())
-        row.total = Currency::FromFloat(NumberOf(element, u"Total"));
+        row.total = Currency::FromFloat(amount(u"Total"));
     return row;
 }
 
