@@ -1,5 +1,6 @@
 #include "projects/workspace.h"
 
+#include "data/archive/file_archiver.h"
 #include "data/archive/file_pool.h"
 #include "data/archive/file_probes.h"
 #include "data/archive/save_failures.h"
@@ -24,6 +25,7 @@
 #include "projects/packages/imported_files.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSet>
@@ -74,19 +76,29 @@ void RequireSavable(const TKvProjBaseData& file)
 }
 
 /// A save that was killed leaves its half-written file beside the project or its restore points, and a killed program
-/// its marks of the files it had open. The sections of the catalogue tell where those can be, since every project that
-/// the program opens or saves is listed there.
+/// its marks of the files it had open and the hidden copies of those files as it opened them. The program's own folders
+/// hold its templates, libraries and projects; the catalogue tells where the other sections and attached files lie.
 void RemoveLeftoversOfKilledSaves(const TManageProjects& catalogue)
 {
-    QStringList folders{GetConfigInfo().GetProjectsPath()};
+    QStringList folders{GetAppPath(), GetConfigInfo().GetProjectsPath(), GetConfigInfo().GetRationLibPath(),
+                        GetConfigInfo().GetUnitPricePath()};
+    QDirIterator below(GetAppPath(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (below.hasNext())
+        folders << below.next();
     for (const QString& file : catalogue.SectionFiles())
         folders << ExtractFilePath(file) << RestorePointFolder(file);
+    for (const BuildProjectEntry& buildProject : catalogue.ListBuildProjects()) {
+        for (const QString& file : catalogue.ListRelaFileNames(buildProject.id, TManageProjects::Listing::All))
+            folders << ExtractFilePath(file);
+    }
     for (const QFileInfo& packs : QDir(InfoPacksFolder()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
         folders << packs.filePath();
+    folders.removeAll(QString());
     folders.removeDuplicates();
     for (const QString& folder : std::as_const(folders)) {
         RemoveAbandonedSiblings(folder);
         RemoveAbandonedMarks(folder);
+        RemoveAbandonedBackupCopies(folder);
     }
 }
 
@@ -178,7 +190,7 @@ TKvProject* Workspace::NewProject(const NewProjectRequest& request)
 
     TKvProject* project = Load(file, request.buildProjectId, OpenMode::New);
     // When this fails the project stays open as a new file, and saving it asks for a name.
-    if (project) {
+    if (project && request.naming == NewProjectRequest::Naming::Now) {
         RunGuarded([&] {
             file.SaveAs(request.fileName.isEmpty()
                             ? GetConfigInfo().GetUniqueProjectFileName() + file.GetProjectExtension()

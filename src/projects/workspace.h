@@ -24,6 +24,10 @@ struct NewProjectRequest
     LinkedFiles files{kNewLinkedFile, kNewLinkedFile};
     /// By default a free name in the projects folder.
     QString fileName;
+    /// Later keeps the project a new file in the working folder, on no disk and in no list of the catalogue, until it
+    /// is saved under a name.
+    enum class Naming { Now, Later };
+    Naming naming = Naming::Now;
 };
 
 /// Everything that a running program has open: the libraries, the projects database and the projects.

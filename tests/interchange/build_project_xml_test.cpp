@@ -1,26 +1,32 @@
+#include "foundation/settings/config_info.h"
 #include "interchange/ebid/build_project_xml.h"
 #include "interchange/tender/ztb_port.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/fixed_bill.h"
+#include "model/project/project_list.h"
 #include "model/project/project_properties.h"
 #include "model/ration_fixture.h"
+#include "national_fixture.h"
 #include "platform/zip.h"
 #include "projects/catalogue/manage_projects.h"
+#include "projects/catalogue/manager_tree.h"
 #include "support/printers.h"
 #include "support/scripted_prompts.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
 namespace kovalt {
 namespace {
 
-class BuildProjectXml : public RationProject
+class BuildProjectXml : public NationalProject
 {
 protected:
     void SetUp() override
     {
-        RationProject::SetUp();
+        NationalProject::SetUp();
         Project().Property().SetBuildProjectName(u"甲路"_s);
         ApplyRation(u"1-1-1-1"_s);
         Calculate();
@@ -34,13 +40,15 @@ protected:
 
     TManageProjects& Catalogue() const { return GetWorkspace().Catalogue(); }
 
-    QString ExportTender()
+    /// The current section as often as asked, under one name.
+    QString ExportTender(int sections = 1)
     {
         TZTBXMLPort port;
         port.SetExportKind(ExportKind::Tender);
         port.SetBuildProjectID(BuildProjectID());
-        port.AddSection(
-            {.fileName = Project().BaseData().FileName(), .buildProjectId = BuildProjectID(), .title = u"A标"_s});
+        for (int section = 0; section < sections; ++section)
+            port.AddSection(
+                {.fileName = Project().BaseData().FileName(), .buildProjectId = BuildProjectID(), .title = u"A标"_s});
         port.SetRootName(u"浙江交通建设工程"_s);
         port.SetFileName(HomePath(u"out/tender.xml"_s));
         port.Export(false);
@@ -53,6 +61,27 @@ protected:
         for (const TProjChapterSum& section : Catalogue().ListSectionSums(buildProjectId))
             names << section.name;
         return names;
+    }
+
+    /// The main.xml of the construction project's national export.
+    XmlDocument ExportedNational()
+    {
+        return ReadExported(ExportNationalBuildProject(Catalogue(), BuildProjectID(), HomePath(u"out/示范"_s)));
+    }
+
+    /// What a failed import must leave as it was: every node of the catalogue and every file of the projects folder.
+    QStringList CatalogueAndDisk() const
+    {
+        QStringList found;
+        for (const auto* node : Catalogue().Tree().Nodes()) {
+            found << TManageProjects::GetNodePath(node);
+            if (node->IsBuildProject())
+                found << Catalogue().ListRelaFileNames(node->ID(), TManageProjects::Listing::All);
+        }
+        const QDir projects(GetConfigInfo().GetProjectsPath());
+        for (const QString& file : projects.entryList(QDir::Files | QDir::Hidden))
+            found << file;
+        return found;
     }
 
     ScriptedPrompts m_user;
@@ -91,6 +120,24 @@ TEST_F(BuildProjectXml, ANameOfAnExistingConstructionProjectTakesNoFolderUnderIt
     const std::optional<int> id = TKvXMLToBuildProject(GetWorkspace()).ImportZheJiang(ExportTender());
     ASSERT_TRUE(id);
     EXPECT_EQ(Catalogue().GetNodeFullName(*id), u"丙路"_s);
+}
+
+TEST_F(BuildProjectXml, TwoSectionsOfOneNameBecomeTwoSectionsAndTheSecondIsNamedAsACopy)
+{
+    const QString file = ExportTender(2);
+    m_user.ExpectHint(u"A标 → A标(2)"_s);
+    const std::optional<int> id = TKvXMLToBuildProject(GetWorkspace()).ImportZheJiang(file);
+    ASSERT_TRUE(id);
+    EXPECT_EQ(SectionNames(*id), (QStringList{u"A标"_s, u"A标(2)"_s}));
+    const std::vector<TProjChapterSum> sections = Catalogue().ListSectionSums(*id);
+    ASSERT_EQ(sections.size(), 2U);
+    EXPECT_NE(sections[0].fileName, sections[1].fileName);
+    for (const TProjChapterSum& section : sections) {
+        TKvProject* opened = GetWorkspace().OpenProject(section.fileName, *id);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->BaseData().GetProjectName(), section.name);
+        EXPECT_GT(opened->BillsTree().FindItem(FixedBill::Chapters)->ChildCount(), 0);
+    }
 }
 
 TEST_F(BuildProjectXml, ANationalExportOfTheConstructionProjectReadsBackAsANewOne)
@@ -147,6 +194,93 @@ TEST_F(BuildProjectXml, ANationalFileThatUnpacksBeyondReasonOrHasANameTooLongIsR
     rewrite(named);
     EXPECT_EQ(ImportFailure(import), u"文件中的建设项目名称（CprjName）长于255个字符，无法导入。"_s);
     EXPECT_FALSE(Catalogue().FindBuildProjectByName(QString(256, u'x')));
+}
+
+TEST_F(BuildProjectXml, ANationalFileThatFailsToImportLeavesTheCatalogueAndTheDiskAsTheyWere)
+{
+    struct Case
+    {
+        std::vector<QStringView> path; // each the first of its name below the one before
+        QStringView attribute;
+        QString value;
+        QString message; // part of the failure's text
+    };
+    // The first two are refused as they are read; the ration's amount overflows the fees once they are calculated.
+    const Case cases[] = {
+        {{u"Mp"}, u"BudgetPrice", u"1e300"_s, u"“BudgetPrice”超出范围：1e300"_s},
+        {{u"Item", u"Item"}, u"Num", u"1e308"_s, u"“Num”超出范围：1e308"_s},
+        {{u"Norm"}, u"Num", u"1e12"_s, u"数值超出范围"_s},
+    };
+    const XmlDocument exported = ExportedNational();
+    const QStringList before = CatalogueAndDisk();
+    for (const Case& broken : cases) {
+        XmlDocument document = XmlDocument::Parse(exported.ToBytes());
+        XmlElement* element = &document.Root();
+        for (const QStringView name : broken.path) {
+            element = element->FindDescendant(name);
+            ASSERT_TRUE(element) << name.toString().toStdString();
+        }
+        const QString named = broken.path.back().toString();
+        element->SetAttribute(broken.attribute.toString(), broken.value);
+        const QString file = WriteHomeFile(u"broken.qdys"_s, document.ToBytes());
+        try {
+            TKvXMLToBuildProject(GetWorkspace()).ImportNational(file);
+            ADD_FAILURE() << named.toStdString() << " imported";
+        } catch (const Error& error) {
+            EXPECT_TRUE(MessageOf(error).contains(broken.message)) << MessageOf(error).toStdString();
+            if (named != u"Norm") {
+                EXPECT_TRUE(MessageOf(error).contains(named)) << MessageOf(error).toStdString();
+            }
+        }
+        EXPECT_EQ(CatalogueAndDisk(), before) << named.toStdString();
+        EXPECT_EQ(GetWorkspace().Projects().Count(), 1) << named.toStdString();
+    }
+}
+
+TEST_F(BuildProjectXml, ANationalFileWithoutAWholeSectionMakesNothing)
+{
+    XmlDocument document = ExportedNational();
+    document.Root().RemoveChild(*document.Root().FindChild(u"Rate"));
+    const QString file = WriteHomeFile(u"no-rate.qdys"_s, document.ToBytes());
+    const QStringList before = CatalogueAndDisk();
+    m_user.ExpectWarning(u"文件中没有完整的分段（Rate、Pract、EprjInfo），没有导入任何内容。"_s);
+    EXPECT_FALSE(TKvXMLToBuildProject(GetWorkspace()).ImportNational(file));
+    EXPECT_EQ(CatalogueAndDisk(), before);
+}
+
+TEST_F(BuildProjectXml, AKunmingFileThatCannotBeReadLeavesNothing)
+{
+    const QString head = uR"xml(<?xml version="1.0" encoding="utf-8"?>
+<ConstructProject Code="0" Name="乙路" FileType="0">)xml"_s;
+    const QString noUnit = head + u"<SingleProject Name=\"乙路\"/></ConstructProject>"_s;
+    const QString hugeRate = head + uR"xml(<SingleProject Name="乙路"><UnitProject Name="一标"><BQTable>
+      <BQTitle Name="清单 第200章 路基"><BQItem Code="203-1" Name="挖土方" Quantity="10" Rate="1e300"/></BQTitle>
+    </BQTable></UnitProject></SingleProject></ConstructProject>)xml"_s;
+    // Into a construction project that is there already, with two totals whose sum overflows once it is calculated.
+    const QString overflow = uR"xml(<?xml version="1.0" encoding="utf-8"?>
+<ConstructProject Code="0" Name="示范路" FileType="0"><SingleProject Name="示范路"><UnitProject Name="二标"><BQTable>
+      <BQTitle Name="清单 第200章 路基">
+        <BQItem Code="203-1" Name="挖土方" Quantity="1" Rate="9" Total="900000000000000"/>
+        <BQItem Code="203-2" Name="挖石方" Quantity="1" Rate="9" Total="900000000000000"/></BQTitle>
+    </BQTable></UnitProject></SingleProject></ConstructProject>)xml"_s;
+    const std::pair<QString, QString> cases[] = {
+        {noUnit, u"UnitProject"_s},
+        {hugeRate, u"“203-1 挖土方”的“Rate”超出范围：1e300"_s},
+        {overflow, QString()}, // told by the calculation, then silent
+    };
+    const QStringList before = CatalogueAndDisk();
+    for (const auto& [content, message] : cases) {
+        const QString file = WriteHomeFile(u"in.YGLZ"_s, content.toUtf8());
+        if (content == overflow)
+            m_user.ExpectWarning(u"RecursiveCalcItem"_s); // the calculation's own word on the bill it stopped at
+        try {
+            ImportKunmingFile(GetWorkspace(), file);
+            ADD_FAILURE() << message.toStdString();
+        } catch (const Error& error) {
+            EXPECT_TRUE(MessageOf(error).contains(message)) << MessageOf(error).toStdString();
+        }
+        EXPECT_EQ(CatalogueAndDisk(), before) << message.toStdString();
+    }
 }
 
 TEST_F(BuildProjectXml, AKunmingFileBecomesANewSectionOnce)

@@ -1,6 +1,8 @@
+#include "foundation/settings/config_info.h"
 #include "interchange/cities/exchange_exports.h"
 #include "interchange/cities/kunming_port.h"
 #include "interchange/cities/wuhu_port.h"
+#include "interchange/xml/national_port.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_module.h"
@@ -10,6 +12,7 @@
 #include "model/ration_fixture.h"
 #include "model/unit_prices/project_unit_price_lib.h"
 #include "platform/files.h"
+#include "platform/ini_file.h"
 #include "platform/machine_identity.h"
 #include "platform/xml.h"
 #include "platform/zip.h"
@@ -199,6 +202,21 @@ TEST_F(CityFile, WuhuTenderCarriesNoPricesAndTheBidItsMachine)
     EXPECT_EQ(check->Attribute(u"CPUSerial"), u"CPU"_s);
     EXPECT_EQ(check->Attribute(u"ComputerName"), u"pc"_s);
     EXPECT_EQ(bid.Root().FindChild(u"TouBiaoXx")->Attribute(u"Tbzj"), GrandTotal().ToString());
+}
+
+TEST_F(CityFile, TheSoftwareMakerIsTheProductsCompanyInEveryFormat)
+{
+    IniFile ini(TKvConfigInfo::GetIniFileName());
+    ini.WriteString(u"Product", u"Company", u"示例软件公司"_s);
+    ini.Save();
+    const XmlDocument wuhu = Export<TwhXMLPort>(ExportKind::Tender, u"WH_a.WHGLZB"_s);
+    const XmlElement* single = wuhu.Root().FindChild(u"Dxgcxx");
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->Attribute(u"Dxgcbh"), u"示例软件公司"_s);
+    EXPECT_EQ(single->FindChild(u"Dwgcxx")->Attribute(u"Dwgcbh"), u"示例软件公司"_s);
+    const QString national = ExportNationalFile(Project(), HomePath(u"n"_s));
+    const XmlDocument document = XmlDocument::Parse(ZipReader::Open(national).Read(u"main.xml"));
+    EXPECT_EQ(document.Root().FindChild(u"SystemInfo")->Attribute(u"SoftwareCompany"), u"示例软件公司"_s);
 }
 
 TEST(CityFileNames, FollowTheChosenName)

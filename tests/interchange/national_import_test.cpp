@@ -136,6 +136,27 @@ TEST_F(NationalImport, DigitsThatCannotBeReadKeepTheSectionsOwn)
     EXPECT_EQ(DigitConfigInfo().GetDigit(Digit::UnitPrice), before);
 }
 
+TEST_F(NationalImport, AnAmountBeyondRangeIsRefusedBeforeTheSectionChanges)
+{
+    XmlDocument document = ReadExported(Export());
+    document.Root().FindChild(u"DecimalOption")->SetAttribute(u"RatePrecision"_s, u"4"_s);
+    document.Root().FindDescendant(u"Mp")->SetAttribute(u"BudgetPrice"_s, u"1e300"_s);
+    TKvProject& imported = NewProject(ProjectType::Bills, u"导入"_s);
+    const int rateDigits = imported.Digits().GetDigit(Digit::Rate);
+    const int bills = imported.BillsTree().Count();
+    ASSERT_NE(rateDigits, 4);
+
+    try {
+        TQGXMLPort().ImportProject(imported, NationalSections(document.Root()).front());
+        ADD_FAILURE() << "imported";
+    } catch (const XmlError& error) {
+        EXPECT_TRUE(MessageOf(error).startsWith(u"“Mp "_s)) << MessageOf(error).toStdString();
+        EXPECT_TRUE(MessageOf(error).endsWith(u"”的“BudgetPrice”超出范围：1e300"_s)) << MessageOf(error).toStdString();
+    }
+    EXPECT_EQ(imported.Digits().GetDigit(Digit::Rate), rateDigits);
+    EXPECT_EQ(imported.BillsTree().Count(), bills);
+}
+
 TEST_F(NationalImport, RateParametersAndAdjustmentsAreTranslatedBack)
 {
     EXPECT_EQ(StandardToAdjustText(u"工×1.2;[水泥]0量5"_s, u"1-1-1"_s), u"人工×1.2;添水泥量5"_s);

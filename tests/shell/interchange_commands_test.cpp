@@ -1,7 +1,12 @@
+#include "controls/prompts/dialog_prompts.h"
+#include "model/project/project_properties.h"
 #include "platform/zip.h"
 #include "shell/app_fixture.h"
+#include "views/interchange/national_commands.h"
 
+#include <QDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenuBar>
 
 namespace kovalt {
@@ -74,6 +79,26 @@ TEST_F(InterchangeCommands, TheChizhouFilesAreASubMenuOfExportAndNeedAProjectWin
     Run(u"actnExpXML_CZ_TB");
     EXPECT_EQ(ZipReader::Open(HomePath(u"out/a.xml_投标.czgltb"_s)).Names(), QStringList{u"main.xml"_s});
     EXPECT_FALSE(QFileInfo::exists(HomePath(u"out/a.xml"_s)));
+}
+
+TEST_F(InterchangeCommands, AChizhouFileNamedInTheDialogCarriesItsKind)
+{
+    NewProject();
+    const QString folder = InterfaceFolder() + u"/池州/"_s;
+    const QString proposed = Project().Property().GetBudgetProjectName();
+    const DialogPrompts dialogs;
+
+    OnDialog([](QDialog& dialog) { dialog.accept(); });
+    Run(u"actnExpXML_CZ_TB");
+    EXPECT_TRUE(QFileInfo::exists(folder + proposed + u"_投标.czgltb"_s));
+    EXPECT_FALSE(QFileInfo::exists(folder + proposed + u".czgltb"_s));
+
+    OnDialog([](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(u"乙"_s);
+        dialog.accept();
+    });
+    Run(u"actnExpXML_CZ_ZB");
+    EXPECT_TRUE(QFileInfo::exists(folder + u"乙_招标.czglzb"_s));
 }
 
 TEST_F(InterchangeCommands, TheKunmingCommandAsksFirstAndWritesTheTenderAndTheBidFile)

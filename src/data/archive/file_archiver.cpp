@@ -10,6 +10,7 @@
 #include "foundation/settings/installation.h"
 #include "platform/digests.h"
 #include "platform/files.h"
+#include "platform/held_file.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
@@ -433,6 +434,7 @@ void TKvFileArchiver::MakeBackupCopy()
         // A copy of what the file held when it was opened, gone again when it closes: it need not reach the disk.
         CopyScratchFile(m_fileName, backup);
         QFile::setPermissions(backup, QFile::ReadOwner);
+        m_backupHold = std::make_unique<HeldFile>(backup);
         m_backupFile = backup;
         return;
     } catch (const FileError& error) {
@@ -448,6 +450,12 @@ void TKvFileArchiver::DeleteBackupCopy()
 {
     if (!m_backupFile.isEmpty())
         QFile::remove(std::exchange(m_backupFile, {}));
+    m_backupHold.reset();
+}
+
+void RemoveAbandonedBackupCopies(const QString& folder)
+{
+    RemoveUnheldFiles(folder, kBackupPrefix.toString() + u'*');
 }
 
 } // namespace kovalt

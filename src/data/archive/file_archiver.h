@@ -12,6 +12,8 @@
 
 namespace kovalt {
 
+class HeldFile;
+
 enum class CheckNotes { No, Yes };
 enum class BackupCopy { None, Make };
 
@@ -121,6 +123,7 @@ private:
     QString m_fileName;
     QString m_workingFile;
     QString m_backupFile;
+    std::unique_ptr<HeldFile> m_backupHold; // tells the start of another program that the copy is in use
     TKvFileHeader m_header;
     QStringList m_notes;
     // The file as it was when this archiver last read or wrote it.
@@ -131,5 +134,9 @@ private:
 
 // Makes an existing file writable if that is possible; for a missing one it warns and gives false.
 bool PrepareArchiveFile(const QString& fileName);
+
+// Removes the hidden copies of files as they were opened that a killed program has left in the folder; those of
+// programs that still work on their files stay.
+void RemoveAbandonedBackupCopies(const QString& folder);
 
 } // namespace kovalt

@@ -187,7 +187,6 @@ public:
     const QString& GetCostTempPath() const { return m_options.costTempPath; }
     const QString& GetKnowledgeBaseURL() const { return m_options.knowledgeBaseURL; }
     const QString& GetCostSoftwareIdText() const { return m_options.costSoftwareIdText; }
-    const QString& GetSoftwareMaker() const { return m_options.softwareMaker; }
     const QString& GetDogNum() const { return m_options.dogNum; }
     const QString& GetChizhouRootName() const { return m_options.chizhouRootName; }
     int GetReportQueryMaxRows() const;

@@ -121,7 +121,6 @@ constexpr OptionKey kOptionKeys[] = {
     {u"ReportQueryMaxRows", &OptionSettings::reportQueryMaxRows, Access::ReadOnly},
     {u"ReportQueryMaxMemoryMB", &OptionSettings::reportQueryMaxMemoryMB, Access::ReadOnly},
     {u"CostSoftwareIdText", &OptionSettings::costSoftwareIdText, Access::ReadOnly},
-    {u"SoftwareMaker", &OptionSettings::softwareMaker, Access::ReadOnly},
     {u"DogNum", &OptionSettings::dogNum, Access::ReadOnly},
     {u"ChizhouRootName", &OptionSettings::chizhouRootName, Access::ReadOnly},
 };

@@ -106,9 +106,9 @@ struct OptionSettings
     int reportQueryMaxRows = 5'000'000;
     int reportQueryMaxMemoryMB = 256;
 
-    // What bid files say of the copy that wrote them: the licence key's number, the software maker and the dongle.
+    // What bid files say of the copy that wrote them: the licence key's number and the dongle. The software maker is
+    // the product's company.
     QString costSoftwareIdText;
-    QString softwareMaker;
     QString dogNum;
     // The root element of the Chizhou tender and bid files, which their standard does not name.
     QString chizhouRootName = QStringLiteral("池州公路工程");

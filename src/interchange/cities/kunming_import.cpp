@@ -1,6 +1,7 @@
 #include "interchange/cities/kunming_port.h"
 
 #include "interchange/tender/bill_appender.h"
+#include "interchange/xml/number_checks.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_module.h"
 #include "model/bills/bills_tree.h"
@@ -33,14 +34,6 @@ struct KunmingRow
     std::vector<KunmingRow> children;
 };
 
-struct KunmingFile
-{
-    std::vector<KunmingRow> list;
-    std::map<int, std::vector<KunmingRow>> dayWork; // by group bill
-    std::vector<std::pair<QString, InterimKind>> provisional;
-    std::vector<std::pair<QString, QString>> additions;
-};
-
 Extended NumberOf(const XmlElement& element, QStringView attribute)
 {
     const QString text = element.Attribute(attribute).trimmed();
@@ -55,14 +48,19 @@ Extended NumberOf(const XmlElement& element, QStringView attribute)
 
 KunmingRow ReadRow(const XmlElement& element)
 {
+    const QString label = (element.Attribute(u"Code") + u' ' + element.Attribute(u"Name")).trimmed();
+    const auto amount = [&](QStringView attribute) {
+        CheckAmountRange(label, element, attribute);
+        return NumberOf(element, attribute);
+    };
     KunmingRow row{.code = element.Attribute(u"Code"),
                    .name = element.Attribute(u"Name"),
                    .memo = element.Attribute(u"Remark"),
                    .units = element.Attribute(u"Unit"),
-                   .quantity = static_cast<double>(NumberOf(element, u"Quantity")),
-                   .rate = Currency::FromFloat(NumberOf(element, u"Rate"))};
+                   .quantity = static_cast<double>(amount(u"Quantity")),
+                   .rate = Currency::FromFloat(amount(u"Rate"))};
     if (!row.rate.IsZero())
-        row.total = Currency::FromFloat(NumberOf(element, u"Total"));
+        row.total = Currency::FromFloat(amount(u"Total"));
     return row;
 }
 
@@ -94,15 +92,27 @@ KunmingRow ReadWithChildren(const XmlElement& element)
     return row;
 }
 
+} // namespace
+
+struct TkmXMLPort::KunmingFile
+{
+    std::vector<KunmingRow> list;
+    std::map<int, std::vector<KunmingRow>> dayWork; // by group bill
+    std::vector<std::pair<QString, InterimKind>> provisional;
+    std::vector<std::pair<QString, QString>> additions;
+};
+
+namespace {
+
 constexpr std::pair<QStringView, InterimKind> kProvisionalTables[] = {
     {u"MaterialProvisionalPriceTable", InterimKind::Material},
     {u"ProjEquipmentPriceTable", InterimKind::Equipment},
     {u"ProjProvisionalPriceTable", InterimKind::SpecialistWorks},
 };
 
-KunmingFile ReadFile(const XmlElement& root)
+TkmXMLPort::KunmingFile ReadFile(const XmlElement& root)
 {
-    KunmingFile file;
+    TkmXMLPort::KunmingFile file;
     const XmlElement* single = root.FindChild(u"SingleProject");
     const XmlElement* unit = single ? single->FindChild(u"UnitProject") : nullptr;
     if (!unit)
@@ -171,10 +181,27 @@ constexpr std::pair<QStringView, QStringView> kAdditions[] = {
 
 } // namespace
 
-void TkmXMLPort::ImportIntoSection()
+TkmXMLPort::TkmXMLPort() = default;
+TkmXMLPort::~TkmXMLPort() = default;
+
+void TkmXMLPort::Load()
 {
     Import();
-    const KunmingFile file = ReadFile(Root());
+    m_read = std::make_unique<const KunmingFile>(ReadFile(Root()));
+}
+
+QString TkmXMLPort::SectionName() const
+{
+    const XmlElement* single = Root().FindChild(u"SingleProject");
+    const XmlElement* unit = single ? single->FindChild(u"UnitProject") : nullptr;
+    return unit ? FieldAttribute(*unit, u"Name", u"单位工程名称", kCatalogueNameWidth).trimmed() : QString();
+}
+
+void TkmXMLPort::ImportIntoSection()
+{
+    if (!m_read)
+        Load();
+    const KunmingFile& file = *m_read;
     TKvProject& project = Project();
     {
         const RealTimeCalcPause pause(project);
@@ -200,7 +227,6 @@ void TkmXMLPort::ImportIntoSection()
         }
     }
     project.Calculate();
-    project.BaseData().Save();
 }
 
 } // namespace kovalt

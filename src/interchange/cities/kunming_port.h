@@ -2,6 +2,8 @@
 
 #include "interchange/xml/xml_port.h"
 
+#include <memory>
+
 namespace kovalt {
 
 class TKvBillsItem;
@@ -13,10 +15,17 @@ class TKvRationRecord;
 class TkmXMLPort : public TXMLPort
 {
 public:
-    TkmXMLPort() = default;
+    struct KunmingFile;
 
-    /// Loads the file and puts its bill list, day work and provisional prices into the bound section, which is then
-    /// calculated and saved.
+    TkmXMLPort();
+    ~TkmXMLPort() override;
+
+    /// Loads the file and reads it whole, before anything is written; throws naming what it cannot take.
+    void Load();
+    /// The name of the file's UnitProject; empty without one. After Load.
+    QString SectionName() const;
+    /// Puts the bill list, day work and provisional prices of the file, loaded first when it is not yet, into the
+    /// bound section, which is then calculated; the caller saves it.
     void ImportIntoSection();
 
 protected:
@@ -48,6 +57,7 @@ private:
     QString m_chapter;
     QString m_feeFileId;
     QString m_rowProgress;
+    std::unique_ptr<const KunmingFile> m_read;
 };
 
 } // namespace kovalt

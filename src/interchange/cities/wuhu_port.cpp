@@ -88,7 +88,7 @@ void TwhXMLPort::WriteDetail()
 {
     XmlElement& root = Root();
     WriteInformation(root);
-    const QString maker = GetConfigInfo().GetSoftwareMaker();
+    const QString maker = ProductText(ProductKey::Company);
     const QString projectName = Project().GetBuildProjectName();
     XmlElement& single = root.AddChild(u"Dxgcxx"_s);
     single.SetAttribute(u"Dxgcbh"_s, maker).SetAttribute(u"Dxgcmc"_s, projectName);

@@ -3,6 +3,7 @@
 #include "foundation/messages/input_dialogs.h"
 #include "foundation/messages/message_boxes.h"
 #include "interchange/cities/kunming_port.h"
+#include "interchange/ebid/imported_sections.h"
 #include "interchange/tender/tender_rules.h"
 #include "interchange/tender/ztb_port.h"
 #include "interchange/xml/national_port.h"
@@ -13,8 +14,6 @@
 #include "platform/xml.h"
 #include "projects/catalogue/manage_projects.h"
 #include "projects/workspace.h"
-
-#include <QScopeGuard>
 
 namespace kovalt {
 namespace {
@@ -83,23 +82,6 @@ std::optional<int> TKvXMLToBuildProject::CreateBuildProject(const QString& name,
     return id;
 }
 
-TKvProject& TKvXMLToBuildProject::NewSection(int buildProjectId, const QString& name, ProjectType type)
-{
-    TKvProject* section = m_workspace.NewProject({.title = name,
-                                                  .buildProjectId = buildProjectId,
-                                                  .type = type,
-                                                  .minorType = type == ProjectType::Bills ? 0 : -1});
-    if (!section)
-        throw Error(u"无法创建分段[%1]。"_s.arg(name));
-    return *section;
-}
-
-void TKvXMLToBuildProject::FinishSection(TKvProject& section)
-{
-    section.BaseData().Save();
-    m_workspace.Close(section);
-}
-
 void TKvXMLToBuildProject::TakeOverProperties(int buildProjectId, const XmlElement& root)
 {
     const auto take = [&](const XmlElement& element, std::span<const std::pair<QStringView, QStringView>> map) {
@@ -122,20 +104,20 @@ std::optional<int> TKvXMLToBuildProject::ImportZheJiang(const QString& xmlFile, 
     port.Import();
     const XmlElement& root = port.Root();
     const XmlElement& data = Required(root, u"公路工程数据");
-    const std::optional<int> id = CreateBuildProject(
-        FieldAttribute(Required(root, u"工程信息"), u"项目名称", u"建设项目名称", kCatalogueNameWidth).trimmed(),
-        folderName);
+    const QString name =
+        FieldAttribute(Required(root, u"工程信息"), u"项目名称", u"建设项目名称", kCatalogueNameWidth).trimmed();
+    ImportedSections sections(m_workspace);
+    const std::optional<int> id = CreateBuildProject(name, folderName);
     if (!id)
         return std::nullopt;
-    const auto saveCatalogue = qScopeGuard([this] { m_catalogue.Save(); });
     TakeOverProperties(*id, root);
     for (const XmlElement* element : data.ChildrenNamed(kSectionElement)) {
-        TKvProject& section = NewSection(*id, FieldAttribute(*element, u"标段名称", u"标段名称", kCatalogueNameWidth),
-                                         ProjectType::Bills);
+        TKvProject& section = sections.Add(*id, FieldAttribute(*element, u"标段名称", u"标段名称", kCatalogueNameWidth),
+                                           ProjectType::Bills);
         section.Property().SetGUID(element->Attribute(u"唯一标识-Guid"));
         port.ImportSection(section, *element);
-        m_workspace.Close(section);
     }
+    CloseAll(sections.Register());
     return id;
 }
 
@@ -145,44 +127,57 @@ std::optional<int> TKvXMLToBuildProject::ImportNational(const QString& xmlFile, 
     port.SetFileName(xmlFile);
     port.Import();
     const XmlElement& root = port.Root();
+    const std::vector<NationalSection> read = NationalSections(root);
+    if (read.empty()) {
+        ShowWarningMessage(u"文件中没有完整的分段（Rate、Pract、EprjInfo），没有导入任何内容。"_s);
+        return std::nullopt;
+    }
+    for (const NationalSection& section : read)
+        TQGXMLPort::CheckSection(section);
+    ImportedSections sections(m_workspace);
     const std::optional<int> id = CreateBuildProject(
         FieldAttribute(root, u"CprjName", u"建设项目名称", kCatalogueNameWidth).trimmed(), folderName);
     if (!id)
         return std::nullopt;
-    const auto saveCatalogue = qScopeGuard([this] { m_catalogue.Save(); });
     const ProjectType type = ProjTypeOfCprjType(root.Attribute(u"CprjType"));
-    for (const NationalSection& read : NationalSections(root)) {
+    for (const NationalSection& elements : read) {
         TKvProject& section =
-            NewSection(*id, FieldAttribute(*read.eprjInfo, u"Name", u"标段名称", kCatalogueNameWidth), type);
-        port.ImportProject(section, read);
-        FinishSection(section);
+            sections.Add(*id, FieldAttribute(*elements.eprjInfo, u"Name", u"标段名称", kCatalogueNameWidth), type);
+        port.ImportProject(section, elements);
     }
+    CloseAll(sections.Register());
     return id;
+}
+
+void TKvXMLToBuildProject::CloseAll(const std::vector<TKvProject*>& sections)
+{
+    for (TKvProject* section : sections)
+        m_workspace.Close(*section);
 }
 
 TKvProject* ImportKunmingFile(Workspace& workspace, const QString& fileName)
 {
-    const XmlDocument document = XmlDocument::Load(fileName);
-    const XmlElement* unit = document.Root().FindDescendant(u"UnitProject");
-    const QString sectionName =
-        unit ? FieldAttribute(*unit, u"Name", u"单位工程名称", kCatalogueNameWidth).trimmed() : QString();
+    TkmXMLPort port;
+    port.SetFileName(fileName);
+    port.Load();
+    const QString sectionName = port.SectionName();
     TManageProjects& catalogue = workspace.Catalogue();
-    const QString buildProjectName =
-        FieldAttribute(document.Root(), u"Name", u"建设项目名称", kCatalogueNameWidth).trimmed();
-    const int buildProjectId = catalogue.FindOrCreateBuildProject(buildProjectName).ID();
+    ImportedSections sections(workspace);
+    const int buildProjectId =
+        catalogue
+            .FindOrCreateBuildProject(
+                FieldAttribute(port.Root(), u"Name", u"建设项目名称", kCatalogueNameWidth).trimmed())
+            .ID();
     catalogue.SelectNode(buildProjectId);
     if (catalogue.FindChildRecord(buildProjectId, sectionName)) {
         ShowHintMessage(u"已存在同名的项目！"_s);
         return nullptr;
     }
-    TKvProject* section = workspace.NewProject({.title = sectionName, .buildProjectId = buildProjectId});
-    if (!section)
-        throw Error(u"无法创建分段[%1]。"_s.arg(sectionName));
-    TkmXMLPort port;
-    port.SetProject(*section);
-    port.SetFileName(fileName);
+    TKvProject& section = sections.Add(buildProjectId, sectionName, ProjectType::Bills);
+    port.SetProject(section);
     port.ImportIntoSection();
-    return section;
+    sections.Register();
+    return &section;
 }
 
 QString ExportNationalBuildProject(TManageProjects& catalogue, int buildProjectId, const QString& chosen)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace kovalt {
 
@@ -30,8 +31,7 @@ private:
     /// `<folder>\<name>`, the folder being the name read when none is given, or the top when a construction project
     /// has the folder's name; while one of that full name exists the user is asked for another name in the same place.
     std::optional<int> CreateBuildProject(const QString& name, const QString& folderName);
-    TKvProject& NewSection(int buildProjectId, const QString& name, ProjectType type);
-    void FinishSection(TKvProject& section);
+    void CloseAll(const std::vector<TKvProject*>& sections);
     void TakeOverProperties(int buildProjectId, const XmlElement& root);
 
     Workspace& m_workspace;

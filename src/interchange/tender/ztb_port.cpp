@@ -191,7 +191,6 @@ void TZTBXMLPort::ImportSection(TKvProject& project, const XmlElement& section)
     const TenderSectionContent content = ReadTenderSection(section);
     WriteTenderSection(project, content);
     project.Calculate();
-    project.BaseData().Save();
 }
 
 } // namespace kovalt

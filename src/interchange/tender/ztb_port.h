@@ -16,8 +16,8 @@ public:
     /// The code of the document as it stands.
     QString ComputeCheckCode() const;
 
-    /// Fills a new, open bills section from one `公路标段工程` element, then calculates and saves it. The section is
-    /// left as it was when the element cannot be read.
+    /// Fills a new, open bills section from one `公路标段工程` element, then calculates it; the caller saves it. The
+    /// section is left as it was when the element cannot be read.
     void ImportSection(TKvProject& project, const XmlElement& section) override;
 
 protected:

@@ -363,6 +363,7 @@ void ClearBillsBelow(TKvProject& project, const TKvBillsItem& bill)
 
 void TQGXMLPort::ImportProject(TKvProject& project, const NationalSection& section)
 {
+    CheckSection(section);
     const XmlElement* items = section.eprjInfo->FindChild(u"Items");
     const XmlElement* bill1 = items && items->ChildCount() > 0 ? &items->Child(0) : nullptr;
     if (!bill1 || bill1->Name() != u"Item")

@@ -129,11 +129,24 @@ void TManageProjects::Close()
 
 void TManageProjects::Save()
 {
-    if (!m_active)
+    if (!m_active || m_savesHeld > 0)
         return;
+    SqlTransaction transaction(*m_database);
     m_properties.Save();
     m_projects.Save();
     m_relaFiles.Save();
+    transaction.Commit();
+}
+
+TManageProjects::SavesHeld::SavesHeld(TManageProjects& catalogue)
+    : m_catalogue(catalogue)
+{
+    ++m_catalogue.m_savesHeld;
+}
+
+TManageProjects::SavesHeld::~SavesHeld()
+{
+    --m_catalogue.m_savesHeld;
 }
 
 bool TManageProjects::HasChanges() const

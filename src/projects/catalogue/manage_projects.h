@@ -65,7 +65,21 @@ public:
     /// Opening creates the database at the first start, and throws EManageProjects. Closing does not save.
     void SetActive(bool active);
     bool IsActive() const { return m_active; }
+    /// In one transaction, so that a program killed meanwhile finds the projects database wholly old or new.
     void Save() override;
+
+    /// While one lives, saving keeps the changes in memory: work that must reach the projects database whole or not
+    /// at all saves once, when it has released its hold.
+    class SavesHeld
+    {
+    public:
+        explicit SavesHeld(TManageProjects& catalogue);
+        ~SavesHeld();
+        Q_DISABLE_COPY_MOVE(SavesHeld)
+
+    private:
+        TManageProjects& m_catalogue;
+    };
     bool HasChanges() const;
     SqlDatabase& GetConnection() const;
 
@@ -269,6 +283,7 @@ private:
     };
     QHash<int, SummarySource> m_summarySources;
     bool m_active = false;
+    int m_savesHeld = 0;
     bool m_deleting = false;
     bool m_selectionUntold = false; // the current record is new, and has no node yet
     // While files are added in bulk, each addition would sum all its siblings again: the sums wait for the end.

@@ -64,12 +64,13 @@ void ExportTenderXML(ProjectFrame& frame, ExportKind kind)
     TKvProject& project = frame.Project();
     const QString folder = InterfaceFolder() + u"/池州/"_s;
     CreateFolder(folder);
+    // The kind's word and extension follow the name in ChizhouFileName, so the dialog adds none of its own; the name
+    // proposed has them already.
     const std::optional<QString> chosen =
         ChooseTarget({.title = u"导出XML文件"_s,
                       .folder = folder,
-                      .fileName = ProposedName(project),
-                      .filter = u"池州数据文件(.czglzb;.czglzbkzj;.czgltb)|*.czglzb;*.czglzbkzj;*.czgltb"_s,
-                      .defaultExt = ChizhouExtension(kind)});
+                      .fileName = ChizhouFileName(ProposedName(project), kind),
+                      .filter = u"池州数据文件(.czglzb;.czglzbkzj;.czgltb)|*.czglzb;*.czglzbkzj;*.czgltb"_s});
     if (!chosen)
         return;
     const QString fileName = ChizhouFileName(*chosen, kind);

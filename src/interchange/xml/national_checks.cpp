@@ -1,0 +1,73 @@
+#include "interchange/xml/national_port.h"
+
+#include "interchange/xml/number_checks.h"
+#include "platform/strings.h"
+#include "platform/xml.h"
+
+// What a national file must hold before anything of it is written into a section: every amount that the import keeps
+// must fit the program's amounts, so that a refused file leaves the section as it was.
+
+namespace kovalt {
+namespace {
+
+/// The attributes that the import turns into amounts, by the element that carries them.
+struct CheckedElement
+{
+    QStringView name;
+    QStringView code; // the attribute that names the row in a message
+    std::initializer_list<QStringView> attributes;
+};
+
+const CheckedElement kPractElements[] = {
+    {u"Mp", u"Code", {u"BudgetPrice", u"NormPrice", u"Num"}},
+    {u"Material", u"Code", {u"BudgetPrice", u"NormPrice", u"Num"}},
+    {u"Mech", u"Code", {u"BudgetPrice", u"NormPrice", u"Num"}},
+};
+
+const CheckedElement kBillElements[] = {
+    {u"Item", u"ListCode", {u"Num", u"Num1", u"Sum"}},
+    {u"Norm", u"DisplayCode", {u"Num"}},
+    {u"Cost", u"Code", {u"Num", u"BasePrice", u"Price"}},
+};
+
+void CheckElement(const XmlElement& element, std::span<const CheckedElement> checked)
+{
+    for (const CheckedElement& kind : checked) {
+        if (element.Name().compare(kind.name, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString row = (element.Name() + u' ' + element.Attribute(kind.code)).trimmed();
+        for (const QStringView attribute : kind.attributes)
+            CheckAmountRange(row, element, attribute);
+    }
+}
+
+/// Every element below, without recursion: a file may nest its bills deep or list them by the hundred thousand.
+void CheckBelow(const XmlElement& top, std::span<const CheckedElement> checked)
+{
+    std::vector<const XmlElement*> pending{&top};
+    while (!pending.empty()) {
+        const XmlElement& element = *pending.back();
+        pending.pop_back();
+        CheckElement(element, checked);
+        for (const XmlElement& child : element.Children())
+            pending.push_back(&child);
+    }
+}
+
+} // namespace
+
+void TQGXMLPort::CheckSection(const NationalSection& section)
+{
+    CheckBelow(*section.pract, kPractElements);
+    if (const XmlElement* params = section.rate->FindChild(u"RateParams")) {
+        for (const XmlElement& param : params->Children()) {
+            const QString type = param.Attribute(u"RateTypeNo");
+            if (type == u"LRL" || type == u"SL")
+                CheckAmountRange(param.Name() + u' ' + type, param, u"RateParamNo");
+        }
+    }
+    if (const XmlElement* items = section.eprjInfo->FindChild(u"Items"))
+        CheckBelow(*items, kBillElements);
+}
+
+} // namespace kovalt
