@@ -5,6 +5,7 @@
 #include "foundation/messages/guarded.h"
 #include "foundation/settings/settings.h"
 #include "foundation/settings/version.h"
+#include "interchange/blocks/block_library.h"
 #include "platform/heap.h"
 #include "platform/paths.h"
 #include "projects/command_text.h"
@@ -84,6 +85,7 @@ int RunMainWindow(HandOver& handOver, const QString& argument)
     SeedUserFolder();
     ListExampleAtFirstStart();
     Settings settings;
+    BlockLibsOwner blockLibs;
     if (NamesServer(argument))
         GetConfigInfo().SetWebBaseURL(ParseServerArgument(argument, {}));
     SetFailureReporter(

@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         ClipboardProject::SetUp();
-        m_libs = std::make_unique<TBlockLibs>(HomePath(u"块模板库"_s), HomePath(u"UserData/Temp_QuickCloneBlocks"_s));
+        m_libs = &GetBlockLibs();
         Project().SetRealTimeCalc(true);
     }
 
@@ -83,7 +83,8 @@ protected:
         EXPECT_EQ(GrandTotal(), realTime);
     }
 
-    std::unique_ptr<TBlockLibs> m_libs;
+    BlockLibsOwner m_blockLibs;
+    TBlockLibs* m_libs = nullptr;
 };
 
 TEST_F(BlockLibraries, NewLibrariesHaveThreeCategoriesAndTheDefaultOneStays)

@@ -67,6 +67,13 @@ protected:
     };
     State Now() const { return {Outline(), GrandTotal(), Project().OpManager().UndoCount()}; }
 
+    /// None for an empty quantity.
+    static std::optional<double> QuantityOf(const TKvBillsItem& bill)
+    {
+        const TKvBillsRecord& record = bill.Record();
+        return record.IsNull(TKvBillsRecord::Col::Quantity) ? std::nullopt : std::optional(record.Quantity());
+    }
+
     const std::vector<Row> m_list = {
         {u"编号"_s, u"名称"_s, u"单位"_s, u"数量"_s, u"单价"_s, u"合价"_s},
         {u""_s, u"清单 第200章 路基"_s},
@@ -203,7 +210,7 @@ protected:
             {u"203-1-a"_s, u"挖土方"_s, u"m3"_s, u"1,250"_s, 12.0, 15000.0},
             {u"203-1-b"_s, u"挖石方"_s, u"m3"_s, u"45,600.5"_s, 30.0, 1368015.0},
             {u"203-1-c"_s, u"挖淤泥"_s, u"m3"_s, u" 2,400 "_s, 10.0, 24000.0},
-            {u"203-1-d"_s, u"弃方"_s, u"m3"_s, u"约三百"_s, 5.0},
+            {u"203-1-d"_s, u"弃方"_s, u"m3"_s, u"约三百"_s, u"待定"_s},
             {{}, u"清单 第200章合计  人民币"_s, {}, {}, {}, 1407015.0},
             {},
             {{}, u"清单 第700章 绿化及环境保护"_s},
@@ -257,16 +264,35 @@ TEST_F(OwnersList, ReadsTheBillsTheOwnerWrote)
                                      u"  702 铺设表土"_s,
                                      u"    702-1 铺设利用的表土"_s,
                                  }));
-            const std::pair<QString, double> quantities[] = {
-                {u"203-1-a"_s, 1250}, {u"203-1-b"_s, 45600.5}, {u"203-1-c"_s, 2400}, {u"203-1-d"_s, 0}};
+            const std::pair<QString, std::optional<double>> quantities[] = {
+                {u"203-1-a"_s, 1250}, {u"203-1-b"_s, 45600.5}, {u"203-1-c"_s, 2400}, {u"203-1-d"_s, {}}};
             for (const auto& [code, quantity] : quantities) {
                 ASSERT_TRUE(FindCode(code)) << code.toStdString();
-                EXPECT_EQ(FindCode(code)->Record().Quantity(), quantity) << code.toStdString();
+                EXPECT_EQ(QuantityOf(*FindCode(code)), quantity) << code.toStdString();
             }
             Undo();
             EXPECT_EQ(Now(), before);
         }
     }
+}
+
+TEST_F(OwnersList, AQuantityOrPriceThatIsNoNumberStaysEmptyAndCalculatesAsAnyBillWithout)
+{
+    using Col = TKvBillsRecord::Col;
+    ExpectWarning(u"工作表“工程量清单”第16行D列\n工作表“工程量清单”第16行E列"_s);
+    ASSERT_TRUE(Import(WriteList(u"owner.xlsx"_s, u"某某高速公路工程"_s)));
+    const int parentId = FindCode(u"203-1"_s)->ID();
+    TKvBillsItem& typed = AddBill({.code = u"-e"_s, .name = u"弃方"_s, .units = u"m3"_s, .parentId = parentId});
+    const int typedId = typed.ID();
+    SaveAndReopen();
+    Calculate();
+    const TKvBillsRecord& imported = FindCode(u"203-1-d"_s)->Record();
+    const TKvBillsRecord& entered = Bill(typedId).Record();
+    for (const ColumnId column : {ColumnId(Col::Quantity), ColumnId(Col::UnitPrice), ColumnId(Col::TotalPrice)})
+        EXPECT_TRUE(imported.IsNull(column)) << TKvBillsRecord::kFields[column].name.toString().toStdString();
+    EXPECT_EQ(imported.TotalPrice(), entered.TotalPrice());
+    EXPECT_EQ(imported.UnitPrice(), entered.UnitPrice());
+    EXPECT_EQ(FindCode(u"203-1"_s)->GetTotalPriceValue(), Currency::FromFloat(15000 + 1368015 + 24000));
 }
 
 TEST(ExcelNumbers, TypedNumbersReadWithTheirSeparators)

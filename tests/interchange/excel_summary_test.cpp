@@ -121,6 +121,37 @@ TEST_F(SummaryImport, DrawingTablePlacesBillsByTheirCodesParts)
     EXPECT_EQ((*lines.begin()).DQuantity1(), 2400.5);
 }
 
+TEST_F(SummaryImport, CellsThatHoldNoNumberLeaveTheBillsFieldsEmpty)
+{
+    using Col = TKvBillsRecord::Col;
+    const QString bills08 = WriteSheet({
+        {u"08-1表"_s},
+        m_header,
+        {{}, {}, {}, {}, {}, u"第100章至第700章合计"_s},
+        {{}, u"200"_s, {}, {}, {}, u"清单 第200章 路基"_s},
+        {{}, {}, u"203"_s, {}, {}, u"挖方"_s},
+        {{}, {}, {}, u"203-1"_s, {}, u"挖土方"_s, u"m3"_s, u"若干"_s},
+    });
+    ExpectWarning(u"工作表“08-1表”第6行H列"_s);
+    ASSERT_TRUE(ImportExcelFile(Project(), bills08, ExcelLayout::Bills08_1));
+    EXPECT_TRUE(Bill(FixedBill::Chapters).LastDescendant()->Record().IsNull(Col::Quantity));
+
+    const QString drawings = WriteSheet({
+        {u"图纸工程量表"_s},
+        {u"清单编号"_s, u"定额编号"_s, u"名称"_s, u"单位"_s, u"工程量"_s, u"清单单价"_s, u"金额"_s},
+        {{}, {}, u"第100章至700章清单"_s},
+        {{}, {}, u"清单 第200章 路基"_s},
+        {u"203"_s, {}, u"挖方"_s},
+        {u"203-1"_s, {}, u"挖土方"_s, u"m3"_s, u"约十"_s, u"待定"_s, u"另计"_s},
+    });
+    ExpectWarning(u"工作表“08-1表”第6行E列\n工作表“08-1表”第6行F列\n工作表“08-1表”第6行G列"_s);
+    ASSERT_TRUE(ImportExcelFile(Project(), drawings, ExcelLayout::DrawingTable));
+    const TKvBillsRecord& leaf = Bill(FixedBill::Chapters).LastDescendant()->Record();
+    ASSERT_EQ(leaf.Code(), u"203-1"_s);
+    for (const ColumnId column : {ColumnId(Col::Quantity), ColumnId(Col::UnitPrice), ColumnId(Col::TotalPrice)})
+        EXPECT_TRUE(leaf.IsNull(column)) << TKvBillsRecord::kFields[column].name.toString().toStdString();
+}
+
 TEST_F(SummaryImport, TableWithoutItsHeaderChangesNothing)
 {
     const QStringList before = Outline();

@@ -2,6 +2,7 @@
 
 #include "controls/adapters/grid_adapter.h"
 #include "data/history/operation_manager.h"
+#include "interchange/blocks/block_library.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_tree.h"
 #include "model/bills/page/bill_entry.h"
@@ -141,6 +142,7 @@ AppFixture::~AppFixture()
 void AppFixture::Start()
 {
     m_runSettings = std::make_unique<Settings>();
+    m_blockLibs = std::make_unique<BlockLibsOwner>();
     m_workspace = std::make_unique<Workspace>();
     m_window = std::make_unique<TKvMainForm>(*m_workspace);
     m_window->resize(kScreenSize);
@@ -153,6 +155,7 @@ void AppFixture::Stop()
     m_window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_workspace.reset();
+    m_blockLibs.reset();
     m_runSettings.reset();
 }
 

@@ -17,6 +17,7 @@
 
 namespace kovalt {
 
+class BlockLibsOwner;
 class DialogScript;
 
 /// The real main window, off the screen at 1366 × 768, on a fresh user folder with the shipped data.
@@ -116,6 +117,7 @@ private:
 
     std::unique_ptr<DialogScript> m_dialogs;
     std::unique_ptr<Settings> m_runSettings;
+    std::unique_ptr<BlockLibsOwner> m_blockLibs;
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<TKvMainForm> m_window;
 };

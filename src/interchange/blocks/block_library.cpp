@@ -24,6 +24,8 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 namespace kovalt {
 namespace {
@@ -161,7 +163,8 @@ bool SaveBillsAsBlocks(TKvProject& project, const TKvBillsItem& top, TBlockLib& 
         if (!lib.FindFile(path))
             lib.AddFileEntry(path);
     }
-    GetBlockLibs().NotifyFilesChanged();
+    if (lib.Owner())
+        lib.Owner()->NotifyFilesChanged();
     return true;
 }
 
@@ -569,22 +572,46 @@ void TBlockLibs::NotifyLibsChanged(TBlockLib* lib)
     emit LibsChanged(lib);
 }
 
-TBlockLibs& GetBlockLibs()
-{
-    static TBlockLibs libs(QDir(GetAppPath()).filePath(u"块模板库"_s),
-                           QDir(GetAppPath()).filePath(u"UserData/Temp_QuickCloneBlocks"_s));
-    return libs;
-}
-
 namespace {
+
+BlockLibsOwner* g_blockLibsOwner = nullptr;
+
+BlockLibsOwner& CurrentBlockLibsOwner()
+{
+    if (!g_blockLibsOwner)
+        throw std::logic_error("The block libraries were asked for while no BlockLibsOwner exists");
+    return *g_blockLibsOwner;
+}
 
 QString& ChosenBlockFolder()
 {
-    static QString folder;
-    return folder;
+    return CurrentBlockLibsOwner().ChosenFolder();
 }
 
 } // namespace
+
+BlockLibsOwner::BlockLibsOwner()
+    : m_previous(std::exchange(g_blockLibsOwner, this))
+{
+}
+
+BlockLibsOwner::~BlockLibsOwner()
+{
+    g_blockLibsOwner = m_previous;
+}
+
+TBlockLibs& BlockLibsOwner::Libs()
+{
+    if (!m_libs)
+        m_libs = std::make_unique<TBlockLibs>(QDir(GetAppPath()).filePath(u"块模板库"_s),
+                                              QDir(GetAppPath()).filePath(u"UserData/Temp_QuickCloneBlocks"_s));
+    return *m_libs;
+}
+
+TBlockLibs& GetBlockLibs()
+{
+    return CurrentBlockLibsOwner().Libs();
+}
 
 QString BlockExchangeFolder()
 {

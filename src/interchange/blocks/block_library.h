@@ -169,6 +169,26 @@ private:
     TBlockLib* m_active = nullptr;
 };
 
+/// Owns what GetBlockLibs and BlockExchangeFolder give. A program's main creates one after seeding the user's folder,
+/// and so does each test that reaches them; a newer one hides an older one for as long as it lives. The libraries are
+/// read on first use, from the user's folder of that moment.
+class BlockLibsOwner
+{
+public:
+    BlockLibsOwner();
+    ~BlockLibsOwner();
+    Q_DISABLE_COPY_MOVE(BlockLibsOwner)
+
+    TBlockLibs& Libs();
+    /// That of the block file chosen last; empty until one is.
+    QString& ChosenFolder() { return m_chosenFolder; }
+
+private:
+    BlockLibsOwner* m_previous;
+    std::unique_ptr<TBlockLibs> m_libs;
+    QString m_chosenFolder;
+};
+
 /// The libraries of the user's folder, read on first use.
 TBlockLibs& GetBlockLibs();
 /// The folder where single blocks are imported from and exported to: that of the block file chosen last in this run,

@@ -163,7 +163,7 @@ void TQGBillsImportor::ImportDetailRow(const SheetGrid& sheet, int row)
     TDrawingQuantityItem& item = Tree().AddDrawingQuantity(BillsTree().CurrentBillID());
     item.name = TrimmedCellText(sheet, row, NameColumn);
     item.units = TrimmedCellText(sheet, row, UnitsColumn);
-    item.quantity1 = Numbers().Read(sheet, row, QuantityColumn);
+    item.quantity1 = Numbers().Read(sheet, row, QuantityColumn).value_or(0); // 0 leaves the line empty
     item.memo = TrimmedCellText(sheet, row, MemoColumn);
 }
 

@@ -41,22 +41,12 @@ std::optional<double> ReadCellNumber(QStringView text)
     return value ? std::optional(static_cast<double>(*value)) : std::nullopt;
 }
 
-double CellNumber(const SheetGrid& sheet, int row, int column)
-{
-    return ReadCellNumber(GetCellText(sheet, row, column)).value_or(0);
-}
-
-double UnreadNumbers::Read(const SheetGrid& sheet, int row, int column)
+std::optional<double> UnreadNumbers::Read(const SheetGrid& sheet, int row, int column)
 {
     return Read(sheet, row, column, GetCellText(sheet, row, column));
 }
 
-double UnreadNumbers::Read(const SheetGrid& sheet, int row, int column, QStringView text)
-{
-    return Find(sheet, row, column, text).value_or(0);
-}
-
-std::optional<double> UnreadNumbers::Find(const SheetGrid& sheet, int row, int column, QStringView text)
+std::optional<double> UnreadNumbers::Read(const SheetGrid& sheet, int row, int column, QStringView text)
 {
     if (text.trimmed().isEmpty())
         return std::nullopt;

@@ -15,20 +15,16 @@ QString TrimmedCellText(const SheetGrid& sheet, int row, int column);
 /// A number as it is typed into a cell: blanks around it and thousands separators ("45,600.5") allowed. Nothing
 /// for an empty text or one that reads as no number.
 std::optional<double> ReadCellNumber(QStringView text);
-/// The cell's number; 0 when empty or not a number.
-double CellNumber(const SheetGrid& sheet, int row, int column);
-
 /// Reads the numbers of an import and keeps the cells whose text reads as no number, so that they are named to the
 /// user once the import is done instead of counting silently as 0.
 class UnreadNumbers
 {
 public:
-    /// The cell's number; 0 when the cell is empty, or when its text is no number, which is kept.
-    double Read(const SheetGrid& sheet, int row, int column);
+    /// The cell's number. Nothing for an empty cell, nor for one whose text is no number, which is kept: either
+    /// leaves the field it fills empty.
+    std::optional<double> Read(const SheetGrid& sheet, int row, int column);
     /// The number of a part of the cell's text, such as either side of "12/3".
-    double Read(const SheetGrid& sheet, int row, int column, QStringView text);
-    /// Nothing for an empty cell, nor for one whose text is no number, which is kept.
-    std::optional<double> Find(const SheetGrid& sheet, int row, int column, QStringView text);
+    std::optional<double> Read(const SheetGrid& sheet, int row, int column, QStringView text);
     /// One warning that names the cells kept, when there are any.
     void Show() const;
 

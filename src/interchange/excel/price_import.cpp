@@ -72,12 +72,13 @@ QHash<QString, double> ReadBillPrices(const SheetGrid& sheet)
         if (!IsBillsPriceCode(code))
             continue;
         const QString fullCode = path.FullCode(code);
-        const double price = numbers.Read(sheet, row, kPriceColumn);
-        if (price == 0)
+        // An empty price, or a word in its place, is not taken; nor is 0.
+        const std::optional<double> price = numbers.Read(sheet, row, kPriceColumn);
+        if (price.value_or(0) == 0)
             continue;
         const QString key = fullCode.toLower();
         if (!prices.contains(key))
-            prices.insert(key, price);
+            prices.insert(key, *price);
         else if (!repeated.contains(key, Qt::CaseInsensitive))
             repeated << fullCode;
     }
@@ -176,8 +177,7 @@ bool TGLJPriceImportor::ImportFile(const QString& fileName)
         if (code.isEmpty())
             continue;
         // A row without a price, or with a word in its place, has none to give, rather than a price of 0.
-        const std::optional<double> price =
-            numbers.Find(*sheet, row, columns.price, GetCellText(*sheet, row, columns.price));
+        const std::optional<double> price = numbers.Read(*sheet, row, columns.price);
         if (!price)
             continue;
         const QString key =

@@ -138,7 +138,7 @@ QString TReport08_1Importor::Cell(const SheetGrid& sheet, int row, Column column
     return TrimmedCellText(sheet, row, m_columns[column]);
 }
 
-double TReport08_1Importor::Number(const SheetGrid& sheet, int row, Column column)
+std::optional<double> TReport08_1Importor::Number(const SheetGrid& sheet, int row, Column column)
 {
     return Numbers().Read(sheet, row, m_columns[column]);
 }
@@ -279,7 +279,7 @@ void TReport08_1Importor::ImportLevelRow(const SheetGrid& sheet, int row, RowKin
     if (!node)
         return;
     FillNode(*node, code, name, Cell(sheet, row, Units));
-    node->designQuantity2 = 0;
+    node->designQuantity2.reset();
     if (!ReadDesignQuantities(sheet, row, m_columns[Quantity], *node)) {
         if (IsBillsTable())
             node->quantity = Number(sheet, row, Quantity);
@@ -376,7 +376,7 @@ QString TDrawingExcelImportor::Cell(const SheetGrid& sheet, int row, Column colu
     return TrimmedCellText(sheet, row, m_columns[column]);
 }
 
-double TDrawingExcelImportor::Number(const SheetGrid& sheet, int row, Column column)
+std::optional<double> TDrawingExcelImportor::Number(const SheetGrid& sheet, int row, Column column)
 {
     return Numbers().Read(sheet, row, m_columns[column]);
 }
@@ -508,7 +508,7 @@ void TDrawingExcelImportor::ImportDrawingRow(const SheetGrid& sheet, int row)
     TDrawingQuantityItem& item = Tree().AddDrawingQuantity(billId);
     item.name = Cell(sheet, row, Name);
     item.units = Cell(sheet, row, Units);
-    item.quantity1 = Number(sheet, row, Quantity);
+    item.quantity1 = Number(sheet, row, Quantity).value_or(0); // 0 leaves the line empty
     item.memo = Cell(sheet, row, Memo);
 }
 

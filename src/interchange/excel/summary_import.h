@@ -56,7 +56,7 @@ private:
     void ImportLevelRow(const SheetGrid& sheet, int row, RowKind kind, const QString& code, const QString& name);
     void ImportDetailRow(const SheetGrid& sheet, int row);
     QString Cell(const SheetGrid& sheet, int row, Column column) const;
-    double Number(const SheetGrid& sheet, int row, Column column);
+    std::optional<double> Number(const SheetGrid& sheet, int row, Column column);
     void RestartCounters();
 
     int m_columns[ColumnCount] = {};
@@ -132,7 +132,7 @@ private:
     void ImportDetailRow(const SheetGrid& sheet, int row);
     void ImportDrawingRow(const SheetGrid& sheet, int row);
     QString Cell(const SheetGrid& sheet, int row, Column column) const;
-    double Number(const SheetGrid& sheet, int row, Column column);
+    std::optional<double> Number(const SheetGrid& sheet, int row, Column column);
 
     ColumnSet m_columnSet;
     int m_columns[ColumnCount] = {};

@@ -14,6 +14,8 @@
 namespace kovalt {
 namespace {
 
+using Col = TKvBillsRecord::Col;
+
 constexpr int kTopParent = -1;
 constexpr int kLastSibling = -1;
 
@@ -107,6 +109,23 @@ private:
     TKvBillsData& m_bills;
 };
 
+/// The sheet's figure, or an empty field where the sheet gave none: empty is not 0.
+void SetOrClear(TKvBillsRecord& bill, DecimalColumn column, std::optional<double> value)
+{
+    if (value)
+        bill.Set(column, *value);
+    else
+        bill.Clear(column);
+}
+
+void SetOrClear(TKvBillsRecord& bill, MoneyColumn column, std::optional<double> value)
+{
+    if (value)
+        bill.Set(column, Currency::FromFloat(*value));
+    else
+        bill.Clear(column);
+}
+
 void ClearSkipMarks(std::vector<BillsImportNode>& nodes)
 {
     for (BillsImportNode& node : nodes) {
@@ -138,18 +157,18 @@ void TKvBillsOpr::WriteNode(Walk& walk, const BillsImportNode& node)
         bill.SetNextSiblingID(node.nextSiblingId);
         bill.SetCode(node.code);
         bill.SetIsLeaf(leaf);
-        bill.SetQuantity(node.quantity);
-        bill.SetQuantity2(node.quantity2);
+        SetOrClear(bill, Col::Quantity, node.quantity);
+        SetOrClear(bill, Col::Quantity2, node.quantity2);
         bill.SetName(node.name);
         bill.SetUnits(node.units);
-        bill.SetUnitPrice(Currency::FromFloat(node.unitPrice));
-        bill.SetTotalPrice(Currency::FromFloat(node.totalPrice));
+        SetOrClear(bill, Col::UnitPrice, node.unitPrice);
+        SetOrClear(bill, Col::TotalPrice, node.totalPrice);
         bill.SetMemoStr(node.memo);
         bill.SetIsCreatePriceAnalysis(true);
         if (drawing) {
-            bill.SetDesignQuantity(node.designQuantity);
-            bill.SetDesignQuantity2(node.designQuantity2);
-            bill.SetDesignPrice(node.designPrice);
+            SetOrClear(bill, Col::DesignQuantity, node.designQuantity);
+            SetOrClear(bill, Col::DesignQuantity2, node.designQuantity2);
+            SetOrClear(bill, Col::DesignPrice, node.designPrice);
             bill.SetIsPreDefine(node.predefined);
         }
         if (priced) {
@@ -202,12 +221,13 @@ std::optional<BillsImportFault> TKvBillsOpr::ImportBills(TKvBillsData& bills, co
             walk.counter = 1;
             if (TKvBillsRecord* record = bills.Module().FindRecordByID(top.id)) {
                 const RecordEdit edit(*record);
-                if (top.quantity != 0)
-                    record->SetQuantity(top.quantity);
-                if (top.quantity2 != 0)
-                    record->SetQuantity2(top.quantity2);
-                record->SetUnitPrice(Currency::FromFloat(top.unitPrice));
-                record->SetTotalPrice(Currency::FromFloat(top.totalPrice));
+                // The top bill keeps its quantities where the sheet has none to give.
+                if (top.quantity.value_or(0) != 0)
+                    record->SetQuantity(*top.quantity);
+                if (top.quantity2.value_or(0) != 0)
+                    record->SetQuantity2(*top.quantity2);
+                SetOrClear(*record, Col::UnitPrice, top.unitPrice);
+                SetOrClear(*record, Col::TotalPrice, top.totalPrice);
                 record->SetMemoStr(top.memo);
             }
             if (!top.children.empty()) {

@@ -24,14 +24,15 @@ struct BillsImportNode
     QString name;
     QString units;
     QString memo;
-    double quantity = 0;
-    double quantity2 = 0;
-    double unitPrice = 0;
-    double totalPrice = 0;
+    // None leaves the field empty: the sheet gave no number.
+    std::optional<double> quantity;
+    std::optional<double> quantity2;
+    std::optional<double> unitPrice;
+    std::optional<double> totalPrice;
     // Drawing rows only.
-    double designQuantity = 0;
-    double designQuantity2 = 0;
-    double designPrice = 0;
+    std::optional<double> designQuantity;
+    std::optional<double> designQuantity2;
+    std::optional<double> designPrice;
     bool predefined = false;
     bool skipped = false;
     /// A leaf that is priced by its unit price rather than by rations.

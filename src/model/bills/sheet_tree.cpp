@@ -108,7 +108,7 @@ BillsImportTree TXlsTree::ToImportTree(int firstRationId) const
         row.code = ration.code;
         row.name = ration.name;
         row.unit = ration.units;
-        row.quantity = ration.quantity;
+        row.quantity = ration.quantity.value_or(0);
         if (ration.subKind == TXlsRation::SubKind::Calculated)
             row.price = Currency::FromFloat(ration.value);
         row.libKind = ration.isBudgetRation ? DefaultLibKind::Budget : DefaultLibKind::Estimate;

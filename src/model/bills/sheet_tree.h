@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kovalt {
@@ -16,7 +17,7 @@ struct TXlsBase
     QString code;
     QString name;
     QString units;
-    double quantity = 0;
+    std::optional<double> quantity; // none: the cell was empty or held no number
     QString memo;
 };
 
@@ -25,15 +26,15 @@ struct TXlsNode : TXlsBase
 {
     TXlsNode* parent = nullptr;
     std::vector<TXlsNode*> children;
-    double quantity2 = 0;
-    double unitPrice = 0;
-    double totalPrice = 0;
+    std::optional<double> quantity2;
+    std::optional<double> unitPrice;
+    std::optional<double> totalPrice;
     // Rows of the summary and drawing tables.
     bool isPreDefine = false;
     bool filled = false;
-    double designQuantity = 0;
-    double designQuantity2 = 0;
-    double designPrice = 0;
+    std::optional<double> designQuantity;
+    std::optional<double> designQuantity2;
+    std::optional<double> designPrice;
     bool priceFromSheet = false;
 };
 

@@ -145,6 +145,11 @@ void BillsClipboard::PasteBlock(const CellRect& target)
         ReadPastableDocument(QGuiApplication::clipboard()->mimeData(), ClipFormat::Bills, ClipKind::Bills);
     if (!document)
         return;
+    // A document of the format that holds no bill, from another program or an empty copy.
+    if (document->bills.empty()) {
+        ShowHintMessage(u"剪贴板中没有可以粘贴的清单。"_s);
+        return;
+    }
     const BlockPreview preview = PreviewBlock(*document);
     const std::optional<PasteChoice> choice = AskPastePosition(PasteSource::Clipboard, &m_grid, &preview);
     if (!choice || choice->position == PastePosition::TextOnly)

@@ -1,12 +1,14 @@
 #include "views/rations/ration_clipboard.h"
 
 #include "controls/grid/clipboard/grid_clipboard.h"
+#include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
 #include "interchange/clipboard/clip_document.h"
 #include "interchange/clipboard/clip_writer.h"
 #include "interchange/clipboard/clipboard_formats.h"
 #include "interchange/clipboard/pastable_document.h"
 #include "model/rations/ration_record.h"
+#include "platform/strings.h"
 #include "views/rations/entry_grid.h"
 
 #include <QClipboard>
@@ -53,6 +55,10 @@ void RationClipboard::Paste()
         ReadPastableDocument(QGuiApplication::clipboard()->mimeData(), ClipFormat::Rations, ClipKind::Rations);
     if (!document)
         return;
+    if (document->rations.empty()) {
+        ShowHintMessage(u"剪贴板中没有可以粘贴的定额。"_s);
+        return;
+    }
     const TKvWaitCursor wait;
     const int row = m_grid.GetCurrentRow() - m_grid.FixedRowCount();
     if (const int count = PasteRations(m_project, *document, row, m_kind); count > 0) {

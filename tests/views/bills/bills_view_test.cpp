@@ -4,6 +4,7 @@
 #include "controls/grid/editors/cell_editor.h"
 #include "data/archive/database_archivers.h"
 #include "data/history/operation_manager.h"
+#include "interchange/clipboard/clipboard_formats.h"
 #include "model/adjustments/adjust_data.h"
 #include "model/adjustments/texts/resolvers.h"
 #include "model/bills/bills_data.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -281,6 +283,23 @@ TEST_F(BillsPage, CopiedRowsAndImportedFilesBecomeBills)
     Run(u"actnImportCSV");
     EXPECT_EQ(Text(kFirstBill, u"Name"), u"便道,便桥"_s);
     EXPECT_EQ(TotalText(), u"总造价：140,208 元"_s);
+}
+
+TEST_F(BillsPage, ABillsDocumentWithoutBillsIsRefusedWithAWord)
+{
+    StartWithPricedBill();
+    const QString before = TotalText();
+    const QString lastStep = Caption(u"actnUndo");
+    auto data = std::make_unique<QMimeData>();
+    PutClipDocument(*data, ClipFormat::Bills,
+                    u"<Kovalt><块信息 版本号=\"3\"/><HeadInfo XMLVer=\"10.0.0.2\"/><清单列表/></Kovalt>"_s.toUtf8());
+    QApplication::clipboard()->setMimeData(data.release());
+    ClickCell(Grid(), kFirstBill, u"Name");
+    ExpectHint(u"剪贴板中没有可以粘贴的清单。"_s);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    VerifyPrompts();
+    EXPECT_EQ(TotalText(), before);
+    EXPECT_EQ(Caption(u"actnUndo"), lastStep);
 }
 
 TEST_F(BillsPage, DraggingTheFillHandleIsOneStep)
