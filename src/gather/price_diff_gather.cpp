@@ -3,6 +3,8 @@
 #include "foundation/messages/progress.h"
 #include "foundation/text/text_helpers.h"
 #include "gather/bills/cache_list_tree.h"
+#include "gather/bills/item_codes.h"
+#include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
@@ -43,6 +45,8 @@ struct TGatherRation
 struct TGatherNode : TCacheListNode<TGatherNode>
 {
     QString code, listCode, name, units;
+    /// The code that the bills of later sections are paired with it by (see PairingCode).
+    QString pairCode;
     double quantity = 0;
     Periods quantities{};
     std::vector<TGatherRation> rations;
@@ -85,7 +89,7 @@ public:
         StepProgress(1, u"正在汇总清单数据..."_s);
         std::map<const TKvBillsItem*, TGatherNode*> nodes{{nullptr, &m_tree.Root()}};
         for (const TKvBillsItem* bill : m_section.BillsTree().Nodes())
-            nodes[bill] = &MergeBill(bill->Record(), *nodes.at(bill->Parent()));
+            nodes[bill] = &MergeBill(*bill, *nodes.at(bill->Parent()));
     }
 
 private:
@@ -147,19 +151,22 @@ private:
         }
     }
 
-    TGatherNode* FindNode(const TKvBillsRecord& bill, const TGatherNode& parent) const
+    TGatherNode* FindNode(const TKvBillsItem& item, const TGatherNode& parent) const
     {
+        const TKvBillsRecord& bill = item.Record();
         if (bill.ID() < kFirstFreeBillID)
             return m_tree.fixedNodes[bill.ID()];
+        const QString code = PairingCode(item);
         const auto found = std::ranges::find_if(parent.Children(), [&](const auto& node) {
-            return SameIgnoringCase(node->code, bill.Code()) && SameIgnoringCase(node->listCode, bill.B_Code()) &&
+            return SameIgnoringCase(node->pairCode, code) && SameIgnoringCase(node->listCode, bill.B_Code()) &&
                    SameIgnoringCase(node->name, bill.Name()) && SameIgnoringCase(node->units, bill.Units());
         });
         return found == parent.Children().end() ? nullptr : found->get();
     }
 
-    TGatherNode& AddNode(const TKvBillsRecord& bill, TGatherNode& parent)
+    TGatherNode& AddNode(const TKvBillsItem& item, TGatherNode& parent)
     {
+        const TKvBillsRecord& bill = item.Record();
         const auto sortsAbove = [](const QString& a, const QString& b, int width) {
             return PadDelimitedParts(a, width, u'-') > PadDelimitedParts(b, width, u'-');
         };
@@ -171,6 +178,7 @@ private:
         if (fixed)
             m_tree.fixedNodes[bill.ID()] = &node;
         node.code = bill.Code();
+        node.pairCode = PairingCode(item);
         node.listCode = bill.B_Code();
         node.name = bill.Name();
         node.units = bill.Units();
@@ -192,11 +200,12 @@ private:
         return gathered;
     }
 
-    TGatherNode& MergeBill(const TKvBillsRecord& bill, TGatherNode& parent)
+    TGatherNode& MergeBill(const TKvBillsItem& item, TGatherNode& parent)
     {
+        const TKvBillsRecord& bill = item.Record();
         SetProgressMessage(u"正在汇总 清单 %1..."_s.arg(bill.Name()));
-        TGatherNode* found = FindNode(bill, parent);
-        TGatherNode& node = found ? *found : AddNode(bill, parent);
+        TGatherNode* found = FindNode(item, parent);
+        TGatherNode& node = found ? *found : AddNode(item, parent);
         const auto built = [&bill](int period) { return bill.Get(TKvBillsRecord::PeriodQtyColumn(period)); };
         Store(node.quantities, built);
         for (const auto& [resource, quantity] : m_consumption[bill.ID()]) {

@@ -1,6 +1,7 @@
 #include "gather/bills/item_codes.h"
 #include "gather/compare/project_compare.h"
 #include "gather/gather_data.h"
+#include "model/bills/bills_item.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
@@ -12,6 +13,7 @@
 #include <QScopeGuard>
 
 #include <cmath>
+#include <vector>
 
 namespace kovalt {
 namespace {
@@ -27,6 +29,38 @@ std::pair<Variant, Variant> FileTotals(TKvProject& section)
     if (!totals.Step())
         return {Currency(), Currency()};
     return {totals.CurrencyAt(0), totals.CurrencyAt(1)};
+}
+
+/// The full codes of a bills gather's rows by their IDs. A sub-item keeps the code of its section, relative to its
+/// item ("-a" under 203-1), and a comparison pairs it by its code in full (see PairingCode); an uncoded row has none.
+QHash<int, QString> FullCodesOf(const GatherTable& sheet)
+{
+    struct Link
+    {
+        int parent = -1;
+        QString code;
+    };
+    QHash<int, Link> links;
+    for (const TlmDataRecord* row : sheet.Rows())
+        links.insert(sheet.Get(*row, u"ID"_s).ToInt(),
+                     {sheet.Get(*row, u"ParentID"_s).ToInt(), sheet.Text(*row, u"Num"_s).trimmed()});
+    QHash<int, QString> above; // what a row's children continue: its full code, or its parent's without a code
+    std::vector<int> chain;
+    for (auto link = links.cbegin(); link != links.cend(); ++link) {
+        // Up to the first row whose code is known; a damaged file's cycle ends once every row has been passed.
+        chain.clear();
+        for (int id = link.key(); links.contains(id) && !above.contains(id) && std::ssize(chain) <= links.size();
+             id = links[id].parent)
+            chain.push_back(id);
+        for (auto id = chain.crbegin(); id != chain.crend(); ++id)
+            above.insert(*id, JoinCodes(above.value(links[*id].parent), links[*id].code));
+    }
+    QHash<int, QString> fullCodes;
+    for (auto link = links.cbegin(); link != links.cend(); ++link) {
+        if (!link->code.isEmpty())
+            fullCodes.insert(link.key(), above.value(link.key()));
+    }
+    return fullCodes;
 }
 
 } // namespace
@@ -113,6 +147,7 @@ void TKvProjGatherDM::CopyGatherToCompare(GatherTable& side, ProjectType type) c
     const bool tenderTotals =
         (type == ProjectType::Bills || type == ProjectType::BillsBudget) && from.HasColumn(u"TenderGather"_s);
     const bool tenderUnitPrices = type == ProjectType::BillsBudget && from.HasColumn(u"TenderBaseEcoLine"_s);
+    const QHash<int, QString> fullCodes = type == ProjectType::Bills ? FullCodesOf(from) : QHash<int, QString>();
     side.Clear();
     TlmDataSet& table = side.Table();
     table.BeginUpdate();
@@ -123,6 +158,8 @@ void TKvProjGatherDM::CopyGatherToCompare(GatherTable& side, ProjectType type) c
         side.Set(bill, u"ParentID"_s, from.Get(*row, u"ParentID"_s));
         side.Set(bill, u"NextSiblingID"_s, from.Get(*row, u"Next"_s));
         side.Set(bill, u"Code"_s, from.Get(*row, u"Num"_s));
+        if (const auto fullCode = fullCodes.constFind(from.Get(*row, u"ID"_s).ToInt()); fullCode != fullCodes.cend())
+            side.Set(bill, u"FullCode"_s, *fullCode);
         side.Set(bill, u"Name"_s, from.Get(*row, u"Name"_s));
         side.Set(bill, u"Units"_s, from.Get(*row, u"Unit"_s));
         side.Set(bill, u"TotalPrice"_s, from.Get(*row, u"Gather"_s));

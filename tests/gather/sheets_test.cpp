@@ -1,13 +1,16 @@
 #include "gather_fixture.h"
 
+#include "gather/price_diff_gather.h"
 #include "gather/resource_gather.h"
 #include "model/bills/bills_item.h"
 #include "model/project/fixed_bill.h"
+#include "model/project/project.h"
 #include "model/project/project_base_data.h"
 #include "platform/sqlite.h"
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <map>
 #include <set>
 
@@ -265,7 +268,10 @@ protected:
                     int chapter = kChapter200)
     {
         const int parent = AddBill({.code = item, .name = u"清单"_s + item, .parentId = chapter}).ID();
-        SetFigures(AddBill({.code = code, .name = name, .units = u"m3"_s, .parentId = parent}), figures);
+        TKvBillsItem& subItem = AddBill({.code = code, .name = name, .units = u"m3"_s, .parentId = parent});
+        SetFigures(subItem, figures);
+        // All of it is built in the section's first period.
+        subItem.Record().Set(TKvBillsRecord::PeriodQtyColumn(1), figures.quantity);
     }
 };
 
@@ -312,6 +318,22 @@ TEST_F(SubItems, TheBillsGatherPairsARelativeCodeWithTheSameCodeInFull)
     EXPECT_EQ(sheet.Number(*subItems[0], u"ProjPrice0"_s), 156250);
     EXPECT_EQ(sheet.Number(*subItems[0], u"ProjPrice1"_s), 1000);
     EXPECT_EQ(sheet.Number(*subItems[0], u"Gather"_s), 157250);
+}
+
+TEST_F(SubItems, ThePriceDifferenceGatherPairsARelativeCodeWithTheSameCodeInFull)
+{
+    // B标's first period is the construction project's second.
+    Project().Property().SetPeriodBeginNum(2);
+    TPriceDiffGatherModel gather(Project(), AllSections());
+    std::map<QString, std::vector<std::array<double, 3>>> subItems; // quantities in periods 1, 2 and in all by item
+    for (SqlStatement row = gather.Connection().Prepare(
+             u"SELECT p.Code, b.PeriodQty1, b.PeriodQty2, b.SumQty FROM Bills b JOIN Bills p ON p.ID = b.ParentID "
+             "WHERE p.Code LIKE '20%' ORDER BY b.SerialNo"_s);
+         row.Step();)
+        subItems[row.TextAt(0)].push_back({row.DoubleAt(1), row.DoubleAt(2), row.DoubleAt(3)});
+    using Quantities = std::vector<std::array<double, 3>>;
+    EXPECT_EQ(subItems[u"203-1"_s], (Quantities{{12500, 100, 12600}}));
+    EXPECT_EQ(subItems[u"204-1"_s], (Quantities{{10800, 0, 10800}}));
 }
 
 TEST_F(SideSheets, ItemsNumberedFromEightOrNineWithALetterCountInHalves)

@@ -39,11 +39,11 @@ bool IsBills(ProjectType type)
     return type == ProjectType::Bills;
 }
 
-/// "115.00", and for a second quantity "115.00/230.00"; "0" without a quantity.
+/// "115.00", and for a second quantity "115.00/230.00". Without a quantity there is no cost per unit: empty.
 QString EcoLineOf(double total, double q1, double q2)
 {
     if (q1 == 0)
-        return u"0"_s;
+        return {};
     QString text = FormatFixed(R2(total / q1), 2);
     if (q2 != 0)
         text += u'/' + FormatFixed(R2(total / q2), 2);
@@ -52,7 +52,7 @@ QString EcoLineOf(double total, double q1, double q2)
 
 QString SingleEcoLineOf(double total, double q1)
 {
-    return q1 == 0 ? u"0"_s : FormatFixed(R2(total / q1), 2);
+    return q1 == 0 ? QString() : FormatFixed(R2(total / q1), 2);
 }
 
 Currency UnitPriceOf(Currency total, Currency quantity)

@@ -36,14 +36,15 @@ QString F3(double x)
     return FormatFixed(RoundToDigits(x, 3), 3);
 }
 
-/// The quantity as a side shows it, and its economic indicator: the total per unit of each quantity.
+/// The quantity as a side shows it, and its economic indicator: the total per unit of each quantity. A lump sum has
+/// neither.
 std::pair<QString, QString> QuantityTexts(double q1, double q2, double total)
 {
     if (q2 != 0)
         return {F3(q1) + u'/' + F3(q2), (q1 != 0 ? F2(total / q1) : u"0.00"_s) + u'/' + F2(total / q2)};
     if (q1 != 0)
         return {F3(q1), F2(total / q1)};
-    return {QString(), u"0.00"_s};
+    return {};
 }
 
 /// Which figures of a bill fill one side of a node.

@@ -43,11 +43,18 @@ QString CaptionOf(GatherWindowType type)
     case GatherWindowType::Resources:
         return u"建设项目工料机数量单价金额汇总"_s;
     case GatherWindowType::Indicators:
-    case GatherWindowType::UnitPrices:
         return u"指标单价汇总"_s;
+    case GatherWindowType::UnitPrices:
+        return u"总工程量清单单价汇总"_s;
     default:
         return u"建设项目汇总"_s;
     }
+}
+
+/// The bills gathers list the budget items of the sections; the unit-price view is a sheet of bill items.
+QString HeaderOf(GatherWindowType type)
+{
+    return type == GatherWindowType::UnitPrices ? u"总工程量清单单价汇总表"_s : u"预算项目汇总"_s;
 }
 
 QWidget* Titled(const QString& title, QWidget* content, QWidget* parent)
@@ -90,7 +97,7 @@ TKvProjectGatherForm::TKvProjectGatherForm(MainFrame& main, GatherWindowType typ
 
     auto* splitter = new QSplitter(this);
     splitter->addWidget(Titled(u"选择建设项目"_s, m_frame, splitter));
-    splitter->addWidget(Titled(u"预算项目汇总"_s, m_table, splitter));
+    splitter->addWidget(Titled(HeaderOf(type), m_table, splitter));
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({300, 900});
 

@@ -45,6 +45,16 @@ TEST_F(BudgetGather, TotalsIndicatorAndShareOfTwoSections)
     EXPECT_EQ(Value(u"10201"_s, u"ProjPrice1"_s), 3600);
 }
 
+// A cost per unit means nothing without units: a lump sum shows its total and leaves the indicator empty.
+TEST_F(BudgetGather, WithoutAQuantityTheIndicatorIsEmpty)
+{
+    AddFigured(u"10202"_s, {.total = 2500});
+    RunGather(GatherKind::Whole);
+    EXPECT_EQ(Value(u"10202"_s, u"Gather"_s), 2500);
+    EXPECT_EQ(Value(u"10202"_s, u"Amount"_s), "0.000");
+    EXPECT_EQ(Module().ProjGather().Text(RowOf(u"10202"_s), u"EcoLine"_s), QString());
+}
+
 TEST_F(BudgetGather, DeviationsFromTheAverageUnitPrice)
 {
     RunGather(GatherKind::DetailedDeviation, GatherLevel::Lowest, -1);

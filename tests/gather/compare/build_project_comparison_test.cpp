@@ -1,10 +1,16 @@
 #include "gather/compare/build_project_comparison.h"
 
 #include "foundation/settings/config_info.h"
+#include "gather/compare/project_compare.h"
 #include "gather/gather_fixture.h"
 #include "gather/resource_gather.h"
+#include "model/bills/bills_item.h"
 #include "model/project/project_base_data.h"
 #include "projects/catalogue/manage_projects.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
 
 namespace kovalt {
 namespace {
@@ -70,6 +76,48 @@ TEST_F(StageComparison, TheApprovedEstimateIsGatheredToTheProjectSectionsButTheL
         RunApprovedBudgetComparison(Module(), Stage(ProjectType::BudgetEstimate), Stage(ProjectType::Budget), section));
     EXPECT_EQ(GetConfigInfo().GetGatherLevel(), static_cast<int>(GatherLevel::Lowest));
     EXPECT_GT(Module().CompareModule().MultiCompare().RowCount(), 0);
+}
+
+// Two sections of one road set against each other as two build projects would be: a sub-item's code is relative to
+// its item, and the submitted section writes 203-1-a in full.
+TEST_F(GatherFixture, AGatheredComparisonPairsSubItemsByTheirFullCodes)
+{
+    constexpr int kChapter200 = 52;
+    const auto addSubItem = [&](const QString& item, const QString& code, const QString& name, Figures figures) {
+        const int parent = AddBill({.code = item, .name = u"清单"_s + item, .parentId = kChapter200}).ID();
+        SetFigures(AddBill({.code = code, .name = name, .units = u"m3"_s, .parentId = parent}), figures);
+    };
+    NewProject(ProjectType::Bills, u"审核"_s);
+    addSubItem(u"203-1"_s, u"-a"_s, u"挖土方"_s, {150000, 12000});
+    addSubItem(u"204-1"_s, u"-a"_s, u"利用土方"_s, {98000, 10000});
+    Project().BaseData().FlushData();
+    NewProject(ProjectType::Bills, u"原报"_s);
+    addSubItem(u"203-1"_s, u"203-1-a"_s, u"挖土方"_s, {156250, 12500});
+    addSubItem(u"204-1"_s, u"-a"_s, u"利用土方"_s, {105840, 10800});
+    Project().BaseData().FlushData();
+    const SectionList sections = AllSections();
+    const auto side = [&](const QString& name) {
+        ComparedBuildProject project{.id = BuildProjectID(), .name = name};
+        std::ranges::copy_if(sections, std::back_inserter(project.sections),
+                             [&](const TProjChapterSum& section) { return section.name == name; });
+        return project;
+    };
+
+    GetConfigInfo().SetGatherLevel(static_cast<int>(GatherLevel::Lowest));
+    TKvProjGLJGather resources(GetWorkspace().Catalogue());
+    ASSERT_TRUE(RunBuildProjectComparison(Module(), resources, CompareReportKind::BuildProjectBills, GatherKind::Whole,
+                                          side(u"审核"_s), side(u"原报"_s)));
+    GatherTable& sheet = Module().CompareModule().Compare();
+    std::multimap<QString, TlmDataRecord*> byName;
+    for (TlmDataRecord* row : sheet.Rows())
+        byName.emplace(sheet.Text(*row, u"Name"_s), row);
+    ASSERT_EQ(byName.count(u"挖土方"_s), 1u);
+    const TlmDataRecord& excavation = *byName.find(u"挖土方"_s)->second;
+    EXPECT_EQ(sheet.Number(excavation, u"SourcePrice"_s), 156250);
+    EXPECT_EQ(sheet.Number(excavation, u"ComparePrice"_s), 150000);
+    EXPECT_EQ(sheet.Number(excavation, u"DifferPrice"_s), -6250);
+    ASSERT_EQ(byName.count(u"利用土方"_s), 1u);
+    EXPECT_EQ(sheet.Text(*byName.find(u"利用土方"_s)->second, u"FullCode"_s), u"204-1-a"_s);
 }
 
 } // namespace

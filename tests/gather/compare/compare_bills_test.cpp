@@ -87,6 +87,22 @@ TEST_F(BillsComparison, ABudgetLeafShowsBothSidesAndTheirDifferences)
     EXPECT_TRUE(RowsOf(u"10201"_s).empty());
 }
 
+TEST_F(BillsComparison, ALumpSumHasNoIndicatorOnEitherSide)
+{
+    Submitted(ProjectType::Budget);
+    AddFigured(u"10202"_s, {.total = 2500});
+    Audited(ProjectType::Budget);
+    AddFigured(u"10202"_s, {.total = 2400});
+    ASSERT_TRUE(Compare());
+
+    const std::vector<TlmDataRecord*> rows = RowsOf(u"10202"_s);
+    ASSERT_EQ(rows.size(), 1u);
+    GatherTable& sheet = m_compare.Compare();
+    for (const QString& field : {u"SourceQuantity"_s, u"SourceEcoLine"_s, u"CompareQuantity"_s, u"CompareEcoLine"_s})
+        EXPECT_EQ(sheet.Text(*rows[0], field), QString()) << field.toStdString();
+    EXPECT_EQ(sheet.Number(*rows[0], u"DifferPrice"_s), -100);
+}
+
 TEST_F(BillsComparison, AGatherOfEachSideComparesUnderTheNamesItWasGiven)
 {
     Submitted(ProjectType::Budget);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
 
@@ -84,6 +85,20 @@ TEST_F(GatheringWindow, TheExampleGathersItsBillsSectionsIntoOneTotal)
     const int grand = FindRow(table, u"Name", u"投标报价"_s);
     ASSERT_GE(grand, 0);
     EXPECT_EQ(StrToFloat(CellText(table, grand, u"Gather").remove(u',')), static_cast<Extended>(expected.ToDouble()));
+}
+
+TEST_F(GatheringWindow, TheUnitPriceSheetIsTitledByItsOwnName)
+{
+    Run(u"actnGatherListUnitPrices");
+    EXPECT_EQ(Window().windowTitle(), "总工程量清单单价汇总");
+    QStringList labels;
+    for (const QLabel* label : Window().findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_THAT(labels, testing::Contains(u"总工程量清单单价汇总表"_s));
+    EXPECT_THAT(labels, testing::Not(testing::Contains(u"预算项目汇总"_s)));
+    GatherExample();
+    Snapshot(u"gather_unit_prices"_s);
+    EXPECT_GE(FindRow(Window().Table(), u"B_Code", u"203-1"_s), 0);
 }
 
 // With the budget in front, 总概预算汇总表 gathers the budget and leaves out the bills sections that come first.
