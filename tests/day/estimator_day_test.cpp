@@ -70,8 +70,8 @@ protected:
     {
         MainWindow().ShowManager(true);
         ExpectFileDialog(m_nationalFile);
-        // The import ends by telling what a national file does not carry.
-        ExpectHint(u"导入完成。"_s);
+        // The import closes by saying what a national file does not carry.
+        ExpectHint(u"导入完成。\n\n造价数据标准文件不带以下内容"_s);
         Run(u"actnImpXML_QG");
         ASSERT_NE(Catalogue().FindNodeByPath(kRoadPath + u'\\' + kFirstSection), nullptr);
 

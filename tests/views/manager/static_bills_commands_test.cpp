@@ -5,7 +5,9 @@
 #include "views/manager/manager_fixture.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
@@ -47,6 +49,31 @@ TEST_F(StaticBillsCommands, TheOwnerExportsTheSelectedSection)
     ASSERT_TRUE(package.open(QIODevice::ReadOnly));
     EXPECT_EQ(package.read(4), QByteArray("\x02\0\0\0", 4));
     EXPECT_TRUE(ReadDataFileHeader(section).FixedBillsExported());
+}
+
+// A construction-project package and a fixed-bills file each say on the status bar what was written and where.
+TEST_F(StaticBillsCommands, PackagesTellWhatTheyWroteAndWhere)
+{
+    MakeSection(u"A标"_s, 700_yuan);
+    const auto& operation = Child<QLabel>(MainWindow(), u"xsCurOperation"_s);
+    const struct
+    {
+        QString node;
+        QStringView command;
+        QString written;
+    } exports[] = {
+        {u"示范路"_s, u"actnExport", HomePath(u"交付/示范路.zbp"_s)},
+        {u"示范路\\A标"_s, u"actnOwnerExport", HomePath(u"交付/A标.ztb"_s)},
+    };
+    for (const auto& [node, command, written] : exports) {
+        SCOPED_TRACE(command.toString().toStdString());
+        Select(node);
+        ExpectFileDialog(written);
+        Run(command);
+        Settle();
+        ASSERT_TRUE(QFile::exists(written));
+        EXPECT_EQ(operation.text(), u"已导出 "_s + QDir::toNativeSeparators(written));
+    }
 }
 
 } // namespace
