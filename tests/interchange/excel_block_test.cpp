@@ -148,7 +148,7 @@ TEST_F(ExcelBlock, OtherWorkbooksAreRefused)
 
 TEST_F(ExcelBlock, ALevelDeeperThanTheSheetIsDamage)
 {
-    for (const QString& level : {u"4"_s, u"50000000"_s, u"2147483647"_s}) {
+    for (const QString& level : {u"4"_s, u"50000000"_s, u"2147483647"_s, u"2147483648"_s, u"99999999999999999999"_s}) {
         SCOPED_TRACE(level.toStdString());
         Workbook workbook;
         Worksheet& sheet = workbook.AddSheet(u"Kovalt-Excel 块文件"_s);

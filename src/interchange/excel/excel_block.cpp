@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace kovalt {
 namespace {
 
@@ -42,6 +44,12 @@ const RowList kRowLists[] = {
     {u"SL"_s, u"MultiList"_s, u"Multi"_s},
     {u"JD"_s, u"DeviceList"_s, u"Device"_s},
 };
+
+/// A level written in digits only, whatever its size.
+bool IsDigits(QStringView level)
+{
+    return !level.isEmpty() && std::ranges::all_of(level, [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
 
 const RowList* RowListOf(const QString& level)
 {
@@ -123,9 +131,11 @@ std::optional<XmlDocument> ConvertExcelBlock(const SheetGrid& sheet, const QStri
                 AddRow(*latest, *list, sheet, row);
             continue;
         }
-        const int number = std::max(level.toInt(), 0);
-        // Each row goes at most one level deeper than the row above it; a level past the rows is damage.
-        if (number >= sheet.RowCount())
+        bool fits = false;
+        const int number = std::max(level.toInt(&fits), 0);
+        // Each row goes at most one level deeper than the row above it; a level past the rows is damage, and so is
+        // one of more digits than any sheet has rows.
+        if (number >= sheet.RowCount() || (!fits && IsDigits(level)))
             return std::nullopt;
         // A level that skips one has no bill above it, and goes to the top.
         XmlElement* above =
