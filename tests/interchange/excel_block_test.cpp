@@ -136,6 +136,39 @@ TEST_F(ExcelBlock, ALevelWithoutABillAboveItGoesToTheTop)
     EXPECT_EQ(top, QStringList({u"挖方"_s, u"挖土方"_s, u"挖石方"_s}));
 }
 
+TEST_F(ExcelBlock, QuantitiesTypedAsTextAreReadOrNamed)
+{
+    Workbook workbook;
+    Worksheet& sheet = workbook.AddSheet(u"Kovalt-Excel 块文件"_s);
+    sheet.SetCell(0, 0, u"层次"_s);
+    constexpr int kNameColumn = 5;
+    constexpr int kQuantityColumn = 7;
+    const std::vector<std::vector<QString>> rows = {
+        {u"1"_s, u"挖方"_s, u" 1,250 "_s},
+        {u"DE"_s, u"挖掘机挖土方"_s, u"约三"_s},
+        {u"DE"_s, u"推土机推土"_s, u"45,600.5"_s},
+    };
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        sheet.SetCell(row + 1, 0, rows[row][0]);
+        sheet.SetCell(row + 1, kNameColumn, rows[row][1]);
+        sheet.SetCell(row + 1, kQuantityColumn, rows[row][2]);
+    }
+    const QString path = HomePath(u"文字数量.xlsx"_s);
+    SaveWorkbook(workbook, path, WorkbookKind::Xlsx);
+
+    ExpectWarning(u"工作表“Kovalt-Excel 块文件”第3行H列"_s);
+    const std::optional<XmlDocument> block = ReadExcelBlock(path, true);
+    VerifyPrompts();
+    ASSERT_TRUE(block);
+    const XmlElement* bill = block->Root().FindDescendant(u"Bills");
+    ASSERT_TRUE(bill);
+    EXPECT_EQ(bill->Attribute(u"Quantity"), u"1250"_s);
+    QStringList rations;
+    for (const XmlElement* ration : bill->FindChild(u"RationList")->ChildrenNamed(u"Ration"))
+        rations << ration->Attribute(u"Quantity");
+    EXPECT_EQ(rations, QStringList({QString(), u"45600.5"_s}));
+}
+
 TEST_F(ExcelBlock, OtherWorkbooksAreRefused)
 {
     Workbook workbook;
@@ -148,7 +181,7 @@ TEST_F(ExcelBlock, OtherWorkbooksAreRefused)
 
 TEST_F(ExcelBlock, ALevelDeeperThanTheSheetIsDamage)
 {
-    for (const QString& level : {u"4"_s, u"50000000"_s, u"2147483647"_s}) {
+    for (const QString& level : {u"4"_s, u"50000000"_s, u"2147483647"_s, u"2147483648"_s, u"99999999999999999999"_s}) {
         SCOPED_TRACE(level.toStdString());
         Workbook workbook;
         Worksheet& sheet = workbook.AddSheet(u"Kovalt-Excel 块文件"_s);
