@@ -66,7 +66,7 @@ const RowList* RowListOf(const QString& level)
 QString NumberCell(UnreadNumbers& numbers, const SheetGrid& sheet, int row, int column)
 {
     const QString text = TrimmedCellText(sheet, row, column);
-    if (!numbers.Find(sheet, row, column, text))
+    if (!numbers.Read(sheet, row, column, text))
         return {};
     return TryStrToFloat(text) ? text : QString(text).remove(u',');
 }
