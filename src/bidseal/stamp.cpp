@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace kovalt {
@@ -20,9 +21,11 @@ const QString kStampAttribute = u"软件校验码"_s;
 const QString kStampSeparator = u"@"_s;
 constexpr int kPackageEntries = 2;
 // The bid document of a 5,000-bill project holds some 40 MiB, and what comes beside it tens. Past these lie only
-// packages made to fill memory.
-constexpr qsizetype kLargestXmlEntry = qsizetype{256} << 20;
-constexpr qsizetype kLargestOtherEntry = qsizetype{128} << 20;
+// packages made to fill memory. The document is held with its tree and written out twice, so the entries together
+// are bounded as well.
+constexpr qsizetype kLargestXmlEntry = qsizetype{64} << 20;
+constexpr qsizetype kLargestOtherEntry = qsizetype{64} << 20;
+constexpr qsizetype kLargestPackage = qsizetype{96} << 20;
 
 struct Entry
 {
@@ -100,12 +103,15 @@ StampResult StampBidFile(const QString& packagePath)
     try {
         std::optional<Entry> xml;
         std::optional<Entry> other;
+        qsizetype room = kLargestPackage;
         for (int index = 0; index < kPackageEntries; ++index) {
             std::optional<Entry>& slot = IsXmlEntry(names[index]) ? xml : other;
             if (slot)
                 return InvalidFile(packagePath);
             const bool isXml = &slot == &xml;
-            slot = Entry{names[index], package->Read(index, isXml ? kLargestXmlEntry : kLargestOtherEntry)};
+            slot = Entry{names[index],
+                         package->Read(index, std::min(room, isXml ? kLargestXmlEntry : kLargestOtherEntry))};
+            room -= slot->content.size();
         }
 
         StampResult result{.outcome = StampOutcome::Stamped, .message = {}, .stamp = {}};

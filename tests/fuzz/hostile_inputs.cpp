@@ -183,6 +183,20 @@ QByteArray CommentLines()
     return lines.leftJustified(kMebibyte, ' ');
 }
 
+// Elements of a kilobyte, each with a name of its own, that pack as the comment lines do: many attributes within
+// every bound on a value and on the entry, which the document's tree must not multiply into gigabytes.
+QByteArray NamedElements(const QByteArray& element)
+{
+    constexpr int kLineSize = 1000;
+    QByteArray lines;
+    for (quint32 state = 1; lines.size() + kLineSize <= kMebibyte;) {
+        state = state * 1664525 + 1013904223;
+        const QByteArray mark = QByteArray::number(state >> 16, 16).rightJustified(4, '0');
+        lines += "<" + element + " Name=\"" + mark + QByteArray(kLineSize - 16 - 2 * element.size(), 'x') + "\"/>\n";
+    }
+    return lines.leftJustified(kMebibyte, ' ');
+}
+
 // A national file whose construction project's name fills the whole entry.
 QByteArray NationalWithName(qint64 mebibytes)
 {
@@ -221,6 +235,24 @@ int main(int argc, char** argv)
         {u"national_xml"_s, u"name-of-512-mib.qdys"_s, NationalWithName(512)},
         {u"national_xml"_s, u"blanks-of-400-mib.qdys"_s,
          ZipOf({{"main.xml", {.piece = QByteArray(kMebibyte, ' '), .pieces = 400}}})},
+        {u"national_xml"_s, u"names-of-250-mib.qdys"_s,
+         ZipOf({{"main.xml",
+                 {.head = R"(<?xml version="1.0" encoding="UTF-8"?><ConstructionProject CprjName="甲" CprjType="1">)",
+                  .piece = NamedElements("EprjInfo"),
+                  .pieces = 250,
+                  .tail = "</ConstructionProject>"}}})},
+        {u"block"_s, u"names-of-380-mib.BLK"_s,
+         BlockFileOf({.head = R"(<?xml version="1.0" encoding="UTF-8"?><Root>)",
+                      .piece = NamedElements("Bill"),
+                      .pieces = 380,
+                      .tail = "</Root>"})},
+        {u"bid_package"_s, u"names-of-250-mib.tbjtgcl"_s,
+         ZipOf({{"bid.xml",
+                 {.head = bidXml.first(bidXml.lastIndexOf("</")),
+                  .piece = NamedElements("Item"),
+                  .pieces = 250,
+                  .tail = bidXml.sliced(bidXml.lastIndexOf("</"))}},
+                {"attachment.pdf", {.piece = CommentLines(), .pieces = 120}}})},
         {u"block"_s, u"entry-of-512-mib.BLK"_s,
          BlockFileOf({.head = R"(<?xml version="1.0" encoding="UTF-8"?><Root>)",
                       .piece = CommentLines(),

@@ -105,10 +105,13 @@ public:
 
 TEST(Xml, RefusesValuesTooLongForAnyDocumentAndDocumentsOfBlanks)
 {
-    const QByteArray longValue(17 << 20, 'x');
+    const QByteArray longValue((4 << 20) + 1, 'x');
+    const QByteArray shortValue(3 << 20, 'x');
     const std::pair<QByteArray, QString> documents[] = {
-        {"<Root CprjName='" + longValue + "'/>", u"属性“CprjName”过长（超过16777216个字符）。"_s},
-        {"<Root><Name>" + longValue + "</Name></Root>", u"元素“Name”的内容过长（超过16777216个字符）。"_s},
+        {"<Root CprjName='" + longValue + "'/>", u"属性“CprjName”过长（超过4194304个字符）。"_s},
+        {"<Root><Name>" + longValue + "</Name></Root>", u"元素“Name”的内容过长（超过4194304个字符）。"_s},
+        // Values each within the bound that together make one tag the parser would hold whole.
+        {"<Root A='" + shortValue + "' B='" + shortValue + "'/>", u"第 1 行：标记过长（超过5242880个字节）。"_s},
         {QByteArray(1 << 20, ' '), u"XML 文档为空或过大。"_s},
     };
     for (const auto& [bytes, message] : documents) {

@@ -16,8 +16,8 @@ inline constexpr int kStreamHeaderSize = 2115;
 // A report template is text and a few pictures. One that claims more is refused before it fills the memory.
 inline constexpr std::uint64_t kLargestReportTemplate = std::uint64_t{64} << 20;
 // A block of all 5,000 bills of a large project, with their rations, holds 122 MiB; bills guidance holds a norm book's
-// worth of text.
-inline constexpr std::uint64_t kLargestBlock = std::uint64_t{384} << 20;
+// worth of text. Its tree takes about twice what it reads, so twice that block still parses in under half a gigabyte.
+inline constexpr std::uint64_t kLargestBlock = std::uint64_t{256} << 20;
 inline constexpr std::uint64_t kLargestBillsFairy = std::uint64_t{64} << 20;
 
 // What the three kinds share. Failures are shown as warnings and leave the file as it was.

@@ -31,8 +31,8 @@ constexpr int kWrappedGuidPart = 28;
 const QString kZipEntry = u"main.xml"_s;
 const QString kZipComment = u"Tarnex软件导出接口数据"_s;
 // The national file of a 5,000-bill project unpacks to 41 MiB, more than the Zhejiang and takeoff files that share this
-// reading. Past six times that lie only files made to fill memory.
-constexpr qsizetype kLargestInterchangeDocument = qsizetype{256} << 20;
+// reading. Its tree takes about twice what it reads, so past some twice that lie only files made to fill memory.
+constexpr qsizetype kLargestInterchangeDocument = qsizetype{96} << 20;
 
 /// The value's text as its column's type gives it.
 QString ColumnText(const SqlStatement& row, int column)

@@ -136,6 +136,21 @@ bool IsPlainUtf8(QByteArrayView bytes)
                 .hasMatch();
 }
 
+// Longer than any name, code or remark of a real document, with room for a picture kept as text: a longer value is
+// one made to fill memory.
+constexpr qsizetype kLongestValue = qsizetype{4} << 20;
+// The parser holds a start tag whole before it hands it on, and looks through all it holds again with every piece.
+constexpr qsizetype kPiece = qsizetype{1} << 20;
+constexpr qsizetype kLongestPending = kLongestValue + kPiece;
+
+// Refuses a start tag, comment or the like that the parser would hold past any value's length.
+void RequireShortPending(const xmlParserCtxt& parser)
+{
+    if (parser.input && parser.input->end - parser.input->cur > kLongestPending)
+        throw XmlError(u"XML 格式不正确。第 %1 行：标记过长（超过%2个字节）。"_s.arg(
+            QString::number(parser.input->line), QString::number(kLongestPending)));
+}
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0';
@@ -151,8 +166,6 @@ std::unique_ptr<xmlParserCtxt, Deleter<FreeParser>> PushParser(xmlSAXHandler sax
     return parser;
 }
 
-// Hands the document to the parser piece by piece, so that it is held as UTF-8 only a piece at a time, and never a
-// second time when it is UTF-8 already. Stops early once the reader is no longer going.
 // Without what careless writers put around a document. An entry of nothing but blanks is no document either.
 QByteArrayView WithoutBlanksAround(QByteArrayView bytes)
 {
@@ -170,11 +183,11 @@ QByteArrayView WithoutBlanksAround(QByteArrayView bytes)
 template <typename Going>
 void FeedDocument(xmlParserCtxt& parser, QByteArrayView bytes, Going going)
 {
-    constexpr qsizetype kPiece = 1 << 20;
     const auto feedUtf8 = [&](QByteArrayView utf8) {
         for (qsizetype start = 0; start < utf8.size() && going(); start += kPiece) {
             const QByteArrayView piece = utf8.sliced(start, std::min(kPiece, utf8.size() - start));
             xmlParseChunk(&parser, piece.constData(), static_cast<int>(piece.size()), 0);
+            RequireShortPending(parser);
         }
     };
     // Other encodings, UTF-16 among them, are decoded whole.
@@ -192,10 +205,6 @@ void FeedDocument(xmlParserCtxt& parser, QByteArrayView bytes, Going going)
     if (going())
         xmlParseChunk(&parser, nullptr, 0, 1);
 }
-
-// Longer than any name, code or remark of a real document, with room for a picture kept as text: a longer value is
-// one made to fill memory.
-constexpr qsizetype kLongestValue = qsizetype{16} << 20;
 
 // The refusal of the first attribute whose value is longer than the parse may hold; empty when there is none.
 QString LongAttribute(const xmlChar** pairs)
