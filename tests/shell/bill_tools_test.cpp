@@ -27,6 +27,23 @@
 namespace kovalt {
 namespace {
 
+/// The 序号 of the rows a tree shows, from the top: the rows under a collapsed row are not shown.
+QStringList ShownSerials(const QTreeWidget& tree)
+{
+    QStringList serials;
+    for (QTreeWidgetItem* item = tree.topLevelItem(0); item; item = tree.itemBelow(item))
+        serials << item->text(0);
+    return serials;
+}
+
+QStringList CountTo(qsizetype count)
+{
+    QStringList numbers;
+    for (qsizetype n = 1; n <= count; ++n)
+        numbers << QString::number(n);
+    return numbers;
+}
+
 /// The example bid, whose ration 2-1-1-1 prices the bills 103-1, 205-1-c and 302-2-a.
 class BillTools : public AppFixture
 {
@@ -188,7 +205,17 @@ TEST_F(BillTools, RecycleBinNamesADamagedFileAndRestoresTheOthers)
         // The saved rations show their fee kind as the ration grid does.
         const TWQGrid& rations = *dialog.findChildren<TWQGrid*>().at(1);
         EXPECT_GE(FindRow(rations, u"GetFeeKind", feeKind), 0);
+        // The bills tree beside them numbers the rows it shows, as they are expanded and collapsed.
         auto& tree = Child<QTreeWidget>(dialog);
+        EXPECT_EQ(ShownSerials(tree), CountTo(tree.topLevelItemCount()));
+        for (QTreeWidgetItem* item = tree.topLevelItem(0); item; item = tree.itemBelow(item))
+            item->setExpanded(true); // as a user opens each row in turn
+        const QStringList expanded = ShownSerials(tree);
+        EXPECT_EQ(expanded, CountTo(expanded.size()));
+        EXPECT_GT(expanded.size(), tree.topLevelItemCount());
+        tree.collapseItem(tree.topLevelItem(0));
+        const QStringList collapsed = ShownSerials(tree);
+        EXPECT_EQ(collapsed, CountTo(collapsed.size()));
         tree.setCurrentItem(tree.topLevelItem(0));
         OnDialog([](QDialog& position) { ClickButton(position, u"确定"_s); });
         ClickButton(dialog, u"还原节点"_s);

@@ -18,10 +18,12 @@ void AddGatherCommands(CommandTable& commands, MainFrame& main)
         QString caption;
         GatherWindowType type;
         Offered offered = Offered::Always;
+        std::optional<ProjectType> family = {};
     };
     const Entry entries[] = {
         {u"actnGatherProjects", u"建设项目汇总"_s, GatherWindowType::Whole},
-        {u"actnGatherBudgetSummary", u"总概预算汇总表"_s, GatherWindowType::Whole},
+        {u"actnGatherBudgetSummary", u"总概预算汇总表"_s, GatherWindowType::Whole, Offered::Always,
+         ProjectType::Budget},
         {u"actnGatherUnitPriceTotals", u"建设项目分项(清单)单价汇总表"_s, GatherWindowType::UnitPriceTotals},
         {u"actnGatherPriceDeviation", u"单价偏差对比表"_s, GatherWindowType::Deviation},
         {u"actnGatherPriceDeviationDetail", u"单价偏差对比表（详细）"_s, GatherWindowType::DetailedDeviation},
@@ -36,10 +38,12 @@ void AddGatherCommands(CommandTable& commands, MainFrame& main)
         std::function<bool()> visible;
         if (entry.offered == Offered::WithoutProjectWindow)
             visible = [&main] { return main.ActiveFrame() == nullptr; };
-        commands.Add(
-            Command{.id = entry.id, .caption = entry.caption, .visible = visible, .run = [&main, type = entry.type] {
-                        TKvProjectGatherForm::ShowProjectGather(main, type);
-                    }});
+        commands.Add(Command{.id = entry.id,
+                             .caption = entry.caption,
+                             .visible = visible,
+                             .run = [&main, type = entry.type, family = entry.family] {
+                                 TKvProjectGatherForm::ShowProjectGather(main, type, family);
+                             }});
     }
     AddCompareCommands(commands, main);
 }

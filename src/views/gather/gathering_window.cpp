@@ -71,20 +71,22 @@ QWidget* Titled(const QString& title, QWidget* content, QWidget* parent)
 
 QPointer<TKvProjectGatherForm> TKvProjectGatherForm::s_instance;
 
-TKvProjectGatherForm& TKvProjectGatherForm::ShowProjectGather(MainFrame& main, GatherWindowType type)
+TKvProjectGatherForm& TKvProjectGatherForm::ShowProjectGather(MainFrame& main, GatherWindowType type,
+                                                              std::optional<ProjectType> family)
 {
     if (!s_instance)
-        s_instance = new TKvProjectGatherForm(main, type);
+        s_instance = new TKvProjectGatherForm(main, type, family);
     s_instance->show();
     s_instance->raise();
     s_instance->activateWindow();
     return *s_instance;
 }
 
-TKvProjectGatherForm::TKvProjectGatherForm(MainFrame& main, GatherWindowType type)
+TKvProjectGatherForm::TKvProjectGatherForm(MainFrame& main, GatherWindowType type, std::optional<ProjectType> family)
     : QWidget(&main.Widget(), Qt::Window)
     , m_main(main)
     , m_type(type)
+    , m_family(family)
     , m_gather(main.GetWorkspace().Catalogue())
     , m_resources(main.GetWorkspace().Catalogue())
     , m_frame(new BuildProjectFrame(main.GetWorkspace().Catalogue()))
@@ -149,10 +151,12 @@ void TKvProjectGatherForm::RunGather()
     SetMainStatusProgress(kProgressDone, u"就绪"_s);
 }
 
-// A budget open in the window in front gathers with the budgets of its construction project, not with the bills lists
-// that happen to come first there.
+// A budget summary gathers the budgets, and a budget open in the window in front gathers with the budgets of its
+// construction project: not with the bills lists that happen to come first there.
 std::optional<ProjectType> TKvProjectGatherForm::FamilyAtWork(int buildProjectId) const
 {
+    if (m_family)
+        return m_family;
     const ProjectFrame* frame = m_main.ActiveFrame();
     if (!frame || frame->Project().BaseData().BuildProjectID() != buildProjectId)
         return std::nullopt;

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace kovalt {
 
@@ -18,13 +19,15 @@ class TlmGridDBA;
 class TlmGridTreeDBA;
 
 /// "建设项目汇总" and its kin: the construction projects on the left, the gather of the one clicked on the right.
-/// There is at most one; a second command shows the window that is open, whatever its type.
+/// There is at most one; a second command shows the window that is open, whatever its type. A window opened with a
+/// `family` gathers the sections of that family only, whichever section comes first.
 class TKvProjectGatherForm : public QWidget
 {
     Q_OBJECT
 
 public:
-    static TKvProjectGatherForm& ShowProjectGather(MainFrame& main, GatherWindowType type);
+    static TKvProjectGatherForm& ShowProjectGather(MainFrame& main, GatherWindowType type,
+                                                   std::optional<ProjectType> family = {});
     ~TKvProjectGatherForm() override;
 
     GatherWindowType Type() const { return m_type; }
@@ -35,7 +38,7 @@ public:
     void RunGather();
 
 private:
-    TKvProjectGatherForm(MainFrame& main, GatherWindowType type);
+    TKvProjectGatherForm(MainFrame& main, GatherWindowType type, std::optional<ProjectType> family);
     void ShowBills(int buildProjectId, GatherKind kind);
     void ShowResources(int buildProjectId);
     std::optional<ProjectType> FamilyAtWork(int buildProjectId) const;
@@ -45,6 +48,7 @@ private:
 
     MainFrame& m_main;
     const GatherWindowType m_type;
+    const std::optional<ProjectType> m_family;
     TKvProjGatherDM m_gather;
     TKvProjGLJGather m_resources;
     BuildProjectFrame* m_frame;

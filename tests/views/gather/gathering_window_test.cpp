@@ -101,26 +101,33 @@ TEST_F(GatheringWindow, TheUnitPriceSheetIsTitledByItsOwnName)
     EXPECT_GE(FindRow(Window().Table(), u"B_Code", u"203-1"_s), 0);
 }
 
-// With the budget in front, 总概预算汇总表 gathers the budget and leaves out the bills sections that come first.
-TEST_F(GatheringWindow, TheBudgetSummaryOfABudgetGathersTheBudget)
+// 总概预算汇总表 gathers the budget of 示例公路 and leaves out the bills sections that come first, whether it is opened
+// from the manager or from inside a section.
+TEST_F(GatheringWindow, TheBudgetSummaryGathersTheBudget)
 {
-    OpenExample(ProjectType::Budget);
-    Run(u"actnGatherBudgetSummary");
-    BuildProjectFrame& frame = Window().Frame();
-    frame.SetCurrentRow(CellOf(frame, FindRow(frame, u"Name", u"示例公路"_s), u"Name").y());
-    QStringList offered;
-    OnDialog([&](QDialog& dialog) {
-        const QListWidget& list = Child<QListWidget>(dialog);
-        for (int row = 0; row < list.count(); ++row)
-            offered << list.item(row)->text();
-        dialog.accept();
-    });
-    ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n示例清单标段\r\n示例清单二标段"_s);
-    Window().RunGather();
-    Settle();
-    EXPECT_EQ(offered, QStringList{u"示例预算分段"_s});
-    ASSERT_EQ(Window().Module().SectionCount(), 1);
-    EXPECT_EQ(Window().Module().FirstSectionType(), ProjectType::Budget);
+    for (const bool fromTheBudget : {false, true}) {
+        SCOPED_TRACE(fromTheBudget ? "opened from the budget" : "opened from the manager");
+        if (fromTheBudget)
+            OpenExample(ProjectType::Budget);
+        Run(u"actnGatherBudgetSummary");
+        BuildProjectFrame& frame = Window().Frame();
+        frame.SetCurrentRow(CellOf(frame, FindRow(frame, u"Name", u"示例公路"_s), u"Name").y());
+        QStringList offered;
+        OnDialog([&](QDialog& dialog) {
+            const QListWidget& list = Child<QListWidget>(dialog);
+            for (int row = 0; row < list.count(); ++row)
+                offered << list.item(row)->text();
+            dialog.accept();
+        });
+        ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n示例清单标段\r\n示例清单二标段"_s);
+        Window().RunGather();
+        Settle();
+        EXPECT_EQ(offered, QStringList{u"示例预算分段"_s});
+        ASSERT_EQ(Window().Module().SectionCount(), 1);
+        EXPECT_EQ(Window().Module().FirstSectionType(), ProjectType::Budget);
+        Window().close();
+        Settle();
+    }
 }
 
 TEST_F(GatheringWindow, BeforeTheFirstGatherTheTableHasTheColumnsOfItsType)

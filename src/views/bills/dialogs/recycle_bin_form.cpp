@@ -102,6 +102,7 @@ struct TreeColumn
     bool visible = true;
 };
 
+constexpr int kSerialCol = 0;
 constexpr int kTreeCol = 1;
 constexpr TreeColumn kTreeColumns[] = {
     {u"ID", u"序号", 45},    {u"Code", u"项目编号", 140}, {u"B_Code", u"清单编号", 80, false},
@@ -124,6 +125,7 @@ private:
     QWidget* MakeTreePanel();
     QWidget* MakeSavedPanel();
     void FillTree();
+    void NumberShownRows();
     static void NumberRows(TlmDataView& view);
     void ShowKindsByName(TlmDataView& view);
     void RestoreEntry();
@@ -226,6 +228,8 @@ QWidget* TNodeRecycleBinFrm::MakeTreePanel()
     m_tree->setUniformRowHeights(true);
     m_tree->header()->setDefaultAlignment(Qt::AlignCenter);
     m_tree->setToolTip(u"还原的节点放在此处选中的行的前面、后面或下面"_s);
+    connect(m_tree, &QTreeWidget::itemExpanded, this, &TNodeRecycleBinFrm::NumberShownRows);
+    connect(m_tree, &QTreeWidget::itemCollapsed, this, &TNodeRecycleBinFrm::NumberShownRows);
     return m_tree;
 }
 
@@ -262,7 +266,7 @@ void TNodeRecycleBinFrm::FillTree()
         const int row = view.IndexOf(&bill->Record());
         auto* item = items[bill->ID()] = new QTreeWidgetItem(items.value(bill->ParentID(), &root));
         for (int col = 0; const TreeColumn& column : kTreeColumns) {
-            if (const TlmViewColumn* shown = view.FindColumn(column.field))
+            if (const TlmViewColumn* shown = view.FindColumn(column.field); shown && col != kSerialCol)
                 item->setText(col, view.GetCellDisplayText(row, shown->Index()));
             if (!bill->Parent())
                 item->setFont(col, bold);
@@ -276,6 +280,22 @@ void TNodeRecycleBinFrm::FillTree()
             above->setExpanded(true);
         m_tree->setCurrentItem(current);
     }
+    NumberShownRows();
+}
+
+// 序号 counts the rows as they are shown: the rows under a collapsed bill take no number.
+void TNodeRecycleBinFrm::NumberShownRows()
+{
+    int number = 0;
+    const auto numberChildren = [&number](const QTreeWidgetItem& parent, const auto& self) -> void {
+        for (int i = 0; i < parent.childCount(); ++i) {
+            QTreeWidgetItem& child = *parent.child(i);
+            child.setText(kSerialCol, QString::number(++number));
+            if (child.isExpanded())
+                self(child, self);
+        }
+    };
+    numberChildren(*m_tree->invisibleRootItem(), numberChildren);
 }
 
 void TNodeRecycleBinFrm::RestoreEntry()
