@@ -157,7 +157,7 @@ TEST_F(ReportData, TheRowsHeldCountTowardsTheMemoryBoundAndAreGivenBackAtTheStop
     report.Name = u"无尽表"_s;
     // Far beyond the memory bound: two texts of a thousand characters take some four kilobytes a row.
     hooks.Limits = {.maxRows = 100'000, .maxMemoryBytes = 32 * kMegabyte};
-    const std::int64_t before = ResidentBytes();
+    [[maybe_unused]] const std::int64_t before = ResidentBytes();
     EXPECT_THAT(
         [&] {
             Open({{0, u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
@@ -166,7 +166,10 @@ TEST_F(ReportData, TheRowsHeldCountTowardsTheMemoryBoundAndAreGivenBackAtTheStop
         ThrowsMessage<ReportQueryLimitError>(HasSubstr("报表“无尽表”的查询占用内存超过32 MB")));
     EXPECT_THAT(first.Values, IsEmpty());
     EXPECT_THAT(second.Values, IsEmpty());
+#ifndef __SANITIZE_ADDRESS__
+    // The address sanitizer keeps freed blocks in quarantine, so only a plain build can see them given back.
     EXPECT_LT(ResidentBytes() - before, 8 * kMegabyte);
+#endif
 }
 
 TEST_F(ReportData, FailuresSayWhatIsWrong)
