@@ -159,11 +159,19 @@ std::vector<QuantityRow> ReadQuantities(TKvProject& project)
     return rows;
 }
 
+/// The code that a gathered bill is paired by: a bills list's sub-item carries its code in full in FullCode (see
+/// PairingCode), every other bill its own in Code.
+QString GatheredCode(const GatherTable& sheet, const TlmDataRecord& row)
+{
+    const QString fullCode = sheet.Text(row, u"FullCode"_s);
+    return fullCode.isEmpty() ? sheet.Text(row, u"Code"_s) : fullCode;
+}
+
 std::vector<QuantityRow> ReadGatheredQuantities(GatherTable& sheet)
 {
     std::vector<QuantityRow> rows;
     for (const TlmDataRecord* row : sheet.Rows()) {
-        rows.push_back({.code = sheet.Text(*row, u"B_Code"_s),
+        rows.push_back({.code = GatheredCode(sheet, *row),
                         .name = sheet.Text(*row, u"Name"_s),
                         .units = sheet.Text(*row, u"Units"_s),
                         .partId = sheet.Text(*row, u"PartID"_s),

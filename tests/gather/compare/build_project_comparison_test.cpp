@@ -78,46 +78,96 @@ TEST_F(StageComparison, TheApprovedEstimateIsGatheredToTheProjectSectionsButTheL
     EXPECT_GT(Module().CompareModule().MultiCompare().RowCount(), 0);
 }
 
-// Two sections of one road set against each other as two build projects would be: a sub-item's code is relative to
-// its item, and the submitted section writes 203-1-a in full.
-TEST_F(GatherFixture, AGatheredComparisonPairsSubItemsByTheirFullCodes)
+/// Two sections of one road set against each other as two build projects would be: a sub-item's code is relative to
+/// its item, and the submitted section writes 203-1-a in full. Both sub-items of a side are named 挖土方.
+class TwoGatheredSides : public GatherFixture
 {
-    constexpr int kChapter200 = 52;
-    const auto addSubItem = [&](const QString& item, const QString& code, const QString& name, Figures figures) {
+protected:
+    void SetUp() override
+    {
+        NewProject(ProjectType::Bills, u"审核"_s);
+        AddSubItem(u"203-1"_s, u"-a"_s, {150000, 12000});
+        AddSubItem(u"204-1"_s, u"-a"_s, {98000, 10000});
+        Project().BaseData().FlushData();
+        NewProject(ProjectType::Bills, u"原报"_s);
+        AddSubItem(u"203-1"_s, u"203-1-a"_s, {156250, 12500});
+        AddSubItem(u"204-1"_s, u"-a"_s, {105840, 10800});
+        Project().BaseData().FlushData();
+        GetConfigInfo().SetGatherLevel(static_cast<int>(GatherLevel::Lowest));
+    }
+
+    bool Compare(CompareReportKind kind)
+    {
+        TKvProjGLJGather resources(GetWorkspace().Catalogue());
+        return RunBuildProjectComparison(Module(), resources, kind, GatherKind::Whole, Side(u"审核"_s), Side(u"原报"_s));
+    }
+
+private:
+    void AddSubItem(const QString& item, const QString& code, Figures figures)
+    {
+        constexpr int kChapter200 = 52;
         const int parent = AddBill({.code = item, .name = u"清单"_s + item, .parentId = kChapter200}).ID();
-        SetFigures(AddBill({.code = code, .name = name, .units = u"m3"_s, .parentId = parent}), figures);
-    };
-    NewProject(ProjectType::Bills, u"审核"_s);
-    addSubItem(u"203-1"_s, u"-a"_s, u"挖土方"_s, {150000, 12000});
-    addSubItem(u"204-1"_s, u"-a"_s, u"利用土方"_s, {98000, 10000});
-    Project().BaseData().FlushData();
-    NewProject(ProjectType::Bills, u"原报"_s);
-    addSubItem(u"203-1"_s, u"203-1-a"_s, u"挖土方"_s, {156250, 12500});
-    addSubItem(u"204-1"_s, u"-a"_s, u"利用土方"_s, {105840, 10800});
-    Project().BaseData().FlushData();
-    const SectionList sections = AllSections();
-    const auto side = [&](const QString& name) {
+        SetFigures(AddBill({.code = code, .name = u"挖土方"_s, .units = u"m3"_s, .parentId = parent}), figures);
+    }
+
+    ComparedBuildProject Side(const QString& name)
+    {
         ComparedBuildProject project{.id = BuildProjectID(), .name = name};
-        std::ranges::copy_if(sections, std::back_inserter(project.sections),
+        std::ranges::copy_if(AllSections(), std::back_inserter(project.sections),
                              [&](const TProjChapterSum& section) { return section.name == name; });
         return project;
-    };
+    }
+};
 
-    GetConfigInfo().SetGatherLevel(static_cast<int>(GatherLevel::Lowest));
-    TKvProjGLJGather resources(GetWorkspace().Catalogue());
-    ASSERT_TRUE(RunBuildProjectComparison(Module(), resources, CompareReportKind::BuildProjectBills, GatherKind::Whole,
-                                          side(u"审核"_s), side(u"原报"_s)));
+TEST_F(TwoGatheredSides, TheBillsComparisonPairsSubItemsByTheirFullCodes)
+{
+    ASSERT_TRUE(Compare(CompareReportKind::BuildProjectBills));
     GatherTable& sheet = Module().CompareModule().Compare();
-    std::multimap<QString, TlmDataRecord*> byName;
-    for (TlmDataRecord* row : sheet.Rows())
-        byName.emplace(sheet.Text(*row, u"Name"_s), row);
-    ASSERT_EQ(byName.count(u"挖土方"_s), 1u);
-    const TlmDataRecord& excavation = *byName.find(u"挖土方"_s)->second;
+    std::map<QString, TlmDataRecord*> byCode;
+    for (TlmDataRecord* row : sheet.Rows()) {
+        if (sheet.Text(*row, u"Name"_s) == u"挖土方"_s)
+            byCode.emplace(sheet.Text(*row, u"FullCode"_s), row);
+    }
+    ASSERT_EQ(byCode.size(), 2u);
+    ASSERT_TRUE(byCode.contains(u"203-1-a"_s));
+    const TlmDataRecord& excavation = *byCode[u"203-1-a"_s];
     EXPECT_EQ(sheet.Number(excavation, u"SourcePrice"_s), 156250);
     EXPECT_EQ(sheet.Number(excavation, u"ComparePrice"_s), 150000);
     EXPECT_EQ(sheet.Number(excavation, u"DifferPrice"_s), -6250);
-    ASSERT_EQ(byName.count(u"利用土方"_s), 1u);
-    EXPECT_EQ(sheet.Text(*byName.find(u"利用土方"_s)->second, u"FullCode"_s), u"204-1-a"_s);
+    ASSERT_TRUE(byCode.contains(u"204-1-a"_s));
+    EXPECT_EQ(sheet.Number(*byCode[u"204-1-a"_s], u"SourcePrice"_s), 105840);
+}
+
+// The quantity sheet of two gathers lists each sub-item under its full code with the quantities of its own code on
+// both sides, not the two 挖土方 of a side added together.
+TEST_F(TwoGatheredSides, TheQuantitySheetPairsSubItemsByTheirFullCodes)
+{
+    ASSERT_TRUE(Compare(CompareReportKind::BuildProjectBillsQuantity));
+    GatherTable& sheet = Module().CompareModule().BillsQuantity();
+    std::multimap<QString, TlmDataRecord*> byCode;
+    for (TlmDataRecord* row : sheet.Rows()) {
+        if (sheet.Text(*row, u"Name"_s) == u"挖土方"_s)
+            byCode.emplace(sheet.Text(*row, u"B_Code"_s), row);
+    }
+    struct Expected
+    {
+        QString code;
+        double compareQuantity, compareTotal, sourceQuantity, sourceTotal, quantityDifference, totalDifference;
+    };
+    const Expected expected[] = {{u"203-1-a"_s, 12000, 150000, 12500, 156250, -500, -6250},
+                                 {u"204-1-a"_s, 10000, 98000, 10800, 105840, -800, -7840}};
+    EXPECT_EQ(byCode.size(), std::size(expected));
+    for (const Expected& bill : expected) {
+        SCOPED_TRACE(bill.code.toStdString());
+        ASSERT_EQ(byCode.count(bill.code), 1u);
+        const TlmDataRecord& row = *byCode.find(bill.code)->second;
+        EXPECT_EQ(sheet.Number(row, u"CompareQuantity"_s), bill.compareQuantity);
+        EXPECT_EQ(sheet.Number(row, u"CompareTotalPrice"_s), bill.compareTotal);
+        EXPECT_EQ(sheet.Number(row, u"SourceQuantity"_s), bill.sourceQuantity);
+        EXPECT_EQ(sheet.Number(row, u"SourceTotalPrice"_s), bill.sourceTotal);
+        EXPECT_EQ(sheet.Number(row, u"DifferentQuantity"_s), bill.quantityDifference);
+        EXPECT_EQ(sheet.Number(row, u"DifferentTotalPrice"_s), bill.totalDifference);
+    }
 }
 
 } // namespace

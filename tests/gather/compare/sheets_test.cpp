@@ -270,7 +270,7 @@ TEST_F(TwoFiles, WhatAGatherHandsOverIsComparedAsTheFilesWouldBe)
     const auto addBill = [](GatherTable& sheet, double quantity, double total) {
         TlmDataRecord& row = sheet.Append();
         const std::pair<QString, Variant> values[] = {
-            {u"B_Code"_s, u"101-1"_s}, {u"Name"_s, u"保险费"_s},  {u"Units"_s, u"总额"_s}, {u"PartID"_s, u"1"_s},
+            {u"Code"_s, u"101-1"_s},   {u"Name"_s, u"保险费"_s},  {u"Units"_s, u"总额"_s}, {u"PartID"_s, u"1"_s},
             {u"OrderNum"_s, 0},        {u"Quantity"_s, quantity}, {u"TotalPrice"_s, total}};
         for (const auto& [field, value] : values)
             sheet.Set(row, field, value);
@@ -281,6 +281,7 @@ TEST_F(TwoFiles, WhatAGatherHandsOverIsComparedAsTheFilesWouldBe)
     GatherTable& quantities = Module().BillsQuantity();
     ASSERT_EQ(quantities.RowCount(), 1);
     const TlmDataRecord& bill = quantities.Row(0);
+    EXPECT_EQ(quantities.Text(bill, u"B_Code"_s), u"101-1"_s);
     EXPECT_EQ(quantities.Number(bill, u"CompareQuantity"_s), 10);
     EXPECT_EQ(quantities.Number(bill, u"CompareTotalPrice"_s), 1000.46);
     EXPECT_EQ(quantities.Number(bill, u"ComparePrice"_s), 100.05);
