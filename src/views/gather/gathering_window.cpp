@@ -74,11 +74,14 @@ QPointer<TKvProjectGatherForm> TKvProjectGatherForm::s_instance;
 TKvProjectGatherForm& TKvProjectGatherForm::ShowProjectGather(MainFrame& main, GatherWindowType type,
                                                               std::optional<ProjectType> family)
 {
-    if (!s_instance)
+    const bool open = s_instance;
+    if (!open)
         s_instance = new TKvProjectGatherForm(main, type, family);
     s_instance->show();
     s_instance->raise();
     s_instance->activateWindow();
+    if (open && s_instance->m_type == type && s_instance->m_family != family)
+        s_instance->TakeFamily(family);
     return *s_instance;
 }
 
@@ -139,16 +142,34 @@ TKvProjectGatherForm::~TKvProjectGatherForm()
 void TKvProjectGatherForm::RunGather()
 {
     const BuildProjectFrame::Node* node = m_frame->SelectedNode();
-    if (!node || !node->IsBuildProject())
-        return;
-    const int id = node->ID();
+    if (node && node->IsBuildProject())
+        GatherProject(node->ID());
+}
+
+void TKvProjectGatherForm::GatherProject(int buildProjectId)
+{
     RunGuarded([&] {
         if (m_type == GatherWindowType::Resources)
-            ShowResources(id);
+            ShowResources(buildProjectId);
         else
-            ShowBills(id, static_cast<GatherKind>(m_type));
+            ShowBills(buildProjectId, static_cast<GatherKind>(m_type));
     });
     SetMainStatusProgress(kProgressDone, u"就绪"_s);
+}
+
+// The gather of the other family is no longer what the user asked for: the table leaves it, whether or not the new
+// gather is confirmed.
+void TKvProjectGatherForm::TakeFamily(std::optional<ProjectType> family)
+{
+    m_family = family;
+    const std::optional<int> shown = std::exchange(m_shownProject, std::nullopt);
+    if (!shown)
+        return;
+    if (m_treeAdapter)
+        m_treeAdapter->SetIDTree(nullptr);
+    m_treeAdapter.reset();
+    ShowEmptyTable();
+    GatherProject(*shown);
 }
 
 // A budget summary gathers the budgets, and a budget open in the window in front gathers with the budgets of its
@@ -187,6 +208,7 @@ void TKvProjectGatherForm::ShowBills(int buildProjectId, GatherKind kind)
         m_treeAdapter->SetIDTree(nullptr);
     m_plainAdapter.reset();
     m_gather.Gather(buildProjectId, choice->sections, GatherRun::FromSettings(kind, m_gather.BaseSection()));
+    m_shownProject = buildProjectId;
     m_columns =
         std::make_unique<GatherColumns>(m_type, m_gather.Sections(), m_gather.FirstSectionType() == ProjectType::Bills);
     // The unit prices are a flat list of item numbers, in the order of their parts and codes.

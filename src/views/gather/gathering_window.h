@@ -20,7 +20,9 @@ class TlmGridTreeDBA;
 
 /// "建设项目汇总" and its kin: the construction projects on the left, the gather of the one clicked on the right.
 /// There is at most one; a second command shows the window that is open, whatever its type. A window opened with a
-/// `family` gathers the sections of that family only, whichever section comes first.
+/// `family` gathers the sections of that family only, whichever section comes first. A command of the window's type
+/// that asks for another family ("建设项目汇总" and "总概预算汇总表") hands it over, and the construction project on
+/// show is gathered again for it.
 class TKvProjectGatherForm : public QWidget
 {
     Q_OBJECT
@@ -39,6 +41,8 @@ public:
 
 private:
     TKvProjectGatherForm(MainFrame& main, GatherWindowType type, std::optional<ProjectType> family);
+    void GatherProject(int buildProjectId);
+    void TakeFamily(std::optional<ProjectType> family);
     void ShowBills(int buildProjectId, GatherKind kind);
     void ShowResources(int buildProjectId);
     std::optional<ProjectType> FamilyAtWork(int buildProjectId) const;
@@ -48,7 +52,9 @@ private:
 
     MainFrame& m_main;
     const GatherWindowType m_type;
-    const std::optional<ProjectType> m_family;
+    std::optional<ProjectType> m_family;
+    /// The construction project whose gather the table shows.
+    std::optional<int> m_shownProject;
     TKvProjGatherDM m_gather;
     TKvProjGLJGather m_resources;
     BuildProjectFrame* m_frame;

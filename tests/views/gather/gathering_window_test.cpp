@@ -130,6 +130,64 @@ TEST_F(GatheringWindow, TheBudgetSummaryGathersTheBudget)
     }
 }
 
+// "建设项目汇总" and "总概预算汇总表" share one window: the second command, whichever it is, gathers 示例公路 again for
+// its own family, and the table's columns are those of its sections.
+TEST_F(GatheringWindow, EachSummaryShowsItsOwnFamilyInTheWindowThatIsOpen)
+{
+    const QStringList bills{u"示例清单标段"_s, u"示例清单二标段"_s}, budget{u"示例预算分段"_s};
+    const auto leftOut = [](const QStringList& sections) {
+        return u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n"_s + sections.join(u"\r\n"_s);
+    };
+    struct Command
+    {
+        QStringView id;
+        QStringList gathers, leavesOut;
+    };
+    const Command summary{u"actnGatherProjects", bills, budget}, budgetSummary{u"actnGatherBudgetSummary", budget, bills};
+    const auto expectShown = [this](const Command& command) {
+        QStringList gathered;
+        for (const TProjChapterSum& section : Window().Module().Sections())
+            gathered << section.name;
+        EXPECT_EQ(gathered, command.gathers);
+        const TWQGrid& table = Window().Table();
+        QStringList titles;
+        for (int row = 0; row < table.FixedRowCount(); ++row) {
+            for (int col = 0; col < table.ColCount(); ++col)
+                titles << table.GetCellText({col, row});
+        }
+        for (const QString& section : command.gathers)
+            EXPECT_THAT(titles, testing::Contains(section));
+        for (const QString& section : command.leavesOut)
+            EXPECT_THAT(titles, testing::Not(testing::Contains(section)));
+    };
+    for (const auto& [first, second] : {std::pair{summary, budgetSummary}, std::pair{budgetSummary, summary}}) {
+        SCOPED_TRACE(first.id.toString().toStdString());
+        Run(first.id);
+        BuildProjectFrame& frame = Window().Frame();
+        frame.SetCurrentRow(CellOf(frame, FindRow(frame, u"Name", u"示例公路"_s), u"Name").y());
+        OnDialog([](QDialog& dialog) { dialog.accept(); });
+        ExpectWarning(leftOut(first.leavesOut));
+        Window().RunGather();
+        Settle();
+        expectShown(first);
+
+        QStringList offered;
+        OnDialog([&](QDialog& dialog) {
+            const QListWidget& list = Child<QListWidget>(dialog);
+            for (int row = 0; row < list.count(); ++row)
+                offered << list.item(row)->text();
+            dialog.accept();
+        });
+        ExpectWarning(leftOut(second.leavesOut));
+        Run(second.id);
+        Settle();
+        EXPECT_EQ(offered, second.gathers);
+        expectShown(second);
+        Window().close();
+        Settle();
+    }
+}
+
 TEST_F(GatheringWindow, BeforeTheFirstGatherTheTableHasTheColumnsOfItsType)
 {
     Run(u"actnGatherProjects");
