@@ -78,10 +78,10 @@ QStringList ReportExport::ExportProject()
     return m_written;
 }
 
-void ReportExport::ExportSections(const std::vector<TProjChapterSum>& sections)
+QStringList ReportExport::ExportSections(const std::vector<TProjChapterSum>& sections)
 {
     if (sections.empty())
-        return;
+        return {};
     const QString name = AskForTarget(sections.front().name);
     for (const TProjChapterSum& section : sections) {
         const BackgroundSection file = OpenSection(section, m_project.BaseData().Catalogue());
@@ -92,8 +92,8 @@ void ReportExport::ExportSections(const std::vector<TProjChapterSum>& sections)
         WriteReports(file.Project(), UnusedPath(m_folder, section.name, u"/"_s),
                      m_options.oneFile ? book : m_reports.front().title);
     }
-    if (TellOfEmptyReports())
-        ShowHintMessage(u"导出完毕！"_s);
+    TellOfEmptyReports();
+    return m_written;
 }
 
 QString ReportExport::Extension() const

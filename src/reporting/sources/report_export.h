@@ -45,8 +45,8 @@ public:
 
     /// Gives the files that were written.
     QStringList ExportProject();
-    /// Each into a folder of its own.
-    void ExportSections(const std::vector<TProjChapterSum>& sections);
+    /// Each into a folder of its own. Gives the files that were written.
+    QStringList ExportSections(const std::vector<TProjChapterSum>& sections);
 
 private:
     QString Extension() const;

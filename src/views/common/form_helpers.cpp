@@ -21,6 +21,26 @@
 namespace kovalt {
 namespace {
 
+/// The deepest folder that holds every one of the files: several sections write into folders of their own under
+/// the one the user chose.
+QString FolderOfAll(const QStringList& paths)
+{
+    QString folder = QFileInfo(paths.first()).absolutePath();
+    for (const QString& path : paths) {
+        const QString own = QFileInfo(path).absolutePath();
+        const auto holds = [&own](const QString& above) {
+            return own == above || own.startsWith(above.endsWith(u'/') ? above : above + u'/');
+        };
+        while (!holds(folder)) {
+            const QString up = QFileInfo(folder).path();
+            if (up == folder)
+                break;
+            folder = up;
+        }
+    }
+    return folder;
+}
+
 class KeyValidator : public QValidator
 {
 public:
@@ -121,11 +141,9 @@ void ShowFilesWritten(QWidget& widget, const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
-    const QString first = QDir::toNativeSeparators(paths.first());
-    ShowStatusNote(widget, paths.size() == 1
-                               ? u"已导出 "_s + first
-                               : u"已导出 %1 个文件到 %2"_s.arg(paths.size())
-                                     .arg(QDir::toNativeSeparators(QFileInfo(paths.first()).absolutePath())));
+    ShowStatusNote(widget, paths.size() == 1 ? u"已导出 "_s + QDir::toNativeSeparators(paths.first())
+                                             : u"已导出 %1 个文件到 %2"_s.arg(paths.size())
+                                                   .arg(QDir::toNativeSeparators(FolderOfAll(paths))));
 }
 
 } // namespace kovalt

@@ -36,7 +36,7 @@ QPushButton* AddButton(QLayout& layout, const QString& caption, std::function<vo
 
 /// Tells on the status bar of the window that holds the widget what a command has done, until the next news.
 void ShowStatusNote(QWidget& widget, const QString& text);
-/// "已导出" with the file, or with their number and folder.
+/// "已导出" with the file, or with their number and the folder that holds them all.
 void ShowFilesWritten(QWidget& widget, const QStringList& paths);
 
 /// Ticks or unticks a node of a tick column together with every node below it.

@@ -188,13 +188,14 @@ TEST_F(Reports, TwoSectionsExportIntoTwoFoldersWithTheirOwnFigures)
 
     std::vector<QStringList> seen;
     ExpectFileDialog(HomePath("out/x.pdf"));
-    ExpectHint("导出完毕！");
-    Export({.format = ExportFormat::Pdf}, &seen)
-        .ExportSections({{first, "K0/K5", firstFile},
-                         {Project().BaseData().GetManagerRecordID(), "B标", Project().BaseData().FileName()}});
+    const QStringList written =
+        Export({.format = ExportFormat::Pdf}, &seen)
+            .ExportSections({{first, "K0/K5", firstFile},
+                             {Project().BaseData().GetManagerRecordID(), "B标", Project().BaseData().FileName()}});
     EXPECT_THAT(seen, ElementsAre(Contains("1235.00"), Contains("21.00")));
-    EXPECT_TRUE(QFile::exists(HomePath("out/K0／K5/清单／甲.pdf")));
-    EXPECT_TRUE(QFile::exists(HomePath("out/B标/清单／甲.pdf")));
+    EXPECT_THAT(written, ElementsAre(HomePath("out/K0／K5/清单／甲.pdf"), HomePath("out/B标/清单／甲.pdf")));
+    for (const QString& file : written)
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
     EXPECT_EQ(GetWorkspace().Projects().Count(), 1);
 }
 
@@ -210,7 +211,6 @@ TEST_F(Reports, OneFileHoldsAllReportsOfASectionAndBearsItsName)
                                             {ReportEntry(InstallListTemplate("附", "SELECT '附表', 5")), "附", {}}};
 
     ExpectFileDialog(HomePath("out/投标.xlsx"));
-    ExpectHint("导出完毕！");
     ReportExport(Project(), reports, {.oneFile = true, .autoFolder = true},
                  [](TKvProject& project, const ListedReport& report) {
                      return ProjectReport(project, report.entry.FileName()).Pages();

@@ -20,12 +20,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 
 namespace kovalt {
@@ -69,11 +71,18 @@ TEST_F(ReportsWindow, PreviewsTurnsPagesAndExports)
     ExpectError("");
     Trigger("xlbToPDF");
 
-    OnDialog([](QDialog& sections) { sections.accept(); });
+    // The open section is ticked; the user ticks the other bills section, and each gets a folder of its own.
+    OnDialog([](QDialog& sections) {
+        auto& tree = Child<TExTreeView>(sections);
+        tree.ToggleCheck(*static_cast<TExTreeNode*>(tree.findItems("示例清单二标段", Qt::MatchRecursive).value(0)));
+        sections.accept();
+    });
     ExpectFileDialog(HomePath("out/甲.pdf"));
-    ExpectHint("导出完毕！");
     Trigger("xlbToPDFBids");
     EXPECT_TRUE(QFile::exists(HomePath("out/示例清单标段/甲.pdf")));
+    EXPECT_TRUE(QFile::exists(HomePath("out/示例清单二标段/甲.pdf")));
+    EXPECT_EQ(Window().statusBar()->currentMessage(),
+              u"已导出 2 个文件到 "_s + QDir::toNativeSeparators(HomePath("out")));
 }
 
 TEST_F(ReportsWindow, TheTreeShowsEveryTitleWholeAndThePageKeepsTwoThirds)
