@@ -116,8 +116,9 @@ void GatherColumns::AddBillsColumns(GatherWindowType type, const std::vector<TPr
         Add(u"Gather"_s, u"合计"_s, 100);
         Add(u"EcoLine"_s, u"技术经济指标"_s, 90);
         if (bills) {
-            Add(u"TenderGather"_s, u"合计"_s, 100);
-            Add(u"TenderEcoLine"_s, u"技术经济指标（调价后）"_s, 90);
+            // Under a heading of their own: the same titles as the two before them would not tell them apart.
+            Add(u"TenderGather"_s, u"调价后|合计"_s, 100, Qt::AlignRight, u"2|1"_s);
+            Add(u"TenderEcoLine"_s, u"|技术经济指标"_s, 90);
         }
         break;
     case GatherWindowType::Deviation:

@@ -30,6 +30,8 @@ namespace {
 constexpr int kScreenMargin = 80;
 constexpr int kWindowHeight = 640;
 constexpr int kProgressDone = 100;
+/// The gathered quantity of a row: one number, or two joined by "/".
+constexpr QStringView kQuantityField = u"Amount";
 
 QString CaptionOf(GatherWindowType type)
 {
@@ -124,6 +126,7 @@ TKvProjectGatherForm::TKvProjectGatherForm(MainFrame& main, GatherWindowType typ
         if (const BuildProjectFrame::Node* node = m_frame->NodeAtRow(cell.y()); node && node->IsProjectFile())
             font.color = palette().color(QPalette::Disabled, QPalette::WindowText);
     };
+    m_table->OnGetCellText = [this](QPoint cell, QString& text, CellText) { AdjustCellText(cell, text); };
     m_frame->OnMouseDown = [this](const QMouseEvent& event) {
         if (event.button() == Qt::LeftButton)
             QTimer::singleShot(0, this, &TKvProjectGatherForm::RunGather);
@@ -182,6 +185,21 @@ std::optional<ProjectType> TKvProjectGatherForm::FamilyAtWork(int buildProjectId
     if (!frame || frame->Project().BaseData().BuildProjectID() != buildProjectId)
         return std::nullopt;
     return frame->Project().GetProjType();
+}
+
+// A row without a quantity (a chapter, an item over its sub-items, a total) shows none, as it shows no indicator:
+// "0.000" would read as a quantity of nought.
+void TKvProjectGatherForm::AdjustCellText(QPoint cell, QString& text) const
+{
+    if (cell.y() < m_table->FixedRowCount())
+        return;
+    const TlmCustomGridDBA* adapter =
+        m_treeAdapter ? static_cast<const TlmCustomGridDBA*>(m_treeAdapter.get()) : m_plainAdapter.get();
+    const TlmGridColumn* column = adapter ? adapter->ColumnAtGridCol(cell.x()) : nullptr;
+    if (!column || column->FieldName() != kQuantityField)
+        return;
+    if (const std::optional<Extended> quantity = TryStrToFloat(text); quantity && *quantity == 0)
+        text.clear();
 }
 
 // Until the first gather the table has the columns of its type, without sections or rows.

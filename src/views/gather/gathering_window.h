@@ -47,6 +47,8 @@ private:
     void ShowResources(int buildProjectId);
     std::optional<ProjectType> FamilyAtWork(int buildProjectId) const;
     void ShowEmptyTable();
+    /// What the table shows in a cell of the gathered rows, over what the adapter found.
+    void AdjustCellText(QPoint cell, QString& text) const;
 
     static QPointer<TKvProjectGatherForm> s_instance;
 

@@ -1,5 +1,7 @@
 #include "views/gather/gathering_window.h"
 
+#include "foundation/settings/config_info.h"
+#include "gather/gather_options.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/fixed_bill.h"
 #include "platform/number_format.h"
@@ -143,7 +145,8 @@ TEST_F(GatheringWindow, EachSummaryShowsItsOwnFamilyInTheWindowThatIsOpen)
         QStringView id;
         QStringList gathers, leavesOut;
     };
-    const Command summary{u"actnGatherProjects", bills, budget}, budgetSummary{u"actnGatherBudgetSummary", budget, bills};
+    const Command summary{u"actnGatherProjects", bills, budget},
+        budgetSummary{u"actnGatherBudgetSummary", budget, bills};
     const auto expectShown = [this](const Command& command) {
         QStringList gathered;
         for (const TProjChapterSum& section : Window().Module().Sections())
@@ -186,6 +189,36 @@ TEST_F(GatheringWindow, EachSummaryShowsItsOwnFamilyInTheWindowThatIsOpen)
         Window().close();
         Settle();
     }
+}
+
+// 建设项目分项(清单)单价汇总表 down to the sub-items: a parent shows its total and neither a quantity nor an
+// indicator, and the second 合计 and its indicator stand under 调价后.
+TEST_F(GatheringWindow, TheUnitPriceTotalsShowAParentsTotalWithoutAQuantity)
+{
+    GetConfigInfo().SetGatherLevel(static_cast<int>(GatherLevel::Lowest));
+    Run(u"actnGatherUnitPriceTotals");
+    GatherExample();
+    Snapshot(u"gather_unit_price_totals"_s);
+    const TWQGrid& table = Window().Table();
+    const auto title = [&table](QStringView field) {
+        const int col = CellOf(table, 0, field).x();
+        return std::pair{table.GetCellText({col, 0}), table.GetCellText({col, 1})};
+    };
+    EXPECT_EQ(title(u"Gather"), std::pair(u"合计"_s, QString()));
+    EXPECT_EQ(title(u"TenderGather"), std::pair(u"调价后"_s, u"合计"_s));
+    EXPECT_EQ(title(u"TenderEcoLine"), std::pair(QString(), u"技术经济指标"_s));
+
+    const auto total = [&table](int row) { return StrToFloat(CellText(table, row, u"Gather").remove(u',')); };
+    const int insurance = FindRow(table, u"Num", u"101-1"_s);
+    ASSERT_GE(insurance, 0);
+    EXPECT_EQ(CellText(table, insurance, u"Amount"), QString());
+    EXPECT_EQ(CellText(table, insurance, u"EcoLine"), QString());
+    const int works = FindRow(table, u"Num", u"101-1-a"_s), thirdParty = FindRow(table, u"Num", u"101-1-b"_s);
+    ASSERT_GE(works, 0);
+    ASSERT_GE(thirdParty, 0);
+    EXPECT_GT(total(insurance), 0);
+    EXPECT_EQ(total(insurance), total(works) + total(thirdParty));
+    EXPECT_EQ(CellText(table, works, u"Amount"), u"2.000"_s); // 总额 1 in each section
 }
 
 TEST_F(GatheringWindow, BeforeTheFirstGatherTheTableHasTheColumnsOfItsType)
