@@ -141,9 +141,10 @@ void ShowFilesWritten(QWidget& widget, const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
-    ShowStatusNote(widget, paths.size() == 1 ? u"已导出 "_s + QDir::toNativeSeparators(paths.first())
-                                             : u"已导出 %1 个文件到 %2"_s.arg(paths.size())
-                                                   .arg(QDir::toNativeSeparators(FolderOfAll(paths))));
+    ShowStatusNote(
+        widget, paths.size() == 1
+                    ? u"已导出 "_s + QDir::toNativeSeparators(paths.first())
+                    : u"已导出 %1 个文件到 %2"_s.arg(paths.size()).arg(QDir::toNativeSeparators(FolderOfAll(paths))));
 }
 
 } // namespace kovalt

@@ -467,8 +467,8 @@ void TKvReportsForm::Export(ExportFormat format, Sections sections)
     statusBar()->clearMessage();
     m_amounts.CatchUp();
     if (sections == Sections::Several) {
-        ShowFilesWritten(*this, command.ExportSections(SelectSectionsToExport(
-                                    *this, m_frame.GetWorkspace().Catalogue(), m_frame.Project())));
+        ShowFilesWritten(*this, command.ExportSections(SelectSectionsToExport(*this, m_frame.GetWorkspace().Catalogue(),
+                                                                              m_frame.Project())));
         return;
     }
     const QStringList files = command.ExportProject();

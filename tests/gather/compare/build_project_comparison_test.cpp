@@ -99,7 +99,8 @@ protected:
     bool Compare(CompareReportKind kind)
     {
         TKvProjGLJGather resources(GetWorkspace().Catalogue());
-        return RunBuildProjectComparison(Module(), resources, kind, GatherKind::Whole, Side(u"审核"_s), Side(u"原报"_s));
+        return RunBuildProjectComparison(Module(), resources, kind, GatherKind::Whole, Side(u"审核"_s),
+                                         Side(u"原报"_s));
     }
 
 private:

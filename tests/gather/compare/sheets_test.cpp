@@ -270,8 +270,8 @@ TEST_F(TwoFiles, WhatAGatherHandsOverIsComparedAsTheFilesWouldBe)
     const auto addBill = [](GatherTable& sheet, double quantity, double total) {
         TlmDataRecord& row = sheet.Append();
         const std::pair<QString, Variant> values[] = {
-            {u"Code"_s, u"101-1"_s},   {u"Name"_s, u"保险费"_s},  {u"Units"_s, u"总额"_s}, {u"PartID"_s, u"1"_s},
-            {u"OrderNum"_s, 0},        {u"Quantity"_s, quantity}, {u"TotalPrice"_s, total}};
+            {u"Code"_s, u"101-1"_s}, {u"Name"_s, u"保险费"_s},  {u"Units"_s, u"总额"_s}, {u"PartID"_s, u"1"_s},
+            {u"OrderNum"_s, 0},      {u"Quantity"_s, quantity}, {u"TotalPrice"_s, total}};
         for (const auto& [field, value] : values)
             sheet.Set(row, field, value);
     };
