@@ -40,6 +40,9 @@ TEST_F(StatusBar, AnExportTellsWhatItWroteAndWhere)
         {u"actnExpXML_QG_Cur", HomePath(u"out/全国"_s), HomePath(u"out/全国.qdys"_s)},
         {u"actnExpXML_CZ_TB", HomePath(u"out/池州"_s), HomePath(u"out/池州_投标.czgltb"_s)},
         {u"actnExpJSON_BillGLJQty", HomePath(u"out/计量"_s), HomePath(u"out/计量.json"_s)},
+        {u"actnExportFeeFile", HomePath(u"out/费率"_s), HomePath(u"out/费率.zvf"_s)},
+        {u"actnExportUnitPriceFile", HomePath(u"out/单价"_s), HomePath(u"out/单价.zvu"_s)},
+        {u"actnExpBlock", HomePath(u"out/块"_s), HomePath(u"out/块.BLK"_s)},
     };
     for (const auto& [command, chosen, written] : exports) {
         ExpectFileDialog(chosen);

@@ -17,6 +17,7 @@
 #include "views/blocks/block_manager.h"
 #include "views/common/command_conditions.h"
 #include "views/common/command_table.h"
+#include "views/common/form_helpers.h"
 
 #include <QFileInfo>
 
@@ -65,7 +66,8 @@ void ExportBlock(ProjectFrame& frame)
     if (QFileInfo::exists(path) &&
         QuestionMessageBox(u"该名称的块文件已存在，是否覆盖？"_s, u"询问"_s, Buttons::YesNo) != Answer::Yes)
         return;
-    SaveRowsAsBlock(frame, path);
+    if (SaveRowsAsBlock(frame, path))
+        ShowFilesWritten(frame.Widget(), {path});
 }
 
 void ImportBlock(ProjectFrame& frame)

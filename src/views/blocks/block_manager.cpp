@@ -18,6 +18,7 @@
 #include "platform/text_encoding.h"
 #include "views/bills/dialogs/paste_position_form.h"
 #include "views/blocks/block_dialogs.h"
+#include "views/common/form_helpers.h"
 #include "views/common/project_frame.h"
 
 #include <QAction>
@@ -653,7 +654,9 @@ void TFrmBlockManager::ExportBlock()
         !QFile::rename(temporary, target)) {
         QFile::remove(temporary);
         ShowErrorMessage(u"块文件导出失败。"_s);
+        return;
     }
+    ShowFilesWritten(*this, {target});
 }
 
 void TFrmBlockManager::MoveBlock()
@@ -710,7 +713,9 @@ void TFrmBlockManager::ExportLib()
         GetBlockLibs().ExportLib(*lib, target);
     } catch (const Error& error) {
         ShowErrorMessage(error.Message());
+        return;
     }
+    ShowFilesWritten(*this, {target});
 }
 
 void TFrmBlockManager::NewLib()

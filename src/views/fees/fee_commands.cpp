@@ -15,6 +15,7 @@
 #include "platform/strings.h"
 #include "projects/workspace.h"
 #include "views/common/command_table.h"
+#include "views/common/form_helpers.h"
 #include "views/common/project_frame.h"
 #include "views/fees/fee_dialogs.h"
 #include "views/fees/fee_rate_view.h"
@@ -62,7 +63,8 @@ void ExportFile(ProjectFrame& frame)
     if (!ConfirmReplaceFile(path) || !frame.GetWorkspace().Save(frame.Project()))
         return;
     const TKvWaitCursor wait;
-    frame.Project().FeeRateLib().ExportFeeRateFile(path);
+    if (frame.Project().FeeRateLib().ExportFeeRateFile(path))
+        ShowFilesWritten(frame.Widget(), {path});
 }
 
 void RefreshFeeView(ProjectFrame& frame)

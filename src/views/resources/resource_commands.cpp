@@ -15,6 +15,7 @@
 #include "projects/catalogue/manage_projects.h"
 #include "projects/workspace.h"
 #include "views/common/command_table.h"
+#include "views/common/form_helpers.h"
 #include "views/manager/dialogs/related_file_chooser.h"
 #include "views/resources/dialogs/material_dialogs.h"
 #include "views/resources/resource_grid.h"
@@ -142,7 +143,8 @@ void ExportUnitPriceFile(ProjectFrame& frame)
     if (!ConfirmReplaceFile(fileName) || !frame.GetWorkspace().Save(frame.Project()))
         return;
     const TKvWaitCursor wait;
-    frame.Project().UnitPriceLib().ExportFile(fileName);
+    if (frame.Project().UnitPriceLib().ExportFile(fileName))
+        ShowFilesWritten(frame.Widget(), {fileName});
 }
 
 void AddMaterialCommands(CommandTable& commands)
