@@ -490,9 +490,9 @@ void TDrawingExcelImportor::ImportLevelRow(const SheetGrid& sheet, int row, RowK
     if (m_columnSet == ColumnSet::Bills) {
         node->quantity = Number(sheet, row, Quantity);
         if (m_columns[ListPrice] >= 0)
-            node->unitPrice = Number(sheet, row, ListPrice);
+            node->unitPrice = Numbers().ReadAmount(sheet, row, m_columns[ListPrice]);
         if (m_columns[Amount] >= 0)
-            node->totalPrice = Number(sheet, row, Amount);
+            node->totalPrice = Numbers().ReadAmount(sheet, row, m_columns[Amount]);
     } else if (!ReadDesignQuantities(sheet, row, m_columns[Quantity], *node)) {
         node->designQuantity = Number(sheet, row, Quantity);
     }
