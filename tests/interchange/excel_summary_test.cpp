@@ -279,6 +279,48 @@ TEST_F(SummaryImport, TableWithoutItsHeaderChangesNothing)
 class BudgetSummaryImport : public BudgetProject
 {};
 
+TEST_F(BudgetSummaryImport, ATableThatPlacesNothingBelowThePartsChangesNothing)
+{
+    const auto write = [this](const std::vector<Row>& rows) {
+        Workbook workbook;
+        Worksheet& sheet = workbook.AddSheet(u"08-1表"_s);
+        for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+            for (int column = 0; column < static_cast<int>(rows[row].size()); ++column)
+                sheet.SetCell(row, column, rows[row][column]);
+        }
+        const QString path = HomePath(u"budget.xlsx"_s);
+        SaveWorkbook(workbook, path, WorkbookKind::Xlsx);
+        return path;
+    };
+    const Row header = {u"标识"_s, u"项"_s,   u"目"_s,     u"节"_s,     u"细目"_s,
+                        u"名称"_s, u"单位"_s, u"工程量"_s, u"费率号"_s, u"备注"_s};
+    const auto children = [this] {
+        QStringList codes;
+        for (const TKvBillsItem* child : Bill(FixedBill::BuildingWorks).Children())
+            codes << child->GetCode();
+        return codes;
+    };
+    const QStringList before = children();
+    ASSERT_FALSE(before.isEmpty());
+    const int undoCount = Project().OpManager().UndoCount();
+    // A summary item that the project has within the part, at the top where the table has it, and the part.
+    ExpectWarning(ExcelFormatWarning());
+    EXPECT_FALSE(ImportExcelFile(Project(),
+                                 write({header,
+                                        {{}, u"110"_s, {}, {}, {}, u"专项费用"_s, u"元"_s},
+                                        {{}, u"1"_s, {}, {}, {}, u"第一部分 建筑安装工程费"_s, u"公路公里"_s}}),
+                                 ExcelLayout::Budget08_1));
+    EXPECT_EQ(children(), before);
+    EXPECT_EQ(Project().OpManager().UndoCount(), undoCount);
+
+    ASSERT_TRUE(ImportExcelFile(Project(),
+                                write({header,
+                                       {{}, u"1"_s, {}, {}, {}, u"第一部分 建筑安装工程费"_s, u"公路公里"_s},
+                                       {{}, u"101"_s, {}, {}, {}, u"临时工程"_s, u"公路公里"_s, 4.2}}),
+                                ExcelLayout::Budget08_1));
+    EXPECT_EQ(children(), QStringList({u"101"_s}));
+}
+
 TEST_F(BudgetSummaryImport, RowsGoWhereTheirCodesSayAndAnOrphanIsNamedOnce)
 {
     Workbook workbook;

@@ -104,10 +104,13 @@ std::optional<BillsImportFault> TReportImportor::WriteToProject()
     TKvBillsData& bills = Project().BillsData();
     TKvBillsOpr& writer = GetBillsOpr();
     writer.CollectRootSubtrees(bills);
-    writer.DeleteCollectedBills(bills);
     BillsImportTree tree = Tree().ToImportTree(Project().RationData().NewRationID());
-    if (auto fault = PlaceTopNodes(tree))
+    if (auto fault = PlaceTopNodes(tree, writer.RootSubtree(0)))
         return fault;
+    // Nothing would take the place of what is deleted, and the bills tree would not be built anew.
+    if (tree.IsEmpty())
+        return BillsImportFault{ExcelFormatWarning()};
+    writer.DeleteCollectedBills(bills);
     writer.SetMode(Mode());
     const ParsedRowOptions options{.reader = WithDrawings() ? ParsedRowOptions::Reader::DrawingQuantities
                                                             : ParsedRowOptions::Reader::RationCodes};
@@ -123,14 +126,18 @@ std::optional<BillsImportFault> TReportImportor::WriteToProject()
     return std::nullopt;
 }
 
-std::optional<BillsImportFault> TReportImportor::PlaceTopNodes(BillsImportTree& tree) const
+std::optional<BillsImportFault> TReportImportor::PlaceTopNodes(BillsImportTree& tree,
+                                                               std::span<const int> replaced) const
 {
-    // A fixed bill that the project has keeps its record; its rows go under it. A row at the top that the project
+    // A fixed bill that the project keeps has its record; its rows go under it. A row at the top that the project
     // has no bill for is passed over as a summary row, but rows below it would have no parent.
+    const auto kept = [&](int id) {
+        return Project().BillsTree().FindItem(id) && std::ranges::find(replaced, id) == replaced.end();
+    };
     std::vector<BillsImportNode> top;
     QStringList homeless;
     for (BillsImportNode& node : tree.top) {
-        if (Project().BillsTree().FindItem(node.id)) {
+        if (kept(node.id)) {
             std::ranges::move(node.children, std::back_inserter(top));
         } else if (!node.skipped) {
             top.push_back(std::move(node));
