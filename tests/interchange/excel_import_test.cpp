@@ -295,6 +295,34 @@ TEST_F(OwnersList, AQuantityOrPriceThatIsNoNumberStaysEmptyAndCalculatesAsAnyBil
     EXPECT_EQ(FindCode(u"203-1"_s)->GetTotalPriceValue(), Currency::FromFloat(15000 + 1368015 + 24000));
 }
 
+TEST_F(ExcelImport, FiguresTooLargeForAnAmountAreNamedAndOnesThatOverflowTogetherChangeNothing)
+{
+    using Col = TKvBillsRecord::Col;
+    const auto list = [this](SheetValue quantity, SheetValue price, SheetValue total) {
+        std::vector<Row> rows = m_list;
+        rows[4] = {u"-a"_s, u"挖土方"_s, u"m3"_s, quantity, price, total};
+        return WriteSheet(u"large.xlsx"_s, rows);
+    };
+    ExpectWarning(u"以下单元格中的数值超出金额的范围，已按空白导入，请核对：\n工作表“工程量清单”第5行E列\n"
+                  u"工作表“工程量清单”第5行F列"_s);
+    ASSERT_TRUE(Import(list(10.0, 1e300, u"1e16"_s)));
+    VerifyPrompts();
+    const TKvBillsRecord& leaf = FindCode(u"-a"_s)->Record();
+    EXPECT_EQ(leaf.Quantity(), 10);
+    EXPECT_TRUE(leaf.IsNull(Col::UnitPrice));
+    EXPECT_TRUE(leaf.IsNull(Col::TotalPrice));
+    Undo();
+
+    // Each fits, but not what they make together.
+    const State before = Now();
+    for (const auto& [quantity, price] : {std::pair(1e300, 12.5), std::pair(1e12, 1e4)}) {
+        SCOPED_TRACE(quantity);
+        ExpectWarning(u"Excel文件中的数值过大，计算结果超出范围，没有导入任何内容。"_s);
+        EXPECT_FALSE(Import(list(quantity, price, {})));
+        EXPECT_EQ(Now(), before);
+    }
+}
+
 TEST(ExcelNumbers, TypedNumbersReadWithTheirSeparators)
 {
     const std::pair<QString, std::optional<double>> cases[] = {

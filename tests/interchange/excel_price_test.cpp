@@ -115,6 +115,35 @@ TEST_F(ExcelPrices, ResourcePricesFollowTheHeader)
     EXPECT_EQ(Resource(kLabour).BudgetPrice(), labour);
 }
 
+TEST_F(ExcelPrices, PricesTooLargeAreNamedAndOnesThatOverflowTheTotalsAreTakenBack)
+{
+    TKvBillsItem& bill = AddBill({.code = u"A101"_s, .name = u"单价项"_s, .quantity = u"2"_s});
+    ExpectWarning(u"以下单元格中的数值超出金额的范围，已按空白导入，请核对：\n工作表“价格”第2行E列"_s);
+    EXPECT_EQ(TBillsPriceImportor(Project()).ImportFile(WriteSheet({{u"编号"_s}, {u"A101"_s, {}, {}, {}, 1e300}})), 0);
+    EXPECT_EQ(bill.Record().UnitPrice(), Currency{});
+
+    const Currency labour = Resource(kLabour).BudgetPrice();
+    const auto labourAt = [this](double price) {
+        return WriteSheet(
+            {{u"编号"_s, u"名称"_s, u"规格"_s, u"单位"_s, u"预算价"_s}, {kLabour, u"人工"_s, {}, u"工日"_s, price}});
+    };
+    ExpectWarning(u"以下单元格中的数值超出金额的范围，已按空白导入，请核对：\n工作表“价格”第2行E列"_s);
+    EXPECT_TRUE(TGLJPriceImportor(Project()).ImportFile(labourAt(1e300)));
+    VerifyPrompts();
+    EXPECT_EQ(Resource(kLabour).BudgetPrice(), labour);
+
+    // A price that fits, times the labour of the earthwork, does not.
+    ApplyRation();
+    Calculate();
+    const Currency total = GrandTotal();
+    const int undoCount = Project().OpManager().UndoCount();
+    ExpectWarning(u"Excel文件中的价格过大，计算结果超出范围，没有导入任何价格。"_s);
+    EXPECT_FALSE(TGLJPriceImportor(Project()).ImportFile(labourAt(9e14)));
+    EXPECT_EQ(Resource(kLabour).BudgetPrice(), labour);
+    EXPECT_EQ(GrandTotal(), total);
+    EXPECT_EQ(Project().OpManager().UndoCount(), undoCount);
+}
+
 TEST_F(ExcelPrices, ShippedSampleSetsThePrices)
 {
     EXPECT_TRUE(TGLJPriceImportor(Project()).ImportFile(HomePath(u"例题/材料预算价示例.xls"_s)));

@@ -121,6 +121,69 @@ TEST_F(SummaryImport, DrawingTablePlacesBillsByTheirCodesParts)
     EXPECT_EQ((*lines.begin()).DQuantity1(), 2400.5);
 }
 
+TEST_F(SummaryImport, ADrawingTableWithoutTheChaptersRowImportsAsOneWithIt)
+{
+    const Row header = {u"清单编号"_s, u"定额编号"_s, u"名称"_s, u"单位"_s, u"工程量"_s,
+                        u"清单单价"_s, u"金额"_s,     u"费率"_s, u"备注"_s};
+    const std::vector<Row> chapter = {
+        {{}, {}, u"清单 第200章 路基"_s},
+        {u"203"_s, {}, u"挖方"_s},
+        {u"203-1"_s, {}, u"挖土方"_s, u"m3"_s, 1000.0},
+        {{}, u"图"_s, u"K1+000"_s, u"m3"_s, 400.0},
+        {{}, u"1-1-1-1"_s, u"挖掘机挖土方"_s, u"10m3"_s, 100.0, {}, {}, u"1"_s},
+    };
+    const auto table = [&](std::vector<Row> above) {
+        above.insert(above.begin(), {{u"图纸工程量表"_s}, header});
+        above.insert(above.end(), chapter.begin(), chapter.end());
+        return WriteSheet(above);
+    };
+    const auto imported = [this] {
+        const TKvBillsItem& leaf = *Bill(FixedBill::Chapters).LastDescendant();
+        return std::tuple(Outline(), GrandTotal(), std::ranges::distance(Rations().ListBillRations(leaf.ID())),
+                          std::ranges::distance(Project().BillsData().DrawingQuantities().LinesOfBill(leaf.ID())));
+    };
+
+    ASSERT_TRUE(ImportExcelFile(Project(), table({{{}, {}, u"第100章至700章清单"_s}}), ExcelLayout::DrawingTable));
+    const auto withTheRow = imported();
+    EXPECT_EQ(std::get<0>(withTheRow), QStringList({u" 清单 第200章 路基"_s, u"  203 挖方"_s, u"    203-1 挖土方"_s}));
+    EXPECT_GT(std::get<1>(withTheRow), Currency());
+    EXPECT_EQ(std::get<2>(withTheRow), 1);
+    EXPECT_EQ(std::get<3>(withTheRow), 1);
+    Undo();
+    ASSERT_TRUE(ImportExcelFile(Project(), table({}), ExcelLayout::DrawingTable));
+    EXPECT_EQ(imported(), withTheRow);
+}
+
+TEST_F(SummaryImport, RowsUnderATopRowThatTheProjectHasNoBillForAreRefusedWhole)
+{
+    const QStringList before = Outline();
+    const int undoCount = Project().OpManager().UndoCount();
+    const QString bills08 = WriteSheet({
+        {u"08-1表"_s},
+        m_header,
+        {{}, u"一"_s, {}, {}, {}, u"第一部分"_s},
+        {{}, u"200"_s, {}, {}, {}, u"清单 第200章 路基"_s},
+        {{}, {}, u"203"_s, {}, {}, u"挖方"_s},
+        {{}, {}, {}, u"203-1"_s, {}, u"挖土方"_s, u"m3"_s, 10.0},
+        {{}, {}, {}, {}, u"1-1-1-1"_s, u"挖掘机挖土方"_s, u"10m3"_s, 1.0, u"1"_s},
+    });
+    ExpectWarning(u"“一 第一部分”在项目中没有对应的清单，其下各行无处放置，未导入。"_s);
+    EXPECT_FALSE(ImportExcelFile(Project(), bills08, ExcelLayout::Bills08_1));
+    EXPECT_EQ(Outline(), before);
+
+    const QString drawings = WriteSheet({
+        {u"图纸工程量表"_s},
+        {u"清单编号"_s, u"定额编号"_s, u"名称"_s, u"单位"_s, u"工程量"_s},
+        {{}, {}, u"第100章至700章清单（续）"_s},
+        {{}, {}, u"清单 第200章 路基"_s},
+        {u"203"_s, {}, u"挖方"_s, u"m3"_s, 10.0},
+    });
+    ExpectWarning(u"“第100章至700章清单（续）”在项目中没有对应的清单"_s);
+    EXPECT_FALSE(ImportExcelFile(Project(), drawings, ExcelLayout::DrawingTable));
+    EXPECT_EQ(Outline(), before);
+    EXPECT_EQ(Project().OpManager().UndoCount(), undoCount);
+}
+
 TEST_F(SummaryImport, CellsThatHoldNoNumberLeaveTheBillsFieldsEmpty)
 {
     using Col = TKvBillsRecord::Col;
@@ -152,6 +215,51 @@ TEST_F(SummaryImport, CellsThatHoldNoNumberLeaveTheBillsFieldsEmpty)
         EXPECT_TRUE(leaf.IsNull(column)) << TKvBillsRecord::kFields[column].name.toString().toStdString();
 }
 
+TEST_F(SummaryImport, ARationQuantityThatIsNoNumberIsNamedWithTheOtherCells)
+{
+    const auto sheet08 = [this](const QString& quantity) {
+        return WriteSheet({
+            {u"08-1表"_s},
+            m_header,
+            {{}, {}, {}, {}, {}, u"第100章至第700章合计"_s},
+            {{}, u"200"_s, {}, {}, {}, u"清单 第200章 路基"_s},
+            {{}, {}, u"203"_s, {}, {}, u"挖方"_s},
+            {{}, {}, {}, u"203-1"_s, {}, u"挖土方"_s, u"m3"_s, 10.0},
+            {{}, {}, {}, {}, u"1-1-1-1"_s, u"挖掘机挖土方"_s, u"10m3"_s, quantity, u"1"_s},
+        });
+    };
+    const auto drawingSheet = [this](const QString& quantity) {
+        return WriteSheet({
+            {u"图纸工程量表"_s},
+            {u"清单编号"_s, u"定额编号"_s, u"名称"_s, u"单位"_s, u"工程量"_s, u"清单单价"_s, u"金额"_s, u"费率"_s},
+            {{}, {}, u"第100章至700章清单"_s},
+            {{}, {}, u"清单 第200章 路基"_s},
+            {u"203"_s, {}, u"挖方"_s},
+            {u"203-1"_s, {}, u"挖土方"_s, u"m3"_s, 10.0},
+            {{}, u"1-1-1-1"_s, u"挖掘机挖土方"_s, u"10m3"_s, quantity, {}, {}, u"1"_s},
+        });
+    };
+    struct Case
+    {
+        ExcelLayout layout;
+        std::function<QString(const QString&)> write;
+        QString cell;
+    };
+    const Case cases[] = {{ExcelLayout::Bills08_1, sheet08, u"第7行H列"_s},
+                          {ExcelLayout::DrawingTable, drawingSheet, u"第7行E列"_s}};
+    for (const Case& c : cases) {
+        for (const QString& quantity : {u"1,2,3"_s, u"约100"_s, u"—"_s}) {
+            SCOPED_TRACE(quantity.toStdString() + ' ' + c.cell.toStdString());
+            ExpectWarning(u"以下单元格中的内容不是数字，已按空白导入，请核对：\n工作表“08-1表”"_s + c.cell);
+            ASSERT_TRUE(ImportExcelFile(Project(), c.write(quantity), c.layout));
+            const auto rations = Rations().ListBillRations(Bill(FixedBill::Chapters).LastDescendant()->ID());
+            ASSERT_EQ(std::ranges::distance(rations), 1);
+            EXPECT_EQ(rations.begin()->Code(), u"1-1-1-1"_s);
+            EXPECT_EQ(rations.begin()->Quantity(), 0);
+        }
+    }
+}
+
 TEST_F(SummaryImport, TableWithoutItsHeaderChangesNothing)
 {
     const QStringList before = Outline();
@@ -170,6 +278,48 @@ TEST_F(SummaryImport, TableWithoutItsHeaderChangesNothing)
 
 class BudgetSummaryImport : public BudgetProject
 {};
+
+TEST_F(BudgetSummaryImport, ATableThatPlacesNothingBelowThePartsChangesNothing)
+{
+    const auto write = [this](const std::vector<Row>& rows) {
+        Workbook workbook;
+        Worksheet& sheet = workbook.AddSheet(u"08-1表"_s);
+        for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+            for (int column = 0; column < static_cast<int>(rows[row].size()); ++column)
+                sheet.SetCell(row, column, rows[row][column]);
+        }
+        const QString path = HomePath(u"budget.xlsx"_s);
+        SaveWorkbook(workbook, path, WorkbookKind::Xlsx);
+        return path;
+    };
+    const Row header = {u"标识"_s, u"项"_s,   u"目"_s,     u"节"_s,     u"细目"_s,
+                        u"名称"_s, u"单位"_s, u"工程量"_s, u"费率号"_s, u"备注"_s};
+    const auto children = [this] {
+        QStringList codes;
+        for (const TKvBillsItem* child : Bill(FixedBill::BuildingWorks).Children())
+            codes << child->GetCode();
+        return codes;
+    };
+    const QStringList before = children();
+    ASSERT_FALSE(before.isEmpty());
+    const int undoCount = Project().OpManager().UndoCount();
+    // A summary item that the project has within the part, at the top where the table has it, and the part.
+    ExpectWarning(ExcelFormatWarning());
+    EXPECT_FALSE(ImportExcelFile(Project(),
+                                 write({header,
+                                        {{}, u"110"_s, {}, {}, {}, u"专项费用"_s, u"元"_s},
+                                        {{}, u"1"_s, {}, {}, {}, u"第一部分 建筑安装工程费"_s, u"公路公里"_s}}),
+                                 ExcelLayout::Budget08_1));
+    EXPECT_EQ(children(), before);
+    EXPECT_EQ(Project().OpManager().UndoCount(), undoCount);
+
+    ASSERT_TRUE(ImportExcelFile(Project(),
+                                write({header,
+                                       {{}, u"1"_s, {}, {}, {}, u"第一部分 建筑安装工程费"_s, u"公路公里"_s},
+                                       {{}, u"101"_s, {}, {}, {}, u"临时工程"_s, u"公路公里"_s, 4.2}}),
+                                ExcelLayout::Budget08_1));
+    EXPECT_EQ(children(), QStringList({u"101"_s}));
+}
 
 TEST_F(BudgetSummaryImport, RowsGoWhereTheirCodesSayAndAnOrphanIsNamedOnce)
 {

@@ -153,8 +153,8 @@ void TQGBillsImportor::ImportBillRow(const SheetGrid& sheet, int row, const QStr
         node->name = name;
     node->units = TrimmedCellText(sheet, row, UnitsColumn);
     node->quantity = Numbers().Read(sheet, row, QuantityColumn);
-    node->unitPrice = Numbers().Read(sheet, row, PriceColumn);
-    node->totalPrice = Numbers().Read(sheet, row, TotalColumn);
+    node->unitPrice = Numbers().ReadAmount(sheet, row, PriceColumn);
+    node->totalPrice = Numbers().ReadAmount(sheet, row, TotalColumn);
     node->memo = TrimmedCellText(sheet, row, MemoColumn);
 }
 

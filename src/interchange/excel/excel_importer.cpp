@@ -9,6 +9,7 @@
 #include "model/bills/bills_data.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
+#include "platform/errors.h"
 #include "platform/strings.h"
 
 #include <QScopeGuard>
@@ -123,20 +124,30 @@ bool TExcelImportor::ImportFile(const QString& fileName)
 bool TExcelImportor::Write()
 {
     UndoStep step(m_project.OpManager(), Caption());
-    {
-        const auto restore = qScopeGuard([this, was = m_project.IsRealTimeCalc()] { m_project.SetRealTimeCalc(was); });
-        m_project.SetRealTimeCalc(false);
-        GetBillsOpr().OnImportProgress = [](int count, const QString& name) { SetProgress(count, name); };
-        const auto detach = qScopeGuard([] { GetBillsOpr().OnImportProgress = nullptr; });
-        if (const auto fault = WriteToProject()) {
+    try {
+        if (const auto fault = WriteRows()) {
             step.Cancel();
             ShowWarningMessage(fault->text);
             return false;
         }
+        SetProgressMessage(u"正在刷新数据>>>"_s);
+        m_project.Calculate();
+    } catch (const ArithmeticError&) {
+        // Figures that each fit, such as a quantity and its price, can still overflow what they make together.
+        step.Cancel();
+        ShowWarningMessage(u"Excel文件中的数值过大，计算结果超出范围，没有导入任何内容。"_s);
+        return false;
     }
-    SetProgressMessage(u"正在刷新数据>>>"_s);
-    m_project.Calculate();
     return true;
+}
+
+std::optional<BillsImportFault> TExcelImportor::WriteRows()
+{
+    const auto restore = qScopeGuard([this, was = m_project.IsRealTimeCalc()] { m_project.SetRealTimeCalc(was); });
+    m_project.SetRealTimeCalc(false);
+    GetBillsOpr().OnImportProgress = [](int count, const QString& name) { SetProgress(count, name); };
+    const auto detach = qScopeGuard([] { GetBillsOpr().OnImportProgress = nullptr; });
+    return WriteToProject();
 }
 
 namespace {

@@ -55,7 +55,9 @@ protected:
 private:
     const SheetGrid* NextSheet(int& index) const;
     const SheetGrid* NextSheetRange(int& index, int& firstRow, int& lastRow);
+    /// One undo step with the calculation; false, after one message and with nothing changed, when it fails.
     bool Write();
+    std::optional<BillsImportFault> WriteRows();
 
     TKvProject& m_project;
     LoadedWorkbook m_workbook;

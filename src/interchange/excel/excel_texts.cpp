@@ -1,6 +1,7 @@
 #include "interchange/excel/excel_texts.h"
 
 #include "foundation/messages/message_boxes.h"
+#include "platform/currency.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
 #include "reporting/workbook/sheet_grid.h"
@@ -9,11 +10,26 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <cmath>
+#include <ranges>
+
 namespace kovalt {
 namespace {
 
 /// The most cells that the message on unreadable numbers names one by one.
 constexpr int kNamedCells = 20;
+
+bool FitsAnAmount(double value)
+{
+    if (!std::isfinite(value))
+        return false;
+    try {
+        Currency::FromFloat(value);
+        return true;
+    } catch (const ArithmeticError&) {
+        return false;
+    }
+}
 
 } // namespace
 
@@ -56,19 +72,34 @@ std::optional<double> UnreadNumbers::Read(const SheetGrid& sheet, int row, int c
     return number;
 }
 
+std::optional<double> UnreadNumbers::ReadAmount(const SheetGrid& sheet, int row, int column)
+{
+    const std::optional<double> number = Read(sheet, row, column);
+    if (!number || FitsAnAmount(*number))
+        return number;
+    m_tooLarge.push_back({sheet.Name(), row, column});
+    return std::nullopt;
+}
+
+QString UnreadNumbers::Describe(const QString& heading, const std::vector<Place>& places)
+{
+    QStringList lines = {heading};
+    for (const Place& place : places | std::views::take(kNamedCells))
+        lines << u"工作表“%1”第%2行%3列"_s.arg(place.sheet).arg(place.row + 1).arg(ColumnLetters(place.column));
+    if (places.size() > kNamedCells)
+        lines << u"……共%1处"_s.arg(places.size());
+    return lines.join(u'\n');
+}
+
 void UnreadNumbers::Show() const
 {
-    if (m_places.empty())
-        return;
-    QStringList lines;
-    for (const Place& place : m_places) {
-        if (lines.size() == kNamedCells)
-            break;
-        lines << u"工作表“%1”第%2行%3列"_s.arg(place.sheet).arg(place.row + 1).arg(ColumnLetters(place.column));
-    }
-    if (m_places.size() > kNamedCells)
-        lines << u"……共%1处"_s.arg(m_places.size());
-    ShowWarningMessage(u"以下单元格中的内容不是数字，已按空白导入，请核对：\n"_s + lines.join(u'\n'));
+    QStringList parts;
+    if (!m_places.empty())
+        parts << Describe(u"以下单元格中的内容不是数字，已按空白导入，请核对："_s, m_places);
+    if (!m_tooLarge.empty())
+        parts << Describe(u"以下单元格中的数值超出金额的范围，已按空白导入，请核对："_s, m_tooLarge);
+    if (!parts.isEmpty())
+        ShowWarningMessage(parts.join(u"\n\n"_s));
 }
 
 bool IsTotalRowName(QString name)

@@ -25,6 +25,8 @@ public:
     std::optional<double> Read(const SheetGrid& sheet, int row, int column);
     /// The number of a part of the cell's text, such as either side of "12/3".
     std::optional<double> Read(const SheetGrid& sheet, int row, int column, QStringView text);
+    /// A price or an amount: a number larger than any amount can be is kept as well, and leaves the field empty.
+    std::optional<double> ReadAmount(const SheetGrid& sheet, int row, int column);
     /// One warning that names the cells kept, when there are any.
     void Show() const;
 
@@ -35,7 +37,10 @@ private:
         int row;
         int column;
     };
+    static QString Describe(const QString& heading, const std::vector<Place>& places);
+
     std::vector<Place> m_places;
+    std::vector<Place> m_tooLarge;
 };
 
 /// Whether a code-less row is the owner's sum of the rows above it, such as "清单 第100章合计  人民币": its name ends

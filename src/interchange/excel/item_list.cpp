@@ -2,6 +2,8 @@
 
 #include "platform/strings.h"
 
+#include <algorithm>
+
 namespace kovalt {
 namespace {
 
@@ -65,6 +67,12 @@ int TItemList::IndexOfName(const QString& name, QString* canonical) const
         return item.id;
     }
     return -1;
+}
+
+QString TItemList::NameOf(int id) const
+{
+    const auto found = std::ranges::find(m_items, id, &Item::id);
+    return found == m_items.end() ? QString() : found->name;
 }
 
 bool TItemList::IsPredefined(int id) const

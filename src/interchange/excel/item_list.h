@@ -18,6 +18,8 @@ public:
 
     /// The fixed ID of the first item of that name, in any case; -1 when none. `canonical` is the name to give.
     int IndexOfName(const QString& name, QString* canonical = nullptr) const;
+    /// The name of the first item of that fixed ID; empty when none.
+    QString NameOf(int id) const;
     /// Whether a node made for that fixed ID is one of the predefined bills.
     bool IsPredefined(int id) const;
     /// The name under which the project shows a summary row.

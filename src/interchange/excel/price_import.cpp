@@ -11,6 +11,7 @@
 #include "model/bills/bills_module.h"
 #include "model/project/project.h"
 #include "model/resources/project_glj.h"
+#include "platform/errors.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
 #include "reporting/workbook/sheet_grid.h"
@@ -73,7 +74,7 @@ QHash<QString, double> ReadBillPrices(const SheetGrid& sheet)
             continue;
         const QString fullCode = path.FullCode(code);
         // An empty price, or a word in its place, is not taken; nor is 0.
-        const std::optional<double> price = numbers.Read(sheet, row, kPriceColumn);
+        const std::optional<double> price = numbers.ReadAmount(sheet, row, kPriceColumn);
         if (price.value_or(0) == 0)
             continue;
         const QString key = fullCode.toLower();
@@ -121,6 +122,22 @@ GLJColumns ScanHeader(const SheetGrid& sheet, int row)
     return columns;
 }
 
+/// The calculation in real time that follows the new prices. Prices that each fit can still overflow what they make
+/// with their quantities: then the step is taken back, after a message, and false returned.
+bool CalculatedWithin(TKvProject& project, UndoStep& step)
+{
+    if (!project.IsRealTimeCalc())
+        return true;
+    try {
+        project.Calculate();
+        return true;
+    } catch (const ArithmeticError&) {
+        step.Cancel();
+        ShowWarningMessage(u"Excel文件中的价格过大，计算结果超出范围，没有导入任何价格。"_s);
+        return false;
+    }
+}
+
 } // namespace
 
 bool IsBillsPriceCode(QStringView code)
@@ -154,10 +171,12 @@ int TBillsPriceImportor::ImportFile(const QString& fileName)
         bill.SetPricing(BillPricing::UnitPrice);
         SetProgress(++count, u"正在导入Excel文件，请稍候>>>"_s);
     }
-    if (count == 0)
+    if (count == 0) {
         step.Cancel();
-    else if (m_project.IsRealTimeCalc())
-        m_project.Calculate();
+        return 0;
+    }
+    if (!CalculatedWithin(m_project, step))
+        return 0;
     return count;
 }
 
@@ -177,7 +196,7 @@ bool TGLJPriceImportor::ImportFile(const QString& fileName)
         if (code.isEmpty())
             continue;
         // A row without a price, or with a word in its place, has none to give, rather than a price of 0.
-        const std::optional<double> price = numbers.Read(*sheet, row, columns.price);
+        const std::optional<double> price = numbers.ReadAmount(*sheet, row, columns.price);
         if (!price)
             continue;
         const QString key =
@@ -193,8 +212,9 @@ bool TGLJPriceImportor::ImportFile(const QString& fileName)
     TProjectGLJ& resources = m_project.ProjectGLJ();
     for (const auto& [key, price] : prices)
         resources.SetBudgetPriceByKey(key, Currency::FromFloat(price));
-    if (m_project.IsRealTimeCalc())
-        m_project.Calculate();
+    step.CancelIfEmpty();
+    if (!CalculatedWithin(m_project, step))
+        return false;
     numbers.Show();
     return true;
 }

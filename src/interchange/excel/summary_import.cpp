@@ -104,26 +104,51 @@ std::optional<BillsImportFault> TReportImportor::WriteToProject()
     TKvBillsData& bills = Project().BillsData();
     TKvBillsOpr& writer = GetBillsOpr();
     writer.CollectRootSubtrees(bills);
-    writer.DeleteCollectedBills(bills);
     BillsImportTree tree = Tree().ToImportTree(Project().RationData().NewRationID());
-    // A fixed bill that the project has keeps its record; its rows go under it.
-    std::vector<BillsImportNode> top;
-    for (BillsImportNode& node : tree.top) {
-        if (!Project().BillsTree().FindItem(node.id)) {
-            top.push_back(std::move(node));
-            continue;
-        }
-        for (BillsImportNode& child : node.children)
-            top.push_back(std::move(child));
-    }
-    tree.top = std::move(top);
+    if (auto fault = PlaceTopNodes(tree, writer.RootSubtree(0)))
+        return fault;
+    // Nothing would take the place of what is deleted, and the bills tree would not be built anew.
+    if (tree.IsEmpty())
+        return BillsImportFault{ExcelFormatWarning()};
+    writer.DeleteCollectedBills(bills);
     writer.SetMode(Mode());
     const ParsedRowOptions options{.reader = WithDrawings() ? ParsedRowOptions::Reader::DrawingQuantities
                                                             : ParsedRowOptions::Reader::RationCodes};
     if (auto fault = writer.ImportDrawingBills(bills, tree, options))
         return fault;
-    if (WithDrawings())
+    if (WithDrawings()) {
+        // Lines of a row that was passed over would name no bill.
+        std::erase_if(tree.drawings, [this](const TDrawingQuantityItem& line) {
+            return !Project().BillsTree().FindItem(line.billsId);
+        });
         bills.DrawingQuantities().AddLines(tree.drawings);
+    }
+    return std::nullopt;
+}
+
+std::optional<BillsImportFault> TReportImportor::PlaceTopNodes(BillsImportTree& tree,
+                                                               std::span<const int> replaced) const
+{
+    // A fixed bill that the project keeps has its record; its rows go under it. A row at the top that the project
+    // has no bill for is passed over as a summary row, but rows below it would have no parent.
+    const auto kept = [&](int id) {
+        return Project().BillsTree().FindItem(id) && std::ranges::find(replaced, id) == replaced.end();
+    };
+    std::vector<BillsImportNode> top;
+    QStringList homeless;
+    for (BillsImportNode& node : tree.top) {
+        if (kept(node.id)) {
+            std::ranges::move(node.children, std::back_inserter(top));
+        } else if (!node.skipped) {
+            top.push_back(std::move(node));
+        } else if (!node.children.empty()) {
+            homeless << u"“%1”"_s.arg(QStringList({node.code, node.name}).join(u' ').trimmed());
+        }
+    }
+    if (!homeless.isEmpty())
+        return BillsImportFault{u"%1在项目中没有对应的清单，其下各行无处放置，未导入。\n%2"_s.arg(
+            homeless.join(u"、"_s), ExcelFormatWarning())};
+    tree.top = std::move(top);
     return std::nullopt;
 }
 
@@ -472,9 +497,9 @@ void TDrawingExcelImportor::ImportLevelRow(const SheetGrid& sheet, int row, RowK
     if (m_columnSet == ColumnSet::Bills) {
         node->quantity = Number(sheet, row, Quantity);
         if (m_columns[ListPrice] >= 0)
-            node->unitPrice = Number(sheet, row, ListPrice);
+            node->unitPrice = Numbers().ReadAmount(sheet, row, m_columns[ListPrice]);
         if (m_columns[Amount] >= 0)
-            node->totalPrice = Number(sheet, row, Amount);
+            node->totalPrice = Numbers().ReadAmount(sheet, row, m_columns[Amount]);
     } else if (!ReadDesignQuantities(sheet, row, m_columns[Quantity], *node)) {
         node->designQuantity = Number(sheet, row, Quantity);
     }

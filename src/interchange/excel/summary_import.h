@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <span>
+
 namespace kovalt {
 
 /// The project's fee-rate class of a 费率号 text.
@@ -29,6 +31,9 @@ protected:
     void FillNode(TXlsNode& node, const QString& code, const QString& name, const QString& units) const;
     /// The cell's "a/b" as the two design quantities; false, changing nothing, for a cell without "/".
     bool ReadDesignQuantities(const SheetGrid& sheet, int row, int column, TXlsNode& node);
+    /// The top of the tree as the writer takes it: the rows of the project's fixed bills under them, but for the bills
+    /// that the import replaces. Refuses rows that would have no parent.
+    std::optional<BillsImportFault> PlaceTopNodes(BillsImportTree& tree, std::span<const int> replaced) const;
     /// Rows that could not be placed, told once at the end.
     QStringList m_refused;
 };

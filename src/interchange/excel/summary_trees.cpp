@@ -1,6 +1,7 @@
 #include "interchange/excel/summary_trees.h"
 
 #include "interchange/excel/excel_texts.h"
+#include "model/project/fixed_bill.h"
 #include "platform/strings.h"
 
 namespace kovalt {
@@ -233,6 +234,16 @@ TXlsNode* TXlsIptDrawingTree::AddLineByParts(const QString& code)
     return m_last = NewNode(parentId, code);
 }
 
+TXlsNode* TXlsIptDrawingTree::ChaptersPart()
+{
+    // A table that lacks the row of the chapters' item, or repeats it, has its chapters under that item all the same.
+    if (!m_part)
+        m_part = FindNode(FixedBill::Chapters);
+    if (!m_part)
+        AddFixedItem({}, m_items.NameOf(FixedBill::Chapters));
+    return m_part;
+}
+
 TXlsNode* TXlsIptDrawingTree::AddBudgetRow(const QString& code, const QString& name, RowKind kind)
 {
     switch (kind) {
@@ -266,6 +277,7 @@ TXlsNode* TXlsIptDrawingTree::AddBillsRow(const QString& code, const QString& na
         return AddFixedItem(code, name);
     case RowKind::Xiang:
         clearBelow(0);
+        ChaptersPart();
         return AddItemUnderPart(name);
     case RowKind::Mu:
     case RowKind::Jie:
@@ -275,7 +287,10 @@ TXlsNode* TXlsIptDrawingTree::AddBillsRow(const QString& code, const QString& na
         int level = static_cast<int>(kind) - static_cast<int>(RowKind::Mu);
         while (level > 0 && !m_levels[level - 1])
             --level;
-        TXlsNode* parent = level > 0 ? m_levels[level - 1] : m_item ? m_item : m_billsProject ? m_part : nullptr;
+        TXlsNode* parent = level > 0        ? m_levels[level - 1]
+                           : m_item         ? m_item
+                           : m_billsProject ? ChaptersPart()
+                                            : nullptr;
         TXlsNode* node = NewNode(ParentIdOf(parent), code);
         clearBelow(level + 1);
         return node ? m_levels[level] = m_last = node : nullptr;

@@ -84,6 +84,8 @@ private:
     TXlsNode* AddBudgetRow(const QString& code, const QString& name, RowKind kind);
     TXlsNode* AddBillsRow(const QString& code, const QString& name, RowKind kind);
     TXlsNode* AddLineByParts(const QString& code);
+    /// The current part, or else the chapters' item, made when no row has made it.
+    TXlsNode* ChaptersPart();
     TXlsNode* Mark(TXlsNode* node) const;
 
     ColumnSet m_columns;

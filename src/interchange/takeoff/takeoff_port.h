@@ -12,6 +12,7 @@
 namespace kovalt {
 
 class TKvRationRecord;
+class UndoStep;
 
 /// What the file of a takeoff program holds: bills for a bills project, 项目节 items for a budget or estimate, or a
 /// three-level bills budget. The texts are those of the attribute `DataType`.
@@ -167,5 +168,9 @@ private:
     /// The entries by code, list code and name, in file order.
     QHash<QString, QList<int>> m_identities;
 };
+
+/// The port's update inside the caller's undo step. Quantities that overflow the totals once they are calculated take
+/// the step back, after a message.
+void UpdateOrTakeBack(TtzslXMLPort& port, UndoStep& step);
 
 } // namespace kovalt

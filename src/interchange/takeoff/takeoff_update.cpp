@@ -1,4 +1,5 @@
 #include "data/dataset/guards.h"
+#include "data/history/operation_manager.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
 #include "foundation/numbers/number_texts.h"
@@ -11,6 +12,7 @@
 #include "model/project/project.h"
 #include "model/rations/glj_data.h"
 #include "model/rations/ration_data.h"
+#include "platform/errors.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
 
@@ -187,6 +189,16 @@ bool TtzslXMLPort::UpdateFromFile()
     StepProgress(60, u"正在全局造价计算..."_s);
     Project().BillsData().CalculateAll();
     return true;
+}
+
+void UpdateOrTakeBack(TtzslXMLPort& port, UndoStep& step)
+{
+    try {
+        port.UpdateFromFile();
+    } catch (const ArithmeticError&) {
+        step.Cancel();
+        ShowWarningMessage(u"文件中的数量过大，计算结果超出范围，没有更新任何内容。"_s);
+    }
 }
 
 void TtzslXMLPort::UpdateBill(TKvBillsItem& bill)

@@ -245,8 +245,12 @@ std::optional<BillsImportFault> TKvBillsOpr::ImportDrawingBills(TKvBillsData& bi
 {
     if (tree.IsEmpty())
         return std::nullopt;
-    for (BillsImportNode& node : tree.top)
+    for (BillsImportNode& node : tree.top) {
         ClearSkipMarks(node.children);
+        // A node passed over gets no record, so nothing can go under it.
+        if (node.skipped && !node.children.empty())
+            return BillsImportFault{u"导入的清单%1的父项不存在。"_s.arg(node.children.front().id)};
+    }
     if (auto fault = CheckTree(tree.top, AllBillIDs(bills)))
         return fault;
     UndoStep step(bills.Project().OpManager(), u"导入"_s);

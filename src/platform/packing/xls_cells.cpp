@@ -6,10 +6,13 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -42,61 +45,221 @@ using Handle = std::unique_ptr<const void, Closer>;
 constexpr qint64 kMaxDeclaredCells = 4'000'000;
 
 constexpr quint16 kDimensionsRecord = 0x0200;
+constexpr quint16 kBofRecord = 0x0809;
+constexpr quint16 kEofRecord = 0x000A;
+constexpr quint16 kSheetRecord = 0x0085;
+constexpr quint16 kFormulaRecord = 0x0006;
+constexpr quint16 kStringRecord = 0x0207;
+constexpr quint16 kBoolErrRecord = 0x0205;
+constexpr quint16 kBiff8Version = 0x0600;
 constexpr qsizetype kRecordHeaderSize = 4;
 constexpr qsizetype kBiff8DimensionsSize = 14;
 constexpr qsizetype kBiff5DimensionsSize = 10;
+constexpr qsizetype kFormulaResultSize = 20; // up to the formula's options
+constexpr qsizetype kBoolErrSize = 8;
 
-// The cells that the dimension records of all sheets declare. Workbook is the stream of Excel 97 and later, Book
-// that of Excel 5 and 95.
-std::optional<qint64> DeclaredCells(QByteArrayView file)
+struct BiffRecord
 {
-    auto stream = ReadCompoundStream(file, u"Workbook");
-    if (!stream)
-        stream = ReadCompoundStream(file, u"Book");
-    if (!stream)
-        return std::nullopt;
-    const QByteArrayView records(*stream);
-    qint64 cells = 0;
-    for (qsizetype at = 0; at + kRecordHeaderSize <= records.size();) {
+    quint16 type;
+    QByteArrayView content;
+
+    quint16 U16(qsizetype at) const { return qFromLittleEndian<quint16>(content.data() + at); }
+    quint32 U32(qsizetype at) const { return qFromLittleEndian<quint32>(content.data() + at); }
+    quint8 U8(qsizetype at) const { return static_cast<quint8>(content[at]); }
+};
+
+/// Hands the records of a workbook stream from `position` on to `take` while it returns true; a record that runs past
+/// the stream ends at its end.
+template <typename Take>
+void ForEachRecord(QByteArrayView records, qsizetype position, Take take)
+{
+    for (qsizetype at = position; at >= 0 && at + kRecordHeaderSize <= records.size();) {
         const quint16 type = qFromLittleEndian<quint16>(records.data() + at);
         const qsizetype size = qFromLittleEndian<quint16>(records.data() + at + 2);
         const QByteArrayView content =
             records.sliced(at + kRecordHeaderSize).first(std::min(size, records.size() - at - kRecordHeaderSize));
-        if (type == kDimensionsRecord && content.size() >= kBiff8DimensionsSize)
-            cells += qint64{qFromLittleEndian<quint32>(content.data() + 4)} *
-                     qFromLittleEndian<quint16>(content.data() + 10);
-        else if (type == kDimensionsRecord && content.size() >= kBiff5DimensionsSize)
-            cells +=
-                qint64{qFromLittleEndian<quint16>(content.data() + 2)} * qFromLittleEndian<quint16>(content.data() + 6);
+        if (!take(BiffRecord{type, content}))
+            return;
         at += kRecordHeaderSize + size;
     }
+}
+
+// Workbook is the stream of Excel 97 and later, Book that of Excel 5 and 95.
+std::optional<QByteArray> WorkbookStream(QByteArrayView file)
+{
+    auto stream = ReadCompoundStream(file, u"Workbook");
+    return stream ? stream : ReadCompoundStream(file, u"Book");
+}
+
+// The cells that the dimension records of all sheets declare.
+qint64 DeclaredCells(QByteArrayView stream)
+{
+    qint64 cells = 0;
+    ForEachRecord(stream, 0, [&cells](const BiffRecord& record) {
+        if (record.type == kDimensionsRecord && record.content.size() >= kBiff8DimensionsSize)
+            cells += qint64{record.U32(4)} * record.U16(10);
+        else if (record.type == kDimensionsRecord && record.content.size() >= kBiff5DimensionsSize)
+            cells += qint64{record.U16(2)} * record.U16(6);
+        return true;
+    });
     return cells;
 }
 
-// Refuses, before FreeXL sees it, a file whose sheets FreeXL could not hold.
-void CheckDeclaredSize(const QString& path)
+QString ErrorText(quint8 code)
+{
+    switch (code) {
+    case 0x00:
+        return u"#NULL!"_s;
+    case 0x07:
+        return u"#DIV/0!"_s;
+    case 0x0F:
+        return u"#VALUE!"_s;
+    case 0x17:
+        return u"#REF!"_s;
+    case 0x1D:
+        return u"#NAME?"_s;
+    case 0x24:
+        return u"#NUM!"_s;
+    default:
+        return u"#N/A"_s;
+    }
+}
+
+QString BoolOrErrorText(quint8 value, bool isError)
+{
+    if (isError)
+        return ErrorText(value);
+    return value != 0 ? u"TRUE"_s : u"FALSE"_s;
+}
+
+/// A text of the workbook: its count of characters, a byte of options and the characters, of one or two bytes each.
+QString UnicodeText(QByteArrayView bytes, qsizetype count)
+{
+    if (bytes.isEmpty())
+        return {};
+    const bool wide = (static_cast<quint8>(bytes[0]) & 1) != 0;
+    const QByteArrayView characters = bytes.sliced(1);
+    if (wide) {
+        count = std::min(count, characters.size() / 2);
+        QString text(count, Qt::Uninitialized);
+        for (qsizetype index = 0; index < count; ++index)
+            text[index] = QChar(qFromLittleEndian<quint16>(characters.data() + 2 * index));
+        return text;
+    }
+    return QString::fromLatin1(characters.first(std::min(count, characters.size())));
+}
+
+/// The cells that the library leaves out or misreads: the last results of formulas, and Boolean and error values,
+/// which it gives as 1 or 0. By the sheets' names; only workbooks of Excel 97 and later have them.
+class FormulaResults
+{
+public:
+    /// Reads the first `maxSheets` sheets, as the library does.
+    FormulaResults(QByteArrayView stream, int maxSheets)
+    {
+        std::map<qsizetype, QString> sheets; // each place read once, however many sheets name it
+        bool first = true;
+        bool biff8 = false;
+        int sheetCount = 0;
+        ForEachRecord(stream, 0, [&](const BiffRecord& record) {
+            if (std::exchange(first, false))
+                return biff8 = IsBiff8Start(record);
+            if (record.type == kSheetRecord && record.content.size() >= 8 && sheetCount++ < maxSheets)
+                sheets.try_emplace(record.U32(0), UnicodeText(record.content.sliced(7), record.U8(6)));
+            return record.type != kEofRecord;
+        });
+        if (!biff8)
+            return;
+        for (const auto& [position, name] : sheets)
+            ReadSheet(stream, position, name);
+    }
+
+    /// Null for a sheet that has none.
+    const std::vector<XlsCell>* Of(const QString& sheet) const
+    {
+        const auto found = m_sheets.constFind(sheet);
+        return found == m_sheets.cend() || found->empty() ? nullptr : &*found;
+    }
+
+private:
+    void ReadSheet(QByteArrayView stream, qsizetype position, const QString& name)
+    {
+        std::vector<XlsCell>& cells = m_sheets[name];
+        std::optional<XlsCell> awaitingText;
+        bool first = true;
+        ForEachRecord(stream, position, [&](const BiffRecord& record) {
+            if (std::exchange(first, false))
+                return IsBiff8Start(record);
+            if (record.type == kFormulaRecord && record.content.size() >= kFormulaResultSize) {
+                awaitingText = ReadFormula(record, cells);
+            } else if (record.type == kStringRecord && awaitingText && record.content.size() >= 3) {
+                awaitingText->value = UnicodeText(record.content.sliced(2), record.U16(0));
+                cells.push_back(*std::exchange(awaitingText, std::nullopt));
+            } else if (record.type == kBoolErrRecord && record.content.size() >= kBoolErrSize) {
+                cells.push_back({record.U16(0), record.U16(2), BoolOrErrorText(record.U8(6), record.U8(7) != 0)});
+            }
+            return record.type != kEofRecord;
+        });
+    }
+
+    static bool IsBiff8Start(const BiffRecord& record)
+    {
+        return record.type == kBofRecord && record.content.size() >= 2 && record.U16(0) == kBiff8Version;
+    }
+
+    /// Adds the formula's result to the cells, or gives the cell when the result is a text, which the next record
+    /// holds.
+    static std::optional<XlsCell> ReadFormula(const BiffRecord& record, std::vector<XlsCell>& cells)
+    {
+        constexpr qsizetype kResult = 6;
+        constexpr quint16 kNoNumber = 0xFFFF;
+        constexpr quint8 kText = 0, kBoolean = 1, kError = 2;
+        XlsCell cell{record.U16(0), record.U16(2), {}};
+        if (record.U16(kResult + 6) != kNoNumber) {
+            cell.value = qFromLittleEndian<double>(record.content.data() + kResult);
+        } else if (const quint8 kind = record.U8(kResult); kind == kText) {
+            return cell;
+        } else if (kind == kBoolean || kind == kError) {
+            cell.value = BoolOrErrorText(record.U8(kResult + 2), kind == kError);
+        } else {
+            return std::nullopt; // an empty text
+        }
+        cells.push_back(std::move(cell));
+        return std::nullopt;
+    }
+
+    QHash<QString, std::vector<XlsCell>> m_sheets;
+};
+
+/// The file's workbook stream, read through a mapping so that only the sectors read cost memory.
+std::optional<QByteArray> ReadWorkbookStream(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(u"无法打开文件“%1”。"_s.arg(path));
-    // Mapped, so only the sectors read cost memory.
     const uchar* mapped = file.map(0, file.size());
     if (!mapped)
         ThrowDamaged(path);
-    const auto cells =
-        DeclaredCells(QByteArrayView(reinterpret_cast<const char*>(mapped), static_cast<qsizetype>(file.size())));
+    auto stream = WorkbookStream(QByteArrayView(reinterpret_cast<const char*>(mapped), file.size()));
     file.unmap(const_cast<uchar*>(mapped));
-    if (!cells)
-        ThrowDamaged(path);
-    if (*cells > kMaxDeclaredCells)
-        ThrowTooLarge(path);
+    return stream;
+}
+
+/// The library's cells with the formula results and the Boolean and error values in their places, by row and column.
+void PutInPlace(std::vector<XlsCell>& cells, const std::vector<XlsCell>& results)
+{
+    std::map<std::pair<int, int>, std::variant<double, QString>> byPlace;
+    for (XlsCell& cell : cells)
+        byPlace[{cell.row, cell.column}] = std::move(cell.value);
+    for (const XlsCell& result : results)
+        byPlace[{result.row, result.column}] = result.value;
+    cells.clear();
+    for (auto& [place, value] : byPlace)
+        cells.push_back({place.first, place.second, std::move(value)});
 }
 
 Handle Open(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
-        throw FileError(u"找不到文件“%1”。"_s.arg(path));
-    CheckDeclaredSize(path);
     const void* handle = nullptr;
     const int result = freexl_open(QFile::encodeName(path).constData(), &handle);
     Handle owned(handle);
@@ -132,8 +295,24 @@ std::optional<std::variant<double, QString>> ValueOf(const FreeXL_CellValue& cel
     }
 }
 
+/// What the library does not read of the workbook. Refuses, before the library sees it, a file whose sheets the
+/// library could not hold.
+FormulaResults ReadWhatTheLibraryLeaves(const QString& path, int maxSheets)
+{
+    if (!QFileInfo(path).isFile())
+        throw FileError(u"找不到文件“%1”。"_s.arg(path));
+    const std::optional<QByteArray> stream = ReadWorkbookStream(path);
+    if (!stream)
+        ThrowDamaged(path);
+    // FreeXL would hold them all.
+    if (DeclaredCells(*stream) > kMaxDeclaredCells)
+        ThrowTooLarge(path);
+    return FormulaResults(*stream, maxSheets);
+}
+
 std::vector<XlsSheet> ReadInThisProcess(const QString& path, const XlsLimits& limits)
 {
+    const FormulaResults results = ReadWhatTheLibraryLeaves(path, limits.maxSheets);
     const Handle handle = Open(path);
     unsigned int sheetCount = 0;
     if (freexl_get_info(handle.get(), FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK)
@@ -162,6 +341,13 @@ std::vector<XlsSheet> ReadInThisProcess(const QString& path, const XlsLimits& li
                     ThrowTooLarge(path);
                 sheet.cells.push_back({static_cast<int>(row), column, std::move(*value)});
             }
+        }
+        if (const std::vector<XlsCell>* placed = results.Of(sheet.name)) {
+            cellCount -= std::ssize(sheet.cells);
+            PutInPlace(sheet.cells, *placed);
+            cellCount += std::ssize(sheet.cells);
+            if (cellCount > limits.maxCells)
+                ThrowTooLarge(path);
         }
     }
     return sheets;

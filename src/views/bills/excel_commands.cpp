@@ -186,7 +186,7 @@ void UpdateFromExcelBlock(ProjectFrame& frame)
     TExcelBlockXMLPort port;
     port.SetProject(project);
     port.SetBlock(std::move(*block));
-    port.UpdateFromFile();
+    UpdateOrTakeBack(port, step);
     step.CancelIfEmpty();
 }
 

@@ -36,7 +36,7 @@ void UpdateFromTakeoff(ProjectFrame& frame)
     TtzslXMLPort port;
     port.SetProject(frame.Project());
     port.SetFileName(file->paths.front());
-    port.UpdateFromFile();
+    UpdateOrTakeBack(port, step);
     step.CancelIfEmpty();
 }
 

@@ -142,6 +142,17 @@ TEST_F(BillsImport, DrawingImportClearsTheSkipMarksBelowTheTopNode)
     EXPECT_TRUE(Bill(1002).Record().IsNull(TKvBillsRecord::Col::CalcFlag));
 }
 
+TEST_F(BillsImport, DrawingImportRefusesRowsUnderANodeItPassesOver)
+{
+    const QStringList before = Codes();
+    TKvBillsOpr opr;
+    opr.SetMode(BillsImportMode::Drawings);
+    BillsImportTree tree = TwoLeaves();
+    tree.top[0].skipped = true;
+    EXPECT_TRUE(opr.ImportDrawingBills(Bills(), tree));
+    EXPECT_EQ(Codes(), before);
+}
+
 /// A priced bill under the first root, which a replace or an update removes.
 class PricedImport : public BillsFixture<RationProject>
 {

@@ -10,10 +10,13 @@
 #include "support/home_fixture.h"
 #include "support/memory_growth.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace kovalt {
 namespace {
@@ -135,6 +138,73 @@ QByteArray PasswordProtected(const QByteArray& xls)
             stream += obfuscation;
     }
     return MakeCompoundFile(u"Workbook", stream);
+}
+
+/// The workbook's records, each replaced by what `change` gives for it, with the sheets' places moved along.
+QByteArray WithRecords(const QByteArray& xls, const std::function<std::vector<XlsRecord>(const XlsRecord&)>& change)
+{
+    constexpr int kSheetRecord = 0x85;
+    std::vector<XlsRecord> changed;
+    QHash<qsizetype, qsizetype> moved;
+    qsizetype position = 0;
+    for (const XlsRecord& record : ReadXlsRecords(xls)) {
+        moved.insert(record.position, position);
+        for (XlsRecord& replacement : change(record)) {
+            position += 4 + replacement.content.size();
+            changed.push_back(std::move(replacement));
+        }
+    }
+    QByteArray stream;
+    for (XlsRecord& record : changed) {
+        if (record.type == kSheetRecord)
+            qToLittleEndian<qint32>(moved.value(record.U32(0)), record.content.data());
+        QByteArray header(4, Qt::Uninitialized);
+        qToLittleEndian<quint16>(record.type, header.data());
+        qToLittleEndian<quint16>(record.content.size(), header.data() + 2);
+        stream += header + record.content;
+    }
+    return MakeCompoundFile(u"Workbook", stream);
+}
+
+TEST_F(SheetReading, XlsFormulasReadAsTheirLastResultsAndErrorsAsTheirTexts)
+{
+    constexpr int kNumberRecord = 0x0203, kFormulaRecord = 0x0006, kStringRecord = 0x0207, kBoolErrRecord = 0x0205;
+    Workbook workbook;
+    Worksheet& sheet = workbook.AddSheet(u"清单"_s);
+    sheet.SetCell(0, 0, 4.0);
+    for (int column = 1; column <= 4; ++column)
+        sheet.SetCell(0, column, SheetFormula{u"SUM(A1)"_s, 2.5 * column});
+    sheet.SetCell(1, 0, 6.0);
+    sheet.SetCell(1, 1, 7.0);
+    const QByteArray written = WriteXls(workbook);
+    // The cached results as a spreadsheet program leaves them: a number, a text, a Boolean and an error; and two
+    // values typed in as such.
+    const QByteArray results[] = {{},
+                                  QByteArray::fromHex("000000000000ffff"),
+                                  QByteArray::fromHex("010001000000ffff"),
+                                  QByteArray::fromHex("020017000000ffff")};
+    const QByteArray xls = WithRecords(written, [&](const XlsRecord& record) -> std::vector<XlsRecord> {
+        XlsRecord copy = record;
+        if (record.type == kFormulaRecord && record.U16(2) > 1) {
+            copy.content.replace(6, 8, results[record.U16(2) - 1]);
+            if (record.U16(2) == 2)
+                return {copy, {.type = kStringRecord, .content = QByteArray::fromHex("0200011663b965")}};
+        }
+        if (record.type == kNumberRecord && record.U16(0) == 1) {
+            const QByteArray place = record.content.left(6);
+            return {
+                {.type = kBoolErrRecord, .content = place + QByteArray::fromHex(record.U16(2) == 0 ? "0100" : "2a01")}};
+        }
+        return {copy};
+    });
+    const SheetGrid grid = LoadOnly(Write(u"formulas.xls"_s, xls));
+    EXPECT_EQ(grid.Text(0, 0), u"4"_s);
+    EXPECT_EQ(grid.Text(0, 1), u"2.5"_s);
+    EXPECT_EQ(grid.Text(0, 2), u"挖方"_s);
+    EXPECT_EQ(grid.Text(0, 3), u"TRUE"_s);
+    EXPECT_EQ(grid.Text(0, 4), u"#REF!"_s);
+    EXPECT_EQ(grid.Text(1, 0), u"TRUE"_s);
+    EXPECT_EQ(grid.Text(1, 1), u"#N/A"_s);
 }
 
 TEST_F(SheetReading, BadFilesGiveOneMessage)

@@ -14,6 +14,9 @@
 #include "model/rations/ration_data.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "reporting/workbook/sheet_grid.h"
+#include "reporting/workbook/workbook.h"
+#include "reporting/workbook/workbook_file.h"
 #include "shell/app_fixture.h"
 #include "views/bills/dialogs/check_bills_form.h"
 #include "views/bills/library/bills_lib_view.h"
@@ -36,6 +39,21 @@ namespace {
 // Rows of a new bills project.
 constexpr int kFirstChapter = 1;
 constexpr int kFirstBill = 2;
+
+/// A copy of an Excel block with every quantity below the heading replaced.
+void WriteBlockWithQuantity(const QString& block, const QString& copy, const QString& quantity)
+{
+    constexpr int kQuantityColumn = 7;
+    const LoadedWorkbook loaded = LoadWorkbook(block);
+    const SheetGrid& grid = loaded.sheets.front();
+    Workbook workbook;
+    Worksheet& sheet = workbook.AddSheet(grid.Name());
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        for (int column = 0; column < grid.CellCount(row); ++column)
+            sheet.SetCell(row, column, row > 0 && column == kQuantityColumn ? quantity : grid.Text(row, column));
+    }
+    SaveWorkbook(workbook, copy, WorkbookKind::Xlsx);
+}
 
 class BillsPage : public AppFixture
 {
@@ -499,6 +517,18 @@ TEST_F(BillsPage, ExcelBlockGoesOutAndComesBackUnderAnotherBill)
     Run(u"actnUpdateExcel");
     EXPECT_EQ(original.Record().Quantity(), 100);
     EXPECT_EQ(Project().OpManager().GetUndoCaption(), u"更新Excel块");
+
+    // A quantity that overflows the totals changes nothing.
+    const QString large = HomePath(u"大块.xlsx"_s);
+    WriteBlockWithQuantity(path, large, u"1e14"_s);
+    const int undoCount = Project().OpManager().UndoCount();
+    const QString updated = TotalText();
+    ExpectFileDialog(large);
+    ExpectWarning(u"文件中的数量过大，计算结果超出范围，没有更新任何内容。"_s);
+    Run(u"actnUpdateExcel");
+    EXPECT_EQ(original.Record().Quantity(), 100);
+    EXPECT_EQ(Project().OpManager().UndoCount(), undoCount);
+    EXPECT_EQ(TotalText(), updated);
 }
 
 TEST_F(BillsPage, ResourcePaneRefusesAPriceThatIsCalculated)
