@@ -13,10 +13,12 @@ class TManageProjects;
 class ImportedFiles
 {
 public:
-    explicit ImportedFiles(const QStringList& targets);
+    explicit ImportedFiles(const QStringList& targets = {});
     ~ImportedFiles();
     Q_DISABLE_COPY_MOVE(ImportedFiles)
 
+    /// Lists more targets, before any of them is written. Throws FileError.
+    void Add(const QStringList& targets);
     // Copies a listed target's content in. Throws FileError.
     void Copy(const QString& source, const QString& target);
     // The projects database names the files in memory: they stay, whatever happens to its save.
