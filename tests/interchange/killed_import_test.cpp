@@ -86,8 +86,10 @@ struct Imported
 {
     /// Those of the sections; empty without the construction project.
     std::vector<Currency> grandTotals;
-    /// By the catalogue, and by the sections as the files they link to.
-    QSet<QString> namedFiles;
+    /// Those that the catalogue names, by which the start's sweep goes.
+    QSet<QString> catalogued;
+    /// The library files that the sections use.
+    QSet<QString> linked;
 };
 
 class KilledImport : public NationalProject
@@ -97,7 +99,7 @@ protected:
     Imported TakeImported()
     {
         TManageProjects& catalogue = GetWorkspace().Catalogue();
-        Imported imported{.namedFiles = NamedFiles(catalogue)};
+        Imported imported{.catalogued = NamedFiles(catalogue)};
         TManageProjects::Node* buildProject = catalogue.FindBuildProjectByName(m_fullName);
         if (!buildProject)
             return imported;
@@ -112,11 +114,12 @@ protected:
             for (const RelatedFileType type :
                  {RelatedFileType::RationLib, RelatedFileType::FeeRate, RelatedFileType::UnitPrice}) {
                 for (const RelatedFile& file : project->RelaFiles().Files(type))
-                    imported.namedFiles << Absolute(file.fileName);
+                    imported.linked << Absolute(file.fileName);
             }
             GetWorkspace().Close(*project);
         }
         EXPECT_FALSE(imported.grandTotals.empty()) << "a construction project without sections";
+        EXPECT_FALSE(imported.linked.empty()) << "sections without libraries";
         catalogue.DeleteNode(*buildProject);
         catalogue.Save();
         return imported;
@@ -151,13 +154,16 @@ protected:
 
     /// Starts the program again after the child's import has ended, and takes the grand totals of what it imported.
     /// What the import wrote into the user's folders is named by what it registered, or gone after the start's sweep.
+    /// A journal that outlived the catalogue's save keeps what the catalogue names, so that must be all the sections
+    /// use.
     std::vector<Currency> Restart(const QSet<QString>& filesBefore)
     {
         OpenWorkspace();
         EXPECT_EQ(Leftovers(GetAppPath()).join(u'\n'), QString());
         const QSet<QString> added = FilesBelow(GetAppPath()) - filesBefore;
         const Imported imported = TakeImported();
-        EXPECT_EQ(Listed(added - imported.namedFiles), QString()) << "files that nothing names";
+        EXPECT_EQ(Listed(added - imported.catalogued), QString()) << "files that the catalogue does not name";
+        EXPECT_EQ(Listed(imported.linked - imported.catalogued), QString()) << "files used but not named";
         return imported.grandTotals;
     }
 
