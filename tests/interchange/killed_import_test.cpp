@@ -3,12 +3,12 @@
 #include "model/project/project_properties.h"
 #include "model/project/related_files.h"
 #include "national_fixture.h"
-#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
 #include "projects/catalogue/manager_tree.h"
 #include "support/printers.h"
+#include "support/processes.h"
 #include "support/scripted_prompts.h"
 
 #include <QDirIterator>
@@ -28,13 +28,6 @@ namespace {
 
 constexpr int kRandomKills = 12;
 constexpr int kMostKillPoints = 200;
-
-/// The steps of a file's replacement at which a kill leaves something new: before the file is begun, and when it is
-/// written whole but not yet in its place.
-bool IsKillPoint(ReplaceStep step)
-{
-    return step == ReplaceStep::Write || step == ReplaceStep::Rename;
-}
 
 /// The half-written files of killed saves, the marks of the files that the killed program had open and the copies that
 /// it kept of them, anywhere below the folder.
@@ -125,8 +118,8 @@ protected:
         return imported;
     }
 
-    /// Returns once the child is about to import. The child kills itself at that kill point of its writes, if it
-    /// gets so far, and ends after the import; without one it waits to be killed.
+    /// Returns once the child is about to import. The child kills itself at that point of its writes, if it gets so
+    /// far, and ends after the import; without one it waits to be killed.
     pid_t StartImporting(const QString& file, std::optional<int> killPoint = {})
     {
         int ready[2];
@@ -135,11 +128,7 @@ protected:
         if (child == 0) {
             OpenWorkspace();
             close(ready[1]);
-            int points = 0;
-            const ReplaceObserver killing([&](ReplaceStep step, const QString&, const QString&) {
-                if (IsKillPoint(step) && ++points == killPoint)
-                    raise(SIGKILL);
-            });
+            const KillAtWrite killing(killPoint.value_or(0));
             TKvXMLToBuildProject(GetWorkspace()).ImportNational(file);
             if (killPoint)
                 _exit(0);

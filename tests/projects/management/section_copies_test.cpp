@@ -6,11 +6,11 @@
 #include "platform/paths.h"
 #include "projects/catalogue/property_map.h"
 #include "projects/packages/imported_files.h"
+#include "support/processes.h"
 
 #include <QDirIterator>
 #include <QSet>
 
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,11 +78,7 @@ TEST_F(SectionCopies, ASaveAsKilledAtAnyWriteLeavesAfterTheNextStartOnlyWhatTheC
         const pid_t child = fork();
         if (child == 0) {
             catalogue.SetActive(true);
-            int points = 0;
-            const ReplaceObserver killing([&](ReplaceStep step, const QString&, const QString&) {
-                if ((step == ReplaceStep::Write || step == ReplaceStep::Rename) && ++points == killAt)
-                    raise(SIGKILL);
-            });
+            const KillAtWrite killing(killAt);
             SaveSectionAs(catalogue, *catalogue.FindNode(section), name, LinkedFileUse::Copy);
             _exit(0);
         }
