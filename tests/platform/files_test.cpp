@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <csignal>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -212,8 +213,26 @@ TEST_F(Files, TheSiblingOfAReplacementThatRunsIsLeftAlone)
     EXPECT_EQ(ReadFile(path), "new");
 }
 
-// A sweep in another program may open a sibling between its making and its locking. Locks part open files, not
-// processes, so writers on threads meet the sweep as writers in other programs would.
+/// Another program that sweeps the folder over and over until the pipe's writing end closes; the reading end is its
+/// own. It ends in failure if it never swept.
+pid_t StartSweeping(const QString& folder, int pipeEnds[2])
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[1]);
+        pollfd stop{.fd = pipeEnds[0], .events = POLLIN, .revents = 0};
+        int sweeps = 0;
+        for (; poll(&stop, 1, 0) == 0; ++sweeps)
+            RemoveAbandonedSiblings(folder);
+        _exit(sweeps > 0 ? 0 : 1);
+    }
+    close(pipeEnds[0]);
+    return child;
+}
+
+// Another program's sweep may open a sibling between its making and its locking. Each sibling here is dated two hours
+// back once it is written, as if its writer had been at it that long: from then on only the writer's lock keeps the
+// sweep off it.
 TEST_F(Files, ASweepThatRacesAHundredWritersLosesNoFile)
 {
     constexpr int kWriters = 100;
@@ -221,12 +240,16 @@ TEST_F(Files, ASweepThatRacesAHundredWritersLosesNoFile)
     const QString folder = HomePath(u"a"_s);
     // The folder's own sweep, which a replacement makes once, is over before the writers start.
     ReplaceFile(folder + u"/first"_s, "1");
-    std::atomic<bool> writing = true;
-    std::atomic<int> failures = 0;
-    std::thread sweep([&] {
-        while (writing)
-            RemoveAbandonedSiblings(folder);
+    int stop[2];
+    ASSERT_EQ(pipe(stop), 0);
+    const pid_t sweeper = StartSweeping(folder, stop);
+    ASSERT_GT(sweeper, 0);
+
+    const ReplaceObserver longWrites([](ReplaceStep step, const QString&, const QString& sibling) {
+        if (step == ReplaceStep::Sync)
+            MakeOld(sibling);
     });
+    std::atomic<int> failures = 0;
     std::vector<std::thread> writers;
     for (int writer = 0; writer < kWriters; ++writer) {
         writers.emplace_back([&, writer] {
@@ -242,9 +265,11 @@ TEST_F(Files, ASweepThatRacesAHundredWritersLosesNoFile)
     }
     for (std::thread& writer : writers)
         writer.join();
-    writing = false;
-    sweep.join();
+    close(stop[1]);
+    int status = 0;
+    waitpid(sweeper, &status, 0);
 
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(failures, 0);
     for (int writer = 0; writer < kWriters; ++writer)
         EXPECT_EQ(ReadFile(folder + u"/%1.zvp"_s.arg(writer)), QByteArray::number(kWrites - 1));

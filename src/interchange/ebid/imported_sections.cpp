@@ -10,27 +10,13 @@
 #include "projects/catalogue/manager_tree.h"
 #include "projects/workspace.h"
 
-#include <QDir>
-#include <QFile>
-
 namespace kovalt {
-namespace {
-
-QStringList ProjectsFolderFiles()
-{
-    const QDir folder(GetConfigInfo().GetProjectsPath());
-    QStringList files;
-    for (const QString& name : folder.entryList(QDir::Files))
-        files << folder.filePath(name);
-    return files;
-}
-
-} // namespace
 
 ImportedSections::ImportedSections(Workspace& workspace)
     : m_workspace(workspace)
     , m_catalogue(workspace.Catalogue())
     , m_held(std::in_place, m_catalogue)
+    , m_files(std::in_place)
 {
     for (const TKvProjManagerTreeNode* node : m_catalogue.Tree().Nodes())
         m_nodesBefore.insert(node->ID());
@@ -47,17 +33,18 @@ TKvProject& ImportedSections::Add(int buildProjectId, const QString& name, Proje
     const QString title = FreeTitle(buildProjectId, name);
     if (title != name)
         m_renamed << u"%1 → %2"_s.arg(name, title);
-    const QStringList filesBefore = ProjectsFolderFiles();
+    // A new section's fee-rate and unit-price files are written as it is made, so they are listed before.
+    const LinkedFiles files{.feeRate = kNewLinkedFile,
+                            .unitPrice = kNewLinkedFile,
+                            .newFeeRate = GetConfigInfo().GetUniqueProjectFileName(),
+                            .newUnitPrice = GetConfigInfo().GetUniqueProjectFileName()};
+    m_files->Add({files.newFeeRate, files.newUnitPrice});
     TKvProject* section = m_workspace.NewProject({.title = title,
                                                   .buildProjectId = buildProjectId,
                                                   .type = type,
                                                   .minorType = type == ProjectType::Bills ? 0 : -1,
+                                                  .files = files,
                                                   .naming = NewProjectRequest::Naming::Later});
-    // A new section's fee-rate and unit-price files are written as it is made.
-    for (const QString& file : ProjectsFolderFiles()) {
-        if (!filesBefore.contains(file))
-            m_written << file;
-    }
     if (!section)
         throw Abort(); // the workspace has told the user why
     m_titles << title;
@@ -69,13 +56,13 @@ const std::vector<TKvProject*>& ImportedSections::Register()
     for (TKvProject* section : m_sections) {
         TKvProjBaseData& file = section->BaseData();
         const QString fileName = GetConfigInfo().GetUniqueProjectFileName() + file.GetProjectExtension();
-        const bool saved = file.SaveAs(fileName);
-        m_written << fileName;
-        if (!saved)
+        m_files->Add({fileName});
+        if (!file.SaveAs(fileName))
             throw Abort(); // the save has told the user why
     }
     m_held.reset();
     m_catalogue.Save();
+    m_files->Commit();
     m_registered = true;
     if (!m_renamed.isEmpty())
         ShowHintMessage(u"以下分段与已有的分段同名，导入时已改名：\n"_s + m_renamed.join(u'\n'));
@@ -95,8 +82,7 @@ void ImportedSections::TakeBack()
 {
     for (TKvProject* section : m_sections)
         m_workspace.Close(*section);
-    for (const QString& fileName : std::as_const(m_written))
-        QFile::remove(fileName);
+    m_files.reset();
     // The new nodes that stand under old ones or at the top; everything below goes with them.
     std::vector<int> made;
     for (const TKvProjManagerTreeNode* node : m_catalogue.Tree().Nodes()) {

@@ -2,6 +2,7 @@
 
 #include "model/project/project_type.h"
 #include "projects/catalogue/manage_projects.h"
+#include "projects/packages/imported_files.h"
 
 #include <QStringList>
 
@@ -17,7 +18,8 @@ class Workspace;
 /// The sections that one import makes. Each is built in the working folder, and the catalogue keeps every change of
 /// the import in memory; Register writes the sections' files and then saves the catalogue once. An import that ends
 /// without Register, by a failure or by the user's choice, takes back what it made: the nodes, the sections and the
-/// files written for them. A killed one has changed nothing but, at worst, left a file that no list names.
+/// files written for them. A killed one has changed nothing: every file it writes, the section's and its fee-rate and
+/// unit-price files, is listed in a journal first, and the next start removes what the saved catalogue does not name.
 /// Create it before the import makes its construction project.
 class ImportedSections
 {
@@ -42,7 +44,7 @@ private:
     std::vector<TKvProject*> m_sections;
     QStringList m_titles;
     QStringList m_renamed; // "A标 → A标(2)"
-    QStringList m_written;
+    std::optional<ImportedFiles> m_files;
     bool m_registered = false;
 };
 

@@ -112,9 +112,9 @@ bool TKvProjectFeeRateLib::OpenFeeRateFile(const QString& fileName)
     return true;
 }
 
-bool TKvProjectFeeRateLib::NewFeeRateFile(const QString& title)
+bool TKvProjectFeeRateLib::NewFeeRateFile(const QString& title, const QString& fileName)
 {
-    const int handle = GetFeeRateLibs().NewFile(GetConfigInfo().GetUniqueProjectFileName(), title);
+    const int handle = GetFeeRateLibs().NewFile(fileName, title);
     if (handle == kNoFileHandle)
         return false;
     Link(handle, Origin::Created);

@@ -23,7 +23,7 @@ public:
     bool OpenFeeRateFile(const QString& fileName = {});
     /// The file that the project has recorded; its rates are taken when they are newer than the project's.
     bool ReopenLinkedFile();
-    bool NewFeeRateFile(const QString& title);
+    bool NewFeeRateFile(const QString& title, const QString& fileName);
     void CloseFeeRateFile();
 
     enum class Hint { None, IfNotLinked };

@@ -29,10 +29,11 @@ struct Link
     RelatedFileType type;
     SummaryColumn titleColumn;
     QString requestedFile;
+    QString newFile; // where the project's own goes; empty for a free name
     QString noDefaultFileHint;
     std::function<bool(const QString& fileName)> open; // an empty name is the default file
     std::function<bool()> reopen;
-    std::function<bool(const QString& title)> create;
+    std::function<bool(const QString& title, const QString& fileName)> create;
     std::function<bool(const QString& title, const QString& fileName)> isLinkedTo;
 };
 
@@ -42,10 +43,11 @@ Link FeeRateLink(TKvProject& project)
     return {.type = RelatedFileType::FeeRate,
             .titleColumn = SummaryColumn::FeeRateFile,
             .requestedFile = project.BaseData().RequestedFiles().feeRate,
+            .newFile = project.BaseData().RequestedFiles().newFeeRate,
             .noDefaultFileHint = u"找不到默认费率文件，请手工选择费率文件！"_s,
             .open = [&lib](const QString& fileName) { return lib.OpenFeeRateFile(fileName); },
             .reopen = [&lib] { return lib.ReopenLinkedFile(); },
-            .create = [&lib](const QString& title) { return lib.NewFeeRateFile(title); },
+            .create = std::bind_front(&TKvProjectFeeRateLib::NewFeeRateFile, &lib),
             .isLinkedTo = std::bind_front(&TKvProjectFeeRateLib::IsLinkedFile, &lib)};
 }
 
@@ -55,10 +57,11 @@ Link UnitPriceLink(TKvProject& project)
     return {.type = RelatedFileType::UnitPrice,
             .titleColumn = SummaryColumn::UnitPriceFile,
             .requestedFile = project.BaseData().RequestedFiles().unitPrice,
+            .newFile = project.BaseData().RequestedFiles().newUnitPrice,
             .noDefaultFileHint = u"找不到默认单价文件，请手工选择单价文件！"_s,
             .open = [&lib](const QString& fileName) { return lib.OpenFile(fileName); },
             .reopen = [&lib] { return lib.LoadLink(); },
-            .create = [&lib](const QString& title) { return lib.NewFile(title); },
+            .create = std::bind_front(&TKvProjectUnitPriceLib::NewFile, &lib),
             .isLinkedTo = std::bind_front(&TKvProjectUnitPriceLib::IsLinkedTo, &lib)};
 }
 
@@ -89,7 +92,8 @@ void OpenLink(TKvProject& project, const Link& link, OpenMode mode)
     else if (const QString namesake = AttachedFile(file, link.type, file.GetProjectName()); QFile::exists(namesake))
         link.open(namesake);
     else
-        link.create(file.GetProjectName());
+        link.create(file.GetProjectName(),
+                    link.newFile.isEmpty() ? GetConfigInfo().GetUniqueProjectFileName() : link.newFile);
 }
 
 QStringList DefaultRationLibs(const TKvProject& project)

@@ -15,6 +15,9 @@ struct LinkedFiles
 {
     QString feeRate;
     QString unitPrice;
+    /// Where the files of the project's own are written; by default under free names in the projects folder.
+    QString newFeeRate;
+    QString newUnitPrice;
 };
 
 /// Asks for a file of the project's own, copied from the default one.

@@ -159,6 +159,8 @@ QString TPersistentData::NewFileName() const
 void TPersistentData::WriteEntry()
 {
     const TKvProjBaseData& file = m_project.BaseData();
+    if (!HasFolder())
+        return;
     if (!QDir(GetFolder()).exists())
         WriteBackupDescription(GetFolder(), file.BuildProjectPath(), file.GetProjectName());
     const QString path = NewFileName();
@@ -173,8 +175,15 @@ void TPersistentData::WriteEntry()
         m_supersededFiles.insert(former);
 }
 
+bool TPersistentData::HasFolder() const
+{
+    return !m_project.BaseData().IsNew();
+}
+
 QStringList TPersistentData::ListFiles() const
 {
+    if (!HasFolder())
+        return {};
     const QString folder = GetFolder();
     QStringList paths;
     for (const QString& name : QDir(folder).entryList({u'*' + kExtension}, QDir::Files | QDir::Hidden)) {

@@ -35,7 +35,9 @@ struct RestoreOptions
     bool noQuantities = false;
 };
 
-/// The recycle bin of a project: one file for each deleted bill, with all that belonged to it.
+/// The recycle bin of a project: one file for each deleted bill, with all that belonged to it. A project that has never
+/// been written keeps none: its bin would follow a name that is no file's, such as that of a section that an import
+/// is still building and may never register.
 class TPersistentData
 {
 public:
@@ -93,6 +95,7 @@ public:
     void ProjectSaved();
 
 private:
+    bool HasFolder() const;
     void KeepBill(const TKvBillsRecord& bill);
     void WriteEntry();
     QString NewFileName() const;

@@ -229,9 +229,8 @@ bool TKvProjectUnitPriceLib::LoadLink()
     return true;
 }
 
-bool TKvProjectUnitPriceLib::NewFile(const QString& title)
+bool TKvProjectUnitPriceLib::NewFile(const QString& title, const QString& fileName)
 {
-    const QString fileName = GetConfigInfo().GetUniqueProjectFileName();
     TKvUnitPriceLib* lib = CreateInPool(fileName);
     if (!lib)
         return false;

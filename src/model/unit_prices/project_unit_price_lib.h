@@ -39,8 +39,8 @@ public:
     bool LoadLink();
     /// Whether LoadLink found a file recorded, usable or not.
     bool HasLinkRecord() const { return m_hasLinkRecord; }
-    /// Makes a file for the project alone, in the projects folder.
-    bool NewFile(const QString& title);
+    /// Makes a file for the project alone.
+    bool NewFile(const QString& title, const QString& fileName);
     bool SaveFile(IfUnlinked ifUnlinked);
     bool ExportFile(const QString& fileName);
     /// Restores the project's prices from the file.

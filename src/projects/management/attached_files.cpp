@@ -17,6 +17,7 @@
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 #include "projects/catalogue/property_map.h"
+#include "projects/packages/imported_files.h"
 
 #include <QFile>
 
@@ -114,21 +115,27 @@ bool IsUsedBySection(const TManageProjects& catalogue, int buildProjectId, const
     });
 }
 
-std::optional<QString> CopyToProjectsFolder(const QString& source, const QString& title)
+std::optional<QString> CopyToProjectsFolder(const QString& source, const QString& title, const CopyEntry& enter)
 {
     QString copy = GetConfigInfo().GetUniqueProjectFileName();
     if (IsProjectFile(source))
         copy += IsTenderProjectFile(source) ? kTenderProjectExt : kBudgetProjectExt;
+    ImportedFiles placed;
     try {
-        CopyFileSafely(source, copy);
+        placed.Add({copy});
+        placed.Copy(source, copy);
         SetTitleInFile(copy, title);
-        return copy;
     } catch (const FileError& error) {
         LogError(error.Message());
-        QFile::remove(copy);
         ShowWarningMessage(u"Can not copy file"_s);
         return {};
     }
+    placed.Keep();
+    const bool entered = enter(copy);
+    if (!entered)
+        QFile::remove(copy);
+    placed.Commit();
+    return entered ? std::optional(copy) : std::nullopt;
 }
 
 void NewRelaFile(TManageProjects& catalogue, int buildProjectId, RelatedFileType type, const QString& name)
@@ -142,13 +149,16 @@ void NewRelaFile(TManageProjects& catalogue, int buildProjectId, RelatedFileType
         return;
     }
     const QString fileName = GetConfigInfo().GetUniqueProjectFileName();
+    ImportedFiles placed({fileName});
     const bool created = type == RelatedFileType::FeeRate
                              ? CloseNewFile(GetFeeRateLibs(), GetFeeRateLibs().NewFile(fileName, name))
                              : CloseNewFile(GetUnitPriceLibs(), GetUnitPriceLibs().CreateNew(fileName));
     if (!created)
         throw EManageProjects(u"新建文件错误！"_s);
     SetTitleInFile(fileName, name);
+    placed.Keep();
     catalogue.AddRelaFile(fileName, buildProjectId, Foreign::Attach);
+    placed.Commit();
 }
 
 std::optional<QString> CopyRelaFile(TManageProjects& catalogue, int buildProjectId, const AttachedFile& source,
@@ -158,10 +168,10 @@ std::optional<QString> CopyRelaFile(TManageProjects& catalogue, int buildProject
         ShowHintMessage(u"%1[%2]已存在，请手工检查数据是否正确。"_s.arg(RelatedFileCaption(source.type), newName));
         return {};
     }
-    const auto copy = CopyToProjectsFolder(source.path, newName);
-    if (copy)
-        catalogue.AddRelaFile(*copy, buildProjectId, Foreign::Attach);
-    return copy;
+    return CopyToProjectsFolder(source.path, newName, [&](const QString& copy) {
+        catalogue.AddRelaFile(copy, buildProjectId, Foreign::Attach);
+        return catalogue.GetRelaFileBuildProjectID(copy) == buildProjectId;
+    });
 }
 
 std::optional<QString> CopyFromBuildProject(TManageProjects& catalogue, BuildProjectEntry& target,

@@ -2,6 +2,7 @@
 
 #include "projects/catalogue/manage_projects.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,8 +29,11 @@ std::vector<AttachedFile> ListAttachedFiles(const TManageProjects& catalogue, in
 std::vector<LibraryFile> ListTitledFiles(const TManageProjects& catalogue, int buildProjectId, RelatedFileType type);
 bool IsUsedBySection(const TManageProjects& catalogue, int buildProjectId, const AttachedFile& file);
 
-/// A copy in the projects folder, under a new file name and that title.
-std::optional<QString> CopyToProjectsFolder(const QString& source, const QString& title);
+/// Enters a copy into the catalogue and saves it; false when it refuses the copy.
+using CopyEntry = std::function<bool(const QString& copy)>;
+/// A copy in the projects folder, under a new file name and that title, which `enter` enters. Until the catalogue names
+/// it, a journal lists it for the next start's sweep, should the program be killed. Gives the path of the copy.
+std::optional<QString> CopyToProjectsFolder(const QString& source, const QString& title, const CopyEntry& enter);
 
 void NewRelaFile(TManageProjects& catalogue, int buildProjectId, RelatedFileType type, const QString& name);
 /// Gives the path of the copy.

@@ -27,14 +27,13 @@ AttachedFile LinkedFileOf(const TManageProjects& catalogue, const CatalogueNode&
 /// Gives the new section's ID, or -1.
 int AddCopy(TManageProjects& catalogue, const CatalogueNode& section, int buildProjectId, const QString& name)
 {
-    const auto copy = CopyToProjectsFolder(section.FileName(), name);
-    if (!copy)
+    int id = kNoNode;
+    CopyToProjectsFolder(section.FileName(), name, [&](const QString& copy) {
+        id = CatalogueNode::IdOf(catalogue.ImportFile(copy, buildProjectId));
+        return id != kNoNode;
+    });
+    if (id == kNoNode)
         return kNoNode;
-    const int id = CatalogueNode::IdOf(catalogue.ImportFile(*copy, buildProjectId));
-    if (id == kNoNode) {
-        QFile::remove(*copy);
-        return kNoNode;
-    }
     catalogue.CopySummary(section.ID(), id);
     // Edits that the old section has yet to take over wait for the new one too.
     if (ProjectPropertiesRecord* summary = catalogue.FindPropertiesByID(id))

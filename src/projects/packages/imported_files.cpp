@@ -55,12 +55,7 @@ QSet<QString> NamedFiles(const TManageProjects& catalogue)
 ImportedFiles::ImportedFiles(const QStringList& targets)
     : m_journal(JournalFolder() + kJournalPrefix + NewGuidText() + kJournalSuffix)
 {
-    for (const QString& target : targets) {
-        if (QFileInfo::exists(target))
-            throw FileError(u"文件已存在，不能导入：%1"_s.arg(target));
-    }
-    ReplaceFile(m_journal, targets.join(u'\n').toUtf8());
-    m_targets = targets;
+    Add(targets);
 }
 
 ImportedFiles::~ImportedFiles()
@@ -71,6 +66,19 @@ ImportedFiles::~ImportedFiles()
     for (const QString& target : std::as_const(m_targets))
         RemoveWithEmptyFolder(target);
     QFile::remove(m_journal);
+}
+
+void ImportedFiles::Add(const QStringList& targets)
+{
+    Q_ASSERT(!m_keep);
+    for (const QString& target : targets) {
+        if (QFileInfo::exists(target))
+            throw FileError(u"文件已存在，不能导入：%1"_s.arg(target));
+    }
+    if (targets.isEmpty())
+        return;
+    ReplaceFile(m_journal, (m_targets + targets).join(u'\n').toUtf8());
+    m_targets += targets;
 }
 
 void ImportedFiles::Copy(const QString& source, const QString& target)
