@@ -57,7 +57,7 @@ void ChangeQuantities(TKvProject& project)
 /// copy's own, which the submitted file does not share.
 void ChangePrices(TKvProject& project)
 {
-    if (!project.UnitPriceLib().NewFile(u"审核单价"_s))
+    if (!project.UnitPriceLib().NewFile(u"审核单价"_s, GetConfigInfo().GetUniqueProjectFileName()))
         throw Error(u"could not give the audited copy its own unit-price file"_s);
     auto& resources = project.ProjectGLJ().lmvProjectGLJ();
     std::vector<TKvProjectGLJRecord*> changed;
