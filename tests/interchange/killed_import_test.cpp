@@ -13,6 +13,7 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,25 @@ QSet<QString> NamedFiles(const TManageProjects& catalogue)
             named << Absolute(file);
     }
     return named;
+}
+
+/// SQLite's rollback journals beside the databases that hold no transaction: one that a kill left before anything
+/// was written to it is ignored by the next open, and removed by the next write. One that holds a transaction would
+/// have been rolled back and removed by the start, so it stays among the files nothing names.
+QSet<QString> EmptyDatabaseJournals(const QSet<QString>& files, const QSet<QString>& databases)
+{
+    static constexpr QStringView kJournalSuffix = u"-journal";
+    QSet<QString> journals;
+    for (const QString& file : files) {
+        if (!file.endsWith(kJournalSuffix) || !databases.contains(file.chopped(kJournalSuffix.size())))
+            continue;
+        QFile journal(file);
+        if (!journal.open(QIODevice::ReadOnly))
+            continue;
+        if (const QByteArray first = journal.read(1); first.isEmpty() || first.front() == '\0')
+            journals << file;
+    }
+    return journals;
 }
 
 QString Listed(const QSet<QString>& files)
@@ -151,7 +171,9 @@ protected:
         EXPECT_EQ(Leftovers(GetAppPath()).join(u'\n'), QString());
         const QSet<QString> added = FilesBelow(GetAppPath()) - filesBefore;
         const Imported imported = TakeImported();
-        EXPECT_EQ(Listed(added - imported.catalogued), QString()) << "files that the catalogue does not name";
+        const QSet<QString> journals = EmptyDatabaseJournals(added, filesBefore + imported.catalogued);
+        EXPECT_EQ(Listed(added - imported.catalogued - journals), QString())
+            << "files that the catalogue does not name";
         EXPECT_EQ(Listed(imported.linked - imported.catalogued), QString()) << "files used but not named";
         return imported.grandTotals;
     }
