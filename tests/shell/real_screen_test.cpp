@@ -8,6 +8,7 @@
 #include "views/bills/bills_view.h"
 
 #include <QLabel>
+#include <QStandardPaths>
 #include <QtEndian>
 
 namespace kovalt {
@@ -110,7 +111,21 @@ private:
 class RealScreen : public AppFixture
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_screen.IsUp()) << "Xvfb did not start"; }
+    void SetUp() override
+    {
+        for (const QString& tool : {u"Xvfb"_s, u"xdotool"_s}) {
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                GTEST_SKIP() << tool.toStdString() << " is not installed: nothing to show the program on";
+        }
+        ASSERT_TRUE(m_screen.IsUp()) << "Xvfb did not start";
+    }
+
+    /// Where the cell lies on the main window, and so on the screen.
+    QPoint PlaceOf(const TWQGrid& grid, int row, QStringView field) const
+    {
+        const QRect cell = grid.GetCellsRect(CellRect::Of(CellOf(grid, row, field)));
+        return grid.viewport()->mapTo(&MainWindow(), cell.center());
+    }
 
     Patch TotalPatch() const
     {
@@ -156,8 +171,7 @@ TEST_F(RealScreen, ATypedQuantityChangesTheTotalAndIsThereAfterARestart)
     const QString file = m_userFolder.filePath(QDir(HomePath()).relativeFilePath(Project().BaseData().FileName()));
     TWQGrid& grid = View<TKvBillsView>().Grid();
     const int row = FindRow(grid, u"Code", u"102-2"_s);
-    const QRect cell = grid.GetCellsRect(CellRect::Of(CellOf(grid, row, u"Quantity")));
-    const QPoint quantity = grid.viewport()->mapTo(&MainWindow(), cell.center());
+    const QPoint quantity = PlaceOf(grid, row, u"Quantity");
 
     // Twice 80,000 more, and the provisional sum's 5 % of that.
     const Currency totalBefore = bills.GetProjectTotal();
@@ -182,6 +196,42 @@ TEST_F(RealScreen, ATypedQuantityChangesTheTotalAndIsThereAfterARestart)
     ASSERT_TRUE(m_screen.ComesToShow(after));
     ASSERT_NO_FATAL_FAILURE(QuitWithoutSaving());
     EXPECT_FALSE(QFile::exists(m_userFolder.filePath(u"Log/Kovalt.log"_s)));
+}
+
+// Without a window manager nobody gives the keyboard back when the question where to paste goes: the undo's shortcut
+// would wait for a click.
+TEST_F(RealScreen, CtrlZRightAfterAPasteThatAskedWhereTakesThePasteBack)
+{
+    OpenExample();
+    TWQGrid& grid = View<TKvBillsView>().Grid();
+    const int sourceRow = FindRow(grid, u"Code", u"102-2"_s);
+    const QPoint source = PlaceOf(grid, sourceRow, u"Name");
+    const int targetRow = FindRow(grid, u"Code", u"102-3"_s);
+    const QPoint target = PlaceOf(grid, targetRow, u"Name");
+
+    const Patch before = TotalPatch();
+    ClickCell(grid, sourceRow, u"Name");
+    Run(u"actnCopyBills");
+    ClickCell(grid, targetRow, u"Name");
+    OnDialog([](QDialog& dialog) { ClickButton(dialog, u"确定"_s); });
+    Key(Qt::Key_V, Qt::ControlModifier);
+    const Patch pasted = TotalPatch();
+    ASSERT_FALSE(LookAlike(before.picture, pasted.picture));
+
+    ASSERT_NO_FATAL_FAILURE(StartOnTheExample());
+    ASSERT_TRUE(m_screen.ComesToShow(before));
+    ClickAt(source);
+    m_screen.Do(u"key ctrl+shift+c"_s);
+    ClickAt(target);
+    m_screen.Do(u"key ctrl+v"_s);
+    const QString question = m_screen.AwaitWindow(u"^位置选择$"_s);
+    ASSERT_FALSE(question.isEmpty());
+    m_screen.Do(u"windowfocus --sync %1 key Return"_s.arg(question));
+    ASSERT_TRUE(m_screen.ComesToShow(pasted));
+
+    m_screen.Do(u"key ctrl+z"_s);
+    ASSERT_TRUE(m_screen.ComesToShow(before));
+    ASSERT_NO_FATAL_FAILURE(QuitWithoutSaving());
 }
 
 } // namespace
