@@ -110,6 +110,19 @@ TEST_F(Documents, CommandsAndTotalsFollowTheWindowInFront)
     EXPECT_EQ(RecentFiles(), (QStringList{u"示范路\\B标"_s, u"示范路\\A标"_s}));
 }
 
+TEST_F(Documents, SectionsOfOneNameInTwoConstructionProjectsAreToldApartByTheirTabs)
+{
+    const TDornTabSet& tabs = Child<TDornTabSet>(MainWindow(), u"jtsMDITabs"_s);
+    OpenExample();
+    NewProject(ProjectType::Bills, u"示例清单标段"_s, u"测试公路"_s);
+    EXPECT_EQ(tabs.Tabs().Captions(), (QStringList{u"示例清单标段（示例公路）"_s, u"示例清单标段（测试公路）"_s}));
+    EXPECT_EQ(tabs.Tabs().Hint(1), u"测试公路 / 示例清单标段"_s);
+
+    Close();
+    EXPECT_EQ(tabs.Tabs().Captions(), QStringList{u"示例清单标段"_s});
+    EXPECT_EQ(tabs.Tabs().Hint(0), u"示例公路 / 示例清单标段"_s);
+}
+
 TEST_F(Documents, WindowsCanBeTiledAndDetached)
 {
     TKvProject& first = NewProject();

@@ -62,6 +62,8 @@ private:
     void Raise(TKvProjForm& form);
     void FollowActivation(const QObject* window);
     void UpdateTabs();
+    /// Each tab's caption and tooltip, which depend on the other windows too.
+    void UpdateCaptions();
 
     CommandTable& m_commands;
     QToolButton* m_managerButton;
