@@ -6,9 +6,11 @@
 #include "shell/app_fixture.h"
 #include "shell/program.h"
 #include "views/bills/bills_view.h"
+#include "views/reports/reports_window.h"
 
 #include <QLabel>
 #include <QStandardPaths>
+#include <QToolBar>
 #include <QtEndian>
 
 namespace kovalt {
@@ -135,17 +137,35 @@ protected:
         return {area.topLeft(), MainWindow().grab(area).toImage()};
     }
 
+    /// The button of a tool bar's action, and how it looks; where it lies on its window.
+    static Patch ButtonOf(QWidget& window, const QString& action)
+    {
+        auto& command = Child<QAction>(window, action);
+        for (const QToolBar* bar : window.findChildren<QToolBar*>()) {
+            if (const QWidget* button = bar->widgetForAction(&command); button && button->isVisible()) {
+                const QRect area(button->mapTo(&window, QPoint()), button->size());
+                return {area.topLeft(), window.grab(area).toImage()};
+            }
+        }
+        throw std::logic_error("no button for " + action.toStdString());
+    }
+
     /// As `make run` does, with the window where and as large as the fixture's.
     void StartOnTheExample()
     {
         QProcessEnvironment environment = m_screen.Environment();
         environment.insert(u"KOVALT_HOME"_s, m_userFolder.path());
         m_program.emplace(Program::Start{.arguments = {kExampleArgument}, .environment = environment});
-        const QString window = m_screen.AwaitWindow(u"示例清单标段"_s);
-        ASSERT_FALSE(window.isEmpty()) << m_program->readAllStandardError().toStdString();
-        m_screen.Do(u"windowmove %1 0 0 windowsize %1 %2 %3 windowfocus --sync %1"_s.arg(window)
-                        .arg(MainWindow().width())
-                        .arg(MainWindow().height()));
+        m_window = m_screen.AwaitWindow(u"示例清单标段"_s);
+        ASSERT_FALSE(m_window.isEmpty()) << m_program->readAllStandardError().toStdString();
+        PlaceLike(m_window, MainWindow());
+        m_screen.Do(u"windowfocus --sync %1"_s.arg(m_window));
+    }
+
+    /// At the top left of the screen, as large as the fixture's window.
+    void PlaceLike(const QString& window, const QWidget& like) const
+    {
+        m_screen.Do(u"windowmove %1 0 0 windowsize %1 %2 %3"_s.arg(window).arg(like.width()).arg(like.height()));
     }
 
     void ClickAt(QPoint place) const { m_screen.Do(u"mousemove %1 %2 click 1"_s.arg(place.x()).arg(place.y())); }
@@ -163,6 +183,7 @@ protected:
     Screen m_screen;
     QTemporaryDir m_userFolder;
     std::optional<Program> m_program;
+    QString m_window; // the real main window
 };
 
 TEST_F(RealScreen, ATypedQuantityChangesTheTotalAndIsThereAfterARestart)
@@ -231,6 +252,30 @@ TEST_F(RealScreen, CtrlZRightAfterAPasteThatAskedWhereTakesThePasteBack)
 
     m_screen.Do(u"key ctrl+z"_s);
     ASSERT_TRUE(m_screen.ComesToShow(before));
+    ASSERT_NO_FATAL_FAILURE(QuitWithoutSaving());
+}
+
+// The reports window is a window of its own; without a window manager nobody gave the keyboard back when it closed.
+TEST_F(RealScreen, ClosingTheReportsWindowGivesTheKeyboardBackToTheMainWindow)
+{
+    OpenExample();
+    const Patch total = TotalPatch();
+    const Patch open = ButtonOf(MainWindow(), u"actnReports"_s);
+    Run(u"actnReports");
+    auto& reports = Child<TKvReportsForm>(MainWindow());
+    const Patch close = ButtonOf(reports, u"xlbClose"_s);
+
+    ASSERT_NO_FATAL_FAILURE(StartOnTheExample());
+    // Once the example is open, and with it the command.
+    ASSERT_TRUE(m_screen.ComesToShow(total));
+    ClickAt(open.place + QPoint(open.picture.width(), open.picture.height()) / 2);
+    const QString shown = m_screen.AwaitWindow(u"^报表.+示例清单标段$"_s);
+    ASSERT_FALSE(shown.isEmpty());
+    PlaceLike(shown, reports);
+    ASSERT_TRUE(m_screen.ComesToShow(close));
+    ClickAt(close.place + QPoint(close.picture.width(), close.picture.height()) / 2);
+
+    ASSERT_TRUE(Eventually([&] { return m_screen.Do(u"getwindowfocus"_s) == m_window; }));
     ASSERT_NO_FATAL_FAILURE(QuitWithoutSaving());
 }
 
