@@ -60,9 +60,9 @@ QString PlaceOf(const TKvProjForm& form)
     return entry.isEmpty() ? QDir::toNativeSeparators(form.GetFileName()) : RecentFileCaption(entry);
 }
 
-// Sections of different construction projects may share a name: their tabs then tell them apart by the construction
+// Sections of different construction projects may share a name: they are then told apart by the construction
 // project, or by the whole place where that too is shared.
-QString TabCaption(const TKvProjForm& form, const QList<TKvProjForm*>& forms)
+QString DistinctName(const TKvProjForm& form, const QList<TKvProjForm*>& forms)
 {
     const QString name = form.GetProjectName();
     const QString project = form.Project().GetBuildProjectName();
@@ -75,7 +75,7 @@ QString TabCaption(const TKvProjForm& form, const QList<TKvProjForm*>& forms)
             }) > 1;
         caption = u"%1（%2）"_s.arg(name, projectShared || project.isEmpty() ? PlaceOf(form) : project);
     }
-    return caption.replace(u'&', u"&&"_s);
+    return caption;
 }
 
 } // namespace
@@ -208,6 +208,11 @@ TKvProjForm* ProjectWindows::FormOf(const TKvProject& project) const
     return found == m_forms.end() ? nullptr : *found;
 }
 
+QString ProjectWindows::NameOf(const TKvProjForm& form) const
+{
+    return DistinctName(form, m_forms);
+}
+
 TKvProjForm* ProjectWindows::FormOfWindow(const QObject* window) const
 {
     const auto found = std::ranges::find_if(
@@ -278,7 +283,7 @@ void ProjectWindows::ShowManager(bool visible)
 void ProjectWindows::UpdateCaptions()
 {
     for (int index = 0; index < m_forms.size(); ++index) {
-        m_tabs->Tabs().SetCaption(index, TabCaption(*m_forms[index], m_forms));
+        m_tabs->Tabs().SetCaption(index, NameOf(*m_forms[index]).replace(u'&', u"&&"_s));
         m_tabs->Tabs().SetHint(index, PlaceOf(*m_forms[index]));
     }
 }
