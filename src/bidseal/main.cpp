@@ -1,10 +1,9 @@
 #include "bidseal/seal_window.h"
 #include "bidseal/stamp.h"
+#include "platform/qt_texts.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QTextStream>
-#include <QTranslator>
 
 #include <cstdio>
 #include <memory>
@@ -24,11 +23,9 @@ int StampFromCommandLine(const QString& path)
     return static_cast<int>(result.outcome);
 }
 
-void UseChineseTexts(QApplication& application)
+void UseChineseTexts()
 {
-    auto* translator = new QTranslator(&application);
-    if (translator->load(u"qtbase_zh_CN"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
+    UseQtChineseTexts();
     QFont font(u"Noto Sans CJK SC"_s);
     font.setPointSizeF(10);
     QApplication::setFont(font);
@@ -44,7 +41,7 @@ int main(int argc, char** argv)
     }
 
     QApplication application(argc, argv);
-    UseChineseTexts(application);
+    UseChineseTexts();
     SealWindow window;
     window.show();
     return QApplication::exec();

@@ -173,9 +173,9 @@ void AppFixture::RestartOnNewFolder()
     Start();
 }
 
-TKvProject& AppFixture::NewProject(ProjectType type, const QString& title)
+TKvProject& AppFixture::NewProject(ProjectType type, const QString& title, const QString& buildProject)
 {
-    const int buildProjectId = m_workspace->Catalogue().FindOrCreateBuildProject(u"示范路"_s).ID();
+    const int buildProjectId = m_workspace->Catalogue().FindOrCreateBuildProject(buildProject).ID();
     return Show(m_workspace->NewProject({.title = title, .buildProjectId = buildProjectId, .type = type}));
 }
 

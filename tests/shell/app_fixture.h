@@ -41,8 +41,9 @@ protected:
     void Stop();
 
     // Each leaves the project's window in front. No dialog or question is involved.
-    /// In the construction project 示范路.
-    TKvProject& NewProject(ProjectType type = ProjectType::Bills, const QString& title = QStringLiteral("A标"));
+    /// In the construction project 示范路, unless another is named.
+    TKvProject& NewProject(ProjectType type = ProjectType::Bills, const QString& title = QStringLiteral("A标"),
+                           const QString& buildProject = QStringLiteral("示范路"));
     TKvProject& OpenProject(const QString& fileName);
     /// A section of the shipped example: Bills or Budget.
     TKvProject& OpenExample(ProjectType type = ProjectType::Bills);

@@ -36,11 +36,20 @@ protected:
         });
     }
 
+    QList<QAction*> MenuItems(const QString& title) const
+    {
+        const QList<QAction*> menus = MainWindow().menuBar()->actions();
+        const auto found = std::ranges::find(menus, title, &QAction::text);
+        if (found == menus.end())
+            throw std::logic_error("no menu " + title.toStdString());
+        QMenu& menu = *(*found)->menu();
+        emit menu.aboutToShow();
+        return menu.actions();
+    }
+
     void ChooseFromFileMenu(const QString& text)
     {
-        QMenu& menu = *MainWindow().menuBar()->actions().first()->menu();
-        emit menu.aboutToShow();
-        const QList<QAction*> actions = menu.actions();
+        const QList<QAction*> actions = MenuItems(u"文件(&F)"_s);
         const auto found = std::ranges::find(actions, text, &QAction::text);
         ASSERT_NE(found, actions.end());
         (*found)->trigger();
@@ -108,6 +117,21 @@ TEST_F(Documents, CommandsAndTotalsFollowTheWindowInFront)
     Close();
     EXPECT_TRUE(MainWindow().IsManagerVisible());
     EXPECT_EQ(RecentFiles(), (QStringList{u"示范路\\B标"_s, u"示范路\\A标"_s}));
+}
+
+TEST_F(Documents, SectionsOfOneNameInTwoConstructionProjectsAreToldApartInTabsAndWindowMenu)
+{
+    const TDornTabSet& tabs = Child<TDornTabSet>(MainWindow(), u"jtsMDITabs"_s);
+    OpenExample();
+    NewProject(ProjectType::Bills, u"示例清单标段"_s, u"测试公路"_s);
+    EXPECT_EQ(tabs.Tabs().Captions(), (QStringList{u"示例清单标段（示例公路）"_s, u"示例清单标段（测试公路）"_s}));
+    EXPECT_EQ(tabs.Tabs().Hint(1), u"测试公路 / 示例清单标段"_s);
+    const QList<QAction*> windows = MenuItems(u"窗口(&W)"_s);
+    EXPECT_TRUE(std::ranges::find(windows, u"&2 示例清单标段（测试公路）"_s, &QAction::text) != windows.end());
+
+    Close();
+    EXPECT_EQ(tabs.Tabs().Captions(), QStringList{u"示例清单标段"_s});
+    EXPECT_EQ(tabs.Tabs().Hint(0), u"示例公路 / 示例清单标段"_s);
 }
 
 TEST_F(Documents, WindowsCanBeTiledAndDetached)

@@ -6,8 +6,11 @@
 #include "shell/app_fixture.h"
 #include "shell/program.h"
 #include "views/bills/bills_view.h"
+#include "views/reports/reports_window.h"
 
 #include <QLabel>
+#include <QStandardPaths>
+#include <QToolBar>
 #include <QtEndian>
 
 namespace kovalt {
@@ -110,7 +113,21 @@ private:
 class RealScreen : public AppFixture
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_screen.IsUp()) << "Xvfb did not start"; }
+    void SetUp() override
+    {
+        for (const QString& tool : {u"Xvfb"_s, u"xdotool"_s}) {
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                GTEST_SKIP() << tool.toStdString() << " is not installed: nothing to show the program on";
+        }
+        ASSERT_TRUE(m_screen.IsUp()) << "Xvfb did not start";
+    }
+
+    /// Where the cell lies on the main window, and so on the screen.
+    QPoint PlaceOf(const TWQGrid& grid, int row, QStringView field) const
+    {
+        const QRect cell = grid.GetCellsRect(CellRect::Of(CellOf(grid, row, field)));
+        return grid.viewport()->mapTo(&MainWindow(), cell.center());
+    }
 
     Patch TotalPatch() const
     {
@@ -120,17 +137,35 @@ protected:
         return {area.topLeft(), MainWindow().grab(area).toImage()};
     }
 
+    /// The button of a tool bar's action, and how it looks; where it lies on its window.
+    static Patch ButtonOf(QWidget& window, const QString& action)
+    {
+        auto& command = Child<QAction>(window, action);
+        for (const QToolBar* bar : window.findChildren<QToolBar*>()) {
+            if (const QWidget* button = bar->widgetForAction(&command); button && button->isVisible()) {
+                const QRect area(button->mapTo(&window, QPoint()), button->size());
+                return {area.topLeft(), window.grab(area).toImage()};
+            }
+        }
+        throw std::logic_error("no button for " + action.toStdString());
+    }
+
     /// As `make run` does, with the window where and as large as the fixture's.
     void StartOnTheExample()
     {
         QProcessEnvironment environment = m_screen.Environment();
         environment.insert(u"KOVALT_HOME"_s, m_userFolder.path());
         m_program.emplace(Program::Start{.arguments = {kExampleArgument}, .environment = environment});
-        const QString window = m_screen.AwaitWindow(u"示例清单标段"_s);
-        ASSERT_FALSE(window.isEmpty()) << m_program->readAllStandardError().toStdString();
-        m_screen.Do(u"windowmove %1 0 0 windowsize %1 %2 %3 windowfocus --sync %1"_s.arg(window)
-                        .arg(MainWindow().width())
-                        .arg(MainWindow().height()));
+        m_window = m_screen.AwaitWindow(u"示例清单标段"_s);
+        ASSERT_FALSE(m_window.isEmpty()) << m_program->readAllStandardError().toStdString();
+        PlaceLike(m_window, MainWindow());
+        m_screen.Do(u"windowfocus --sync %1"_s.arg(m_window));
+    }
+
+    /// At the top left of the screen, as large as the fixture's window.
+    void PlaceLike(const QString& window, const QWidget& like) const
+    {
+        m_screen.Do(u"windowmove %1 0 0 windowsize %1 %2 %3"_s.arg(window).arg(like.width()).arg(like.height()));
     }
 
     void ClickAt(QPoint place) const { m_screen.Do(u"mousemove %1 %2 click 1"_s.arg(place.x()).arg(place.y())); }
@@ -148,6 +183,7 @@ protected:
     Screen m_screen;
     QTemporaryDir m_userFolder;
     std::optional<Program> m_program;
+    QString m_window; // the real main window
 };
 
 TEST_F(RealScreen, ATypedQuantityChangesTheTotalAndIsThereAfterARestart)
@@ -156,8 +192,7 @@ TEST_F(RealScreen, ATypedQuantityChangesTheTotalAndIsThereAfterARestart)
     const QString file = m_userFolder.filePath(QDir(HomePath()).relativeFilePath(Project().BaseData().FileName()));
     TWQGrid& grid = View<TKvBillsView>().Grid();
     const int row = FindRow(grid, u"Code", u"102-2"_s);
-    const QRect cell = grid.GetCellsRect(CellRect::Of(CellOf(grid, row, u"Quantity")));
-    const QPoint quantity = grid.viewport()->mapTo(&MainWindow(), cell.center());
+    const QPoint quantity = PlaceOf(grid, row, u"Quantity");
 
     // Twice 80,000 more, and the provisional sum's 5 % of that.
     const Currency totalBefore = bills.GetProjectTotal();
@@ -182,6 +217,66 @@ TEST_F(RealScreen, ATypedQuantityChangesTheTotalAndIsThereAfterARestart)
     ASSERT_TRUE(m_screen.ComesToShow(after));
     ASSERT_NO_FATAL_FAILURE(QuitWithoutSaving());
     EXPECT_FALSE(QFile::exists(m_userFolder.filePath(u"Log/Kovalt.log"_s)));
+}
+
+// Without a window manager nobody gives the keyboard back when the question where to paste goes: the undo's shortcut
+// would wait for a click.
+TEST_F(RealScreen, CtrlZRightAfterAPasteThatAskedWhereTakesThePasteBack)
+{
+    OpenExample();
+    TWQGrid& grid = View<TKvBillsView>().Grid();
+    const int sourceRow = FindRow(grid, u"Code", u"102-2"_s);
+    const QPoint source = PlaceOf(grid, sourceRow, u"Name");
+    const int targetRow = FindRow(grid, u"Code", u"102-3"_s);
+    const QPoint target = PlaceOf(grid, targetRow, u"Name");
+
+    const Patch before = TotalPatch();
+    ClickCell(grid, sourceRow, u"Name");
+    Run(u"actnCopyBills");
+    ClickCell(grid, targetRow, u"Name");
+    OnDialog([](QDialog& dialog) { ClickButton(dialog, u"确定"_s); });
+    Key(Qt::Key_V, Qt::ControlModifier);
+    const Patch pasted = TotalPatch();
+    ASSERT_FALSE(LookAlike(before.picture, pasted.picture));
+
+    ASSERT_NO_FATAL_FAILURE(StartOnTheExample());
+    ASSERT_TRUE(m_screen.ComesToShow(before));
+    ClickAt(source);
+    m_screen.Do(u"key ctrl+shift+c"_s);
+    ClickAt(target);
+    m_screen.Do(u"key ctrl+v"_s);
+    const QString question = m_screen.AwaitWindow(u"^位置选择$"_s);
+    ASSERT_FALSE(question.isEmpty());
+    m_screen.Do(u"windowfocus --sync %1 key Return"_s.arg(question));
+    ASSERT_TRUE(m_screen.ComesToShow(pasted));
+
+    m_screen.Do(u"key ctrl+z"_s);
+    ASSERT_TRUE(m_screen.ComesToShow(before));
+    ASSERT_NO_FATAL_FAILURE(QuitWithoutSaving());
+}
+
+// The reports window is a window of its own; without a window manager nobody gave the keyboard back when it closed.
+TEST_F(RealScreen, ClosingTheReportsWindowGivesTheKeyboardBackToTheMainWindow)
+{
+    OpenExample();
+    const Patch total = TotalPatch();
+    const Patch open = ButtonOf(MainWindow(), u"actnReports"_s);
+    Run(u"actnReports");
+    auto& reports = Child<TKvReportsForm>(MainWindow());
+    const Patch close = ButtonOf(reports, u"xlbClose"_s);
+
+    ASSERT_NO_FATAL_FAILURE(StartOnTheExample());
+    // Once the example is open, and with it the command.
+    ASSERT_TRUE(m_screen.ComesToShow(total));
+    ClickAt(open.place + QPoint(open.picture.width(), open.picture.height()) / 2);
+    const QString shown = m_screen.AwaitWindow(u"^报表.+示例清单标段$"_s);
+    ASSERT_FALSE(shown.isEmpty());
+    PlaceLike(shown, reports);
+    ASSERT_TRUE(m_screen.ComesToShow(close));
+    ClickAt(close.place + QPoint(close.picture.width(), close.picture.height()) / 2);
+
+    ASSERT_TRUE(Eventually([&] { return m_screen.Do(u"getwindowfocus"_s) == m_window; }));
+    ASSERT_NO_FATAL_FAILURE(QuitWithoutSaving());
 }
 
 } // namespace

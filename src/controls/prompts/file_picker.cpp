@@ -1,11 +1,21 @@
 #include "controls/prompts/file_picker.h"
 
+#include "foundation/messages/file_types.h"
+#include "platform/date_time.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
 
 #include <QDir>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QSplitter>
+#include <QTreeView>
 
 namespace kovalt {
 namespace {
@@ -54,11 +64,50 @@ QString StartFolder(const QString& requested)
     return !last.isEmpty() && QFileInfo(last).isDir() ? last : GetAppPath();
 }
 
+/// Names the program's own files by their kind, where the system knows nothing of them.
+class FileKinds : public QFileIconProvider
+{
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        const QString kind = info.isFile() ? FileKindName(info.fileName()) : QString();
+        return kind.isEmpty() ? QFileIconProvider::type(info) : kind;
+    }
+};
+
+enum DetailColumn { kNameColumn, kSizeColumn, kKindColumn, kDateColumn };
+
+/// Dates as the program writes them everywhere else, whatever language the system speaks.
+class FileDates : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (files && role == Qt::DisplayRole && index.column() == kDateColumn)
+            return DateTime::FromQDateTime(files->lastModified(mapToSource(index))).ToString();
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// Qt sizes the dialog and its columns for short English texts: a Chinese date and kind were cut.
+constexpr QSize kStartSize(900, 540);
+constexpr int kPlacesWidth = 150;
+constexpr int kNameWidth = 320;
+constexpr int kCellPadding = 20;
+constexpr qint64 kLargeFileSize = 1'073'000'000;
+
 } // namespace
 
 FilePicker::FilePicker(FileAction action, const FileRequest& request, QWidget* parent)
     : QFileDialog(parent, request.title, StartFolder(request.folder))
+    , m_kinds(std::make_unique<FileKinds>())
 {
+    setIconProvider(m_kinds.get());
+    setProxyModel(new FileDates(this));
+    MakeRoomForTheDetails();
     SetUpFor(action);
     connect(this, &QDialog::accepted, this, [this] { LastChosenFolder() = directory().absolutePath(); });
     if (const QStringList filters = ToNameFilters(request.filter); !filters.isEmpty()) {
@@ -72,6 +121,34 @@ FilePicker::FilePicker(FileAction action, const FileRequest& request, QWidget* p
     const QString name = NormalizePath(request.fileName);
     const QString suffix = defaultSuffix().isEmpty() ? FirstSuffixOf(selectedNameFilter()) : defaultSuffix();
     selectFile(action == FileAction::Save ? WithSuffix(name, suffix) : name);
+}
+
+FilePicker::~FilePicker() = default;
+
+void FilePicker::MakeRoomForTheDetails()
+{
+    const QRect screen = (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
+    resize(kStartSize.boundedTo(screen.size() * 9 / 10));
+    if (auto* splitter = findChild<QSplitter*>(u"splitter"_s); splitter && splitter->count() == 2)
+        splitter->setSizes({kPlacesWidth, width() - kPlacesWidth});
+
+    auto* details = findChild<QTreeView*>(u"treeView"_s);
+    if (!details)
+        return;
+    const QFontMetrics metrics = details->fontMetrics();
+    const auto widthOf = [&metrics](const QStringList& texts) {
+        int widest = 0;
+        for (const QString& text : texts)
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        return widest + kCellPadding;
+    };
+    const QDateTime lateInTheDay(QDate(2000, 12, 31), QTime(23, 59, 59));
+    QHeaderView& columns = *details->header();
+    columns.resizeSection(kNameColumn, kNameWidth);
+    // Qt's file model writes sizes in the system's language.
+    columns.resizeSection(kSizeColumn, widthOf({QLocale::system().formattedDataSize(kLargeFileSize)}));
+    columns.resizeSection(kKindColumn, widthOf(FileKindNames() << m_kinds->type(QFileInfo(GetAppPath()))));
+    columns.resizeSection(kDateColumn, widthOf({DateTime::FromQDateTime(lateInTheDay).ToString()}));
 }
 
 std::optional<FileChoice> FilePicker::Choice() const

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QShortcutEvent>
+#include <QToolTip>
 
 #include <algorithm>
 #include <array>
@@ -281,6 +282,8 @@ bool TDornTabSet::event(QEvent* event)
 {
     if (event->type() == QEvent::FontChange)
         TabsChanged();
+    if (event->type() == QEvent::ToolTip)
+        return ShowHint(static_cast<const QHelpEvent&>(*event));
     if (event->type() != QEvent::Shortcut)
         return QWidget::event(event);
 
@@ -289,6 +292,17 @@ bool TDornTabSet::event(QEvent* event)
     const auto found = std::ranges::find(captions, key, &QKeySequence::mnemonic);
     if (found != captions.end())
         SetTabIndex(static_cast<int>(found - captions.begin()));
+    return true;
+}
+
+bool TDornTabSet::ShowHint(const QHelpEvent& event)
+{
+    const int index = TabAt(event.pos());
+    const QString hint = index >= 0 ? m_tabs.Hint(index) : QString();
+    if (hint.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event.globalPos(), hint, this, TabRect(index));
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+class QHelpEvent;
+
 namespace kovalt {
 
 class TDornScroller;
@@ -22,6 +24,8 @@ public:
     int Count() const { return static_cast<int>(m_tabs.size()); }
     QString Caption(int index) const { return m_tabs.at(index).caption; }
     QVariant Data(int index) const { return m_tabs.at(index).data; }
+    /// The tooltip of the tab; none when empty.
+    QString Hint(int index) const { return m_tabs.at(index).hint; }
     QStringList Captions() const;
     int IndexOfData(const QVariant& data) const;
 
@@ -29,6 +33,7 @@ public:
     /// The selected tab stays selected.
     void Insert(int index, const QString& caption, const QVariant& data = {});
     void SetCaption(int index, const QString& caption);
+    void SetHint(int index, const QString& hint) { m_tabs.at(index).hint = hint; }
     /// The selected position stays; deleting the selected tab counts as a click on its successor.
     void Delete(int index);
     void Clear();
@@ -40,6 +45,7 @@ private:
     {
         QString caption;
         QVariant data;
+        QString hint;
     };
 
     explicit TDornTabList(TDornTabSet& owner)
@@ -149,6 +155,7 @@ private:
     void TabsChanged();
     void GrabAccelerators();
     void PaintTab(QPainter& painter, int index);
+    bool ShowHint(const QHelpEvent& event);
 
     TDornTabList m_tabs{*this};
     TabSetLook m_look;

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
 
 namespace kovalt {
@@ -55,6 +56,15 @@ const FilterEntry* FindEntry(FileDialogKind kind)
     return found == entries.end() ? nullptr : &found->second;
 }
 
+// Those of one kind of file each.
+constexpr FileDialogKind kSingleKinds[] = {
+    FileDialogKind::TenderProject,       FileDialogKind::BudgetProject,
+    FileDialogKind::RationLib,           FileDialogKind::FeeRate,
+    FileDialogKind::UnitPrice,           FileDialogKind::ReportTemplate,
+    FileDialogKind::BuildProjectPackage, FileDialogKind::SectionPackages,
+    FileDialogKind::StaticBills,
+};
+
 QString FilterPair(const FilterEntry& entry)
 {
     return u"%1(*%2)|*%2|"_s.arg(entry.label, entry.extensions.join(u";*"));
@@ -74,6 +84,28 @@ QString GetFileDialogFilter(FileDialogKind kind)
             filter += FilterPair(*FindEntry(single));
     }
     return filter + u"所有文件|*.*"_s;
+}
+
+QStringList FileKindNames()
+{
+    QStringList names;
+    for (const auto kind : kSingleKinds)
+        names << FindEntry(kind)->label;
+    names.removeDuplicates();
+    return names;
+}
+
+QString FileKindName(const QString& fileName)
+{
+    for (const auto kind : kSingleKinds) {
+        const FilterEntry& entry = *FindEntry(kind);
+        const auto isOfKind = [&](const QString& extension) {
+            return fileName.endsWith(extension, Qt::CaseInsensitive);
+        };
+        if (std::ranges::any_of(entry.extensions, isOfKind))
+            return entry.label;
+    }
+    return {};
 }
 
 } // namespace kovalt

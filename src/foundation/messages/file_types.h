@@ -2,6 +2,8 @@
 
 #include "platform/strings.h"
 
+#include <QStringList>
+
 namespace kovalt {
 
 inline const QString kTenderProjectExt = u".zvp"_s;
@@ -46,5 +48,9 @@ enum class FileDialogKind {
 
 /// "description|pattern" pairs joined by "|", ending with the entry for all files.
 QString GetFileDialogFilter(FileDialogKind kind);
+
+/// What a file of the program's own is, by its extension, as the file dialogs name it; empty for other files.
+QString FileKindName(const QString& fileName);
+QStringList FileKindNames();
 
 } // namespace kovalt

@@ -4,8 +4,9 @@
 
 namespace kovalt {
 
-/// Gives the keyboard back to the window under a modal dialog once the dialog has gone. Without a window manager to do
-/// it, the keys would go nowhere until the user clicked: Ctrl+Z right after a paste that asked where to paste, say.
+/// Gives the keyboard back to the window under a dialog or a window of its own, such as the reports window, once that
+/// has gone. Without a window manager to do it, the keys would go nowhere until the user clicked: Ctrl+Z right after a
+/// paste that asked where to paste, say.
 class DialogFocusReturn : public QObject
 {
 public:

@@ -156,8 +156,10 @@ bool TKvMainForm::QueryClose(TKvProjForm& form)
 void TKvMainForm::Close(TKvProjForm& form)
 {
     TKvProject& project = form.Project();
-    if (const TKvProjBaseData& file = project.BaseData(); QFile::exists(file.FileName()) && !IsOpenForViewing(file))
-        AddRecentFile(file.BuildProjectPath() + u'\\' + file.GetProjectName());
+    const TKvProjBaseData& file = project.BaseData();
+    if (const QString entry = RecentFileEntry(file);
+        !entry.isEmpty() && QFile::exists(file.FileName()) && !IsOpenForViewing(file))
+        AddRecentFile(entry);
     m_windows->Remove(form);
     m_workspace.Close(project);
 }

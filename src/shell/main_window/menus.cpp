@@ -143,7 +143,7 @@ void FillWindowMenu(TKvMainForm& window, QMenu& menu)
         std::vector<ListEntry> entries;
         for (TKvProjForm* form : windows.Forms())
             entries.push_back(
-                {form->GetProjectName(), [&windows, form] { windows.Activate(*form); }, form == windows.Active()});
+                {windows.NameOf(*form), [&windows, form] { windows.Activate(*form); }, form == windows.Active()});
         return entries;
     });
 }

@@ -3,12 +3,15 @@
 #include "controls/widgets/tab_set.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/progress.h"
+#include "model/project/project.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
+#include "shell/main_window/recent_files.h"
 #include "shell/project_window/project_window.h"
 #include "views/common/command_table.h"
 
 #include <QBoxLayout>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -50,9 +53,29 @@ QMdiSubWindow* SubWindowOf(const TKvProjForm& form)
     return qobject_cast<QMdiSubWindow*>(form.parentWidget());
 }
 
-QString TabCaption(const TKvProjForm& form)
+/// Where the section lies in the catalogue, 示例公路 / 示例清单标段, or for a file outside it, where it lies on disk.
+QString PlaceOf(const TKvProjForm& form)
 {
-    return form.GetProjectName().replace(u'&', u"&&"_s);
+    const QString entry = RecentFileEntry(form.Project().BaseData());
+    return entry.isEmpty() ? QDir::toNativeSeparators(form.GetFileName()) : RecentFileCaption(entry);
+}
+
+// Sections of different construction projects may share a name: they are then told apart by the construction
+// project, or by the whole place where that too is shared.
+QString DistinctName(const TKvProjForm& form, const QList<TKvProjForm*>& forms)
+{
+    const QString name = form.GetProjectName();
+    const QString project = form.Project().GetBuildProjectName();
+    const auto count = [&](auto&& alike) { return std::ranges::count_if(forms, alike); };
+    QString caption = name;
+    if (count([&](const TKvProjForm* other) { return other->GetProjectName() == name; }) > 1) {
+        const bool projectShared =
+            count([&](const TKvProjForm* other) {
+                return other->GetProjectName() == name && other->Project().GetBuildProjectName() == project;
+            }) > 1;
+        caption = u"%1（%2）"_s.arg(name, projectShared || project.isEmpty() ? PlaceOf(form) : project);
+    }
+    return caption;
 }
 
 } // namespace
@@ -133,7 +156,8 @@ void ProjectWindows::Add(TKvProjForm* form)
 {
     const QScopedValueRollback arranging(m_arranging, true);
     m_forms << form;
-    m_tabs->Tabs().Add(TabCaption(*form));
+    m_tabs->Tabs().Add(form->GetProjectName());
+    UpdateCaptions();
     connect(form, &QWidget::windowTitleChanged, this, &ProjectWindows::UpdateTabs);
 
     // Its normal size comes first: beside a maximised window it is maximised as soon as it is added.
@@ -182,6 +206,11 @@ TKvProjForm* ProjectWindows::FormOf(const TKvProject& project) const
 {
     const auto found = std::ranges::find(m_forms, &project, [](const TKvProjForm* form) { return &form->Project(); });
     return found == m_forms.end() ? nullptr : *found;
+}
+
+QString ProjectWindows::NameOf(const TKvProjForm& form) const
+{
+    return DistinctName(form, m_forms);
 }
 
 TKvProjForm* ProjectWindows::FormOfWindow(const QObject* window) const
@@ -251,11 +280,18 @@ void ProjectWindows::ShowManager(bool visible)
     UpdateTabs();
 }
 
+void ProjectWindows::UpdateCaptions()
+{
+    for (int index = 0; index < m_forms.size(); ++index) {
+        m_tabs->Tabs().SetCaption(index, NameOf(*m_forms[index]).replace(u'&', u"&&"_s));
+        m_tabs->Tabs().SetHint(index, PlaceOf(*m_forms[index]));
+    }
+}
+
 void ProjectWindows::UpdateTabs()
 {
     const QScopedValueRollback arranging(m_arranging, true);
-    for (int index = 0; index < m_forms.size(); ++index)
-        m_tabs->Tabs().SetCaption(index, TabCaption(*m_forms[index]));
+    UpdateCaptions();
     m_tabs->SetTabIndex(static_cast<int>(m_forms.indexOf(Active())));
     m_managerButton->setChecked(m_managerVisible);
 }

@@ -33,6 +33,8 @@ public:
     /// In the order of their tabs.
     QList<TKvProjForm*> Forms() const { return m_forms; }
     TKvProjForm* FormOf(const TKvProject& project) const;
+    /// The section's name, and where another open section has that name too, its construction project.
+    QString NameOf(const TKvProjForm& form) const;
     /// The window in front; null while the manager is.
     TKvProjForm* Active() const { return m_managerVisible ? nullptr : m_current; }
     void Activate(TKvProjForm& form);
@@ -62,6 +64,8 @@ private:
     void Raise(TKvProjForm& form);
     void FollowActivation(const QObject* window);
     void UpdateTabs();
+    /// Each tab's caption and tooltip, which depend on the other windows too.
+    void UpdateCaptions();
 
     CommandTable& m_commands;
     QToolButton* m_managerButton;

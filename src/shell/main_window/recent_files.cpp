@@ -2,6 +2,7 @@
 
 #include "foundation/files/file_names.h"
 #include "foundation/settings/config_info.h"
+#include "model/project/project_base_data.h"
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
 #include "projects/workspace.h"
@@ -29,6 +30,11 @@ QStringList Without(const QString& entry)
 QStringList RecentFiles()
 {
     return Limited(GetConfigInfo().GetRecentFiles());
+}
+
+QString RecentFileEntry(const TKvProjBaseData& file)
+{
+    return file.BuildProjectPath().isEmpty() ? QString() : file.BuildProjectPath() + u'\\' + file.GetProjectName();
 }
 
 void AddRecentFile(const QString& entry)

@@ -8,8 +8,11 @@
 namespace kovalt {
 
 class MainFrame;
+class TKvProjBaseData;
 
 QStringList RecentFiles();
+/// The section's place in the catalogue, as the list keeps it; empty for a file that the catalogue does not hold.
+QString RecentFileEntry(const TKvProjBaseData& file);
 void AddRecentFile(const QString& entry);
 /// The entry as the menu shows it: 示范路 / A标.
 QString RecentFileCaption(const QString& entry);

@@ -1,14 +1,13 @@
 #include "shell/startup/look.h"
 
+#include "platform/qt_texts.h"
 #include "platform/strings.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QProxyStyle>
 #include <QStandardPaths>
-#include <QTranslator>
 
 // Resources in a static library are only linked when they are named, and that cannot be done in a namespace.
 static void LinkImages()
@@ -79,9 +78,7 @@ void UseIconTheme()
 
 void UseChineseTexts()
 {
-    auto* translator = new QTranslator(qApp);
-    if (translator->load(u"qtbase_zh_CN"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
+    UseQtChineseTexts();
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 }
 

@@ -23,11 +23,12 @@ public:
     void ClearSelection();
     void CopyWholeRows();
     std::optional<BillsBlockRange> SelectBlockRows();
+    /// Whether the cells are whole rows, as a click on the row numbers selects them.
+    bool IsWholeRows(const CellRect& cells) const;
     /// Asks for a csv or txt file and pastes its rows.
     void LoadFromFile();
 
 private:
-    bool IsWholeRows(const CellRect& cells) const;
     /// The rows' text, and their bills as a bills block.
     void CopyRows(const CellRect& rows);
     void PasteBlock(const CellRect& target);

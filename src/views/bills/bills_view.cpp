@@ -257,7 +257,14 @@ bool TKvBillsView::HandleKey(int key)
         return true;
     }
     const CellRect range = m_grid->Selection().Range();
-    if (key == Qt::Key_Delete && !m_grid->IsEditing() && (range.Width() > 1 || range.Height() > 1)) {
+    if (key != Qt::Key_Delete || m_grid->IsEditing())
+        return false;
+    // Whole rows are bills: the key deletes them as 编辑 → 删除 does, asking first. Cells only lose their texts.
+    if (m_clipboard->IsWholeRows(range)) {
+        Frame().Commands().Run(u"actnGridDelete");
+        return true;
+    }
+    if (range.Width() > 1 || range.Height() > 1) {
         m_clipboard->ClearSelection();
         return true;
     }

@@ -5,6 +5,7 @@
 #include "foundation/messages/message_boxes.h"
 #include "foundation/text/input_filters.h"
 #include "foundation/text/text_helpers.h"
+#include "platform/number_format.h"
 #include "platform/strings.h"
 #include "views/common/plain_grid.h"
 #include "views/manager/date_cell_edit.h"
@@ -36,7 +37,30 @@ constexpr GridColumn kColumns[] = {
     {.field = "MemoStr", .title = u"备注", .width = 120},
 };
 
+constexpr QStringView kAmountFields[] = {u"BudgetCost", u"BuildingFee", u"RationBuildingFee"};
+
+QString DisplayText(const QString& field, const QString& text)
+{
+    if (field == u"ProjectType")
+        return text == u"0" ? QString() : text;
+    if (field == u"TenderBudgetCost")
+        return TenderTotalText(text);
+    return std::ranges::find(kAmountFields, field) == std::end(kAmountFields) ? text : AmountText(text);
+}
+
 } // namespace
+
+QString AmountText(const QString& stored)
+{
+    const std::optional<Extended> amount = TryStrToFloat(stored);
+    return amount ? FormatFloat(u"#,##0.##", *amount) : stored;
+}
+
+QString TenderTotalText(const QString& stored)
+{
+    const std::optional<Extended> amount = TryStrToFloat(stored);
+    return amount && *amount == 0 ? QString() : AmountText(stored);
+}
 
 QIcon CatalogueIconOf(const CatalogueNode& node)
 {
@@ -73,9 +97,9 @@ CatalogueGrid::CatalogueGrid(TManageProjects& catalogue, QWidget* parent)
 
 void CatalogueGrid::SetUpDisplay()
 {
-    OnGetCellText = [this](QPoint cell, QString& text, CellText) {
-        if (text == u"0" && m_adapter.FieldNameAtGridCol(cell.x()) == u"ProjectType")
-            text.clear();
+    OnGetCellText = [this](QPoint cell, QString& text, CellText kind) {
+        if (kind == CellText::Display)
+            text = DisplayText(m_adapter.FieldNameAtGridCol(cell.x()), text);
     };
     OnCellGetColor = [this](QPoint cell, QColor& color) {
         if (cell.y() == GetCurrentRow() && cell.x() >= kNameCol && IsFixedBillsRow(cell.y()))

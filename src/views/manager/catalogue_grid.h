@@ -8,6 +8,11 @@ namespace kovalt {
 
 class DateCellEdit;
 
+/// An amount of the catalogue as the rest of the program writes amounts: 23,602,080.
+QString AmountText(const QString& stored);
+/// A section that was never adjusted for the tender has no adjusted total, and shows none, as the tender page does.
+QString TenderTotalText(const QString& stored);
+
 /// The icon of a folder, a construction project or a section, drawn before its name.
 QIcon CatalogueIconOf(const CatalogueNode& node);
 inline constexpr int kCatalogueIconSize = 16;

@@ -101,6 +101,9 @@ void AddStaticBillsButton(MainFrame& main, QToolBar& bar)
     button->setIcon(QIcon::fromTheme(u"view-list-details"_s));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setPopupMode(QToolButton::InstantPopup);
+    // Beside the text, as the arrows of the other buttons of the bar, rather than below its last character.
+    button->setStyleSheet(u"QToolButton { padding-right: 14px; }"
+                          u"::menu-indicator { subcontrol-origin: padding; subcontrol-position: center right; }"_s);
     auto* menu = new QMenu(button);
     main.Commands().Fill(*menu, {kOwnerExport, kOwnerImport, kSeparator, kBidderImport, kBidderExport});
     button->setMenu(menu);

@@ -6,6 +6,7 @@
 #include "projects/catalogue/property_map.h"
 #include "projects/management/node_operations.h"
 #include "views/common/usual_choices.h"
+#include "views/manager/catalogue_grid.h"
 #include "views/manager/dialogs/related_file_chooser.h"
 
 #include <QFile>
@@ -40,6 +41,10 @@ PropertyRow NodePropertyGrid::RowFor(SummaryColumn column, QStringView caption)
     const bool isDate = column == SummaryColumn::EditDate;
     const auto read = [this, column, isDate] {
         const QString text = m_catalogue.GetValue(m_nodeId, column);
+        if (column == SummaryColumn::Total)
+            return AmountText(text);
+        if (column == SummaryColumn::TenderTotal)
+            return TenderTotalText(text);
         return isDate && text == u"0" ? QString() : text;
     };
     return {.caption = caption.toString(), .read = read, .isDate = isDate};

@@ -6,8 +6,10 @@
 #include "foundation/messages/input_dialogs.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
+#include "platform/date_time.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/qt_texts.h"
 #include "support/printers.h"
 #include "support/scripted_prompts.h"
 
@@ -17,6 +19,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +32,7 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +196,41 @@ TEST_F(PromptWindows, AFolderNotYetMadeGivesWayToTheNearestThatIs)
         EXPECT_EQ(static_cast<QFileDialog&>(dialog).directory().absolutePath(), QDir(folder.path()).absolutePath());
     });
     ChooseFileToOpen({.folder = folder.filePath(u"导出文件/新"_s)});
+}
+
+// Qt's translation lacks the kinds of file, and its columns were cut to "Zi…文件" and "30 Dec …1:15:25".
+TEST_F(PromptWindows, TheFileListSaysInChineseWhatEachFileIsAndHasRoomForIt)
+{
+    QtChineseTexts texts;
+    QCoreApplication::installTranslator(&texts);
+    const QTemporaryDir folder;
+    QDir(folder.path()).mkdir(u"例题"_s);
+    WriteScratchFile(folder.filePath(u"示例清单标段.zvp"_s), "section");
+
+    InNextDialog([&folder](QDialog& dialog) {
+        const auto& details = *dialog.findChild<QTreeView*>(u"treeView"_s);
+        const QAbstractItemModel& files = *details.model();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return files.rowCount(details.rootIndex()) == 2; }));
+        const auto rowOf = [&](const QString& name) {
+            return files.match(files.index(0, 0, details.rootIndex()), Qt::DisplayRole, name).value(0).row();
+        };
+        const auto text = [&](int row, int column) {
+            return files.index(row, column, details.rootIndex()).data().toString();
+        };
+        const int example = rowOf(u"例题"_s);
+        const int section = rowOf(u"示例清单标段.zvp"_s);
+        EXPECT_EQ(files.headerData(1, Qt::Horizontal).toString(), u"大小"_s);
+        EXPECT_EQ(text(example, 2), u"文件夹"_s);
+        EXPECT_EQ(text(section, 2), u"Kovalt招投标项目文件"_s);
+        const QDateTime written = QFileInfo(folder.filePath(u"示例清单标段.zvp"_s)).lastModified();
+        EXPECT_EQ(text(section, 3), DateTime::FromQDateTime(written).ToString());
+        for (const int column : {1, 2, 3})
+            EXPECT_GT(details.header()->sectionSize(column),
+                      details.fontMetrics().horizontalAdvance(text(section, column)))
+                << files.headerData(column, Qt::Horizontal).toString().toStdString();
+    });
+    ChooseFileToOpen({.folder = folder.path()});
+    QCoreApplication::removeTranslator(&texts);
 }
 
 TEST_F(PromptWindows, ProgressWindowAndBusyCursorGiveWayToAQuestion)

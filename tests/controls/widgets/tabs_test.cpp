@@ -4,10 +4,13 @@
 #include "platform/errors.h"
 #include "platform/strings.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +85,22 @@ TEST_F(TabStrip, TheSelectionFollowsChangesOfTheList)
     EXPECT_EQ(clicks.count(), 1);
     tabs.Tabs().Clear();
     EXPECT_EQ(tabs.TabIndex(), -1);
+}
+
+TEST_F(TabStrip, APointerRestingOnATabShowsItsHint)
+{
+    tabs.Tabs().SetHint(1, u"示例公路 / 示例清单标段"_s);
+    const auto restOn = [this](int index) {
+        const QPoint place = tabs.TabRect(index).center();
+        QHelpEvent event(QEvent::ToolTip, place, tabs.mapToGlobal(place));
+        QApplication::sendEvent(&tabs, &event);
+    };
+    restOn(2);
+    EXPECT_FALSE(QToolTip::isVisible());
+    restOn(1);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), u"示例公路 / 示例清单标段"_s);
+    QToolTip::hideText();
 }
 
 class Notebook : public testing::Test

@@ -89,6 +89,16 @@ protected:
         });
     }
 
+    /// As a click on its number in the first column does.
+    void SelectWholeRow(int row)
+    {
+        ClickCell(Grid(), row, u"Name");
+        const QRect number = Grid().GetCellsRect(CellRect::Of({0, Grid().GetCurrentRow()}));
+        QTest::mouseClick(Grid().window()->windowHandle(), Qt::LeftButton, {},
+                          Grid().viewport()->mapTo(Grid().window(), number.center()));
+        Settle();
+    }
+
     TBillsLibView& ShowLibrary()
     {
         Frame().ShowToolPane(ToolPage::BillsLib);
@@ -271,6 +281,24 @@ TEST_F(BillsPage, RowsAreAddedDeletedAndClearedAsSingleSteps)
     ClickCell(Grid(), kFirstBill, u"Code");
     ExpectQuestion(u"确认要删除该清单项吗？"_s, Answer::Ok);
     Key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Caption(u"actnUndo"), u"撤销[删除清单\"挖土方\"]"_s);
+    EXPECT_EQ(TotalText(), u"总造价：0 元"_s);
+}
+
+// On cells the key clears them (above); on a whole bill it is the question and the deletion of 编辑 → 删除.
+TEST_F(BillsPage, DeleteOnAWholeRowAsksAndDeletesTheBillAsTheMenuDoes)
+{
+    StartWithPricedBill();
+    SelectWholeRow(kFirstBill);
+    ASSERT_EQ(Grid().Selection().Range().Width(), Grid().ColCount() - Grid().FixedColCount());
+
+    ExpectQuestion(u"确认要删除该清单项吗？"_s, Answer::Cancel);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Text(kFirstBill, u"Name"), u"挖土方"_s);
+    EXPECT_EQ(TotalText(), u"总造价：138,208 元"_s);
+
+    ExpectQuestion(u"确认要删除该清单项吗？"_s, Answer::Ok);
+    Key(Qt::Key_Delete);
     EXPECT_EQ(Caption(u"actnUndo"), u"撤销[删除清单\"挖土方\"]"_s);
     EXPECT_EQ(TotalText(), u"总造价：0 元"_s);
 }

@@ -39,6 +39,16 @@ protected:
     }
 
     void GoToFile(const QString& name) const { GoToRow(Child<TWQGrid>(Manager(), u"zgRelaFiles"_s), name); }
+
+    QString PropertyShown(const QString& caption) const
+    {
+        const TWQGrid& grid = Child<TWQGrid>(Manager(), u"zgProperties"_s);
+        for (int row = 0; row < grid.RowCount(); ++row) {
+            if (grid.GetCellText({0, row}) == caption)
+                return grid.GetCellText({1, row});
+        }
+        throw std::logic_error("no row " + caption.toStdString());
+    }
 };
 
 TEST_F(ProjectManager, NodesAreMadeRenamedAndFound)
@@ -172,7 +182,7 @@ TEST_F(ProjectManager, SaveAsAsksUntilTheNameIsFreeAndTakesTheFilesAlong)
         Accept(dialog);
     });
     Run(u"actnSaveSectionAs");
-    EXPECT_EQ(Shown(u"示范路"_s, u"BudgetCost"), u"1400"_s);
+    EXPECT_EQ(Shown(u"示范路"_s, u"BudgetCost"), u"1,400"_s);
 
     Open(u"示范路\\B标"_s);
     EXPECT_EQ(LinkedFileTitle(Project(), RelatedFileType::FeeRate), u"B标"_s);
@@ -221,6 +231,25 @@ TEST_F(ProjectManager, RelatedFilesAreMadeRenamedExportedAndDeleted)
     EXPECT_EQ(Shown(u"示范路\\A标"_s, u"FeeFile"), u"甲"_s);
     Open(u"示范路\\A标"_s);
     EXPECT_EQ(LinkedFileTitle(Project(), RelatedFileType::FeeRate), u"甲"_s);
+}
+
+// The tender total is that of the tender calculation: a section that never had one has none.
+TEST_F(ProjectManager, AmountsAreWrittenWithSeparatorsAndOnlyAnAdjustedSectionHasAnAdjustedTotal)
+{
+    MakeSection(u"A标"_s, 1234567_yuan);
+    for (const QString& path : {u"示范路"_s, u"示范路\\A标"_s}) {
+        EXPECT_EQ(Shown(path, u"BudgetCost"), u"1,234,567"_s);
+        EXPECT_EQ(Shown(path, u"TenderBudgetCost"), QString());
+    }
+    EXPECT_EQ(PropertyShown(u"总金额"_s), u"1,234,567"_s);
+    EXPECT_EQ(PropertyShown(u"最终报价金额"_s), QString());
+
+    Open(u"示范路\\A标"_s);
+    Run(u"actnShowTender");
+    Run(u"actnForwardTender");
+    Run(u"actnSave");
+    EXPECT_EQ(Shown(u"示范路\\A标"_s, u"TenderBudgetCost"), u"1,234,567"_s);
+    EXPECT_EQ(PropertyShown(u"最终报价金额"_s), u"1,234,567"_s);
 }
 
 TEST_F(ProjectManager, SummaryEditsReachAClosedSectionAndAnOpenOne)
