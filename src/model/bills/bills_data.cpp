@@ -164,7 +164,8 @@ void TKvBillsData::FollowHistory()
 {
     m_formulas->FollowStore();
     m_priceLibs->LoadPriceLibs();
-    emit TotalChanged(GetProjectTotal());
+    // The manager shows the totals that an undo or a redo brought back, as it shows those of an edit.
+    AnnounceTotals();
 }
 
 int TKvBillsData::GetBillsRecordCount() const
