@@ -34,7 +34,7 @@ constexpr GridColumn kItemColumns[] = {
 constexpr GridColumn kShareColumns[] = {
     {.field = "Code", .title = u"编号", .width = 120},
     {.field = "Name", .title = u"名称", .width = 150},
-    {.field = "FTRate", .title = u"分摊比例(%)", .width = 70, .align = Qt::AlignRight, .readOnly = true},
+    {.field = "FTRate", .title = u"分摊比例(%)", .width = 80, .align = Qt::AlignRight, .readOnly = true},
     {.field = "FTSum", .title = u"分摊金额", .width = 80, .align = Qt::AlignRight},
     {.field = "OldSum", .title = u"原始金额", .width = 80, .align = Qt::AlignRight},
     {.field = "NewSum", .title = u"金额小计", .width = 80, .align = Qt::AlignRight},
