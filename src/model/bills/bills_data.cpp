@@ -164,8 +164,9 @@ void TKvBillsData::FollowHistory()
 {
     m_formulas->FollowStore();
     m_priceLibs->LoadPriceLibs();
-    // The manager shows the totals that an undo or a redo brought back, as it shows those of an edit.
-    AnnounceTotals();
+    // No step of the history holds the bases of the progressive fees: they are worked out from the totals that it
+    // brought back, and announced as after an edit.
+    AfterTotalsChanged();
 }
 
 int TKvBillsData::GetBillsRecordCount() const
