@@ -164,7 +164,9 @@ void TKvBillsData::FollowHistory()
 {
     m_formulas->FollowStore();
     m_priceLibs->LoadPriceLibs();
-    emit TotalChanged(GetProjectTotal());
+    // No step of the history holds the bases of the progressive fees: they are worked out from the totals that it
+    // brought back, and announced as after an edit.
+    AfterTotalsChanged();
 }
 
 int TKvBillsData::GetBillsRecordCount() const

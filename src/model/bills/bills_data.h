@@ -203,7 +203,7 @@ public:
 signals:
     void CurrentChanged(int id);
     void TotalChanged(kovalt::Currency grandTotal);
-    /// Follows TotalChanged, except after undo and redo.
+    /// Follows TotalChanged.
     void Calculated();
     void Updating(kovalt::BillsUpdate update);
     /// The tree has been built anew, and is no longer linked to any other.

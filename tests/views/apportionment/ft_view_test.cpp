@@ -1,5 +1,6 @@
 #include "views/apportionment/ft_view.h"
 
+#include "controls/grid/input/grid_hints.h"
 #include "model/apportionment/ft_bills_data.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
@@ -53,6 +54,17 @@ TEST_F(ApportionmentPage, TickedBillsTakeTheirShares)
     Run(u"actnCancelFT");
     EXPECT_FALSE(FT().GetCurrentFTBill()->AlreadyFT());
     EXPECT_EQ(FT().lmvFTDetail().RecordCount(), 0);
+}
+
+// A title that the grid cuts offers itself as a hint; none of the page's titles needs one.
+TEST_F(ApportionmentPage, ShowsEveryTitleWhole)
+{
+    for (TWQGrid* grid : {&View<TKvFTView>().zgFTBills(), &View<TKvFTView>().zgDetailBills()}) {
+        for (int col = grid->FixedColCount(); col < grid->ColCount(); ++col) {
+            const QPoint title = grid->GetCell(col, 0).GetPixelRect().center();
+            EXPECT_EQ(grid->Hints().HintAt(title).text, QString()) << grid->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(ApportionmentPage, DamagedStatusStillOpens)
