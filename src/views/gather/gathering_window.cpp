@@ -32,6 +32,14 @@ constexpr int kWindowHeight = 640;
 constexpr int kProgressDone = 100;
 /// The gathered quantity of a row: one number, or two joined by "/".
 constexpr QStringView kQuantityField = u"Amount";
+/// The gathered total of a row over the sections.
+constexpr QStringView kTotalField = u"Gather";
+
+bool IsZero(const QString& text)
+{
+    const std::optional<Extended> number = TryStrToFloat(QString(text).remove(u','));
+    return number && *number == 0;
+}
 
 QString CaptionOf(GatherWindowType type)
 {
@@ -188,7 +196,8 @@ std::optional<ProjectType> TKvProjectGatherForm::FamilyAtWork(int buildProjectId
 }
 
 // A row without a quantity (a chapter, an item over its sub-items, a total) shows none, as it shows no indicator:
-// "0.000" would read as a quantity of nought.
+// "0.000" would read as a quantity of nought. In the unit-price sheet an item number over others heads its group and
+// carries no total of its own, so it shows no 合计 either.
 void TKvProjectGatherForm::AdjustCellText(QPoint cell, QString& text) const
 {
     if (cell.y() < m_table->FixedRowCount())
@@ -196,10 +205,20 @@ void TKvProjectGatherForm::AdjustCellText(QPoint cell, QString& text) const
     const TlmCustomGridDBA* adapter =
         m_treeAdapter ? static_cast<const TlmCustomGridDBA*>(m_treeAdapter.get()) : m_plainAdapter.get();
     const TlmGridColumn* column = adapter ? adapter->ColumnAtGridCol(cell.x()) : nullptr;
-    if (!column || column->FieldName() != kQuantityField)
+    if (!column || !IsZero(text))
         return;
-    if (const std::optional<Extended> quantity = TryStrToFloat(text); quantity && *quantity == 0)
+    if (column->FieldName() == kQuantityField || (column->FieldName() == kTotalField && IsGroupHead(cell.y())))
         text.clear();
+}
+
+bool TKvProjectGatherForm::IsGroupHead(int row) const
+{
+    if (m_type != GatherWindowType::UnitPrices || !m_plainAdapter)
+        return false;
+    const TlmDataRecord* record = m_plainAdapter->RecordAtRow(row);
+    const GatherTable& sheet = m_gather.ProjGather();
+    return record && sheet.Number(*record, kQuantityField.toString()) == 0 &&
+           sheet.Number(*record, kTotalField.toString()) == 0;
 }
 
 // Until the first gather the table has the columns of its type, without sections or rows.

@@ -103,6 +103,28 @@ TEST_F(GatheringWindow, TheUnitPriceSheetIsTitledByItsOwnName)
     EXPECT_GE(FindRow(Window().Table(), u"B_Code", u"203-1"_s), 0);
 }
 
+// The unit-price sheet lists item numbers: one over others heads its group and has neither a quantity nor a total of
+// its own, so it shows neither, while the items under it show theirs.
+TEST_F(GatheringWindow, TheUnitPriceSheetShowsNoFiguresOnItsGroupHeads)
+{
+    Run(u"actnGatherListUnitPrices");
+    GatherExample();
+    const TWQGrid& table = Window().Table();
+    for (const QString& head : {u"101"_s, u"101-1"_s, u"202-1"_s}) {
+        SCOPED_TRACE(head.toStdString());
+        const int row = FindRow(table, u"B_Code", head);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(CellText(table, row, u"Amount"), QString());
+        EXPECT_EQ(CellText(table, row, u"Gather"), QString());
+    }
+    for (const QString& item : {u"101-1-a"_s, u"202-1-a"_s}) {
+        SCOPED_TRACE(item.toStdString());
+        const int row = FindRow(table, u"B_Code", item);
+        ASSERT_GE(row, 0);
+        EXPECT_GT(StrToFloat(CellText(table, row, u"Gather").remove(u',')), 0);
+    }
+}
+
 // 总概预算汇总表 gathers the budget of 示例公路 and leaves out the bills sections that come first, whether it is opened
 // from the manager or from inside a section.
 TEST_F(GatheringWindow, TheBudgetSummaryGathersTheBudget)
