@@ -15,6 +15,7 @@ namespace kovalt {
 class BuildProjectFrame;
 class MainFrame;
 class TWQGrid;
+class TlmCustomGridDBA;
 class TlmGridDBA;
 class TlmGridTreeDBA;
 
@@ -52,6 +53,7 @@ private:
     /// Whether the grid row is an item number of the unit-price sheet with neither a quantity nor a total: a head
     /// over the item numbers below it.
     bool IsGroupHead(int row) const;
+    void FitPairedColumns(TlmCustomGridDBA& adapter);
 
     static QPointer<TKvProjectGatherForm> s_instance;
 
