@@ -48,7 +48,8 @@ void ReplaceFileInPieces(const QString& path, const PieceMaker& make, const File
 // Copies through ReplaceFileWith. The copy is writable even if the source is not.
 void CopyFileSafely(const QString& source, const QString& target);
 
-enum class ReplaceStep { Write, Sync, Verify, Rename };
+// Lock comes once the sibling exists, before its writer locks it against other programs' sweeps.
+enum class ReplaceStep { Lock, Write, Sync, Verify, Rename };
 
 // While it lives, its function runs before each step of every replacement. It may throw, or damage the sibling, to
 // stand in for a failing disk.

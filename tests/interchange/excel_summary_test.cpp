@@ -40,7 +40,7 @@ TEST(SummaryTables, ItemNamesAreFoundAndShownAsTheProjectShowsThem)
 class SummaryImport : public RationProject
 {
 protected:
-    QString WriteSheet(const std::vector<Row>& rows) const
+    QString WriteSheet(const std::vector<Row>& rows, WorkbookKind kind = WorkbookKind::Xlsx) const
     {
         Workbook workbook;
         Worksheet& sheet = workbook.AddSheet(u"08-1表"_s);
@@ -48,8 +48,8 @@ protected:
             for (int column = 0; column < static_cast<int>(rows[row].size()); ++column)
                 sheet.SetCell(row, column, rows[row][column]);
         }
-        const QString path = HomePath(u"08-1.xlsx"_s);
-        SaveWorkbook(workbook, path, WorkbookKind::Xlsx);
+        const QString path = HomePath(kind == WorkbookKind::Xls ? u"08-1.xls"_s : u"08-1.xlsx"_s);
+        SaveWorkbook(workbook, path, kind);
         return path;
     }
 
@@ -258,6 +258,59 @@ TEST_F(SummaryImport, ARationQuantityThatIsNoNumberIsNamedWithTheOtherCells)
             EXPECT_EQ(rations.begin()->Quantity(), 0);
         }
     }
+}
+
+TEST_F(SummaryImport, RationsAndDrawingLinesAboveEveryBillAreNamedNotDroppedUnsaid)
+{
+    const Row drawingHeader = {u"清单编号"_s, u"定额编号"_s, u"名称"_s, u"单位"_s, u"工程量"_s,
+                               u"清单单价"_s, u"金额"_s,     u"费率"_s, u"备注"_s};
+    const Row bill = {u"203-1"_s, {}, u"挖土方"_s, u"m3"_s, 1000.0};
+    const Row ration = {{}, u"1-1-1-1"_s, u"挖掘机挖土方"_s, u"10m3"_s, 100.0, {}, {}, u"1"_s};
+    const Row line = {{}, u"图"_s, u"K1+000"_s, u"m3"_s, 400.0};
+    const auto drawingTable = [&](const std::vector<Row>& rows, WorkbookKind kind) {
+        std::vector<Row> sheet = {{u"图纸工程量表"_s}, drawingHeader};
+        sheet.insert(sheet.end(), rows.begin(), rows.end());
+        return WriteSheet(sheet, kind);
+    };
+    const auto ignored = [](const QString& row) {
+        return u"“%1”因找不到父节点，添加失败，该节点已被忽略！"_s.arg(row);
+    };
+    const struct
+    {
+        std::vector<Row> rows;
+        QString refused;
+    } cases[] = {
+        {{ration, bill, line}, ignored(u"1-1-1-1 挖掘机挖土方"_s)},
+        {{line, bill, ration}, ignored(u"图 K1+000"_s)},
+    };
+    for (const WorkbookKind kind : {WorkbookKind::Xlsx, WorkbookKind::Xls}) {
+        for (const auto& [rows, refused] : cases) {
+            SCOPED_TRACE(refused.toStdString());
+            ExpectWarning(refused);
+            ASSERT_TRUE(ImportExcelFile(Project(), drawingTable(rows, kind), ExcelLayout::DrawingTable));
+            VerifyPrompts();
+            // What had a bill above it is there.
+            const TKvBillsItem& leaf = *Bill(FixedBill::Chapters).LastDescendant();
+            EXPECT_EQ(leaf.GetCode(), u"203-1"_s);
+            EXPECT_EQ(std::ranges::distance(Rations().ListBillRations(leaf.ID())), rows[2] == ration ? 1 : 0);
+            EXPECT_EQ(std::ranges::distance(Project().BillsData().DrawingQuantities().LinesOfBill(leaf.ID())),
+                      rows[2] == line ? 1 : 0);
+            Undo();
+        }
+    }
+
+    // Table 08-1 says by its codes where every row goes: a ration above them all makes it no such table.
+    const QStringList before = Outline();
+    ExpectWarning(ExcelFormatWarning());
+    EXPECT_FALSE(ImportExcelFile(Project(),
+                                 WriteSheet({{u"08-1表"_s},
+                                             m_header,
+                                             {{}, {}, {}, {}, u"1-1-1-1"_s, u"挖掘机挖土方"_s, u"10m3"_s, 1.0, u"1"_s},
+                                             {{}, u"200"_s, {}, {}, {}, u"清单 第200章 路基"_s},
+                                             {{}, {}, u"203"_s, {}, {}, u"挖方"_s},
+                                             {{}, {}, {}, u"203-1"_s, {}, u"挖土方"_s, u"m3"_s, 10.0}}),
+                                 ExcelLayout::Bills08_1));
+    EXPECT_EQ(Outline(), before);
 }
 
 TEST_F(SummaryImport, TableWithoutItsHeaderChangesNothing)

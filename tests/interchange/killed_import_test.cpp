@@ -69,9 +69,11 @@ QSet<QString> NamedFiles(const TManageProjects& catalogue)
     return named;
 }
 
-/// SQLite's rollback journals beside the databases that hold no transaction: one that a kill left before anything
-/// was written to it is ignored by the next open, and removed by the next write. One that holds a transaction would
-/// have been rolled back and removed by the start, so it stays among the files nothing names.
+/// SQLite's rollback journals beside the databases that hold no transaction. A commit writes the old pages into the
+/// journal with its header still zero, syncs them, and only then writes the header that makes the journal count, and
+/// then the database: a kill before that leaves a journal of old pages that the next open rightly ignores, beside a
+/// database that was never touched, and the next commit removes it. One whose header was written would have been
+/// rolled back and removed by the start, so it stays among the files nothing names.
 QSet<QString> EmptyDatabaseJournals(const QSet<QString>& files, const QSet<QString>& databases)
 {
     static constexpr QStringView kJournalSuffix = u"-journal";

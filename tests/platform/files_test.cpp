@@ -14,12 +14,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,7 +39,8 @@ QStringList EntriesOf(const QString& folder)
 TEST_F(Files, AFailureAtAnyStepLeavesTheOldFileAlone)
 {
     const QString path = WriteHomeFile(u"a/项目.zvp"_s, "old");
-    for (const auto failing : {ReplaceStep::Write, ReplaceStep::Sync, ReplaceStep::Verify, ReplaceStep::Rename}) {
+    for (const auto failing :
+         {ReplaceStep::Lock, ReplaceStep::Write, ReplaceStep::Sync, ReplaceStep::Verify, ReplaceStep::Rename}) {
         const ReplaceObserver disk([failing](ReplaceStep step, const QString&, const QString&) {
             if (step == failing)
                 throw FileError(u"磁盘已满"_s);
@@ -232,7 +236,8 @@ pid_t StartSweeping(const QString& folder, int pipeEnds[2])
 
 // Another program's sweep may open a sibling between its making and its locking. Each sibling here is dated two hours
 // back once it is written, as if its writer had been at it that long: from then on only the writer's lock keeps the
-// sweep off it.
+// sweep off it. And each is locked for a moment before its writer asks, as by a sweep that looks at it just then: a
+// writer that went on without its lock would leave the sibling to the next sweep.
 TEST_F(Files, ASweepThatRacesAHundredWritersLosesNoFile)
 {
     constexpr int kWriters = 100;
@@ -245,7 +250,16 @@ TEST_F(Files, ASweepThatRacesAHundredWritersLosesNoFile)
     const pid_t sweeper = StartSweeping(folder, stop);
     ASSERT_GT(sweeper, 0);
 
-    const ReplaceObserver longWrites([](ReplaceStep step, const QString&, const QString& sibling) {
+    constexpr auto kSweepersHold = std::chrono::milliseconds(1);
+    const ReplaceObserver longWrites([&](ReplaceStep step, const QString&, const QString& sibling) {
+        if (step == ReplaceStep::Lock) {
+            const int sweepersLook = open(QFile::encodeName(sibling).constData(), O_RDONLY);
+            ASSERT_EQ(flock(sweepersLook, LOCK_EX), 0);
+            std::thread([sweepersLook, kSweepersHold] {
+                std::this_thread::sleep_for(kSweepersHold);
+                close(sweepersLook);
+            }).detach();
+        }
         if (step == ReplaceStep::Sync)
             MakeOld(sibling);
     });

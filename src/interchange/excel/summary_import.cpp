@@ -506,11 +506,20 @@ void TDrawingExcelImportor::ImportLevelRow(const SheetGrid& sheet, int row, RowK
     node->memo = Cell(sheet, row, Memo);
 }
 
+bool TDrawingExcelImportor::HasBillAbove(const SheetGrid& sheet, int row)
+{
+    if (DrawingTree().CurrentBillID() != TXlsTree::kRootID)
+        return true;
+    m_refused << u"“%1 %2”因找不到父节点，添加失败，该节点已被忽略！"_s.arg(Cell(sheet, row, RationCode),
+                                                                            Cell(sheet, row, Name));
+    return false;
+}
+
 void TDrawingExcelImportor::ImportDetailRow(const SheetGrid& sheet, int row)
 {
-    const int billId = DrawingTree().CurrentBillID();
-    if (billId == TXlsTree::kRootID)
+    if (!HasBillAbove(sheet, row))
         return;
+    const int billId = DrawingTree().CurrentBillID();
     TXlsRation& ration = Tree().AddRation(billId);
     ration.code = Cell(sheet, row, RationCode);
     ration.rationId = m_nextRationNo;
@@ -527,9 +536,9 @@ void TDrawingExcelImportor::ImportDetailRow(const SheetGrid& sheet, int row)
 
 void TDrawingExcelImportor::ImportDrawingRow(const SheetGrid& sheet, int row)
 {
-    const int billId = DrawingTree().CurrentBillID();
-    if (billId == TXlsTree::kRootID)
+    if (!HasBillAbove(sheet, row))
         return;
+    const int billId = DrawingTree().CurrentBillID();
     TDrawingQuantityItem& item = Tree().AddDrawingQuantity(billId);
     item.name = Cell(sheet, row, Name);
     item.units = Cell(sheet, row, Units);

@@ -134,6 +134,8 @@ private:
     void ReadHeader(const SheetGrid& sheet, int row);
     RowKind ClassifyRow(const SheetGrid& sheet, int row) const;
     void ImportLevelRow(const SheetGrid& sheet, int row, RowKind kind);
+    /// Names the row among those refused when no bill above it could take it.
+    bool HasBillAbove(const SheetGrid& sheet, int row);
     void ImportDetailRow(const SheetGrid& sheet, int row);
     void ImportDrawingRow(const SheetGrid& sheet, int row);
     QString Cell(const SheetGrid& sheet, int row, Column column) const;

@@ -360,13 +360,14 @@ void ReplaceFileWith(const QString& path, const FileWriter& write, const FileVer
     if (!siblingLock.IsOpen())
         ThrowCannotWrite(target.filePath(), errno);
     auto removeSibling = qScopeGuard([&sibling] { QFile::remove(sibling); });
-    LockSibling(siblingLock, target.filePath());
-    if (target.exists())
-        QFile::setPermissions(sibling, target.permissions());
     const auto announce = [&](ReplaceStep step) {
         if (g_observer)
             g_observer(step, path, sibling);
     };
+    announce(ReplaceStep::Lock);
+    LockSibling(siblingLock, target.filePath());
+    if (target.exists())
+        QFile::setPermissions(sibling, target.permissions());
 
     announce(ReplaceStep::Write);
     write(sibling);

@@ -24,20 +24,25 @@ AttachedFile LinkedFileOf(const TManageProjects& catalogue, const CatalogueNode&
     return {type, title, catalogue.FindRelaFileName(section.ParentID(), title, type)};
 }
 
-/// Gives the new section's ID, or -1.
+/// Gives the new section's ID, or -1. The copy reaches the catalogue with the summary of the section, which names
+/// the files that it uses, so that one cut short uses them as the section does.
 int AddCopy(TManageProjects& catalogue, const CatalogueNode& section, int buildProjectId, const QString& name)
 {
     int id = kNoNode;
     CopyToProjectsFolder(section.FileName(), name, [&](const QString& copy) {
-        id = CatalogueNode::IdOf(catalogue.ImportFile(copy, buildProjectId));
+        {
+            const TManageProjects::SavesHeld whole(catalogue);
+            id = CatalogueNode::IdOf(catalogue.ImportFile(copy, buildProjectId));
+            if (id != kNoNode) {
+                catalogue.CopySummary(section.ID(), id);
+                // Edits that the old section has yet to take over wait for the new one too.
+                if (ProjectPropertiesRecord* summary = catalogue.FindPropertiesByID(id))
+                    summary->SetChanged(catalogue.IsSummaryChanged(section.ID()));
+            }
+        }
+        catalogue.Save();
         return id != kNoNode;
     });
-    if (id == kNoNode)
-        return kNoNode;
-    catalogue.CopySummary(section.ID(), id);
-    // Edits that the old section has yet to take over wait for the new one too.
-    if (ProjectPropertiesRecord* summary = catalogue.FindPropertiesByID(id))
-        summary->SetChanged(catalogue.IsSummaryChanged(section.ID()));
     return id;
 }
 

@@ -352,18 +352,23 @@ QString ImportStaticBills(Workspace& workspace, const QString& package, Exchange
             SetTitleInFile(library.target, bidderTitle);
     }
 
-    const TManageProjects::Node* section = catalogue.ImportFile(sectionFile, buildProjectId);
-    if (!section)
-        return {};
-    placed.Keep();
-    const int sectionId = TManageProjects::Node::IdOf(section);
-    for (const ReceivedLibrary& library : libraries) {
-        if (!bidderTitle.isEmpty())
-            catalogue.SetPropertyValue(sectionId,
-                                       library.type == RelatedFileType::FeeRate ? SummaryColumn::FeeRateFile
-                                                                                : SummaryColumn::UnitPriceFile,
-                                       bidderTitle);
-        catalogue.AddSectionRelaFile(library.target, buildProjectId, sectionId);
+    int sectionId = kNoNode;
+    {
+        // The section reaches the catalogue with the libraries that it uses, in one save.
+        const TManageProjects::SavesHeld whole(catalogue);
+        const TManageProjects::Node* section = catalogue.ImportFile(sectionFile, buildProjectId);
+        if (!section)
+            return {};
+        placed.Keep();
+        sectionId = TManageProjects::Node::IdOf(section);
+        for (const ReceivedLibrary& library : libraries) {
+            if (!bidderTitle.isEmpty())
+                catalogue.SetPropertyValue(sectionId,
+                                           library.type == RelatedFileType::FeeRate ? SummaryColumn::FeeRateFile
+                                                                                    : SummaryColumn::UnitPriceFile,
+                                           bidderTitle);
+            catalogue.AddSectionRelaFile(library.target, buildProjectId, sectionId);
+        }
     }
     catalogue.Save();
     placed.Commit();

@@ -9,6 +9,7 @@
 #include "support/processes.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QSet>
 
 #include <sys/wait.h>
@@ -93,6 +94,14 @@ TEST_F(SectionCopies, ASaveAsKilledAtAnyWriteLeavesAfterTheNextStartOnlyWhatTheC
         RemoveAbandonedSiblings(GetConfigInfo().GetProjectsPath());
         RemoveFilesOfUnfinishedImports(catalogue);
         EXPECT_EQ(Listed(FilesOnDisk() - before - NamedFiles()), QString());
+        // A copy that the catalogue names uses its own files or those of the section it copies.
+        if (const CatalogueNode* copy = catalogue.FindChildNode(road, name)) {
+            for (const RelatedFileType type : {RelatedFileType::FeeRate, RelatedFileType::UnitPrice}) {
+                const QString title = catalogue.GetValue(copy->ID(), TitleColumn(type));
+                EXPECT_TRUE(QFile::exists(catalogue.FindRelaFileName(road, title, type)))
+                    << int(type) << " “" << title.toStdString() << "”";
+            }
+        }
     }
     ASSERT_TRUE(finished);
     EXPECT_TRUE(catalogue.FindChildNode(road, name));
