@@ -66,6 +66,7 @@ public:
     void SetBaseSection(int base) { m_baseSection = base; }
 
     GatherTable& ProjGather() { return m_projGather; }
+    const GatherTable& ProjGather() const { return m_projGather; }
     GatherTable& ProjGatherForReport() { return m_projGatherForReport; }
     GatherTable& ProjData() { return m_projData; }
     GatherTable& ProjProperty() { return m_projProperty; }

@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QtEndian>
 
+#include <chrono>
+#include <thread>
+
 namespace kovalt {
 namespace {
 
@@ -197,6 +200,20 @@ int ThreadCount()
     return static_cast<int>(QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
+/// The threads once those that have been joined are gone: the system may list a joined thread for a moment after
+/// the join returns.
+int ThreadCountSettled(int expected)
+{
+    constexpr auto kSettling = std::chrono::seconds(1);
+    const auto until = std::chrono::steady_clock::now() + kSettling;
+    int count = ThreadCount();
+    while (count != expected && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        count = ThreadCount();
+    }
+    return count;
+}
+
 // A sink that takes its blocks beside the inflating fails as one that takes them inline: its own failure first, when
 // it comes on a block before the damage, and then nothing more is taken.
 TEST(Compression, ASinkBesideTheInflatingFailsAsInline)
@@ -260,7 +277,7 @@ TEST(Compression, ASinkBesideTheInflatingFailsAsInline)
             if (std::string_view(test.thrown) == "nothing") {
                 EXPECT_TRUE(taken == data);
             }
-            EXPECT_EQ(ThreadCount(), threadsBefore);
+            EXPECT_EQ(ThreadCountSettled(threadsBefore), threadsBefore);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "controls/adapters/grid_adapter.h"
 #include "controls/adapters/tree_adapter.h"
+#include "controls/grid/painting/cell_text.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/progress.h"
 #include "model/project/project.h"
@@ -32,6 +33,16 @@ constexpr int kWindowHeight = 640;
 constexpr int kProgressDone = 100;
 /// The gathered quantity of a row: one number, or two joined by "/".
 constexpr QStringView kQuantityField = u"Amount";
+/// The texts that may join two figures by "/": the quantities and the indicators of an item with two quantities.
+constexpr QStringView kPairedFields[] = {u"Amount", u"EcoLine", u"TenderEcoLine"};
+/// The gathered total of a row over the sections.
+constexpr QStringView kTotalField = u"Gather";
+
+bool IsZero(const QString& text)
+{
+    const std::optional<Extended> number = TryStrToFloat(QString(text).remove(u','));
+    return number && *number == 0;
+}
 
 QString CaptionOf(GatherWindowType type)
 {
@@ -188,7 +199,8 @@ std::optional<ProjectType> TKvProjectGatherForm::FamilyAtWork(int buildProjectId
 }
 
 // A row without a quantity (a chapter, an item over its sub-items, a total) shows none, as it shows no indicator:
-// "0.000" would read as a quantity of nought.
+// "0.000" would read as a quantity of nought. In the unit-price sheet an item number over others heads its group and
+// carries no total of its own, so it shows no 合计 either.
 void TKvProjectGatherForm::AdjustCellText(QPoint cell, QString& text) const
 {
     if (cell.y() < m_table->FixedRowCount())
@@ -196,10 +208,20 @@ void TKvProjectGatherForm::AdjustCellText(QPoint cell, QString& text) const
     const TlmCustomGridDBA* adapter =
         m_treeAdapter ? static_cast<const TlmCustomGridDBA*>(m_treeAdapter.get()) : m_plainAdapter.get();
     const TlmGridColumn* column = adapter ? adapter->ColumnAtGridCol(cell.x()) : nullptr;
-    if (!column || column->FieldName() != kQuantityField)
+    if (!column || !IsZero(text))
         return;
-    if (const std::optional<Extended> quantity = TryStrToFloat(text); quantity && *quantity == 0)
+    if (column->FieldName() == kQuantityField || (column->FieldName() == kTotalField && IsGroupHead(cell.y())))
         text.clear();
+}
+
+bool TKvProjectGatherForm::IsGroupHead(int row) const
+{
+    if (m_type != GatherWindowType::UnitPrices || !m_plainAdapter)
+        return false;
+    const TlmDataRecord* record = m_plainAdapter->RecordAtRow(row);
+    const GatherTable& sheet = m_gather.ProjGather();
+    return record && sheet.Number(*record, kQuantityField.toString()) == 0 &&
+           sheet.Number(*record, kTotalField.toString()) == 0;
 }
 
 // Until the first gather the table has the columns of its type, without sections or rows.
@@ -235,6 +257,7 @@ void TKvProjectGatherForm::ShowBills(int buildProjectId, GatherKind kind)
         m_plainAdapter->SetExtendRowCount(0);
         m_plainAdapter->Bind(*m_table, m_columns->Columns());
         m_plainAdapter->SetDataView(&m_gather.ProjGather().View());
+        FitPairedColumns(*m_plainAdapter);
         return;
     }
     m_treeAdapter = std::make_unique<TlmGridTreeDBA>();
@@ -242,6 +265,27 @@ void TKvProjectGatherForm::ShowBills(int buildProjectId, GatherKind kind)
     m_treeAdapter->Bind(*m_table, m_columns->Columns());
     m_treeAdapter->SetTopLevelBold(true);
     m_treeAdapter->SetIDTree(&m_gather.GatherTree());
+    FitPairedColumns(*m_treeAdapter);
+}
+
+// Two quantities or two indicators joined by "/" are wider than one: such a column widens to the widest text of the
+// gathered rows, those of collapsed items too, measured in bold as a top-level row shows it.
+void TKvProjectGatherForm::FitPairedColumns(TlmCustomGridDBA& adapter)
+{
+    QFont bold = m_table->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int padding = -TextWidthIn(0); // what a cell leaves around its text
+    const GatherTable& sheet = m_gather.ProjGather();
+    for (const QStringView field : kPairedFields) {
+        TlmGridColumn* column = adapter.ColumnByFieldName(field);
+        if (!column)
+            continue;
+        int widest = 0;
+        for (const TlmDataRecord* row : sheet.Rows())
+            widest = std::max(widest, metrics.horizontalAdvance(sheet.Text(*row, field.toString())));
+        column->SetWidth(std::max(column->Width(), widest + padding));
+    }
 }
 
 void TKvProjectGatherForm::ShowResources(int buildProjectId)

@@ -15,6 +15,7 @@ namespace kovalt {
 class BuildProjectFrame;
 class MainFrame;
 class TWQGrid;
+class TlmCustomGridDBA;
 class TlmGridDBA;
 class TlmGridTreeDBA;
 
@@ -49,6 +50,10 @@ private:
     void ShowEmptyTable();
     /// What the table shows in a cell of the gathered rows, over what the adapter found.
     void AdjustCellText(QPoint cell, QString& text) const;
+    /// Whether the grid row is an item number of the unit-price sheet with neither a quantity nor a total: a head
+    /// over the item numbers below it.
+    bool IsGroupHead(int row) const;
+    void FitPairedColumns(TlmCustomGridDBA& adapter);
 
     static QPointer<TKvProjectGatherForm> s_instance;
 

@@ -1,5 +1,6 @@
 #include "views/gather/gathering_window.h"
 
+#include "controls/grid/painting/cell_text.h"
 #include "foundation/settings/config_info.h"
 #include "gather/gather_options.h"
 #include "model/bills/bills_tree.h"
@@ -103,6 +104,28 @@ TEST_F(GatheringWindow, TheUnitPriceSheetIsTitledByItsOwnName)
     EXPECT_GE(FindRow(Window().Table(), u"B_Code", u"203-1"_s), 0);
 }
 
+// The unit-price sheet lists item numbers: one over others heads its group and has neither a quantity nor a total of
+// its own, so it shows neither, while the items under it show theirs.
+TEST_F(GatheringWindow, TheUnitPriceSheetShowsNoFiguresOnItsGroupHeads)
+{
+    Run(u"actnGatherListUnitPrices");
+    GatherExample();
+    const TWQGrid& table = Window().Table();
+    for (const QString& head : {u"101"_s, u"101-1"_s, u"202-1"_s}) {
+        SCOPED_TRACE(head.toStdString());
+        const int row = FindRow(table, u"B_Code", head);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(CellText(table, row, u"Amount"), QString());
+        EXPECT_EQ(CellText(table, row, u"Gather"), QString());
+    }
+    for (const QString& item : {u"101-1-a"_s, u"202-1-a"_s}) {
+        SCOPED_TRACE(item.toStdString());
+        const int row = FindRow(table, u"B_Code", item);
+        ASSERT_GE(row, 0);
+        EXPECT_GT(StrToFloat(CellText(table, row, u"Gather").remove(u',')), 0);
+    }
+}
+
 // 总概预算汇总表 gathers the budget of 示例公路 and leaves out the bills sections that come first, whether it is opened
 // from the manager or from inside a section.
 TEST_F(GatheringWindow, TheBudgetSummaryGathersTheBudget)
@@ -130,6 +153,37 @@ TEST_F(GatheringWindow, TheBudgetSummaryGathersTheBudget)
         Window().close();
         Settle();
     }
+}
+
+// The budget's items down to the lowest level may have two quantities, "2270.000/52.000": the 总数量 column is as wide
+// as the widest, in the bold of a top-level row, and no narrower than its own width.
+TEST_F(GatheringWindow, TheBudgetSummaryShowsTwoQuantitiesWhole)
+{
+    GetConfigInfo().SetGatherLevel(static_cast<int>(GatherLevel::Lowest));
+    Run(u"actnGatherBudgetSummary");
+    BuildProjectFrame& frame = Window().Frame();
+    frame.SetCurrentRow(CellOf(frame, FindRow(frame, u"Name", u"示例公路"_s), u"Name").y());
+    OnDialog([](QDialog& dialog) { dialog.accept(); });
+    ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n示例清单标段\r\n示例清单二标段"_s);
+    Window().RunGather();
+    Settle();
+    Snapshot(u"gather_budget_summary"_s);
+
+    QFont bold = Window().Table().font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const GatherTable& sheet = Window().Module().ProjGather();
+    QString widest;
+    for (const TlmDataRecord* row : sheet.Rows()) {
+        const QString quantity = sheet.Text(*row, u"Amount"_s);
+        if (quantity.contains(u'/') && metrics.horizontalAdvance(quantity) > metrics.horizontalAdvance(widest))
+            widest = quantity;
+    }
+    ASSERT_FALSE(widest.isEmpty()) << "the example budget has items with two quantities";
+    const TWQGrid& table = Window().Table();
+    const int width = table.GetColWidth(CellOf(table, 0, u"Amount").x());
+    EXPECT_GE(TextWidthIn(width), metrics.horizontalAdvance(widest)) << widest.toStdString();
+    EXPECT_GE(width, 85);
 }
 
 // "建设项目汇总" and "总概预算汇总表" share one window: the second command, whichever it is, gathers 示例公路 again for
