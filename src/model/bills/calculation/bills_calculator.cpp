@@ -20,9 +20,13 @@ namespace {
 
 using Col = TKvBillsRecord::Col;
 
-bool IsFilledAsSummary(int id)
+// Priced as a leaf, the grand total would be nought for a moment before its summary fills it: a change that ends what
+// could be redone.
+bool IsFilledAsSummary(const TKvBillsItem& item)
 {
-    return id == FixedBill::SpecialInterim || id == FixedBill::ChaptersLessInterim || id == FixedBill::ProvisionalSum;
+    const int id = item.ID();
+    return id == FixedBill::SpecialInterim || id == FixedBill::ChaptersLessInterim || id == FixedBill::ProvisionalSum ||
+           (id == FixedBill::GrandTotal && item.IsLeaf());
 }
 
 } // namespace
@@ -46,7 +50,7 @@ void BillsCalculator::CalculateAll(Side side, WithRations rations)
     if (rations == WithRations::Yes)
         CalculateRations(side);
     for (TKvBillsItem* item : module.Tree().TopLevelNodes()) {
-        if (!m_project.IsBillsProject() || !IsFilledAsSummary(item->ID()))
+        if (!m_project.IsBillsProject() || !IsFilledAsSummary(*item))
             CalcBillRecursive(*item, side);
     }
 
