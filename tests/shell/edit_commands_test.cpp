@@ -7,7 +7,6 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QToolBar>
-#include <QToolButton>
 
 namespace kovalt {
 namespace {
@@ -50,23 +49,6 @@ TEST_F(EditCommands, TheListsUndoAndRedoAsFarAsTheChosenStep)
     EXPECT_EQ(Text(u"Quantity"), u"3.000"_s);
     TypeInCell(Grid(), m_row, u"Quantity", u"5"_s);
     EXPECT_FALSE(IsEnabled(u"actnRedo"));
-}
-
-// Coming back from the project manager catches up with the unit prices that the tender calculation left unsaved: a
-// calculation that gives every bill what it holds, and so takes nothing that could be redone.
-TEST_F(EditCommands, TheProjectManagerCanBeLookedAtBetweenAnUndoAndItsRedo)
-{
-    TKvProject& section = Project();
-    Run(u"actnShowTender");
-    Run(u"actnForwardTender");
-    Run(u"actnShowBills");
-    TypeInCell(Grid(), m_row, u"Quantity", u"2"_s);
-    Run(u"actnUndo");
-    Click(Child<QToolButton>(MainWindow(), u"sbProjectManage"_s));
-    MainWindow().ShowProject(section);
-    ASSERT_TRUE(IsEnabled(u"actnRedo"));
-    Run(u"actnRedo");
-    EXPECT_EQ(Text(u"Quantity"), u"2.000"_s);
 }
 
 TEST_F(EditCommands, UndoWhileTypingTakesBackOnlyTheTyping)

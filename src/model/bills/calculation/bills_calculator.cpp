@@ -20,13 +20,9 @@ namespace {
 
 using Col = TKvBillsRecord::Col;
 
-// Priced as a leaf, the grand total would be nought for a moment before its summary fills it: a change that ends what
-// could be redone.
-bool IsFilledAsSummary(const TKvBillsItem& item)
+bool IsFilledAsSummary(int id)
 {
-    const int id = item.ID();
-    return id == FixedBill::SpecialInterim || id == FixedBill::ChaptersLessInterim || id == FixedBill::ProvisionalSum ||
-           (id == FixedBill::GrandTotal && item.IsLeaf());
+    return id == FixedBill::SpecialInterim || id == FixedBill::ChaptersLessInterim || id == FixedBill::ProvisionalSum;
 }
 
 } // namespace
@@ -50,7 +46,7 @@ void BillsCalculator::CalculateAll(Side side, WithRations rations)
     if (rations == WithRations::Yes)
         CalculateRations(side);
     for (TKvBillsItem* item : module.Tree().TopLevelNodes()) {
-        if (!m_project.IsBillsProject() || !IsFilledAsSummary(*item))
+        if (!m_project.IsBillsProject() || !IsFilledAsSummary(item->ID()))
             CalcBillRecursive(*item, side);
     }
 
