@@ -325,17 +325,11 @@ QString TQGXMLPort::BillsWriter::FormulaCodeOf(int id) const
     return code.isEmpty() ? reference : Braceless(code);
 }
 
-bool TQGXMLPort::BillsWriter::IsFixedFormulaBill(int id) const
-{
-    return m_project.IsBillsProject() &&
-           (id == FixedBill::SpecialInterim || id == FixedBill::ChaptersLessInterim || id == FixedBill::GrandTotal);
-}
-
 void TQGXMLPort::BillsWriter::WriteCostComposition(const TKvBillsItem& bill, const BillRow& row)
 {
     const int id = bill.ID();
     const QString formula = m_project.ExprsData().GetExpr({ExprOwner::Bill, ExprKind::Amount, id});
-    const bool formulaBill = !formula.isEmpty() || IsFixedFormulaBill(id);
+    const bool formulaBill = !formula.isEmpty() || IsFixedFormulaBill(m_project, id);
     m_rations.BindInteger(0, id);
     const bool hasRows = m_rations.Step();
     if (!formulaBill && !hasRows) {
@@ -364,7 +358,7 @@ QString TQGXMLPort::BillsWriter::StandardFormula(const TKvBillsItem& bill) const
 {
     const int id = bill.ID();
     QString formula = m_project.ExprsData().GetExpr({ExprOwner::Bill, ExprKind::Amount, id});
-    if (formula.isEmpty() && IsFixedFormulaBill(id)) {
+    if (formula.isEmpty() && IsFixedFormulaBill(m_project, id)) {
         if (id == FixedBill::SpecialInterim)
             return u"{ZXZDHJ}"_s;
         if (id == FixedBill::ChaptersLessInterim)

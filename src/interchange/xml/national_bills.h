@@ -40,7 +40,6 @@ private:
     void WriteBillItem(const TKvBillsItem& bill, const BillRow& row);
     QString ItemTypeOf(const TKvBillsItem& bill) const;
     QString FormulaCodeOf(int id) const;
-    bool IsFixedFormulaBill(int id) const;
     void WriteCostComposition(const TKvBillsItem& bill, const BillRow& row);
     QString StandardFormula(const TKvBillsItem& bill) const;
     void WriteLoanDetails();

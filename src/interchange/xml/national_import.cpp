@@ -298,17 +298,25 @@ const ValueMap& FormulaMap(const TKvProject& project)
 
 /// A parent's total is its children's, and a bill with a total of its own takes no children. A leaf keeps the file's
 /// total when it has a quantity and a price, and when nothing in the file would give it one: a formula, or an amount
-/// typed without a quantity. The section works out its standing bills' totals itself.
-bool TakesTotalOfFile(const XmlElement& item, bool standing)
+/// typed without a quantity. A standing bill that the section works out by a rule of its own follows that rule.
+bool TakesTotalOfFile(const XmlElement& item, bool worksOutItself)
 {
     if (item.FindChild(u"Item"))
         return false;
     if (item.Attribute(u"Num") != u"0" && item.Attribute(u"Price") != u"0")
         return true;
-    if (standing)
+    if (worksOutItself)
         return false;
     const XmlElement* composition = item.FindChild(u"CostComposition");
     return !composition || (!composition->FindChild(u"Norm") && !composition->FindChild(u"Cost"));
+}
+
+/// Whether the section gives the standing bill its total from the others': by the formula it starts with, or as the
+/// summaries of a bills project. A standing bill without such a rule, as the loan interest whose loans the file does
+/// not carry or other added costs typed as an amount, has only the file's total to go by.
+bool WorksOutItself(const TKvProject& project, const TKvBillsItem& bill)
+{
+    return bill.HasFormula() || IsFixedFormulaBill(project, bill.ID());
 }
 
 /// A bill that every section of its type starts with and keeps, which formulas and the standard name by its number:
@@ -430,7 +438,7 @@ TKvBillsItem* TQGXMLPort::ImportBill(TKvProject& project, TKvBillsItem* parent, 
         m_currentBill = nullptr;
         return nullptr;
     }
-    const bool standing = bill != nullptr;
+    const bool worksOutItself = bill && WorksOutItself(project, *bill);
     if (bill && parent && bill->NextSibling()) {
         // In the file's order among the bills read before it.
         project.BillsTree().MoveNode(bill->ID(), parent->ID(), kNoNode);
@@ -464,7 +472,7 @@ TKvBillsItem* TQGXMLPort::ImportBill(TKvProject& project, TKvBillsItem* parent, 
             record.SetIsSpecialInterim(true);
         }
         const QString sum = element.Attribute(u"Sum");
-        if (sum != u"0" && TakesTotalOfFile(element, standing)) {
+        if (sum != u"0" && TakesTotalOfFile(element, worksOutItself)) {
             if (const auto total = Currency::TryParse(sum)) {
                 record.SetTotalPrice(*total);
                 record.SetCalcFlag(static_cast<int>(BillPricing::Amount));

@@ -8,6 +8,7 @@
 #include "foundation/settings/version.h"
 #include "foundation/text/text_helpers.h"
 #include "model/project/digit_manager.h"
+#include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
 #include "model/project/project_catalogue.h"
@@ -102,10 +103,17 @@ void Stream(XmlStreamWriter& out, const XmlElement& element, const std::map<cons
 
 } // namespace
 
+bool IsFixedFormulaBill(const TKvProject& project, int id)
+{
+    return project.IsBillsProject() &&
+           (id == FixedBill::SpecialInterim || id == FixedBill::ChaptersLessInterim || id == FixedBill::GrandTotal);
+}
+
 QString NationalImportLimits()
 {
     return u"造价数据标准文件不带以下内容，读回的分段由本机的数据给出：\n"
            "· 清单的计算式（有金额的清单取文件中的金额）；\n"
+           "· 建设期贷款的银行和各年明细（贷款利息取文件中的金额）；\n"
            "· 调价系数和调价后的单价、合价；\n"
            "· 第二设计数量和图纸工程量；\n"
            "· 手工改过的定额工料机消耗（定额按本机定额库重新套用并调整）；\n"

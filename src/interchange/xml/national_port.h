@@ -19,6 +19,10 @@ QString CprjTypeOf(ProjectType type);
 /// The reverse, case ignored; a bills project for any other text.
 ProjectType ProjTypeOfCprjType(QStringView text);
 
+/// The bills of a bills project whose totals the calculation works out from the others, and which the standard gives a
+/// formula even where the section stores none.
+bool IsFixedFormulaBill(const TKvProject& project, int id);
+
 /// What a section read back from a national file does not get from it, for the user to be told when an import ends.
 QString NationalImportLimits();
 
