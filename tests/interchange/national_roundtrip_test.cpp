@@ -12,11 +12,13 @@
 #include "model/project/digit_manager.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project_base_data.h"
+#include "model/rations/glj_data.h"
 #include "model/rations/project_ration_libs.h"
 #include "model/rations/ration_data.h"
 #include "model/resources/project_glj.h"
 #include "model/resources/project_glj_record.h"
 #include "national_fixture.h"
+#include "platform/number_format.h"
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
 #include "projects/example_project.h"
@@ -28,7 +30,8 @@
 #include <gtest/gtest.h>
 
 // The shipped example's sections through a national file and back into the same user folder, as a user exports the
-// open section and imports the file as a new construction project: every bill keeps its total to the fen.
+// open section and imports the file as a new construction project: every bill keeps its total to the fen, and every
+// ration consumes what it did.
 
 namespace kovalt {
 namespace {
@@ -46,6 +49,23 @@ QStringList BillTotals(const TKvProject& project)
         totals += u"%1 %2 %3 %4"_s.arg(bill->GetCode(), bill->GetName(), price, bill->GetTotalPriceValue().ToString());
     }
     return totals;
+}
+
+/// "bill ration quantity [adjustments]: code=consumption …" of every ration, in tree order: what the resource
+/// totals are gathered from.
+QStringList RationConsumption(const TKvProject& project)
+{
+    QStringList rations;
+    for (const TKvBillsItem* bill : project.BillsTree().Nodes()) {
+        for (const TKvRationRecord& ration : project.RationData().ListBillRations(bill->ID())) {
+            QString text = u"%1 %2 %3 [%4]:"_s.arg(bill->GetCode(), ration.Code(), FloatToStr(ration.Quantity()),
+                                                   ration.AdjustState());
+            for (const TKvGLJRecord& line : project.GLJData().GetLinesOfRation(ration.ID()))
+                text += u" %1=%2"_s.arg(line.Code(), FloatToStr(line.Quantity()));
+            rations += text;
+        }
+    }
+    return rations;
 }
 
 /// The bills whose line differs, as "before → after"; when bills came or went, those that either side lacks.
@@ -113,7 +133,7 @@ protected:
     AgreeingPrompts user;
 };
 
-TEST_F(ExampleRoundTrip, EverySectionKeepsEveryBillTotal)
+TEST_F(ExampleRoundTrip, EverySectionKeepsEveryBillTotalAndWhatEachRationConsumes)
 {
     const std::vector<QString> files = SectionFiles();
     ASSERT_EQ(files.size(), 3u);
@@ -122,9 +142,11 @@ TEST_F(ExampleRoundTrip, EverySectionKeepsEveryBillTotal)
         const QString title = source.BaseData().GetProjectName();
         SCOPED_TRACE(title.toStdString());
         const QStringList before = BillTotals(source);
+        const QStringList rationsBefore = RationConsumption(source);
         const QString exported = ExportNationalFile(source, HomePath(title));
         const TKvProject& copy = Import(exported, title);
         EXPECT_EQ(Differences(before, BillTotals(copy)), QStringList());
+        EXPECT_EQ(Differences(rationsBefore, RationConsumption(copy)), QStringList());
         EXPECT_EQ(user.messages, QStringList());
     }
 }

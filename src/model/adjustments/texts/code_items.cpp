@@ -150,11 +150,13 @@ QString CodeItemApplier::ApplyCodeFactor(const TResiveInfo& item)
                        : ChangedFactorTexts(factors, kAsGiven).join(u", ");
 }
 
+// Held to the resource-quantity digits, as adjusting the ration in its window holds it: the stone of a 96:4 mix is
+// 299.116, not 299.1157894…, whichever way the mix was given.
 void CodeItemApplier::SetProportion(TKvPBAdjustRecord& share, double proportion)
 {
     share.SetProportion(proportion);
     if (TKvGLJRecord* line = m_lines.FindLineByGLJ(m_ration.ID(), share.GLJID()))
-        line->SetQuantity(share.Scale(line->Quantity()));
+        line->SetQuantity(Rounded(share.Scale(line->Quantity())));
 }
 
 QString CodeItemApplier::ApplyCodeProportions(const TResiveInfo& item)
