@@ -30,8 +30,8 @@
 #include <gtest/gtest.h>
 
 // The shipped example's sections through a national file and back into the same user folder, as a user exports the
-// open section and imports the file as a new construction project: every bill keeps its total to the fen, and every
-// ration consumes what it did.
+// open section and imports the file as a new construction project: every bill keeps its total to the fen, a cell that
+// was empty stays empty, and every ration consumes what it did.
 
 namespace kovalt {
 namespace {
@@ -66,6 +66,20 @@ QStringList RationConsumption(const TKvProject& project)
         }
     }
     return rations;
+}
+
+/// "code name quantity total" of every bill as the bills page shows them, where an empty cell stays empty.
+QStringList ShownQuantitiesAndTotals(const TKvProject& project)
+{
+    const QString quantity = project.IsBillsProject() ? u"Quantity"_s : u"DesignQuantity"_s;
+    QStringList rows;
+    for (const TKvBillsItem* bill : project.BillsTree().Nodes()) {
+        const TKvBillsRecord& record = bill->Record();
+        rows += QStringList{bill->GetCode(), bill->GetName(), record.ValueByName(quantity).GetAsString(),
+                            record.ValueByName(u"TotalPrice").GetAsString()}
+                    .join(u' ');
+    }
+    return rows;
 }
 
 /// The bills whose line differs, as "before → after"; when bills came or went, those that either side lacks.
@@ -133,7 +147,7 @@ protected:
     AgreeingPrompts user;
 };
 
-TEST_F(ExampleRoundTrip, EverySectionKeepsEveryBillTotalAndWhatEachRationConsumes)
+TEST_F(ExampleRoundTrip, EverySectionComesBackWithItsTotalsEmptyCellsAndConsumption)
 {
     const std::vector<QString> files = SectionFiles();
     ASSERT_EQ(files.size(), 3u);
@@ -143,10 +157,12 @@ TEST_F(ExampleRoundTrip, EverySectionKeepsEveryBillTotalAndWhatEachRationConsume
         SCOPED_TRACE(title.toStdString());
         const QStringList before = BillTotals(source);
         const QStringList rationsBefore = RationConsumption(source);
+        const QStringList shownBefore = ShownQuantitiesAndTotals(source);
         const QString exported = ExportNationalFile(source, HomePath(title));
         const TKvProject& copy = Import(exported, title);
         EXPECT_EQ(Differences(before, BillTotals(copy)), QStringList());
         EXPECT_EQ(Differences(rationsBefore, RationConsumption(copy)), QStringList());
+        EXPECT_EQ(Differences(shownBefore, ShownQuantitiesAndTotals(copy)), QStringList());
         EXPECT_EQ(user.messages, QStringList());
     }
 }

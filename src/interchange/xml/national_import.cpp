@@ -353,6 +353,25 @@ TKvBillsItem* StandingBillOf(const TKvProject& project, const XmlElement& elemen
     return nullptr;
 }
 
+/// The standard has no empty number: it writes 0 for a quantity, price or amount that a bill lacks, as a heading or an
+/// empty chapter does. Read back, such a bill lacks it again rather than show a 0 that nobody entered.
+void ClearWhatTheFileLacks(TKvBillsRecord& record, const XmlElement& element)
+{
+    using Col = TKvBillsRecord::Col;
+    const struct
+    {
+        QStringView attribute;
+        ColumnId column;
+    } numbers[] = {{u"Num", Col::Quantity},
+                   {u"Num1", Col::DesignQuantity},
+                   {u"Price", ColumnId(Col::UnitPrice)},
+                   {u"Sum", ColumnId(Col::TotalPrice)}};
+    for (const auto& [attribute, column] : numbers) {
+        if (StrToFloatDef(element.Attribute(attribute), 0) == 0)
+            record.Clear(column);
+    }
+}
+
 /// Makes room for the file's bills: the others go, the standing ones stay for the file's to be read into.
 void ClearBillsBelow(TKvProject& project, const TKvBillsItem& bill)
 {
@@ -465,6 +484,7 @@ TKvBillsItem* TQGXMLPort::ImportBill(TKvProject& project, TKvBillsItem* parent, 
         record.SetUnits(element.Attribute(u"Unit"));
         record.SetQuantity(number(u"Num"));
         record.SetDesignQuantity(number(u"Num1"));
+        ClearWhatTheFileLacks(record, element);
         // Written one less than the kind: 0 material, 1 equipment, 2 specialist works.
         const std::optional<int> provisional = TryStrToInt(element.Attribute(u"ProvisionalType"));
         if (provisional && *provisional >= 0 && *provisional < static_cast<int>(InterimKind::SpecialistWorks)) {
