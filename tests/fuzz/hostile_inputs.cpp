@@ -207,6 +207,46 @@ QByteArray NationalWithName(qint64 mebibytes)
                     .tail = R"(" CprjType="1"/>)"}}});
 }
 
+// Letters that pack as text does, about a third, under any bound of the ratio.
+QByteArray Letters(qsizetype count)
+{
+    QByteArray letters(count, Qt::Uninitialized);
+    quint32 state = 1;
+    for (char& letter : letters) {
+        state = state * 1664525 + 1013904223;
+        letter = static_cast<char>('a' + (state >> 24) % 26);
+    }
+    return letters;
+}
+
+// A bills list whose rows all point their name, unit and remark at one shared text of that many letters, with blanks
+// and a line break in it: a few megabytes that a reader holding a copy for each cell makes into gigabytes.
+QByteArray WorkbookSharingOneText(qsizetype letters, int rows)
+{
+    QByteArray sheet =
+        R"(<worksheet><sheetData><row r="1"><c r="B1" t="inlineStr"><is><t>清单 第200章 路基</t></is></c></row>)";
+    for (int row = 2; row < 2 + rows; ++row) {
+        const QByteArray r = QByteArray::number(row);
+        sheet += "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"inlineStr\"><is><t>203-" + QByteArray::number(row - 1) +
+                 "</t></is></c><c r=\"B" + r + "\" t=\"s\"><v>0</v></c><c r=\"C" + r +
+                 "\" t=\"s\"><v>0</v></c><c r=\"G" + r + "\" t=\"s\"><v>0</v></c></row>";
+    }
+    sheet += "</sheetData></worksheet>";
+    const QByteArray text = Letters(letters);
+    return ZipOf({
+        {"xl/workbook.xml",
+         {.head = R"(<workbook><sheets><sheet name="清单" r:id="rId1" xmlns:r="r"/></sheets></workbook>)"}},
+        {"xl/_rels/workbook.xml.rels",
+         {.head = R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"}},
+        {"xl/worksheets/sheet1.xml", {.head = sheet}},
+        {"xl/sharedStrings.xml",
+         {.head = R"(<sst><si><t xml:space="preserve"> )",
+          .piece = text.first(letters / 2) + "\r\n" + text.sliced(letters / 2),
+          .pieces = 1,
+          .tail = " </t></si></sst>"}},
+    });
+}
+
 bool Write(const QString& folder, const QString& name, const QByteArray& bytes)
 {
     QDir().mkpath(folder);
@@ -258,6 +298,10 @@ int main(int argc, char** argv)
                       .piece = CommentLines(),
                       .pieces = 512,
                       .tail = "</Root>"})},
+        {u"xlsx"_s, u"text-of-4-million-shared-by-32-rows.xlsx"_s, WorkbookSharingOneText(4'000'000, 32)},
+        // Just under the longest value that XML may hold.
+        {u"xlsx"_s, u"text-of-4-mib-shared-by-1000-rows.xlsx"_s,
+         WorkbookSharingOneText((qsizetype{4} << 20) - 4, 1000)},
         {u"bid_package"_s, u"entry-of-2-gib.tbjtgcl"_s,
          ZipOf({{"bid.xml", {.head = bidXml}},
                 {"attachment.pdf", {.piece = QByteArray(kMebibyte, '\0'), .pieces = 2047}}})},
