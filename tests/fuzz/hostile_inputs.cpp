@@ -207,6 +207,22 @@ QByteArray NationalWithName(qint64 mebibytes)
                     .tail = R"(" CprjType="1"/>)"}}});
 }
 
+// Flat bills under the first bill of a section, as many as are asked, that many to a piece of the entry.
+QByteArray NationalWithBills(qint64 bills, qint64 billsToAPiece)
+{
+    QByteArray piece;
+    for (qint64 bill = 0; bill < billsToAPiece; ++bill)
+        piece += R"(<Item ListCode="203-)" + QByteArray::number(bill) +
+                 R"(" ListName="路基土方" Unit="m3" Num="1" Price="1" ItemType="1"/>)" + '\n';
+    return ZipOf({{"main.xml",
+                   {.head = R"(<?xml version="1.0" encoding="UTF-8"?><CprjInfo CprjName="甲" CprjType="QDYS">)"
+                            R"(<Rate RateNo="0" Name="A标"/><Pract PractNo="0"/><EprjInfo Name="A标"><Items>)"
+                            R"(<Item ListName="第100章至第700章合计" ItemType="1">)",
+                    .piece = piece,
+                    .pieces = bills / billsToAPiece,
+                    .tail = "</Item></Items></EprjInfo></CprjInfo>"}}});
+}
+
 // Letters that pack as text does, about a third, under any bound of the ratio.
 QByteArray Letters(qsizetype count)
 {
@@ -298,6 +314,9 @@ int main(int argc, char** argv)
                       .piece = CommentLines(),
                       .pieces = 512,
                       .tail = "</Root>"})},
+        // 93 MiB of bills, under the bound on the entry; and as many as a section may hold, with the bill above them.
+        {u"national_xml"_s, u"bills-1000000-flat.qdys"_s, NationalWithBills(1'000'000, 10'000)},
+        {u"national_xml"_s, u"bills-99999-flat.qdys"_s, NationalWithBills(99'999, 99'999)},
         {u"xlsx"_s, u"text-of-4-million-shared-by-32-rows.xlsx"_s, WorkbookSharingOneText(4'000'000, 32)},
         // Just under the longest value that XML may hold.
         {u"xlsx"_s, u"text-of-4-mib-shared-by-1000-rows.xlsx"_s,
