@@ -223,6 +223,24 @@ QByteArray NationalWithBills(qint64 bills, qint64 billsToAPiece)
                     .tail = "</Item></Items></EprjInfo></CprjInfo>"}}});
 }
 
+// A block of flat bills, about a mebibyte of them to a piece, as many pieces as asked; the head and tail of a block.
+Content BlockOfBills(qint64 pieces, qint64 billsToAPiece = kMebibyte / 146)
+{
+    QByteArray piece;
+    for (qint64 bill = 0; bill < billsToAPiece; ++bill)
+        piece += R"(<项目 编号="203-)" + QByteArray::number(bill).rightJustified(6, '0') +
+                 R"(" 名称="路基挖方" 单位="m3" 数量="1" 单价="1" 序号="1" 父编号="-1" 兄弟编号="-1"/>)" + '\n';
+    return {.head = R"(<?xml version="1.0" encoding="UTF-8"?><Kovalt><清单列表>)",
+            .piece = piece,
+            .pieces = pieces,
+            .tail = "</清单列表></Kovalt>"};
+}
+
+QByteArray Plain(const Content& content)
+{
+    return content.head + content.piece.repeated(content.pieces) + content.tail;
+}
+
 // Letters that pack as text does, about a third, under any bound of the ratio.
 QByteArray Letters(qsizetype count)
 {
@@ -317,6 +335,11 @@ int main(int argc, char** argv)
         // 93 MiB of bills, under the bound on the entry; and as many as a section may hold, with the bill above them.
         {u"national_xml"_s, u"bills-1000000-flat.qdys"_s, NationalWithBills(1'000'000, 10'000)},
         {u"national_xml"_s, u"bills-99999-flat.qdys"_s, NationalWithBills(99'999, 99'999)},
+        // A million bills in either form of a block, and as many as a block may hold.
+        {u"block"_s, u"bills-1000000-plain.BLK"_s, Plain(BlockOfBills(146))},
+        {u"block"_s, u"bills-1000000-packed.BLK"_s, BlockFileOf(BlockOfBills(146))},
+        {u"block"_s, u"bills-100000-plain.BLK"_s, Plain(BlockOfBills(1, 100'000))},
+        {u"block"_s, u"bills-100000-packed.BLK"_s, BlockFileOf(BlockOfBills(1, 100'000))},
         {u"xlsx"_s, u"text-of-4-million-shared-by-32-rows.xlsx"_s, WorkbookSharingOneText(4'000'000, 32)},
         // Just under the longest value that XML may hold.
         {u"xlsx"_s, u"text-of-4-mib-shared-by-1000-rows.xlsx"_s,
