@@ -20,6 +20,8 @@ QString DecodeText(QByteArrayView bytes);
 qsizetype GbkLength(QStringView text);
 // The longest beginning of the text that fits, never half a character.
 QString CutToGbkLength(const QString& text, qsizetype maxBytes);
+// The same in UTF-16 units, as a text field of fixed width holds them.
+QStringView CutToCharacters(QStringView text, qsizetype size);
 // The character's GBK code (first byte high), or 0 if it has none.
 quint16 GbkCode(QChar character);
 

@@ -23,6 +23,13 @@ public:
     using Error::Error;
 };
 
+// The document is well formed so far, but its tree would take more memory than the reader allows.
+class XmlTooLarge : public XmlError
+{
+public:
+    using XmlError::XmlError;
+};
+
 struct XmlAttribute
 {
     QString name;
@@ -116,6 +123,8 @@ public:
 
     // In the declared encoding; without a declaration, as any text input. These throw XmlError, Load also FileError.
     static XmlDocument Parse(QByteArrayView bytes);
+    // Refuses with XmlTooLarge, as soon as it is reached, a tree that would take more than that many bytes.
+    static XmlDocument Parse(QByteArrayView bytes, qsizetype largestTree);
     static XmlDocument ParseText(QStringView text);
     static XmlDocument Load(const QString& path);
 

@@ -207,6 +207,80 @@ QByteArray NationalWithName(qint64 mebibytes)
                     .tail = R"(" CprjType="1"/>)"}}});
 }
 
+// Flat bills under the first bill of a section, as many as are asked, that many to a piece of the entry.
+QByteArray NationalWithBills(qint64 bills, qint64 billsToAPiece)
+{
+    QByteArray piece;
+    for (qint64 bill = 0; bill < billsToAPiece; ++bill)
+        piece += R"(<Item ListCode="203-)" + QByteArray::number(bill) +
+                 R"(" ListName="路基土方" Unit="m3" Num="1" Price="1" ItemType="1"/>)" + '\n';
+    return ZipOf({{"main.xml",
+                   {.head = R"(<?xml version="1.0" encoding="UTF-8"?><CprjInfo CprjName="甲" CprjType="QDYS">)"
+                            R"(<Rate RateNo="0" Name="A标"/><Pract PractNo="0"/><EprjInfo Name="A标"><Items>)"
+                            R"(<Item ListName="第100章至第700章合计" ItemType="1">)",
+                    .piece = piece,
+                    .pieces = bills / billsToAPiece,
+                    .tail = "</Item></Items></EprjInfo></CprjInfo>"}}});
+}
+
+// A block of flat bills, about a mebibyte of them to a piece, as many pieces as asked; the head and tail of a block.
+Content BlockOfBills(qint64 pieces, qint64 billsToAPiece = kMebibyte / 146)
+{
+    QByteArray piece;
+    for (qint64 bill = 0; bill < billsToAPiece; ++bill)
+        piece += R"(<项目 编号="203-)" + QByteArray::number(bill).rightJustified(6, '0') +
+                 R"(" 名称="路基挖方" 单位="m3" 数量="1" 单价="1" 序号="1" 父编号="-1" 兄弟编号="-1"/>)" + '\n';
+    return {.head = R"(<?xml version="1.0" encoding="UTF-8"?><Kovalt><清单列表>)",
+            .piece = piece,
+            .pieces = pieces,
+            .tail = "</清单列表></Kovalt>"};
+}
+
+QByteArray Plain(const Content& content)
+{
+    return content.head + content.piece.repeated(content.pieces) + content.tail;
+}
+
+// Letters that pack as text does, about a third, under any bound of the ratio.
+QByteArray Letters(qsizetype count)
+{
+    QByteArray letters(count, Qt::Uninitialized);
+    quint32 state = 1;
+    for (char& letter : letters) {
+        state = state * 1664525 + 1013904223;
+        letter = static_cast<char>('a' + (state >> 24) % 26);
+    }
+    return letters;
+}
+
+// A bills list whose rows all point their name, unit and remark at one shared text of that many letters, with blanks
+// and a line break in it: a few megabytes that a reader holding a copy for each cell makes into gigabytes.
+QByteArray WorkbookSharingOneText(qsizetype letters, int rows)
+{
+    QByteArray sheet =
+        R"(<worksheet><sheetData><row r="1"><c r="B1" t="inlineStr"><is><t>清单 第200章 路基</t></is></c></row>)";
+    for (int row = 2; row < 2 + rows; ++row) {
+        const QByteArray r = QByteArray::number(row);
+        sheet += "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"inlineStr\"><is><t>203-" + QByteArray::number(row - 1) +
+                 "</t></is></c><c r=\"B" + r + "\" t=\"s\"><v>0</v></c><c r=\"C" + r +
+                 "\" t=\"s\"><v>0</v></c><c r=\"G" + r + "\" t=\"s\"><v>0</v></c></row>";
+    }
+    sheet += "</sheetData></worksheet>";
+    const QByteArray text = Letters(letters);
+    return ZipOf({
+        {"xl/workbook.xml",
+         {.head = R"(<workbook><sheets><sheet name="清单" r:id="rId1" xmlns:r="r"/></sheets></workbook>)"}},
+        {"xl/_rels/workbook.xml.rels",
+         {.head = R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"}},
+        {"xl/worksheets/sheet1.xml", {.head = sheet}},
+        {"xl/sharedStrings.xml",
+         {.head = R"(<sst><si><t xml:space="preserve"> )",
+          .piece = text.first(letters / 2) + "\r\n" + text.sliced(letters / 2),
+          .pieces = 1,
+          .tail = " </t></si></sst>"}},
+    });
+}
+
 bool Write(const QString& folder, const QString& name, const QByteArray& bytes)
 {
     QDir().mkpath(folder);
@@ -258,6 +332,18 @@ int main(int argc, char** argv)
                       .piece = CommentLines(),
                       .pieces = 512,
                       .tail = "</Root>"})},
+        // 93 MiB of bills, under the bound on the entry; and as many as a section may hold, with the bill above them.
+        {u"national_xml"_s, u"bills-1000000-flat.qdys"_s, NationalWithBills(1'000'000, 10'000)},
+        {u"national_xml"_s, u"bills-99999-flat.qdys"_s, NationalWithBills(99'999, 99'999)},
+        // A million bills in either form of a block, and as many as a block may hold.
+        {u"block"_s, u"bills-1000000-plain.BLK"_s, Plain(BlockOfBills(146))},
+        {u"block"_s, u"bills-1000000-packed.BLK"_s, BlockFileOf(BlockOfBills(146))},
+        {u"block"_s, u"bills-100000-plain.BLK"_s, Plain(BlockOfBills(1, 100'000))},
+        {u"block"_s, u"bills-100000-packed.BLK"_s, BlockFileOf(BlockOfBills(1, 100'000))},
+        {u"xlsx"_s, u"text-of-4-million-shared-by-32-rows.xlsx"_s, WorkbookSharingOneText(4'000'000, 32)},
+        // Just under the longest value that XML may hold.
+        {u"xlsx"_s, u"text-of-4-mib-shared-by-1000-rows.xlsx"_s,
+         WorkbookSharingOneText((qsizetype{4} << 20) - 4, 1000)},
         {u"bid_package"_s, u"entry-of-2-gib.tbjtgcl"_s,
          ZipOf({{"bid.xml", {.head = bidXml}},
                 {"attachment.pdf", {.piece = QByteArray(kMebibyte, '\0'), .pieces = 2047}}})},

@@ -39,6 +39,32 @@ TEST_F(BlockFiles, BothFormsReadAndNeitherIsRewritten)
     EXPECT_EQ(ReadFile(plain), plainBytes);
 }
 
+TEST_F(BlockFiles, ABlockOfMoreBillsThanAProjectHasIsRefusedInEitherForm)
+{
+    // As many bills as a block may hold are read; one more is refused before it fills the memory.
+    constexpr int kMostBills = 100'000;
+    const auto document = [](int bills) {
+        QByteArray bytes = R"(<?xml version="1.0" encoding="UTF-8"?><Kovalt><清单列表>)";
+        for (int bill = 0; bill < bills; ++bill)
+            bytes += R"(<项目 编号="203-)" + QByteArray::number(bill) + R"(" 名称="挖土方"/>)";
+        return bytes + "</清单列表></Kovalt>";
+    };
+    for (const BlockForm form : {BlockForm::PlainXml, BlockForm::Archive}) {
+        const QString under = QDir(GetAppPath()).filePath(u"满.BLK"_s);
+        const QString over = QDir(GetAppPath()).filePath(u"过多.BLK"_s);
+        ASSERT_TRUE(SaveBlockBytes(document(kMostBills), under, form));
+        ASSERT_TRUE(SaveBlockBytes(document(kMostBills + 1), over, form));
+        EXPECT_EQ(LoadBlockFile(under).billCount, kMostBills);
+        try {
+            LoadBlockFile(over);
+            ADD_FAILURE() << "read";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.Message(),
+                      u"块文件“过多.BLK”已拒绝读入：文档中有100000条以上清单，远多于一个项目所能有的。"_s);
+        }
+    }
+}
+
 TEST_F(BlockFiles, PreviewListsTheSubtreeWithItsTopUnderNothing)
 {
     const BillsBlockRange range{.firstRow = P().FlatIndex(), .lastRow = P().FlatIndex()};

@@ -185,6 +185,52 @@ TEST_F(ExcelImport, BadWorkbooksLeaveTheProjectAsItWas)
     EXPECT_EQ(Now(), before);
 }
 
+TEST_F(ExcelImport, OneLongTextSharedByEveryRowIsHeldOnce)
+{
+    // 32 rows whose name, unit and remark all point at one shared text of 4,000,000 characters with blanks around it,
+    // which packs to a few megabytes: each row keeps only what its bill can hold.
+    constexpr int kRows = 32;
+    QString letters(3'999'998, Qt::Uninitialized);
+    quint32 state = 1;
+    for (QChar& letter : letters) {
+        state = state * 1664525 + 1013904223;
+        letter = QChar(u'a' + (state >> 24) % 26);
+    }
+    QByteArray sheet;
+    sheet += R"(<row r="1"><c r="B1" t="inlineStr"><is><t>清单 第200章 路基</t></is></c></row>)";
+    for (int row = 2; row < 2 + kRows; ++row) {
+        const QByteArray r = QByteArray::number(row);
+        sheet += "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"inlineStr\"><is><t>203-" + QByteArray::number(row - 1) +
+                 "</t></is></c>";
+        for (const char* column : {"B", "C", "G"})
+            sheet += QByteArray("<c r=\"") + column + r + "\" t=\"s\"><v>0</v></c>";
+        sheet += "</row>";
+    }
+    ZipWriter workbook;
+    workbook.Add(u"xl/workbook.xml"_s,
+                 R"(<workbook><sheets><sheet name="A" r:id="rId1" xmlns:r="r"/></sheets></workbook>)");
+    workbook.Add(u"xl/_rels/workbook.xml.rels"_s,
+                 R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)");
+    workbook.Add(u"xl/worksheets/sheet1.xml"_s, "<worksheet><sheetData>" + sheet + "</sheetData></worksheet>");
+    workbook.Add(u"xl/sharedStrings.xml"_s,
+                 R"(<sst><si><t xml:space="preserve"> )" + letters.toUtf8() + " </t></si></sst>");
+    const QString path = WriteHomeFile(u"shared.xlsx"_s, workbook.ToBytes());
+
+    const PeakMemoryGrowth memory;
+    ASSERT_TRUE(Import(path));
+    if constexpr (PeakMemoryGrowth::kTellsTheProgramsNeed) {
+        EXPECT_LT(memory.Megabytes(), 100);
+    }
+    // A cell holds 32,767 characters, of which the first is the blank; the name and the unit keep 255 of them.
+    const TKvBillsItem* last = FindCode(u"203-32"_s);
+    ASSERT_NE(last, nullptr);
+    const auto keeps = [&](const QString& text, qsizetype length) { return text == letters.first(length); };
+    EXPECT_TRUE(keeps(last->GetName(), 255));
+    EXPECT_TRUE(keeps(last->Record().Units(), 255));
+    EXPECT_TRUE(keeps(last->Record().MemoStr(), 32'766));
+    EXPECT_EQ(Bill(FixedBill::Chapters).Descendants().size(), 1U + kRows);
+}
+
 /// An owner's list as it is handed out: two merged title rows, the chapters each closed by its total row and a
 /// blank row, quantities typed as text, a note merged over the last row, and a second sheet.
 class OwnersList : public ExcelImport

@@ -181,22 +181,45 @@ TEST_F(NationalImport, RateParametersAndAdjustmentsAreTranslatedBack)
 
 TEST_F(NationalImport, AFlatListOfManyBillsIsReadWithoutRecursion)
 {
-    constexpr int kSiblings = 200'000;
+    // As many bills as a section may hold, the bills of the top level among them; one more is a file made to fill the
+    // memory, refused before the section changes.
+    constexpr int kMostBills = 100'000;
     XmlDocument document = ReadExported(Export());
     XmlElement& items = *document.Root().FindDescendant(u"Items");
     XmlElement& bill1 = items.Child(0);
     while (bill1.ChildCount() > 0)
         bill1.RemoveChild(bill1.Child(0));
-    for (int number = 0; number < kSiblings; ++number)
+    int others = 0;
+    for (std::vector<const XmlElement*> pending{&items}; !pending.empty();) {
+        const XmlElement& element = *pending.back();
+        pending.pop_back();
+        others += element.Name() == u"Item" ? 1 : 0;
+        for (const XmlElement& child : element.Children())
+            pending.push_back(&child);
+    }
+    const int siblings = kMostBills - others;
+    for (int number = 0; number < siblings; ++number)
         bill1.AddChild(u"Item"_s).SetAttribute(u"ListCode"_s, QString::number(number));
     // Through the file, as a user's import reads it.
-    const QString file = WriteHomeFile(u"flat.qdys"_s, document.ToBytes());
-    TQGXMLPort port;
-    port.SetFileName(file);
-    port.Import();
-    TKvProject& imported = NewProject(ProjectType::Bills, u"导入"_s);
-    port.ImportProject(imported, NationalSections(port.Root()).front());
-    EXPECT_EQ(imported.BillsTree().FindItem(FixedBill::Chapters)->ChildCount(), kSiblings);
+    const auto import = [&](const QString& name) {
+        TQGXMLPort port;
+        port.SetFileName(WriteHomeFile(name, document.ToBytes()));
+        port.Import();
+        TKvProject& imported = NewProject(ProjectType::Bills, u"导入"_s);
+        port.ImportProject(imported, NationalSections(port.Root()).front());
+        return imported.BillsTree().FindItem(FixedBill::Chapters)->ChildCount();
+    };
+    EXPECT_EQ(import(u"flat.qdys"_s), siblings);
+
+    bill1.AddChild(u"Item"_s).SetAttribute(u"ListCode"_s, QString::number(siblings));
+    try {
+        import(u"过多.qdys"_s);
+        ADD_FAILURE() << "imported";
+    } catch (const Error& error) {
+        EXPECT_EQ(MessageOf(error),
+                  u"文件“过多.qdys”的标段“%1”中有100000条以上清单，远多于一个标段所能有的，已拒绝导入。"_s.arg(
+                      document.Root().FindDescendant(u"EprjInfo")->Attribute(u"Name")));
+    }
 }
 
 } // namespace

@@ -130,6 +130,22 @@ TEST(Xml, RefusesValuesTooLongForAnyDocumentAndDocumentsOfBlanks)
     }
 }
 
+TEST(Xml, ATreeIsRefusedAsSoonAsItOutgrowsItsBound)
+{
+    // Ten thousand elements of two attributes take some two megabytes as a tree, whatever the bound on the bytes.
+    QByteArray bytes = "<Root>";
+    for (int number = 0; number < 10'000; ++number)
+        bytes += "<Item Kind='1' Code='" + QByteArray::number(number) + "'/>";
+    bytes += "</Root>";
+    EXPECT_THROW(XmlDocument::Parse(bytes, 100'000), XmlTooLarge);
+
+    const XmlDocument document = XmlDocument::Parse(bytes, qsizetype{64} << 20);
+    ASSERT_EQ(document.Root().ChildCount(), 10'000);
+    // A value that every element repeats is held once.
+    EXPECT_EQ(document.Root().Child(0).Attributes().front().value.constData(),
+              document.Root().Child(9'999).Attributes().front().value.constData());
+}
+
 TEST(Xml, ValidatesAgainstASchema)
 {
     const QByteArray schema = "<s:schema xmlns:s='http://www.w3.org/2001/XMLSchema'>"

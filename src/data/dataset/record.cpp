@@ -22,13 +22,6 @@ static_assert(sizeof(TlmDataRecord) <= 64);
 // A calculation changes a handful of cells in each record that it touches.
 constexpr std::size_t kUsualChangeCount = 8;
 
-QStringView CutToCharacters(QStringView text, qsizetype size)
-{
-    if (text.size() <= size)
-        return text;
-    return text.first(text[size].isLowSurrogate() ? size - 1 : size);
-}
-
 } // namespace
 
 void RecordPtr::Destroy(TlmDataRecord* record)

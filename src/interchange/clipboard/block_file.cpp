@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/strings.h"
+#include "platform/xml.h"
 
 #include <QFileInfo>
 
@@ -66,7 +67,8 @@ void AddRationRows(const ClipBill& bill, BlockPreview& preview)
 
 QByteArray ReadBlockBytes(const QString& fileName)
 {
-    QByteArray bytes = ReadFile(fileName);
+    // A plain block holds what the packed one unpacks to.
+    QByteArray bytes = ReadFile(fileName, static_cast<qint64>(kLargestBlock));
     if (!IsArchivedBlock(bytes))
         return bytes;
     TKvCommonStreamArchiver archiver;
@@ -80,7 +82,12 @@ QByteArray ReadBlockBytes(const QString& fileName)
 
 ClipDocument LoadBlockFile(const QString& fileName)
 {
-    return ReadClipDocument(ReadBlockBytes(fileName), ClipKind::Bills);
+    const QByteArray bytes = ReadBlockBytes(fileName);
+    try {
+        return ReadClipDocument(bytes, ClipKind::Bills);
+    } catch (const XmlTooLarge& error) {
+        throw FileError(u"块文件“%1”已拒绝读入：%2"_s.arg(QFileInfo(fileName).fileName(), error.Message()));
+    }
 }
 
 bool SaveBlockBytes(QByteArrayView document, const QString& fileName, BlockForm form)

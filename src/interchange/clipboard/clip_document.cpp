@@ -1,6 +1,7 @@
 #include "interchange/clipboard/clip_document.h"
 
 #include "foundation/settings/version.h"
+#include "platform/strings.h"
 #include "platform/xml.h"
 
 #include <QHash>
@@ -8,6 +9,14 @@
 namespace kovalt {
 
 namespace Names = ClipboardNames;
+
+namespace {
+
+/// A block of all the bills of the largest project we know holds 5,000; each bill read costs about a kilobyte, so
+/// twenty times as many is a document made to fill the memory.
+constexpr int kMostBills = 100'000;
+
+} // namespace
 
 ClipRecord::ClipRecord(const ElementSpec& spec)
     : m_spec(&spec)
@@ -191,8 +200,9 @@ Frame ClipReader::Open(const Frame& parent, const QString& name)
     case Place::Bill:
         if (name == kBill.name) {
             auto& bills = parent.place == Place::BillList ? m_document.bills : parent.bill->children;
+            if (++m_document.billCount > kMostBills)
+                throw XmlTooLarge(u"文档中有%1条以上清单，远多于一个项目所能有的。"_s.arg(kMostBills));
             frame = {.place = Place::Bill, .bill = &bills.emplace_back(ClipBill{.bill = Record(kBill)})};
-            ++m_document.billCount;
         } else if (parent.place == Place::Bill && name == Names::Rations) {
             frame.place = Place::RationList;
             frame.items = false;

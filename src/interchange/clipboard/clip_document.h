@@ -96,7 +96,8 @@ struct ClipDocument
     int BillItemType() const;
 };
 
-/// Reads a document, holding no tree of it. Throws XmlError when it is not well formed or nests too deep.
+/// Reads a document, holding no tree of it. Throws XmlError when it is not well formed or nests too deep, and
+/// XmlTooLarge when it holds more bills than any project.
 ClipDocument ReadClipDocument(QByteArrayView bytes, ClipKind kind);
 
 } // namespace kovalt

@@ -133,7 +133,7 @@ std::optional<int> TKvXMLToBuildProject::ImportNational(const QString& xmlFile, 
         return std::nullopt;
     }
     for (const NationalSection& section : read)
-        TQGXMLPort::CheckSection(section);
+        port.CheckSection(section);
     ImportedSections sections(m_workspace);
     const std::optional<int> id = CreateBuildProject(
         FieldAttribute(root, u"CprjName", u"建设项目名称", kCatalogueNameWidth).trimmed(), folderName);

@@ -6,6 +6,7 @@
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "platform/strings.h"
+#include "platform/text_encoding.h"
 
 #include <QScopeGuard>
 
@@ -16,6 +17,8 @@ enum Column { CodeColumn = 0, NameColumn, UnitsColumn, QuantityColumn, PriceColu
 
 /// Rows start two below the title of a table.
 constexpr int kTableTitleRows = 2;
+/// A bill's code and name hold this many characters.
+constexpr qsizetype kBillTextLength = 255;
 
 bool IsChapterName(const QString& name)
 {
@@ -25,6 +28,15 @@ bool IsChapterName(const QString& name)
 bool IsTotalName(const QString& name)
 {
     return name.contains(u"第100章") && name.contains(u"700章");
+}
+
+/// A code or a name on one line, as much of it as the bill keeps: the rows of a list may all point at one shared text
+/// of many kilobytes, and each keeps only its own bill's worth of it.
+QString BillText(const SheetGrid& sheet, int row, int column)
+{
+    QString text = TrimmedCellText(sheet, row, column);
+    DeleteLineBreaks(text);
+    return text.size() > kBillTextLength ? CutToCharacters(text, kBillTextLength).toString() : text;
 }
 
 } // namespace
@@ -129,10 +141,8 @@ bool TQGBillsImportor::ImportTables(const SheetGrid& sheet, int lastRow)
 
 void TQGBillsImportor::ImportPlainRow(const SheetGrid& sheet, int row)
 {
-    QString code = TrimmedCellText(sheet, row, CodeColumn);
-    QString name = TrimmedCellText(sheet, row, NameColumn);
-    DeleteLineBreaks(code);
-    DeleteLineBreaks(name);
+    const QString code = BillText(sheet, row, CodeColumn);
+    const QString name = BillText(sheet, row, NameColumn);
     if (code.isEmpty() && (name.isEmpty() || (IsTotalRowName(name) && !IsTotalName(name))))
         return;
     if (code.isEmpty() && !name.contains(u"清单") && !name.contains(u"章"))

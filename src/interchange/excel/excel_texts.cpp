@@ -35,16 +35,12 @@ bool FitsAnAmount(double value)
 
 QString GetCellText(const SheetGrid& sheet, int row, int column)
 {
-    if (row < 0 || column < 0)
-        return {};
-    QString text = sheet.Text(row, column);
-    text.remove(QChar::Null);
-    return text;
+    return row < 0 || column < 0 ? QString() : sheet.Text(row, column);
 }
 
 QString TrimmedCellText(const SheetGrid& sheet, int row, int column)
 {
-    return GetCellText(sheet, row, column).trimmed();
+    return row < 0 || column < 0 ? QString() : sheet.TrimmedText(row, column);
 }
 
 std::optional<double> ReadCellNumber(QStringView text)

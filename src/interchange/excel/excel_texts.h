@@ -9,7 +9,8 @@ namespace kovalt {
 
 class SheetGrid;
 
-/// The text of a cell, without characters of code 0; empty outside the sheet or a row's cells.
+/// The text of a cell, without characters of code 0; empty outside the sheet or a row's cells. Cells that share a text
+/// share what these give.
 QString GetCellText(const SheetGrid& sheet, int row, int column);
 QString TrimmedCellText(const SheetGrid& sheet, int row, int column);
 /// A number as it is typed into a cell: blanks around it and thousands separators ("45,600.5") allowed. Nothing

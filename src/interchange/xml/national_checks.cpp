@@ -4,11 +4,17 @@
 #include "platform/strings.h"
 #include "platform/xml.h"
 
+#include <QFileInfo>
+
 // What a national file must hold before anything of it is written into a section: every amount that the import keeps
 // must fit the program's amounts, so that a refused file leaves the section as it was.
 
 namespace kovalt {
 namespace {
+
+/// A section of the largest project we know has 5,000 bills, and each bill costs the section some three kilobytes:
+/// twenty times as many is a file made to fill the memory, not a section.
+constexpr int kMostSectionBills = 100'000;
 
 /// The attributes that the import turns into amounts, by the element that carries them.
 struct CheckedElement
@@ -42,21 +48,26 @@ void CheckElement(const XmlElement& element, std::span<const CheckedElement> che
 }
 
 /// Every element below, without recursion: a file may nest its bills deep or list them by the hundred thousand.
-void CheckBelow(const XmlElement& top, std::span<const CheckedElement> checked)
+/// Returns how many of them are bills.
+int CheckBelow(const XmlElement& top, std::span<const CheckedElement> checked)
 {
+    int bills = 0;
     std::vector<const XmlElement*> pending{&top};
     while (!pending.empty()) {
         const XmlElement& element = *pending.back();
         pending.pop_back();
         CheckElement(element, checked);
+        if (element.Name() == u"Item")
+            ++bills;
         for (const XmlElement& child : element.Children())
             pending.push_back(&child);
     }
+    return bills;
 }
 
 } // namespace
 
-void TQGXMLPort::CheckSection(const NationalSection& section)
+void TQGXMLPort::CheckSection(const NationalSection& section) const
 {
     CheckBelow(*section.pract, kPractElements);
     if (const XmlElement* params = section.rate->FindChild(u"RateParams")) {
@@ -66,8 +77,12 @@ void TQGXMLPort::CheckSection(const NationalSection& section)
                 CheckAmountRange(param.Name() + u' ' + type, param, u"RateParamNo");
         }
     }
-    if (const XmlElement* items = section.eprjInfo->FindChild(u"Items"))
-        CheckBelow(*items, kBillElements);
+    const XmlElement* items = section.eprjInfo->FindChild(u"Items");
+    if (items && CheckBelow(*items, kBillElements) > kMostSectionBills) {
+        throw Error(u"文件“%1”的标段“%2”中有%3条以上清单，远多于一个标段所能有的，已拒绝导入。"_s.arg(
+            QFileInfo(FileName()).fileName(), section.eprjInfo->Attribute(u"Name"),
+            QString::number(kMostSectionBills)));
+    }
 }
 
 } // namespace kovalt

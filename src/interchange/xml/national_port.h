@@ -55,8 +55,8 @@ public:
     QString GetCprjTypeCode() const;
 
     /// Throws XmlError naming the element, the attribute and the value when the section holds an amount that no
-    /// amount of the program can hold.
-    static void CheckSection(const NationalSection& section);
+    /// amount of the program can hold, and Error naming the file when it holds more bills than any section can.
+    void CheckSection(const NationalSection& section) const;
     /// Reads one section into the new, open project and calculates it; the caller saves it. Throws Error with a
     /// message for the user when the file cannot be read, before anything is written.
     void ImportProject(TKvProject& project, const NationalSection& section);

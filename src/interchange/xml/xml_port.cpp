@@ -30,9 +30,11 @@ constexpr int kRandomGuidDigits = 8;
 constexpr int kWrappedGuidPart = 28;
 const QString kZipEntry = u"main.xml"_s;
 const QString kZipComment = u"Tarnex软件导出接口数据"_s;
-// The national file of a 5,000-bill project unpacks to 41 MiB, more than the Zhejiang and takeoff files that share this
-// reading. Its tree takes about twice what it reads, so past some twice that lie only files made to fill memory.
+// The national file of a 5,000-bill project unpacks to 43 MiB, more than the Zhejiang and takeoff files that share this
+// reading, and its tree takes some four times that. Past some twice the file, or a tree of some 1.6 times its tree,
+// lie only files made to fill memory.
 constexpr qsizetype kLargestInterchangeDocument = qsizetype{96} << 20;
+constexpr qsizetype kLargestInterchangeTree = qsizetype{320} << 20;
 
 /// The value's text as its column's type gives it.
 QString ColumnText(const SqlStatement& row, int column)
@@ -197,7 +199,12 @@ void TXMLPort::Import()
     QByteArray bytes = ReadFile(m_fileName, kLargestInterchangeDocument);
     if (bytes.startsWith("PK"))
         bytes = ZipReader::FromBytes(std::move(bytes)).Read(kZipEntry, kLargestInterchangeDocument);
-    m_document = XmlDocument::Parse(bytes);
+    try {
+        m_document = XmlDocument::Parse(bytes, kLargestInterchangeTree);
+    } catch (const XmlTooLarge&) {
+        throw FileError(u"文件“%1”展开后需要的内存超过%2 MB，远大于此类文件，已拒绝读入。"_s.arg(
+            QFileInfo(m_fileName).fileName(), QString::number(kLargestInterchangeTree >> 20)));
+    }
     DetectBCodeAttribute(bytes);
 }
 

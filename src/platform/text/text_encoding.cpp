@@ -176,6 +176,13 @@ QString CutToGbkLength(const QString& text, qsizetype maxBytes)
     return text;
 }
 
+QStringView CutToCharacters(QStringView text, qsizetype size)
+{
+    if (text.size() <= size)
+        return text;
+    return text.first(text[size].isLowSurrogate() ? size - 1 : size);
+}
+
 quint16 GbkCode(QChar character)
 {
     static const std::vector<quint16> codes = BuildGbkCodes();

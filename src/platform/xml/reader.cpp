@@ -4,6 +4,7 @@
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStringDecoder>
@@ -221,14 +222,41 @@ QString LongText(const QString& element)
     return u"元素“%1”的内容过长（超过%2个字符）。"_s.arg(element, QString::number(kLongestValue));
 }
 
+// The short values that a document repeats by the thousand ("0", "m3", "RGF"), held once for the whole tree: each
+// attribute's own text costs more than the attribute itself.
+class SharedValues
+{
+public:
+    QString Text(const xmlChar* utf8)
+    {
+        const QByteArrayView bytes(reinterpret_cast<const char*>(utf8));
+        if (bytes.size() > kLongestShared)
+            return QString::fromUtf8(bytes);
+        const auto found = m_texts.constFind(bytes.toByteArray());
+        if (found != m_texts.cend())
+            return *found;
+        QString text = QString::fromUtf8(bytes);
+        if (m_texts.size() < kMostShared)
+            m_texts.insert(bytes.toByteArray(), text);
+        return text;
+    }
+
+private:
+    static constexpr qsizetype kLongestShared = 16;
+    // Enough for the codes, units and figures that repeat; a document of unique values fills it and no more.
+    static constexpr qsizetype kMostShared = 4096;
+    QHash<QByteArray, QString> m_texts;
+};
+
 } // namespace
 
 // Builds elements straight from the parser's events. It never resolves an entity or a document type.
 class XmlTreeBuilder
 {
 public:
-    explicit XmlTreeBuilder(XmlElement& root)
+    XmlTreeBuilder(XmlElement& root, qsizetype largestTree)
         : m_root(root)
+        , m_treeBytesLeft(largestTree)
     {
     }
 
@@ -236,7 +264,10 @@ public:
     {
         const ErrorCollector errors;
         m_parser = PushParser(Handlers(), this);
-        FeedDocument(*m_parser, bytes, [this] { return m_refusal.isEmpty() && m_parser->wellFormed != 0; });
+        FeedDocument(*m_parser, bytes,
+                     [this] { return m_refusal.isEmpty() && !m_tooLarge && m_parser->wellFormed != 0; });
+        if (m_tooLarge)
+            throw XmlTooLarge(u"XML 文档展开后占用的内存过多。"_s);
         if (!m_refusal.isEmpty() || m_parser->wellFormed == 0)
             throw XmlError(u"XML 格式不正确。"_s + (m_refusal.isEmpty() ? errors.First() : m_refusal));
     }
@@ -275,8 +306,29 @@ private:
         while (pairs && pairs[2 * count])
             ++count;
         m_current->m_attributes.reserve(count);
-        for (std::size_t i = 0; i < count; ++i)
-            m_current->m_attributes.push_back({SharedName(pairs[2 * i]), TextOf(pairs[2 * i + 1])});
+        qsizetype bytes = kElementBytes + static_cast<qsizetype>(count * sizeof(XmlAttribute));
+        for (std::size_t i = 0; i < count; ++i) {
+            QString value = m_values.Text(pairs[2 * i + 1]);
+            bytes += OwnBytes(value);
+            m_current->m_attributes.push_back({SharedName(pairs[2 * i]), std::move(value)});
+        }
+        Spend(bytes);
+    }
+
+    // What an element holds beside its attributes: itself, its place among its parent's children and the heap's share.
+    static constexpr qsizetype kElementBytes = sizeof(XmlElement) + sizeof(std::unique_ptr<XmlElement>) + 16;
+    // A text's own block beside its characters.
+    static constexpr qsizetype kTextBlockBytes = 32;
+
+    static qsizetype OwnBytes(const QString& text) { return text.isDetached() ? kTextBlockBytes + 2 * text.size() : 0; }
+
+    void Spend(qsizetype bytes)
+    {
+        m_treeBytesLeft -= bytes;
+        if (m_treeBytesLeft < 0) {
+            m_tooLarge = true;
+            xmlStopParser(m_parser.get());
+        }
     }
 
     void Close()
@@ -296,6 +348,7 @@ private:
         if (m_current->m_text.size() + size > kLongestValue)
             return Refuse(LongText(m_current->m_name));
         m_current->m_text += QString::fromUtf8(reinterpret_cast<const char*>(text), size);
+        Spend(2 * static_cast<qsizetype>(size));
     }
 
     void Refuse(const QString& reason)
@@ -314,6 +367,9 @@ private:
     }
 
     XmlElement& m_root;
+    SharedValues m_values;
+    qsizetype m_treeBytesLeft;
+    bool m_tooLarge = false;
     XmlElement* m_current = nullptr;
     int m_depth = 0;
     QString m_refusal;
@@ -448,8 +504,13 @@ XmlDocument::XmlDocument(QString rootName, XmlEncoding encoding)
 
 XmlDocument XmlDocument::Parse(QByteArrayView bytes)
 {
+    return Parse(bytes, std::numeric_limits<qsizetype>::max());
+}
+
+XmlDocument XmlDocument::Parse(QByteArrayView bytes, qsizetype largestTree)
+{
     XmlDocument document{QString()};
-    XmlTreeBuilder(document.Root()).Read(bytes);
+    XmlTreeBuilder(document.Root(), largestTree).Read(bytes);
     document.m_format.encoding = DeclaredEncoding(bytes);
     return document;
 }
@@ -457,7 +518,7 @@ XmlDocument XmlDocument::Parse(QByteArrayView bytes)
 XmlDocument XmlDocument::ParseText(QStringView text)
 {
     XmlDocument document{QString()};
-    XmlTreeBuilder(document.Root()).Read(ParserInput(text));
+    XmlTreeBuilder(document.Root(), std::numeric_limits<qsizetype>::max()).Read(ParserInput(text));
     return document;
 }
 

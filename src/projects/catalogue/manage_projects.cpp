@@ -8,6 +8,9 @@
 #include "platform/log.h"
 #include "platform/sqlite.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace kovalt {
@@ -18,6 +21,27 @@ constexpr int kValueWidth = 255;
 [[noreturn]] void ThrowCannotOpen()
 {
     throw EManageProjects(u"无法打开建设项目数据文件！"_s);
+}
+
+/// Why the database did not open, in the user's terms.
+QString ReasonNotOpened(const QString& fileName)
+{
+    const QFileInfo file(fileName);
+    if (file.isDir())
+        return u"在它的位置上是一个文件夹。"_s;
+    if (!file.isReadable())
+        return u"无法读取这个文件。"_s;
+    return u"文件已损坏，或者不是建设项目数据文件。"_s;
+}
+
+/// The catalogue lists the sections; they and their restore points lie elsewhere and stay as they are.
+[[noreturn]] void ThrowDamaged(const QString& fileName)
+{
+    throw EManageProjects(
+        u"无法打开建设项目数据文件“%1”：%2\n\n"
+        "分段文件和它们的还原点不在这个文件中，都还在原处。请退出程序，用备份中的这个文件替换它；"
+        "没有备份时，把它移走或改名，程序下次启动时会新建建设项目列表，再用项目管理中的“导入...”把分段文件加回来。"_s
+            .arg(QDir::toNativeSeparators(fileName), ReasonNotOpened(fileName)));
 }
 
 } // namespace
@@ -71,7 +95,7 @@ void TManageProjects::SetActive(bool active)
     } catch (const std::exception& error) {
         LogError(MessageOf(error));
         Close();
-        ThrowCannotOpen();
+        ThrowDamaged(TKvConfigInfo::GetProjectsDatabaseFileName());
     }
 }
 

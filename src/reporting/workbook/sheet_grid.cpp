@@ -1,8 +1,21 @@
 #include "reporting/workbook/sheet_grid.h"
 
+#include "platform/text_encoding.h"
+
 #include <algorithm>
 
 namespace kovalt {
+namespace {
+
+/// The text as an importer reads it: without characters of code 0, and no longer than a cell can be.
+QString CellText(const QString& text)
+{
+    QString cell = text.size() > kLongestCellText ? CutToCharacters(text, kLongestCellText).toString() : text;
+    cell.remove(QChar::Null);
+    return cell;
+}
+
+} // namespace
 
 SheetGrid::SheetGrid(QString name)
     : m_name(std::move(name))
@@ -21,13 +34,28 @@ int SheetGrid::CellCount(int row) const
     return found && !found->cells.empty() ? found->cells.back().first + 1 : 0;
 }
 
-QString SheetGrid::Text(int row, int column) const
+const QString* SheetGrid::FindText(int row, int column) const
 {
     const Row* found = FindRow(row);
     if (!found)
-        return {};
+        return nullptr;
     const auto cell = std::ranges::lower_bound(found->cells, column, {}, &std::pair<int, QString>::first);
-    return cell != found->cells.end() && cell->first == column ? cell->second : QString();
+    return cell != found->cells.end() && cell->first == column ? &cell->second : nullptr;
+}
+
+QString SheetGrid::Text(int row, int column) const
+{
+    const QString* text = FindText(row, column);
+    return text ? *text : QString();
+}
+
+QString SheetGrid::TrimmedText(int row, int column) const
+{
+    const QString* text = FindText(row, column);
+    if (!text)
+        return {};
+    const auto trimmed = m_trimmed.constFind(text->constData());
+    return trimmed != m_trimmed.cend() ? *trimmed : *text;
 }
 
 void SheetGrid::Add(int row, int column, QString text)
@@ -58,6 +86,26 @@ void SheetGrid::Finish()
     }
     m_pending.clear();
     m_pending.shrink_to_fit();
+    PrepareTexts();
+}
+
+// A workbook may point the cells of every row at one shared text of megabytes: each text is prepared once, and its
+// cells go on sharing the result.
+void SheetGrid::PrepareTexts()
+{
+    QHash<const QChar*, QString> prepared; // by the data of the text as read, which lives while its cells hold it
+    m_trimmed.clear();
+    for (Row& row : m_rows) {
+        for (auto& [column, text] : row.cells) {
+            auto found = prepared.constFind(text.constData());
+            if (found == prepared.cend()) {
+                found = prepared.insert(text.constData(), CellText(text));
+                if (QString trimmed = found->trimmed(); trimmed.size() != found->size())
+                    m_trimmed.insert(found->constData(), std::move(trimmed));
+            }
+            text = *found;
+        }
+    }
 }
 
 } // namespace kovalt

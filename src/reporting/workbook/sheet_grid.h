@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <utility>
@@ -8,7 +9,8 @@
 namespace kovalt {
 
 /// A worksheet as read from a file, holding only the cells that have something. Rows and columns count from 0 and
-/// keep the numbers the file gives them, so a row the file leaves out reads as empty.
+/// keep the numbers the file gives them, so a row the file leaves out reads as empty. Texts come without characters of
+/// code 0 and cut to what a cell can hold; cells that the file gives one text share it, however many they are.
 class SheetGrid
 {
 public:
@@ -21,6 +23,8 @@ public:
     int CellCount(int row) const;
     /// Empty text where there is no cell.
     QString Text(int row, int column) const;
+    /// The same without blanks around it.
+    QString TrimmedText(int row, int column) const;
 
     /// Cells may come in any order; a later one replaces an earlier one in the same place. Call Finish afterwards.
     void Add(int row, int column, QString text);
@@ -40,11 +44,18 @@ private:
     };
 
     const Row* FindRow(int row) const;
+    const QString* FindText(int row, int column) const;
+    void PrepareTexts();
 
     QString m_name;
     std::vector<Cell> m_pending;
     std::vector<Row> m_rows; // by number
+    // The trimmed form of each text that has blanks around it, by the text's data, made once for all cells sharing it.
+    QHash<const QChar*, QString> m_trimmed;
 };
+
+/// The most characters that a cell of a spreadsheet holds; a longer text is made to fill memory, not to be read.
+constexpr qsizetype kLongestCellText = 32767;
 
 /// What the import commands read of a workbook: its first sheets, in the workbook's order.
 struct LoadedWorkbook

@@ -6,6 +6,9 @@
 #include "platform/files.h"
 #include "platform/sqlite.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace kovalt {
 namespace {
 
@@ -40,12 +43,44 @@ TEST_F(CatalogueTree, IsCreatedAtTheFirstStartAndKeepsItsContent)
 
 TEST_F(CatalogueTree, DamagedDatabaseIsRefusedAndLeftAlone)
 {
+    const QString fileName = TKvConfigInfo::GetProjectsDatabaseFileName();
+    BuildProject(u"省道"_s);
     catalogue.SetActive(false);
-    const QByteArray rubbish(2000, 'x');
-    WriteScratchFile(TKvConfigInfo::GetProjectsDatabaseFileName(), rubbish);
-    EXPECT_THROW(catalogue.SetActive(true), EManageProjects);
-    EXPECT_FALSE(catalogue.IsActive());
-    EXPECT_EQ(ReadFile(TKvConfigInfo::GetProjectsDatabaseFileName()), rubbish);
+    const QByteArray saved = ReadFile(fileName);
+    const QString advice =
+        u"分段文件和它们的还原点不在这个文件中，都还在原处。请退出程序，用备份中的这个文件替换它；"_s;
+    const struct
+    {
+        const char* name;
+        QByteArray bytes; // none for a folder in the file's place
+        QString reason;
+    } cases[] = {
+        {"rubbish", QByteArray(2000, 'x'), u"文件已损坏，或者不是建设项目数据文件。"_s},
+        {"truncated", saved.first(saved.size() / 2), u"文件已损坏，或者不是建设项目数据文件。"_s},
+        {"folder", {}, u"在它的位置上是一个文件夹。"_s},
+    };
+    for (const auto& [name, bytes, reason] : cases) {
+        SCOPED_TRACE(name);
+        QFile::remove(fileName);
+        if (bytes.isNull())
+            ASSERT_TRUE(QDir().mkpath(fileName));
+        else
+            WriteScratchFile(fileName, bytes);
+        try {
+            catalogue.SetActive(true);
+            ADD_FAILURE() << "opened";
+        } catch (const EManageProjects& error) {
+            const QString message = MessageOf(error);
+            EXPECT_TRUE(message.startsWith(u"无法打开建设项目数据文件“%1”：%2"_s.arg(fileName, reason)))
+                << message.toStdString();
+            EXPECT_TRUE(message.contains(advice)) << message.toStdString();
+        }
+        EXPECT_FALSE(catalogue.IsActive());
+        if (bytes.isNull())
+            QDir(fileName).removeRecursively();
+        else
+            EXPECT_EQ(ReadFile(fileName), bytes);
+    }
 }
 
 TEST_F(CatalogueTree, NewBuildProjectStandsBesideTheSelection)
