@@ -1,12 +1,17 @@
+#include "controls/widgets/tab_set.h"
 #include "foundation/settings/config_info.h"
 #include "model/bills/bills_data.h"
 #include "shell/app_fixture.h"
 #include "views/bills/bills_view.h"
+#include "views/resources/resource_grid.h"
+#include "views/resources/resource_view.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace kovalt {
 namespace {
@@ -49,6 +54,37 @@ TEST_F(EditCommands, TheListsUndoAndRedoAsFarAsTheChosenStep)
     EXPECT_EQ(Text(u"Quantity"), u"3.000"_s);
     TypeInCell(Grid(), m_row, u"Quantity", u"5"_s);
     EXPECT_FALSE(IsEnabled(u"actnRedo"));
+}
+
+// The section keeps unsaved prices, from a tender calculation and a typed price, while the user looks at another page,
+// the project manager and another section between an undo and its redo: none of them changes a figure.
+TEST_F(EditCommands, LookingElsewhereKeepsWhatCouldBeRedone)
+{
+    TKvProject& section = Project();
+    Run(u"actnShowTender");
+    Run(u"actnForwardTender");
+    Run(u"actnShowGLJs");
+    ResourceGrid& resources = View<TKvFrmGLJGatherView>().Grid();
+    TypeInCell(resources, FindRow(resources, u"Code", u"1001001"_s), u"BudgetPrice", u"120"_s);
+    Run(u"actnShowBills");
+    const QString total = TotalText();
+    TypeInCell(Grid(), m_row, u"Quantity", u"2"_s);
+    Run(u"actnUndo");
+
+    Run(u"actnShowGLJs");
+    Run(u"actnShowBills");
+    EXPECT_TRUE(IsEnabled(u"actnRedo"));
+    Click(Child<QToolButton>(MainWindow(), u"sbProjectManage"_s));
+    MainWindow().ShowProject(section);
+    EXPECT_TRUE(IsEnabled(u"actnRedo"));
+    OpenExample(ProjectType::Budget);
+    auto& tabs = Child<TDornTabSet>(MainWindow(), u"jtsMDITabs"_s);
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.TabRect(0).center());
+    ASSERT_EQ(&Project(), &section);
+    EXPECT_EQ(TotalText(), total);
+    // The user goes on in the grid, where Ctrl+Y is the program's and not a box's.
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Text(u"Quantity"), u"2.000"_s);
 }
 
 TEST_F(EditCommands, UndoWhileTypingTakesBackOnlyTheTyping)

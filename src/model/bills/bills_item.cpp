@@ -258,23 +258,33 @@ bool TKvBillsItem::UnitPricesFollowTotals(const TKvProject& project)
 
 void TKvBillsItem::DeriveUnitPrice(Side side)
 {
+    const TKvBillsRecord& bill = Record();
+    DeriveUnitPriceFrom(side, bill.IsNull(Col::TotalPrice[side]) ? std::nullopt : std::optional(bill.TotalPrice(side)));
+}
+
+void TKvBillsItem::DeriveUnitPrice(Side side, Currency total)
+{
+    DeriveUnitPriceFrom(side, total);
+}
+
+void TKvBillsItem::DeriveUnitPriceFrom(Side side, std::optional<Currency> total)
+{
     const TKvProject& project = Project();
     const bool isBillsProject = project.IsBillsProject();
     const TKvBillsModule::EventsLock lock(BillsTree().Module());
     TKvBillsRecord& bill = Record();
     const int digits = project.Digits().GetUnitPriceDigit();
-    const Currency total = bill.TotalPrice(side);
     // An indicator that was typed stays, also while its quantity is missing.
     const bool isDerived = bill.Pricing() != BillPricing::DesignPrice;
 
-    if (bill.IsNull(Col::DesignQuantity) || bill.IsNull(Col::TotalPrice[side])) {
+    if (bill.IsNull(Col::DesignQuantity) || !total) {
         if (!isBillsProject && isDerived)
             bill.Clear(Col::DesignPrice[side]);
     } else if (bill.DesignQuantity() == 0) {
         if (isDerived)
             bill.SetDesignPrice(side, 0);
     } else {
-        Currency price = Over(total, bill.DesignQuantity());
+        Currency price = Over(*total, bill.DesignQuantity());
         if (side == Side::Tender)
             price = RoundMoneyExtended(price.ToExtended(), 2);
         if (isDerived)
@@ -282,7 +292,9 @@ void TKvBillsItem::DeriveUnitPrice(Side side)
         return;
     }
     if (isBillsProject)
-        bill.SetUnitPrice(side, bill.Quantity() == 0 ? Currency{} : RoundMoney(Over(total, bill.Quantity()), digits));
+        bill.SetUnitPrice(side, bill.Quantity() == 0
+                                    ? Currency{}
+                                    : RoundMoney(Over(total.value_or(Currency{}), bill.Quantity()), digits));
 }
 
 bool TKvBillsItem::MakeCurrent()

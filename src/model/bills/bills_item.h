@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace kovalt {
 
@@ -130,6 +131,8 @@ public:
     static bool UnitPricesFollowTotals(const TKvProject& project);
     /// RecalcUnitPrice for a caller that has asked UnitPricesFollowTotals.
     void DeriveUnitPrice(Side side);
+    /// The same from a total that the bill has not been given yet.
+    void DeriveUnitPrice(Side side, Currency total);
 
     bool MakeCurrent() override;
     bool CanUpLevel() const override;
@@ -146,6 +149,7 @@ private:
     bool MayLeaveParent() const;
     void DropQuantity();
     void StoreTotals(const BillTotals& totals);
+    void DeriveUnitPriceFrom(Side side, std::optional<Currency> total);
 
     bool m_hasFormula = false;
     bool m_gradingMark = false;

@@ -192,9 +192,13 @@ void CatchUpWithLinkedFiles(TKvProject& project)
 {
     if (project.FeeRates().HasWaitingRates() && project.ActiveView() != ProjectPage::FeeRates)
         project.FeeRates().ReloadRates();
-    project.ProjectGLJ().FlushPriceChanges();
-    if (project.ActiveView() != ProjectPage::Resources)
-        project.ProjectGLJ().RecalcBillsIfChanged();
+    // Only prices that another section brought call for a calculation: prices left unsaved here are in the totals
+    // already, and recalculating them would end what could be redone.
+    TProjectGLJ& resources = project.ProjectGLJ();
+    const bool pricesArrived = resources.HasWaitingPrices();
+    resources.FlushPriceChanges();
+    if (pricesArrived && project.ActiveView() != ProjectPage::Resources)
+        resources.RecalcBillsIfChanged();
 }
 
 } // namespace kovalt

@@ -149,6 +149,7 @@ void TKvProjForm::Activate()
         RefreshZeroPriceCheck(*this);
         RebindConcreteForm(*this);
     });
+    RestoreFocus();
 }
 
 void TKvProjForm::Deactivate()
@@ -156,7 +157,18 @@ void TKvProjForm::Deactivate()
     if (!m_tools)
         return;
     EndEditing();
+    m_focusOnReturn = focusWidget();
     m_tools->SetWindowActive(false);
+}
+
+// Coming back, the user goes on in the cell they left, not in the first box of the page: there Ctrl+Y would redo
+// the box's own typing.
+void TKvProjForm::RestoreFocus()
+{
+    QWidget* target = std::exchange(m_focusOnReturn, nullptr);
+    if (!target || !target->isVisible() || !isAncestorOf(target))
+        target = CurrentPage().view;
+    target->setFocus();
 }
 
 void TKvProjForm::EndEditing()

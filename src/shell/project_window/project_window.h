@@ -2,6 +2,7 @@
 
 #include "views/common/project_frame.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -85,6 +86,7 @@ private:
     void EnterPage(const Page& page);
     void ShowPageInSideBars();
     void ApplyDetailPanes();
+    void RestoreFocus();
     void DestroyViews();
 
     TKvProject& m_project;
@@ -97,6 +99,7 @@ private:
     std::vector<Page> m_pages;
     std::unique_ptr<ToolPaneHost> m_tools;
     std::unique_ptr<HistoryPause> m_historyPause;
+    QPointer<QWidget> m_focusOnReturn;
 
     int m_detailHeight = 245;
     bool m_detailShown = true;

@@ -121,6 +121,35 @@ TEST_F(Bid, SummaryBillsAndTheTenderSide)
     }
 }
 
+// Working everything out again after an undo finds the figures that are there: no change, so the undone step can
+// still be redone. The grand total of a bid keeps its own price cells at 0, as a whole calculation first wrote them.
+TEST_F(ModelFixture, AWholeCalculationThatChangesNoFigureKeepsWhatCouldBeRedone)
+{
+    for (const ProjectType type : {ProjectType::Bills, ProjectType::Budget}) {
+        NewProject(type, u"标段%1"_s.arg(static_cast<int>(type)));
+        TKvBillsItem& bill = AddBill({.quantity = u"2"_s, .unitPrice = u"100"_s});
+        Calculate();
+        const Currency before = GrandTotal();
+        Type(bill, u"Quantity", u"3"_s);
+        const Currency after = GrandTotal();
+        Undo();
+
+        Project().BillsData().CalculateAll();
+        EXPECT_EQ(GrandTotal(), before);
+        ASSERT_EQ(Project().OpManager().RedoCount(), 1) << static_cast<int>(type);
+        Redo();
+        EXPECT_EQ(GrandTotal(), after);
+    }
+
+    NewProject(ProjectType::Bills, u"新标段"_s);
+    AddBill({.quantity = u"2"_s, .unitPrice = u"100"_s});
+    Project().BillsData().CalculateAll();
+    const TKvBillsRecord& grandTotal = Bill(FixedBill::GrandTotal).Record();
+    EXPECT_EQ(grandTotal.TotalPrice(), 200_yuan);
+    EXPECT_FALSE(grandTotal.IsNull(TKvBillsRecord::Col::UnitPrice));
+    EXPECT_FALSE(grandTotal.IsNull(TKvBillsRecord::Col::RationTotalPrice));
+}
+
 TEST_F(Bid, LimitsLieAroundTheStandardPrice)
 {
     TKvBillsItem& bill = AddBill({.quantity = u"1"_s, .unitPrice = u"105"_s});

@@ -1,6 +1,8 @@
 #include "data/archive/file_probes.h"
 #include "libraries/unit_prices/unit_price_lib.h"
+#include "model/bills/bills_data.h"
 #include "model/machines/machine_data.h"
+#include "model/project/linked_files.h"
 #include "model/project/project_base_data.h"
 #include "model/project/project_properties.h"
 #include "model/rations/project_ration_libs.h"
@@ -90,6 +92,23 @@ TEST_F(SharedPrices, SavingTakesUpThePricesThatAreWaiting)
     SetCurrentProject(*m_b);
     SaveAndReopen();
     EXPECT_EQ(RationOf(Project()).BuildingFee(), 239415_yuan);
+}
+
+// B holds unsaved prices of its own, which its totals already follow: coming back to it works out its bills again only
+// for the prices that the file has brought meanwhile.
+TEST_F(SharedPrices, ComingBackCalculatesOnlyForThePricesThatArrived)
+{
+    int calculations = 0;
+    const QObject counter;
+    QObject::connect(&m_b->BillsData(), &TKvBillsData::Calculated, &counter, [&calculations] { ++calculations; });
+    ASSERT_TRUE(m_b->ProjectGLJ().lmsProjectGLJ().HasChanges());
+    CatchUpWithLinkedFiles(*m_b);
+    EXPECT_EQ(calculations, 0);
+
+    TypePrice(kDiesel, u"8"_s);
+    CatchUpWithLinkedFiles(*m_b);
+    EXPECT_GT(calculations, 0);
+    EXPECT_EQ(RationOf(*m_b).BuildingFee(), 239415_yuan);
 }
 
 TEST_F(SharedPrices, UndoIsPassedOnButWhatWasReceivedIsNotUndone)

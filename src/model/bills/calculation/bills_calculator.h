@@ -13,6 +13,9 @@ class BillsCalculator
 public:
     explicit BillsCalculator(TKvProject& project);
 
+    /// The grand total of a bills project adds up the summary bills above it, and has no formula of its own.
+    static bool IsSummedGrandTotal(const TKvProject& project, const TKvBillsItem& item);
+
     void CalculateAll(Side side, WithRations rations);
     /// Without AfterTotalsChanged. False when none of the bills exists.
     bool RecalcBills(std::span<const int> ids, Side side);

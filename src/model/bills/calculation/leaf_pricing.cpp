@@ -3,6 +3,7 @@
 #include "foundation/expressions/evaluator.h"
 #include "foundation/numbers/money.h"
 #include "model/bills/bills_data.h"
+#include "model/bills/calculation/bills_calculator.h"
 #include "model/formulas/bill_formulas.h"
 #include "model/project/digit_manager.h"
 #include "model/project/project.h"
@@ -50,10 +51,12 @@ void LeafPricing::CalcLeafBill(TKvBillsItem& item) const
     bill.SetRationBuildingFee(figures.rationBuilding);
     bill.SetBuildingFee(figures.building);
     bill.SetUnitPrice(figures.unitPrice);
-    bill.SetTotalPrice(totals.total);
+    // The summary fills in the grand total: nought meanwhile would be a change, which ends what could be redone.
+    if (!BillsCalculator::IsSummedGrandTotal(m_project, item))
+        bill.SetTotalPrice(totals.total);
     bill.SetRationTotalPrice(totals.rationTotal);
     if (m_unitPriceFollowsTotal)
-        item.DeriveUnitPrice(Side::Budget);
+        item.DeriveUnitPrice(Side::Budget, figures.total);
     bill.SetIndirectFee(totals.indirectFee);
 }
 
@@ -115,7 +118,8 @@ void LeafPricing::CalcLeafBillTender(TKvBillsItem& item) const
     bill.SetTenderRationBuildingFee(figures.rationBuilding);
     bill.SetTenderBuildingFee(figures.building);
     bill.SetTenderUnitPrice(figures.unitPrice);
-    bill.SetTenderTotalPrice(figures.total);
+    if (!BillsCalculator::IsSummedGrandTotal(m_project, item))
+        bill.SetTenderTotalPrice(figures.total);
     bill.SetTenderRationTotalPrice(figures.rationBuilding);
     bill.SetTenderDesignPrice(bill.DesignPrice());
 }

@@ -92,7 +92,7 @@ void BillsCalculator::CalcFixedSummaryBills(Side side)
 
     for (const TKvBillsItem* item : tree.TopLevelNodes() | std::views::drop(1)) {
         const int id = item->ID();
-        if (id == GrandTotal && !item->HasFormula()) {
+        if (IsSummedGrandTotal(m_project, *item)) {
             Currency total = chapters + dayWork + provisionalSum;
             for (const int member : kFurtherMembersOfBid)
                 total += TotalOf(member, side);
@@ -101,6 +101,12 @@ void BillsCalculator::CalcFixedSummaryBills(Side side)
             CalcFormulaBill(id, side);
         }
     }
+}
+
+bool BillsCalculator::IsSummedGrandTotal(const TKvProject& project, const TKvBillsItem& item)
+{
+    return item.ID() == FixedBill::GrandTotal && project.IsBillsProject() && !item.HasFormula() && !item.Parent() &&
+           item.Index() > 0;
 }
 
 void BillsCalculator::CalcProgressiveBases()
