@@ -455,6 +455,7 @@ TEST_F(BudgetSummaryImport, TheTemplatesOwnLayoutLandsOnItsBills)
     EXPECT_EQ(Outline(FixedBill::Land), QStringList({u"201 土地使用费"_s}));
     EXPECT_EQ(Outline(FixedBill::OtherCosts), QStringList({u"301 建设项目管理费"_s}));
     EXPECT_EQ(Outline(FixedBill::LoanInterest), QStringList({u"601 国内银行贷款利息"_s}));
+    EXPECT_FALSE(Bill(FixedBill::LoanInterest).Record().IsLeaf());
     // The reserves are the template's own bills still, not rows written in their place.
     EXPECT_EQ(Outline(FixedBill::Reserve), reserves);
     EXPECT_EQ(Bill(FixedBill::BasicReserve).ParentID(), FixedBill::Reserve);

@@ -11,6 +11,9 @@
 namespace kovalt {
 namespace {
 
+constexpr int kTopLevel = -1;
+constexpr int kLastSibling = -1;
+
 /// The bills that an import never takes away, and so the only ones a row can land on.
 bool IsKept(const TKvBillsItem& bill)
 {
@@ -38,7 +41,7 @@ QString RowText(const QString& code, const QString& name)
 void LinkSiblings(std::vector<BillsImportNode>& nodes)
 {
     for (std::size_t index = 0; index < nodes.size(); ++index)
-        nodes[index].nextSiblingId = index + 1 < nodes.size() ? nodes[index + 1].id : -1;
+        nodes[index].nextSiblingId = index + 1 < nodes.size() ? nodes[index + 1].id : kLastSibling;
 }
 
 class SummaryPlacement
@@ -54,7 +57,7 @@ public:
         FindLanded(tree.top);
         FindReplaced();
         for (BillsImportNode& node : tree.top)
-            Place(node, -1, m_top, true);
+            Place(node, kTopLevel, m_top, true);
         tree.top = std::move(m_top);
         tree.replaced = std::move(m_replaced);
         return m_passedOver;

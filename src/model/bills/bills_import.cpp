@@ -154,6 +154,7 @@ std::vector<int> WithDescendants(const TKvBillsTree& tree, std::span<const int> 
 /// The children of a bill that stay, which the first of the nodes appended to it must follow.
 struct StayingChildren
 {
+    int parentId = kTopParent;
     std::vector<int> ids;
     int firstAppended = kLastSibling;
 };
@@ -174,18 +175,17 @@ std::vector<StayingChildren> ChildrenToRelink(const TKvBillsTree& tree, const Bi
     }
     std::vector<StayingChildren> result;
     for (const int parentId : parents) {
-        StayingChildren& staying = result.emplace_back();
-        const TKvBillsItem* parent = parentId == kTopParent ? nullptr : tree.FindItem(parentId);
+        StayingChildren& staying = result.emplace_back(StayingChildren{.parentId = parentId});
         const auto collect = [&](const auto& children) {
             for (const TKvBillsItem* child : children) {
                 if (!deleted.contains(child->ID()))
                     staying.ids.push_back(child->ID());
             }
         };
-        if (parent)
-            collect(parent->Children());
-        else if (parentId == kTopParent)
+        if (parentId == kTopParent)
             collect(tree.TopLevelNodes());
+        else if (const TKvBillsItem* parent = tree.FindItem(parentId))
+            collect(parent->Children());
         const auto first = std::ranges::find(import.top, parentId, &BillsImportNode::parentId);
         if (first != import.top.end())
             staying.firstAppended = first->id;
@@ -194,17 +194,24 @@ std::vector<StayingChildren> ChildrenToRelink(const TKvBillsTree& tree, const Bi
 }
 
 /// Each child that stays leads to the next one, and the last to what was appended: no parent ends up with two
-/// last children, nor with a child that leads to a deleted one.
+/// last children, nor with a child that leads to a deleted one. A parent is a leaf when it has none left.
 void RelinkStayingChildren(TKvBillsData& bills, const std::vector<StayingChildren>& chains)
 {
+    TKvBillsModule& module = bills.Module();
     for (const StayingChildren& chain : chains) {
         for (std::size_t index = 0; index < chain.ids.size(); ++index) {
             const int next = index + 1 < chain.ids.size() ? chain.ids[index + 1] : chain.firstAppended;
-            TKvBillsRecord* record = bills.Module().FindRecordByID(chain.ids[index]);
+            TKvBillsRecord* record = module.FindRecordByID(chain.ids[index]);
             if (!record || record->NextSiblingID() == next)
                 continue;
             const RecordEdit edit(*record);
             record->SetNextSiblingID(next);
+        }
+        const bool leaf = chain.ids.empty() && chain.firstAppended == kLastSibling;
+        TKvBillsRecord* parent = module.FindRecordByID(chain.parentId);
+        if (parent && parent->IsLeaf() != leaf) {
+            const RecordEdit edit(*parent);
+            parent->SetIsLeaf(leaf);
         }
     }
 }
