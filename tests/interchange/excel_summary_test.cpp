@@ -18,6 +18,19 @@ namespace {
 
 using Row = std::vector<SheetValue>;
 
+QString SaveSheet(const QString& path, const QString& sheetName, const std::vector<Row>& rows,
+                  WorkbookKind kind = WorkbookKind::Xlsx)
+{
+    Workbook workbook;
+    Worksheet& sheet = workbook.AddSheet(sheetName);
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        for (int column = 0; column < static_cast<int>(rows[row].size()); ++column)
+            sheet.SetCell(row, column, rows[row][column]);
+    }
+    SaveWorkbook(workbook, path, kind);
+    return path;
+}
+
 TEST(SummaryTables, FeeRateNumbersMapToTheProjectsClasses)
 {
     const std::pair<QString, int> cases[] = {{u"1"_s, 1},   {u"6"_s, 6},    {u"7"_s, 8},     {u"8"_s, 17},
@@ -65,15 +78,7 @@ class SummaryImport : public RationProject
 protected:
     QString WriteSheet(const std::vector<Row>& rows, WorkbookKind kind = WorkbookKind::Xlsx) const
     {
-        Workbook workbook;
-        Worksheet& sheet = workbook.AddSheet(u"08-1表"_s);
-        for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-            for (int column = 0; column < static_cast<int>(rows[row].size()); ++column)
-                sheet.SetCell(row, column, rows[row][column]);
-        }
-        const QString path = HomePath(kind == WorkbookKind::Xls ? u"08-1.xls"_s : u"08-1.xlsx"_s);
-        SaveWorkbook(workbook, path, kind);
-        return path;
+        return SaveSheet(HomePath(kind == WorkbookKind::Xls ? u"08-1.xls"_s : u"08-1.xlsx"_s), u"08-1表"_s, rows, kind);
     }
 
     QStringList Outline() const
@@ -355,22 +360,13 @@ TEST_F(SummaryImport, TableWithoutItsHeaderChangesNothing)
 class BudgetSummaryImport : public BudgetProject
 {
 protected:
-    QString WriteSheet(const std::vector<Row>& rows) const
+    /// Table 08-1 with its title and header above the rows.
+    QString WriteSheet(std::vector<Row> rows) const
     {
-        Workbook workbook;
-        Worksheet& sheet = workbook.AddSheet(u"08-1表"_s);
-        sheet.SetCell(0, 0, u"08-1表"_s);
         const Row header = {u"标识"_s, u"项"_s,   u"目"_s,     u"节"_s,     u"细目"_s,
                             u"名称"_s, u"单位"_s, u"工程量"_s, u"费率号"_s, u"备注"_s};
-        for (int column = 0; column < static_cast<int>(header.size()); ++column)
-            sheet.SetCell(1, column, header[column]);
-        for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-            for (int column = 0; column < static_cast<int>(rows[row].size()); ++column)
-                sheet.SetCell(row + 2, column, rows[row][column]);
-        }
-        const QString path = HomePath(u"budget08-1.xlsx"_s);
-        SaveWorkbook(workbook, path, WorkbookKind::Xlsx);
-        return path;
+        rows.insert(rows.begin(), {Row{u"08-1表"_s}, header});
+        return SaveSheet(HomePath(u"budget08-1.xlsx"_s), u"08-1表"_s, rows);
     }
 
     /// A row of the table with its code in the 项 column, or, without a code, by its name alone.
@@ -508,23 +504,17 @@ TEST_F(BudgetSummaryImport, TheOlderEditionsSummaryRowsLandOnTheirCounterpartsWh
 TEST_F(BudgetSummaryImport, TheDrawingTableFindsTheSummaryBillsByNameAtAnyLevel)
 {
     const QStringList reserves = Outline(FixedBill::Reserve);
-    Workbook workbook;
-    Worksheet& sheet = workbook.AddSheet(u"图纸工程量表"_s);
-    const std::vector<Row> rows = {
-        {u"图纸工程量表"_s},
-        {u"项目节编号"_s, u"定额编号"_s, u"名称"_s, u"单位"_s, u"工程量"_s, u"费率"_s, u"备注"_s},
-        {u"1"_s, {}, u"第一部分 建筑安装工程费"_s},
-        {u"1-1"_s, {}, u"临时工程"_s, u"公路公里"_s, 4.2},
-        {u"4"_s, {}, u"第四部分 预备费"_s},
-        {u"4-1"_s, {}, u"基本预备费"_s},
-        {u"4-2"_s, {}, u"价差预备费"_s},
-    };
-    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-        for (int column = 0; column < static_cast<int>(rows[row].size()); ++column)
-            sheet.SetCell(row, column, rows[row][column]);
-    }
-    const QString path = HomePath(u"drawings.xlsx"_s);
-    SaveWorkbook(workbook, path, WorkbookKind::Xlsx);
+    const QString path =
+        SaveSheet(HomePath(u"drawings.xlsx"_s), u"图纸工程量表"_s,
+                  {
+                      {u"图纸工程量表"_s},
+                      {u"项目节编号"_s, u"定额编号"_s, u"名称"_s, u"单位"_s, u"工程量"_s, u"费率"_s, u"备注"_s},
+                      {u"1"_s, {}, u"第一部分 建筑安装工程费"_s},
+                      {u"1-1"_s, {}, u"临时工程"_s, u"公路公里"_s, 4.2},
+                      {u"4"_s, {}, u"第四部分 预备费"_s},
+                      {u"4-1"_s, {}, u"基本预备费"_s},
+                      {u"4-2"_s, {}, u"价差预备费"_s},
+                  });
 
     ASSERT_TRUE(ImportExcelFile(Project(), path, ExcelLayout::DrawingTable));
     EXPECT_EQ(Outline(FixedBill::BuildingWorks), QStringList({u"1-1 临时工程"_s}));
