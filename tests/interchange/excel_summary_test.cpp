@@ -5,6 +5,7 @@
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_tree.h"
 #include "model/bills/drawing_quantities.h"
+#include "model/bills/editing/undo_repair.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "model/ration_fixture.h"
@@ -16,6 +17,19 @@ namespace kovalt {
 namespace {
 
 using Row = std::vector<SheetValue>;
+
+QString SaveSheet(const QString& path, const QString& sheetName, const std::vector<Row>& rows,
+                  WorkbookKind kind = WorkbookKind::Xlsx)
+{
+    Workbook workbook;
+    Worksheet& sheet = workbook.AddSheet(sheetName);
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        for (int column = 0; column < static_cast<int>(rows[row].size()); ++column)
+            sheet.SetCell(row, column, rows[row][column]);
+    }
+    SaveWorkbook(workbook, path, kind);
+    return path;
+}
 
 TEST(SummaryTables, FeeRateNumbersMapToTheProjectsClasses)
 {
@@ -29,8 +43,30 @@ TEST(SummaryTables, FeeRateNumbersMapToTheProjectsClasses)
 TEST(SummaryTables, ItemNamesAreFoundAndShownAsTheProjectShowsThem)
 {
     const TItemList budget(TItemList::Flavour::Budget);
-    EXPECT_EQ(budget.IndexOfName(u"预备费"_s), 7);
-    EXPECT_EQ(budget.IndexOfName(u"预留费用"_s), 7);
+    // Either edition's wording names the bill of the template.
+    const std::pair<QString, int> names[] = {
+        {u"预备费"_s, FixedBill::Reserve},
+        {u"预留费用"_s, FixedBill::Reserve},
+        {u"第四部分 预备费"_s, FixedBill::Reserve},
+        {u"第二部分 设备及工具、器具购置费"_s, FixedBill::Land},
+        {u"第二部分 土地使用及拆迁补偿费"_s, FixedBill::Land},
+        {u"第一、二、三部分费用合计"_s, FixedBill::FourParts},
+        {u"第一至四部分合计"_s, FixedBill::FourParts},
+        {u"新增加费用项目（不作预备费基数）"_s, FixedBill::AddedCosts},
+        {u"2.基本预备费"_s, FixedBill::BasicReserve},
+        {u"价差预留费"_s, FixedBill::PriceReserve},
+        {u"建设期贷款利息（按合同）"_s, FixedBill::LoanInterest},
+        {u"公路基本造价"_s, FixedBill::BudgetGrandTotal},
+        {u"安全生产费"_s, FixedBill::SafetyFee},
+        {u"预算总金额"_s, -1},
+        {u"其中：回收金额"_s, -1},
+    };
+    for (const auto& [name, id] : names)
+        EXPECT_EQ(budget.FixedIdOf(name), id) << name.toStdString();
+    // The older edition's totals are summary rows all the same; the items of part one are not.
+    EXPECT_TRUE(IsBudgetSummaryName(u"其中：回收金额"_s));
+    EXPECT_TRUE(IsBudgetSummaryName(u"第一至四部分合计"_s));
+    EXPECT_FALSE(IsBudgetSummaryName(u"安全生产费"_s));
     EXPECT_EQ(budget.NormalizeName(u"第 一 部 分 建 筑 安 装 工 程 费"_s), u"第一部分 建筑安装工程费"_s);
     EXPECT_EQ(budget.NormalizeName(u"项目总造价"_s), u"公路基本造价"_s);
     const TItemList bills(TItemList::Flavour::Bills);
@@ -42,15 +78,7 @@ class SummaryImport : public RationProject
 protected:
     QString WriteSheet(const std::vector<Row>& rows, WorkbookKind kind = WorkbookKind::Xlsx) const
     {
-        Workbook workbook;
-        Worksheet& sheet = workbook.AddSheet(u"08-1表"_s);
-        for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-            for (int column = 0; column < static_cast<int>(rows[row].size()); ++column)
-                sheet.SetCell(row, column, rows[row][column]);
-        }
-        const QString path = HomePath(kind == WorkbookKind::Xls ? u"08-1.xls"_s : u"08-1.xlsx"_s);
-        SaveWorkbook(workbook, path, kind);
-        return path;
+        return SaveSheet(HomePath(kind == WorkbookKind::Xls ? u"08-1.xls"_s : u"08-1.xlsx"_s), u"08-1表"_s, rows, kind);
     }
 
     QStringList Outline() const
@@ -167,7 +195,7 @@ TEST_F(SummaryImport, RowsUnderATopRowThatTheProjectHasNoBillForAreRefusedWhole)
         {{}, {}, {}, u"203-1"_s, {}, u"挖土方"_s, u"m3"_s, 10.0},
         {{}, {}, {}, {}, u"1-1-1-1"_s, u"挖掘机挖土方"_s, u"10m3"_s, 1.0, u"1"_s},
     });
-    ExpectWarning(u"“一 第一部分”在项目中没有对应的清单，其下各行无处放置，未导入。"_s);
+    ExpectWarning(u"“一 第一部分”在项目中没有对应的清单，连同其下3行未导入。"_s);
     EXPECT_FALSE(ImportExcelFile(Project(), bills08, ExcelLayout::Bills08_1));
     EXPECT_EQ(Outline(), before);
 
@@ -330,7 +358,190 @@ TEST_F(SummaryImport, TableWithoutItsHeaderChangesNothing)
 }
 
 class BudgetSummaryImport : public BudgetProject
-{};
+{
+protected:
+    /// Table 08-1 with its title and header above the rows.
+    QString WriteSheet(std::vector<Row> rows) const
+    {
+        const Row header = {u"标识"_s, u"项"_s,   u"目"_s,     u"节"_s,     u"细目"_s,
+                            u"名称"_s, u"单位"_s, u"工程量"_s, u"费率号"_s, u"备注"_s};
+        rows.insert(rows.begin(), {Row{u"08-1表"_s}, header});
+        return SaveSheet(HomePath(u"budget08-1.xlsx"_s), u"08-1表"_s, rows);
+    }
+
+    /// A row of the table with its code in the 项 column, or, without a code, by its name alone.
+    static Row Item(const QString& code, const QString& name, const SheetValue& quantity = {})
+    {
+        return {{}, code, {}, {}, {}, name, {}, quantity};
+    }
+
+    /// What lies below a bill, indented by level.
+    QStringList Outline(int id) const
+    {
+        QStringList lines;
+        const TKvBillsItem& top = Bill(id);
+        for (const TKvBillsItem* bill : top.Descendants())
+            lines << QString(2 * (bill->Level() - top.Level() - 1), u' ') + bill->GetCode() + u' ' + bill->GetName();
+        return lines;
+    }
+
+    QList<int> TopLevelIds() const
+    {
+        QList<int> ids;
+        for (const TKvBillsItem* bill : Project().BillsTree().TopLevelNodes())
+            ids << bill->ID();
+        return ids;
+    }
+
+    /// Every bill with its stored links, in tree order.
+    QStringList Snapshot() const
+    {
+        QStringList lines;
+        for (const TKvBillsItem* bill : Project().BillsTree().Nodes())
+            lines << u"%1<%2>%3 %4 %5"_s.arg(bill->ID())
+                         .arg(bill->Record().ParentID())
+                         .arg(bill->Record().NextSiblingID())
+                         .arg(bill->GetCode(), bill->GetName());
+        return lines;
+    }
+
+    QStringList LinkFaults() const
+    {
+        QStringList faults;
+        for (const TKvBillsItem* bill : Project().BillsTree().Nodes()) {
+            if (const QString fault = DescribeLinkFaults(Project().BillsTree(), bill->ID()); !fault.isEmpty())
+                faults << fault;
+        }
+        faults.removeDuplicates();
+        return faults;
+    }
+
+    const QList<int> m_template = {
+        FixedBill::BuildingWorks, FixedBill::Land,         FixedBill::OtherCosts, FixedBill::Reserve,
+        FixedBill::FourParts,     FixedBill::LoanInterest, FixedBill::AddedCosts, FixedBill::BudgetGrandTotal};
+
+    /// The owner's table in the template's own coded layout.
+    const std::vector<Row> m_coded = {
+        Item(u"1"_s, u"第一部分 建筑安装工程费"_s),
+        Item(u"101"_s, u"临时工程"_s, 4.2),
+        Item(u"10101"_s, u"临时道路"_s, 3.0),
+        Item(u"2"_s, u"第二部分 土地使用及拆迁补偿费"_s),
+        Item(u"201"_s, u"土地使用费"_s, 30.0),
+        Item(u"3"_s, u"第三部分 工程建设其他费用"_s),
+        Item(u"301"_s, u"建设项目管理费"_s),
+        Item(u"4"_s, u"第四部分 预备费"_s),
+        Item(u"401"_s, u"基本预备费"_s),
+        Item(u"402"_s, u"价差预备费"_s),
+        Item(u"5"_s, u"第一至四部分合计"_s),
+        Item(u"6"_s, u"建设期贷款利息"_s),
+        Item(u"601"_s, u"国内银行贷款利息"_s),
+        Item(u"7"_s, u"其他新增费用"_s),
+        Item(u"8"_s, u"公路基本造价"_s),
+    };
+};
+
+TEST_F(BudgetSummaryImport, TheTemplatesOwnLayoutLandsOnItsBills)
+{
+    const QStringList reserves = Outline(FixedBill::Reserve);
+    ASSERT_EQ(reserves, QStringList({u"401 基本预备费"_s, u"402 价差预备费"_s}));
+    ASSERT_TRUE(ImportExcelFile(Project(), WriteSheet(m_coded), ExcelLayout::Budget08_1));
+
+    EXPECT_EQ(TopLevelIds(), m_template);
+    EXPECT_EQ(Outline(FixedBill::BuildingWorks), QStringList({u"101 临时工程"_s, u"  10101 临时道路"_s}));
+    EXPECT_EQ(Outline(FixedBill::Land), QStringList({u"201 土地使用费"_s}));
+    EXPECT_EQ(Outline(FixedBill::OtherCosts), QStringList({u"301 建设项目管理费"_s}));
+    EXPECT_EQ(Outline(FixedBill::LoanInterest), QStringList({u"601 国内银行贷款利息"_s}));
+    EXPECT_FALSE(Bill(FixedBill::LoanInterest).Record().IsLeaf());
+    // The reserves are the template's own bills still, not rows written in their place.
+    EXPECT_EQ(Outline(FixedBill::Reserve), reserves);
+    EXPECT_EQ(Bill(FixedBill::BasicReserve).ParentID(), FixedBill::Reserve);
+    EXPECT_TRUE(Bill(FixedBill::PriceReserve).IsPreDefine());
+    EXPECT_EQ(LinkFaults(), QStringList());
+}
+
+TEST_F(BudgetSummaryImport, TheOlderEditionsSummaryRowsLandOnTheirCounterpartsWhereverTheirCodesStand)
+{
+    const QStringList land = Outline(FixedBill::Land);
+    const QString path = WriteSheet({
+        Item(u"1"_s, u"第一部分建筑安装工程费"_s),
+        Item(u"101"_s, u"临时工程"_s, 4.2),
+        Item(u"2"_s, u"第二部分 设备及工具、器具购置费"_s),
+        Item(u"3"_s, u"第三部分 工程建设其他费用"_s),
+        Item(u"301"_s, u"建设项目管理费"_s),
+        Item({}, u"第一、二、三部分费用合计"_s),
+        Item({}, u"养护管理用房"_s),
+        Item(u"4"_s, u"预备费"_s),
+        Item(u"401"_s, u"2.基本预备费"_s),
+        Item(u"402"_s, u"1.价差预备费"_s),
+        Item({}, u"新增加费用项目(不作预备费基数)"_s),
+        Item({}, u"预算总金额"_s),
+        Item({}, u"其中：回收金额"_s),
+        Item({}, u"建设期贷款利息"_s),
+        Item({}, u"公路功能以外的工程费用（如有）"_s),
+        Item({}, u"服务区房建工程"_s),
+        Item({}, u"公路基本造价"_s),
+    });
+    // The totals that the template has no bill for, and a row below a sum, are named once, and the rest imports.
+    ExpectWarning(u"“养护管理用房”在“5 第一至四部分合计”下面，该项目下面不能添加子项，未导入。\n"
+                  u"“预算总金额”在项目中没有对应的清单，未导入。\n"
+                  u"“其中：回收金额”在项目中没有对应的清单，未导入。\n"
+                  u"“公路功能以外的工程费用（如有）”在项目中没有对应的清单，连同其下1行未导入。"_s);
+    ASSERT_TRUE(ImportExcelFile(Project(), path, ExcelLayout::Budget08_1));
+    VerifyPrompts();
+
+    EXPECT_EQ(TopLevelIds(), m_template);
+    EXPECT_EQ(Outline(FixedBill::BuildingWorks), QStringList({u"101 临时工程"_s}));
+    EXPECT_EQ(Outline(FixedBill::OtherCosts), QStringList({u"301 建设项目管理费"_s}));
+    EXPECT_EQ(Outline(FixedBill::Reserve), QStringList({u"401 基本预备费"_s, u"402 价差预备费"_s}));
+    // A part named without a row below it keeps what it had.
+    EXPECT_EQ(Outline(FixedBill::Land), land);
+    for (const int id :
+         {FixedBill::FourParts, FixedBill::LoanInterest, FixedBill::AddedCosts, FixedBill::BudgetGrandTotal})
+        EXPECT_EQ(Outline(id), QStringList()) << id;
+    EXPECT_EQ(LinkFaults(), QStringList());
+}
+
+TEST_F(BudgetSummaryImport, TheDrawingTableFindsTheSummaryBillsByNameAtAnyLevel)
+{
+    const QStringList reserves = Outline(FixedBill::Reserve);
+    const QString path =
+        SaveSheet(HomePath(u"drawings.xlsx"_s), u"图纸工程量表"_s,
+                  {
+                      {u"图纸工程量表"_s},
+                      {u"项目节编号"_s, u"定额编号"_s, u"名称"_s, u"单位"_s, u"工程量"_s, u"费率"_s, u"备注"_s},
+                      {u"1"_s, {}, u"第一部分 建筑安装工程费"_s},
+                      {u"1-1"_s, {}, u"临时工程"_s, u"公路公里"_s, 4.2},
+                      {u"4"_s, {}, u"第四部分 预备费"_s},
+                      {u"4-1"_s, {}, u"基本预备费"_s},
+                      {u"4-2"_s, {}, u"价差预备费"_s},
+                  });
+
+    ASSERT_TRUE(ImportExcelFile(Project(), path, ExcelLayout::DrawingTable));
+    EXPECT_EQ(Outline(FixedBill::BuildingWorks), QStringList({u"1-1 临时工程"_s}));
+    EXPECT_EQ(Outline(FixedBill::Reserve), reserves);
+    EXPECT_EQ(TopLevelIds(), m_template);
+}
+
+TEST_F(BudgetSummaryImport, ImportingAgainReplacesWhatTheTableNamesAndKeepsTheRest)
+{
+    AddBill({.code = u"701"_s, .name = u"交通安全设施补偿"_s, .parentId = FixedBill::AddedCosts});
+    const QStringList before = Snapshot();
+    const QString path = WriteSheet(m_coded);
+    ASSERT_TRUE(ImportExcelFile(Project(), path, ExcelLayout::Budget08_1));
+    const QStringList once = Snapshot();
+    ASSERT_TRUE(ImportExcelFile(Project(), path, ExcelLayout::Budget08_1));
+
+    EXPECT_EQ(Outline(FixedBill::OtherCosts), QStringList({u"301 建设项目管理费"_s}));
+    EXPECT_EQ(Outline(FixedBill::LoanInterest), QStringList({u"601 国内银行贷款利息"_s}));
+    EXPECT_EQ(Outline(FixedBill::AddedCosts), QStringList({u"701 交通安全设施补偿"_s}));
+    EXPECT_EQ(LinkFaults(), QStringList());
+    // Each undo finds sound links, and brings back the bills as they were.
+    Undo();
+    EXPECT_EQ(Snapshot(), once);
+    Undo();
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(LinkFaults(), QStringList());
+}
 
 TEST_F(BudgetSummaryImport, ATableThatPlacesNothingBelowThePartsChangesNothing)
 {

@@ -117,6 +117,7 @@ bool TExcelImportor::ImportFile(const QString& fileName)
     }
     if (!Write())
         return false;
+    ShowImportNotes();
     m_numbers.Show();
     return true;
 }

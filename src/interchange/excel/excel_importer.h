@@ -48,6 +48,8 @@ protected:
     virtual std::optional<BillsImportFault> WriteToProject();
     /// The name of the undo step.
     virtual QString Caption() const;
+    /// Tells, once the import has been written and calculated, what it passed over.
+    virtual void ShowImportNotes() {}
 
     /// Shows the row's number and a text in the progress window.
     static void ShowRowProgress(int row, const QString& text);

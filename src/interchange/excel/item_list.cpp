@@ -1,5 +1,6 @@
 #include "interchange/excel/item_list.h"
 
+#include "model/project/fixed_bill.h"
 #include "platform/strings.h"
 
 #include <algorithm>
@@ -16,6 +17,21 @@ QString WithoutBlanks(const QString& text)
     result.remove(u' ');
     result.remove(u'\u3000');
     return result;
+}
+
+/// How a name is compared with the items: tables write the brackets of "(不作预备费基数)" in either width.
+QString ComparedName(const QString& name)
+{
+    QString result = WithoutBlanks(name);
+    result.replace(u'（', u'(');
+    result.replace(u'）', u')');
+    return result;
+}
+
+/// Items of part one that a table places by their codes, unlike the summary rows.
+bool IsWorksItem(int id)
+{
+    return id == FixedBill::SpecialFees || id == FixedBill::SafetyFee || id == FixedBill::SiteConstruction;
 }
 
 } // namespace
@@ -35,32 +51,38 @@ TItemList::TItemList(Flavour flavour, bool variant)
                    {u"投标报价"_s, 9}};
         return;
     }
-    m_items = {{u"第一部分建筑安装工程费"_s, 1},
-               {u"第二部分设备及工具、器具购置费"_s, 2},
-               {u"第三部分工程建设其他费用"_s, 3},
-               {u"第一、二、三部分费用合计"_s, 4},
-               {u"预备费"_s, 7},
-               {u"预留费用"_s, 7},
-               {u"新增加费用项目(不作预备费基数)"_s, 15},
-               {u"其中：回收金额"_s, 16},
-               {u"预算总金额"_s, 5},
-               {u"概算总金额"_s, 5},
-               {u"公路基本造价"_s, 6},
-               {u"1.价差预备费"_s, 17},
-               {u"1.价差预留费"_s, 17},
-               {u"2.基本预备费"_s, 18},
-               {u"建设期贷款利息"_s, 34},
-               {u"公路功能以外的工程费用（如有）"_s, 9},
-               {u"项目总造价"_s, 10},
-               {u"专项费用"_s, 10},
-               {u"施工场地建设费"_s, 16},
-               {u"安全生产费"_s, 15}};
+    // Both editions of the budget tables name the bills of the template; where the older one has a total that the
+    // template has none for (概（预）算总金额, 其中：回收金额), it is no item.
+    using namespace FixedBill;
+    m_items = {{u"第一部分建筑安装工程费"_s, BuildingWorks},
+               {u"第二部分土地使用及拆迁补偿费"_s, Land},
+               {u"第二部分设备及工具、器具购置费"_s, Land},
+               {u"第三部分工程建设其他费用"_s, OtherCosts},
+               {u"第四部分预备费"_s, Reserve},
+               {u"预备费"_s, Reserve},
+               {u"预留费用"_s, Reserve},
+               {u"第一至四部分合计"_s, FourParts},
+               {u"第一、二、三部分费用合计"_s, FourParts},
+               {u"建设期贷款利息"_s, LoanInterest},
+               {u"其他新增费用"_s, AddedCosts},
+               {u"新增加费用项目(不作预备费基数)"_s, AddedCosts},
+               {u"公路基本造价"_s, BudgetGrandTotal},
+               {u"项目总造价"_s, BudgetGrandTotal},
+               {u"基本预备费"_s, BasicReserve},
+               {u"2.基本预备费"_s, BasicReserve},
+               {u"价差预备费"_s, PriceReserve},
+               {u"1.价差预备费"_s, PriceReserve},
+               {u"1.价差预留费"_s, PriceReserve},
+               {u"专项费用"_s, SpecialFees},
+               {u"施工场地建设费"_s, SiteConstruction},
+               {u"安全生产费"_s, SafetyFee}};
 }
 
 int TItemList::IndexOfName(const QString& name, QString* canonical) const
 {
+    const QString compared = ComparedName(name);
     for (const Item& item : m_items) {
-        if (item.name.compare(name, Qt::CaseInsensitive) != 0)
+        if (ComparedName(item.name).compare(compared, Qt::CaseInsensitive) != 0)
             continue;
         if (canonical)
             *canonical = m_flavour == Flavour::Bills && item.id == kFirstBillsChapters ? kChaptersVariant : name;
@@ -75,11 +97,26 @@ QString TItemList::NameOf(int id) const
     return found == m_items.end() ? QString() : found->name;
 }
 
+int TItemList::FixedIdOf(const QString& name) const
+{
+    if (const int id = IndexOfName(name); id >= 0 || m_flavour == Flavour::Bills)
+        return id;
+    const QString compared = ComparedName(name);
+    if (compared.contains(u"建设期贷款利息"))
+        return FixedBill::LoanInterest;
+    if (compared.contains(u"价差预留费") || compared.contains(u"价差预备费"))
+        return FixedBill::PriceReserve;
+    if (compared.contains(u"基本预备费"))
+        return FixedBill::BasicReserve;
+    return -1;
+}
+
 bool TItemList::IsPredefined(int id) const
 {
     if (m_flavour == Flavour::Bills)
         return id == 1 || id == 2 || id == 3 || id == 8 || id == 9;
-    return id >= 1 && id <= 6;
+    // As the template marks them: the parts, the reserves and the totals.
+    return (id >= FixedBill::BuildingWorks && id <= FixedBill::BasicReserve) || id == FixedBill::PriceReserve;
 }
 
 QString TItemList::NormalizeName(const QString& name) const
@@ -154,8 +191,12 @@ const QStringList& SummaryItemNames()
 
 bool IsBudgetSummaryName(const QString& name)
 {
-    return SummaryItemNames().contains(name) || name == u"建设期贷款利息" || name.contains(u"价差预留费") ||
-           name.contains(u"基本预备费") || name.contains(u"价差预备费");
+    if (SummaryItemNames().contains(name) || name == u"建设期贷款利息" || name.contains(u"价差预留费") ||
+        name.contains(u"基本预备费") || name.contains(u"价差预备费"))
+        return true;
+    static const TItemList kBudget(TItemList::Flavour::Budget);
+    const int id = kBudget.IndexOfName(name);
+    return id >= 0 && !IsWorksItem(id);
 }
 
 } // namespace kovalt

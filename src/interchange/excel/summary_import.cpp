@@ -2,6 +2,7 @@
 
 #include "foundation/messages/message_boxes.h"
 #include "interchange/excel/excel_texts.h"
+#include "interchange/excel/summary_placement.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_tree.h"
 #include "model/bills/drawing_quantities.h"
@@ -91,26 +92,33 @@ bool TReportImportor::HasResult() const
     return !Tree().Root().children.empty();
 }
 
-std::optional<BillsImportFault> TReportImportor::WriteToProject()
+QString TReportImportor::RefusedText() const
 {
     // One message for all the rows that found no place, however many.
     constexpr int kRowsNamed = 10;
-    if (!m_refused.isEmpty()) {
-        QStringList named = m_refused.mid(0, kRowsNamed);
-        if (m_refused.size() > kRowsNamed)
-            named << u"……共%1行未导入。"_s.arg(m_refused.size());
-        ShowWarningMessage(named.join(u'\n'));
-    }
+    QStringList named = m_refused.mid(0, kRowsNamed);
+    if (m_refused.size() > kRowsNamed)
+        named << u"……共%1行未导入。"_s.arg(m_refused.size());
+    return named.join(u'\n');
+}
+
+void TReportImportor::ShowImportNotes()
+{
+    if (!m_refused.isEmpty())
+        ShowWarningMessage(RefusedText());
+}
+
+std::optional<BillsImportFault> TReportImportor::WriteToProject()
+{
     TKvBillsData& bills = Project().BillsData();
-    TKvBillsOpr& writer = GetBillsOpr();
-    writer.CollectRootSubtrees(bills);
     BillsImportTree tree = Tree().ToImportTree(Project().RationData().NewRationID());
-    if (auto fault = PlaceTopNodes(tree, writer.RootSubtree(0)))
-        return fault;
+    m_refused << PlaceSummaryRows(bills.GetBillsTree(), tree);
     // Nothing would take the place of what is deleted, and the bills tree would not be built anew.
-    if (tree.IsEmpty())
-        return BillsImportFault{ExcelFormatWarning()};
-    writer.DeleteCollectedBills(bills);
+    if (tree.IsEmpty()) {
+        const QString refused = RefusedText();
+        return BillsImportFault{refused.isEmpty() ? ExcelFormatWarning() : refused + u'\n' + ExcelFormatWarning()};
+    }
+    TKvBillsOpr& writer = GetBillsOpr();
     writer.SetMode(Mode());
     const ParsedRowOptions options{.reader = WithDrawings() ? ParsedRowOptions::Reader::DrawingQuantities
                                                             : ParsedRowOptions::Reader::RationCodes};
@@ -123,32 +131,6 @@ std::optional<BillsImportFault> TReportImportor::WriteToProject()
         });
         bills.DrawingQuantities().AddLines(tree.drawings);
     }
-    return std::nullopt;
-}
-
-std::optional<BillsImportFault> TReportImportor::PlaceTopNodes(BillsImportTree& tree,
-                                                               std::span<const int> replaced) const
-{
-    // A fixed bill that the project keeps has its record; its rows go under it. A row at the top that the project
-    // has no bill for is passed over as a summary row, but rows below it would have no parent.
-    const auto kept = [&](int id) {
-        return Project().BillsTree().FindItem(id) && std::ranges::find(replaced, id) == replaced.end();
-    };
-    std::vector<BillsImportNode> top;
-    QStringList homeless;
-    for (BillsImportNode& node : tree.top) {
-        if (kept(node.id)) {
-            std::ranges::move(node.children, std::back_inserter(top));
-        } else if (!node.skipped) {
-            top.push_back(std::move(node));
-        } else if (!node.children.empty()) {
-            homeless << u"“%1”"_s.arg(QStringList({node.code, node.name}).join(u' ').trimmed());
-        }
-    }
-    if (!homeless.isEmpty())
-        return BillsImportFault{u"%1在项目中没有对应的清单，其下各行无处放置，未导入。\n%2"_s.arg(
-            homeless.join(u"、"_s), ExcelFormatWarning())};
-    tree.top = std::move(top);
     return std::nullopt;
 }
 

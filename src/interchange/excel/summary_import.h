@@ -5,8 +5,6 @@
 
 #include <QStringList>
 
-#include <span>
-
 namespace kovalt {
 
 /// The project's fee-rate class of a 费率号 text.
@@ -31,11 +29,12 @@ protected:
     void FillNode(TXlsNode& node, const QString& code, const QString& name, const QString& units) const;
     /// The cell's "a/b" as the two design quantities; false, changing nothing, for a cell without "/".
     bool ReadDesignQuantities(const SheetGrid& sheet, int row, int column, TXlsNode& node);
-    /// The top of the tree as the writer takes it: the rows of the project's fixed bills under them, but for the bills
-    /// that the import replaces. Refuses rows that would have no parent.
-    std::optional<BillsImportFault> PlaceTopNodes(BillsImportTree& tree, std::span<const int> replaced) const;
-    /// Rows that could not be placed, told once at the end.
+    void ShowImportNotes() override;
+    /// Rows that could not be placed or were passed over, told in one message at the end.
     QStringList m_refused;
+
+private:
+    QString RefusedText() const;
 };
 
 /// Table 08-1: parts, 项, 目, 节 and 细目 with the rations, calculated items and equipment under them.

@@ -63,30 +63,25 @@ TXlsNode* TXlsIpt08_1Tree::AddFixedItem(const QString& code, const QString& name
             node->name = shown;
         return node;
     };
+    // Only the template of a bills project has day work.
     static const std::pair<QString, int> kDayWork[] = {{u"劳务"_s, 5}, {u"材料"_s, 6}, {u"施工机械"_s, 7}};
-    for (const auto& [text, id] : kDayWork) {
-        if (name == text)
-            return m_last = fixed(id, name);
+    if (m_items.GetFlavour() == TItemList::Flavour::Bills) {
+        for (const auto& [text, id] : kDayWork) {
+            if (name == text)
+                return m_last = fixed(id, name);
+        }
     }
-    if (name.contains(u"建设期贷款利息")) {
-        TXlsNode* node = fixed(34, name);
-        if (node)
+    const int id = m_items.FixedIdOf(WithoutBlanks(name));
+    if (id < 0) // named by the import as a row that the project has no bill for
+        return m_part = m_last = NewNode(kRootID, code);
+    TXlsNode* node = fixed(id, m_items.NormalizeName(name));
+    if (node) {
+        node->isPreDefine = m_items.IsPredefined(id);
+        if (id == FixedBill::LoanInterest)
             node->code = code;
-        return m_last = node;
     }
-    const int reserve = name.contains(u"价差预留费") || name.contains(u"价差预备费") ? 17
-                        : name.contains(u"基本预备费")                               ? 18
-                                                                                     : -1;
-    if (reserve > 0)
-        return m_item = m_last = fixed(reserve, m_items.NormalizeName(name));
-    TXlsNode* node = nullptr;
-    if (const int id = m_items.IndexOfName(WithoutBlanks(name)); id >= 0) {
-        node = fixed(id, m_items.NormalizeName(name));
-        if (node)
-            node->isPreDefine = m_items.IsPredefined(id);
-    } else {
-        node = NewNode(kRootID, code);
-    }
+    if (id == FixedBill::BasicReserve || id == FixedBill::PriceReserve)
+        return m_item = m_last = node;
     return m_part = m_last = node;
 }
 
@@ -131,27 +126,6 @@ TXlsNode* TXlsIpt08_1Tree::AddLevelRow(const QString& code, const QString& name,
     }
 }
 
-int TXlsIptBudget08_1Tree::FixedIdOf(const QString& code, const QString& name) const
-{
-    if (const int id = m_items.IndexOfName(WithoutBlanks(name)); id >= 0)
-        return id;
-    if (code.size() != 1 && code.size() != 3)
-        return -1;
-    if (name == u"劳务")
-        return 5;
-    if (name == u"材料")
-        return 6;
-    if (name == u"施工机械")
-        return 7;
-    if (name.contains(u"建设期贷款利息"))
-        return 34;
-    if (name.contains(u"价差预留费") || name.contains(u"价差预备费"))
-        return 17;
-    if (name.contains(u"基本预备费"))
-        return 18;
-    return -1;
-}
-
 TXlsNode* TXlsIptBudget08_1Tree::ParentWithPrefix(const QString& code, const TXlsNode* stop) const
 {
     for (TXlsNode* node = m_placed; node && node->id != kRootID; node = node->parent) {
@@ -163,8 +137,28 @@ TXlsNode* TXlsIptBudget08_1Tree::ParentWithPrefix(const QString& code, const TXl
     return nullptr;
 }
 
+TXlsNode* TXlsIptBudget08_1Tree::AddSummaryNode(const QString& code, const QString& name)
+{
+    // A summary row that names no bill of the template stays at the top, where the import names it and passes it
+    // over; one that does goes under its part when its code says so ("401" under "4").
+    const int id = m_items.FixedIdOf(WithoutBlanks(name));
+    if (id < 0)
+        return m_placed = m_part = NewNode(kRootID, code);
+    // A table that repeats a summary row after a page break goes on below the same row.
+    TXlsNode* node = FindNode(id);
+    if (!node) {
+        const TXlsNode* parent = code.size() % 2 == 1 ? ParentWithPrefix(code, nullptr) : nullptr;
+        node = AddNode(id, ParentIdOf(parent));
+        node->code = code;
+        node->isPreDefine = m_items.IsPredefined(id);
+    }
+    return m_placed = m_part = node;
+}
+
 TXlsNode* TXlsIptBudget08_1Tree::AddTreeNode(const QString& code, const QString& name, QStringList& refused)
 {
+    if (IsBudgetSummaryName(name))
+        return AddSummaryNode(code, name);
     if (code.size() % 2 == 1) {
         int parentId = kRootID;
         if (m_placed && code.size() != 1) {
@@ -175,12 +169,12 @@ TXlsNode* TXlsIptBudget08_1Tree::AddTreeNode(const QString& code, const QString&
             }
             parentId = parent->id;
         }
-        const int fixedId = FixedIdOf(code, name);
+        const int fixedId = m_items.FixedIdOf(WithoutBlanks(name));
         TXlsNode* node = nullptr;
         if (fixedId >= 0 && !FindNode(fixedId)) {
             node = AddNode(fixedId, parentId);
             node->code = code;
-            node->isPreDefine = fixedId <= 15 && m_items.IsPredefined(fixedId);
+            node->isPreDefine = m_items.IsPredefined(fixedId);
         } else {
             node = NewNode(parentId, code);
         }
@@ -246,6 +240,9 @@ TXlsNode* TXlsIptDrawingTree::ChaptersPart()
 
 TXlsNode* TXlsIptDrawingTree::AddBudgetRow(const QString& code, const QString& name, RowKind kind)
 {
+    // A summary row is one by its name, at whatever level its code puts it ("4-1 基本预备费").
+    if (IsBudgetSummaryName(name))
+        return AddFixedItem(code, name);
     switch (kind) {
     case RowKind::Part:
         return AddFixedItem(code, name);

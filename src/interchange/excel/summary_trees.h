@@ -65,7 +65,8 @@ public:
     int CurrentBillID() const override { return m_placed ? m_placed->id : kRootID; }
 
 private:
-    int FixedIdOf(const QString& code, const QString& name) const;
+    /// A summary row, by its name wherever its code stands.
+    TXlsNode* AddSummaryNode(const QString& code, const QString& name);
     TXlsNode* ParentWithPrefix(const QString& code, const TXlsNode* stop) const;
 
     TXlsNode* m_placed = nullptr;

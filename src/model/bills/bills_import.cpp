@@ -4,6 +4,7 @@
 #include "data/history/operation_manager.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_module.h"
+#include "model/bills/bills_tree.h"
 #include "model/project/project.h"
 #include "model/rations/ration_data.h"
 #include "platform/strings.h"
@@ -124,6 +125,95 @@ void SetOrClear(TKvBillsRecord& bill, MoneyColumn column, std::optional<double> 
         bill.Set(column, Currency::FromFloat(*value));
     else
         bill.Clear(column);
+}
+
+/// The top nodes of one parent as one chain, in their order.
+void LinkTopNodes(std::vector<BillsImportNode>& top)
+{
+    QHash<int, int> following; // by parent, the node after the one at hand
+    for (auto node = top.rbegin(); node != top.rend(); ++node) {
+        node->nextSiblingId = following.value(node->parentId, kLastSibling);
+        following.insert(node->parentId, node->id);
+    }
+}
+
+std::vector<int> WithDescendants(const TKvBillsTree& tree, std::span<const int> ids)
+{
+    std::vector<int> all;
+    for (const int id : ids) {
+        const TKvBillsItem* item = tree.FindItem(id);
+        if (!item)
+            continue;
+        all.push_back(id);
+        for (const TKvBillsItem* below : item->Descendants())
+            all.push_back(below->ID());
+    }
+    return all;
+}
+
+/// The children of a bill that stay, which the first of the nodes appended to it must follow.
+struct StayingChildren
+{
+    int parentId = kTopParent;
+    std::vector<int> ids;
+    int firstAppended = kLastSibling;
+};
+
+std::vector<StayingChildren> ChildrenToRelink(const TKvBillsTree& tree, const BillsImportTree& import,
+                                              const QSet<int>& deleted)
+{
+    QList<int> parents;
+    const auto addParent = [&parents](int id) {
+        if (!parents.contains(id))
+            parents << id;
+    };
+    for (const BillsImportNode& node : import.top)
+        addParent(node.parentId);
+    for (const int id : import.replaced) {
+        if (const TKvBillsItem* item = tree.FindItem(id))
+            addParent(item->ParentID());
+    }
+    std::vector<StayingChildren> result;
+    for (const int parentId : parents) {
+        StayingChildren& staying = result.emplace_back(StayingChildren{.parentId = parentId});
+        const auto collect = [&](const auto& children) {
+            for (const TKvBillsItem* child : children) {
+                if (!deleted.contains(child->ID()))
+                    staying.ids.push_back(child->ID());
+            }
+        };
+        if (parentId == kTopParent)
+            collect(tree.TopLevelNodes());
+        else if (const TKvBillsItem* parent = tree.FindItem(parentId))
+            collect(parent->Children());
+        const auto first = std::ranges::find(import.top, parentId, &BillsImportNode::parentId);
+        if (first != import.top.end())
+            staying.firstAppended = first->id;
+    }
+    return result;
+}
+
+/// Each child that stays leads to the next one, and the last to what was appended: no parent ends up with two
+/// last children, nor with a child that leads to a deleted one. A parent is a leaf when it has none left.
+void RelinkStayingChildren(TKvBillsData& bills, const std::vector<StayingChildren>& chains)
+{
+    TKvBillsModule& module = bills.Module();
+    for (const StayingChildren& chain : chains) {
+        for (std::size_t index = 0; index < chain.ids.size(); ++index) {
+            const int next = index + 1 < chain.ids.size() ? chain.ids[index + 1] : chain.firstAppended;
+            TKvBillsRecord* record = module.FindRecordByID(chain.ids[index]);
+            if (!record || record->NextSiblingID() == next)
+                continue;
+            const RecordEdit edit(*record);
+            record->SetNextSiblingID(next);
+        }
+        const bool leaf = chain.ids.empty() && chain.firstAppended == kLastSibling;
+        TKvBillsRecord* parent = module.FindRecordByID(chain.parentId);
+        if (parent && parent->IsLeaf() != leaf) {
+            const RecordEdit edit(*parent);
+            parent->SetIsLeaf(leaf);
+        }
+    }
 }
 
 void ClearSkipMarks(std::vector<BillsImportNode>& nodes)
@@ -251,13 +341,20 @@ std::optional<BillsImportFault> TKvBillsOpr::ImportDrawingBills(TKvBillsData& bi
         if (node.skipped && !node.children.empty())
             return BillsImportFault{u"导入的清单%1的父项不存在。"_s.arg(node.children.front().id)};
     }
-    if (auto fault = CheckTree(tree.top, AllBillIDs(bills)))
+    const TKvBillsTree& billsTree = bills.GetBillsTree();
+    const std::vector<int> deletedIds = WithDescendants(billsTree, tree.replaced);
+    const QSet<int> deleted(deletedIds.begin(), deletedIds.end());
+    LinkTopNodes(tree.top);
+    if (auto fault = CheckTree(tree.top, AllBillIDs(bills) - deleted))
         return fault;
+    const std::vector<StayingChildren> relink = ChildrenToRelink(billsTree, tree, deleted);
     UndoStep step(bills.Project().OpManager(), u"导入"_s);
     {
         const DetachedTree detached(bills);
+        bills.Module().DeleteBillsByIDs(deletedIds);
         Walk walk{.bills = bills};
         WriteSiblings(walk, tree.top);
+        RelinkStayingChildren(bills, relink);
     }
     bills.Project().RationData().AddRationsFromList(tree.rations, options);
     return std::nullopt;

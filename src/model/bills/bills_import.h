@@ -44,6 +44,8 @@ struct BillsImportNode
 struct BillsImportTree
 {
     std::vector<BillsImportNode> top;
+    /// Bills that the drawing import deletes first, each with everything below it.
+    std::vector<int> replaced;
     std::vector<ParsedRationRow> rations;
     std::vector<TDrawingQuantityItem> drawings;
 
@@ -78,7 +80,8 @@ public:
     /// siblings after it replaces what lay below the first top-level bill. Refuses a tree whose IDs clash or whose
     /// links lead nowhere or round in a circle, before anything is deleted.
     std::optional<BillsImportFault> ImportBills(TKvBillsData& bills, const BillsImportTree& tree, bool replace);
-    /// Appends the nodes as drawing-quantity bills, then the rations listed with the tree.
+    /// Deletes the replaced bills, appends the nodes as drawing-quantity bills, then the rations listed with the tree.
+    /// A top node goes under a bill that stays: the top nodes of one parent follow that bill's last child in order.
     std::optional<BillsImportFault> ImportDrawingBills(TKvBillsData& bills, BillsImportTree& tree,
                                                        const ParsedRowOptions& options = {});
     /// The IDs of all bills below the first, second and third top-level bills.

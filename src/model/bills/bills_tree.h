@@ -54,6 +54,8 @@ public:
     bool ShowWarnings() const { return m_showWarnings; }
     void SetShowWarnings(bool show) { m_showWarnings = show; }
 
+    /// Whether a predefined bill may have bills below it at all: the sums that add up other bills may not.
+    bool AcceptsChildren(const TKvBillsItem* parent, int parentId) const;
     bool CanInsert(int parentId, int nextSiblingId = kNoNode) const override;
     bool CanDelete(const TlmIDTreeNode* node) const override;
     TlmIDTreeNode* Add(int parentId, int nextSiblingId = kNoNode) override;
@@ -70,7 +72,6 @@ protected:
 private:
     friend class TKvBillsItem;
 
-    bool AcceptsChildren(const TKvBillsItem* parent, int parentId) const;
     bool IsHeadUnder(int parentId) const;
     void Warn(const QString& text) const;
 

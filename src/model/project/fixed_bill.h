@@ -34,6 +34,7 @@ inline constexpr int AddedCosts = 7;
 inline constexpr int BudgetGrandTotal = 8;
 inline constexpr int BasicReserve = 9;
 inline constexpr int SpecialFees = 10;
+inline constexpr int PriceReserve = 11;
 inline constexpr int SafetyFee = 15;
 inline constexpr int SiteConstruction = 16;
 inline constexpr int PreliminaryWork = 21;

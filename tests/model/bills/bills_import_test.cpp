@@ -142,6 +142,32 @@ TEST_F(BillsImport, DrawingImportClearsTheSkipMarksBelowTheTopNode)
     EXPECT_TRUE(Bill(1002).Record().IsNull(TKvBillsRecord::Col::CalcFlag));
 }
 
+TEST_F(BillsImport, DrawingImportFollowsTheChildrenThatStayAndTakesThePlaceOfTheReplaced)
+{
+    // The import builds the tree anew: only IDs outlast it.
+    const int parent = Tree().TopLevelNodes().front()->ID();
+    std::vector<int> children;
+    for (const TKvBillsItem* child : Bill(parent).Children())
+        children.push_back(child->ID());
+    ASSERT_GE(children.size(), 3u);
+    TKvBillsOpr opr;
+    opr.SetMode(BillsImportMode::Drawings);
+    BillsImportTree tree = {.top = {Node(1000, parent, -1, u"A"_s, 1), Node(1001, parent, -1, u"B"_s, 1)},
+                            .replaced = {children[1]}};
+    ASSERT_FALSE(opr.ImportDrawingBills(Bills(), tree));
+
+    // One chain: the first child, what followed the replaced one, then the nodes in their order.
+    std::vector<int> expected = children;
+    expected.erase(expected.begin() + 1);
+    expected.insert(expected.end(), {1000, 1001});
+    std::vector<int> chain;
+    for (int id = Bill(parent).FirstChild()->ID(); id != -1; id = Bill(id).Record().NextSiblingID())
+        chain.push_back(id);
+    EXPECT_EQ(chain, expected);
+    EXPECT_FALSE(Tree().FindItem(children[1]));
+    EXPECT_EQ(Bill(parent).ChildCount(), static_cast<int>(expected.size()));
+}
+
 TEST_F(BillsImport, DrawingImportRefusesRowsUnderANodeItPassesOver)
 {
     const QStringList before = Codes();
