@@ -5,6 +5,7 @@
 #include "data/history/history_list.h"
 #include "platform/strings.h"
 
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 namespace kovalt {
@@ -97,11 +98,14 @@ void TlmOperationManager::CancelOperation()
     EndOperation();
     if (!std::exchange(m_tentative, false) || m_operations.empty())
         return;
+    // A hook that fails once the changes have been taken back must not leave the step behind as done.
+    const auto forget = qScopeGuard([this] {
+        --m_operationPoint;
+        DropRedoable();
+        if (m_operations.empty())
+            m_operationPoint = 0;
+    });
     Replay(m_operations.back(), Direction::Undo);
-    --m_operationPoint;
-    DropRedoable();
-    if (m_operations.empty())
-        m_operationPoint = 0;
 }
 
 void TlmOperationManager::SetOperationCaption(const QString& caption)
@@ -189,8 +193,8 @@ void TlmOperationManager::RollBack(const TlmOperationItem& operation)
 {
     if (!HasChangedSince(operation))
         return;
+    const auto forget = qScopeGuard([this] { DropRedoable(); });
     Replay(operation, Direction::Undo);
-    DropRedoable();
 }
 
 void TlmOperationManager::Undo(int point)
@@ -279,6 +283,18 @@ void UndoStep::CancelIfEmpty()
 {
     if (!m_manager.HasChangedSince(m_start))
         Cancel();
+}
+
+ChangeRollback::ChangeRollback(TlmOperationManager& manager)
+    : m_manager(manager)
+    , m_start(manager.MakeOperation({}))
+{
+}
+
+ChangeRollback::~ChangeRollback()
+{
+    if (m_scope.IsUnwinding())
+        CleanUpQuietly([this] { m_manager.RollBack(m_start); });
 }
 
 HistoryPause::HistoryPause(TlmOperationManager& manager)

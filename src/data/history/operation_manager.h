@@ -101,6 +101,7 @@ public:
 private:
     friend class TlmHistoryList;
     friend class UndoStep;
+    friend class ChangeRollback;
 
     TlmHistoryList* HistoryOf(const TlmOperationItem::Entry& entry) const;
     TlmOperationItem MakeOperation(const QString& caption) const;
@@ -141,6 +142,21 @@ private:
     TlmOperationItem m_start;
     bool m_ownsOperation = false;
     bool m_open = true;
+    UnwindDetector m_scope;
+};
+
+/// Takes back every change made since it began if an exception leaves it. Unlike an UndoStep it opens no step of its
+/// own, since the work that it guards belongs to whatever step is open, or to none.
+class [[nodiscard]] ChangeRollback
+{
+public:
+    explicit ChangeRollback(TlmOperationManager& manager);
+    ~ChangeRollback();
+    Q_DISABLE_COPY_MOVE(ChangeRollback)
+
+private:
+    TlmOperationManager& m_manager;
+    TlmOperationItem m_start;
     UnwindDetector m_scope;
 };
 

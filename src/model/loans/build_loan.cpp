@@ -6,6 +6,7 @@
 #include "foundation/expressions/evaluator.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/numbers/rounding.h"
+#include "model/bills/bills_module.h"
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
 #include "platform/number_format.h"
@@ -72,7 +73,29 @@ struct TBuildLoanDM::SavedState
 {
     TableSnapshot banks;
     TableSnapshot years;
-    std::vector<std::pair<QStringView, Variant>> properties;
+    Settings settings;
+};
+
+/// The loans have no history of their own. What confirming did to them is filed with the bills, and each undo or redo
+/// of it swaps the loans in force with the ones kept.
+class TBuildLoanDM::HistoryFiler final : public IlmHistoryObject
+{
+public:
+    struct Swap
+    {
+        TBuildLoanDM* loans;
+        std::shared_ptr<std::unique_ptr<SavedState>> kept;
+    };
+
+    void ReplayHistory(const std::any& data) override
+    {
+        const auto* swap = std::any_cast<Swap>(&data);
+        if (!swap)
+            return;
+        std::unique_ptr<SavedState> current = swap->loans->TakeState();
+        swap->loans->PutState(**swap->kept);
+        *swap->kept = std::move(current);
+    }
 };
 
 TBuildLoanDM::TBuildLoanDM(TKvProject& project)
@@ -132,11 +155,37 @@ void TBuildLoanDM::SaveLoans()
     m_banks.Save();
 }
 
+TBuildLoanDM::Settings TBuildLoanDM::CurrentSettings() const
+{
+    Settings settings;
+    for (const QStringView key : kDialogProperties)
+        settings.emplace_back(key, m_project.Property().GetValue(key));
+    return settings;
+}
+
+void TBuildLoanDM::RestoreSettings(const Settings& settings)
+{
+    for (const auto& [key, value] : settings)
+        m_project.Property().SetValue(key, value);
+}
+
+std::unique_ptr<TBuildLoanDM::SavedState> TBuildLoanDM::TakeState()
+{
+    return std::make_unique<SavedState>(SavedState{TableSnapshot(m_banks), TableSnapshot(m_years), CurrentSettings()});
+}
+
+void TBuildLoanDM::PutState(SavedState& state)
+{
+    m_yearCursor.Cancel();
+    m_bankCursor.Cancel();
+    state.banks.Restore();
+    state.years.Restore();
+    RestoreSettings(state.settings);
+}
+
 void TBuildLoanDM::Snapshot()
 {
-    m_snapshot.reset(new SavedState{TableSnapshot(m_banks), TableSnapshot(m_years), {}});
-    for (const QStringView key : kDialogProperties)
-        m_snapshot->properties.emplace_back(key, m_project.Property().GetValue(key));
+    m_snapshot = TakeState();
     m_billsOfDeletedBanks.clear();
 }
 
@@ -145,12 +194,7 @@ void TBuildLoanDM::RestoreSnapshot()
     const std::unique_ptr<SavedState> state = std::move(m_snapshot);
     if (!state)
         return;
-    m_yearCursor.Cancel();
-    m_bankCursor.Cancel();
-    state->banks.Restore();
-    state->years.Restore();
-    for (const auto& [key, value] : state->properties)
-        m_project.Property().SetValue(key, value);
+    PutState(*state);
     m_billsOfDeletedBanks.clear();
 }
 
@@ -160,12 +204,30 @@ bool TBuildLoanDM::Confirm()
     m_bankCursor.Post();
     if (!IsUnderInterestBill() || (GetCalcMode() == LoanMode::BaseProportion && !Validate()))
         return false;
-    const UndoStep step(m_project.OpManager(), u"设置建设期贷款利息"_s);
-    DeleteBills(m_billsOfDeletedBanks);
-    GenerateBills();
+    // Without a snapshot there is nothing to go back to but the loans as they stand.
+    std::unique_ptr<SavedState> before = m_snapshot ? std::make_unique<SavedState>(*m_snapshot) : TakeState();
+    const std::unique_ptr<SavedState> entered = TakeState();
+    try {
+        const UndoStep step(m_project.OpManager(), u"设置建设期贷款利息"_s);
+        DeleteBills(m_billsOfDeletedBanks);
+        GenerateBills();
+        FileConfirmation(std::move(before));
+    } catch (...) {
+        // The step has taken the bills back; the loans stay as they were entered, bills that were never made unnamed.
+        PutState(*entered);
+        throw;
+    }
     m_billsOfDeletedBanks.clear();
     m_snapshot.reset();
     return true;
+}
+
+void TBuildLoanDM::FileConfirmation(std::unique_ptr<SavedState> before)
+{
+    static HistoryFiler filer;
+    m_project.BillsModule().lmsBills().RecordExternalOperation(
+        HistoryKind::Changed, filer,
+        HistoryFiler::Swap{this, std::make_shared<std::unique_ptr<SavedState>>(std::move(before))});
 }
 
 int TBuildLoanDM::NextBankID() const
@@ -242,6 +304,7 @@ void TBuildLoanDM::BeforeBankPost(LoanBankRecord& bank)
         bank.SetBankMoney(ShareOfLoan(bank, LoanTotal()));
     else if (m_bankCursor.IsMarked(BankCol::BankMoney))
         bank.SetBankProportion(PercentOf(bank.BankMoney().ToExtended(), LoanTotal()));
+    CheckYears(bank.ProjID(), bank.BankMoney());
 }
 
 void TBuildLoanDM::AfterBankPost(const LoanBankRecord& bank)
@@ -266,6 +329,7 @@ void TBuildLoanDM::BeforeYearPost(LoanYearRecord& year)
         year.SetYearProportion(PercentOf(year.Principal(), bankMoney));
     m_yearCursor.SetMarked(YearCol::YearProportion, false);
     m_yearCursor.SetMarked(YearCol::Principal, false);
+    CheckYears(year.ProjID(), bankMoney);
 }
 
 LoanMode TBuildLoanDM::GetCalcMode() const
@@ -358,6 +422,18 @@ bool TBuildLoanDM::IsDynamicInterest() const
 void TBuildLoanDM::SetDynamicInterest(bool dynamic)
 {
     m_project.Property().SetString(kDynamicInterest, dynamic ? u"-1"_s : u"0"_s);
+}
+
+void TBuildLoanDM::ChangeSettings(const std::function<void()>& change)
+{
+    const Settings before = CurrentSettings();
+    change();
+    try {
+        CalcAll();
+    } catch (const ArithmeticError&) {
+        RestoreSettings(before);
+        throw;
+    }
 }
 
 } // namespace kovalt

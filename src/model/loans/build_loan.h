@@ -3,9 +3,11 @@
 #include "data/cursor/data_cursor.h"
 #include "data/dataset/record_table.h"
 #include "model/loans/loan_records.h"
+#include "platform/variant.h"
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -41,8 +43,8 @@ public:
     // The loan dialog takes a snapshot when it opens, and ends with one of the other two.
     void Snapshot();
     void RestoreSnapshot();
-    /// Deletes the bills of the banks deleted since the snapshot and generates the others, as one undo step.
-    /// False, with the reason shown and nothing done, when Validate fails in the base-proportion mode.
+    /// Deletes the bills of the banks deleted since the snapshot and generates the others, as one undo step that holds
+    /// the loans too. False, with the reason shown and nothing done, when Validate fails in the base-proportion mode.
     bool Confirm();
 
     int NextBankID() const;
@@ -72,9 +74,13 @@ public:
     /// Whether the interest is itself financed.
     bool IsDynamicInterest() const;
     void SetDynamicInterest(bool dynamic);
+    /// Makes a change of the settings above and works out every bank with them. When a figure then cannot be held as an
+    /// amount, it throws ArithmeticError with the settings and the figures as they were.
+    void ChangeSettings(const std::function<void()>& change);
 
     /// 0 in the fixed-amount mode.
     Currency LoanTotal() const;
+    // These throw ArithmeticError, and change nothing, when a figure is too large to be held as an amount.
     void CalcBank(int bankId);
     void CalcAll();
     double BankInterestTotal(int bankId) const;
@@ -99,10 +105,18 @@ signals:
 
 private:
     struct SavedState;
+    struct YearFigures;
+    class HistoryFiler;
+    using Settings = std::vector<std::pair<QStringView, Variant>>;
 
     /// Null when the stored text is no number; an empty one is 0.
     std::optional<Extended> TotalPercent() const;
     void SetUpRules();
+    Settings CurrentSettings() const;
+    void RestoreSettings(const Settings& settings);
+    std::unique_ptr<SavedState> TakeState();
+    void PutState(SavedState& state);
+    void FileConfirmation(std::unique_ptr<SavedState> before);
     void EnsureDefaultBank();
     void DeleteYearsOf(int bankId);
     void RebuildYears(const LoanBankRecord& bank);
@@ -113,6 +127,10 @@ private:
     Currency ShareOfLoan(const LoanBankRecord& bank, Currency loanTotal) const;
     double Drawing(const LoanYearRecord& year, Currency bankMoney) const;
     QString Describe(Currency loanTotal) const;
+    std::vector<YearFigures> WorkOutYears(int bankId, Currency bankMoney) const;
+    /// Refuses an edit of a bank or a year, by ArithmeticError, whose figures cannot be held as amounts.
+    void CheckYears(int bankId, Currency bankMoney) const;
+    void WriteYears(int bankId, const std::vector<YearFigures>& figures);
     Currency CalcBanks();
 
     void GenerateFormula(TKvBillsItem& interestBill);

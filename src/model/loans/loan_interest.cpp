@@ -26,6 +26,13 @@ Extended FourDecimals(double amount)
     return Currency::FromFloat(amount).ToExtended();
 }
 
+// A figure that no amount can hold would be stored all the same, and be lost when it becomes a bill.
+double HeldAsAmount(double figure)
+{
+    Currency::FromFloat(figure);
+    return figure;
+}
+
 // Nothing entered yet passes too.
 bool AddsUp(double percentages)
 {
@@ -61,43 +68,92 @@ Currency TBuildLoanDM::LoanTotal() const
     return Currency::FromFloat(RoundToDigits(total.ToDouble(), m_project.Digits().GetTotalPriceDigit()));
 }
 
-void TBuildLoanDM::CalcBank(int bankId)
+struct TBuildLoanDM::YearFigures
 {
-    const LoanBankRecord* bank = m_banksById.FindRecord(bankId);
-    if (!bank)
-        return;
+    double principal = 0;
+    double broughtForward = 0;
+    double staticInterest = 0;
+    double shareOfBase = 0;
+    double interest = 0;
+};
+
+std::vector<TBuildLoanDM::YearFigures> TBuildLoanDM::WorkOutYears(int bankId, Currency bankMoney) const
+{
     const bool dynamic = IsDynamicInterest();
     const Extended base = dynamic ? m_project.BillsData().GetBuildLoanBase().ToExtended() : 0;
-    const RecordRange<LoanYearRecord> years = YearsOf(bankId);
+    std::vector<YearFigures> figures;
 
     // Half a year's interest on what the year draws, a whole year's on everything before it.
     double broughtForward = 0;
     double shareOfBase = 0;
-    for (LoanYearRecord& year : years) {
-        year.SetPrincipal(Drawing(year, bank->BankMoney()));
-        year.SetLastYearsPI(broughtForward);
-        const Extended owed = FourDecimals(year.Principal()) / 2 + FourDecimals(broughtForward);
-        year.SetStaticInterest(Amount(owed * (year.InterestRate() / 100.0L)));
-        year.SetDynamicA(base != 0 ? Rounded(year.StaticInterest() / base, kShareDigits) : 0);
-        shareOfBase += year.DynamicA();
-        broughtForward = Amount(Extended(broughtForward) + year.Principal() + year.StaticInterest());
+    for (const LoanYearRecord& year : YearsOf(bankId)) {
+        YearFigures& row = figures.emplace_back();
+        row.principal = HeldAsAmount(Drawing(year, bankMoney));
+        row.broughtForward = broughtForward;
+        const Extended owed = FourDecimals(row.principal) / 2 + FourDecimals(broughtForward);
+        row.staticInterest = HeldAsAmount(Amount(owed * (year.InterestRate() / 100.0L)));
+        row.shareOfBase = base != 0 ? Rounded(row.staticInterest / base, kShareDigits) : 0;
+        shareOfBase += row.shareOfBase;
+        broughtForward = HeldAsAmount(Amount(Extended(broughtForward) + row.principal + row.staticInterest));
     }
 
     // Interest as large as the whole base cannot be financed out of it.
     const bool financed = dynamic && Rounded(shareOfBase, kShareDigits) < 1;
     const double financedBase = financed ? Rounded(base / (1 - shareOfBase), 0) : 0;
-    for (LoanYearRecord& year : years)
-        year.SetInterest(financed ? Rounded(Extended(year.DynamicA()) * financedBase, 0) : year.StaticInterest());
+    Currency bankBill; // sums the years as the bank's bill will
+    for (YearFigures& row : figures) {
+        row.interest = financed ? Rounded(Extended(row.shareOfBase) * financedBase, 0) : row.staticInterest;
+        bankBill += Currency::FromFloat(row.interest);
+    }
+    return figures;
 }
 
-// Gives the loan total.
+void TBuildLoanDM::CheckYears(int bankId, Currency bankMoney) const
+{
+    WorkOutYears(bankId, bankMoney);
+}
+
+void TBuildLoanDM::WriteYears(int bankId, const std::vector<YearFigures>& figures)
+{
+    auto row = figures.begin();
+    for (LoanYearRecord& year : YearsOf(bankId)) {
+        if (row == figures.end())
+            return;
+        year.SetPrincipal(row->principal);
+        year.SetLastYearsPI(row->broughtForward);
+        year.SetStaticInterest(row->staticInterest);
+        year.SetDynamicA(row->shareOfBase);
+        year.SetInterest(row->interest);
+        ++row;
+    }
+}
+
+void TBuildLoanDM::CalcBank(int bankId)
+{
+    if (const LoanBankRecord* bank = m_banksById.FindRecord(bankId))
+        WriteYears(bankId, WorkOutYears(bankId, bank->BankMoney()));
+}
+
+// Gives the loan total. Every bank is worked out before any is written.
 Currency TBuildLoanDM::CalcBanks()
 {
+    struct Bank
+    {
+        LoanBankRecord& record;
+        Currency money;
+        std::vector<YearFigures> years;
+    };
     const Currency loanTotal = LoanTotal();
+    const bool byBase = GetCalcMode() == LoanMode::BaseProportion;
+    std::vector<Bank> banks;
     for (LoanBankRecord& bank : m_banksById.Records()) {
-        if (GetCalcMode() == LoanMode::BaseProportion)
-            bank.SetBankMoney(ShareOfLoan(bank, loanTotal));
-        CalcBank(bank.ProjID());
+        const Currency money = byBase ? ShareOfLoan(bank, loanTotal) : bank.BankMoney();
+        banks.push_back({bank, money, WorkOutYears(bank.ProjID(), money)});
+    }
+    for (const Bank& bank : banks) {
+        if (byBase)
+            bank.record.SetBankMoney(bank.money);
+        WriteYears(bank.record.ProjID(), bank.years);
     }
     RefreshTotal();
     return loanTotal;

@@ -171,7 +171,26 @@ void TKvProject::RouteUndo()
     };
 }
 
+// A calculation that cannot finish, such as one with a total that no amount can hold, changes no figure: the totals
+// it had reached go back with the bases of the progressive fees, which are kept outside the history.
 void TKvProject::Calculate()
+{
+    TKvProjProperty& property = Property();
+    const Currency firstBase = property.GetCacheProgressiveBase1();
+    const Currency secondBase = property.GetCacheProgressiveBase2();
+    try {
+        const ChangeRollback rollback(*m_opManager);
+        CalculateSteps();
+    } catch (...) {
+        SetMainStatusProgress(0, u"就绪"_s);
+        property.SetCacheProgressiveBase1(firstBase);
+        property.SetCacheProgressiveBase2(secondBase);
+        m_summary->UpdateManagerTotals();
+        throw;
+    }
+}
+
+void TKvProject::CalculateSteps()
 {
     const auto announce = [this](int step, const QString& text) {
         SetMainStatusProgress(step, text);

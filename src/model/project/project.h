@@ -70,7 +70,7 @@ public:
     /// The last SaveData could not write the fee-rate or the unit-price file, and has said so.
     bool LinkedFilesUnsaved() const { return m_linkedFilesUnsaved; }
 
-    /// Prices the resources, then the rations and bills, then the apportionment.
+    /// Prices the resources, then the rations and bills, then the apportionment. A failure changes no figure.
     void Calculate();
     /// Applies what the page in front has put off until it is left.
     void SettleActiveView();
@@ -163,6 +163,7 @@ signals:
 private:
     void CreateDataModules();
     void RouteUndo();
+    void CalculateSteps();
     void LoadData(OpenMode mode);
     void TakeOverManagerEdits();
     void LoadTables();

@@ -8,6 +8,7 @@
 #include "model/bills/bills_data.h"
 #include "model/loans/build_loan.h"
 #include "model/project/project.h"
+#include "platform/errors.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
 #include "views/common/form_helpers.h"
@@ -286,18 +287,28 @@ bool TBuildLoanForm::CurrentBankHasNoYears() const
 void TBuildLoanForm::ShowSettings()
 {
     m_loan.CalcAll();
+    ShowBaseSettings();
+    m_loan.CheckTotalProportion();
+    ApplyMode();
+}
+
+void TBuildLoanForm::ShowBaseSettings()
+{
     m_mode->button(static_cast<int>(m_loan.GetCalcMode()))->setChecked(true);
     m_percent->setText(m_loan.GetTotalProportion());
     m_deduct->setText(m_loan.GetDeductExpr());
     m_dynamic->setChecked(m_loan.IsDynamicInterest());
     m_base->button(m_loan.GetExpMode() == 1 ? 1 : 0)->setChecked(true);
-    m_loan.CheckTotalProportion();
-    ApplyMode();
 }
 
 void TBuildLoanForm::ChooseMode(int mode)
 {
-    m_loan.SetCalcMode(static_cast<LoanMode>(mode));
+    try {
+        m_loan.ChangeSettings([&] { m_loan.SetCalcMode(static_cast<LoanMode>(mode)); });
+    } catch (const ArithmeticError&) {
+        ShowBaseSettings();
+        throw;
+    }
     if (QAbstractButton* button = m_mode->button(mode))
         button->setChecked(true);
     ApplyMode();
@@ -316,11 +327,17 @@ void TBuildLoanForm::ApplyMode()
 
 void TBuildLoanForm::StoreBase()
 {
-    m_loan.SetExpMode(m_base->checkedId() == 1 ? 1 : 0);
-    m_loan.SetDeductExpr(m_deduct->text().trimmed());
-    m_loan.SetTotalProportion(m_percent->text().trimmed());
-    m_loan.SetDynamicInterest(m_dynamic->isChecked());
-    m_loan.CalcAll();
+    try {
+        m_loan.ChangeSettings([this] {
+            m_loan.SetExpMode(m_base->checkedId() == 1 ? 1 : 0);
+            m_loan.SetDeductExpr(m_deduct->text().trimmed());
+            m_loan.SetTotalProportion(m_percent->text().trimmed());
+            m_loan.SetDynamicInterest(m_dynamic->isChecked());
+        });
+    } catch (const ArithmeticError&) {
+        ShowBaseSettings(); // the settings that were kept
+        throw;
+    }
     m_expression->setText(u"%1*%2%3-%4=%5"_s.arg(Amount(m_project.BillsData().GetBuildLoanBase()),
                                                  m_loan.GetTotalProportion(), u"%"_s, Amount(m_loan.GetDeductValue()),
                                                  Amount(m_loan.LoanTotal())));

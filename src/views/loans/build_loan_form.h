@@ -47,6 +47,7 @@ private:
     void ShowYearHint(bool show);
     bool CurrentBankHasNoYears() const;
     void ShowSettings();
+    void ShowBaseSettings();
     void ApplyMode();
     void StoreBase();
     void DeductEdited();

@@ -4,6 +4,8 @@
 #include "model/project/fixed_bill.h"
 #include "support/printers.h"
 
+#include <functional>
+
 namespace kovalt {
 namespace {
 
@@ -46,6 +48,21 @@ protected:
         Post(Loan().cdsYearLoan(), field, text);
     }
     bool Confirm() const { return InterestBill().MakeCurrent() && Loan().Confirm(); }
+    /// As the loan window does it: from a snapshot to OK.
+    bool ConfirmAfter(const std::function<void()>& edit) const
+    {
+        Loan().Snapshot();
+        edit();
+        return Confirm();
+    }
+    /// Lends in the fixed-amount mode, all of it in one year.
+    void LendForAYear(const QString& amount, const QString& rate) const
+    {
+        SetBank(u"BankMoney", amount);
+        SetBank(u"Years", u"1"_s);
+        SetYear(0, u"YearProportion", u"100"_s);
+        SetYear(0, u"InterestRate", rate);
+    }
 };
 
 TEST_F(Loans, InterestIsStaticOrFinanced)
@@ -222,6 +239,87 @@ TEST_F(Loans, ConfirmingElsewhereChangesNothing)
     Loan().RestoreSnapshot();
     EXPECT_EQ(Loan().cdsProjInfo()->ProjName(), u"XXX银行"_s);
     EXPECT_EQ(Loan().cdsYearLoan().RecordCount(), 2);
+}
+
+// Undo of an OK takes back the loans with the bills they made, and redo brings both again.
+TEST_F(Loans, UndoAndRedoOfOkHoldTheLoansWithTheirBills)
+{
+    ASSERT_TRUE(ConfirmAfter([this] {
+        Loan().SetCalcMode(LoanMode::FixedAmount);
+        LendForAYear(u"1000000"_s, u"6"_s); // 500,000 × 6 %
+        Loan().AddBank();
+        LendForAYear(u"2000000"_s, u"5"_s); // 1,000,000 × 5 %
+    }));
+    EXPECT_EQ(GrandTotal(), 10080000_yuan);
+
+    ASSERT_TRUE(ConfirmAfter([this] { Loan().DeleteBank(2); }));
+    EXPECT_EQ(GrandTotal(), 10030000_yuan);
+    Undo();
+    EXPECT_EQ(GrandTotal(), 10080000_yuan);
+    EXPECT_EQ(Loan().cdsProjInfo().RecordCount(), 2);
+    Redo();
+    EXPECT_EQ(GrandTotal(), 10030000_yuan);
+    EXPECT_EQ(Loan().cdsProjInfo().RecordCount(), 1);
+    Undo();
+
+    // What undo gave back is what is saved, and an OK without a change keeps both banks' bills.
+    SaveAndReopen();
+    EXPECT_EQ(Loan().cdsProjInfo().RecordCount(), 2);
+    ASSERT_TRUE(ConfirmAfter([] {}));
+    EXPECT_EQ(InterestBill().Children().size(), 2u);
+    EXPECT_EQ(GrandTotal(), 10080000_yuan);
+}
+
+TEST_F(Loans, UndoOfOkGivesBackTheRateWithTheInterest)
+{
+    ASSERT_TRUE(Confirm());
+    EXPECT_EQ(GrandTotal(), 10060900_yuan);
+    ASSERT_TRUE(ConfirmAfter([this] {
+        for (const int year : {0, 1})
+            SetYear(year, u"InterestRate", u"10"_s);
+    }));
+    EXPECT_EQ(GrandTotal(), 10102500_yuan); // 25,000 + (250,000 + 525,000) × 10 %
+
+    Undo();
+    EXPECT_EQ(GrandTotal(), 10060900_yuan);
+    EXPECT_EQ(Year(1).InterestRate(), 6);
+    Redo();
+    EXPECT_EQ(Year(1).InterestRate(), 10);
+    Undo();
+    Calculate();
+    EXPECT_EQ(GrandTotal(), 10060900_yuan);
+}
+
+// 1,000,000 % on 200,000 a year: the first two years come to 10^9 and 1.0003 × 10^13, a third to no amount at all.
+TEST_F(Loans, ARateWhoseInterestCannotBeHeldIsRefused)
+{
+    Loan().SetCalcMode(LoanMode::FixedAmount);
+    SetBank(u"BankMoney", u"1000000"_s);
+    SetBank(u"Years", u"5"_s);
+    for (int year = 0; year < 5; ++year)
+        SetYear(year, u"YearProportion", u"20"_s);
+    SetYear(0, u"InterestRate", u"1000000"_s);
+    SetYear(1, u"InterestRate", u"1000000"_s);
+    EXPECT_EQ(Year(0).Interest(), 1000000000);
+    EXPECT_EQ(Year(1).Interest(), 10003000000000);
+
+    EXPECT_THROW(SetYear(2, u"InterestRate", u"1000000"_s), ArithmeticError);
+    EXPECT_EQ(Year(2).InterestRate(), 0);
+    EXPECT_EQ(Year(1).Interest(), 10003000000000);
+    EXPECT_THROW(SetBank(u"BankMoney", u"1000000000"_s), ArithmeticError);
+    EXPECT_EQ(Loan().cdsProjInfo()->BankMoney(), 1000000_yuan);
+
+    ASSERT_TRUE(Confirm());
+    EXPECT_EQ(InterestBill().GetTotalPriceValue(), 10004000000000_yuan);
+}
+
+// A loan of 10^12 drawn at 1,000,000 % in its first year: the settings that ask for it are refused as a whole.
+TEST_F(Loans, ASettingWhoseLoanCannotBeHeldIsRefused)
+{
+    SetYear(0, u"InterestRate", u"1000000"_s);
+    EXPECT_THROW(Loan().ChangeSettings([this] { Loan().SetTotalProportion(u"10000000"_s); }), ArithmeticError);
+    EXPECT_EQ(Loan().GetTotalProportion(), u"12"_s);
+    EXPECT_EQ(Loan().cdsProjInfo()->BankMoney(), 1000000_yuan);
 }
 
 TEST_F(Loans, BanksMustShareTheWholeLoan)

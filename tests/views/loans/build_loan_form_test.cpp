@@ -35,6 +35,15 @@ protected:
         return grid.Selection().Current();
     }
     static void PressOn(TWQGrid& grid) { QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, {5, 5}); }
+
+    /// Lends in the fixed-amount mode, all of it in one year.
+    static void LendForAYear(TBuildLoanForm& form, int row, const QString& amount, const QString& rate)
+    {
+        TypeInCell(form.zgProjInfo(), row, u"BankMoney", amount);
+        TypeInCell(form.zgProjInfo(), row, u"Years", u"1"_s);
+        TypeInCell(form.zgYearLoan(), 0, u"YearProportion", u"100"_s);
+        TypeInCell(form.zgYearLoan(), 0, u"InterestRate", rate);
+    }
 };
 
 constexpr auto kYearHint = u"在计息年单元格回车，生成贷款明细";
@@ -65,6 +74,62 @@ TEST_F(LoanDialog, FixedAmountsBecomeBills)
     EXPECT_EQ(InterestBill().GetTotalPriceValue(), 45500_yuan);
     ASSERT_EQ(InterestBill().Children().size(), 1u);
     EXPECT_EQ(InterestBill().FirstChild()->Children().size(), 2u);
+}
+
+TEST_F(LoanDialog, UndoAfterOkTakesBackTheLoansWithTheirBills)
+{
+    OnDialog<TBuildLoanForm>([](TBuildLoanForm& form) {
+        form.ChooseMode(1);
+        LendForAYear(form, 0, u"1000000"_s, u"6"_s);
+        ClickButton(form, u"新建贷款"_s);
+        LendForAYear(form, 1, u"2000000"_s, u"5"_s);
+        ClickButton(form, u"确定"_s);
+    });
+    Run(u"actnBuildLoan");
+    EXPECT_EQ(InterestBill().GetTotalPriceValue(), 80000_yuan);
+
+    InterestBill().MakeCurrent();
+    OnDialog<TBuildLoanForm>([this](TBuildLoanForm& form) {
+        ClickCell(form.zgProjInfo(), 1, u"ProjName");
+        ExpectQuestion(u"确定要删除当前贷款信息吗？"_s, Answer::Ok);
+        ClickButton(form, u"删除贷款"_s);
+        ClickButton(form, u"确定"_s);
+    });
+    Run(u"actnBuildLoan");
+    EXPECT_EQ(InterestBill().GetTotalPriceValue(), 30000_yuan);
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(InterestBill().GetTotalPriceValue(), 80000_yuan);
+    InterestBill().MakeCurrent();
+    OnDialog<TBuildLoanForm>([](TBuildLoanForm& form) {
+        EXPECT_EQ(CellText(form.zgProjInfo(), 1, u"BankMoney"), u"2000000"_s);
+        EXPECT_EQ(form.pnlTotleInterest().text(), u"利息合计(元)：30000 "_s);
+        ClickButton(form, u"确定"_s);
+    });
+    Run(u"actnBuildLoan");
+    EXPECT_EQ(InterestBill().Children().size(), 2u);
+    EXPECT_EQ(InterestBill().GetTotalPriceValue(), 80000_yuan);
+}
+
+// 1,000,000 % on 200,000 a year: the third year's interest would be about 10^17, which no amount holds.
+TEST_F(LoanDialog, ARateWhoseInterestCannotBeHeldKeepsTheOldOne)
+{
+    OnDialog<TBuildLoanForm>([this](TBuildLoanForm& form) {
+        form.ChooseMode(1);
+        TypeInCell(form.zgProjInfo(), 0, u"BankMoney", u"1000000"_s);
+        TypeInCell(form.zgProjInfo(), 0, u"Years", u"3"_s);
+        for (const int row : {0, 1, 2})
+            TypeInCell(form.zgYearLoan(), row, u"YearProportion", u"20"_s);
+        TypeInCell(form.zgYearLoan(), 0, u"InterestRate", u"1000000"_s);
+        TypeInCell(form.zgYearLoan(), 1, u"InterestRate", u"1000000"_s);
+        ExpectError(u"数值超出范围。"_s);
+        TypeInCell(form.zgYearLoan(), 2, u"InterestRate", u"1000000"_s);
+        EXPECT_EQ(CellText(form.zgYearLoan(), 2, u"InterestRate"), QString());
+        EXPECT_EQ(form.pnlTotleInterest().text(), u"利息合计(元)：10004000000000 "_s);
+        ClickButton(form, u"确定"_s);
+    });
+    Run(u"actnBuildLoan");
+    EXPECT_EQ(InterestBill().GetTotalPriceValue(), 10004000000000_yuan);
 }
 
 TEST_F(LoanDialog, EnterWalksTheFiguresOfABankAndOfItsYears)

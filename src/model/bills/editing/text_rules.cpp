@@ -55,6 +55,47 @@ std::optional<ExprKind> ExprKindOf(int column)
     }
 }
 
+/// A figure of a bill must be one that an amount can hold, or no total could be worked out from it.
+bool IsHeld(double figure)
+{
+    try {
+        Currency::FromFloat(figure);
+        return true;
+    } catch (const ArithmeticError&) {
+        return false;
+    }
+}
+
+std::optional<Currency> HeldAmount(double figure, int digits)
+{
+    try {
+        return RoundMoney(figure, digits);
+    } catch (const ArithmeticError&) {
+        return std::nullopt;
+    }
+}
+
+/// Whether every bill above this one can take the change of its amount.
+bool BillsAboveHold(const TKvBillsItem& item, Currency amount)
+{
+    try {
+        const BillTotals change = BillTotals{amount, amount} - item.Totals();
+        for (const TKvBillsItem* above = item.Parent(); above; above = above->Parent()) {
+            BillTotals totals = above->Totals();
+            totals += change;
+        }
+        return true;
+    } catch (const ArithmeticError&) {
+        return false;
+    }
+}
+
+bool RefuseOutOfRange()
+{
+    ShowHintMessage(u"数值超出范围。"_s);
+    return false;
+}
+
 bool IsNumberOrEmpty(const QString& text)
 {
     if (text.isEmpty() || TryStrToFloat(text))
@@ -265,7 +306,10 @@ bool BillTextRules::TakePlainAmount(const QString& text, TKvBillsItem& item)
         return false;
     }
     TKvProject& project = item.Project();
-    const Currency amount = RoundMoney(entry->value, project.Digits().GetTotalPriceDigit());
+    const std::optional<Currency> held = HeldAmount(entry->value, project.Digits().GetTotalPriceDigit());
+    if (!held || !BillsAboveHold(item, *held))
+        return RefuseOutOfRange();
+    const Currency amount = *held;
     SetAmount(item, amount);
 
     project.BillsData().SetBillFormula(item.ID(), {});
@@ -311,6 +355,8 @@ bool BillTextRules::TakeQuantityOrPrice(const QString& text, TKvBillsItem& item,
         ShowErrorMessage(u"输入的计算式不正确！"_s);
         return false;
     }
+    if (!IsHeld(entry->value))
+        return RefuseOutOfRange();
 
     TKvProject& project = item.Project();
     const int digits = project.Digits().GetDigit(isPrice ? Digit::UnitPrice : Digit::BillQuantity);
@@ -331,8 +377,11 @@ bool BillTextRules::TakeDesignPrice(const QString& text, TKvBillsItem& item)
 {
     if (!IsNumberOrEmpty(text) || !MayChangePrice(item, u"经济指标"_s))
         return false;
+    const double price = static_cast<double>(StrToFloatDef(text, 0));
+    if (!IsHeld(price))
+        return RefuseOutOfRange();
     const int digits = item.Project().Digits().GetUnitPriceDigit();
-    item.Record().SetDesignPrice(RoundToDigits(static_cast<double>(StrToFloatDef(text, 0)), digits));
+    item.Record().SetDesignPrice(RoundToDigits(price, digits));
     item.Record().SetPricing(BillPricing::DesignPrice);
     return true;
 }
