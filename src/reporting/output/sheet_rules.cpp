@@ -14,6 +14,11 @@ namespace {
 constexpr double kPointsPerPixel = 72.0 / kReportPixelsPerInch;
 constexpr double kCentimetresPerInch = 2.54;
 
+bool IsDigit(QChar character)
+{
+    return character >= u'0' && character <= u'9';
+}
+
 double Millimetres(int pixels)
 {
     return static_cast<double>(pixels) / kReportPixelsPerInch * 25.4;
@@ -123,7 +128,9 @@ double SheetRowHeight(int pixels, SheetRules rules)
 
 QString SheetText(const TOutputCellRecord& cell, SheetRules rules)
 {
-    QString text = cell.SplitAtBars ? SplitAtCharMbcs(cell.Text, u'|').join(u'\n') : cell.Text;
+    // The cell wraps a text by itself, so it keeps only the text's own line breaks.
+    const QString& written = cell.TextAsWritten.isEmpty() ? cell.Text : cell.TextAsWritten;
+    QString text = cell.SplitAtBars ? SplitAtCharMbcs(written, u'|').join(u'\n') : written;
     text.replace(u"\r\n"_s, u"\n"_s);
     if (rules != SheetRules::Report)
         text.replace(u'à', u"m3"_s).replace(u'㎡', u"m2"_s);
@@ -157,6 +164,54 @@ SheetFormat SheetFormatOf(const TOutputCellRecord& cell, SheetRules rules)
     }
     Align(format, cell.Align);
     return format;
+}
+
+std::optional<SheetFigure> ReadFigure(QStringView text)
+{
+    // A double holds 15 significant decimal digits exactly.
+    constexpr qsizetype kMostDigits = 15;
+    const bool negative = text.startsWith(u'-');
+    const qsizetype point = text.indexOf(u'.');
+    const QStringView whole = text.mid(negative ? 1 : 0, point < 0 ? -1 : point - (negative ? 1 : 0));
+    const QStringView decimals = point < 0 ? QStringView() : text.mid(point + 1);
+    if (whole.isEmpty() || (point >= 0 && decimals.isEmpty()) || !std::ranges::all_of(decimals, IsDigit))
+        return std::nullopt;
+
+    const QList<QStringView> groups = whole.split(u',');
+    const bool grouped = groups.size() > 1;
+    for (qsizetype index = 0; index < groups.size(); ++index) {
+        const QStringView group = groups[index];
+        const bool sized = index == 0 ? !group.isEmpty() && (!grouped || group.size() <= 3) : group.size() == 3;
+        if (!sized || !std::ranges::all_of(group, IsDigit))
+            return std::nullopt;
+    }
+    if (whole.size() > 1 && whole.front() == u'0')
+        return std::nullopt;
+
+    QString digits = whole.toString().remove(u',') + decimals.toString();
+    const bool zero = std::ranges::all_of(digits, [](QChar digit) { return digit == u'0'; });
+    while (digits.size() > 1 && digits.front() == u'0')
+        digits.remove(0, 1);
+    if ((negative && zero) || digits.size() > kMostDigits)
+        return std::nullopt;
+
+    QString format = grouped ? u"#,##0"_s : u"0"_s;
+    if (!decimals.isEmpty())
+        format += u'.' + QString(decimals.size(), u'0');
+    const QString plain = text.toString().remove(u',');
+    return SheetFigure{plain.toDouble(), format};
+}
+
+SheetEntry SheetEntryOf(const TOutputCellRecord& cell, SheetRules rules)
+{
+    SheetEntry entry{{}, SheetFormatOf(cell, rules)};
+    if (const auto figure = cell.Figure ? ReadFigure(cell.Text) : std::nullopt) {
+        entry.value = figure->value;
+        entry.format.numberFormat = figure->numberFormat;
+    } else if (!cell.Text.trimmed().isEmpty()) {
+        entry.value = SheetText(cell, rules);
+    }
+    return entry;
 }
 
 SheetPageSetup SheetPageSetupOf(const OutputPaper& paper, int lowestEdge, SheetRules rules)

@@ -113,6 +113,20 @@ QByteArray AlignmentElement(const SheetFormat& format)
     return xml + "/>";
 }
 
+/// Numbers below this are the spreadsheet's own formats.
+constexpr int kFirstOwnNumberFormat = 164;
+
+QByteArray NumberFormats(const NumberedSet<QString>& codes)
+{
+    if (codes.Count() == 0)
+        return {};
+    QByteArray xml = R"(<numFmts count=")" + Number(codes.Count()) + R"(">)";
+    int id = kFirstOwnNumberFormat;
+    for (const QString& code : codes.Values())
+        xml += R"(<numFmt numFmtId=")" + Number(id++) + R"(" formatCode=")" + Escaped(code) + R"("/>)";
+    return xml + "</numFmts>";
+}
+
 template <typename T>
 QByteArray CountedList(const QByteArray& name, const NumberedSet<T>& items, QByteArray (*element)(const T&))
 {
@@ -247,15 +261,19 @@ QByteArray Styles(const Workbook& workbook)
 {
     NumberedSet<SheetFont> fonts;
     NumberedSet<SheetBorder> borders;
+    NumberedSet<QString> numberFormats;
     QByteArray formats;
     for (const SheetFormat& format : workbook.Formats()) {
-        formats += R"(<xf numFmtId="0" fontId=")" + Number(fonts.Add(format.font)) + R"(" fillId="0" borderId=")" +
-                   Number(borders.Add(format.border)) +
-                   R"(" xfId="0" applyFont="1" applyBorder="1" applyAlignment="1">)" + AlignmentElement(format) +
-                   "</xf>";
+        const bool ownNumbers = !format.numberFormat.isEmpty();
+        const int numberFormat = ownNumbers ? kFirstOwnNumberFormat + numberFormats.Add(format.numberFormat) : 0;
+        formats += R"(<xf numFmtId=")" + Number(numberFormat) + R"(" fontId=")" + Number(fonts.Add(format.font)) +
+                   R"(" fillId="0" borderId=")" + Number(borders.Add(format.border)) + R"(" xfId="0")" +
+                   (ownNumbers ? R"( applyNumberFormat="1")" : "") +
+                   R"( applyFont="1" applyBorder="1" applyAlignment="1">)" + AlignmentElement(format) + "</xf>";
     }
 
-    QByteArray xml = SpreadsheetPartStart("styleSheet") + CountedList("fonts", fonts, &FontElement);
+    QByteArray xml = SpreadsheetPartStart("styleSheet") + NumberFormats(numberFormats);
+    xml += CountedList("fonts", fonts, &FontElement);
     xml += R"(<fills count="2"><fill><patternFill patternType="none"/></fill>)"
            R"(<fill><patternFill patternType="gray125"/></fill></fills>)";
     xml += CountedList("borders", borders, &BorderElement);

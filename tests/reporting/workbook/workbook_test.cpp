@@ -56,7 +56,7 @@ TEST(Workbook, XlsxPackageIsCompleteAndWellFormedWhateverItHolds)
     sheet.SetCell(0, 0, u"  a<b&c\n\x01_x0041_"_s);
     sheet.SetCell(1, 27, 1234567890.1234);
     const QByteArray file = WriteXlsx(workbook);
-    EXPECT_EQ(XlsxCellTexts(file), QStringList{u"  a<b&c\n_x0001__x005F_x0041_"_s});
+    EXPECT_EQ(XlsxCellTexts(file), (QStringList{u"  a<b&c\n_x0001__x005F_x0041_"_s, u"1234567890.1234"_s}));
     EXPECT_TRUE(XlsxPart(file, u"xl/worksheets/sheet2.xml").contains(uR"(<c r="AB2" s="0"><v>1234567890.1234</v>)"));
 }
 
