@@ -58,10 +58,17 @@ TReportPdfHelper::~TReportPdfHelper() = default;
 
 void TReportPdfHelper::AppendOutputPagesToPdf(const TPrintComOutputData& output, int firstPage, int lastPage)
 {
+    if (m_document->writer.title().isEmpty())
+        SetTitle(output.ReportName());
     for (int page = std::max(1, firstPage); page <= std::min(lastPage, output.PageCount()); ++page) {
         m_document->StartPage(output.Paper());
         DrawOutputPage(m_document->painter, output, page);
     }
+}
+
+void TReportPdfHelper::SetTitle(const QString& title)
+{
+    m_document->writer.setTitle(title);
 }
 
 void TReportPdfHelper::Save(const QString& fileName)

@@ -1,5 +1,6 @@
 #include "reporting/workbook/xlsx_parts.h"
 
+#include "foundation/settings/version.h"
 #include "reporting/workbook/workbook.h"
 
 #include <QDateTime>
@@ -46,6 +47,13 @@ QByteArray Escaped(QStringView text)
             result += u"_x%1_"_s.arg(QString::number(text[at].unicode(), 16).toUpper(), 4, u'0');
     }
     return result.toHtmlEscaped().toUtf8();
+}
+
+/// The program's major and minor version in the form XX.YYYY that the format asks for: 10.1 is "10.0001".
+QByteArray ApplicationVersion()
+{
+    const QStringList parts = GetAppVersion(2).split(u'.');
+    return (parts.value(0) + u'.' + parts.value(1).rightJustified(4, u'0')).toLatin1();
 }
 
 QByteArray Override(const QByteArray& part, const QByteArray& type)
@@ -172,16 +180,18 @@ QByteArray ApplicationProperties(const Workbook& workbook)
     QByteArray xml = kDeclaration + R"(<Properties xmlns=")" + kSchemas +
                      R"(officeDocument/2006/extended-properties" xmlns:vt=")" + kSchemas +
                      R"(officeDocument/2006/docPropsVTypes">)";
-    xml += "<Application>Microsoft Excel</Application><DocSecurity>0</DocSecurity><ScaleCrop>false</ScaleCrop>"
+    xml += "<Application>Kovalt</Application><DocSecurity>0</DocSecurity><ScaleCrop>false</ScaleCrop>"
            R"(<HeadingPairs><vt:vector size="2" baseType="variant">)"
            "<vt:variant><vt:lpstr>工作表</vt:lpstr></vt:variant>";
     xml += "<vt:variant><vt:i4>" + count + "</vt:i4></vt:variant></vt:vector></HeadingPairs>";
     xml += R"(<TitlesOfParts><vt:vector size=")" + count + R"(" baseType="lpstr">)";
     for (const Worksheet& sheet : workbook.Sheets())
         xml += "<vt:lpstr>" + Escaped(sheet.Name()) + "</vt:lpstr>";
-    return xml + "</vt:vector></TitlesOfParts><Company>Kovalt</Company><LinksUpToDate>false</LinksUpToDate>"
-                 "<SharedDoc>false</SharedDoc><HyperlinksChanged>false</HyperlinksChanged>"
-                 "<AppVersion>12.0000</AppVersion></Properties>";
+    return xml +
+           "</vt:vector></TitlesOfParts><Company>Kovalt</Company><LinksUpToDate>false</LinksUpToDate>"
+           "<SharedDoc>false</SharedDoc><HyperlinksChanged>false</HyperlinksChanged>"
+           "<AppVersion>" +
+           ApplicationVersion() + "</AppVersion></Properties>";
 }
 
 QByteArray CoreProperties()
