@@ -21,6 +21,9 @@
 #include "support/printers.h"
 
 #include <QDir>
+#include <QProcess>
+
+#include <set>
 
 namespace kovalt {
 namespace {
@@ -50,6 +53,34 @@ void ExpectLegible(const TPageItem& page, const OutputPaper& paper)
         EXPECT_TRUE(std::ranges::none_of(taken, [&](const QRect& other) { return other.intersects(rect); }));
         taken.push_back(rect.adjusted(1, 1, -1, -1));
     }
+}
+
+/// Sorted, each once, without blanks and line breaks.
+QString CharactersOf(const QString& text)
+{
+    std::set<char16_t> characters;
+    for (const QChar character : text) {
+        if (!character.isSpace() && character != u'|')
+            characters.insert(character.unicode());
+    }
+    QString result;
+    for (const char16_t character : characters)
+        result += QChar(character);
+    return result;
+}
+
+/// A reader takes from the PDF every character that the pages print, and none other.
+void ExpectPdfReadsAsPrinted(const QString& pdf, const TPrintComOutputData& pages)
+{
+    QString printed;
+    for (int page = 1; page <= pages.PageCount(); ++page) {
+        for (const TOutputCellRecord& cell : pages.Page(page)->Cells)
+            printed += cell.Text;
+    }
+    QProcess reader;
+    reader.start(u"pdftotext"_s, {pdf, u"-"_s});
+    ASSERT_TRUE(reader.waitForFinished());
+    EXPECT_EQ(CharactersOf(QString::fromUtf8(reader.readAllStandardOutput())), CharactersOf(printed));
 }
 
 class ShippedTemplates : public HomeFixture
@@ -224,6 +255,7 @@ TEST_F(ShippedTemplates, EachPrintsLegiblyAndExportsOnTheExample)
                     ExpectLegible(*report.Pages().Page(page), report.Pages().Paper());
                 const QString stem = HomePath(TemplateFileTitle(entry.FileName()));
                 report.SavePdf(stem + u".pdf"_s);
+                ExpectPdfReadsAsPrinted(stem + u".pdf"_s, report.Pages());
                 report.SaveWorkbook(stem + u".xlsx"_s);
                 for (const QString& extension : {u".pdf"_s, u".xlsx"_s})
                     EXPECT_GT(QFileInfo(stem + extension).size(), 1000);
