@@ -14,9 +14,25 @@ namespace {
 constexpr double kPointsPerPixel = 72.0 / kReportPixelsPerInch;
 constexpr double kCentimetresPerInch = 2.54;
 
-bool IsDigit(QChar character)
+bool AllDigits(QStringView text)
 {
-    return character >= u'0' && character <= u'9';
+    return std::ranges::all_of(text, [](QChar character) { return character >= u'0' && character <= u'9'; });
+}
+
+/// The digits before the point as a report writes them: no leading zero, and either no separators or groups of three
+/// after the first. Whether they are grouped; nothing for any other text.
+std::optional<bool> ReadWholeDigits(QStringView whole)
+{
+    if (whole.isEmpty() || (whole.size() > 1 && whole.front() == u'0'))
+        return std::nullopt;
+    const QList<QStringView> groups = whole.split(u',');
+    for (qsizetype index = 0; index < groups.size(); ++index) {
+        const qsizetype size = groups[index].size();
+        const bool fits = index == 0 ? size > 0 && (groups.size() == 1 || size <= 3) : size == 3;
+        if (!fits || !AllDigits(groups[index]))
+            return std::nullopt;
+    }
+    return groups.size() > 1;
 }
 
 double Millimetres(int pixels)
@@ -171,35 +187,23 @@ std::optional<SheetFigure> ReadFigure(QStringView text)
     // A double holds 15 significant decimal digits exactly.
     constexpr qsizetype kMostDigits = 15;
     const bool negative = text.startsWith(u'-');
-    const qsizetype point = text.indexOf(u'.');
-    const QStringView whole = text.mid(negative ? 1 : 0, point < 0 ? -1 : point - (negative ? 1 : 0));
-    const QStringView decimals = point < 0 ? QStringView() : text.mid(point + 1);
-    if (whole.isEmpty() || (point >= 0 && decimals.isEmpty()) || !std::ranges::all_of(decimals, IsDigit))
+    const QStringView number = text.sliced(negative ? 1 : 0);
+    const qsizetype point = number.indexOf(u'.');
+    const QStringView decimals = point < 0 ? QStringView() : number.sliced(point + 1);
+    const std::optional<bool> grouped = ReadWholeDigits(point < 0 ? number : number.first(point));
+    if (!grouped || (point >= 0 && (decimals.isEmpty() || !AllDigits(decimals))))
         return std::nullopt;
 
-    const QList<QStringView> groups = whole.split(u',');
-    const bool grouped = groups.size() > 1;
-    for (qsizetype index = 0; index < groups.size(); ++index) {
-        const QStringView group = groups[index];
-        const bool sized = index == 0 ? !group.isEmpty() && (!grouped || group.size() <= 3) : group.size() == 3;
-        if (!sized || !std::ranges::all_of(group, IsDigit))
-            return std::nullopt;
-    }
-    if (whole.size() > 1 && whole.front() == u'0')
+    const QString digits = number.toString().remove(u',').remove(u'.');
+    const qsizetype significant =
+        digits.cend() - std::ranges::find_if(digits, [](QChar digit) { return digit != u'0'; });
+    if ((negative && significant == 0) || significant > kMostDigits)
         return std::nullopt;
 
-    QString digits = whole.toString().remove(u',') + decimals.toString();
-    const bool zero = std::ranges::all_of(digits, [](QChar digit) { return digit == u'0'; });
-    while (digits.size() > 1 && digits.front() == u'0')
-        digits.remove(0, 1);
-    if ((negative && zero) || digits.size() > kMostDigits)
-        return std::nullopt;
-
-    QString format = grouped ? u"#,##0"_s : u"0"_s;
+    QString format = *grouped ? u"#,##0"_s : u"0"_s;
     if (!decimals.isEmpty())
         format += u'.' + QString(decimals.size(), u'0');
-    const QString plain = text.toString().remove(u',');
-    return SheetFigure{plain.toDouble(), format};
+    return SheetFigure{text.toString().remove(u',').toDouble(), format};
 }
 
 SheetEntry SheetEntryOf(const TOutputCellRecord& cell, SheetRules rules)
