@@ -78,15 +78,18 @@ void PrintedCharacters::Add(const QString& text, const TFontRec& font)
 {
     if (text.isEmpty())
         return;
-    Characters& characters = m_byFont[{font.Name, font.IsBold()}];
-    for (const QChar character : text) {
-        characters.set(character.unicode());
-        m_all.set(character.unicode());
-    }
+    // Cell after cell has the same font.
+    if (!m_last || m_last->first.first != font.Name || m_last->first.second != font.IsBold())
+        m_last = &*m_byFont.try_emplace({font.Name, font.IsBold()}).first;
+    for (const QChar character : text)
+        m_last->second.set(character.unicode());
 }
 
 QHash<char16_t, char16_t> PrintedCharacters::Misnamed() const
 {
+    Characters all;
+    for (const auto& [font, characters] : m_byFont)
+        all |= characters;
     QHash<char16_t, char16_t> misnamed;
     for (const auto& [font, characters] : m_byFont) {
         QString printed;
@@ -98,7 +101,7 @@ QHash<char16_t, char16_t> PrintedCharacters::Misnamed() const
         const QList<quint32> glyphs = names.font.glyphIndexesForString(printed);
         for (qsizetype at = 0; at < glyphs.size() && at < printed.size(); ++at) {
             const char16_t name = names.lowestOf.value(glyphs[at], printed[at].unicode());
-            if (name != printed[at].unicode() && !m_all.test(name))
+            if (name != printed[at].unicode() && !all.test(name))
                 misnamed.insert(name, printed[at].unicode());
         }
     }

@@ -14,6 +14,10 @@ namespace kovalt {
 class PrintedCharacters
 {
 public:
+    PrintedCharacters() = default;
+    PrintedCharacters(const PrintedCharacters&) = delete;
+    PrintedCharacters& operator=(const PrintedCharacters&) = delete;
+
     void Add(const TPageItem& page);
 
     /// Each character under whose name a PDF from QPdfWriter would give a glyph that stands for another character
@@ -25,8 +29,9 @@ private:
 
     void Add(const QString& text, const TFontRec& font);
 
-    std::map<std::pair<QString, bool>, Characters> m_byFont; // by font name and boldness
-    Characters m_all;
+    using Font = std::pair<QString, bool>; // name and boldness
+    std::map<Font, Characters> m_byFont;
+    std::pair<const Font, Characters>* m_last = nullptr;
 };
 
 /// Makes the text of a PDF from QPdfWriter read as what was printed.
