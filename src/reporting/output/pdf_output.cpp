@@ -47,6 +47,7 @@ struct TReportPdfHelper::Document
     QBuffer buffer;
     QPdfWriter writer{&buffer};
     QPainter painter;
+    PrintedCharacters printed;
 };
 
 TReportPdfHelper::TReportPdfHelper()
@@ -58,10 +59,20 @@ TReportPdfHelper::~TReportPdfHelper() = default;
 
 void TReportPdfHelper::AppendOutputPagesToPdf(const TPrintComOutputData& output, int firstPage, int lastPage)
 {
+    if (m_document->writer.title().isEmpty())
+        SetTitle(output.ReportName());
     for (int page = std::max(1, firstPage); page <= std::min(lastPage, output.PageCount()); ++page) {
         m_document->StartPage(output.Paper());
-        DrawOutputPage(m_document->painter, output, page);
+        if (const auto shown = output.Page(page)) {
+            m_document->printed.Add(*shown);
+            DrawPage(m_document->painter, *shown);
+        }
     }
+}
+
+void TReportPdfHelper::SetTitle(const QString& title)
+{
+    m_document->writer.setTitle(title);
 }
 
 void TReportPdfHelper::Save(const QString& fileName)
@@ -72,7 +83,7 @@ void TReportPdfHelper::Save(const QString& fileName)
     if (!document->painter.end())
         throw FileError(u"无法生成文件“%1”。"_s.arg(fileName));
     QByteArray& pdf = document->buffer.buffer();
-    NameRadicalsAsCharacters(pdf);
+    NamePrintedCharacters(pdf, document->printed);
     ReplaceFile(fileName, pdf);
 }
 

@@ -15,7 +15,9 @@ public:
     ~TReportPdfHelper();
 
     void AppendReportToPdf(const TPrintComOutputData& output) { AppendOutputPagesToPdf(output, 1, output.PageCount()); }
+    /// The first report to be appended names the document, unless it has a title already.
     void AppendOutputPagesToPdf(const TPrintComOutputData& output, int firstPage, int lastPage);
+    void SetTitle(const QString& title);
 
     /// Ends the document, which has one empty page if none was appended, and starts a new one. On failure it throws,
     /// and a file that was there stays as it was.

@@ -2,56 +2,123 @@
 
 #include "reporting/engine/page/report_fonts.h"
 
-#include <QHash>
 #include <QRawFont>
 
 #include <algorithm>
+#include <memory>
 
 namespace kovalt {
 
 namespace {
 
-constexpr char16_t kFirstRadical = 0x2E80;
-constexpr char16_t kLastRadical = 0x2FDF;
-constexpr char16_t kFirstCharacter = 0x4E00;
-constexpr char16_t kLastCharacter = 0x9FFF;
+constexpr char32_t kCharacterCount = 0x10000;
 
-QString Run(char16_t first, char16_t last)
+bool IsSurrogate(char32_t code)
 {
-    QString text;
-    for (char16_t code = first; code <= last; ++code)
-        text += QChar(code);
-    return text;
+    return code >= 0xD800 && code <= 0xDFFF;
+}
+
+/// Which glyph a font draws each character with, and after which character Qt names each glyph.
+struct GlyphNames
+{
+    QRawFont font;
+    QHash<quint32, char16_t> lowestOf;
+};
+
+GlyphNames FindGlyphNames(const QString& fontName, bool bold)
+{
+    constexpr int kBold = 700;
+    GlyphNames names{QRawFont::fromFont(ReportQFont({.Name = fontName, .Weight = bold ? kBold : 400})), {}};
+    QString characters;
+    for (char32_t code = 1; code < kCharacterCount; ++code) {
+        if (!IsSurrogate(code))
+            characters += QChar(static_cast<char16_t>(code));
+    }
+    const QList<quint32> glyphs = names.font.glyphIndexesForString(characters);
+    for (qsizetype at = 0; at < glyphs.size() && at < characters.size(); ++at) {
+        if (glyphs[at] != 0 && !names.lowestOf.contains(glyphs[at]))
+            names.lowestOf.insert(glyphs[at], characters[at].unicode());
+    }
+    return names;
+}
+
+/// Worked out once for each font, since it asks the font about every character.
+const GlyphNames& GlyphNamesOf(const std::pair<QString, bool>& font)
+{
+    static std::map<std::pair<QString, bool>, std::unique_ptr<const GlyphNames>> known;
+    std::unique_ptr<const GlyphNames>& names = known[font];
+    if (!names)
+        names = std::make_unique<const GlyphNames>(FindGlyphNames(font.first, font.second));
+    return *names;
 }
 
 QByteArray HexCode(char16_t code)
 {
-    return '<' + QByteArray::number(code, 16).toUpper() + '>';
-}
-
-QHash<QByteArray, QByteArray> FindSharedGlyphs()
-{
-    QHash<QByteArray, QByteArray> characters;
-    for (const QString& name : {u"黑体"_s, u"宋体"_s}) {
-        const QRawFont font = QRawFont::fromFont(ReportQFont({.Name = name}));
-        const QList<quint32> radicals = font.glyphIndexesForString(Run(kFirstRadical, kLastRadical));
-        const QList<quint32> glyphs = font.glyphIndexesForString(Run(kFirstCharacter, kLastCharacter));
-        for (qsizetype radical = 0; radical < radicals.size(); ++radical) {
-            if (const qsizetype found = glyphs.indexOf(radicals[radical]); found >= 0 && radicals[radical] != 0)
-                characters.insert(HexCode(kFirstRadical + radical), HexCode(kFirstCharacter + found));
-        }
-    }
-    return characters;
+    return '<' + QByteArray::number(code, 16).toUpper().rightJustified(4, '0') + '>';
 }
 
 } // namespace
 
-void NameRadicalsAsCharacters(QByteArray& pdf)
+void PrintedCharacters::Add(const TPageItem& page)
 {
-    static const QHash<QByteArray, QByteArray> characters = FindSharedGlyphs();
-    constexpr qsizetype kCodeLength = 6;
+    for (const TOutputCellRecord& cell : page.Cells)
+        Add(cell.Text, cell.Font);
+    for (const PageGraphic& graphic : page.Graphics) {
+        if (const auto* chart = std::get_if<TStatisticGraphic>(&graphic.Content)) {
+            const ChartSettings& settings = chart->Settings;
+            Add(settings.Title, settings.TitleFont);
+            Add(settings.XTitle, settings.XTitleFont);
+            Add(settings.YTitle, settings.YTitleFont);
+            Add(chart->SeriesNames.join(QString()), settings.LabelFont);
+        }
+    }
+}
+
+void PrintedCharacters::Add(const QString& text, const TFontRec& font)
+{
+    if (text.isEmpty())
+        return;
+    // Cell after cell has the same font.
+    if (!m_last || m_last->first.first != font.Name || m_last->first.second != font.IsBold())
+        m_last = &*m_byFont.try_emplace({font.Name, font.IsBold()}).first;
+    for (const QChar character : text)
+        m_last->second.set(character.unicode());
+}
+
+QHash<char16_t, char16_t> PrintedCharacters::Misnamed() const
+{
+    Characters all;
+    for (const auto& [font, characters] : m_byFont)
+        all |= characters;
+    QHash<char16_t, char16_t> misnamed;
+    for (const auto& [font, characters] : m_byFont) {
+        QString printed;
+        for (char32_t code = 0; code < kCharacterCount; ++code) {
+            if (characters.test(code) && !IsSurrogate(code))
+                printed += QChar(static_cast<char16_t>(code));
+        }
+        const GlyphNames& names = GlyphNamesOf(font);
+        const QList<quint32> glyphs = names.font.glyphIndexesForString(printed);
+        for (qsizetype at = 0; at < glyphs.size() && at < printed.size(); ++at) {
+            const char16_t name = names.lowestOf.value(glyphs[at], printed[at].unicode());
+            if (name != printed[at].unicode() && !all.test(name))
+                misnamed.insert(name, printed[at].unicode());
+        }
+    }
+    return misnamed;
+}
+
+void NamePrintedCharacters(QByteArray& pdf, const PrintedCharacters& printed)
+{
+    QHash<QByteArray, QByteArray> corrections;
+    const QHash<char16_t, char16_t> misnamed = printed.Misnamed();
+    for (auto found = misnamed.cbegin(); found != misnamed.cend(); ++found)
+        corrections.insert(HexCode(found.key()), HexCode(found.value()));
+    if (corrections.isEmpty())
+        return;
 
     // In a font's table, lines read "<first glyph> <last glyph> [<character> <character> ...]".
+    constexpr qsizetype kCodeLength = 6;
     for (qsizetype at = 0; (at = pdf.indexOf(" beginbfrange\n", at)) >= 0;) {
         const qsizetype end = pdf.indexOf("endbfrange", at);
         if (end < 0)
@@ -61,7 +128,7 @@ void NameRadicalsAsCharacters(QByteArray& pdf)
             inList = byte == '[' || (inList && byte != ']');
             if (!inList || byte != '<')
                 continue;
-            if (const auto found = characters.constFind(pdf.mid(at, kCodeLength)); found != characters.cend())
+            if (const auto found = corrections.constFind(pdf.mid(at, kCodeLength)); found != corrections.cend())
                 std::ranges::copy(*found, pdf.begin() + at);
         }
     }

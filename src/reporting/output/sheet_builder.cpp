@@ -17,8 +17,10 @@ constexpr int kHighestRow = 540;
 struct GridCell
 {
     ReportRect Rect;
-    QString Text;
+    SheetValue Value;
     int Format = 0;
+
+    bool IsBlank() const { return std::holds_alternative<std::monostate>(Value); }
 };
 
 struct GridPage
@@ -62,8 +64,8 @@ public:
             const ReportRect& rect = cell.Rect;
             if (!cell.InWorkbook || rect.Width() <= 0 || rect.Height() <= 0)
                 continue;
-            const QString text = cell.Text.trimmed().isEmpty() ? QString() : SheetText(cell, m_rules);
-            grid.Cells.push_back({rect, text, m_workbook.AddFormat(SheetFormatOf(cell, m_rules))});
+            SheetEntry entry = SheetEntryOf(cell, m_rules);
+            grid.Cells.push_back({rect, std::move(entry.value), m_workbook.AddFormat(entry.format)});
             m_columnEdges.insert({rect.Left, rect.Right});
             rowEdges.insert({rect.Top, rect.Bottom});
         }
@@ -131,13 +133,12 @@ private:
     /// the place now shows this cell.
     bool WriteCell(const GridCell& cell, int row, int column)
     {
-        const SheetValue value = cell.Text.isEmpty() ? SheetValue() : cell.Text;
         if (!IsTaken(row, column)) {
-            m_sheet.SetCell(row, column, value, cell.Format);
+            m_sheet.SetCell(row, column, cell.Value, cell.Format);
             return true;
         }
         const SheetCell earlier = m_sheet.Cell(row, column);
-        const bool replaces = !cell.Text.isEmpty() || std::holds_alternative<std::monostate>(earlier.value);
+        const bool replaces = !cell.IsBlank() || std::holds_alternative<std::monostate>(earlier.value);
         SheetFormat format = m_workbook.Formats()[replaces ? cell.Format : earlier.format];
         const SheetBorder other = m_workbook.Formats()[replaces ? earlier.format : cell.Format].border;
         constexpr std::pair<SheetLine SheetBorder::*, int SheetBorder::*> kSides[] = {
@@ -151,7 +152,7 @@ private:
                 format.border.*color = other.*color;
             }
         }
-        m_sheet.SetCell(row, column, replaces ? value : earlier.value, m_workbook.AddFormat(format));
+        m_sheet.SetCell(row, column, replaces ? cell.Value : earlier.value, m_workbook.AddFormat(format));
         return replaces;
     }
 

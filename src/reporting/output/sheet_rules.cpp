@@ -14,6 +14,27 @@ namespace {
 constexpr double kPointsPerPixel = 72.0 / kReportPixelsPerInch;
 constexpr double kCentimetresPerInch = 2.54;
 
+bool AllDigits(QStringView text)
+{
+    return std::ranges::all_of(text, [](QChar character) { return character >= u'0' && character <= u'9'; });
+}
+
+/// The digits before the point as a report writes them: no leading zero, and either no separators or groups of three
+/// after the first. Whether they are grouped; nothing for any other text.
+std::optional<bool> ReadWholeDigits(QStringView whole)
+{
+    if (whole.isEmpty() || (whole.size() > 1 && whole.front() == u'0'))
+        return std::nullopt;
+    const QList<QStringView> groups = whole.split(u',');
+    for (qsizetype index = 0; index < groups.size(); ++index) {
+        const qsizetype size = groups[index].size();
+        const bool fits = index == 0 ? size > 0 && (groups.size() == 1 || size <= 3) : size == 3;
+        if (!fits || !AllDigits(groups[index]))
+            return std::nullopt;
+    }
+    return groups.size() > 1;
+}
+
 double Millimetres(int pixels)
 {
     return static_cast<double>(pixels) / kReportPixelsPerInch * 25.4;
@@ -123,7 +144,9 @@ double SheetRowHeight(int pixels, SheetRules rules)
 
 QString SheetText(const TOutputCellRecord& cell, SheetRules rules)
 {
-    QString text = cell.SplitAtBars ? SplitAtCharMbcs(cell.Text, u'|').join(u'\n') : cell.Text;
+    // The cell wraps a text by itself, so it keeps only the text's own line breaks.
+    const QString& written = cell.TextAsWritten.isEmpty() ? cell.Text : cell.TextAsWritten;
+    QString text = cell.SplitAtBars ? SplitAtCharMbcs(written, u'|').join(u'\n') : written;
     text.replace(u"\r\n"_s, u"\n"_s);
     if (rules != SheetRules::Report)
         text.replace(u'à', u"m3"_s).replace(u'㎡', u"m2"_s);
@@ -157,6 +180,42 @@ SheetFormat SheetFormatOf(const TOutputCellRecord& cell, SheetRules rules)
     }
     Align(format, cell.Align);
     return format;
+}
+
+std::optional<SheetFigure> ReadFigure(QStringView text)
+{
+    // A double holds 15 significant decimal digits exactly.
+    constexpr qsizetype kMostDigits = 15;
+    const bool negative = text.startsWith(u'-');
+    const QStringView number = text.sliced(negative ? 1 : 0);
+    const qsizetype point = number.indexOf(u'.');
+    const QStringView decimals = point < 0 ? QStringView() : number.sliced(point + 1);
+    const std::optional<bool> grouped = ReadWholeDigits(point < 0 ? number : number.first(point));
+    if (!grouped || (point >= 0 && (decimals.isEmpty() || !AllDigits(decimals))))
+        return std::nullopt;
+
+    const QString digits = number.toString().remove(u',').remove(u'.');
+    const qsizetype significant =
+        digits.cend() - std::ranges::find_if(digits, [](QChar digit) { return digit != u'0'; });
+    if ((negative && significant == 0) || significant > kMostDigits)
+        return std::nullopt;
+
+    QString format = *grouped ? u"#,##0"_s : u"0"_s;
+    if (!decimals.isEmpty())
+        format += u'.' + QString(decimals.size(), u'0');
+    return SheetFigure{text.toString().remove(u',').toDouble(), format};
+}
+
+SheetEntry SheetEntryOf(const TOutputCellRecord& cell, SheetRules rules)
+{
+    SheetEntry entry{{}, SheetFormatOf(cell, rules)};
+    if (const auto figure = cell.Figure ? ReadFigure(cell.Text) : std::nullopt) {
+        entry.value = figure->value;
+        entry.format.numberFormat = figure->numberFormat;
+    } else if (!cell.Text.trimmed().isEmpty()) {
+        entry.value = SheetText(cell, rules);
+    }
+    return entry;
 }
 
 SheetPageSetup SheetPageSetupOf(const OutputPaper& paper, int lowestEdge, SheetRules rules)

@@ -54,6 +54,9 @@ void SaveBook(const std::vector<TPrintComOutputData>& outputs, const ExportOptio
 void SaveOutputsToPdf(const std::vector<TPrintComOutputData>& outputs, const QString& fileName)
 {
     TReportPdfHelper pdf;
+    // A book of several reports bears the name that the user gave it.
+    if (outputs.size() > 1)
+        pdf.SetTitle(QFileInfo(fileName).completeBaseName());
     for (const TPrintComOutputData& pages : outputs)
         pdf.AppendReportToPdf(pages);
     pdf.Save(fileName);

@@ -31,7 +31,7 @@ struct ExportOptions
     std::optional<PageRange> range;
 };
 
-/// All their pages in one document.
+/// All their pages in one document, titled by its one report, or else by the file's name.
 void SaveOutputsToPdf(const std::vector<TPrintComOutputData>& outputs, const QString& fileName);
 
 /// One export command: asks where to, and writes reports of one project or of several sections. It asks before it

@@ -65,6 +65,7 @@ enum class BiffRecord : quint16 {
     DefaultRowHeight = 0x0225,
     SheetWindow = 0x023E,
     Style = 0x0293,
+    NumberFormat = 0x041E,
     BeginOfFile = 0x0809,
 };
 

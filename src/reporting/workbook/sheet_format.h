@@ -50,6 +50,7 @@ struct SheetFormat
     bool wrap = false;
     bool shrink = false; // has no effect on a cell that wraps
     SheetRotation rotation = SheetRotation::None;
+    QString numberFormat; // a format code such as "#,##0.00"; empty leaves numbers as they are
 
     bool operator==(const SheetFormat&) const = default;
 };

@@ -46,7 +46,7 @@ size_t qHash(const SheetBorder& border, size_t seed)
 size_t qHash(const SheetFormat& format, size_t seed)
 {
     return qHashMulti(seed, format.font, format.border, int(format.horizontal), int(format.vertical), format.wrap,
-                      format.shrink, int(format.rotation));
+                      format.shrink, int(format.rotation), format.numberFormat);
 }
 
 Workbook::Workbook()

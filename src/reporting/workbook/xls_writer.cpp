@@ -22,14 +22,17 @@ constexpr int kMaxFonts = 500;
 constexpr size_t kMergesPerRecord = 1026;
 constexpr int kRowsPerBlock = 32;
 
-// The format table begins with 15 built-in styles; the font table with four defaults and no number 4.
+// The format table begins with 15 built-in styles; the font table with four defaults and no number 4. Numbers below
+// 164 are the spreadsheet's own number formats.
 constexpr int kFirstCellFormat = 15;
 constexpr int kDefaultFonts = 4;
+constexpr int kFirstOwnNumberFormat = 164;
 
 constexpr int kTwipsPerPoint = 20;
 constexpr int kDefaultRowTwips = 285;
 constexpr int kUnitsPerDigit = 256;
 constexpr int kChineseCharset = 134;
+constexpr int kWideCharacters = 1;
 constexpr int kBlack = 8;
 
 enum class Substream { Globals = 0x0005, Sheet = 0x0010 };
@@ -85,18 +88,24 @@ int LineColor(SheetLine line, int rgb)
 
 enum class FormatRole { Style, Cell };
 
-PackedBytes FormatRecord(const SheetFormat& format, int font, FormatRole role)
+PackedBytes NumberFormatRecord(int id, const QString& code)
+{
+    return PackedBytes().U16(id).U16(static_cast<int>(code.size())).U8(kWideCharacters).Utf16(code);
+}
+
+/// Number is 0 for numbers as they are.
+PackedBytes FormatRecord(const SheetFormat& format, int font, int number, FormatRole role)
 {
     constexpr int kLockedCell = 0x0001, kLockedStyle = 0xFFF5, kWrap = 0x08, kShrink = 0x10;
-    constexpr int kOwnFontAlignmentAndBorder = 0x38, kDefaultFill = 0x20C0;
+    constexpr int kOwnNumberFormat = 0x04, kOwnFontAlignmentAndBorder = 0x38, kDefaultFill = 0x20C0;
     const SheetBorder& border = format.border;
     const bool cell = role == FormatRole::Cell;
 
     PackedBytes record;
-    record.U16(font).U16(0).U16(cell ? kLockedCell : kLockedStyle);
+    record.U16(font).U16(number).U16(cell ? kLockedCell : kLockedStyle);
     record.U8(static_cast<int>(format.horizontal) | (format.wrap ? kWrap : 0) | static_cast<int>(format.vertical) << 4);
     record.U8(static_cast<int>(format.rotation)).U8(format.shrink && !format.wrap ? kShrink : 0);
-    record.U8(cell ? kOwnFontAlignmentAndBorder : 0);
+    record.U8(cell ? kOwnFontAlignmentAndBorder | (number != 0 ? kOwnNumberFormat : 0) : 0);
     record.U16(LineStyle(border.left) | LineStyle(border.right) << 4 | LineStyle(border.top) << 8 |
                LineStyle(border.bottom) << 12);
     record.U16(LineColor(border.left, border.leftColor) | LineColor(border.right, border.rightColor) << 7);
@@ -108,8 +117,12 @@ PackedBytes FormatRecord(const SheetFormat& format, int font, FormatRole role)
 void AddFormats(BiffStream& stream, const std::vector<SheetFormat>& formats)
 {
     NumberedSet<SheetFont> fonts;
-    for (const SheetFormat& format : formats)
+    NumberedSet<QString> numberFormats;
+    for (const SheetFormat& format : formats) {
         fonts.Add(format.font);
+        if (!format.numberFormat.isEmpty())
+            numberFormats.Add(format.numberFormat);
+    }
     if (formats.size() > kMaxFormats || fonts.Count() > kMaxFonts)
         throw Error(u"单元格格式过多，超出了 .xls 文件的容量。"_s);
 
@@ -117,12 +130,18 @@ void AddFormats(BiffStream& stream, const std::vector<SheetFormat>& formats)
         stream.Add(BiffRecord::Font, FontRecord({}));
     for (const SheetFont& font : fonts.Values())
         stream.Add(BiffRecord::Font, FontRecord(font));
+    for (int index = 0; index < numberFormats.Count(); ++index)
+        stream.Add(BiffRecord::NumberFormat,
+                   NumberFormatRecord(kFirstOwnNumberFormat + index, numberFormats.Values()[index]));
 
     for (int style = 0; style < kFirstCellFormat; ++style)
-        stream.Add(BiffRecord::Format, FormatRecord({}, 0, FormatRole::Style));
+        stream.Add(BiffRecord::Format, FormatRecord({}, 0, 0, FormatRole::Style));
     for (const SheetFormat& format : formats) {
         const int font = fonts.Add(format.font);
-        stream.Add(BiffRecord::Format, FormatRecord(format, font == 0 ? 0 : kDefaultFonts + font, FormatRole::Cell));
+        const int number =
+            format.numberFormat.isEmpty() ? 0 : kFirstOwnNumberFormat + numberFormats.Add(format.numberFormat);
+        stream.Add(BiffRecord::Format,
+                   FormatRecord(format, font == 0 ? 0 : kDefaultFonts + font, number, FormatRole::Cell));
     }
     stream.Add(BiffRecord::Style, PackedBytes().U16(0x8000).U8(0).U8(0xFF)); // the built-in normal style
 }

@@ -1,5 +1,6 @@
 #include "reporting/workbook/xlsx_parts.h"
 
+#include "foundation/settings/version.h"
 #include "reporting/workbook/workbook.h"
 
 #include <QDateTime>
@@ -46,6 +47,13 @@ QByteArray Escaped(QStringView text)
             result += u"_x%1_"_s.arg(QString::number(text[at].unicode(), 16).toUpper(), 4, u'0');
     }
     return result.toHtmlEscaped().toUtf8();
+}
+
+/// The program's major and minor version in the form XX.YYYY that the format asks for: 10.1 is "10.0001".
+QByteArray ApplicationVersion()
+{
+    const QStringList parts = GetAppVersion(2).split(u'.');
+    return (parts.value(0) + u'.' + parts.value(1).rightJustified(4, u'0')).toLatin1();
 }
 
 QByteArray Override(const QByteArray& part, const QByteArray& type)
@@ -113,6 +121,20 @@ QByteArray AlignmentElement(const SheetFormat& format)
     return xml + "/>";
 }
 
+/// Numbers below this are the spreadsheet's own formats.
+constexpr int kFirstOwnNumberFormat = 164;
+
+QByteArray NumberFormats(const NumberedSet<QString>& codes)
+{
+    if (codes.Count() == 0)
+        return {};
+    QByteArray xml = R"(<numFmts count=")" + Number(codes.Count()) + R"(">)";
+    int id = kFirstOwnNumberFormat;
+    for (const QString& code : codes.Values())
+        xml += R"(<numFmt numFmtId=")" + Number(id++) + R"(" formatCode=")" + Escaped(code) + R"("/>)";
+    return xml + "</numFmts>";
+}
+
 template <typename T>
 QByteArray CountedList(const QByteArray& name, const NumberedSet<T>& items, QByteArray (*element)(const T&))
 {
@@ -158,16 +180,18 @@ QByteArray ApplicationProperties(const Workbook& workbook)
     QByteArray xml = kDeclaration + R"(<Properties xmlns=")" + kSchemas +
                      R"(officeDocument/2006/extended-properties" xmlns:vt=")" + kSchemas +
                      R"(officeDocument/2006/docPropsVTypes">)";
-    xml += "<Application>Microsoft Excel</Application><DocSecurity>0</DocSecurity><ScaleCrop>false</ScaleCrop>"
+    xml += "<Application>Kovalt</Application><DocSecurity>0</DocSecurity><ScaleCrop>false</ScaleCrop>"
            R"(<HeadingPairs><vt:vector size="2" baseType="variant">)"
            "<vt:variant><vt:lpstr>工作表</vt:lpstr></vt:variant>";
     xml += "<vt:variant><vt:i4>" + count + "</vt:i4></vt:variant></vt:vector></HeadingPairs>";
     xml += R"(<TitlesOfParts><vt:vector size=")" + count + R"(" baseType="lpstr">)";
     for (const Worksheet& sheet : workbook.Sheets())
         xml += "<vt:lpstr>" + Escaped(sheet.Name()) + "</vt:lpstr>";
-    return xml + "</vt:vector></TitlesOfParts><Company>Kovalt</Company><LinksUpToDate>false</LinksUpToDate>"
-                 "<SharedDoc>false</SharedDoc><HyperlinksChanged>false</HyperlinksChanged>"
-                 "<AppVersion>12.0000</AppVersion></Properties>";
+    return xml +
+           "</vt:vector></TitlesOfParts><Company>Kovalt</Company><LinksUpToDate>false</LinksUpToDate>"
+           "<SharedDoc>false</SharedDoc><HyperlinksChanged>false</HyperlinksChanged>"
+           "<AppVersion>" +
+           ApplicationVersion() + "</AppVersion></Properties>";
 }
 
 QByteArray CoreProperties()
@@ -247,15 +271,19 @@ QByteArray Styles(const Workbook& workbook)
 {
     NumberedSet<SheetFont> fonts;
     NumberedSet<SheetBorder> borders;
+    NumberedSet<QString> numberFormats;
     QByteArray formats;
     for (const SheetFormat& format : workbook.Formats()) {
-        formats += R"(<xf numFmtId="0" fontId=")" + Number(fonts.Add(format.font)) + R"(" fillId="0" borderId=")" +
-                   Number(borders.Add(format.border)) +
-                   R"(" xfId="0" applyFont="1" applyBorder="1" applyAlignment="1">)" + AlignmentElement(format) +
-                   "</xf>";
+        const bool ownNumbers = !format.numberFormat.isEmpty();
+        const int numberFormat = ownNumbers ? kFirstOwnNumberFormat + numberFormats.Add(format.numberFormat) : 0;
+        formats += R"(<xf numFmtId=")" + Number(numberFormat) + R"(" fontId=")" + Number(fonts.Add(format.font)) +
+                   R"(" fillId="0" borderId=")" + Number(borders.Add(format.border)) + R"(" xfId="0")" +
+                   (ownNumbers ? R"( applyNumberFormat="1")" : "") +
+                   R"( applyFont="1" applyBorder="1" applyAlignment="1">)" + AlignmentElement(format) + "</xf>";
     }
 
-    QByteArray xml = SpreadsheetPartStart("styleSheet") + CountedList("fonts", fonts, &FontElement);
+    QByteArray xml = SpreadsheetPartStart("styleSheet") + NumberFormats(numberFormats);
+    xml += CountedList("fonts", fonts, &FontElement);
     xml += R"(<fills count="2"><fill><patternFill patternType="none"/></fill>)"
            R"(<fill><patternFill patternType="gray125"/></fill></fills>)";
     xml += CountedList("borders", borders, &BorderElement);

@@ -30,6 +30,16 @@ TEST(CellText, BreaksAtBarsAndBeforeTheCharacterThatReachesTheEdge)
     EXPECT_EQ(BreakLines(u"路基"_s, 3, font, SquareMeasure()).join(u'/'), u"路/基");
 }
 
+TEST(CellText, LinesJoinAgainWithOnlyTheTextsOwnBreaks)
+{
+    const QString text = u"路基土石方|m3\r\n挖方"_s;
+    const QStringList lines = BreakLines(text, 35, {.Height = 10}, SquareMeasure());
+    ASSERT_EQ(lines.join(u'/'), u"路基/土石/方/m3/挖方");
+    EXPECT_EQ(TextOfLines(text, lines, 0, 5), text);
+    EXPECT_EQ(TextOfLines(text, lines, 1, 3), u"土石方");
+    EXPECT_EQ(TextOfLines(text, lines, 2, 5), u"方|m3\r\n挖方");
+}
+
 TEST(CellText, ShrinksUntilItFitsButNeverCutsAnAmount)
 {
     // 50 pixels of room hold four characters at 11 and five at 9; two lines need 2 × (height + 2) ≤ 27.

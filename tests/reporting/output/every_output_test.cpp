@@ -107,7 +107,7 @@ TEST_F(EveryOutput, PdfJoinsReportsOnTheirOwnPapers)
 
     const QString info = RunTool(u"pdfinfo"_s, {u"-l"_s, u"9"_s, HomePath(u"both.pdf"_s)}).simplified();
     EXPECT_TRUE(info.contains(u"Pages: 2 ") && info.contains(u"1 size: 596 x 842") &&
-                info.contains(u"2 size: 1190 x 842"))
+                info.contains(u"2 size: 1190 x 842") && info.contains(u"Title: 示例表 "))
         << qPrintable(info);
     EXPECT_THROW(pdf.Save(HomePath(u"both.pdf/inside.pdf"_s)), FileError);
 }

@@ -7,6 +7,8 @@
 #include "reporting/workbook/xls_writer.h"
 #include "reporting/workbook/xlsx_writer.h"
 
+#include <QRegularExpression>
+
 namespace kovalt {
 
 namespace {
@@ -101,6 +103,100 @@ TEST_F(ExcelOutput, LinesKeepTheirColours)
     EXPECT_TRUE(styles.contains(uR"(<left style="thin"><color indexed="64"/></left>)"));
     EXPECT_TRUE(styles.contains(uR"(<right style="thin"><color rgb="FFFF0000"/></right>)"));
     EXPECT_TRUE(styles.contains(uR"(<bottom style="thin"><color rgb="FF505050"/></bottom>)"));
+}
+
+TEST_F(ExcelOutput, AFigureIsANumberThatShowsTheSameText)
+{
+    const std::pair<QStringView, std::optional<SheetFigure>> texts[] = {
+        {u"1,036,317", SheetFigure{1036317, u"#,##0"_s}},
+        {u"12.50", SheetFigure{12.5, u"0.00"_s}},
+        {u"-1,234.5", SheetFigure{-1234.5, u"#,##0.0"_s}},
+        {u"0", SheetFigure{0, u"0"_s}},
+        {u"0.001", SheetFigure{0.001, u"0.000"_s}},
+        {u"999999999999.999", SheetFigure{999999999999.999, u"0.000"_s}},
+        // A number would show these otherwise, or they are not figures at all.
+        {u"9999999999999.999", std::nullopt},
+        {u"0101", std::nullopt},
+        {u"-0.00", std::nullopt},
+        {u" 12", std::nullopt},
+        {u"1,23", std::nullopt},
+        {u"12,345,67", std::nullopt},
+        {u"1.", std::nullopt},
+        {u".5", std::nullopt},
+        {u"1.5E+20", std::nullopt},
+        {u"12%", std::nullopt},
+        {u"1-1-9-2", std::nullopt},
+        {u"K0+000", std::nullopt},
+        {u"2024-01-05", std::nullopt},
+        {u"168/9", std::nullopt},
+        {u"", std::nullopt},
+    };
+    for (const auto& [text, figure] : texts)
+        EXPECT_EQ(ReadFigure(text), figure) << text.toString().toStdString();
+
+    // Only what the report wrote as a figure becomes one: a code of digits stays a text.
+    const Workbook workbook = SheetsOf({{.Text = u"1,036,317"_s, .Rect = {0, 0, 90, 20}, .Figure = true},
+                                        {.Text = u"12.50"_s, .Rect = {90, 0, 180, 20}, .Figure = true},
+                                        {.Text = u"101"_s, .Rect = {180, 0, 270, 20}},
+                                        {.Text = u"本页1"_s, .Rect = {270, 0, 360, 20}, .Figure = true}});
+    const Worksheet& sheet = workbook.Sheets().at(0);
+    EXPECT_EQ(sheet.Cell(0, 0).value, SheetValue(1036317.0));
+    EXPECT_EQ(workbook.Formats()[sheet.Cell(0, 0).format].numberFormat, u"#,##0");
+    EXPECT_EQ(sheet.Cell(0, 2).value, SheetValue(u"101"_s));
+    EXPECT_EQ(workbook.Formats()[sheet.Cell(0, 2).format].numberFormat, QString());
+    EXPECT_EQ(sheet.Cell(0, 3).value, SheetValue(u"本页1"_s));
+
+    const QStringList shown{u"1,036,317"_s, u"12.50"_s, u"101"_s, u"本页1"_s};
+    const QByteArray xlsx = WriteXlsx(workbook);
+    EXPECT_EQ(XlsxCellTexts(xlsx), shown);
+    EXPECT_EQ(XlsxNumberCount(xlsx), 2);
+    EXPECT_TRUE(XlsxPart(xlsx, u"xl/styles.xml").contains(uR"(<numFmt numFmtId="164" formatCode="#,##0"/>)"));
+    EXPECT_EQ(XlsCellTexts(WriteXls(workbook)), shown);
+}
+
+TEST_F(ExcelOutput, AmountsOfTheReportAreNumbersAndItsCodesStayTexts)
+{
+    std::vector<SampleRow> rows = CountingRows(3);
+    for (SampleRow& row : rows)
+        row.kind = u"101"_s;
+    rows[1].amount = 1234;
+    Prepare({}, rows);
+    const QString path = HomePath(u"report.xlsx"_s);
+    SaveOutputToXlsx(engine.BuildAllPages(), SheetMode::Single, path);
+
+    const QByteArray file = ReadFile(path);
+    EXPECT_EQ(XlsxNumberCount(file), 3);
+    EXPECT_EQ(XlsxCellTexts(file).filter(QRegularExpression(u"^\\d"_s)),
+              (QStringList{u"101"_s, u"1"_s, u"101"_s, u"1234"_s, u"101"_s, u"3"_s}));
+}
+
+TEST_F(ExcelOutput, ACellHoldsItsTextWholeAndWrapsItItself)
+{
+    // Seventeen characters fit in the name column.
+    const QString runOn = u"甲"_s.repeated(17) + u"乙"_s.repeated(17) + u"丙"_s;
+    const QString twoLines = u"甲"_s.repeated(5) + u"\r\n"_s + u"乙"_s.repeated(20);
+    std::vector<SampleRow> rows = CountingRows(2);
+    rows[0].name = runOn;
+    rows[1].name = twoLines;
+    Prepare({.flowAttributes = uR"(行高自动调整="T" 调整判断指标="5")"_s}, rows);
+    EXPECT_EQ(ColumnTexts(Page(1), 190).mid(0, 2),
+              (QStringList{u"甲"_s.repeated(17) + u'|' + u"乙"_s.repeated(17) + u"|丙"_s,
+                           u"甲"_s.repeated(5) + u'|' + u"乙"_s.repeated(17) + u'|' + u"乙"_s.repeated(3)}));
+
+    Workbook workbook;
+    AddOutputSheets(workbook, engine.BuildAllPages(), SheetMode::Single);
+    const Worksheet& sheet = workbook.Sheets().at(0);
+    const auto isName = [](const SheetCell& cell) {
+        const auto* text = std::get_if<QString>(&cell.value);
+        return text && text->startsWith(u'甲');
+    };
+    std::vector<SheetCell> names;
+    for (const SheetRow& row : sheet.Rows())
+        std::ranges::copy_if(row.cells, std::back_inserter(names), isName);
+    ASSERT_EQ(names.size(), 2U);
+    EXPECT_EQ(names[0].value, SheetValue(runOn));
+    EXPECT_EQ(names[1].value, SheetValue(u"甲"_s.repeated(5) + u'\n' + u"乙"_s.repeated(20)));
+    EXPECT_TRUE(workbook.Formats()[names[0].format].wrap);
 }
 
 TEST_F(ExcelOutput, BookHasASheetForEachReportWithPages)

@@ -7,6 +7,7 @@
 #include "model/ration_fixture.h"
 #include "model/rations/ration_data.h"
 #include "model/resources/project_glj.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
@@ -17,10 +18,14 @@
 #include "reporting/engine/page/text_lines.h"
 #include "reporting/shipped/printed_table.h"
 #include "reporting/sources/project_report.h"
+#include "reporting/workbook/workbook_reading.h"
 #include "support/home_fixture.h"
 #include "support/printers.h"
 
 #include <QDir>
+#include <QProcess>
+
+#include <set>
 
 namespace kovalt {
 namespace {
@@ -50,6 +55,63 @@ void ExpectLegible(const TPageItem& page, const OutputPaper& paper)
         EXPECT_TRUE(std::ranges::none_of(taken, [&](const QRect& other) { return other.intersects(rect); }));
         taken.push_back(rect.adjusted(1, 1, -1, -1));
     }
+}
+
+/// Sorted, each once, without blanks and line breaks.
+QString CharactersOf(const QString& text)
+{
+    std::set<char16_t> characters;
+    for (const QChar character : text) {
+        if (!character.isSpace() && character != u'|')
+            characters.insert(character.unicode());
+    }
+    QString result;
+    for (const char16_t character : characters)
+        result += QChar(character);
+    return result;
+}
+
+/// A reader takes from the PDF every character that the pages print, and none other.
+void ExpectPdfReadsAsPrinted(const QString& pdf, const TPrintComOutputData& pages)
+{
+    QString printed;
+    for (int page = 1; page <= pages.PageCount(); ++page) {
+        for (const TOutputCellRecord& cell : pages.Page(page)->Cells)
+            printed += cell.Text;
+    }
+    QProcess reader;
+    reader.start(u"pdftotext"_s, {pdf, u"-"_s});
+    ASSERT_TRUE(reader.waitForFinished());
+    EXPECT_EQ(CharactersOf(QString::fromUtf8(reader.readAllStandardOutput())), CharactersOf(printed));
+}
+
+/// How often each character stands in the texts, blanks and line breaks aside.
+std::map<char16_t, int> CharacterCounts(const QStringList& texts)
+{
+    std::map<char16_t, int> counts;
+    for (const QString& text : texts) {
+        for (const QChar character : text) {
+            if (!character.isSpace() && character != u'|')
+                ++counts[character.unicode()];
+        }
+    }
+    return counts;
+}
+
+/// A receiver's spreadsheet shows the texts and figures of the pages, and holds figures as numbers.
+void ExpectWorkbookShowsThePages(const QString& workbook, const TPrintComOutputData& pages)
+{
+    QStringList printed;
+    for (int page = 1; page <= pages.PageCount(); ++page) {
+        for (const TOutputCellRecord& cell : pages.Page(page)->Cells) {
+            if (cell.InWorkbook)
+                printed.append(cell.Text);
+        }
+    }
+    const QByteArray file = ReadFile(workbook);
+    EXPECT_TRUE(CharacterCounts(XlsxCellTexts(file)) == CharacterCounts(printed));
+    // Each of them, the cover too, prints an amount.
+    EXPECT_GT(XlsxNumberCount(file), 0);
 }
 
 class ShippedTemplates : public HomeFixture
@@ -224,7 +286,9 @@ TEST_F(ShippedTemplates, EachPrintsLegiblyAndExportsOnTheExample)
                     ExpectLegible(*report.Pages().Page(page), report.Pages().Paper());
                 const QString stem = HomePath(TemplateFileTitle(entry.FileName()));
                 report.SavePdf(stem + u".pdf"_s);
+                ExpectPdfReadsAsPrinted(stem + u".pdf"_s, report.Pages());
                 report.SaveWorkbook(stem + u".xlsx"_s);
+                ExpectWorkbookShowsThePages(stem + u".xlsx"_s, report.Pages());
                 for (const QString& extension : {u".pdf"_s, u".xlsx"_s})
                     EXPECT_GT(QFileInfo(stem + extension).size(), 1000);
             }

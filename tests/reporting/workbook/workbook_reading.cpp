@@ -7,6 +7,8 @@
 #include <QXmlStreamReader>
 #include <QtEndian>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace kovalt {
@@ -75,14 +77,44 @@ std::vector<XlsRecord> ReadXlsRecords(const QByteArray& file)
     return records;
 }
 
+QString ShownNumber(double value, const QString& format)
+{
+    if (format.isEmpty())
+        return QString::number(value, 'g', 15);
+    const qsizetype point = format.indexOf(u'.');
+    const int decimals = point < 0 ? 0 : static_cast<int>(format.size() - point - 1);
+    QString text = QString::number(value, 'f', decimals);
+    if (format.startsWith(u"#,##0")) {
+        const qsizetype start = text.startsWith(u'-') ? 1 : 0;
+        const qsizetype end = decimals > 0 ? text.indexOf(u'.') : text.size();
+        for (qsizetype at = end - 3; at > start; at -= 3)
+            text.insert(at, u',');
+    }
+    return text;
+}
+
 QStringList XlsCellTexts(const QByteArray& file)
 {
     const std::vector<XlsRecord> records = ReadXlsRecords(file);
     const QStringList shared = SharedStrings(std::ranges::find(records, 0x00FC, &XlsRecord::type));
+    std::map<int, QString> numberFormats;
+    std::vector<int> formatOfCellFormat;
+    for (const XlsRecord& record : records) {
+        if (record.type == 0x041E)
+            numberFormats[record.U16(0)] =
+                QString::fromUtf16(reinterpret_cast<const char16_t*>(record.content.constData() + 5), record.U16(2));
+        else if (record.type == 0x00E0)
+            formatOfCellFormat.push_back(record.U16(2));
+    }
     QStringList texts;
     for (const XlsRecord& record : records) {
-        if (record.type == 0x00FD)
+        if (record.type == 0x00FD) {
             texts.append(shared.at(record.U32(6)));
+        } else if (record.type == 0x0203) {
+            const double value = qFromLittleEndian<double>(record.content.constData() + 6);
+            const int numberFormat = formatOfCellFormat.at(record.U16(4));
+            texts.append(ShownNumber(value, numberFormats[numberFormat]));
+        }
     }
     return texts;
 }
@@ -90,16 +122,44 @@ QStringList XlsCellTexts(const QByteArray& file)
 QStringList XlsxCellTexts(const QByteArray& file)
 {
     QStringList shared;
+    std::map<int, QString> numberFormats;
+    std::vector<int> formatOfCellFormat;
     for (QXmlStreamReader xml(XlsxPart(file, u"xl/sharedStrings.xml")); !xml.atEnd();) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"t")
             shared.append(xml.readElementText());
     }
+    bool inCellFormats = false;
+    for (QXmlStreamReader xml(XlsxPart(file, u"xl/styles.xml")); !xml.atEnd();) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto attribute = [&](const QString& name) { return xml.attributes().value(name).toInt(); };
+        if (xml.name() == u"numFmt")
+            numberFormats[attribute(u"numFmtId"_s)] = xml.attributes().value(u"formatCode"_s).toString();
+        inCellFormats = xml.name() == u"cellXfs" || (inCellFormats && xml.name() != u"cellStyles");
+        if (inCellFormats && xml.name() == u"xf")
+            formatOfCellFormat.push_back(attribute(u"numFmtId"_s));
+    }
     QStringList texts;
+    static const QRegularExpression kValue(uR"x(<c r="[A-Z]+\d+" s="(\d+)"( t="s")?><v>([^<]*)</v>)x"_s);
     for (const QString& name : ZipReader::FromBytes(file).Names().filter(u"worksheets/"_s)) {
-        for (const auto& match : QRegularExpression(uR"(t="s"><v>(\d+))"_s).globalMatch(XlsxPart(file, name)))
-            texts.append(shared.at(match.captured(1).toInt()));
+        for (const auto& match : kValue.globalMatch(XlsxPart(file, name))) {
+            if (!match.captured(2).isEmpty()) {
+                texts.append(shared.at(match.captured(3).toInt()));
+            } else {
+                const int numberFormat = formatOfCellFormat.at(match.captured(1).toInt());
+                texts.append(ShownNumber(match.captured(3).toDouble(), numberFormats[numberFormat]));
+            }
+        }
     }
     return texts;
+}
+
+int XlsxNumberCount(const QByteArray& file)
+{
+    int count = 0;
+    for (const QString& name : ZipReader::FromBytes(file).Names().filter(u"worksheets/"_s))
+        count += XlsxPart(file, name).count(QRegularExpression(uR"(<c r="[A-Z]+\d+" s="\d+"><v>)"_s));
+    return count;
 }
 
 QString XlsxPart(const QByteArray& file, QStringView name)

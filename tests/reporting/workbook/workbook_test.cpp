@@ -8,6 +8,8 @@
 #include "reporting/workbook/xlsx_writer.h"
 #include "support/home_fixture.h"
 
+#include <QRegularExpression>
+
 namespace kovalt {
 
 namespace {
@@ -51,12 +53,16 @@ TEST(Workbook, XlsxPackageIsCompleteAndWellFormedWhateverItHolds)
         XlsxPart(empty, name);
     EXPECT_TRUE(package.Contains(u"xl/sharedStrings.xml") && package.Contains(u"xl/theme/theme1.xml"));
     EXPECT_FALSE(XlsxPart(empty, u"xl/worksheets/sheet1.xml").contains(u"mergeCells"));
+    // The receiver's program names this one as the maker.
+    const QString application = XlsxPart(empty, u"docProps/app.xml");
+    EXPECT_TRUE(application.contains(u"<Application>Kovalt</Application>"));
+    EXPECT_TRUE(application.contains(QRegularExpression(uR"(<AppVersion>\d\d\.\d{4}</AppVersion>)"_s)));
 
     Worksheet& sheet = workbook.AddSheet({});
     sheet.SetCell(0, 0, u"  a<b&c\n\x01_x0041_"_s);
     sheet.SetCell(1, 27, 1234567890.1234);
     const QByteArray file = WriteXlsx(workbook);
-    EXPECT_EQ(XlsxCellTexts(file), QStringList{u"  a<b&c\n_x0001__x005F_x0041_"_s});
+    EXPECT_EQ(XlsxCellTexts(file), (QStringList{u"  a<b&c\n_x0001__x005F_x0041_"_s, u"1234567890.1234"_s}));
     EXPECT_TRUE(XlsxPart(file, u"xl/worksheets/sheet2.xml").contains(uR"(<c r="AB2" s="0"><v>1234567890.1234</v>)"));
 }
 

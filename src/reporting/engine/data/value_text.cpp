@@ -87,6 +87,13 @@ QString TotalText(double amount, const TSumRec& total, NumberSwitches switches)
                      total.Capital ? AmountInCapitals(amount) : FormatReportNumber(amount, total.ShowInfo, switches));
 }
 
+bool IsFigureText(ReportDataType type, QStringView text)
+{
+    if (IsRealType(type) || type == ReportDataType::Decimal)
+        return true;
+    return type == ReportDataType::String && !IsIntegerText(text);
+}
+
 bool LooksNumeric(QStringView text)
 {
     text = text.trimmed();

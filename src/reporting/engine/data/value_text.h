@@ -22,6 +22,11 @@ QString FieldValueText(const TFieldRec& field, int row, const TShowInfoRec& show
 // The amount of a total, in capitals or as a formatted number, between its prefix and suffix.
 QString TotalText(double amount, const TSumRec& total, NumberSwitches switches);
 
+// Whether an item's text for a value of the type is a figure in the report's number format, which a workbook may hold
+// as a number. A text field is formatted as a number too, but a bare run of digits in one may be a code, which stays a
+// text.
+bool IsFigureText(ReportDataType type, QStringView text);
+
 // A number, or nothing but digits, ".", ",", "/" and "%" after an optional "-".
 bool LooksNumeric(QStringView text);
 

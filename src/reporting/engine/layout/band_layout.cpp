@@ -12,6 +12,7 @@ void AddHeadItem(PageBuilder& page, const THeadRec& item, int shift)
     const QString text = item.Prefix + page.ValueText(item, item.DefaultValue, item.ShowInfo);
     TOutputCellRecord cell = ItemCell(item, text, MovedDown(item.Rect, shift), item.ShowInfo);
     cell.SplitAtBars = false;
+    cell.Figure = page.ShowsFigure(item, cell.Text);
     page.AskForFont(cell, item, item.ShowInfo);
     page.AddCell(std::move(cell));
 }
@@ -47,6 +48,7 @@ void AddAreaObject(PageBuilder& page, const TTextRec& item, const NamedArea& are
 {
     TOutputCellRecord cell = ItemCell(item, page.ValueText(item, item.DefaultValue, item.ShowInfo),
                                       PlaceAreaObject(area, item.Position), item.ShowInfo, item.Border);
+    cell.Figure = page.ShowsFigure(item, cell.Text);
     if (item.Field || item.Param)
         page.AskForFont(cell, item, item.ShowInfo);
     page.AddTableCell(std::move(cell), SidesAcross(item.Position));
@@ -59,6 +61,7 @@ void AddAreaObject(PageBuilder& page, const TSumRec& item, const NamedArea& area
     const QString text = ItemValueText(ReportDataType::Double, FloatToStr(TotalAmount(page, item)), item.ShowInfo,
                                        page.Report().Numbers);
     TOutputCellRecord cell = ItemCell(item, text, PlaceAreaObject(area, item.Position), item.ShowInfo, item.Border);
+    cell.Figure = true;
     if (item.Field)
         page.AskForFont(cell, item, item.ShowInfo);
     page.AddTableCell(std::move(cell), SidesAcross(item.Position));
@@ -140,6 +143,7 @@ void LayOutBillObjects(PageBuilder& page)
             AddCellPicture(page, item, cell.Rect, item.Field->At(page.ValueIndex(*item.Field)).ToString());
         } else if (item.Field) {
             cell.Text = page.ValueText(item, {}, item.ShowInfo);
+            cell.Figure = page.ShowsFigure(item, cell.Text);
             page.AskForFont(cell, item, item.ShowInfo);
         }
         page.AddTableCell(std::move(cell), SidesAcrossAndTop(item.Position));

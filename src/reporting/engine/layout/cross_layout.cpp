@@ -268,7 +268,9 @@ private:
         const TShowInfoRec& show = item.Content.ShowInfo;
         const double sum = RequireFinite(RowSum(item, slot));
         const QString text = sum == 0 ? QString() : AffixText(show, FormatReportNumber(sum, show, m_report.Numbers));
-        AddValue(item, Cell(item, text, InRow(item, item.Rect, slot)));
+        TOutputCellRecord cell = Cell(item, text, InRow(item, item.Rect, slot));
+        cell.Figure = true;
+        AddValue(item, std::move(cell));
     }
 
     void AddDataCells(const CrossItem& item)
@@ -304,8 +306,10 @@ private:
 
     void AddValue(const CrossItem& item, TOutputCellRecord cell)
     {
-        if (item.Content.Field)
-            m_page.AskAboutData(cell, item.Content.Field->ID);
+        if (const TFieldRec* field = item.Content.Field) {
+            cell.Figure = cell.Figure || IsFigureText(field->DataType, cell.Text);
+            m_page.AskAboutData(cell, field->ID);
+        }
         Add(item, std::move(cell));
     }
 

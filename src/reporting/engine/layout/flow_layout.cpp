@@ -1,5 +1,6 @@
 #include "reporting/engine/data/value_text.h"
 #include "reporting/engine/layout/page_sections.h"
+#include "reporting/engine/page/text_lines.h"
 
 #include <algorithm>
 
@@ -86,7 +87,9 @@ private:
         Add(std::move(label));
 
         const double total = m_page.Plan().Rows.GroupTotals[piece.Row->GroupIndex][piece.Row->DataIndex];
-        Add(cell(FormatReportNumber(total, group.ShowInfo, m_report.Numbers), group.Rect));
+        TOutputCellRecord amount = cell(FormatReportNumber(total, group.ShowInfo, m_report.Numbers), group.Rect);
+        amount.Figure = true;
+        Add(std::move(amount));
     }
 
     void AddRow(const RowPiece& piece, const RowPiece* next)
@@ -114,20 +117,24 @@ private:
         }
     }
 
-    QString ItemText(size_t index, const RowPiece& piece) const
+    void SetItemText(TOutputCellRecord& cell, size_t index, const RowPiece& piece) const
     {
         const TContentRec& item = m_report.FlowContents[index];
         const PlanRow& row = *piece.Row;
         if (m_wrapper.DecidesHeight(index) && row.LineCount > 1) {
-            QStringList lines = m_wrapper.Lines(index, row.DataIndex).mid(piece.FirstLine, piece.Slots.Count());
+            const QStringList lines = m_wrapper.Lines(index, row.DataIndex);
+            const qsizetype first = std::min(lines.size(), qsizetype{piece.FirstLine});
+            qsizetype end = std::min(lines.size(), first + piece.Slots.Count());
             // A bar at the very end of a cell's text would be printed.
-            while (!lines.isEmpty() && lines.last().isEmpty())
-                lines.removeLast();
-            return lines.join(u'|');
+            while (end > first && lines[end - 1].isEmpty())
+                --end;
+            cell.Text = lines.mid(first, end - first).join(u'|');
+            const QString written = TextOfLines(m_wrapper.Text(index, row.DataIndex), lines, first, end);
+            if (written != cell.Text)
+                cell.TextAsWritten = written;
+        } else if (piece.FirstLine == 0) {
+            cell.Text = FieldValueText(*item.Field, row.DataIndex, item.ShowInfo, m_report.Numbers);
         }
-        if (piece.FirstLine > 0)
-            return {};
-        return FieldValueText(*item.Field, row.DataIndex, item.ShowInfo, m_report.Numbers);
     }
 
     void AddItem(size_t index, const RowPiece& piece, const ReportRect& rect)
@@ -139,7 +146,8 @@ private:
                 AddCellPicture(m_page, item, rect, item.Field->At(piece.Row->DataIndex).ToString());
         } else if (item.Field) {
             if (piece.IsData())
-                cell.Text = ItemText(index, piece);
+                SetItemText(cell, index, piece);
+            cell.Figure = IsFigureText(item.Field->DataType, cell.Text);
             m_page.AskAboutData(cell, item.Field->ID);
             m_page.AskForFont(cell, item, item.ShowInfo);
         }

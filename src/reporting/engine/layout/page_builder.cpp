@@ -156,6 +156,13 @@ QString PageBuilder::ValueText(const BoundItem& item, const QString& ownText, co
     return ItemValueText(ReportDataType::String, ownText, show, switches);
 }
 
+bool PageBuilder::ShowsFigure(const BoundItem& item, QStringView text) const
+{
+    if (item.Field && item.Field->Count() > 0)
+        return IsFigureText(item.Field->DataType, text);
+    return item.Param && IsFigureText(item.Param->DataType, text);
+}
+
 void PageBuilder::AskForFont(TOutputCellRecord& cell, const BoundItem& item, const TShowInfoRec& show) const
 {
     if (!show.Narrow || !Hooks().OnContentDisplay)
@@ -178,8 +185,11 @@ void PageBuilder::AskAboutData(TOutputCellRecord& cell, int fieldID) const
 
 void PageBuilder::AddCell(TOutputCellRecord cell)
 {
-    if (Hooks().OnReplaceString)
+    if (Hooks().OnReplaceString) {
         Hooks().OnReplaceString(cell.Text);
+        if (!cell.TextAsWritten.isEmpty())
+            Hooks().OnReplaceString(cell.TextAsWritten);
+    }
     m_page.Cells.push_back(std::move(cell));
 }
 

@@ -56,6 +56,8 @@ public:
 
     /// What an item shows of its field or parameter on this page, or else its own text.
     QString ValueText(const BoundItem& item, const QString& ownText, const TShowInfoRec& show) const;
+    /// Whether the text, which shows ValueText, is a figure rather than a text of the data or the item's own.
+    bool ShowsFigure(const BoundItem& item, QStringView text) const;
     /// The row of a field that stands for the whole page.
     int ValueIndex(const TFieldRec& field) const;
 

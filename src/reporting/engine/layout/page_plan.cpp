@@ -205,11 +205,16 @@ RowWrapper::RowWrapper(const ReportTemplate& report, const TextMeasure& measure)
     }
 }
 
+QString RowWrapper::Text(size_t flowItem, int dataIndex) const
+{
+    const TContentRec& item = m_report.FlowContents[flowItem];
+    return FieldValueText(*item.Field, dataIndex, item.ShowInfo, m_report.Numbers);
+}
+
 QStringList RowWrapper::Lines(size_t flowItem, int dataIndex) const
 {
     const TContentRec& item = m_report.FlowContents[flowItem];
-    const QString text = FieldValueText(*item.Field, dataIndex, item.ShowInfo, m_report.Numbers);
-    return BreakLines(text, *m_widths[flowItem], item.Font, m_measure);
+    return BreakLines(Text(flowItem, dataIndex), *m_widths[flowItem], item.Font, m_measure);
 }
 
 int RowWrapper::LineCount(int dataIndex) const

@@ -60,6 +60,7 @@ public:
     RowWrapper(const ReportTemplate& report, const TextMeasure& measure);
 
     bool DecidesHeight(size_t flowItem) const { return m_widths[flowItem].has_value(); }
+    QString Text(size_t flowItem, int dataIndex) const;
     QStringList Lines(size_t flowItem, int dataIndex) const;
     int LineCount(int dataIndex) const;
 

@@ -63,6 +63,7 @@ void LayOutTotals(PageBuilder& page)
         const QString text =
             total.Field ? TotalText(TotalAmount(page, total), total, report.Numbers) : LabelText(total);
         TOutputCellRecord cell = ItemCell(total, text, MovedDown(total.Rect, shift), total.ShowInfo, total.Border);
+        cell.Figure = total.Field && !total.Capital;
         if (total.Field)
             page.AskForFont(cell, total, total.ShowInfo);
         page.AddTableCell(std::move(cell), SidesAcrossAndTop(total.Position));

@@ -26,6 +26,10 @@ struct TOutputCellRecord
     bool SplitAtBars = true; // "|" starts a new line
     bool InWorkbook = true;
     bool Narrow = false; // 窄行输出: narrow figures, which need a little more room on the right
+    bool Figure = false; // the text is a value in the report's number format, which a workbook may hold as a number
+    // Where the layout broke the text into lines to fit its column, the same text with only the line breaks of its
+    // own, which a workbook's cell wraps by itself; otherwise empty.
+    QString TextAsWritten;
 };
 
 /// The room between this cell's edges and its text.

@@ -98,6 +98,20 @@ QStringList BreakLines(const QString& text, int cellWidth, const TFontRec& font,
     return BreakPieces(SplitAtCharMbcs(text, u'|'), cellWidth, font, measure);
 }
 
+QString TextOfLines(QStringView text, const QStringList& lines, qsizetype first, qsizetype end)
+{
+    qsizetype start = 0;
+    qsizetype at = 0;
+    for (qsizetype line = 0; line < end; ++line) {
+        if (line == first)
+            start = at;
+        at += lines[line].size();
+        if (line + 1 < end)
+            at += CutLengthMbcs(text.sliced(at), u'|');
+    }
+    return text.sliced(start, at - start).toString();
+}
+
 int LineCapacity(int fontHeight, int cellHeight)
 {
     return LinesInHeight(fontHeight, cellHeight, kCellPadding);

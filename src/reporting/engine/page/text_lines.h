@@ -11,6 +11,10 @@ namespace kovalt {
 /// The lines of a text in a cell of that width: "|" starts one, and so does the character that no longer fits.
 QStringList BreakLines(const QString& text, int cellWidth, const TFontRec& font, const TextMeasure& measure);
 
+/// The part of the text that the lines from first up to end of its BreakLines cover, with the text's own line breaks
+/// between them but none where a line was broken to fit.
+QString TextOfLines(QStringView text, const QStringList& lines, qsizetype first, qsizetype end);
+
 /// How many lines a cell has room for; at least 1.
 int LineCapacity(int fontHeight, int cellHeight);
 

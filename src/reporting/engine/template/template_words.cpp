@@ -134,12 +134,15 @@ QStringList SplitAtChar(QStringView text, QChar separator)
 
 QStringList SplitAtCharMbcs(QStringView text, QChar separator)
 {
-    return Split(text, [separator](QStringView rest) {
-        if (StartsWithLineBreakPair(rest))
-            return 2;
-        const QChar first = rest.front();
-        return rest.size() > 1 && (first == separator || first == u'\r' || first == u'\n') ? 1 : 0;
-    });
+    return Split(text, [separator](QStringView rest) { return CutLengthMbcs(rest, separator); });
+}
+
+int CutLengthMbcs(QStringView rest, QChar separator)
+{
+    if (StartsWithLineBreakPair(rest))
+        return 2;
+    const QChar first = rest.isEmpty() ? QChar() : rest.front();
+    return rest.size() > 1 && (first == separator || first == u'\r' || first == u'\n') ? 1 : 0;
 }
 
 } // namespace kovalt

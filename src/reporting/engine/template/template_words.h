@@ -31,5 +31,7 @@ std::optional<QStringList> SplitItemGroups(QStringView text);
 QStringList SplitAtChar(QStringView text, QChar separator);
 // Also cuts at a lone CR or LF, but never at the last character. This is how "|" breaks the lines of a cell.
 QStringList SplitAtCharMbcs(QStringView text, QChar separator);
+// How many characters at the start of the rest of a text SplitAtCharMbcs cuts away there; 0 where it does not cut.
+int CutLengthMbcs(QStringView rest, QChar separator);
 
 } // namespace kovalt
