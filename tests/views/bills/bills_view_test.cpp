@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -590,6 +591,18 @@ TEST_F(BillsPage, OwnersFixedBillsTakeOnlyPrices)
     ClickCell(Grid(), kFirstBill, u"UnitPrice");
     Run(u"actnGridPaste");
     EXPECT_EQ(TotalText(), u"总造价：112,000 元"_s);
+}
+
+TEST_F(BillsPage, EscapeClosesTheConcreteTotals)
+{
+    NewProject();
+    Run(u"actnShowConcrete");
+    const QPointer totals(QApplication::activeWindow());
+    ASSERT_TRUE(totals && totals->windowTitle() == u"混凝土合计"_s);
+    Focus(Child<TWQGrid>(*totals));
+    Key(Qt::Key_Escape);
+    Settle();
+    EXPECT_TRUE(totals.isNull());
 }
 
 TEST_F(BillsPage, LostBillsAreListedOnOpening)
