@@ -76,9 +76,17 @@ int GetBuildProjectID(TManageProjects& catalogue)
     return node->IsProjectFile() ? node->ParentID() : node->ID();
 }
 
-std::optional<ProjectType> GetLastSectionProjectType(TManageProjects& catalogue)
+int ProposedBuildProjectID(TManageProjects& catalogue, const TKvProject* inFront)
 {
-    const auto sections = catalogue.ListSectionSums(GetBuildProjectID(catalogue));
+    if (!inFront)
+        return GetBuildProjectID(catalogue);
+    const CatalogueNode* buildProject = catalogue.FindBuildProjectOfFile(inFront->BaseData().FileName());
+    return buildProject && buildProject->IsBuildProject() ? buildProject->ID() : kNoNode;
+}
+
+std::optional<ProjectType> GetLastSectionProjectType(TManageProjects& catalogue, int buildProjectId)
+{
+    const auto sections = catalogue.ListSectionSums(buildProjectId);
     return sections.empty() ? std::nullopt : std::optional(sections.back().projectType);
 }
 

@@ -11,7 +11,11 @@ using CatalogueNode = TManageProjects::Node;
 
 /// The selected construction project, or the one that holds the selected section; else -1.
 int GetBuildProjectID(TManageProjects& catalogue);
-std::optional<ProjectType> GetLastSectionProjectType(TManageProjects& catalogue);
+/// Where a new section goes unless the user says otherwise: into the construction project of the section in front,
+/// else into the one that the manager has selected.
+int ProposedBuildProjectID(TManageProjects& catalogue, const TKvProject* inFront);
+/// The type of the construction project's last section; nothing when it has none.
+std::optional<ProjectType> GetLastSectionProjectType(TManageProjects& catalogue, int buildProjectId);
 /// Whether a fee of the construction project is levied on the sum of several of its sections, so that each section's
 /// figures wait for the others.
 bool NeedsGatheredBase(const TManageProjects& catalogue, int buildProjectId);

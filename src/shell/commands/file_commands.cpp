@@ -4,6 +4,7 @@
 #include "foundation/settings/config_info.h"
 #include "model/project/project.h"
 #include "platform/strings.h"
+#include "projects/management/node_operations.h"
 #include "projects/management/restoring.h"
 #include "projects/outside_files.h"
 #include "projects/workspace.h"
@@ -73,7 +74,10 @@ void AddFileCommands(TKvMainForm& window)
          .caption = u"新建"_s,
          .shortcut = u"Ctrl+N"_s,
          .icon = u"document-new"_s,
-         .run = [&window] { window.NewProject(); }},
+         .run =
+             [&window] {
+                 window.NewProject(ProposedBuildProjectID(window.GetWorkspace().Catalogue(), window.ActiveProject()));
+             }},
         {.id = u"xbOpen",
          .caption = u"打开"_s,
          .shortcut = u"Ctrl+O"_s,
