@@ -76,11 +76,9 @@ int GetBuildProjectID(TManageProjects& catalogue)
     return node->IsProjectFile() ? node->ParentID() : node->ID();
 }
 
-int ProposedBuildProjectID(TManageProjects& catalogue, const TKvProject* inFront)
+int GetSectionBuildProjectID(const TManageProjects& catalogue, const QString& fileName)
 {
-    if (!inFront)
-        return GetBuildProjectID(catalogue);
-    const CatalogueNode* buildProject = catalogue.FindBuildProjectOfFile(inFront->BaseData().FileName());
+    const CatalogueNode* buildProject = catalogue.FindBuildProjectOfFile(fileName);
     return buildProject && buildProject->IsBuildProject() ? buildProject->ID() : kNoNode;
 }
 

@@ -11,9 +11,8 @@ using CatalogueNode = TManageProjects::Node;
 
 /// The selected construction project, or the one that holds the selected section; else -1.
 int GetBuildProjectID(TManageProjects& catalogue);
-/// Where a new section goes unless the user says otherwise: into the construction project of the section in front,
-/// else into the one that the manager has selected.
-int ProposedBuildProjectID(TManageProjects& catalogue, const TKvProject* inFront);
+/// The construction project that holds the section file; -1 when the catalogue has it under none.
+int GetSectionBuildProjectID(const TManageProjects& catalogue, const QString& fileName);
 /// The type of the construction project's last section; nothing when it has none.
 std::optional<ProjectType> GetLastSectionProjectType(TManageProjects& catalogue, int buildProjectId);
 /// Whether a fee of the construction project is levied on the sum of several of its sections, so that each section's

@@ -17,6 +17,14 @@
 namespace kovalt {
 namespace {
 
+// In a section, a new one is proposed for the same construction project.
+int ProposedBuildProject(TKvMainForm& window)
+{
+    const TKvProject* inFront = window.ActiveProject();
+    return inFront ? GetSectionBuildProjectID(window.GetWorkspace().Catalogue(), inFront->BaseData().FileName())
+                   : kNoNode;
+}
+
 void Open(TKvMainForm& window)
 {
     const auto choice = ChooseFileToOpen(
@@ -74,10 +82,7 @@ void AddFileCommands(TKvMainForm& window)
          .caption = u"新建"_s,
          .shortcut = u"Ctrl+N"_s,
          .icon = u"document-new"_s,
-         .run =
-             [&window] {
-                 window.NewProject(ProposedBuildProjectID(window.GetWorkspace().Catalogue(), window.ActiveProject()));
-             }},
+         .run = [&window] { window.NewProject(ProposedBuildProject(window)); }},
         {.id = u"xbOpen",
          .caption = u"打开"_s,
          .shortcut = u"Ctrl+O"_s,
