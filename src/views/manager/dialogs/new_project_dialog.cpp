@@ -129,8 +129,9 @@ QWidget* TKvNewProjForm::CreateTypes(int buildProjectId)
         m_types.addButton(button, static_cast<int>(type));
         row->addWidget(button);
     }
-    m_types.button(static_cast<int>(ProposedType(GetLastSectionProjectType(m_catalogue, buildProjectId))))
-        ->setChecked(true);
+    // As the proposed construction project's last section, else as that of the manager's selection.
+    const int typesFrom = buildProjectId != kNoNode ? buildProjectId : GetBuildProjectID(m_catalogue);
+    m_types.button(static_cast<int>(ProposedType(GetLastSectionProjectType(m_catalogue, typesFrom))))->setChecked(true);
     return group;
 }
 
