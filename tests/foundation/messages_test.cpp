@@ -1,4 +1,6 @@
+#include "foundation/messages/cut_texts.h"
 #include "foundation/messages/file_dialogs.h"
+#include "foundation/messages/guarded.h"
 #include "foundation/messages/input_dialogs.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/message_listeners.h"
@@ -95,6 +97,38 @@ TEST_F(Prompts, OpeningAnExcelFileOffersBothKinds)
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0], "Excel文件(*.xls;*.xlsx)");
     EXPECT_EQ(entries[1], "*.xls;*.xlsx");
+}
+
+// A dialog's own edit inside a command is told when it ends; a failed one tells nothing, since nothing was kept.
+TEST_F(Prompts, CutTextsAreToldOnceByTheWorkThatCutThem)
+{
+    const QString longName(300, u'长');
+    EXPECT_TRUE(RunGuarded([&] {
+        NoteCutText(u"外"_s, 0);
+        ExpectWarning(u"以下文字超出了所能保存的长度，超出的部分没有保存：\n“短”（1字，保存了前0字）"_s);
+        RunGuarded([] { NoteCutText(u"短"_s, 0); });
+        VerifyPrompts();
+        NoteCutText(longName, 255);
+        ExpectWarning(
+            u"“外”（1字，保存了前0字）\n“长长长长长长长长长长长长长长长长长长长长……”（300字，保存了前255字）"_s);
+    }));
+    VerifyPrompts();
+
+    EXPECT_FALSE(RunGuarded([] {
+        NoteCutText(u"失败"_s, 1);
+        throw Abort();
+    }));
+
+    // Ten are named, and the same text twice is one.
+    QStringList lines;
+    for (int i = 0; i < 10; ++i)
+        lines << u"“%1”（1字，保存了前0字）"_s.arg(i);
+    ExpectWarning(lines.join(u'\n') + u"\n……共11处"_s);
+    RunGuarded([] {
+        for (int i = 0; i <= 10; ++i)
+            NoteCutText(QString::number(i), 0);
+        NoteCutText(u"0"_s, 0);
+    });
 }
 
 TEST(FileFilters, ListEachKindThenAllFiles)

@@ -100,10 +100,11 @@ TEST_F(ExcelPrices, ResourcePricesFollowTheHeader)
         {cement.Code(), cement.Name(), cement.Specs(), cement.Unit(), u" 4,500.0 "_s},
         {kLabour, u"人工"_s, {}, u"工日"_s, u""_s},
         {diesel.Code(), diesel.Name(), diesel.Specs(), diesel.Unit(), u"待定"_s},
+        {kCement, cement.Name(), u"42.5级"_s, cement.Unit(), 500.0},
     });
     const Currency labour = Resource(kLabour).BudgetPrice();
     ExpectWarning(u"工作表“价格”第5行E列"_s);
-    EXPECT_TRUE(TGLJPriceImportor(Project()).ImportFile(path));
+    EXPECT_EQ(TGLJPriceImportor(Project()).ImportFile(path), 1);
     EXPECT_EQ(Resource(kCement).BudgetPrice(), Currency::FromFloat(4500));
     EXPECT_EQ(Resource(kLabour).BudgetPrice(), labour);
     EXPECT_EQ(Resource(kDiesel).BudgetPrice(), Currency::FromFloat(7));
@@ -111,7 +112,7 @@ TEST_F(ExcelPrices, ResourcePricesFollowTheHeader)
     const QString headless =
         WriteSheet({{u"编号"_s, u"名称"_s, u"单位"_s, u"预算价"_s}, {kLabour, u"人工"_s, u"工日"_s, 1.0}});
     ExpectWarning(u"当前Excel材料预算价文件格式不正确，请参照 \"文件-导入\" 下的示例进行调整。"_s);
-    EXPECT_FALSE(TGLJPriceImportor(Project()).ImportFile(headless));
+    EXPECT_EQ(TGLJPriceImportor(Project()).ImportFile(headless), std::nullopt);
     EXPECT_EQ(Resource(kLabour).BudgetPrice(), labour);
 }
 
@@ -128,7 +129,7 @@ TEST_F(ExcelPrices, PricesTooLargeAreNamedAndOnesThatOverflowTheTotalsAreTakenBa
             {{u"编号"_s, u"名称"_s, u"规格"_s, u"单位"_s, u"预算价"_s}, {kLabour, u"人工"_s, {}, u"工日"_s, price}});
     };
     ExpectWarning(u"以下单元格中的数值超出金额的范围，已按空白导入，请核对：\n工作表“价格”第2行E列"_s);
-    EXPECT_TRUE(TGLJPriceImportor(Project()).ImportFile(labourAt(1e300)));
+    EXPECT_EQ(TGLJPriceImportor(Project()).ImportFile(labourAt(1e300)), 0);
     VerifyPrompts();
     EXPECT_EQ(Resource(kLabour).BudgetPrice(), labour);
 
@@ -138,7 +139,7 @@ TEST_F(ExcelPrices, PricesTooLargeAreNamedAndOnesThatOverflowTheTotalsAreTakenBa
     const Currency total = GrandTotal();
     const int undoCount = Project().OpManager().UndoCount();
     ExpectWarning(u"Excel文件中的价格过大，计算结果超出范围，没有导入任何价格。"_s);
-    EXPECT_FALSE(TGLJPriceImportor(Project()).ImportFile(labourAt(9e14)));
+    EXPECT_EQ(TGLJPriceImportor(Project()).ImportFile(labourAt(9e14)), std::nullopt);
     EXPECT_EQ(Resource(kLabour).BudgetPrice(), labour);
     EXPECT_EQ(GrandTotal(), total);
     EXPECT_EQ(Project().OpManager().UndoCount(), undoCount);

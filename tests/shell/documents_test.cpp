@@ -8,9 +8,11 @@
 #include "shell/main_window/project_windows.h"
 #include "shell/main_window/recent_files.h"
 
+#include <QComboBox>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QTest>
 
 namespace kovalt {
@@ -132,6 +134,26 @@ TEST_F(Documents, SectionsOfOneNameInTwoConstructionProjectsAreToldApartInTabsAn
     Close();
     EXPECT_EQ(tabs.Tabs().Captions(), QStringList{u"示例清单标段"_s});
     EXPECT_EQ(tabs.Tabs().Hint(0), u"示例公路 / 示例清单标段"_s);
+}
+
+// The type follows the last section of the proposed construction project.
+TEST_F(Documents, ANewSectionIsProposedForTheConstructionProjectOfTheSectionInFront)
+{
+    OpenExample();
+    NewProject(ProjectType::Budget, u"B标"_s, u"测试公路"_s);
+    QString proposed;
+    QString type;
+    OnDialog([&](QDialog& dialog) {
+        proposed = Child<QComboBox>(dialog, u"cbBuildProjName"_s).currentText();
+        for (const QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
+            if (button->isChecked())
+                type = button->text();
+        }
+    });
+    Key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(proposed, u"测试公路"_s);
+    EXPECT_EQ(type, u"预算"_s);
+    EXPECT_EQ(MainWindow().Frames().size(), 2);
 }
 
 TEST_F(Documents, WindowsCanBeTiledAndDetached)

@@ -231,6 +231,26 @@ TEST_F(ProjectWindowTest, TheBarGoesToAChapterAndFoldsTheTree)
     EXPECT_EQ(BillsGrid().HiddenRowCount(), 0);
 }
 
+// A budget reaches every part from the bar, and the items of the first part under it.
+TEST_F(ProjectWindowTest, TheBarOfABudgetGoesToEveryPart)
+{
+    NewProject(ProjectType::Budget);
+    MenuItems(u"显示至..."_s).first()->trigger();
+    const QList<QAction*> entries = MenuItems(u"定位至..."_s);
+    ASSERT_EQ(entries.size(), 18);
+    EXPECT_EQ(entries[0]->text(), u"第一部分 建筑安装工程费"_s);
+    EXPECT_EQ(entries[2]->text(), u"\u3000\u3000路基工程"_s);
+    EXPECT_EQ(entries[10]->text(), u"\u3000\u3000专项费用"_s);
+    EXPECT_EQ(entries[13]->text(), u"第四部分 预备费"_s);
+    EXPECT_EQ(entries[17]->text(), u"公路基本造价"_s);
+
+    entries[13]->trigger();
+    EXPECT_EQ(Project().BillsData().GetCurrentBillID(), 4);
+    entries[2]->trigger();
+    EXPECT_EQ(Project().BillsData().GetCurrentBillID(), 102);
+    EXPECT_TRUE(Project().BillsTree().FindItem(102)->Visible());
+}
+
 TEST_F(ProjectWindowTest, TheToolPaneDocksShowsOneToolAndCloses)
 {
     NewProject();

@@ -26,7 +26,7 @@ TEST_F(StatusBar, ATaskThatStopsPartWayLeavesNoGauge)
 }
 
 // Each export says what it wrote and where, as the reports' PDF does.
-TEST_F(StatusBar, AnExportTellsWhatItWroteAndWhere)
+TEST_F(StatusBar, AnExportTellsWhatItWroteAndAPriceImportHowManyPricesItTook)
 {
     NewProject();
     const auto& operation = Child<QLabel>(MainWindow(), u"xsCurOperation"_s);
@@ -52,11 +52,25 @@ TEST_F(StatusBar, AnExportTellsWhatItWroteAndWhere)
         EXPECT_EQ(operation.text(), u"已导出 "_s + QDir::toNativeSeparators(written));
     }
 
-    ExpectFileDialog(HomePath(u"例题/材料预算价示例.xls"_s));
+    // A new section has none of the sample's nine resources; the example has them all.
+    const QString prices = HomePath(u"例题/材料预算价示例.xls"_s);
+    ExpectFileDialog(prices);
+    ExpectHint(u"没有导入任何预算价"_s);
     Run(u"actnImportGLJPrice");
     Settle();
-    EXPECT_EQ(operation.text(),
-              u"已从 %1 导入预算价"_s.arg(QDir::toNativeSeparators(HomePath(u"例题/材料预算价示例.xls"_s))));
+    // Nor has it a bill of those codes.
+    ExpectQuestion(u"当前分段文件中的清单单价将从Excel文件中读取，是否继续？"_s, Answer::Ok);
+    ExpectFileDialog(prices);
+    ExpectHint(u"没有导入任何清单单价"_s);
+    Run(u"actnImportBillsPriceFile");
+    Settle();
+    EXPECT_EQ(operation.text(), u"已导出 "_s + QDir::toNativeSeparators(exports[std::size(exports) - 1].written));
+
+    OpenExample();
+    ExpectFileDialog(prices);
+    Run(u"actnImportGLJPrice");
+    Settle();
+    EXPECT_EQ(operation.text(), u"已从 %1 导入 9 条预算价"_s.arg(QDir::toNativeSeparators(prices)));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "data/dataset/dataset.h"
 #include "data/dataset/detail/unwinding.h"
 #include "data/history/history_list.h"
+#include "foundation/messages/cut_texts.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
@@ -121,9 +122,14 @@ CellContent TlmDataRecord::TextContent(int index, const QString& text) const
     const int size = field.IsMemo() ? TlmField::kMaxMemoBytes : field.DataSize();
     if (size <= 0 || text.size() * 2 <= size)
         return m_store->Intern(text);
+    const auto keep = [&](QStringView kept) {
+        if (kept.size() < text.size())
+            NoteCutText(text, kept.size());
+        return m_store->Intern(kept);
+    };
     if (field.DataType() == FieldType::WideString)
-        return m_store->Intern(CutToCharacters(text, size));
-    return m_store->Intern(CutToGbkLength(text, size));
+        return keep(CutToCharacters(text, size));
+    return keep(CutToGbkLength(text, size));
 }
 
 CellContent TlmDataRecord::FloatContent(int index, double value) const

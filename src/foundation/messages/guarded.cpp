@@ -1,5 +1,6 @@
 #include "foundation/messages/guarded.h"
 
+#include "foundation/messages/cut_texts.h"
 #include "foundation/messages/message_boxes.h"
 #include "platform/errors.h"
 #include "platform/log.h"
@@ -18,8 +19,10 @@ void SetFailureReporter(void (*reporter)(const QString& message))
 
 bool RunGuarded(const std::function<void()>& work)
 {
+    CutTextsNotice cuts;
     try {
         work();
+        cuts.Tell();
         return true;
     } catch (const Abort&) {
         return false;

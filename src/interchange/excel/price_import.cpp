@@ -147,7 +147,7 @@ bool IsBillsPriceCode(QStringView code)
     });
 }
 
-int TBillsPriceImportor::ImportFile(const QString& fileName)
+std::optional<int> TBillsPriceImportor::ImportFile(const QString& fileName)
 {
     const LoadedWorkbook workbook = LoadWorkbook(fileName);
     const SheetGrid* sheet = FirstSheet(workbook);
@@ -176,11 +176,11 @@ int TBillsPriceImportor::ImportFile(const QString& fileName)
         return 0;
     }
     if (!CalculatedWithin(m_project, step))
-        return 0;
+        return std::nullopt;
     return count;
 }
 
-bool TGLJPriceImportor::ImportFile(const QString& fileName)
+std::optional<int> TGLJPriceImportor::ImportFile(const QString& fileName)
 {
     const LoadedWorkbook workbook = LoadWorkbook(fileName);
     const SheetGrid* sheet = FirstSheet(workbook);
@@ -206,17 +206,20 @@ bool TGLJPriceImportor::ImportFile(const QString& fileName)
     }
     if (!columns.Complete()) {
         ShowWarningMessage(u"当前Excel材料预算价文件格式不正确，请参照 \"文件-导入\" 下的示例进行调整。"_s);
-        return false;
+        return std::nullopt;
     }
     UndoStep step(m_project.OpManager(), u"导入Excel预算价"_s);
     TProjectGLJ& resources = m_project.ProjectGLJ();
-    for (const auto& [key, price] : prices)
-        resources.SetBudgetPriceByKey(key, Currency::FromFloat(price));
+    int taken = 0;
+    for (const auto& [key, price] : prices) {
+        if (resources.SetBudgetPriceByKey(key, Currency::FromFloat(price)))
+            ++taken;
+    }
     step.CancelIfEmpty();
     if (!CalculatedWithin(m_project, step))
-        return false;
+        return std::nullopt;
     numbers.Show();
-    return true;
+    return taken;
 }
 
 } // namespace kovalt

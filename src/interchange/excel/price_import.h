@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace kovalt {
 
 class TKvProject;
@@ -16,8 +18,9 @@ public:
     {
     }
 
-    /// How many bills took a price. A workbook that cannot be read throws a FileError.
-    int ImportFile(const QString& fileName);
+    /// How many bills took a price. Nothing, after one message, when the prices overflow the totals. A workbook that
+    /// cannot be read throws a FileError.
+    std::optional<int> ImportFile(const QString& fileName);
 
 private:
     TKvProject& m_project;
@@ -33,8 +36,10 @@ public:
     {
     }
 
-    /// False, after one message, when the sheet has no such header. A workbook that cannot be read throws a FileError.
-    bool ImportFile(const QString& fileName);
+    /// How many rows priced a resource of the project, whether or not its price changed. Nothing, after one message,
+    /// when the sheet has no such header or the prices overflow the totals. A workbook that cannot be read throws a
+    /// FileError.
+    std::optional<int> ImportFile(const QString& fileName);
 
 private:
     TKvProject& m_project;

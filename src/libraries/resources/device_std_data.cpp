@@ -20,14 +20,17 @@ constexpr double kFarthestKilometres = 1e15;
 void TKvDeviceStdData::LoadTable()
 {
     m_bands.clear();
+    m_loaded = false;
     const QString fileName = WithTrailingSlash(GetConfigInfo().DataFilePath()) + u"DeviceData.dat"_s;
-    if (!QFileInfo::exists(fileName))
-        return;
-    const auto database = ReadDatabaseFile(fileName);
-    ForEachRow(*database, u"SELECT MinLength, MaxLength, Step, Rate FROM YZFeeRate ORDER BY rowid",
-               [this](const SqlStatement& row) {
-                   m_bands.push_back({row.IntAt(0), row.IntAt(1), row.IntAt(2), row.DoubleAt(3)});
-               });
+    std::vector<Band> bands;
+    if (QFileInfo::exists(fileName)) {
+        const auto database = ReadDatabaseFile(fileName);
+        ForEachRow(*database, u"SELECT MinLength, MaxLength, Step, Rate FROM YZFeeRate ORDER BY rowid",
+                   [&bands](const SqlStatement& row) {
+                       bands.push_back({row.IntAt(0), row.IntAt(1), row.IntAt(2), row.DoubleAt(3)});
+                   });
+    }
+    SetBands(std::move(bands));
 }
 
 std::optional<double> TKvDeviceStdData::FreightRateByDistance(double distance) const
@@ -57,7 +60,11 @@ std::optional<double> TKvDeviceStdData::FreightRateByDistance(double distance) c
 
 TKvDeviceStdData& GetDeviceStdData()
 {
-    return Libraries::Current().Shared<TKvDeviceStdData>([](TKvDeviceStdData& rates) { rates.LoadTable(); });
+    // A damaged file is no empty table: each ask tells the failure again, until the file is mended.
+    TKvDeviceStdData& rates = Libraries::Current().Shared<TKvDeviceStdData>();
+    if (!rates.IsLoaded())
+        rates.LoadTable();
+    return rates;
 }
 
 } // namespace kovalt

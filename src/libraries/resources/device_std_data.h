@@ -6,7 +6,7 @@
 namespace kovalt {
 
 /// The freight and miscellaneous rates of equipment by transport distance, from Data/DeviceData.dat. Read once; a
-/// missing file leaves the table empty.
+/// missing file leaves the table empty, and one that cannot be read is tried again when the table is next asked for.
 class TKvDeviceStdData
 {
 public:
@@ -23,8 +23,14 @@ public:
     };
     static constexpr int kOpenEnd = -1;
 
+    /// Throws when the file is there but cannot be read.
     void LoadTable();
-    void SetBands(std::vector<Band> bands) { m_bands = std::move(bands); }
+    bool IsLoaded() const { return m_loaded; }
+    void SetBands(std::vector<Band> bands)
+    {
+        m_bands = std::move(bands);
+        m_loaded = true;
+    }
     const std::vector<Band>& Bands() const { return m_bands; }
 
     /// In percent. Nothing for a distance that no band covers: one below every open band, one between two bands, or
@@ -33,6 +39,7 @@ public:
 
 private:
     std::vector<Band> m_bands; // in the order of the table
+    bool m_loaded = false;
 };
 
 TKvDeviceStdData& GetDeviceStdData();

@@ -168,9 +168,12 @@ public:
     {
         int id;
         QString name;
+        int depth = 0; // below the top of the list
     };
     /// The children of the first top-level bill.
     std::vector<NamedBill> FillTopChildList() const;
+    /// What 定位至 offers: the chapters of a bills list; in a budget every part, with the items of the first under it.
+    std::vector<NamedBill> ListChapterMenu() const;
     static bool IsFixedRootID(int id) { return id >= 1 && id <= 9; }
     int PreviousFixedRootID(int id) const;
 

@@ -164,8 +164,8 @@ public:
     /// These two store the price and carry it on, in real time.
     void SetBudgetPrice(int id, Currency price);
     void SetBasePrice(int id, Currency price);
-    /// Rounds the price, and leaves rations and bills to the next calculation.
-    void SetBudgetPriceByKey(QStringView key, Currency price);
+    /// Rounds the price, and leaves rations and bills to the next calculation. False when no resource has the key.
+    bool SetBudgetPriceByKey(QStringView key, Currency price);
     /// These carry on what the resource holds already.
     void ApplyPriceChange(Record* resource, PriceChange change = {});
     /// The same for many, as one wave: what depends on several of them is worked out once.

@@ -77,9 +77,11 @@ void TProjectGLJ::SetBasePrice(int id, Currency price)
     ApplyBasePriceChange(resource, {.realTime = true});
 }
 
-void TProjectGLJ::SetBudgetPriceByKey(QStringView key, Currency price)
+bool TProjectGLJ::SetBudgetPriceByKey(QStringView key, Currency price)
 {
-    TakeBudgetPrice(FindByKey(key), RoundMoney(price, m_project.Digits().GetBudgetPriceDigit()));
+    Record* resource = FindByKey(key);
+    TakeBudgetPrice(resource, RoundMoney(price, m_project.Digits().GetBudgetPriceDigit()));
+    return resource != nullptr;
 }
 
 void TProjectGLJ::TakeBudgetPrice(Record* resource, Currency price)

@@ -76,9 +76,15 @@ int GetBuildProjectID(TManageProjects& catalogue)
     return node->IsProjectFile() ? node->ParentID() : node->ID();
 }
 
-std::optional<ProjectType> GetLastSectionProjectType(TManageProjects& catalogue)
+int GetSectionBuildProjectID(const TManageProjects& catalogue, const QString& fileName)
 {
-    const auto sections = catalogue.ListSectionSums(GetBuildProjectID(catalogue));
+    const CatalogueNode* buildProject = catalogue.FindBuildProjectOfFile(fileName);
+    return buildProject && buildProject->IsBuildProject() ? buildProject->ID() : kNoNode;
+}
+
+std::optional<ProjectType> GetLastSectionProjectType(TManageProjects& catalogue, int buildProjectId)
+{
+    const auto sections = catalogue.ListSectionSums(buildProjectId);
     return sections.empty() ? std::nullopt : std::optional(sections.back().projectType);
 }
 

@@ -11,7 +11,10 @@ using CatalogueNode = TManageProjects::Node;
 
 /// The selected construction project, or the one that holds the selected section; else -1.
 int GetBuildProjectID(TManageProjects& catalogue);
-std::optional<ProjectType> GetLastSectionProjectType(TManageProjects& catalogue);
+/// The construction project that holds the section file; -1 when the catalogue has it under none.
+int GetSectionBuildProjectID(const TManageProjects& catalogue, const QString& fileName);
+/// The type of the construction project's last section; nothing when it has none.
+std::optional<ProjectType> GetLastSectionProjectType(TManageProjects& catalogue, int buildProjectId);
 /// Whether a fee of the construction project is levied on the sum of several of its sections, so that each section's
 /// figures wait for the others.
 bool NeedsGatheredBase(const TManageProjects& catalogue, int buildProjectId);

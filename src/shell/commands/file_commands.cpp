@@ -4,6 +4,7 @@
 #include "foundation/settings/config_info.h"
 #include "model/project/project.h"
 #include "platform/strings.h"
+#include "projects/management/node_operations.h"
 #include "projects/management/restoring.h"
 #include "projects/outside_files.h"
 #include "projects/workspace.h"
@@ -15,6 +16,14 @@
 
 namespace kovalt {
 namespace {
+
+// In a section, a new one is proposed for the same construction project.
+int ProposedBuildProject(TKvMainForm& window)
+{
+    const TKvProject* inFront = window.ActiveProject();
+    return inFront ? GetSectionBuildProjectID(window.GetWorkspace().Catalogue(), inFront->BaseData().FileName())
+                   : kNoNode;
+}
 
 void Open(TKvMainForm& window)
 {
@@ -73,7 +82,7 @@ void AddFileCommands(TKvMainForm& window)
          .caption = u"新建"_s,
          .shortcut = u"Ctrl+N"_s,
          .icon = u"document-new"_s,
-         .run = [&window] { window.NewProject(); }},
+         .run = [&window] { window.NewProject(ProposedBuildProject(window)); }},
         {.id = u"xbOpen",
          .caption = u"打开"_s,
          .shortcut = u"Ctrl+O"_s,

@@ -27,6 +27,8 @@ namespace kovalt {
 namespace {
 
 constexpr int kDeepestLevel = 20;
+// Full-width spaces before an entry of 定位至 for each level below the top.
+constexpr int kChapterIndent = 2;
 
 QStringList LevelNames(const TKvProject& project)
 {
@@ -94,9 +96,11 @@ QToolBar* BillsPage::CreateBar()
 void BillsPage::FillChapterMenu(QMenu& menu)
 {
     menu.clear();
-    for (auto [id, name] : Project().BillsData().FillTopChildList())
-        menu.addAction(name.replace(u'&', u"&&"_s), this,
+    for (auto [id, name, depth] : Project().BillsData().ListChapterMenu()) {
+        const QString indent(depth * kChapterIndent, QChar(u'\u3000'));
+        menu.addAction(indent + name.replace(u'&', u"&&"_s), this,
                        [this, id = id] { RunGuarded([&] { m_bills->ShowChapter(id); }); });
+    }
 }
 
 void BillsPage::FillLevelMenu(QMenu& menu)

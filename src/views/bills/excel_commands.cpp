@@ -100,6 +100,25 @@ void ExportExcelBills(ProjectFrame& frame)
     ShowFilesWritten(frame.Widget(), {*path});
 }
 
+struct PricesWording
+{
+    QString prices;
+    QString noneTaken;
+};
+
+/// How many prices the workbook gave, or plainly that it gave none. A refusal has been told already.
+void TellPricesTaken(ProjectFrame& frame, const QString& path, std::optional<int> taken, const PricesWording& wording)
+{
+    if (!taken)
+        return;
+    if (*taken == 0) {
+        ShowHintMessage(wording.noneTaken);
+        return;
+    }
+    ShowStatusNote(frame.Widget(),
+                   u"已从 %1 导入 %2 条%3"_s.arg(QDir::toNativeSeparators(path)).arg(*taken).arg(wording.prices));
+}
+
 void ImportBillsPrices(ProjectFrame& frame)
 {
     TKvProject& project = frame.Project();
@@ -112,18 +131,26 @@ void ImportBillsPrices(ProjectFrame& frame)
     const std::optional<QString> path = SelectExcelFileToOpen();
     if (!path)
         return;
-    const TKvWaitCursor wait;
-    const int priced = TBillsPriceImportor(project).ImportFile(*path);
-    ShowStatusNote(frame.Widget(), u"已从 %1 导入 %2 条清单单价"_s.arg(QDir::toNativeSeparators(*path)).arg(priced));
+    const std::optional<int> taken = [&] {
+        const TKvWaitCursor wait;
+        return TBillsPriceImportor(project).ImportFile(*path);
+    }();
+    TellPricesTaken(frame, *path, taken,
+                    {u"清单单价"_s, u"Excel文件中没有与本项目清单编号相同且有单价的行，没有导入任何清单单价。"_s});
 }
 
 void ImportResourcePrices(ProjectFrame& frame)
 {
-    if (const std::optional<QString> path = SelectExcelFileToOpen()) {
+    const std::optional<QString> path = SelectExcelFileToOpen();
+    if (!path)
+        return;
+    const std::optional<int> taken = [&] {
         const TKvWaitCursor wait;
-        if (TGLJPriceImportor(frame.Project()).ImportFile(*path))
-            ShowStatusNote(frame.Widget(), u"已从 %1 导入预算价"_s.arg(QDir::toNativeSeparators(*path)));
-    }
+        return TGLJPriceImportor(frame.Project()).ImportFile(*path);
+    }();
+    TellPricesTaken(
+        frame, *path, taken,
+        {u"预算价"_s, u"Excel文件中没有编号、名称、规格和单位都与本项目工料机相同的行，没有导入任何预算价。"_s});
 }
 
 void ExportExcelBlock(ProjectFrame& frame)

@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -61,6 +62,33 @@ public:
 
 private:
     KeyFilter m_filter;
+};
+
+class EscapeCloses : public QObject
+{
+public:
+    explicit EscapeCloses(QWidget& window)
+        : QObject(&window)
+        , m_window(window)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    // The window sees a key press after every widget inside it has let it go.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &m_window || event->type() != QEvent::KeyPress)
+            return false;
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (key.key() != Qt::Key_Escape || key.modifiers() != Qt::NoModifier)
+            return false;
+        m_window.close();
+        return true;
+    }
+
+private:
+    QWidget& m_window;
 };
 
 } // namespace
@@ -145,6 +173,11 @@ void ShowFilesWritten(QWidget& widget, const QStringList& paths)
         widget, paths.size() == 1
                     ? u"已导出 "_s + QDir::toNativeSeparators(paths.first())
                     : u"已导出 %1 个文件到 %2"_s.arg(paths.size()).arg(QDir::toNativeSeparators(FolderOfAll(paths))));
+}
+
+void CloseOnEscape(QWidget& window)
+{
+    new EscapeCloses(window); // the window owns it
 }
 
 } // namespace kovalt

@@ -34,6 +34,10 @@ void OnClick(QAbstractButton* button, std::function<void()> work);
 /// A new button, connected by OnClick.
 QPushButton* AddButton(QLayout& layout, const QString& caption, std::function<void()> work);
 
+/// Esc closes a window of its own, as it cancels a dialog: only once nothing inside the window took it, so that an
+/// open cell edit or a drop-down list is cancelled first.
+void CloseOnEscape(QWidget& window);
+
 /// Tells on the status bar of the window that holds the widget what a command has done, until the next news.
 void ShowStatusNote(QWidget& widget, const QString& text);
 /// "已导出" with the file, or with their number and the folder that holds them all.

@@ -11,6 +11,7 @@
 #include "platform/strings.h"
 #include "projects/workspace.h"
 #include "views/common/command_table.h"
+#include "views/common/form_helpers.h"
 #include "views/common/main_frame.h"
 #include "views/common/project_frame.h"
 #include "views/gather/build_project_frame.h"
@@ -111,6 +112,7 @@ TKvProjectGatherForm::TKvProjectGatherForm(MainFrame& main, GatherWindowType typ
     setObjectName(u"TKvProjectGatherForm"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(CaptionOf(type));
+    CloseOnEscape(*this);
     m_table->setObjectName(u"zgGatherProjs"_s);
 
     auto* splitter = new QSplitter(this);

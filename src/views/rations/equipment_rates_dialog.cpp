@@ -111,7 +111,7 @@ private:
             m_freight->setText(u"0"_s);
             m_freightRate->setText(static_cast<FreightMode>(mode) == FreightMode::Mileage ? u"费率: 0%"_s : QString());
         });
-        // The freight table is read when a distance first asks for it; a table that cannot be read is told once.
+        // The freight table is read when a distance first asks for it; a table that cannot be read closes the dialog.
         connect(m_freight, &QLineEdit::textChanged, this, [this] {
             if (!RunGuarded([this] { ShowMileageRate(); }))
                 reject();

@@ -117,6 +117,7 @@ TKvReportsForm::TKvReportsForm(ProjectFrame& frame)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"报表 - "_s + frame.Project().BaseData().GetProjectName());
     setContextMenuPolicy(Qt::NoContextMenu);
+    CloseOnEscape(*this);
     PrintSettings().Write(PrintSettings::kPaper, u"幅面", u"A4"_s);
 
     auto* splitter = new QSplitter;

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -331,6 +332,31 @@ TEST_F(BillsPage, CopiedRowsAndImportedFilesBecomeBills)
     EXPECT_EQ(TotalText(), u"总造价：140,208 元"_s);
 }
 
+// A name holds 255 characters: what is longer keeps its beginning, and the user hears of it once for each edit.
+TEST_F(BillsPage, NamesTooLongForTheirFieldAreToldWhenTheyAreCut)
+{
+    StartWithBill();
+    const QString typed(300, u'长');
+    ExpectWarning(
+        u"以下文字超出了所能保存的长度，超出的部分没有保存：\n“长长长长长长长长长长长长长长长长长长长长……”（300字，保存了前255字）"_s);
+    Enter(kFirstBill, u"Name", typed);
+    EXPECT_EQ(Project().BillsTree().GetItem(kFirstBill)->GetName(), typed.left(255));
+
+    const QString path = GetAppPath() + u"清单.csv"_s;
+    ReplaceFile(path, (u"102,"_s + QString(260, u'甲') + u",km,2,1000\n103,"_s + QString(256, u'乙') +
+                       u",km,1,10\n104,便道,km,1,10\n"_s)
+                          .toUtf8());
+    ClickCell(Grid(), kFirstBill, u"Name");
+    ExpectFileDialog(path);
+    PasteAs(u"后项"_s);
+    ExpectWarning(u"以下文字超出了所能保存的长度，超出的部分没有保存：\n"
+                  u"“甲甲甲甲甲甲甲甲甲甲甲甲甲甲甲甲甲甲甲甲……”（260字，保存了前255字）\n"
+                  u"“乙乙乙乙乙乙乙乙乙乙乙乙乙乙乙乙乙乙乙乙……”（256字，保存了前255字）"_s);
+    Run(u"actnImportCSV");
+    EXPECT_EQ(Text(kFirstBill + 1, u"Name"), QString(255, u'甲'));
+    EXPECT_EQ(Text(kFirstBill + 3, u"Name"), u"便道"_s);
+}
+
 TEST_F(BillsPage, ABillsDocumentWithoutBillsIsRefusedWithAWord)
 {
     StartWithPricedBill();
@@ -590,6 +616,18 @@ TEST_F(BillsPage, OwnersFixedBillsTakeOnlyPrices)
     ClickCell(Grid(), kFirstBill, u"UnitPrice");
     Run(u"actnGridPaste");
     EXPECT_EQ(TotalText(), u"总造价：112,000 元"_s);
+}
+
+TEST_F(BillsPage, EscapeClosesTheConcreteTotals)
+{
+    NewProject();
+    Run(u"actnShowConcrete");
+    const QPointer totals(QApplication::activeWindow());
+    ASSERT_TRUE(totals && totals->windowTitle() == u"混凝土合计"_s);
+    Focus(Child<TWQGrid>(*totals));
+    Key(Qt::Key_Escape);
+    Settle();
+    EXPECT_TRUE(totals.isNull());
 }
 
 TEST_F(BillsPage, LostBillsAreListedOnOpening)

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPointer>
 
 #include <gmock/gmock.h>
 
@@ -319,6 +320,17 @@ TEST_F(GatheringWindow, ASecondCommandShowsTheWindowThatIsOpen)
     Snapshot(u"gather_deviation"_s);
     Run(u"actnGatherPriceDeviation");
     EXPECT_EQ(Window().Type(), GatherWindowType::DetailedDeviation);
+}
+
+// As the reports window, and as a dialog would.
+TEST_F(GatheringWindow, EscapeClosesIt)
+{
+    Run(u"actnGatherProjects");
+    const QPointer window(&Window());
+    Focus(Window().Frame());
+    Key(Qt::Key_Escape);
+    Settle();
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(GatheringWindow, TheBaseUnitPriceOfADeviationCanBeSetByHand)

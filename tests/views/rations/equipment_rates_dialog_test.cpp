@@ -63,20 +63,22 @@ TEST_F(EquipmentRatesDialog, ADistanceWithADecimalPointKeepsIt)
     EXPECT_DOUBLE_EQ(Pump().YZFeeRate(), 2.3);
 }
 
-// The freight table is read when a distance first needs it.
-TEST_F(EquipmentRatesDialog, ADamagedFreightTableIsToldOnceAndClosesTheDialog)
+// The freight table is read when a distance first needs it; one that could not be read is no empty table after.
+TEST_F(EquipmentRatesDialog, ADamagedFreightTableIsToldEachTimeAndClosesTheDialog)
 {
     ReplaceFile(WithTrailingSlash(GetConfigInfo().DataFilePath()) + u"DeviceData.dat"_s, "no database"_ba);
-    bool closed = false;
-    OnDialog([this, &closed](QDialog& dialog) {
-        ExpectError(u"DeviceData.dat"_s);
-        Mileage(dialog);
-        Type(u"3"_s);
-        Settle();
-        closed = !dialog.isVisible();
-    });
-    Run(u"actnEditEquipmentFeeRates");
-    EXPECT_TRUE(closed);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool closed = false;
+        OnDialog([this, &closed](QDialog& dialog) {
+            ExpectError(u"DeviceData.dat"_s);
+            Mileage(dialog);
+            Type(u"3"_s);
+            Settle();
+            closed = !dialog.isVisible();
+        });
+        Run(u"actnEditEquipmentFeeRates");
+        EXPECT_TRUE(closed) << attempt;
+    }
     EXPECT_DOUBLE_EQ(Pump().Length(), 0);
 }
 

@@ -57,6 +57,25 @@ TEST_F(RationsPage, RefusedEntriesLeaveNoRowAndNoStep)
     EXPECT_EQ(UndoCaption(), u"新建节点"_s);
 }
 
+// 排序 shows each row's place: a typed place moves the row there, and Delete, which gives none, leaves it where it is.
+TEST_F(RationsPage, DeleteOnThePlaceOfARationKeepsItThere)
+{
+    for (const QString& code : {u"1-1-9-2"_s, u"1-1-6-1"_s, u"2-1-4-1"_s})
+        AddRation(code);
+    const QStringList order{u"1-1-9-2"_s, u"1-1-6-1"_s, u"2-1-4-1"_s};
+    ASSERT_EQ(Column(Grid(), u"Code", 3), order);
+
+    const QString step = UndoCaption();
+    ClickCell(Grid(), 0, u"SerialNo");
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Column(Grid(), u"Code", 3), order);
+    EXPECT_EQ(UndoCaption(), step);
+    EXPECT_EQ(Column(Grid(), u"SerialNo", 3), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+
+    TypeInCell(Grid(), 0, u"SerialNo", u"3"_s);
+    EXPECT_EQ(Column(Grid(), u"Code", 3), (QStringList{u"1-1-6-1"_s, u"2-1-4-1"_s, u"1-1-9-2"_s}));
+}
+
 TEST_F(RationsPage, TheCodeListLeadsFromChapterToRation)
 {
     Focus(Grid());

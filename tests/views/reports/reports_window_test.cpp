@@ -299,6 +299,15 @@ TEST_F(ReportsWindow, OffersToCalculateEverySectionOnlyWhenABudgetsFeesAreGather
     Run(u"actnReports");
 }
 
+TEST_F(ReportsWindow, EscapeClosesIt)
+{
+    const QPointer window(&Window());
+    Focus(Child<TExTreeView>(Window()));
+    Key(Qt::Key_Escape);
+    Settle();
+    EXPECT_TRUE(window.isNull());
+}
+
 TEST_F(ReportsWindow, ThereIsOneForAProjectAndItClosesWithIt)
 {
     const QPointer window(&Window());

@@ -174,6 +174,22 @@ std::vector<TKvBillsData::NamedBill> TKvBillsData::FillTopChildList() const
     return bills;
 }
 
+std::vector<TKvBillsData::NamedBill> TKvBillsData::ListChapterMenu() const
+{
+    if (m_project.IsBillsProject())
+        return FillTopChildList();
+    std::vector<NamedBill> bills;
+    for (const TKvBillsItem* part : GetBillsTree().TopLevelNodes()) {
+        const bool first = bills.empty();
+        bills.push_back({part->ID(), part->GetName()});
+        if (first) {
+            for (NamedBill& item : FillTopChildList())
+                bills.push_back({item.id, std::move(item.name), 1});
+        }
+    }
+    return bills;
+}
+
 int TKvBillsData::PreviousFixedRootID(int id) const
 {
     static constexpr int kBillsOrder[] = {1, 2, 3, 4, 11, 28, 8, 44, 45, 39, 9};

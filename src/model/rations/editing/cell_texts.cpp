@@ -154,6 +154,9 @@ bool CellTexts::Accept(QString& text, Row& row, int field, const TlmViewColumn& 
             text = QString::number(ItemKindOf(text));
         break;
     case Col::SerialNo:
+        // Every row has its place: an emptied cell keeps it, where an empty number would send the row to the end.
+        if (text.isEmpty())
+            return false;
         // Typing a position moves the row there.
         if (const Row* there = m_view.GetRecord(StrToIntDef(text, 0) - 1);
             there && !GetConfigInfo().GetShowRationRealSN())

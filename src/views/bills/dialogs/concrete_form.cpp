@@ -65,6 +65,7 @@ public:
     {
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowTitle(u"混凝土合计"_s);
+        CloseOnEscape(*this);
         LayoutGrid();
 
         m_hint->setReadOnly(true);

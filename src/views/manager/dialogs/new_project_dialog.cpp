@@ -55,7 +55,7 @@ private:
     QComboBox& FilesOf(RelatedFileType type) const { return type == RelatedFileType::FeeRate ? *m_fees : *m_prices; }
 
     void SetUpBuildProjects(int buildProjectId);
-    QWidget* CreateTypes();
+    QWidget* CreateTypes(int buildProjectId);
     QLayout* CreateFileRow(RelatedFileType type);
     void LoadFiles(RelatedFileType type, const QString& selected);
     void Browse(RelatedFileType type);
@@ -90,7 +90,7 @@ TKvNewProjForm::TKvNewProjForm(TManageProjects& catalogue, int buildProjectId, Q
     layout->setSpacing(12);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(form);
-    layout->addWidget(CreateTypes());
+    layout->addWidget(CreateTypes(buildProjectId));
     layout->addWidget(CreateKeyedOkCancel(*this, [this] { return Validate(); }));
     m_name->setFocus();
 }
@@ -119,7 +119,7 @@ void TKvNewProjForm::SetUpBuildProjects(int buildProjectId)
     });
 }
 
-QWidget* TKvNewProjForm::CreateTypes()
+QWidget* TKvNewProjForm::CreateTypes(int buildProjectId)
 {
     auto* group = new QGroupBox(u"项目类型"_s);
     auto* row = new QHBoxLayout(group);
@@ -129,7 +129,9 @@ QWidget* TKvNewProjForm::CreateTypes()
         m_types.addButton(button, static_cast<int>(type));
         row->addWidget(button);
     }
-    m_types.button(static_cast<int>(ProposedType(GetLastSectionProjectType(m_catalogue))))->setChecked(true);
+    // As the proposed construction project's last section, else as that of the manager's selection.
+    const int typesFrom = buildProjectId != kNoNode ? buildProjectId : GetBuildProjectID(m_catalogue);
+    m_types.button(static_cast<int>(ProposedType(GetLastSectionProjectType(m_catalogue, typesFrom))))->setChecked(true);
     return group;
 }
 
