@@ -23,6 +23,21 @@ public:
     using Error::Error;
 };
 
+// SQLite could not have the memory that it asked for, as under a SqlMemoryBound.
+class SqlMemoryError : public SqlError
+{
+public:
+    using SqlError::SqlError;
+};
+
+// A database could not grow: the disk is full, or the database has reached its bound, as the TEMP schema under a
+// SqlTempScope.
+class SqlFullError : public SqlError
+{
+public:
+    using SqlError::SqlError;
+};
+
 // What a column's declared type says about its values. Unknown is a computed column.
 enum class SqlType { Unknown, Boolean, Integer, Float, Currency, Decimal, DateTime, Text, Memo, Bytes };
 
@@ -104,6 +119,8 @@ public:
     double DoubleAt(int column) const { return CellAt(column).ToDouble(); }
     Currency CurrencyAt(int column) const { return CellAt(column).ToCurrency(); }
     QString TextAt(int column) const;
+    // The bytes of a text or binary value as SQLite holds it, without reading it; 0 for a number or null.
+    std::int64_t SizeAt(int column) const;
     // Valid until the next step.
     QByteArrayView Utf8At(int column) const { return CellAt(column).Utf8(); }
     QByteArray BytesAt(int column) const;
@@ -175,6 +192,8 @@ public:
     QStringList TableNames();
     // The TEMP tables, by name.
     QStringList TempTableNames();
+    // What the innermost SqlTempScope that lives lets the TEMP schema grow by; 0 when nothing bounds it.
+    std::int64_t MostTempBytes() const { return m_mostTempBytes; }
     std::vector<Column> Columns(QStringView table);
     bool IsIntact(Check check = Check::Quick);
     // Builds every index again from its table.
@@ -193,6 +212,7 @@ private:
     friend class SqlCancelGuard;
     friend class SqlPassingCache;
     friend class SqlDiskJournal;
+    friend class SqlTempScope;
     struct Closer
     {
         void operator()(sqlite3* connection) const;
@@ -203,6 +223,7 @@ private:
     QString m_path;
     std::unique_ptr<sqlite3, Closer> m_connection;
     int m_sandboxDepth = 0;
+    std::int64_t m_mostTempBytes = 0;
     std::function<bool()> m_isCancelled;
 };
 
@@ -222,8 +243,10 @@ private:
     bool m_open = true;
 };
 
-// While it lives, statements may read anything but write only TEMP tables, and may not attach, use pragmas or control
-// transactions. Prepare and run SQL from a report template inside one.
+// While it lives, statements may read anything but write only TEMP tables, and may not attach, use pragmas, alter a
+// table or control transactions. A TEMP table or view may not take the name of a table or view of the database itself:
+// it would stand in for it in every statement that names it, the program's own included. Prepare and run SQL from a
+// report template inside one.
 class SqlSandbox
 {
 public:
@@ -233,6 +256,58 @@ public:
 
 private:
     SqlDatabase& m_database;
+    // Those of the outermost sandbox, in UTF-8 as SQLite names them.
+    std::vector<QByteArray> m_ownNames;
+};
+
+// While it lives, the TEMP schema may grow by at most a number of bytes beyond the pages in use at its start, and at
+// its end every TEMP table, view, index and trigger that was made meanwhile is dropped, whether the work went well or
+// not. For the statements of someone else's file, such as a report template: what they make must neither fill the disk
+// nor outlive them.
+class SqlTempScope
+{
+public:
+    // 0 or less leaves the size unbounded.
+    SqlTempScope(SqlDatabase& database, std::int64_t mostBytes);
+    ~SqlTempScope();
+    Q_DISABLE_COPY_MOVE(SqlTempScope)
+
+private:
+    struct SchemaObject
+    {
+        QString type;
+        QString name;
+        bool operator==(const SchemaObject&) const = default;
+    };
+
+    std::vector<SchemaObject> TempObjects();
+    void DropMadeObjects();
+
+    SqlDatabase& m_database;
+    std::vector<SchemaObject> m_objectsBefore;
+    std::int64_t m_usualMaxPages = 0;
+    std::int64_t m_outerMostBytes;
+};
+
+// While it lives, SQLite may hold at most a number of bytes in all: an allocation beyond fails the statement that asked
+// with SqlMemoryError. It counts what SQLite holds for every connection of the process, as SqlMemoryInUse does.
+class SqlMemoryBound
+{
+public:
+    explicit SqlMemoryBound(std::int64_t mostBytes);
+    ~SqlMemoryBound();
+    Q_DISABLE_COPY_MOVE(SqlMemoryBound)
+
+    // Moves the bound, as what else the work holds grows.
+    void SetMostBytes(std::int64_t mostBytes);
+    // Whether SQLite holds so much that the largest request since the start would be refused. Some functions, such
+    // as group_concat, go on without the memory they were refused, and an endless query would never end.
+    bool IsReached() const;
+
+private:
+    std::int64_t m_usualHardLimit;
+    std::int64_t m_usualSoftLimit;
+    std::int64_t m_limit = 0;
 };
 
 // While it lives, the connection keeps only a small page cache, which starts empty and is given back at its end. For

@@ -6,8 +6,13 @@
 
 #include <QFile>
 
+#include <gmock/gmock.h>
+
 namespace kovalt {
 namespace {
+
+using testing::HasSubstr;
+using testing::ThrowsMessage;
 
 class Sqlite : public HomeFixture
 {
@@ -112,13 +117,15 @@ TEST_F(Sqlite, TransactionsNestAndRollBackUnlessCommitted)
     EXPECT_FALSE(db.InTransaction());
 }
 
-TEST_F(Sqlite, TemplatesWriteOnlyTemporaryTables)
+TEST_F(Sqlite, TemplatesWriteOnlyTemporaryTablesOfTheirOwnNames)
 {
+    db.ExecuteScript(u"CREATE VIEW Priced AS SELECT ID FROM Bills");
     {
         const SqlSandbox sandbox(db);
         EXPECT_NO_THROW(db.ExecuteScript(
             u"CREATE TEMP TABLE W AS SELECT * FROM Bills; CREATE INDEX I ON W (ID); UPDATE W SET ID = 5;"
-            "ALTER TABLE W ADD COLUMN X; DELETE FROM W; DROP TABLE W; CREATE TABLE temp.V (A); DROP TABLE V"));
+            "DELETE FROM W; DROP TABLE W; CREATE TABLE temp.V (A); CREATE TEMP VIEW U AS SELECT A FROM V; DROP VIEW "
+            "U"));
         const QString refused[] = {
             u"DELETE FROM Bills"_s,
             u"UPDATE Bills SET ID = 2"_s,
@@ -126,19 +133,81 @@ TEST_F(Sqlite, TemplatesWriteOnlyTemporaryTables)
             u"CREATE TABLE N (A)"_s,
             u"CREATE INDEX J ON Bills (ID)"_s,
             u"ALTER TABLE Bills RENAME TO B"_s,
+            // Each would stand in for the database's own table or view.
+            u"CREATE TEMP TABLE Bills AS SELECT * FROM main.Bills"_s,
+            u"CREATE TEMP TABLE \"BILLS\" (ID)"_s,
+            u"CREATE TABLE temp.bills (ID)"_s,
+            u"CREATE TEMP VIEW Bills AS SELECT 7 AS ID"_s,
+            u"CREATE VIEW temp.Priced AS SELECT 7 AS ID"_s,
+            // SQLite does not tell the new name.
+            u"ALTER TABLE V RENAME TO Bills"_s,
+            u"ALTER TABLE V ADD COLUMN B"_s,
             u"PRAGMA user_version = 3"_s,
             u"BEGIN"_s,
             u"CREATE TEMP TRIGGER G AFTER INSERT ON Bills BEGIN DELETE FROM Bills; END"_s,
             u"ATTACH '%1' AS other"_s.arg(HomePath(u"out"_s)),
             u"VACUUM INTO '%1'"_s.arg(HomePath(u"out"_s)),
         };
-        for (const QString& sql : refused)
-            EXPECT_THROW(db.Execute(sql), SqlError) << sql.toStdString();
+        for (const QString& sql : refused) {
+            EXPECT_THAT([&] { db.Execute(sql); }, ThrowsMessage<SqlError>(HasSubstr("不被允许"))) << sql.toStdString();
+        }
         EXPECT_TRUE(db.ColumnExists(u"bills", u"id"));
     }
+    EXPECT_EQ(db.TempTableNames(), QStringList{u"V"_s});
     EXPECT_FALSE(QFile::exists(HomePath(u"out"_s)));
     AddBill();
     EXPECT_EQ(BillCount(), 2);
+}
+
+TEST_F(Sqlite, WhatATempScopeSawMadeIsGoneAtItsEndAndItsGrowthIsBounded)
+{
+    constexpr std::int64_t kKilobyte = 1024;
+    // A working copy keeps its TEMP tables in a file, other connections in memory.
+    SqlDatabase working(HomePath(u"working.db"_s), SqlDatabase::Mode::Working);
+    for (SqlDatabase* database : {&db, &working}) {
+        SCOPED_TRACE(database->Path().toStdString());
+        const auto tempObjects = [database] {
+            return database
+                ->QueryValue(u"SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_temp_master ORDER BY name)")
+                .ToString();
+        };
+        database->ExecuteScript(u"CREATE TEMP TABLE Kept (A, B); INSERT INTO Kept VALUES (1, zeroblob(2000000))");
+        {
+            const SqlTempScope scope(*database, 1024 * kKilobyte);
+            EXPECT_EQ(database->MostTempBytes(), 1024 * kKilobyte);
+            database->ExecuteScript(u"CREATE TEMP TABLE Made (B); CREATE INDEX temp.OnKept ON Kept (A);"
+                                    "CREATE TEMP VIEW Seen AS SELECT B FROM Made;"
+                                    "CREATE TEMP TRIGGER Told AFTER INSERT ON Made BEGIN SELECT 1; END");
+            // The file may hold the pages in use at the start and the bound: what Kept gives up may be used again.
+            database->ExecuteScript(u"DELETE FROM Kept");
+            EXPECT_NO_THROW(database->Execute(u"INSERT INTO Made VALUES (zeroblob(2900 * 1024))"));
+            EXPECT_THROW(database->Execute(u"INSERT INTO Made VALUES (zeroblob(200 * 1024))"), SqlFullError);
+            database->Execute(u"DELETE FROM Made");
+            EXPECT_THROW(database->Execute(u"INSERT INTO Made VALUES (zeroblob(4000 * 1024))"), SqlFullError);
+            EXPECT_EQ(tempObjects(), u"Kept Made OnKept Seen Told"_s);
+        }
+        EXPECT_EQ(tempObjects(), u"Kept"_s);
+        EXPECT_EQ(database->MostTempBytes(), 0);
+        EXPECT_NO_THROW(database->Execute(u"INSERT INTO Kept VALUES (2, zeroblob(8000 * 1024))"));
+    }
+}
+
+TEST_F(Sqlite, AMemoryBoundRefusesTheAllocationThatWouldPassIt)
+{
+    constexpr std::int64_t kMegabyte = 1024 * 1024;
+    const auto length = [this](const char* value) {
+        return db.QueryValue(u"SELECT length(%1)"_s.arg(QLatin1StringView(value))).ToInt64();
+    };
+    {
+        const SqlMemoryBound bound(SqlMemoryInUse() + 16 * kMegabyte);
+        EXPECT_EQ(length("printf('%.*c', 4000000, 'x')"), 4'000'000);
+        EXPECT_FALSE(bound.IsReached());
+        EXPECT_THROW(length("printf('%.*c', 64000000, 'x')"), SqlMemoryError);
+        EXPECT_TRUE(bound.IsReached());
+        EXPECT_THROW(length("zeroblob(999999000) || x'00'"), SqlMemoryError);
+        EXPECT_EQ(BillCount(), 1);
+    }
+    EXPECT_EQ(length("printf('%.*c', 32000000, 'x')"), 32'000'000);
 }
 
 TEST_F(Sqlite, AnEndlessQueryCanBeCancelled)

@@ -213,7 +213,7 @@ bool TlmADOProvider::LoadData()
         const QStringList key = StoredKeyColumns(Database(), TableName());
         PrepareFields(key);
         SqlStatement query = Database().Prepare(u"SELECT %1, rowid FROM %2 WHERE %3 ORDER BY %4"_s.arg(
-            QuotedList(FieldNamesOf(dataSet)), QuoteIdentifier(TableName()), m_filter.isEmpty() ? u"1"_s : m_filter,
+            QuotedList(FieldNamesOf(dataSet)), StoredTable(TableName()), m_filter.isEmpty() ? u"1"_s : m_filter,
             key.isEmpty() ? u"rowid"_s : QuotedList(key)));
         RowReader reader(query, dataSet);
         while (query.Step())

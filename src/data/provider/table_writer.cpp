@@ -204,7 +204,7 @@ void TableWriter::ThrowRowMissing() const
 void TableWriter::Delete(const TlmDataRecord& record)
 {
     if (!m_delete)
-        m_delete = Prepare(u"DELETE FROM %1 WHERE %2"_s.arg(QuoteIdentifier(m_table), m_where));
+        m_delete = Prepare(u"DELETE FROM %1 WHERE %2"_s.arg(StoredTable(m_table), m_where));
     SqlStatement& statement = Use(*m_delete);
     BindAddress(statement, 0, record);
     statement.Run();
@@ -223,8 +223,7 @@ void TableWriter::Update(const TlmDataRecord& record)
         QStringList assignments;
         for (const int field : fields)
             assignments << QuoteIdentifier(m_names[field]) + u" = ?"_s;
-        const QString sql =
-            u"UPDATE %1 SET %2 WHERE %3"_s.arg(QuoteIdentifier(m_table), assignments.join(u", "), m_where);
+        const QString sql = u"UPDATE %1 SET %2 WHERE %3"_s.arg(StoredTable(m_table), assignments.join(u", "), m_where);
         update = m_updates.emplace(fields, Prepare(sql)).first;
     }
 
@@ -269,8 +268,7 @@ TableWriter::MovingRow TableWriter::TakeOut(TlmDataRecord& record)
             columns << column.name;
         }
         m_putBack = Prepare(InsertStatement(m_table, columns));
-        m_takeOut =
-            Prepare(u"SELECT %1 FROM %2 WHERE %3"_s.arg(QuotedList(columns), QuoteIdentifier(m_table), m_where));
+        m_takeOut = Prepare(u"SELECT %1 FROM %2 WHERE %3"_s.arg(QuotedList(columns), StoredTable(m_table), m_where));
     }
 
     SqlStatement& query = Use(*m_takeOut);

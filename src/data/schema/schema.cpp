@@ -129,7 +129,8 @@ void CreateMissingIndexes(SqlDatabase& database, const TableSchema& table)
 QStringList StoredKeyColumns(SqlDatabase& database, const QString& table)
 {
     QStringList names;
-    SqlStatement query = database.Prepare(u"SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk", {table});
+    SqlStatement query =
+        database.Prepare(u"SELECT name FROM pragma_table_info(?, 'main') WHERE pk > 0 ORDER BY pk", {table});
     while (query.Step())
         names << query.TextAt(0);
     return names;
@@ -150,9 +151,14 @@ QString QuotedList(const QStringList& names)
     return quoted.join(u", ");
 }
 
+QString StoredTable(const QString& table)
+{
+    return u"main."_s + QuoteIdentifier(table);
+}
+
 QString InsertStatement(const QString& table, const QStringList& columns)
 {
-    return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(QuoteIdentifier(table), QuotedList(columns),
+    return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(StoredTable(table), QuotedList(columns),
                                                     QStringList(columns.size(), u"?"_s).join(u", "));
 }
 

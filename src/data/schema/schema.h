@@ -73,11 +73,13 @@ void CreateMissingIndexes(SqlDatabase& database, const TableSchema& table);
 
 // The primary key that a stored table has, in key order; empty when it has none.
 QStringList StoredKeyColumns(SqlDatabase& database, const QString& table);
+// A stored table, quoted for a statement, which a TEMP table of the same name cannot stand in for.
+QString StoredTable(const QString& table);
 // The characters of a declared text type such as "VARCHAR(50)"; 0 when it names none.
 int DeclaredWidth(QStringView declaredType);
 // "a", "b" for a statement.
 QString QuotedList(const QStringList& names);
-// INSERT with one parameter per column.
+// INSERT into the stored table, with one parameter per column.
 QString InsertStatement(const QString& table, const QStringList& columns);
 
 } // namespace kovalt

@@ -210,6 +210,11 @@ int TKvConfigInfo::GetReportQueryMaxMemoryMB() const
                                                 : OptionSettings().reportQueryMaxMemoryMB;
 }
 
+int TKvConfigInfo::GetReportQueryMaxDiskMB() const
+{
+    return m_options.reportQueryMaxDiskMB > 0 ? m_options.reportQueryMaxDiskMB : OptionSettings().reportQueryMaxDiskMB;
+}
+
 void TKvConfigInfo::Read(const IniFile& ini)
 {
     m_unitList = SectionValues(ini, u"UnitList");

@@ -191,6 +191,7 @@ public:
     const QString& GetChizhouRootName() const { return m_options.chizhouRootName; }
     int GetReportQueryMaxRows() const;
     int GetReportQueryMaxMemoryMB() const;
+    int GetReportQueryMaxDiskMB() const;
 
 private:
     void Read(const IniFile& ini);

@@ -120,6 +120,7 @@ constexpr OptionKey kOptionKeys[] = {
     {u"CostTempPath", &OptionSettings::costTempPath, Access::ReadOnly},
     {u"ReportQueryMaxRows", &OptionSettings::reportQueryMaxRows, Access::ReadOnly},
     {u"ReportQueryMaxMemoryMB", &OptionSettings::reportQueryMaxMemoryMB, Access::ReadOnly},
+    {u"ReportQueryMaxDiskMB", &OptionSettings::reportQueryMaxDiskMB, Access::ReadOnly},
     {u"CostSoftwareIdText", &OptionSettings::costSoftwareIdText, Access::ReadOnly},
     {u"DogNum", &OptionSettings::dogNum, Access::ReadOnly},
     {u"ChizhouRootName", &OptionSettings::chizhouRootName, Access::ReadOnly},

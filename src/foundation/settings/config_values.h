@@ -105,6 +105,8 @@ struct OptionSettings
     // largest shipped report returns about sixteen rows a ration, 1.3 million for a project of 80,000 rations.
     int reportQueryMaxRows = 5'000'000;
     int reportQueryMaxMemoryMB = 256;
+    // What the statements of one report may write into temporary tables, beyond what the program holds there.
+    int reportQueryMaxDiskMB = 1024;
 
     // What bid files say of the copy that wrote them: the licence key's number and the dongle. The software maker is
     // the product's company.

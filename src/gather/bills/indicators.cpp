@@ -43,7 +43,8 @@ QString JoinDistinct(const QString& kept, const QString& added)
 
 /// Bounds an indicator query as a report's own queries are bounded: it ends at the user's 取消 or Esc, and stops,
 /// saying why, beyond the rows that the option ReportQueryMaxRows allows (and as many steps of work for each, which
-/// also bounds a query that never returns a row) or the memory of ReportQueryMaxMemoryMB.
+/// also bounds a query that never returns a row) or the memory of ReportQueryMaxMemoryMB, which holds for each of
+/// SQLite's requests and for each row before it is read.
 class IndicatorQueryBounds
 {
 public:
@@ -53,6 +54,8 @@ public:
         , m_maxBytes(std::int64_t{GetConfigInfo().GetReportQueryMaxMemoryMB()} * kBytesPerMegabyte)
         , m_memoryAtStart(SqlMemoryInUse())
     {
+        if (m_maxBytes > 0)
+            m_sqliteBound.emplace(m_memoryAtStart + m_maxBytes);
     }
 
     // Asked by SQLite while the query runs.
@@ -60,15 +63,30 @@ public:
     {
         m_steps += SqlCancelGuard::kStepsPerQuestion;
         m_isOverSteps = m_maxRows > 0 && m_steps > m_maxRows * kStepsPerRow;
-        m_isOverMemory = m_maxBytes > 0 && SqlMemoryInUse() - m_memoryAtStart > m_maxBytes;
+        m_isOverMemory = IsOverMemory(0) || (m_sqliteBound && m_sqliteBound->IsReached());
         return m_isOverSteps || m_isOverMemory || IsProgressCancelled();
     }
 
-    void CountRow()
+    // A text's UTF-16 takes at most twice its UTF-8.
+    void CountRow(const SqlStatement& row)
     {
         if (m_maxRows > 0 && ++m_rows > m_maxRows)
             throw Error(u"指标查询%1的结果超过%2行，已停止读取。请检查该查询，或在Kovalt.ini的[Options]中调整"
                         "ReportQueryMaxRows。"_s.arg(m_file, QString::number(m_maxRows)));
+        std::int64_t incoming = 0;
+        for (int column = 0; column < row.ColumnCount(); ++column)
+            incoming += 2 * row.SizeAt(column);
+        if (IsOverMemory(incoming)) {
+            m_isOverMemory = true;
+            ExplainStop();
+        }
+    }
+
+    // SQLite was refused memory: with a bound, that was the bound.
+    void ExplainRefusal()
+    {
+        m_isOverMemory = true;
+        ExplainStop();
     }
 
     // A stop at a bound is no cancel: the user is told why.
@@ -78,20 +96,36 @@ public:
             throw Error(u"指标查询%1处理的数据远超%2行，已停止读取。请检查该查询，或在Kovalt.ini的[Options]中调整"
                         "ReportQueryMaxRows。"_s.arg(m_file, QString::number(m_maxRows)));
         }
-        if (m_isOverMemory) {
+        if (m_isOverMemory && m_maxBytes > 0) {
             throw Error(u"指标查询%1占用内存超过%2 MB，已停止读取。请检查该查询，或在Kovalt.ini的[Options]中调整"
                         "ReportQueryMaxMemoryMB。"_s.arg(m_file, QString::number(m_maxBytes / kBytesPerMegabyte)));
         }
+    }
+
+    // The query may write only TEMP tables, so a full database is their bound, or the disk.
+    void ExplainFull(const SqlDatabase& database) const
+    {
+        if (database.MostTempBytes() <= 0)
+            return;
+        throw Error(u"指标查询%1写入的临时数据超过%2 MB或磁盘已满，已停止读取。请检查该查询和磁盘空间，"
+                    "或在Kovalt.ini的[Options]中调整ReportQueryMaxDiskMB。"_s.arg(
+                        m_file, QString::number(database.MostTempBytes() / kBytesPerMegabyte)));
     }
 
 private:
     static constexpr std::int64_t kBytesPerMegabyte = 1024 * 1024;
     static constexpr std::int64_t kStepsPerRow = 200;
 
+    bool IsOverMemory(std::int64_t incoming) const
+    {
+        return m_maxBytes > 0 && SqlMemoryInUse() - m_memoryAtStart + incoming > m_maxBytes;
+    }
+
     const QString& m_file;
     const std::int64_t m_maxRows;
     const std::int64_t m_maxBytes;
     const std::int64_t m_memoryAtStart;
+    std::optional<SqlMemoryBound> m_sqliteBound;
     std::int64_t m_rows = 0;
     std::int64_t m_steps = 0;
     bool m_isOverSteps = false;
@@ -99,23 +133,31 @@ private:
 };
 
 /// Runs the query of one indicator file on a section, where it may read anything and write nothing but its own
-/// temporary tables, within the bounds of a report's queries.
+/// temporary tables, within the bounds of a report's queries. What it makes is gone when it ends.
 void RunIndicatorQuery(TKvProject& section, const QString& file, const std::function<void(SqlStatement&)>& eachRow)
 {
+    constexpr std::int64_t kBytesPerMegabyte = 1024 * 1024;
     const QString path = GetAppPath() + u"Data/"_s + file;
     const QString sql = ReadTextFile(path);
     SqlDatabase& database = section.GetConnection();
+    const SqlTempScope ownTables(database, GetConfigInfo().GetReportQueryMaxDiskMB() * kBytesPerMegabyte);
     const SqlSandbox sandbox(database);
     IndicatorQueryBounds bounds(file);
     const SqlCancelGuard guard(database, [&bounds] { return bounds.ShouldStop(); });
     try {
         SqlStatement rows = database.Prepare(sql);
         while (rows.Step()) {
-            bounds.CountRow();
+            bounds.CountRow(rows);
             eachRow(rows);
         }
     } catch (const Abort&) {
         bounds.ExplainStop();
+        throw;
+    } catch (const SqlMemoryError&) {
+        bounds.ExplainRefusal();
+        throw;
+    } catch (const SqlFullError&) {
+        bounds.ExplainFull(database);
         throw;
     }
 }

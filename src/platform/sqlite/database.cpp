@@ -103,6 +103,11 @@ QString FailureReason(sqlite3* connection)
         return u"文件格式不正确或已损坏。"_s;
     case SQLITE_FULL:
         return u"磁盘空间不足。"_s;
+    case SQLITE_NOMEM:
+        return u"内存不足。"_s;
+    case SQLITE_AUTH:
+        return u"语句不被允许：这里只可读取数据和写入临时表，不可改动数据库的结构和设置，"
+               "临时表和视图也不可与数据库中的表或视图同名。"_s;
     case SQLITE_BUSY:
         return u"文件正在被其它程序使用。"_s;
     case SQLITE_READONLY:
@@ -116,9 +121,15 @@ QString FailureReason(sqlite3* connection)
 
 void ThrowSqlFailure(sqlite3* connection)
 {
-    if (sqlite3_errcode(connection) == SQLITE_INTERRUPT)
+    const int status = sqlite3_errcode(connection);
+    if (status == SQLITE_INTERRUPT)
         throw Abort();
-    throw SqlError(u"数据库错误："_s + FailureReason(connection));
+    const QString message = u"数据库错误："_s + FailureReason(connection);
+    if (status == SQLITE_NOMEM)
+        throw SqlMemoryError(message);
+    if (status == SQLITE_FULL)
+        throw SqlFullError(message);
+    throw SqlError(message);
 }
 
 void SqlDatabase::Closer::operator()(sqlite3* connection) const

@@ -250,6 +250,18 @@ QString SqlStatement::TextAt(int column) const
     return QString::fromUtf8(Utf8At(column));
 }
 
+std::int64_t SqlStatement::SizeAt(int column) const
+{
+    switch (sqlite3_column_type(m_statement.get(), column)) {
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        // Counts the zeros of a zeroblob() without making them.
+        return sqlite3_column_bytes(m_statement.get(), column);
+    default:
+        return 0;
+    }
+}
+
 QByteArray SqlStatement::BytesAt(int column) const
 {
     const auto* bytes = static_cast<const char*>(sqlite3_column_blob(m_statement.get(), column));

@@ -84,37 +84,19 @@ void PrepareTempTables(TKvProject& project, const QByteArray& xml)
         BuildDigitsTable(project);
 }
 
+constexpr std::int64_t kBytesPerMegabyte = 1024 * 1024;
+
 ReportQueryLimits QueryLimitsFromSettings()
 {
-    constexpr std::int64_t kBytesPerMegabyte = 1024 * 1024;
     const TKvConfigInfo& config = GetConfigInfo();
     return {.maxRows = config.GetReportQueryMaxRows(),
             .maxMemoryBytes = config.GetReportQueryMaxMemoryMB() * kBytesPerMegabyte};
 }
 
-/// Takes away the TEMP tables that a template made before it failed or was stopped, so that the next report starts on
-/// a clean connection.
-class TemplateTablesCleanup
+std::int64_t MostTempBytesFromSettings()
 {
-public:
-    explicit TemplateTablesCleanup(SqlDatabase& connection)
-        : m_connection(connection)
-        , m_tablesBefore(connection.TempTableNames())
-    {
-    }
-
-    void Run()
-    {
-        for (const QString& table : m_connection.TempTableNames()) {
-            if (!m_tablesBefore.contains(table))
-                m_connection.ExecuteScript(u"DROP TABLE temp."_s + QuoteIdentifier(table));
-        }
-    }
-
-private:
-    SqlDatabase& m_connection;
-    QStringList m_tablesBefore;
-};
+    return GetConfigInfo().GetReportQueryMaxDiskMB() * kBytesPerMegabyte;
+}
 
 // Only running rows can go on without a page break.
 bool CanBeContinuous(const ReportTemplate& report)
@@ -177,14 +159,11 @@ void ProjectReport::Prepare(TKvProject& project, const QString& file, const Repo
     const ProgressScope progress(100, u"正在读取报表数据，请稍候>>>"_s);
     SetProgressMessage(m_title);
     AllowProgressCancel();
-    TemplateTablesCleanup cleanup(connection);
-    try {
-        m_engine.OpenData();
-        m_engine.PrepareData();
-    } catch (...) {
-        cleanup.Run();
-        throw;
-    }
+    // What the template's statements make is theirs alone: the next report, and the program's own statements, find
+    // the connection as it was.
+    const SqlTempScope templateObjects(connection, MostTempBytesFromSettings());
+    m_engine.OpenData();
+    m_engine.PrepareData();
 }
 
 std::vector<ProjectReport::BillPage> ProjectReport::BillPages() const

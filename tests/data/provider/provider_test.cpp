@@ -92,6 +92,21 @@ TEST_F(TableProvider, ValuesComeBackUnchangedAfterSaveAndOpen)
     EXPECT_FALSE(bills.HasChanges());
 }
 
+TEST_F(TableProvider, ATemporaryTableOfTheSameNameNeitherLoadsNorTakesTheChanges)
+{
+    database.ExecuteScript(u"CREATE TEMP TABLE Bills AS SELECT * FROM main.Bills; UPDATE temp.Bills SET Name = 'f'");
+    OpenTable(bills, database, u"Bills"_s);
+    ASSERT_EQ(bills.RecordCount(), 3);
+    EXPECT_EQ(bills.GetRecord(0)->Name(), u"a"_s);
+    bills.GetRecord(0)->SetName(u"x"_s);
+    bills.GetRecord(1)->SetID(5);
+    bills.GetRecord(2)->Delete();
+    AddBill(4, u"d"_s);
+    bills.Save();
+    EXPECT_EQ(Stored(u"ID || Name", u"main.Bills"), u"1x 4d 5b"_s);
+    EXPECT_EQ(Stored(u"Name", u"temp.Bills"), u"f f f"_s);
+}
+
 TEST_F(TableProvider, RecordsMaySwapAndTakeOverKeys)
 {
     AddBill(3, u"d"_s);

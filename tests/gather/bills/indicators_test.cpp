@@ -15,6 +15,9 @@
 namespace kovalt {
 namespace {
 
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
 class Indicators : public GatherFixture
 {
 protected:
@@ -109,6 +112,19 @@ TEST_F(Indicators, AQueryThatWouldChangeTheSectionIsRefused)
         EXPECT_THROW(Module().GatherIndicators00(BuildProjectID(), AllSections()), Error);
         EXPECT_EQ(database.QueryValue(u"SELECT COUNT(*) FROM Bills"), bills);
     }
+}
+
+TEST_F(Indicators, AQueryIsBoundInEachStepAndLeavesNoTableBehind)
+{
+    for (const QString& sql :
+         {u"SELECT printf('%.*c', 300000000, 'x') AS Code"_s, u"SELECT printf('%.*c', 100000000, 'x') AS Code"_s}) {
+        WriteQuery(u"ZhiBiao00.dat"_s, sql);
+        EXPECT_THAT([&] { Module().GatherIndicators00(BuildProjectID(), AllSections()); },
+                    ThrowsMessage<Error>(HasSubstr("指标查询ZhiBiao00.dat占用内存超过256 MB")));
+    }
+    WriteQuery(u"ZhiBiao00.dat"_s, u"CREATE TEMP TABLE Kept AS SELECT 1 AS Code"_s);
+    Module().GatherIndicators00(BuildProjectID(), AllSections());
+    EXPECT_FALSE(Project().GetConnection().TableExists(u"Kept"));
 }
 
 // A report that gathers the indicators shows the progress window and lets the user stop: a query that never ends

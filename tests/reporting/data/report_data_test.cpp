@@ -7,6 +7,7 @@
 #include "platform/sqlite.h"
 #include "reporting/engine/data/row_plan.h"
 #include "reporting/engine/formula/formula.h"
+#include "support/memory_growth.h"
 #include "support/printers.h"
 
 #include <QFile>
@@ -170,6 +171,56 @@ TEST_F(ReportData, TheRowsHeldCountTowardsTheMemoryBoundAndAreGivenBackAtTheStop
     // The address sanitizer keeps freed blocks in quarantine, so only a plain build can see them given back.
     EXPECT_LT(ResidentBytes() - before, 8 * kMegabyte);
 #endif
+}
+
+TEST_F(ReportData, OneStepOrOneRowCannotTakeMoreThanTheMemoryBound)
+{
+    constexpr std::int64_t kMegabyte = 1024 * 1024;
+    const TFieldRec& text = AddField(String);
+    AddField(Int);
+    report.Name = u"长文本"_s;
+    hooks.Limits = {.maxRows = 1000, .maxMemoryBytes = 256 * kMegabyte};
+    const QString beyond[] = {
+        u"SELECT zeroblob(999999000) || x'00', 1, 1, 1, 1, 1, 1"_s,
+        u"SELECT printf('%.*c', 150000000, 'x'), printf('%.*c', 150000000, 'y')"_s,
+        // SQLite holds 100 MB, but the text would take 200 MB more in the report's field.
+        u"SELECT printf('%.*c', 100000000, 'x'), 1"_s,
+        u"SELECT zeroblob(200000000), 1"_s,
+    };
+    for (const QString& sql : beyond) {
+        const PeakMemoryGrowth memory;
+        EXPECT_THAT(
+            [&] {
+                Open({{0, sql}});
+            },
+            ThrowsMessage<ReportQueryLimitError>(HasSubstr("报表“长文本”的查询占用内存超过256 MB")))
+            << sql.toStdString();
+        EXPECT_TRUE(text.Values.empty()); // a failure would print the whole text
+        if constexpr (PeakMemoryGrowth::kTellsTheProgramsNeed) {
+            EXPECT_LT(memory.Megabytes(), 300) << sql.toStdString();
+        }
+    }
+    Open({{0, "SELECT printf('%.*c', 20000000, 'x'), 1"}});
+    EXPECT_EQ(text.At(0).ToString().size(), 20'000'000);
+}
+
+TEST_F(ReportData, WhatAReportWritesIntoTemporaryTablesIsBounded)
+{
+    constexpr std::int64_t kMegabyte = 1024 * 1024;
+    AddField(Int);
+    report.Name = u"填满"_s;
+    const QString fill = u"CREATE TEMP TABLE Fill AS WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r "
+                         "WHERE x < 40) SELECT zeroblob(%1) AS b FROM r"_s;
+    const SqlTempScope scope(database, 8 * kMegabyte);
+    EXPECT_THAT(
+        [&] {
+            Open({{1, fill.arg(500'000'000)}});
+        },
+        ThrowsMessage<ReportQueryLimitError>(HasSubstr("报表“填满”的查询写入的临时数据超过8 MB")));
+    EXPECT_FALSE(database.TableExists(u"Fill"));
+    // Forty rows of 150 kB.
+    Open({{1, fill.arg(150'000)}, {0, "SELECT count(*) FROM Fill"}});
+    EXPECT_EQ(report.Fields.front().At(0), Variant(40));
 }
 
 TEST_F(ReportData, FailuresSayWhatIsWrong)

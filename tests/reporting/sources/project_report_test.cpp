@@ -31,6 +31,9 @@ namespace {
 
 using testing::Contains;
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+using testing::ThrowsMessage;
 
 class Reports : public BillsProject
 {
@@ -431,7 +434,7 @@ TEST_F(Reports, EscEndsAnEndlessQueryAndTheNextReportStartsClean)
     const QString endless = InstallListTemplate(
         "无尽",
         u"SELECT 'n' || i, i FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n)"_s,
-        {}, u"CREATE TEMP TABLE Seen AS SELECT Name FROM Bills"_s);
+        {}, {u"CREATE TEMP TABLE Seen AS SELECT Name FROM Bills"_s});
     {
         EscapingProgress progress;
         const ProgressDisplayScope shown(progress);
@@ -441,6 +444,53 @@ TEST_F(Reports, EscEndsAnEndlessQueryAndTheNextReportStartsClean)
     }
     EXPECT_FALSE(Project().GetConnection().TableExists(u"Seen"));
     EXPECT_THAT(Texts(), Contains("1235.00"));
+}
+
+TEST_F(Reports, WhatATemplateMadeIsGoneWhenItsReportIsDone)
+{
+    const QString file = InstallListTemplate("自建", u"SELECT Name, 1 FROM Named"_s, {},
+                                             {u"CREATE TEMP TABLE Seen AS SELECT Name FROM Bills WHERE Code = 'T1'"_s,
+                                              u"CREATE TEMP VIEW Named AS SELECT Name FROM Seen"_s,
+                                              u"CREATE INDEX temp.SeenByName ON Seen (Name)"_s});
+    EXPECT_THAT(TextsOn(ProjectReport(Project(), file).Pages()), Contains("挖方"));
+    SqlDatabase& connection = Project().GetConnection();
+    for (const char* name : {"Seen", "Named", "SeenByName"}) {
+        EXPECT_EQ(connection.QueryValue(u"SELECT count(*) FROM sqlite_temp_master WHERE name = ?", {name}).ToInt(), 0)
+            << name;
+    }
+    // Nor does a second look find them there.
+    EXPECT_THAT(TextsOn(ProjectReport(Project(), file).Pages()), Contains("挖方"));
+}
+
+TEST_F(Reports, ATemplateCannotStandInForTheSectionsTablesAndLaterEditsAreSaved)
+{
+    QStringList columns;
+    for (const SqlDatabase::Column& column : Project().GetConnection().Columns(u"Bills"))
+        columns << QuoteIdentifier(column.name);
+    const QString copy =
+        u"INSERT INTO temp.Bills (rowid, %1) SELECT rowid, %1 FROM main.Bills"_s.arg(columns.join(u", "));
+    const QString empty = u"CREATE TEMP TABLE Bills AS SELECT * FROM main.Bills WHERE 0"_s;
+    const QString fakeName = u"CREATE TEMP VIEW ProjProperty AS SELECT 'BuildProjectName' AS Name, "
+                             "'伪造的建设项目' AS ItemValue, 1 AS ID"_s;
+    const QString nameSql = u"SELECT ItemValue, 0 FROM ProjProperty WHERE Name = 'BuildProjectName'"_s;
+    const struct
+    {
+        QStringList statements;
+        const char* quantity;
+    } cases[] = {{{empty, copy}, "7"}, {{empty}, "8"}, {{fakeName}, "9"}};
+    const int bill = m_bill->Record().ID();
+    for (const auto& c : cases) {
+        EXPECT_THAT([&] { ProjectReport(Project(), InstallListTemplate("替身", kPricedBillsSql, {}, c.statements)); },
+                    ThrowsMessage<Error>(HasSubstr("不可与数据库中的表或视图同名")))
+            << c.quantity;
+        Type(Bill(bill), u"Quantity", QString::fromLatin1(c.quantity));
+        EXPECT_THAT(TextsOn(ProjectReport(Project(), InstallListTemplate("名称", nameSql)).Pages()),
+                    Not(Contains("伪造的建设项目")));
+        Save();
+        Reopen();
+        EXPECT_EQ(Project().GetConnection().QueryValue(u"SELECT Quantity FROM Bills WHERE Code = 'T1'").ToString(),
+                  QString::fromLatin1(c.quantity));
+    }
 }
 
 TEST_F(RationProject, PriceDifferencesLieOnOneAxisOfPeriods)

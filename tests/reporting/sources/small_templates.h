@@ -14,19 +14,21 @@ inline const QString kPricedBillsSql = u"SELECT Name, TotalPrice FROM Bills WHER
 
 /// Puts a list of names and amounts into the reports folder, and gives its path. `source` is SQL, or the number of a
 /// request. The properties, divided by ";", come after those of a bills project's report and so override them.
-/// `preparing` is SQL that runs before it, for the SQL source.
+/// `preparing` are statements that run before it, for the SQL source.
 inline QString InstallListTemplate(const QString& name, const QString& source = kPricedBillsSql,
-                                   QString properties = {}, const QString& preparing = {})
+                                   QString properties = {}, const QStringList& preparing = {})
 {
     const bool bySql = source.startsWith(u"SELECT");
     const QString fields =
         uR"(<指标对象 内容="[名称^名称][ID^1][数据类型^7]"/><指标对象 内容="[名称^合价][ID^2][数据类型^%1]"/>)"_s.arg(
             bySql ? 5 : 7);
+    QString executed;
+    for (const QString& statement : preparing)
+        executed += uR"(<帐单查询对象 SQL语句="%1" SQL打开方式="1"/>)"_s.arg(statement);
     const QString data =
         (bySql ? uR"(<查询语句>%3<流水查询对象 SQL语句="%1">%2</流水查询对象></查询语句>)"_s
                : uR"(<DATASET信息>%3<流水DATASET对象 ID="%1" DATASET类型="0">%2</流水DATASET对象></DATASET信息>)"_s)
-            .arg(source, fields,
-                 preparing.isEmpty() ? QString() : uR"(<帐单查询对象 SQL语句="%1" SQL打开方式="1"/>)"_s.arg(preparing));
+            .arg(source, fields, executed);
     const QString xml = uR"(<?xml version="1.0" encoding="UTF-8"?><报表 名称="表">
         <主表信息 页面信息="[A4][纵]" 单位="厘米" 页边距="[2][2][2][2]" 数据库信息="[驱动^%1]"/>%2
         <表题信息 高度="1.2" 层数="1"><表题 内容="[ID^1][内容^一览表][上下层^1|1][左右位置^0|100]"/></表题信息>

@@ -29,32 +29,34 @@ public:
         , m_hooks(hooks)
         , m_memoryAtStart(SqlMemoryInUse())
     {
+        // A single step, such as making one long text, may ask for more than the bound: SQLite refuses it there.
+        if (MostBytes() > 0)
+            m_sqliteBound.emplace(m_memoryAtStart + MostBytes());
     }
 
-    bool IsWatching() const
-    {
-        return m_hooks.IsCancelled || m_hooks.Limits.maxRows > 0 || m_hooks.Limits.maxMemoryBytes > 0;
-    }
+    bool IsWatching() const { return m_hooks.IsCancelled || m_hooks.Limits.maxRows > 0 || MostBytes() > 0; }
 
     // Asked by SQLite while the statement runs.
     bool ShouldStop()
     {
-        m_isOverMemory = IsOverMemory();
+        m_isOverMemory = IsOverMemory() || (m_sqliteBound && m_sqliteBound->IsReached());
         const std::int64_t mostRows = m_hooks.Limits.maxRows;
         m_steps += SqlCancelGuard::kStepsPerQuestion;
         m_isOverSteps = mostRows > 0 && m_steps > mostRows * kStepsPerRow;
         return m_isOverMemory || m_isOverSteps || (m_hooks.IsCancelled && m_hooks.IsCancelled());
     }
 
-    // The rows that the report holds count towards its memory, as does what SQLite holds for the statement. Asking
-    // SQLite after every row would cost a large report a good part of its time.
-    void CountRow(std::int64_t heldBytes)
+    // The rows that the report holds count towards its memory, as does what SQLite holds for the statement. A row is
+    // counted before it is converted, with the texts that it brings, so that a row of one huge text never is.
+    void CountRow(std::int64_t heldBytes, std::int64_t incomingBytes)
     {
-        constexpr std::int64_t kRowsPerMemoryCheck = 256;
-        m_heldBytes = heldBytes;
-        if (m_rows % kRowsPerMemoryCheck == 0 && IsOverMemory()) {
-            m_isOverMemory = true;
-            ExplainStop();
+        m_heldBytes = heldBytes + incomingBytes;
+        if (m_sqliteBound) {
+            m_sqliteBound->SetMostBytes(m_memoryAtStart + MostBytes() - m_heldBytes);
+            if (IsOverMemory()) {
+                m_isOverMemory = true;
+                ExplainStop();
+            }
         }
         const std::int64_t most = m_hooks.Limits.maxRows;
         if (most > 0 && ++m_rows > most) {
@@ -72,32 +74,63 @@ public:
                                         "或在Kovalt.ini的[Options]中调整ReportQueryMaxRows。"_s.arg(
                                             m_reportName, FormatRowCount(m_hooks.Limits.maxRows)));
         }
-        if (!m_isOverMemory)
+        if (m_isOverMemory)
+            ExplainMemoryStop();
+    }
+
+    // SQLite was refused memory: with a bound, that was the bound.
+    void ExplainMemoryStop() const
+    {
+        if (MostBytes() <= 0)
+            return;
+        throw ReportQueryLimitError(u"报表“%1”的查询占用内存超过%2 MB，已停止读取。请检查报表模板的查询语句，"
+                                    "或在Kovalt.ini的[Options]中调整ReportQueryMaxMemoryMB。"_s.arg(
+                                        m_reportName, FormatMegabytes(MostBytes())));
+    }
+
+    // The statement may write only TEMP tables, so a full database is their bound, or the disk.
+    void ExplainFullStop(const SqlDatabase& database) const
+    {
+        if (database.MostTempBytes() <= 0)
             return;
         throw ReportQueryLimitError(
-            u"报表“%1”的查询占用内存超过%2 MB，已停止读取。请检查报表模板的查询语句，"
-            "或在Kovalt.ini的[Options]中调整ReportQueryMaxMemoryMB。"_s.arg(
-                m_reportName, QString::number(m_hooks.Limits.maxMemoryBytes / kBytesPerMegabyte)));
+            u"报表“%1”的查询写入的临时数据超过%2 MB或磁盘已满，已停止读取。请检查报表模板的查询语句和磁盘空间，"
+            "或在Kovalt.ini的[Options]中调整ReportQueryMaxDiskMB。"_s.arg(m_reportName,
+                                                                          FormatMegabytes(database.MostTempBytes())));
     }
 
 private:
+    std::int64_t MostBytes() const { return m_hooks.Limits.maxMemoryBytes; }
+
     bool IsOverMemory() const
     {
-        const std::int64_t mostBytes = m_hooks.Limits.maxMemoryBytes;
-        return mostBytes > 0 && SqlMemoryInUse() - m_memoryAtStart + m_heldBytes > mostBytes;
+        return MostBytes() > 0 && SqlMemoryInUse() - m_memoryAtStart + m_heldBytes > MostBytes();
     }
 
     static QString FormatRowCount(std::int64_t rows) { return FormatFloat(u"#,##0", static_cast<Extended>(rows)); }
+    static QString FormatMegabytes(std::int64_t bytes) { return QString::number(bytes / kBytesPerMegabyte); }
 
     const QString& m_reportName;
     const ReportDataHooks& m_hooks;
     std::int64_t m_memoryAtStart;
+    std::optional<SqlMemoryBound> m_sqliteBound;
     std::int64_t m_rows = 0;
     std::int64_t m_heldBytes = 0;
     std::int64_t m_steps = 0;
     bool m_isOverMemory = false;
     bool m_isOverSteps = false;
 };
+
+// What the cells of a row that reach the fields take once converted: a text's UTF-16 takes at most twice its UTF-8.
+std::int64_t IncomingBytes(const SqlStatement& statement, size_t fieldCount)
+{
+    constexpr std::int64_t kConvertedPerStoredByte = 2;
+    const int columns = std::min<int>(statement.ColumnCount(), static_cast<int>(fieldCount));
+    std::int64_t bytes = 0;
+    for (int column = 0; column < columns; ++column)
+        bytes += statement.SizeAt(column) * kConvertedPerStoredByte;
+    return bytes;
+}
 
 // A stopped statement's rows are of no use, and may have taken most of the memory that the report was allowed.
 void GiveBack(FieldSpan fields)
@@ -131,7 +164,7 @@ int FetchQueryRows(const QString& reportName, const TSQLRec& query, int index, s
             names.append(statement.ColumnName(column));
         FieldFiller filler(fields, names, ReportDriver::Sql, index, hooks);
         while (statement.Step()) {
-            watch.CountRow(filler.HeldBytes());
+            watch.CountRow(filler.HeldBytes(), IncomingBytes(statement, fields.size()));
             filler.AddRow([&statement](int column) { return statement.ValueAt(column); });
         }
         return statement.ColumnCount();
@@ -141,6 +174,14 @@ int FetchQueryRows(const QString& reportName, const TSQLRec& query, int index, s
         throw;
     } catch (const ReportQueryLimitError&) {
         GiveBack(fields);
+        throw;
+    } catch (const SqlMemoryError&) {
+        GiveBack(fields);
+        watch.ExplainMemoryStop();
+        throw;
+    } catch (const SqlFullError&) {
+        GiveBack(fields);
+        watch.ExplainFullStop(*database);
         throw;
     }
 }
