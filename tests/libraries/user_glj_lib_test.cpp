@@ -128,6 +128,27 @@ TEST_F(UserLibrary, ViewsFillAndCheckWhatIsTyped)
     EXPECT_FALSE(GetGLJLib().HasChanges());
 }
 
+TEST_F(UserLibrary, NameAloneTakesTheNextCodeOfTheRule)
+{
+    UserResourceRecord& unnamed = Add(Views().Materials(), {{"Name", "钢"}});
+    EXPECT_EQ(unnamed.Code(), "");
+
+    Views().SetNewCodeRule(UserLibViews::NewCodeRule{u"22"_s, 7});
+    const UserResourceRecord& steel = Add(Views().Materials(), {{"Name", "钢板"}});
+    EXPECT_EQ(steel.Code(), "2200001");
+    EXPECT_EQ(steel.DetailType(), 2200);
+    EXPECT_EQ(Add(Views().Materials(), {{"Code", "2200007"}, {"Name", "铁"}}).Code(), "2200007");
+    // Codes of another shape are no part of the count: too long, or not a number.
+    Add(Views().Materials(), {{"Code", "22000099"}, {"Name", "铜"}});
+    Add(Views().Materials(), {{"Code", "22000a9"}, {"Name", "锡"}});
+    EXPECT_EQ(Add(Views().Equipment(), {{"Name", "泵"}}).Code(), "2200008");
+
+    Views().SetNewCodeRule(UserLibViews::NewCodeRule{u"9"_s, 7});
+    Add(Views().Mixes(), {{"Code", "9999999"}, {"Name", "砂浆"}});
+    EXPECT_EQ(Add(Views().Mixes(), {{"Name", "混凝土"}}).Code(), "");
+    Views().SetNewCodeRule({});
+}
+
 TEST_F(UserLibrary, ComponentsFollowTheirMix)
 {
     TGLJLib& library = GetGLJLib();

@@ -87,7 +87,8 @@ struct OptionSettings
     int buildProjExpandLevel = 1;
     bool outputSpecifiedBillsItemINI = false;
     QString gljCodePrefix = QStringLiteral("22");
-    QString gljCodeLength = QStringLiteral("6");
+    // With the prefix, seven characters: the shortest code that the user library takes.
+    QString gljCodeLength = QStringLiteral("7");
     bool calcBeforeShowReport = true;
     bool autoRationQDL = true;
     bool autoChildrenCode = true;

@@ -5,13 +5,15 @@
 #include "libraries/resources/glj_types.h"
 #include "platform/text_encoding.h"
 
+#include <cmath>
+
 namespace kovalt {
 namespace {
 
 using Col = UserResourceRecord::Col;
 
 constexpr int kNoDetailType = -1;
-constexpr int kShortestCode = 7;
+constexpr int kShortestCode = UserLibViews::kShortestCode;
 const QString kByKey = u"idxSort"_s;
 const QString kByDate = u"idxDate"_s;
 // By RGType.
@@ -142,9 +144,13 @@ void UserLibViews::SetUpTypeView(ResourceType type, QStringView newUnit)
         const UserResourceRecord* resource = ResourceOf(value);
         return !resource || value.GetFieldIndex() != Col::Code || AcceptCode(*resource, newValue.ToString());
     };
-    view.AfterValueChanged = [type](TlmValue value) {
-        if (UserResourceRecord* resource = ResourceOf(value))
-            FollowChange(*resource, value.GetFieldIndex(), type);
+    view.AfterValueChanged = [this, type](TlmValue value) {
+        UserResourceRecord* resource = ResourceOf(value);
+        if (!resource)
+            return;
+        if (value.GetFieldIndex() == Col::Name)
+            GiveNewCode(*resource, type);
+        FollowChange(*resource, value.GetFieldIndex(), type);
     };
     view.OnNeedLookupRecord = [this, type, &view](TlmDataRecord& record, const TlmViewColumn& column,
                                                   const QString& text) {
@@ -279,6 +285,43 @@ bool UserLibViews::Search(ResourceView& view, const QString& text, int firstRow)
 const QStringList& UserLibViews::OperatorKinds()
 {
     return kOperatorKinds;
+}
+
+void UserLibViews::GiveNewCode(UserResourceRecord& resource, ResourceType viewType) const
+{
+    if (!resource.Code().isEmpty() || resource.Name().isEmpty())
+        return;
+    if (const std::optional<QString> code = NextNewCode()) {
+        resource.SetCode(*code);
+        FollowChange(resource, Col::Code, viewType);
+    }
+}
+
+// One past the highest code of the rule's shape, so that a deleted resource's code is not given to another.
+std::optional<QString> UserLibViews::NextNewCode() const
+{
+    if (!m_newCodeRule)
+        return {};
+    const auto& [prefix, length] = *m_newCodeRule;
+    const qsizetype digits = length - prefix.size();
+    if (digits <= 0)
+        return {};
+    const auto numberOf = [&](const QString& code) -> qint64 {
+        if (code.size() != length || !code.startsWith(prefix))
+            return 0;
+        const QStringView number = QStringView(code).sliced(prefix.size());
+        return std::ranges::all_of(number, [](QChar each) { return each.isDigit(); }) ? number.toLongLong() : 0;
+    };
+    qint64 number = 0;
+    for (const UserResourceRecord& resource : m_library.GLJList().Records())
+        number = std::max(number, numberOf(resource.Code()));
+    const qint64 last = static_cast<qint64>(std::pow(10, digits)) - 1;
+    while (++number <= last) {
+        const QString code = prefix + u"%1"_s.arg(number, static_cast<int>(digits), 10, QChar(u'0'));
+        if (!m_library.CodeInUse(code))
+            return code;
+    }
+    return {};
 }
 
 bool UserLibViews::CheckCodeIsFree(const QString& code) const

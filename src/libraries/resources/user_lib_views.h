@@ -9,6 +9,14 @@ class UserLibViews
 {
 public:
     using ResourceView = RecordView<UserResourceRecord>;
+    /// Materials, machines and mixes need codes at least this long.
+    static constexpr int kShortestCode = 7;
+    /// A resource named without a code takes the prefix and the next free number, as long as asked.
+    struct NewCodeRule
+    {
+        QString prefix;
+        int length = kShortestCode;
+    };
 
     explicit UserLibViews(TGLJLib& library);
     Q_DISABLE_COPY_MOVE(UserLibViews)
@@ -30,6 +38,8 @@ public:
     RecordView<UserComponentRecord>& Components() { return m_components; }
     RecordView<ResourceKeyRecord>& ComponentChoices() { return m_componentChoices; }
 
+    /// None: a resource named without a code stays without one.
+    void SetNewCodeRule(std::optional<NewCodeRule> rule) { m_newCodeRule = std::move(rule); }
     /// Whether a code may be typed for a resource of that type, or for a new one. A hint says why not.
     bool AcceptsTypedCode(ResourceType type, const QString& code, bool isNew) const;
     /// Through the view of its type, where it becomes current. Null, after a hint, for a type that has no view.
@@ -48,6 +58,8 @@ private:
     void InitResource(UserResourceRecord& resource, ResourceType type, QStringView unit);
     void AddCompanion(int id, ResourceType type);
     bool CheckCodeIsFree(const QString& code) const;
+    void GiveNewCode(UserResourceRecord& resource, ResourceType viewType) const;
+    std::optional<QString> NextNewCode() const;
     bool AcceptCode(const UserResourceRecord& resource, const QString& code) const;
 
     TGLJLib& m_library;
@@ -58,6 +70,7 @@ private:
     ResourceView m_mixes;
     RecordView<UserComponentRecord> m_components;
     RecordView<ResourceKeyRecord> m_componentChoices;
+    std::optional<NewCodeRule> m_newCodeRule;
 };
 
 } // namespace kovalt

@@ -1,8 +1,10 @@
 #include "model/bills/page/library_bills.h"
 
+#include "foundation/settings/config_info.h"
 #include "libraries/bills/bills_lib.h"
 #include "model/bills/bills_fixture.h"
 #include "model/bills/drawing_quantities.h"
+#include "model/loans/build_loan.h"
 #include "platform/paths.h"
 #include "tools/data/data_builder.h"
 
@@ -63,6 +65,83 @@ class BillLibrary : public WithLibrary<Bid>
     }
 };
 using PartialList = WithLibrary<Budget>;
+
+constexpr QStringView kSpecialFeesCode = u"110";
+
+/// The project table that comes with the program, over a new file of each kind of budget.
+class ShippedTable : public WithLibrary<BillsFixture<ModelFixture>>, public testing::WithParamInterface<ProjectType>
+{
+protected:
+    void SetUp() override
+    {
+        NewProject(GetParam());
+        m_library.SetFileName(GetConfigInfo().GetStandardLibs(u"Budget"_s).value(0));
+        m_library.Open();
+    }
+
+    /// Each bill in tree order: its level, the fixed ID that it may have, what it is and what it comes to.
+    QStringList Contents() const
+    {
+        QStringList rows;
+        for (const TKvBillsItem* bill : Tree().Nodes()) {
+            const QString id = bill->ID() <= FixedBill::HighestID ? QString::number(bill->ID()) : u"-"_s;
+            rows << u"%1 #%2 %3 %4 %5: %6"_s.arg(bill->Level())
+                        .arg(id, bill->GetCode(), bill->GetName(), bill->Record().Units(),
+                             bill->GetTotalPriceValue().ToString());
+        }
+        return rows;
+    }
+
+    /// Every item beyond the works themselves, parents before their children: the special fees of the building works
+    /// too, which a new file prices by formula.
+    std::vector<const TStdBillNode*> ItemsBeyondBuildingWorks() const
+    {
+        std::vector<const TStdBillNode*> items;
+        for (const TStdBillNode* item : m_library.Tree().Nodes()) {
+            const TStdBillNode* top = item;
+            while (top->Parent() && top->Parent()->GetRecord())
+                top = top->Parent();
+            if (top->StaticID() != FixedBill::BuildingWorks || item->GetRecord()->Code().startsWith(kSpecialFeesCode))
+                items.push_back(item);
+        }
+        return items;
+    }
+};
+
+// The rate of the basic reserve differs between the kinds of budget, so the one table leaves it to be typed.
+// A proposal is left out: its demolition and assessment fees follow its own rates, which the table cannot carry.
+TEST_P(ShippedTable, BuildsTheOtherPartsAsANewFileHasThem)
+{
+    Type(Bill(101), u"TotalPrice", u"20000000"_s);
+    Project().Property().SetRaiseRateByYear(0.05);
+    Project().Property().SetRaiseYear(3);
+    Calculate();
+    const QStringList fresh = Contents();
+    const QString reserveFormula = CellText(FixedBill::BasicReserve, u"TotalPrice");
+    ASSERT_TRUE(reserveFormula.startsWith(u"={一二三部分合计}*"));
+
+    // As a budget that came from elsewhere with its building works alone.
+    Command([&] {
+        for (const int id :
+             {FixedBill::SpecialFees, FixedBill::Land, FixedBill::OtherCosts, FixedBill::Reserve, FixedBill::FourParts,
+              FixedBill::LoanInterest, FixedBill::AddedCosts, FixedBill::BudgetGrandTotal}) {
+            Bill(id).Record().SetIsPreDefine(false);
+            ASSERT_TRUE(Tree().DeleteNodeByID(id));
+        }
+    });
+    ASSERT_TRUE(AddLibraryBills(Project(), m_library, ItemsBeyondBuildingWorks()));
+    Type(Bill(FixedBill::BasicReserve), u"TotalPrice", reserveFormula);
+    Calculate();
+    EXPECT_EQ(Contents(), fresh);
+
+    // The loan window has its bill again.
+    ASSERT_TRUE(Bill(FixedBill::LoanInterest).MakeCurrent());
+    EXPECT_TRUE(Project().BillsData().BuildLoan().Confirm());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ShippedTable,
+                         testing::Values(ProjectType::Budget, ProjectType::BudgetEstimate,
+                                         ProjectType::FeasibilityEstimate));
 
 TEST_F(BillLibrary, AddsOnlyTheMissingLevelsInCodeOrder)
 {

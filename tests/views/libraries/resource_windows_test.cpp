@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QTreeWidget>
 
 namespace kovalt {
@@ -171,6 +172,20 @@ TEST_F(ResourceWindows, RefusedCodesLeaveNoRowAndNoDropsTheEdits)
     });
     EXPECT_EQ(GetGLJLib().GLJList().RecordCount(), 0);
     EXPECT_EQ(GetConfigInfo().GetGLJCodePrefix(), u"33"_s);
+}
+
+TEST_F(ResourceWindows, NameAloneTakesItsCodeFromTheSettings)
+{
+    Edit([this](Editor& editor) {
+        EXPECT_EQ(Child<QSpinBox>(editor, u"codeLength"_s).value(), 7);
+        TWQGrid& grid = editor.ActiveGrid();
+        TypeInCell(grid, 0, u"Name", u"甲"_s);
+        Child<QLineEdit>(editor, u"codePrefix"_s).setText(u"33"_s);
+        TypeInCell(grid, 1, u"Name", u"乙"_s);
+        Close(editor, Answer::Yes);
+    });
+    EXPECT_EQ(GetGLJLib().FindGLJByCode(u"2200001"_s)->Name(), u"甲"_s);
+    EXPECT_EQ(GetGLJLib().FindGLJByCode(u"3300001"_s)->Name(), u"乙"_s);
 }
 
 TEST_F(ResourceWindows, ListsInCellsStoreTheirNumbers)

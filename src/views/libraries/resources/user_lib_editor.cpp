@@ -31,7 +31,6 @@ constexpr std::pair<ResourceType, QStringView> kPages[] = {
     {ResourceType::SemiFinished, u" 混凝土 "},
 };
 constexpr QStringView kSymbols = u"㎡³≠≈≤≥∠‰℃δφΩ±×÷><";
-constexpr int kShortestCode = 6;
 constexpr int kLongestCode = 8;
 
 } // namespace
@@ -60,6 +59,7 @@ TAddNewGLJForm::TAddNewGLJForm(QWidget* parent)
 TAddNewGLJForm::~TAddNewGLJForm()
 {
     m_library.OnInvalidRecord = {};
+    m_library.Views().SetNewCodeRule({});
 }
 
 void TAddNewGLJForm::FillToolBar()
@@ -126,8 +126,12 @@ QLayout* TAddNewGLJForm::CreateSettingsRow()
     m_codePrefix->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,2}"_s), m_codePrefix));
     m_codePrefix->setFixedWidth(48);
     m_codeLength = new QSpinBox;
-    m_codeLength->setRange(kShortestCode, kLongestCode);
+    m_codeLength->setObjectName(u"codeLength"_s);
+    m_codeLength->setRange(UserLibViews::kShortestCode, kLongestCode);
     m_codeLength->setValue(GetConfigInfo().GetGLJCodeLength().toInt());
+    FollowCodeSettings();
+    connect(m_codePrefix, &QLineEdit::textChanged, this, &TAddNewGLJForm::FollowCodeSettings);
+    connect(m_codeLength, &QSpinBox::valueChanged, this, &TAddNewGLJForm::FollowCodeSettings);
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(u"编号前缀"_s));
@@ -138,6 +142,11 @@ QLayout* TAddNewGLJForm::CreateSettingsRow()
     row->addStretch();
     row->addWidget(new QLabel(u"提示：请在空白行输入工料机名称，可从Excel中批量复制。"_s));
     return row;
+}
+
+void TAddNewGLJForm::FollowCodeSettings()
+{
+    m_library.Views().SetNewCodeRule(UserLibViews::NewCodeRule{m_codePrefix->text(), m_codeLength->value()});
 }
 
 void TAddNewGLJForm::ShowPage(ResourceType type)

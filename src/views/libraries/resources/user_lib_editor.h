@@ -40,6 +40,8 @@ private:
     QLayout* CreateSettingsRow();
     const Page& CurrentPage() const;
     void OpenViews();
+    /// New codes follow the prefix and length as they stand in the window.
+    void FollowCodeSettings();
     void StoreSettings() const;
     bool Save();
     void Add();
