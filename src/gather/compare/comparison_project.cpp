@@ -23,9 +23,8 @@ bool IsSameFamily(const TKvProject& project, const BackgroundSection& source)
 {
     if (IsBillsFamily(project.GetProjType()) == IsBillsFamily(source.Project().GetProjType()))
         return true;
-    ShowWarningMessage(u"[%1]是%2项目，不能作为%3项目的对照项目，请另选%4。"_s.arg(
-        source.File().GetProjectName(), source.Project().GetProjTypeCaption(), project.GetProjTypeCaption(),
-        IsBillsFamily(project.GetProjType()) ? u"工程量清单项目"_s : u"概预算项目"_s));
+    ShowWarningMessage(u"[%1]是%2项目，不能作为%3项目的对照项目。"_s.arg(
+        source.File().GetProjectName(), source.Project().GetProjTypeCaption(), project.GetProjTypeCaption()));
     return false;
 }
 

@@ -123,7 +123,7 @@ TEST_F(CompareSource, ABillsListIsRefusedAsTheComparisonOfABudget)
     const QString undoBefore = Caption(u"actnUndo");
     Run(u"actnSelectCompareProj");
     Choose(u"清单"_s);
-    ExpectWarning(u"[清单]是工程量清单项目，不能作为预算项目的对照项目，请另选概预算项目。"_s);
+    ExpectWarning(u"[清单]是工程量清单项目，不能作为预算项目的对照项目。"_s);
     ClickButton(Chooser(), u"确定"_s);
     Settle();
     EXPECT_TRUE(Chooser().isVisible());
