@@ -109,7 +109,7 @@ void GatherColumns::AddBillsColumns(GatherWindowType type, const std::vector<TPr
             m_tender = true;
             AddGroup(u"金额（元）（调价后）"_s, u"TenderProjPrice", sections, 100, u"TenderGather"_s);
             Add(u"TenderEcoLine"_s, u"技术经济指标（调价后）"_s, 90);
-            Add(u"TenderProportion"_s, u"各项费用比例（%）（调价后）"_s, 90);
+            Add(u"TenderProportion"_s, u"各项费用比例（%）（调价后）"_s, 115);
         }
         break;
     case GatherWindowType::UnitPriceTotals:
