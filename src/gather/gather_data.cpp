@@ -7,6 +7,7 @@
 #include "gather/bills/fixed_items.h"
 #include "gather/bills/item_codes.h"
 #include "gather/compare/project_compare.h"
+#include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
 #include "model/project/project_properties.h"
@@ -286,12 +287,18 @@ TKvProjGatherDM::~TKvProjGatherDM()
     m_gatherTree->SetActive(false);
 }
 
-SectionList TKvProjGatherDM::OfferedSections(int buildProjectId, std::optional<ProjectType> family) const
+SectionList TKvProjGatherDM::OfferedSections(int buildProjectId, std::optional<ProjectType> family)
 {
-    return KeepOneFamily(CollectSections(m_catalogue, buildProjectId), family);
+    FamilySplit split = SplitByFamily(CollectSections(m_catalogue, buildProjectId), family);
+    // A construction project may hold both families for good: gathering it again needs no second word.
+    std::pair named{buildProjectId, split.leftOut};
+    if (named != m_leftOutNamed)
+        WarnOfOtherFamily(split.leftOut);
+    m_leftOutNamed = std::move(named);
+    return std::move(split.kept);
 }
 
-SectionList TKvProjGatherDM::QuietSections(int buildProjectId) const
+SectionList TKvProjGatherDM::QuietSections(int buildProjectId)
 {
     return GatherSelection(OfferedSections(buildProjectId), SelectionMode::WithLevel).Ticked();
 }
@@ -299,6 +306,26 @@ SectionList TKvProjGatherDM::QuietSections(int buildProjectId) const
 ProjectType TKvProjGatherDM::FirstSectionType() const
 {
     return m_sections.empty() ? ProjectType::Bills : m_sections.front().projectType;
+}
+
+// A section's grand total after the tender calculation is 0 until it has been worked out.
+QStringList TKvProjGatherDM::SectionsWithoutTender() const
+{
+    QStringList sections;
+    if (!IsBillsFamily(FirstSectionType()))
+        return sections;
+    const std::vector<TlmDataRecord*> rows = m_projGather.Rows();
+    const auto grand = std::ranges::find_if(rows, [this](const TlmDataRecord* row) {
+        return m_projGather.Get(*row, u"ID"_s).ToInt() == FixedBill::GrandTotal;
+    });
+    if (grand == rows.end() || !m_projGather.HasColumn(FieldOf(u"TenderProjPrice", 0)))
+        return sections;
+    for (int i = 0; i < SectionCount(); ++i) {
+        if (m_projGather.Number(**grand, FieldOf(u"TenderProjPrice", i)) == 0 &&
+            m_projGather.Number(**grand, FieldOf(u"ProjPrice", i)) != 0)
+            sections << m_sections[i].name;
+    }
+    return sections;
 }
 
 bool TKvProjGatherDM::Prepare(int buildProjectId, const SectionList& sections, const GatherRun& run, Families families)

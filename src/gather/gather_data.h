@@ -30,10 +30,11 @@ public:
     TManageProjects& Catalogue() const { return m_catalogue; }
 
     /// The sections that the dialog of a bills gather offers: those of the construction project that can be read, of
-    /// one family, `family`'s or else the first section's. Only the one bills tree keeps to a family.
-    SectionList OfferedSections(int buildProjectId, std::optional<ProjectType> family = {}) const;
+    /// one family, `family`'s or else the first section's. Only the one bills tree keeps to a family. The warning
+    /// that names the sections left out is given once: not again while they are the same.
+    SectionList OfferedSections(int buildProjectId, std::optional<ProjectType> family = {});
     /// The sections the user left ticked last time, all when none is; for a run without a dialog.
-    SectionList QuietSections(int buildProjectId) const;
+    SectionList QuietSections(int buildProjectId);
 
     /// The bills gather (kinds 0, 1, 2, 3, 5, 8, 12) or a side sheet (9, 11) of the ticked sections, then its report
     /// form and the header row. False when no construction project has that ID.
@@ -58,6 +59,9 @@ public:
     bool GatherIndicators04(int buildProjectId, const SectionList& sections);
 
     const SectionList& Sections() const { return m_sections; }
+    /// The bills sections of the last bills gather whose tender figures have not been worked out yet: their 调价后
+    /// columns show 0.
+    QStringList SectionsWithoutTender() const;
     int SectionCount() const { return static_cast<int>(m_sections.size()); }
     GatherKind Kind() const { return m_run.kind; }
     ProjectType FirstSectionType() const;
@@ -137,6 +141,8 @@ private:
     std::unique_ptr<TKvProjectCompareDM> m_compare;
     /// Each gathered row's place in the pre-order of the last bills gather, by ID.
     QHash<int, int> m_preOrder;
+    /// The construction project and the sections of the other family that the last warning named.
+    std::pair<int, QStringList> m_leftOutNamed{-1, {}};
 };
 
 } // namespace kovalt

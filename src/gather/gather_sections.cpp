@@ -25,11 +25,6 @@ bool IsGatherableFile(const QString& fileName)
     }
 }
 
-bool IsBillsFamily(ProjectType type)
-{
-    return type == ProjectType::Bills;
-}
-
 } // namespace
 
 SectionList CollectSections(const TManageProjects& catalogue, int buildProjectId)
@@ -64,23 +59,35 @@ SectionList KeepEachFileOnce(SectionList sections)
     return sections;
 }
 
-SectionList KeepOneFamily(SectionList sections, std::optional<ProjectType> family)
+FamilySplit SplitByFamily(SectionList sections, std::optional<ProjectType> family)
 {
+    FamilySplit split;
     if (sections.empty())
-        return sections;
+        return split;
     const bool bills = IsBillsFamily(family.value_or(sections.front().projectType));
-    QStringList others;
     std::erase_if(sections, [&](const TProjChapterSum& section) {
         if (IsBillsFamily(section.projectType) == bills)
             return false;
-        others << section.name;
+        split.leftOut << section.name;
         return true;
     });
-    if (!others.isEmpty()) {
+    split.kept = std::move(sections);
+    return split;
+}
+
+void WarnOfOtherFamily(const QStringList& leftOut)
+{
+    if (!leftOut.isEmpty()) {
         ShowWarningMessage(
-            u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n%1"_s.arg(others.join(u"\r\n")));
+            u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n%1"_s.arg(leftOut.join(u"\r\n")));
     }
-    return sections;
+}
+
+SectionList KeepOneFamily(SectionList sections, std::optional<ProjectType> family)
+{
+    FamilySplit split = SplitByFamily(std::move(sections), family);
+    WarnOfOtherFamily(split.leftOut);
+    return std::move(split.kept);
 }
 
 SectionList TickedSections(const SectionList& sections)

@@ -19,8 +19,19 @@ SectionList CollectSections(const TManageProjects& catalogue, int buildProjectId
 /// A catalogue may list one file under two names: the first of them stands for it, lest it count twice.
 SectionList KeepEachFileOnce(SectionList sections);
 
+/// The sections of one family, and the names of those of the other.
+struct FamilySplit
+{
+    SectionList kept;
+    QStringList leftOut;
+};
+
 /// Bills projects and budgets do not gather into one tree: the sections of another family than `family`'s, the first
-/// section's when none is given, are left out and named in one warning.
+/// section's when none is given, are left out.
+FamilySplit SplitByFamily(SectionList sections, std::optional<ProjectType> family = {});
+/// Names the sections left out in one warning, when there are any.
+void WarnOfOtherFamily(const QStringList& leftOut);
+/// The two together.
 SectionList KeepOneFamily(SectionList sections, std::optional<ProjectType> family = {});
 
 class GatherTable;

@@ -70,5 +70,21 @@ TEST_F(MainMenus, SheetsOfAWholeConstructionProjectAreOfferedOnlyBesideTheManage
     EXPECT_EQ(offered(), 2);
 }
 
+// A budget shares out no costs: its 计算 menu offers no apportionment, as its side bar has no page for it.
+TEST_F(MainMenus, ApportionmentIsOfferedInBillsProjectsAlone)
+{
+    const QStringList apportionment = {u"执行分摊"_s, u"取消分摊"_s, u"取消所有分摊"_s};
+    const auto offered = [this, &apportionment] {
+        const QStringList shown = Shown(Menu(u"计算(&L)"_s));
+        return std::ranges::count_if(apportionment, [&shown](const QString& item) { return shown.contains(item); });
+    };
+    NewProject(ProjectType::Bills);
+    EXPECT_EQ(offered(), 3);
+    for (const ProjectType budget : {ProjectType::Budget, ProjectType::BudgetEstimate, ProjectType::ProposalEstimate}) {
+        NewProject(budget, u"B%1"_s.arg(static_cast<int>(budget)));
+        EXPECT_EQ(offered(), 0) << static_cast<int>(budget);
+    }
+}
+
 } // namespace
 } // namespace kovalt

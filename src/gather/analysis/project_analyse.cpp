@@ -18,13 +18,15 @@ namespace {
 
 // Part one lies between fixed bills 1 and 2. A bill priced by rations is summed from them; one with a fixed amount
 // (Flag above 0), or with a formula, counts wholly as direct works. A bill of both kinds is listed twice.
+// A ration's indirect costs are its enterprise management fee and its statutory fees (规费); with them a ration's
+// shares make up its whole construction and installation cost.
 constexpr QStringView kWeightsQuery =
     u"WITH Part AS (SELECT B.* FROM Bills AS B"
     u"   WHERE IFNULL(B.IsPreDefine, 0) = 0 AND B.UnitPrice <> 0 AND B.TotalPrice <> 0"
     u"     AND B.SerialNo > (SELECT SerialNo FROM Bills WHERE ID = 1)"
     u"     AND B.SerialNo < (SELECT SerialNo FROM Bills WHERE ID = 2))"
     u" SELECT P.SerialNo, P.Name, P.Units, P.TotalPrice, SUM(R.LabourFee), SUM(R.MaterialFee), SUM(R.MachineFee),"
-    u"   SUM(R.OtherDirectFee), SUM(R.IndirectFee), SUM(R.Profit), SUM(R.Tax), 1"
+    u"   SUM(R.OtherDirectFee), SUM(IFNULL(R.ManageFee, 0) + IFNULL(R.LocaleFee, 0)), SUM(R.Profit), SUM(R.Tax), 1"
     u"   FROM Part AS P JOIN RationCalcList AS R ON R.BillsItemID = P.ID"
     u"   GROUP BY P.ID, P.SerialNo, P.Name, P.Units, P.TotalPrice"
     u" UNION ALL"

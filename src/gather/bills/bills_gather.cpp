@@ -39,6 +39,23 @@ bool IsBills(ProjectType type)
     return type == ProjectType::Bills;
 }
 
+struct Quantities
+{
+    Currency first, second;
+};
+
+// A budget measures in design quantities. The fixed bills of a bills list are sums of money: an amount typed into
+// 暂列金额 gives it the quantity 1, which measures nothing and adds up to no quantity over the sections.
+Quantities GatheredQuantities(const TKvBillsItem& bill, bool bills)
+{
+    const TKvBillsRecord& record = bill.Record();
+    if (!bills)
+        return {Currency::FromFloat(record.DesignQuantity()), Currency::FromFloat(record.DesignQuantity2())};
+    if (bill.ID() < kFixedBillLimit)
+        return {};
+    return {Currency::FromFloat(record.Quantity()), Currency::FromFloat(record.Quantity2())};
+}
+
 /// "115.00", and for a second quantity "115.00/230.00". Without a quantity there is no cost per unit: empty.
 QString EcoLineOf(double total, double q1, double q2)
 {
@@ -242,8 +259,7 @@ void BillsGather::AccumulateGatherNode(TCacheGatherNode& node, const TKvBillsIte
     const TKvBillsRecord& record = bill.Record();
     const bool bills = IsBills(type);
     const Currency total = record.TotalPrice();
-    const Currency quantity = Currency::FromFloat(bills ? record.Quantity() : record.DesignQuantity());
-    const Currency quantity2 = Currency::FromFloat(bills ? record.Quantity2() : record.DesignQuantity2());
+    const auto [quantity, quantity2] = GatheredQuantities(bill, bills);
     node.TotalPrice[section] += total;
     node.Quantity[section] += quantity;
     node.Quantity2[section] += quantity2;

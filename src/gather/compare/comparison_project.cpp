@@ -4,6 +4,7 @@
 #include "foundation/messages/message_boxes.h"
 #include "model/bills/page/comparison_source.h"
 #include "model/project/project.h"
+#include "model/project/project_base_data.h"
 #include "platform/errors.h"
 #include "platform/log.h"
 #include "platform/strings.h"
@@ -14,6 +15,20 @@
 #include <optional>
 
 namespace kovalt {
+namespace {
+
+// A bills list and a budget have no bills in common: each bill would be set beside nothing, or beside a namesake
+// that measures something else.
+bool IsSameFamily(const TKvProject& project, const BackgroundSection& source)
+{
+    if (IsBillsFamily(project.GetProjType()) == IsBillsFamily(source.Project().GetProjType()))
+        return true;
+    ShowWarningMessage(u"[%1]是%2项目，不能作为%3项目的对照项目。"_s.arg(
+        source.File().GetProjectName(), source.Project().GetProjTypeCaption(), project.GetProjTypeCaption()));
+    return false;
+}
+
+} // namespace
 
 bool LoadComparisonProject(TKvProject& project, const QString& fileName)
 {
@@ -32,6 +47,8 @@ bool LoadComparisonProject(TKvProject& project, const QString& fileName)
         ShowWarningMessage(u"无法打开文件[%1]"_s.arg(fileName));
         return false;
     }
+    if (!IsSameFamily(project, *source))
+        return false;
     LoadComparisonSource(project, source->Project().BillsTree());
     return true;
 }

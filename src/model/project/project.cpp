@@ -273,6 +273,11 @@ QString TKvProject::GetItemCaption() const
     return IsBudgetType() ? u"分项"_s : u"清单"_s;
 }
 
+QString TKvProject::GetBillsLibraryCaption() const
+{
+    return IsBillsProject() ? u"清单范本"_s : u"项目表"_s;
+}
+
 QString TKvProject::GetUnitPriceCaption() const
 {
     return IsBudgetType() ? u"经济指标"_s : u"单价"_s;

@@ -119,8 +119,11 @@ public:
     QString GetProjTypeCaption() const;
     /// Bills, Budget…
     QString GetProjTypeName() const;
+    /// 清单 in a bills project, 分项 in a budget.
     QString GetItemCaption() const;
     QString GetUnitPriceCaption() const;
+    /// The library of bills to add from: 清单范本 in a bills project, 项目表 in any other.
+    QString GetBillsLibraryCaption() const;
     QString GetTotalPriceFormat() const;
     int GetProjArea() const;
     QString GetBuildProjectName() const;

@@ -22,6 +22,12 @@ constexpr bool IsBudgetType(ProjectType type)
     return type >= ProjectType::Budget && type <= ProjectType::ProposalEstimate;
 }
 
+/// Bills lists and budgets are two families: their bills trees have nothing in common to gather or compare.
+constexpr bool IsBillsFamily(ProjectType type)
+{
+    return type == ProjectType::Bills;
+}
+
 /// The one project area that has defaults of its own.
 inline constexpr int kInnerMongoliaArea = 1;
 

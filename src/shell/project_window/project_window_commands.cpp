@@ -96,9 +96,7 @@ void AdjustForVat(ProjectFrame& frame)
 void AddToolPaneCommands(CommandTable& commands)
 {
     ProjectCommand billsLib = ToolCommand(u"actnShowBillsLib", u"清单范本"_s, u"view-catalog"_s, ToolPage::BillsLib);
-    billsLib.captionNow = [](ProjectFrame& frame) {
-        return frame.Project().IsBillsProject() ? u"清单范本"_s : u"项目表"_s;
-    };
+    billsLib.captionNow = [](ProjectFrame& frame) { return frame.Project().GetBillsLibraryCaption(); };
     // The wizard belongs to the regional variant, and needs a chapter file.
     ProjectCommand billsFairy =
         ToolCommand(u"actnShowBillsElf", u"清单精灵"_s, u"tools-wizard"_s, ToolPage::BillsFairy);

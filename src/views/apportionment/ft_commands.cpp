@@ -11,6 +11,12 @@
 namespace kovalt {
 namespace {
 
+// Budgets share out no costs: they have no apportionment page either.
+bool OffersApportionment(ProjectFrame& frame)
+{
+    return !frame.Project().IsBudgetType();
+}
+
 bool OnCurrentFTBill(ProjectFrame& frame)
 {
     return frame.Project().ActiveView() == ProjectPage::Apportionment && frame.View<TKvFTView>() &&
@@ -49,13 +55,19 @@ void AddApportionmentCommands(CommandTable& table)
          .icon = u"distribute-horizontal"_s,
          .hint = u"将清单分摊到其它的清单项中"_s,
          .enabled = OnCurrentFTBill,
+         .visible = OffersApportionment,
          .run = Execute},
         {.id = u"actnCancelFT",
          .caption = u"取消分摊"_s,
          .icon = u"edit-undo"_s,
          .enabled = OnCurrentFTBill,
+         .visible = OffersApportionment,
          .run = CancelCurrent},
-        {.id = u"actnCancelAllFT", .caption = u"取消所有分摊"_s, .icon = u"edit-clear-all"_s, .run = CancelAll},
+        {.id = u"actnCancelAllFT",
+         .caption = u"取消所有分摊"_s,
+         .icon = u"edit-clear-all"_s,
+         .visible = OffersApportionment,
+         .run = CancelAll},
     });
 }
 

@@ -106,9 +106,10 @@ void GatherColumns::AddBillsColumns(GatherWindowType type, const std::vector<TPr
         Add(u"Proportion"_s, u"各项费用比例（%）"_s, 70);
         Add(u"Comment"_s, u"备注"_s, 100, kLeft);
         if (bills) {
+            m_tender = true;
             AddGroup(u"金额（元）（调价后）"_s, u"TenderProjPrice", sections, 100, u"TenderGather"_s);
             Add(u"TenderEcoLine"_s, u"技术经济指标（调价后）"_s, 90);
-            Add(u"TenderProportion"_s, u"各项费用比例（%）（调价后）"_s, 90);
+            Add(u"TenderProportion"_s, u"各项费用比例（%）（调价后）"_s, 115);
         }
         break;
     case GatherWindowType::UnitPriceTotals:
@@ -116,6 +117,7 @@ void GatherColumns::AddBillsColumns(GatherWindowType type, const std::vector<TPr
         Add(u"Gather"_s, u"合计"_s, 100);
         Add(u"EcoLine"_s, u"技术经济指标"_s, 90);
         if (bills) {
+            m_tender = true;
             // Under a heading of their own: the same titles as the two before them would not tell them apart.
             Add(u"TenderGather"_s, u"调价后|合计"_s, 100, Qt::AlignRight, u"2|1"_s);
             Add(u"TenderEcoLine"_s, u"|技术经济指标"_s, 90);

@@ -31,6 +31,8 @@ public:
                   const std::vector<QString>& resourceFees = {});
 
     const std::vector<GridColumn>& Columns() const { return m_columns; }
+    /// Whether some column shows figures after the tender calculation (调价后).
+    bool ShowsTender() const { return m_tender; }
 
 private:
     void Add(const QString& field, const QString& title, int width, Qt::Alignment align = Qt::AlignRight,
@@ -42,6 +44,7 @@ private:
     void AddResourceColumns(const std::vector<TProjChapterSum>& sections, const std::vector<QString>& fees);
 
     bool m_resources = false;
+    bool m_tender = false;
     std::vector<GridColumn> m_columns;
     std::deque<QByteArray> m_fields;
     std::deque<QString> m_texts;

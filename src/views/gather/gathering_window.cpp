@@ -108,6 +108,7 @@ TKvProjectGatherForm::TKvProjectGatherForm(MainFrame& main, GatherWindowType typ
     , m_resources(main.GetWorkspace().Catalogue())
     , m_frame(new BuildProjectFrame(main.GetWorkspace().Catalogue()))
     , m_table(new TWQGrid)
+    , m_tenderNotice(new QLabel)
 {
     setObjectName(u"TKvProjectGatherForm"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -125,7 +126,10 @@ TKvProjectGatherForm::TKvProjectGatherForm(MainFrame& main, GatherWindowType typ
     auto* close = new QPushButton(u"关闭"_s, this);
     connect(refresh, &QPushButton::clicked, this, &TKvProjectGatherForm::RunGather);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    m_tenderNotice->setObjectName(u"lblTenderNotice"_s);
+    m_tenderNotice->hide();
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_tenderNotice);
     buttons->addStretch();
     buttons->addWidget(refresh);
     buttons->addWidget(close);
@@ -170,7 +174,17 @@ void TKvProjectGatherForm::GatherProject(int buildProjectId)
         else
             ShowBills(buildProjectId, static_cast<GatherKind>(m_type));
     });
+    ShowTenderNotice();
     SetMainStatusProgress(kProgressDone, u"就绪"_s);
+}
+
+void TKvProjectGatherForm::ShowTenderNotice()
+{
+    const QStringList sections =
+        m_shownProject && m_columns->ShowsTender() ? m_gather.SectionsWithoutTender() : QStringList();
+    m_tenderNotice->setText(u"调价后各栏取各标段调价计算后的金额；以下标段尚未进行调价计算，其调价后金额为0：%1"_s.arg(
+        sections.join(u"、"_s)));
+    m_tenderNotice->setVisible(!sections.isEmpty());
 }
 
 // The gather of the other family is no longer what the user asked for: the table leaves it, whether or not the new

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
+
 namespace kovalt {
 
 class BuildProjectFrame;
@@ -54,6 +56,8 @@ private:
     /// over the item numbers below it.
     bool IsGroupHead(int row) const;
     void FitPairedColumns(TlmCustomGridDBA& adapter);
+    /// Below the table: which sections have no figures after the tender calculation yet, when the table shows them.
+    void ShowTenderNotice();
 
     static QPointer<TKvProjectGatherForm> s_instance;
 
@@ -66,6 +70,7 @@ private:
     TKvProjGLJGather m_resources;
     BuildProjectFrame* m_frame;
     TWQGrid* m_table;
+    QLabel* m_tenderNotice;
     std::unique_ptr<TlmGridTreeDBA> m_treeAdapter;
     std::unique_ptr<TlmGridDBA> m_plainAdapter;
     std::unique_ptr<GatherColumns> m_columns;

@@ -24,7 +24,7 @@ constexpr int kSearchTab = 1;
 QString CaptionOf(ToolPage sheet, const TKvProject& project)
 {
     if (sheet == ToolPage::BillsLib)
-        return project.IsBillsProject() ? u"清单范本"_s : u"项目表"_s;
+        return project.GetBillsLibraryCaption();
     if (sheet == ToolPage::BlockManager)
         return u"块模板库"_s;
     if (sheet == ToolPage::BillsFairy)

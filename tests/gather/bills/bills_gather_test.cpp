@@ -111,6 +111,19 @@ TEST_F(BudgetGather, ABillsSectionIsLeftOutOfABudgetGatherWithAWarning)
     EXPECT_EQ(Value(u"10201"_s, u"Gather"_s), 4600);
 }
 
+// The sections left out stay the same on every run over one construction project: they are named once.
+TEST_F(BudgetGather, TheSectionsLeftOutAreNamedOncePerConstructionProject)
+{
+    NewProject(ProjectType::Bills, u"清单标"_s);
+    ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n清单标"_s);
+    EXPECT_EQ(AllSections().size(), 2u);
+    EXPECT_EQ(AllSections().size(), 2u);
+    VerifyPrompts();
+    // Gathering the other family leaves out others, which are named.
+    ExpectWarning(u"以下项目未参与汇总：\r\nA标\r\nB标"_s);
+    EXPECT_EQ(Module().OfferedSections(BuildProjectID(), ProjectType::Bills).size(), 1u);
+}
+
 TEST_F(BudgetGather, AtTheFirstLevelOnlyTheTopTwoDepthsAppear)
 {
     AddFigured(u"1020101"_s, {100, 1}, Project().BillsTree().FirstNode()->FirstChild()->ID());
@@ -243,6 +256,46 @@ TEST_F(TwinBillsGather, ALaterBillJoinsTheFirstOfTwoSiblingsWithItsCode)
             columns.emplace_back(sheet.Number(*row, u"ProjPrice0"_s), sheet.Number(*row, u"ProjPrice1"_s));
     }
     EXPECT_THAT(columns, testing::ElementsAre(std::pair{1000.0, 50.0}, std::pair{300.0, 0.0}));
+}
+
+// Row of a fixed bill, which has no code.
+const TlmDataRecord& FixedRow(const GatherTable& sheet, int id)
+{
+    for (const TlmDataRecord* row : sheet.Rows()) {
+        if (sheet.Get(*row, u"ID"_s).ToInt() == id)
+            return *row;
+    }
+    throw Error(u"No gathered row for bill %1"_s.arg(id));
+}
+
+// 暂列金额 is a sum of money: the quantity 1 that an amount typed into it leaves adds up to nothing over the sections,
+// and there is no cost per unit of it.
+TEST_F(GatherFixture, TheProvisionalSumOfBillsListsHasNoQuantity)
+{
+    for (const QString& title : {u"A标"_s, u"B标"_s}) {
+        NewProject(ProjectType::Bills, title);
+        SetFigures(Bill(FixedBill::ProvisionalSum), {.total = 1000, .quantity = 1});
+    }
+    RunGather(GatherKind::Whole);
+    const GatherTable& sheet = Module().ProjGather();
+    const TlmDataRecord& row = FixedRow(sheet, FixedBill::ProvisionalSum);
+    EXPECT_EQ(sheet.Number(row, u"Gather"_s), 2000);
+    EXPECT_EQ(sheet.Text(row, u"Amount"_s), u"0.000"_s);
+    EXPECT_EQ(sheet.Text(row, u"EcoLine"_s), QString());
+    EXPECT_EQ(sheet.Number(row, u"ProjEcoLine0"_s), 0);
+}
+
+// A bills section whose tender calculation has not run yet has a tender grand total of 0.
+TEST_F(GatherFixture, TheSectionsWithoutTenderFiguresAreKnown)
+{
+    for (const auto& [title, figures] :
+         {std::pair{u"A标"_s, Figures{.total = 5000}}, std::pair{u"B标"_s, Figures{.total = 5000, .tenderTotal = 5200}},
+          std::pair{u"C标"_s, Figures{}}}) {
+        NewProject(ProjectType::Bills, title);
+        SetFigures(Bill(FixedBill::GrandTotal), figures);
+    }
+    RunGather(GatherKind::Whole);
+    EXPECT_EQ(Module().SectionsWithoutTender(), QStringList{u"A标"_s});
 }
 
 // Three bills sections, the last two with the same quantity of one bill.

@@ -113,6 +113,22 @@ TEST_F(Bid, ChecksExplainThemselves)
     EXPECT_EQ(Bills().PreviousFixedRootID(FixedBill::ProvisionalSum), FixedBill::DayWork);
 }
 
+// A budget's bills are its items (分项), and come from its 项目表.
+TEST_F(Budget, TheDeleteQuestionSpeaksOfItems)
+{
+    const auto rowOf = [this](int id) { return Tree().IndexOfNode(Tree().FindItem(id)); };
+    const int specialFees = rowOf(FixedBill::SpecialFees);
+    ExpectQuestion(u"该分项是固定ID分项，有子项，确认要删除该分项及其下面的所有子项吗？\r\n"
+                   u"提示：固定ID分项可以从右侧的项目表中重新添加，"_s,
+                   Answer::Ok);
+    EXPECT_TRUE(Bills().ConfirmDeleteBills(specialFees, specialFees));
+    const int firstPart = rowOf(FixedBill::BuildingWorks);
+    ExpectQuestion(
+        u"该分项有子项，确认要删除该分项及其下面的所有子项吗？\r\n注意：所选分项中含有预定义项，不会被删除。"_s,
+        Answer::Cancel);
+    EXPECT_FALSE(Bills().ConfirmDeleteBills(firstPart, firstPart));
+}
+
 TEST_F(Bid, PastedCodesFindTheirPlace)
 {
     const TKvBillsItem& anchor = Bill(Chapter(7));

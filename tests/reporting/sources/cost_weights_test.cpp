@@ -26,11 +26,11 @@ TEST_F(CostWeights, SharesOfPartOneBillsByHowTheyArePriced)
                           u"2,5,第二部分,公路公里,1,10,,1\n"
                           u"13,6,征地,亩,100,100,1,0"_s},
          {u"RationCalcList.csv"_s,
-          u"ID,SerialNo,BillsItemID,LabourFee,MaterialFee,MachineFee,OtherDirectFee,IndirectFee,Profit,Tax\n"
-          u"1,1,10,1000,2000,400,100,200,100,20\n"
-          u"2,2,10,2000,3000,600,100,300,150,30\n"
-          u"3,3,12,500,0,0,0,0,0,0\n"
-          u"4,4,13,50,0,0,0,0,0,0"_s},
+          u"ID,SerialNo,BillsItemID,LabourFee,MaterialFee,MachineFee,OtherDirectFee,ManageFee,LocaleFee,Profit,Tax\n"
+          u"1,1,10,1000,2000,400,100,150,50,100,20\n"
+          u"2,2,10,2000,3000,600,100,200,100,150,30\n"
+          u"3,3,12,500,0,0,0,0,0,0,0\n"
+          u"4,4,13,50,0,0,0,0,0,0,0"_s},
          {u"Exprs.csv"_s, u"MajorID,MinorID,RecdID,Exprs\n1,3,11,=@501*0.015"_s}},
         path);
     SqlDatabase database(path, SqlDatabase::Mode::ReadOnly);
@@ -41,6 +41,7 @@ TEST_F(CostWeights, SharesOfPartOneBillsByHowTheyArePriced)
     const double shares[] = {rows[0].labourPercent,      rows[0].materialPercent, rows[0].machinePercent,
                              rows[0].otherDirectPercent, rows[0].indirectPercent, rows[0].profitPercent,
                              rows[0].taxPercent};
+    // Indirect costs are the management and statutory fees, (350 + 150) / 10000, and the shares make up the whole.
     EXPECT_THAT(shares, testing::ElementsAre(30, 50, 10, 2, 5, 2.5, 0.5));
     // A formula bill is direct works as a whole.
     EXPECT_EQ(rows[1].name, u"安全生产费");

@@ -407,6 +407,18 @@ TEST_F(BillsPage, ChecksAndBookmarksColourTheRows)
     EXPECT_NE(Colour(kFirstChapter, u"Name"), QColor(196, 202, 251));
 }
 
+// In a budget the check marks every coded item without a design quantity, parents too, but an item of part one
+// keeps its own colour: 105 隧道工程 has no quantity and is not marked, 11001 施工场地建设费 is.
+TEST_F(BillsPage, TheZeroQuantityCheckOfABudgetMarksItemsBelowTheParts)
+{
+    OpenExample(ProjectType::Budget);
+    const auto row = [this](const QString& code) { return FindRow(Grid(), u"Code", code); };
+    Run(u"actnShowBillsZeroQuantity");
+    EXPECT_EQ(Colour(row(u"105"_s), u"Name"), QColor(196, 202, 251));
+    EXPECT_EQ(Colour(row(u"11001"_s), u"Name"), QColor(255, 255, 170));
+    EXPECT_EQ(Colour(row(u"10101"_s), u"Name"), Grid().Color());
+}
+
 TEST_F(BillsPage, LibraryAddsByDoubleClickAndByTicks)
 {
     NewProject();

@@ -6,6 +6,7 @@
 #include "model/bills/bills_tree.h"
 #include "model/bills/page/bill_entry.h"
 #include "model/project/fixed_bill.h"
+#include "model/project/project_base_data.h"
 #include "shell/app_fixture.h"
 #include "views/bills/bills_view.h"
 #include "views/gather/build_project_frame.h"
@@ -110,6 +111,53 @@ TEST_F(CompareSource, TheChosenProjectStandsBesideTheBillsWithTheChangeInPerCent
     Run(u"actnClearCompareData");
     EXPECT_TRUE(Bill(same).IsNull(TKvBillsRecord::Col::SourceQuantity));
     EXPECT_FALSE(ComparisonShown());
+}
+
+// A bills list has nothing to set beside a budget's items: it is refused, and the chooser stays open for another.
+TEST_F(CompareSource, ABillsListIsRefusedAsTheComparisonOfABudget)
+{
+    NewProject(ProjectType::Bills, u"清单"_s);
+    NewProject(ProjectType::Budget, u"预算"_s);
+    AddPartBill({u"191"_s, u"便道养护"_s, u"12"_s, u"1320"_s});
+    Run(u"actnCalculate");
+    const QString undoBefore = Caption(u"actnUndo");
+    Run(u"actnSelectCompareProj");
+    Choose(u"清单"_s);
+    ExpectWarning(u"[清单]是工程量清单项目，不能作为预算项目的对照项目。"_s);
+    ClickButton(Chooser(), u"确定"_s);
+    Settle();
+    EXPECT_TRUE(Chooser().isVisible());
+    EXPECT_FALSE(ComparisonShown());
+    EXPECT_EQ(Caption(u"actnUndo"), undoBefore);
+}
+
+// A path typed into the box stands for the file, as one chosen through "..." does; one that names no file is refused.
+TEST_F(CompareSource, ATypedPathIsTheFileToCompareWith)
+{
+    const QString fileName = NewProject(ProjectType::Budget, u"原报"_s).BaseData().FileName();
+    AddPartBill({u"191"_s, u"便道养护"_s, u"10"_s, u"1000"_s});
+    Run(u"actnCalculate");
+    NewProject(ProjectType::Budget, u"审核"_s);
+    const int same = AddPartBill({u"191"_s, u"便道养护"_s, u"12"_s, u"1320"_s});
+    Run(u"actnCalculate");
+    Run(u"actnSelectCompareProj");
+    auto& box = Child<QLineEdit>(Chooser(), u"edtCompare"_s);
+
+    const QString missing = HomePath(u"无此文件.zvb"_s);
+    Focus(box);
+    Type(missing);
+    ExpectWarning(u"文件[%1]不存在！"_s.arg(missing));
+    ClickButton(Chooser(), u"确定"_s);
+    EXPECT_TRUE(Chooser().isVisible());
+
+    Focus(box);
+    box.selectAll();
+    Type(fileName);
+    ClickButton(Chooser(), u"确定"_s);
+    Settle();
+    ASSERT_TRUE(ComparisonShown());
+    EXPECT_EQ(Bill(same).SourceQuantity(), 10);
+    EXPECT_EQ(Bill(same).UnitPricePercent(), 10);
 }
 
 TEST_F(CompareSource, IsNoCommandOfABillsProject)

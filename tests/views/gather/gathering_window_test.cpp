@@ -91,6 +91,45 @@ TEST_F(GatheringWindow, TheExampleGathersItsBillsSectionsIntoOneTotal)
     EXPECT_EQ(StrToFloat(CellText(table, grand, u"Gather").remove(u',')), static_cast<Extended>(expected.ToDouble()));
 }
 
+// The example's bills sections have no tender figures yet, which the window says below the table; 暂列金额 is a sum
+// of money with neither a quantity nor an indicator. 刷新 gathers again without naming the budget left out a second
+// time.
+TEST_F(GatheringWindow, TheSummaryOfTheExampleSaysWhatItsFiguresLack)
+{
+    Run(u"actnGatherProjects");
+    GatherExample();
+    const QLabel& notice = Child<QLabel>(Window(), u"lblTenderNotice"_s);
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_THAT(notice.text().toStdString(),
+                testing::EndsWith("尚未进行调价计算，其调价后金额为0：示例清单标段、示例清单二标段"));
+    const TWQGrid& table = Window().Table();
+    const int provisional = FindRow(table, u"Name", u"暂列金额（不含计日工总额）"_s);
+    ASSERT_GE(provisional, 0);
+    EXPECT_EQ(CellText(table, provisional, u"Amount"), QString());
+    EXPECT_EQ(CellText(table, provisional, u"EcoLine"), QString());
+    EXPECT_NE(CellText(table, provisional, u"Gather"), QString());
+
+    OnDialog([](QDialog& dialog) { dialog.accept(); });
+    ClickButton(Window(), u"刷新"_s);
+    Settle();
+    VerifyPrompts();
+    EXPECT_EQ(Window().Module().SectionCount(), 2);
+    Snapshot(u"gather_notice"_s);
+}
+
+// A budget has no tender figures to lack.
+TEST_F(GatheringWindow, TheBudgetSummaryHasNoTenderNotice)
+{
+    Run(u"actnGatherBudgetSummary");
+    BuildProjectFrame& frame = Window().Frame();
+    frame.SetCurrentRow(CellOf(frame, FindRow(frame, u"Name", u"示例公路"_s), u"Name").y());
+    OnDialog([](QDialog& dialog) { dialog.accept(); });
+    ExpectWarning(u"以下项目未参与汇总"_s);
+    Window().RunGather();
+    Settle();
+    EXPECT_FALSE(Child<QLabel>(Window(), u"lblTenderNotice"_s).isVisible());
+}
+
 TEST_F(GatheringWindow, TheUnitPriceSheetIsTitledByItsOwnName)
 {
     Run(u"actnGatherListUnitPrices");

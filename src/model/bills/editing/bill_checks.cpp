@@ -41,18 +41,35 @@ struct Selection
     bool hasChildren = false;
 };
 
-QString DeleteQuestion(const Selection& rows)
+/// What the question calls the rows: a budget's bills are its items (分项), and come from its 项目表.
+struct BillWords
+{
+    QString row;     // as in 该清单项
+    QString kind;    // as in 固定ID清单
+    QString library; // where to add the bills from again
+};
+
+BillWords WordsOf(const TKvProject& project)
+{
+    const QString library = project.GetBillsLibraryCaption();
+    if (project.IsBudgetType())
+        return {.row = u"分项"_s, .kind = u"分项"_s, .library = library};
+    return {.row = u"清单项"_s, .kind = u"清单"_s, .library = library};
+}
+
+QString DeleteQuestion(const Selection& rows, const BillWords& words)
 {
     const auto when = [](bool holds, const QString& text) { return holds ? text : QString(); };
-    const QString subject = rows.isSingle ? u"该清单项"_s : u"所选清单项"_s;
+    const QString subject = (rows.isSingle ? u"该"_s : u"所选"_s) + words.row;
+    const QString fixedId = u"固定ID"_s + words.kind;
     const QString contents = when(rows.hasRations, u"有定额或数量单价，"_s) +
-                             when(rows.hasFixedId, rows.isSingle ? u"是固定ID清单，"_s : u"有固定ID清单，"_s) +
+                             when(rows.hasFixedId, (rows.isSingle ? u"是"_s : u"有"_s) + fixedId + u"，"_s) +
                              when(rows.hasChildren, u"有子项，"_s);
     return when(!contents.isEmpty(), subject + when(!rows.isSingle, u"中"_s) + contents) + u"确认要删除"_s + subject +
            when(rows.hasChildren, u"及其下面的所有子项"_s) + u"吗？"_s +
-           when(rows.hasFixedId, u"\r\n提示：固定ID清单可以从右侧的清单范本中重新添加，"
-                                 u"添加后其ID值不变。但若通过手工录入的方式添加则不具有此功能。"_s) +
-           when(rows.hasPredefined, u"\r\n注意：所选清单中含有预定义项，不会被删除。"_s);
+           when(rows.hasFixedId, u"\r\n提示：%1可以从右侧的%2中重新添加，添加后其ID值不变。"
+                                 u"但若通过手工录入的方式添加则不具有此功能。"_s.arg(fixedId, words.library)) +
+           when(rows.hasPredefined, u"\r\n注意：所选%1中含有预定义项，不会被删除。"_s.arg(words.kind));
 }
 
 } // namespace
@@ -107,7 +124,7 @@ bool TKvBillsData::ConfirmDeleteBills(int first, int last) const
         rows.hasPredefined |= item.IsPreDefine();
         rows.hasChildren |= item.HasChildren();
     }
-    return ConfirmOkCancel(DeleteQuestion(rows), u"确认删除"_s);
+    return ConfirmOkCancel(DeleteQuestion(rows, WordsOf(m_project)), u"确认删除"_s);
 }
 
 bool TKvBillsData::HasLimitViolation() const

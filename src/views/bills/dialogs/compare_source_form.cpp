@@ -4,6 +4,7 @@
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
 #include "gather/compare/comparison_project.h"
+#include "platform/paths.h"
 #include "platform/strings.h"
 #include "projects/workspace.h"
 #include "views/bills/bills_view.h"
@@ -28,7 +29,7 @@ TGetSourceForm::TGetSourceForm(QWidget* parent)
     setWindowTitle(u"对照项目"_s);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     m_file->setObjectName(u"edtCompare"_s);
-    m_file->setReadOnly(true);
+    m_file->setPlaceholderText(u"点击“...”选择项目，或输入项目文件的路径"_s);
     m_file->setMinimumWidth(360);
     auto* browse = new QToolButton;
     browse->setText(u"..."_s);
@@ -57,16 +58,23 @@ void TGetSourceForm::Browse()
     PickedProjectFile picked;
     if (!BrowseProjectFile(this, m_frame->GetWorkspace().Catalogue(), picked))
         return;
-    if (!QFileInfo::exists(picked.fileName)) {
-        WarningMessageBox(u"文件[%1]不存在！"_s.arg(picked.sectionName), u"警告"_s);
+    if (!IsUsable(picked.fileName, picked.sectionName))
         return;
-    }
-    if (!IsProjectFile(picked.fileName)) {
-        WarningMessageBox(u"文件[%1]不是有效的Kovalt项目文件！"_s.arg(picked.sectionName), u"警告"_s);
-        return;
-    }
     m_fileName = picked.fileName;
     m_file->setText(picked.buildProjectName + u'\\' + picked.sectionName);
+}
+
+bool TGetSourceForm::IsUsable(const QString& fileName, const QString& shownName)
+{
+    if (!QFileInfo::exists(fileName)) {
+        WarningMessageBox(u"文件[%1]不存在！"_s.arg(shownName), u"警告"_s);
+        return false;
+    }
+    if (!IsProjectFile(fileName)) {
+        WarningMessageBox(u"文件[%1]不是有效的Kovalt项目文件！"_s.arg(shownName), u"警告"_s);
+        return false;
+    }
+    return true;
 }
 
 bool TGetSourceForm::Load()
@@ -74,6 +82,14 @@ bool TGetSourceForm::Load()
     // The project window that showed the chooser has been closed since.
     if (!m_frameWidget)
         return true;
+    // A path typed over the chosen project, or into the empty box, stands for the file.
+    if (m_file->isModified()) {
+        const QString typed = NormalizePath(m_file->text().trimmed());
+        if (!typed.isEmpty() && !IsUsable(typed, typed))
+            return false;
+        m_fileName = typed;
+        m_file->setModified(false);
+    }
     if (m_fileName.isEmpty() || !QFileInfo::exists(m_fileName)) {
         ShowHintMessage(u"请选择对照项目文件！"_s);
         return false;

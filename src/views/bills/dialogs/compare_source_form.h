@@ -24,6 +24,8 @@ private:
     void Browse();
     /// True when the chooser has done its work.
     bool Load();
+    /// Whether the file, picked or typed, is a project file; says why not.
+    static bool IsUsable(const QString& fileName, const QString& shownName);
 
     ProjectFrame* m_frame = nullptr;
     QPointer<QWidget> m_frameWidget;
