@@ -153,6 +153,12 @@ void TKvProjProperty::SaveProperties()
     m_dirty = false;
 }
 
+void TKvProjProperty::Restore(const Snapshot& snapshot)
+{
+    m_dirty |= m_values.Restore(snapshot.values);
+    m_dirty |= m_floatValues.Restore(snapshot.floatValues);
+}
+
 void TKvProjProperty::SetValue(QStringView key, const Variant& value)
 {
     m_dirty |= m_values.Set(key, value);

@@ -47,6 +47,15 @@ public:
     bool IsDirty() const { return m_dirty; }
     void ClearDirty() { m_dirty = false; }
 
+    /// The values as they stand, for a change that may have to be taken back whole.
+    struct Snapshot
+    {
+        PropertyCache::Values values;
+        PropertyCache::Values floatValues;
+    };
+    Snapshot TakeSnapshot() const { return {m_values.Current(), m_floatValues.Current()}; }
+    void Restore(const Snapshot& snapshot);
+
     /// Called after the value was stored.
     std::function<void(Watched)> OnChange;
 

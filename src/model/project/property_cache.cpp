@@ -4,6 +4,8 @@
 #include "platform/sqlite.h"
 #include "platform/strings.h"
 
+#include <algorithm>
+
 namespace kovalt {
 namespace {
 
@@ -46,6 +48,29 @@ Variant PropertyCache::Value(QStringView key) const
 {
     const auto found = m_entries.find(key);
     return found == m_entries.end() ? Variant{} : found->second.value;
+}
+
+PropertyCache::Values PropertyCache::Current() const
+{
+    Values values;
+    for (const auto& [key, entry] : m_entries)
+        values.emplace_back(key, entry.value);
+    return values;
+}
+
+bool PropertyCache::Restore(const Values& values)
+{
+    bool changed = false;
+    const Values now = Current();
+    for (const auto& [key, value] : now) {
+        const bool kept = std::ranges::any_of(
+            values, [&](const auto& old) { return old.first.compare(key, Qt::CaseInsensitive) == 0; });
+        if (!kept)
+            changed |= Set(key, Variant{});
+    }
+    for (const auto& [key, value] : values)
+        changed |= Set(key, value);
+    return changed;
 }
 
 bool PropertyCache::Set(QStringView key, const Variant& value)

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace kovalt {
 
@@ -23,6 +25,11 @@ public:
     Variant Value(QStringView key) const;
     /// False when the key already reads the same.
     bool Set(QStringView key, const Variant& value);
+
+    using Values = std::vector<std::pair<QString, Variant>>;
+    Values Current() const;
+    /// Every key reads again as in values; false when none changed.
+    bool Restore(const Values& values);
 
 private:
     struct Entry

@@ -7,6 +7,7 @@
 #include "model/project/digit_manager.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
+#include "model/project/project_properties.h"
 #include "model/project/project_summary.h"
 #include "model/resources/project_glj.h"
 #include "platform/number_format.h"
@@ -214,14 +215,22 @@ void ProjectSettings::ApplyTo(TKvProject& project) const
         throw Error(invalid->message);
 
     const UndoStep step(project.OpManager(), u"修改项目属性"_s);
-    StoreProperties(*this, project.Property());
-    const bool pricesChanged = StorePriceFactors(*this, project.Property());
-    StoreDigits(*this, project.Digits());
-    StoreRates(*this, project.FeeRates());
-    if (pricesChanged)
-        project.ProjectGLJ().RecalcAllPrices();
-    if (project.IsRealTimeCalc())
-        project.Calculate();
+    // The properties are kept outside the history: when the recalculation cannot finish (a rate whose reserve no
+    // amount can hold), they go back with the figures, so that the edit that caused it is refused whole.
+    const TKvProjProperty::Snapshot before = project.Property().TakeSnapshot();
+    try {
+        StoreProperties(*this, project.Property());
+        const bool pricesChanged = StorePriceFactors(*this, project.Property());
+        StoreDigits(*this, project.Digits());
+        StoreRates(*this, project.FeeRates());
+        if (pricesChanged)
+            project.ProjectGLJ().RecalcAllPrices();
+        if (project.IsRealTimeCalc())
+            project.Calculate();
+    } catch (...) {
+        project.Property().Restore(before);
+        throw;
+    }
     project.Summary().UpdateManagerSummary();
 }
 

@@ -166,6 +166,18 @@ TEST_F(GridEditing, TypedTextSurvivesClicksScrollingAndLeavingTheGrid)
     EXPECT_THAT(log, ElementsAre(u"exit"_s));
 }
 
+TEST_F(GridEditing, OnlyAPlainDeleteClearsTheCells)
+{
+    Fill({1, 1}, u"a,b"_s);
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    for (const Qt::KeyboardModifiers chord :
+         {Qt::ControlModifier, Qt::AltModifier, Qt::ControlModifier | Qt::ShiftModifier})
+        Key(Qt::Key_Delete, chord);
+    EXPECT_EQ(Texts({1, 1, 3, 2}), u"a,b"_s);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Texts({1, 1, 3, 2}), u","_s);
+}
+
 TEST_F(GridEditing, WindowShortcutsDoNotTakeKeysFromAnOpenEditor)
 {
     for (const QKeySequence& keys :

@@ -197,6 +197,10 @@ bool GridKeyboard::RunKey(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Escape:
         return Escape();
     case Qt::Key_Delete:
+        // Ctrl+Del and its kin are the window's commands (delete a bill, a ration): when the command is not there
+        // to take them, they must not empty the cell instead.
+        if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
         m_grid.Selection().ClearSelection();
         return true;
     case Qt::Key_F2:
