@@ -170,8 +170,9 @@ TEST_F(GridEditing, OnlyAPlainDeleteClearsTheCells)
 {
     Fill({1, 1}, u"a,b"_s);
     Key(Qt::Key_Right, Qt::ShiftModifier);
-    for (const Qt::KeyboardModifiers chord :
-         {Qt::ControlModifier, Qt::AltModifier, Qt::ControlModifier | Qt::ShiftModifier})
+    const Qt::KeyboardModifiers chords[] = {Qt::ControlModifier, Qt::AltModifier,
+                                            Qt::ControlModifier | Qt::ShiftModifier};
+    for (const Qt::KeyboardModifiers chord : chords)
         Key(Qt::Key_Delete, chord);
     EXPECT_EQ(Texts({1, 1, 3, 2}), u"a,b"_s);
     Key(Qt::Key_Delete);
