@@ -6,7 +6,7 @@
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
-#include "model/loans/build_loan.h"
+#include "model/loans/loan_fixture.h"
 #include "model/machines/machine_data.h"
 #include "model/model_fixture.h"
 #include "model/project/digit_manager.h"
@@ -280,42 +280,16 @@ TEST_F(SectionRoundTrip, TheSectionsOwnDigitsRoundAsBefore)
 
 /// A budget of 10,000,000, of which a tenth is borrowed over two years at 6 %: 15,000 of interest in the first year
 /// and 6 % of 515,000 + 500,000 / 2 in the second.
-class LoanRoundTrip : public BudgetProject
+class LoanRoundTrip : public LoanBudget
 {
 protected:
     static constexpr Currency kInterest = 60'900_yuan;
-    static constexpr Currency kAddedCosts = 10'000'000_yuan;
+    static constexpr Currency kAddedCosts = kBase;
 
     void SetUp() override
     {
-        BudgetProject::SetUp();
-        for (const int id : {FixedBill::OtherCosts, FixedBill::Reserve, FixedBill::SpecialFees})
-            Bill(id).DeleteChildren();
-        Type(Bill(FixedBill::AddedCosts), u"TotalPrice", u"10000000"_s);
-        Calculate();
-        Loan().SetTotalProportion(u"12"_s);
-        Loan().SetDeductExpr(u"100000*2"_s);
-        Loan().CalcAll();
-        SetBank(u"Years", u"2"_s);
-        for (const int year : {0, 1}) {
-            SetYear(year, u"YearProportion", u"50"_s);
-            SetYear(year, u"InterestRate", u"6"_s);
-        }
-    }
-
-    TBuildLoanDM& Loan() const { return Project().BillsData().BuildLoan(); }
-
-    static void Post(DataCursor& cursor, QStringView field, const QString& text)
-    {
-        TlmDataView& view = cursor.View();
-        cursor.Modify(
-            [&](TlmDataRecord&) { view.SetCellText(cursor.RecNo() - 1, view.FindColumn(field)->Index(), text); });
-    }
-    void SetBank(QStringView field, const QString& text) const { Post(Loan().cdsProjInfo(), field, text); }
-    void SetYear(int row, QStringView field, const QString& text) const
-    {
-        Loan().cdsYearLoan().GotoRecord(&Loan().cdsYearLoan().Records()[row]);
-        Post(Loan().cdsYearLoan(), field, text);
+        LoanBudget::SetUp();
+        BorrowATenthOverTwoYears(u"6"_s);
     }
 
     /// The loans in the mode, made into the interest bill as the dialog's OK does it.

@@ -1,7 +1,4 @@
-#include "model/bills/bills_data.h"
-#include "model/loans/build_loan.h"
-#include "model/model_fixture.h"
-#include "model/project/fixed_bill.h"
+#include "model/loans/loan_fixture.h"
 #include "support/printers.h"
 
 #include <functional>
@@ -9,44 +6,17 @@
 namespace kovalt {
 namespace {
 
-class Loans : public BudgetProject
+class Loans : public LoanBudget
 {
 protected:
-    // A base of 10,000,000, of which a tenth is drawn over two years at 6 %.
     void SetUp() override
     {
-        BudgetProject::SetUp();
-        for (const int id : {FixedBill::OtherCosts, FixedBill::Reserve, FixedBill::SpecialFees})
-            Bill(id).DeleteChildren();
-        Type(Bill(FixedBill::AddedCosts), u"TotalPrice", u"10000000"_s);
-        Calculate();
-        ASSERT_EQ(Project().BillsData().GetBuildLoanBase(), 10000000_yuan);
-        Loan().SetTotalProportion(u"12"_s);
-        Loan().SetDeductExpr(u"100000*2"_s);
-        Loan().CalcAll();
-        SetBank(u"Years", u"2"_s);
-        for (const int year : {0, 1}) {
-            SetYear(year, u"YearProportion", u"50"_s);
-            SetYear(year, u"InterestRate", u"6.004"_s);
-        }
+        LoanBudget::SetUp();
+        BorrowATenthOverTwoYears(u"6.004"_s);
     }
 
-    TBuildLoanDM& Loan() const { return Project().BillsData().BuildLoan(); }
-    const LoanYearRecord& Year(int row) const { return Loan().cdsYearLoan().Records()[row]; }
     TKvBillsItem& InterestBill() const { return Bill(FixedBill::LoanInterest); }
 
-    static void Post(DataCursor& cursor, QStringView field, const QString& text)
-    {
-        TlmDataView& view = cursor.View();
-        cursor.Modify(
-            [&](TlmDataRecord&) { view.SetCellText(cursor.RecNo() - 1, view.FindColumn(field)->Index(), text); });
-    }
-    void SetBank(QStringView field, const QString& text) const { Post(Loan().cdsProjInfo(), field, text); }
-    void SetYear(int row, QStringView field, const QString& text) const
-    {
-        Loan().cdsYearLoan().GotoRecord(&Year(row));
-        Post(Loan().cdsYearLoan(), field, text);
-    }
     bool Confirm() const { return InterestBill().MakeCurrent() && Loan().Confirm(); }
     /// As the loan window does it: from a snapshot to OK.
     bool ConfirmAfter(const std::function<void()>& edit) const
