@@ -14,6 +14,10 @@ namespace kovalt {
 
 namespace {
 
+// What the program writes, it reads again, however well it packs.
+static_assert(kLargestBlock <= kLargestAtAnyRatio && kLargestReportTemplate <= kLargestAtAnyRatio &&
+              kLargestBillsFairy <= kLargestAtAnyRatio);
+
 constexpr int kPropertiesOffset = 123;
 constexpr int kPropertiesSize = 256;
 
