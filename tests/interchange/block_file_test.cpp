@@ -108,8 +108,15 @@ TEST_F(BlockFiles, RepetitiveBlocksComeBackPacked)
         EXPECT_EQ(LoadBlockFile(file).billCount, block.bills);
     }
 
-    // One letter more is more than any project makes, and is refused before it is unpacked.
+    // One letter more is more than any project makes. It is not written, since it could not be read again, and one
+    // from elsewhere is refused before it is unpacked.
     const QByteArray tooLarge = filledTo(kLargest + 1);
+    for (const BlockForm form : {BlockForm::Archive, BlockForm::PlainXml}) {
+        const QString refusal = u"要保存的数据超过256 MB，大于此类文件能读入的大小。"_s;
+        ExpectWarning(form == BlockForm::Archive ? u"保存文件失败！\n"_s + refusal : refusal);
+        EXPECT_FALSE(SaveBlockBytes(tooLarge, file, form));
+    }
+    EXPECT_TRUE(ReadBlockBytes(file) == blocks[2].document);
     QByteArray header(kStreamHeaderSize, '\0');
     StampCommonStreamHeader(header);
     WriteScratchFile(file, header + PackBody(kStreamEntryName, tooLarge, GetArchiveKey(ArchiveKey::CommonData)));
