@@ -1,5 +1,7 @@
 #include "clipboard_fixture.h"
 
+#include "data/archive/archive_body.h"
+#include "data/archive/stream_archivers.h"
 #include "interchange/clipboard/bills_paste.h"
 #include "interchange/clipboard/block_file.h"
 #include "platform/files.h"
@@ -63,6 +65,63 @@ TEST_F(BlockFiles, ABlockOfMoreBillsThanAProjectHasIsRefusedInEitherForm)
                       u"块文件“过多.BLK”已拒绝读入：文档中有100000条以上清单，远多于一个项目所能有的。"_s);
         }
     }
+}
+
+// Copies of one bill pack to about a hundredth, long runs of one letter to a thousandth, as well as deflate packs
+// anything; a block of them is still the user's own, and comes back from the packed form as it went in, up to the
+// largest block.
+TEST_F(BlockFiles, RepetitiveBlocksComeBackPacked)
+{
+    constexpr auto kLargest = static_cast<qsizetype>(kLargestBlock);
+    const QByteArray head = R"(<?xml version="1.0" encoding="UTF-8"?><Kovalt><清单列表>)";
+    const QByteArray tail = "</清单列表></Kovalt>";
+    const QByteArray bill = R"(<项目 编号="203-1" 名称="挖土方" 单位="m3" 数量="1" 单价="12.35"/>)"
+                            "\n";
+    // A thousand bills whose remarks of one letter make the block that size.
+    const auto filledTo = [&](qsizetype size) {
+        constexpr int kBills = 1000;
+        const QByteArray start = R"(<项目 编号="203-1" 备注=")";
+        const QByteArray end = "\"/>\n";
+        const qsizetype letters = size - head.size() - tail.size() - kBills * (start.size() + end.size());
+        QByteArray document = head;
+        document.reserve(size);
+        for (int index = 0; index < kBills; ++index)
+            document += start + QByteArray(letters / kBills + (index == 0 ? letters % kBills : 0), 'x') + end;
+        return document + tail;
+    };
+    const struct
+    {
+        const char* what;
+        QByteArray document;
+        int bills;
+    } blocks[] = {
+        {"a thousand copies of one bill", head + bill.repeated(1000) + tail, 1000},
+        {"a remark of a mebibyte of one letter",
+         head + R"(<项目 编号="203-1" 备注=")" + QByteArray(1 << 20, 'x') + R"("/>)" + tail, 1},
+        {"the largest block", filledTo(kLargest), 1000},
+    };
+    const QString file = QDir(GetAppPath()).filePath(u"重复.BLK"_s);
+    for (const auto& block : blocks) {
+        SCOPED_TRACE(block.what);
+        ASSERT_TRUE(SaveBlockBytes(block.document, file, BlockForm::Archive));
+        EXPECT_TRUE(ReadBlockBytes(file) == block.document);
+        EXPECT_EQ(LoadBlockFile(file).billCount, block.bills);
+    }
+
+    // One letter more is more than any project makes. It is not written, since it could not be read again, and one
+    // from elsewhere is refused before it is unpacked.
+    const QByteArray tooLarge = filledTo(kLargest + 1);
+    for (const BlockForm form : {BlockForm::Archive, BlockForm::PlainXml}) {
+        const QString refusal = u"要保存的数据超过256 MB，大于此类文件能读入的大小。"_s;
+        ExpectWarning(form == BlockForm::Archive ? u"保存文件失败！\n"_s + refusal : refusal);
+        EXPECT_FALSE(SaveBlockBytes(tooLarge, file, form));
+    }
+    EXPECT_TRUE(ReadBlockBytes(file) == blocks[2].document);
+    QByteArray header(kStreamHeaderSize, '\0');
+    StampCommonStreamHeader(header);
+    WriteScratchFile(file, header + PackBody(kStreamEntryName, tooLarge, GetArchiveKey(ArchiveKey::CommonData)));
+    ExpectWarning(u"数据解压错误！\n文件：%1"_s.arg(file));
+    EXPECT_THROW(LoadBlockFile(file), Abort);
 }
 
 TEST_F(BlockFiles, PreviewListsTheSubtreeWithItsTopUnderNothing)

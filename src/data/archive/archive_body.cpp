@@ -109,7 +109,8 @@ Entry ReadLastEntry(Reader reader)
 }
 
 // Our databases pack to between a third and a twenty-fourth of their size (the emptiest are new files), templates to a
-// sixth. Far beyond that, up to deflate's best of 1032 to 1, lie only files made to fill a disk.
+// sixth. Far beyond that, up to deflate's best of 1032 to 1, lie only files made to fill a disk, and entries small
+// enough to be taken at any ratio.
 constexpr std::uint64_t kHighestPackingRatio = 200;
 
 // Refuses an entry that looks wrong before anything is inflated.
@@ -117,7 +118,8 @@ void RequireSoundEntry(const EntryHead& head, std::uint64_t largest)
 {
     if (head.size == 0)
         throw FileError(u"文件中没有数据！"_s);
-    if (head.size > kLargestEntry || head.size / kHighestPackingRatio > head.packedSize)
+    const bool packedTooWell = head.size > kLargestAtAnyRatio && head.size / kHighestPackingRatio > head.packedSize;
+    if (head.size > kLargestEntry || packedTooWell)
         ThrowDamagedEntry();
     constexpr std::uint64_t kMegabyte = 1 << 20;
     if (head.size > largest) {

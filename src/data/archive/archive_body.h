@@ -15,6 +15,10 @@ inline constexpr QStringView kStreamEntryName = u"流压缩";
 
 // No entry of ours holds more, whatever its header claims.
 inline constexpr std::uint64_t kLargestEntry = std::uint64_t{2} << 30;
+// Copies of one bill, a long remark of one letter, or the pages that deleting empties pack as well as deflate can, to
+// about a thousandth. An entry of up to this size is taken at any such ratio: a larger one at a ratio that no real file
+// of ours reaches is made to fill a disk.
+inline constexpr std::uint64_t kLargestAtAnyRatio = std::uint64_t{256} << 20;
 
 // A body with one entry. Throws Error without a key.
 QByteArray PackBody(QStringView entryName, QByteArrayView content, QByteArrayView key);

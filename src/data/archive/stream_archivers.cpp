@@ -14,6 +14,10 @@ namespace kovalt {
 
 namespace {
 
+// What the program writes, it reads again, however well it packs.
+static_assert(kLargestBlock <= kLargestAtAnyRatio && kLargestReportTemplate <= kLargestAtAnyRatio &&
+              kLargestBillsFairy <= kLargestAtAnyRatio);
+
 constexpr int kPropertiesOffset = 123;
 constexpr int kPropertiesSize = 256;
 
@@ -71,6 +75,7 @@ bool StreamArchiver::Write(const QString& fileName, QByteArrayView stream) const
 {
     try {
         RequireUsableKey(m_key, m_kind);
+        RequireReadableSize(stream, m_largest);
         ReplaceFile(NormalizePath(fileName), m_header + PackBody(kStreamEntryName, stream, m_key),
                     [&](const QString& sibling) { return FileHolds(sibling, m_header, stream, m_key); });
         return true;
@@ -111,6 +116,15 @@ bool TBillsFairyExtractor::SetFileName(const QString& fileName)
 {
     m_fileName = NormalizePath(fileName);
     return StreamArchiver::SetFileName(fileName);
+}
+
+void RequireReadableSize(QByteArrayView stream, std::uint64_t largest)
+{
+    constexpr std::uint64_t kMegabyte = 1 << 20;
+    if (static_cast<std::uint64_t>(stream.size()) > largest) {
+        throw FileError(
+            u"要保存的数据超过%1 MB，大于此类文件能读入的大小。"_s.arg(QString::number(largest / kMegabyte)));
+    }
 }
 
 void StampCommonStreamHeader(QByteArray& header)

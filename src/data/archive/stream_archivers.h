@@ -71,6 +71,9 @@ public:
     bool SetFileName(const QString& fileName);
 };
 
+// Throws FileError for a stream larger than its kind's reader takes: written, it would be lost to its user.
+void RequireReadableSize(QByteArrayView stream, std::uint64_t largest);
+
 // Writes the magic and the versions of a common stream archive into a header.
 void StampCommonStreamHeader(QByteArray& header);
 

@@ -95,6 +95,7 @@ bool SaveBlockBytes(QByteArrayView document, const QString& fileName, BlockForm 
     if (form == BlockForm::Archive)
         return TKvCommonStreamArchiver().SaveToFile(document, fileName);
     try {
+        RequireReadableSize(document, kLargestBlock);
         ReplaceFile(fileName, document);
         return true;
     } catch (const FileError& error) {

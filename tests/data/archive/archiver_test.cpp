@@ -106,6 +106,33 @@ TEST_F(Archiver, LaterSavesOfALargeFileFollowEveryChange)
     }
 }
 
+// Deleting fills the freed pages with zeros, so that deleted prices do not linger in the file: a project most of whose
+// rows were deleted packs as well as deflate can, and still saves and opens.
+TEST_F(Archiver, AProjectMostlyDeletedSavesAndOpens)
+{
+    const QString path = MakeProject();
+    TKvProjectFileArchiver file;
+    ASSERT_TRUE(Open(file, path));
+    file.GetConnection().ExecuteScript(
+        u"WITH RECURSIVE Row(ID) AS (SELECT 1 UNION ALL SELECT ID + 1 FROM Row WHERE ID < 20000) "
+        u"INSERT INTO ProjOleProperty SELECT ID, 'picture', randomblob(5000) FROM Row; "
+        u"DELETE FROM ProjOleProperty");
+    RenameBill(file, u"new"_s);
+    ASSERT_TRUE(file.SaveChecked());
+    EXPECT_EQ(StoredBillName(path), u"new"_s);
+}
+
+// A picture kept as text is mostly one letter when the picture is mostly blank.
+TEST_F(Archiver, ATemplateWithABlankPictureComesBack)
+{
+    const QString path = WriteHomeFile(u"空白图.zrt"_s, QByteArray(kStreamHeaderSize, '\0'));
+    const QByteArray content = "<Report><Picture>" + QByteArray(4 << 20, 'A') + "</Picture></Report>";
+    TReportArchiver file;
+    ASSERT_TRUE(file.SetFileName(path));
+    ASSERT_TRUE(file.SaveFromStream(content));
+    EXPECT_TRUE(file.ExtractToStream() == content);
+}
+
 TEST_F(Archiver, ABodyIsEncipheredAlikeAcrossThePiecesItIsWrittenIn)
 {
     // Noise does not pack, so 9 MB make a body of three pieces; a single byte makes the smallest body.
