@@ -26,6 +26,9 @@ TEST_F(Budget, AFigureThatNoAmountCanHoldIsRefusedWhereItIsTyped)
         {works, u"DesignQuantity", u"1e300"_s},
         {next, u"DesignQuantity", u"1e15"_s},
         {works, u"DesignPrice", u"1e300"_s},
+        // A formula is refused for its size as the figure it works out to would be.
+        {works, u"DesignQuantity", u"10^300"_s},
+        {works, u"TotalPrice", u"10^300"_s},
     };
     for (const auto& entry : entries) {
         ExpectHint(QString::fromUtf16(kOutOfRange));
@@ -39,10 +42,12 @@ TEST_F(Budget, AFigureThatNoAmountCanHoldIsRefusedWhereItIsTyped)
 TEST_F(Bid, AQuantityThatNoAmountCanHoldIsRefusedWhereItIsTyped)
 {
     TKvBillsItem& bill = AddBill({.code = u"101-1"_s, .quantity = u"2"_s, .unitPrice = u"3"_s});
-    ExpectHint(QString::fromUtf16(kOutOfRange));
-    Type(bill, u"Quantity", u"1e300"_s);
-    EXPECT_EQ(bill.Record().Quantity(), 2);
-    EXPECT_EQ(Total(bill.ID()), 6_yuan);
+    for (const QString& text : {u"1e300"_s, u"10^300"_s}) {
+        ExpectHint(QString::fromUtf16(kOutOfRange));
+        Type(bill, u"Quantity", text);
+        EXPECT_EQ(bill.Record().Quantity(), 2) << text.toStdString();
+        EXPECT_EQ(Total(bill.ID()), 6_yuan);
+    }
 }
 
 class Overflowing : public Budget

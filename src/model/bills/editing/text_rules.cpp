@@ -96,6 +96,12 @@ bool RefuseOutOfRange()
     return false;
 }
 
+/// A sound formula that works out beyond any figure is refused for its size, as the figure typed would be.
+bool WorksOutTooLarge(const QString& text)
+{
+    return EvaluateExpression(text).error == ExpressionError::Overflow;
+}
+
 bool IsNumberOrEmpty(const QString& text)
 {
     if (text.isEmpty() || TryStrToFloat(text))
@@ -300,6 +306,8 @@ bool BillTextRules::TakeFormula(const QString& text, TKvBillsItem& item)
 bool BillTextRules::TakePlainAmount(const QString& text, TKvBillsItem& item)
 {
     const auto entry = ReadEntry(text);
+    if (!entry && WorksOutTooLarge(text))
+        return RefuseOutOfRange();
     if (!entry) {
         m_lastInvalidExpression = text;
         ShowErrorMessage(u"输入的计算式不正确, 请检查是否忘了在计算式前面输入等于号="_s);
@@ -351,6 +359,8 @@ bool BillTextRules::TakeQuantityOrPrice(const QString& text, TKvBillsItem& item,
     if (isPrice && !MayChangePrice(item, u"单价"_s))
         return false;
     const auto entry = text.isEmpty() ? Entry() : ReadEntry(text);
+    if (!entry && WorksOutTooLarge(text))
+        return RefuseOutOfRange();
     if (!entry) {
         ShowErrorMessage(u"输入的计算式不正确！"_s);
         return false;
