@@ -99,6 +99,16 @@ void TKvFeeRates::EditEstimateRates(const std::function<void(EstimateFeeRateReco
     edit(row);
 }
 
+void TKvFeeRates::RestoreOwnRates(OwnRates& rates)
+{
+    rates.others.Restore();
+    rates.estimate.Restore();
+    // The totals follow the rates as closely as they did when the rates were taken.
+    const QScopedValueRollback keepChanged(m_ratesChanged);
+    LoadAllRateArrays();
+    emit OthersChanged();
+}
+
 double TKvFeeRates::GetRationPriceCoef() const
 {
     if (const double ratio = m_project.Property().GetRationPriceRatio(); ratio != 0)

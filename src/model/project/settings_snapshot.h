@@ -1,0 +1,41 @@
+#pragma once
+
+#include "data/dataset/guards.h"
+
+#include <memory>
+
+namespace kovalt {
+
+class TKvProject;
+
+/// A project's settings as they stood before a command changed them: its properties, its digits and its own rates
+/// (profit, tax, those of an estimate). The settings have no history of their own, so a command that works out figures
+/// from them files this with the figures, and undo and redo never part the two.
+///
+/// Declared inside the command's undo step, it also puts the settings back if an exception leaves it, as the step does
+/// with the figures.
+class [[nodiscard]] SettingsSnapshot
+{
+public:
+    /// Takes the settings as they stand.
+    explicit SettingsSnapshot(TKvProject& project);
+    ~SettingsSnapshot();
+    SettingsSnapshot(const SettingsSnapshot&) = delete;
+    SettingsSnapshot& operator=(const SettingsSnapshot&) = delete;
+
+    /// Into the open undo step, with the bills: each undo or redo of the step swaps the settings in force with these.
+    void FileWithStep();
+
+private:
+    struct State;
+    class Filer;
+
+    static std::unique_ptr<State> Take(TKvProject& project);
+    static void Put(TKvProject& project, State& state);
+
+    TKvProject& m_project;
+    std::unique_ptr<State> m_state;
+    UnwindDetector m_scope;
+};
+
+} // namespace kovalt
