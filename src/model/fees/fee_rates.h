@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/cursor/table_snapshot.h"
 #include "libraries/fees/fee_std_lib.h"
 #include "model/fees/fee_data.h"
 
@@ -93,15 +92,9 @@ public:
     /// The project's one row, which is added when there is none yet.
     void EditEstimateRates(const std::function<void(EstimateFeeRateRecord&)>& edit);
 
-    /// The rows above as they stand, for a change that may have to be taken back.
-    struct OwnRates
-    {
-        TableSnapshot others;
-        TableSnapshot estimate;
-    };
-    OwnRates TakeOwnRates() { return {TableSnapshot(m_others), TableSnapshot(m_estimateRates)}; }
-    /// They come back with the figures that were worked out from them.
-    void RestoreOwnRates(OwnRates& rates);
+    /// Takes up profit, tax and the estimate's rates that were put back as they were, with the figures worked out
+    /// from them.
+    void TakeUpRestoredRates();
 
     bool GetColdHighRates() const;
     void SetColdHighRates(bool on);

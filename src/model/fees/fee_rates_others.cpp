@@ -99,11 +99,9 @@ void TKvFeeRates::EditEstimateRates(const std::function<void(EstimateFeeRateReco
     edit(row);
 }
 
-void TKvFeeRates::RestoreOwnRates(OwnRates& rates)
+void TKvFeeRates::TakeUpRestoredRates()
 {
-    rates.others.Restore();
-    rates.estimate.Restore();
-    // The totals follow the rates as closely as they did when the rates were taken.
+    // The totals follow the rates as closely as they did when the rates were last in force.
     const QScopedValueRollback keepChanged(m_ratesChanged);
     LoadAllRateArrays();
     emit OthersChanged();

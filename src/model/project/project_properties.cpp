@@ -166,13 +166,20 @@ void TKvProjProperty::SaveProperties()
     m_dirty = false;
 }
 
-void TKvProjProperty::Restore(const Snapshot& snapshot)
+TKvProjProperty::Change TKvProjProperty::ChangeSince(const Snapshot& snapshot) const
+{
+    auto [values, valuesNow] = m_values.ChangeSince(snapshot.values);
+    auto [floats, floatsNow] = m_floatValues.ChangeSince(snapshot.floatValues);
+    return {.before = {std::move(values), std::move(floats)}, .after = {std::move(valuesNow), std::move(floatsNow)}};
+}
+
+void TKvProjProperty::Put(const Snapshot& values)
 {
     std::vector<Variant> watchedBefore;
     for (const WatchedKey& entry : kWatchedKeys)
         watchedBefore.push_back(GetValue(entry.key));
-    m_dirty |= m_values.Restore(snapshot.values);
-    m_dirty |= m_floatValues.Restore(snapshot.floatValues);
+    m_dirty |= m_values.Put(values.values);
+    m_dirty |= m_floatValues.Put(values.floatValues);
     if (!OnChange)
         return;
     for (std::size_t i = 0; i < std::size(kWatchedKeys); ++i) {

@@ -23,15 +23,19 @@ public:
     SettingsSnapshot(const SettingsSnapshot&) = delete;
     SettingsSnapshot& operator=(const SettingsSnapshot&) = delete;
 
-    /// Into the open undo step, with the bills: each undo or redo of the step swaps the settings in force with these.
+    /// What has changed since, into the open undo step with the bills: each undo of the step puts those settings back
+    /// as they were, and each redo as the command left them.
     void FileWithStep();
 
 private:
     struct State;
+    struct Change;
     class Filer;
+    enum class Moment { Before, After };
 
-    static std::unique_ptr<State> Take(TKvProject& project);
-    static void Put(TKvProject& project, State& state);
+    /// What changed since the settings were taken; they are then no longer held.
+    Change TakeChange();
+    static void Put(TKvProject& project, const Change& change, Moment moment);
 
     TKvProject& m_project;
     std::unique_ptr<State> m_state;

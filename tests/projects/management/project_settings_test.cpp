@@ -148,6 +148,27 @@ TEST_P(SettingsUndo, GivesBackTheSettingsWithTheirFigures)
     EXPECT_EQ(Totals(), oldFigures);
 }
 
+// The rates on the fee page have no undo: profit typed there after the OK stays when the settings are undone.
+TEST_F(PricedBudget, UndoTakesBackOnlyWhatTheSettingsChanged)
+{
+    ProjectSettings settings = ProjectSettings::Of(Project());
+    settings.figures[Figure::RaiseRate] = u"10"_s;
+    settings.figures[Figure::RaiseYear] = u"3"_s;
+    settings.ApplyTo(Project());
+    Project().SetActiveView(ProjectPage::FeeRates);
+    ASSERT_TRUE(Project().FeeRates().SetOtherRateText(RateType::Profit, u"5.94"_s));
+    Project().SettleActiveView();
+    Project().SetActiveView(ProjectPage::Bills);
+
+    Undo();
+    EXPECT_EQ(Project().Property().GetRaiseYear(), 0);
+    EXPECT_EQ(Project().FeeRates().GetRate(RateType::Profit), 0.0594);
+    EXPECT_EQ(Total(FixedBill::PriceReserve), 0_yuan);
+    const QString undone = Totals();
+    Calculate();
+    EXPECT_EQ(Totals(), undone);
+}
+
 INSTANTIATE_TEST_SUITE_P(Budget, SettingsUndo, testing::ValuesIn(kChanges),
                          [](const testing::TestParamInfo<SettingsChange>& info) { return info.param.name; });
 
