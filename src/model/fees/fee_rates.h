@@ -92,6 +92,10 @@ public:
     /// The project's one row, which is added when there is none yet.
     void EditEstimateRates(const std::function<void(EstimateFeeRateRecord&)>& edit);
 
+    /// Takes up profit, tax and the estimate's rates that were put back as they were, with the figures worked out
+    /// from them.
+    void TakeUpRestoredRates();
+
     bool GetColdHighRates() const;
     void SetColdHighRates(bool on);
     double GetCompositeRate() const;

@@ -99,6 +99,14 @@ void TKvFeeRates::EditEstimateRates(const std::function<void(EstimateFeeRateReco
     edit(row);
 }
 
+void TKvFeeRates::TakeUpRestoredRates()
+{
+    // The totals follow the rates as closely as they did when the rates were last in force.
+    const QScopedValueRollback keepChanged(m_ratesChanged);
+    LoadAllRateArrays();
+    emit OthersChanged();
+}
+
 double TKvFeeRates::GetRationPriceCoef() const
 {
     if (const double ratio = m_project.Property().GetRationPriceRatio(); ratio != 0)

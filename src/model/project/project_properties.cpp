@@ -54,6 +54,19 @@ constexpr QStringView kAlwaysStoredFlags = u"CalcHigherThan3K CacheHigherThan3K 
 constexpr QStringView kAlwaysStoredFloats =
     u"WinterIncFeeRate RainySeasonIncFeeRate NightIncFeeRate LvHuaBuZhuFeeRate RoadLength LinShiYongGong";
 
+struct WatchedKey
+{
+    TKvProjProperty::Watched watched;
+    QStringView key;
+};
+
+constexpr WatchedKey kWatchedKeys[] = {
+    {TKvProjProperty::Watched::BuildProjectName, u"BuildProjectName"},
+    {TKvProjProperty::Watched::BuildManageFeeFileID, u"BuildManageFeeFileID"},
+    {TKvProjProperty::Watched::IsCalcBuildManageFee, u"IsCalcBuildManageFee"},
+    {TKvProjProperty::Watched::MachineBBFeeRate, u"MachineBBFeeRate"},
+};
+
 bool IsBlank(const Variant& value)
 {
     const auto* text = value.GetIf<QString>();
@@ -153,10 +166,26 @@ void TKvProjProperty::SaveProperties()
     m_dirty = false;
 }
 
-void TKvProjProperty::Restore(const Snapshot& snapshot)
+TKvProjProperty::Change TKvProjProperty::ChangeSince(const Snapshot& snapshot) const
 {
-    m_dirty |= m_values.Restore(snapshot.values);
-    m_dirty |= m_floatValues.Restore(snapshot.floatValues);
+    auto [values, valuesNow] = m_values.ChangeSince(snapshot.values);
+    auto [floats, floatsNow] = m_floatValues.ChangeSince(snapshot.floatValues);
+    return {.before = {std::move(values), std::move(floats)}, .after = {std::move(valuesNow), std::move(floatsNow)}};
+}
+
+void TKvProjProperty::Put(const Snapshot& values)
+{
+    std::vector<Variant> watchedBefore;
+    for (const WatchedKey& entry : kWatchedKeys)
+        watchedBefore.push_back(GetValue(entry.key));
+    m_dirty |= m_values.Put(values.values);
+    m_dirty |= m_floatValues.Put(values.floatValues);
+    if (!OnChange)
+        return;
+    for (std::size_t i = 0; i < std::size(kWatchedKeys); ++i) {
+        if (GetValue(kWatchedKeys[i].key) != watchedBefore[i])
+            OnChange(kWatchedKeys[i].watched);
+    }
 }
 
 void TKvProjProperty::SetValue(QStringView key, const Variant& value)

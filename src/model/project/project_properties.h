@@ -47,14 +47,22 @@ public:
     bool IsDirty() const { return m_dirty; }
     void ClearDirty() { m_dirty = false; }
 
-    /// The values as they stand, for a change that may have to be taken back whole.
+    /// The values as they stand, or some of them, for a change that may have to be taken back.
     struct Snapshot
     {
         PropertyCache::Values values;
         PropertyCache::Values floatValues;
     };
     Snapshot TakeSnapshot() const { return {m_values.Current(), m_floatValues.Current()}; }
-    void Restore(const Snapshot& snapshot);
+    /// What changed since the snapshot: only the keys that read otherwise, as they read then and as they read now.
+    struct Change
+    {
+        Snapshot before;
+        Snapshot after;
+    };
+    Change ChangeSince(const Snapshot& snapshot) const;
+    /// Sets the keys of the snapshot, and only those.
+    void Put(const Snapshot& values);
 
     /// Called after the value was stored.
     std::function<void(Watched)> OnChange;

@@ -4,8 +4,6 @@
 #include "platform/sqlite.h"
 #include "platform/strings.h"
 
-#include <algorithm>
-
 namespace kovalt {
 namespace {
 
@@ -13,6 +11,12 @@ QString StoredText(const Variant& value)
 {
     const auto* date = value.GetIf<DateTime>();
     return date ? date->ToDateString() : value.ToString();
+}
+
+// As the table would store them.
+bool ReadTheSame(const Variant& a, const Variant& b)
+{
+    return a.IsNull() == b.IsNull() && StoredText(a) == StoredText(b);
 }
 
 } // namespace
@@ -58,16 +62,30 @@ PropertyCache::Values PropertyCache::Current() const
     return values;
 }
 
-bool PropertyCache::Restore(const Values& values)
+std::pair<PropertyCache::Values, PropertyCache::Values> PropertyCache::ChangeSince(const Values& values) const
+{
+    const std::map<QString, Variant, IgnoringCase> then(values.begin(), values.end());
+    std::pair<Values, Values> change;
+    const auto note = [&change](const QString& key, const Variant& old, const Variant& now) {
+        if (!ReadTheSame(old, now)) {
+            change.first.emplace_back(key, old);
+            change.second.emplace_back(key, now);
+        }
+    };
+    for (const auto& [key, entry] : m_entries) {
+        const auto found = then.find(key);
+        note(key, found == then.end() ? Variant{} : found->second, entry.value);
+    }
+    for (const auto& [key, value] : then) {
+        if (!m_entries.contains(key))
+            note(key, value, Variant{});
+    }
+    return change;
+}
+
+bool PropertyCache::Put(const Values& values)
 {
     bool changed = false;
-    const Values now = Current();
-    for (const auto& [key, value] : now) {
-        const bool kept = std::ranges::any_of(
-            values, [&](const auto& old) { return old.first.compare(key, Qt::CaseInsensitive) == 0; });
-        if (!kept)
-            changed |= Set(key, Variant{});
-    }
     for (const auto& [key, value] : values)
         changed |= Set(key, value);
     return changed;
@@ -75,8 +93,7 @@ bool PropertyCache::Restore(const Values& values)
 
 bool PropertyCache::Set(QStringView key, const Variant& value)
 {
-    const Variant old = Value(key);
-    if (old.IsNull() == value.IsNull() && StoredText(old) == StoredText(value))
+    if (ReadTheSame(Value(key), value))
         return false;
     m_entries[key.toString()] = {.value = value, .pending = true};
     return true;

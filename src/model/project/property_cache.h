@@ -28,8 +28,10 @@ public:
 
     using Values = std::vector<std::pair<QString, Variant>>;
     Values Current() const;
-    /// Every key reads again as in values; false when none changed.
-    bool Restore(const Values& values);
+    /// The keys that read otherwise now than in values (an absent key reads as null): as they read there, and now.
+    std::pair<Values, Values> ChangeSince(const Values& values) const;
+    /// Sets the keys of values, and only those; false when none changed.
+    bool Put(const Values& values);
 
 private:
     struct Entry

@@ -9,6 +9,7 @@
 #include "model/project/project_base_data.h"
 #include "model/project/project_properties.h"
 #include "model/project/project_summary.h"
+#include "model/project/settings_snapshot.h"
 #include "model/resources/project_glj.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
@@ -215,22 +216,19 @@ void ProjectSettings::ApplyTo(TKvProject& project) const
         throw Error(invalid->message);
 
     const UndoStep step(project.OpManager(), u"修改项目属性"_s);
-    // The properties are kept outside the history: when the recalculation cannot finish (a rate whose reserve no
-    // amount can hold), they go back with the figures, so that the edit that caused it is refused whole.
-    const TKvProjProperty::Snapshot before = project.Property().TakeSnapshot();
-    try {
-        StoreProperties(*this, project.Property());
-        const bool pricesChanged = StorePriceFactors(*this, project.Property());
-        StoreDigits(*this, project.Digits());
-        StoreRates(*this, project.FeeRates());
-        if (pricesChanged)
-            project.ProjectGLJ().RecalcAllPrices();
-        if (project.IsRealTimeCalc())
-            project.Calculate();
-    } catch (...) {
-        project.Property().Restore(before);
-        throw;
-    }
+    // The step holds the settings with the figures worked out from them: undo and redo take both, and a recalculation
+    // that cannot finish (a rate whose reserve no amount can hold) takes both back, so that the edit that caused it is
+    // refused whole.
+    SettingsSnapshot before(project);
+    StoreProperties(*this, project.Property());
+    const bool pricesChanged = StorePriceFactors(*this, project.Property());
+    StoreDigits(*this, project.Digits());
+    StoreRates(*this, project.FeeRates());
+    if (pricesChanged)
+        project.ProjectGLJ().RecalcAllPrices();
+    if (project.IsRealTimeCalc())
+        project.Calculate();
+    before.FileWithStep();
     project.Summary().UpdateManagerSummary();
 }
 

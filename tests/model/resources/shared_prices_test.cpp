@@ -2,6 +2,7 @@
 #include "libraries/unit_prices/unit_price_lib.h"
 #include "model/bills/bills_data.h"
 #include "model/machines/machine_data.h"
+#include "model/materials/editing/price_commands.h"
 #include "model/project/linked_files.h"
 #include "model/project/project_base_data.h"
 #include "model/project/project_properties.h"
@@ -139,6 +140,30 @@ TEST_F(SharedPrices, NewResourcesAndTheFixedCostRateAreSharedButEquipmentIsNot)
     Calculate();
     EXPECT_EQ(m_b->Property().GetMachineBBFeeRate(), 1.2);
     EXPECT_EQ(PriceIn(*m_b, kBulldozer), 870_yuan);
+}
+
+// 还原预算价 sets the fixed-cost rate back to 1 within its step, so its undo takes the rate back with the prices, and
+// passes it on as the change was.
+TEST_F(SharedPrices, UndoOfRestoringThePricesTakesBackTheFixedCostRate)
+{
+    Project().Property().SetMachineBBFeeRate(1.2);
+    Calculate();
+    EXPECT_EQ(PriceIn(*m_a, kBulldozer), 870_yuan);
+
+    RestoreBudgetPrices(Project(), TKvProjectUnitPriceLib::MaterialData::Keep);
+    EXPECT_EQ(Project().Property().GetMachineBBFeeRate(), 1);
+    EXPECT_EQ(m_b->Property().GetMachineBBFeeRate(), 1);
+
+    Undo();
+    EXPECT_EQ(Project().Property().GetMachineBBFeeRate(), 1.2);
+    EXPECT_EQ(m_b->Property().GetMachineBBFeeRate(), 1.2);
+    EXPECT_EQ(PriceIn(*m_a, kBulldozer), 870_yuan);
+
+    Redo();
+    EXPECT_EQ(Project().Property().GetMachineBBFeeRate(), 1);
+    Undo();
+    Calculate();
+    EXPECT_EQ(PriceIn(*m_a, kBulldozer), 870_yuan);
 }
 
 TEST_F(SharedPrices, AMaterialCalculationArrivesWholeAndLeavesWithUndo)

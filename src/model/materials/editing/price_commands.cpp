@@ -6,6 +6,7 @@
 #include "model/machines/machine_data.h"
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
+#include "model/project/settings_snapshot.h"
 #include "model/resources/project_glj.h"
 #include "platform/number_format.h"
 #include "platform/text_encoding.h"
@@ -123,8 +124,10 @@ void RestoreBudgetPrices(TKvProject& project, TKvProjectUnitPriceLib::MaterialDa
 {
     const TKvWaitCursor wait;
     const UndoStep step(project.OpManager(), u"还原预算价"_s);
+    SettingsSnapshot before(project);
     project.UnitPriceLib().Reapply(materials);
     project.Property().SetMachineBBFeeRate(1);
+    before.FileWithStep();
 }
 
 void CalcAllResources(TKvProject& project)
