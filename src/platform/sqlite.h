@@ -218,7 +218,8 @@ private:
         void operator()(sqlite3* connection) const;
     };
 
-    void Open(const QString& name, int flags);
+    // Through the system's file layer when none is named.
+    void Open(const QString& name, int flags, const char* fileLayer = nullptr);
 
     QString m_path;
     std::unique_ptr<sqlite3, Closer> m_connection;
@@ -260,10 +261,11 @@ private:
     std::vector<QByteArray> m_ownNames;
 };
 
-// While it lives, the TEMP schema may grow by at most a number of bytes beyond the pages in use at its start, and at
-// its end every TEMP table, view, index and trigger that was made meanwhile is dropped, whether the work went well or
-// not. For the statements of someone else's file, such as a report template: what they make must neither fill the disk
-// nor outlive them.
+// While it lives, the TEMP schema may grow by at most a number of bytes beyond the pages in use at its start, and so
+// may all that working copies keep aside in temporary files (what a sort spills, the tables behind DISTINCT), past
+// which a write fails with SqlFullError; at its end every TEMP table, view, index and trigger that was made meanwhile
+// is dropped, whether the work went well or not. For the statements of someone else's file, such as a report template:
+// what they make must neither fill the disk nor outlive them.
 class SqlTempScope
 {
 public:
@@ -287,6 +289,7 @@ private:
     std::vector<SchemaObject> m_objectsBefore;
     std::int64_t m_usualMaxPages = 0;
     std::int64_t m_outerMostBytes;
+    std::int64_t m_outerMostFileBytes = 0;
 };
 
 // While it lives, SQLite may hold at most a number of bytes in all: an allocation beyond fails the statement that asked

@@ -192,6 +192,31 @@ TEST_F(Sqlite, WhatATempScopeSawMadeIsGoneAtItsEndAndItsGrowthIsBounded)
     }
 }
 
+TEST_F(Sqlite, WhatAWorkingCopyKeepsAsideForASortOrDistinctIsBoundedByATempScope)
+{
+    constexpr std::int64_t kMegabyte = 1024 * 1024;
+    // About 40 MB of rows, more than the working copy's cache, so that sorting them or telling them apart goes to disk.
+    SqlDatabase working(HomePath(u"working.db"_s), SqlDatabase::Mode::Working);
+    const auto count = [&working](const char* rows) {
+        return working
+            .QueryValue(u"WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N LIMIT 40000) "
+                        "SELECT count(*) FROM (%1)"_s.arg(QLatin1StringView(rows)))
+            .ToInt();
+    };
+    constexpr const char* kSorted = "SELECT randomblob(1000) AS B FROM N ORDER BY B";
+    constexpr const char* kDistinct = "SELECT DISTINCT randomblob(1000) FROM N";
+    {
+        const SqlTempScope scope(working, 4 * kMegabyte);
+        EXPECT_THROW(count(kSorted), SqlFullError);
+        EXPECT_THROW(count(kDistinct), SqlFullError);
+    }
+    {
+        const SqlTempScope scope(working, 200 * kMegabyte);
+        EXPECT_EQ(count(kSorted), 40'000);
+    }
+    EXPECT_EQ(count(kDistinct), 40'000);
+}
+
 TEST_F(Sqlite, AMemoryBoundRefusesTheAllocationThatWouldPassIt)
 {
     constexpr std::int64_t kMegabyte = 1024 * 1024;

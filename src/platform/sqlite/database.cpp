@@ -3,6 +3,7 @@
 #include "platform/number_format.h"
 #include "platform/paths.h"
 #include "platform/sqlite/status.h"
+#include "platform/sqlite/temp_files.h"
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 
@@ -147,12 +148,14 @@ SqlDatabase::SqlDatabase(const QString& path, Mode mode)
 {
     try {
         // Made absolute, no name has a special meaning to SQLite.
-        Open(path.isEmpty() ? u"/"_s : QFileInfo(m_path).absoluteFilePath(), OpenFlags(mode));
+        Open(path.isEmpty() ? u"/"_s : QFileInfo(m_path).absoluteFilePath(), OpenFlags(mode),
+             mode == Mode::Working ? TempFilesLayer() : nullptr);
         // A working copy is as large as the project: what a report sorts or keeps aside goes to temporary files
         // beyond the cache, so that memory does not grow with the project.
         if (mode == Mode::Working) {
+            // The TEMP schema, made later, journals as the rest does: in memory, not in a file of its own.
             ExecuteScript(u"PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; PRAGMA cache_size = -16384; "
-                          "PRAGMA temp_store = FILE");
+                          "PRAGMA temp_store = FILE; PRAGMA temp.journal_mode = MEMORY");
             sqlite3_busy_timeout(m_connection.get(), kWorkingBusyTimeoutMs);
         }
         QueryValue(u"SELECT count(*) FROM sqlite_master");
@@ -163,10 +166,10 @@ SqlDatabase::SqlDatabase(const QString& path, Mode mode)
 
 SqlDatabase::~SqlDatabase() = default;
 
-void SqlDatabase::Open(const QString& name, int flags)
+void SqlDatabase::Open(const QString& name, int flags, const char* fileLayer)
 {
     sqlite3* connection = nullptr;
-    const int status = sqlite3_open_v2(name.toUtf8().constData(), &connection, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int status = sqlite3_open_v2(name.toUtf8().constData(), &connection, flags | SQLITE_OPEN_NOMUTEX, fileLayer);
     m_connection.reset(connection);
     if (status != SQLITE_OK)
         ThrowSqlFailure(connection);

@@ -1,6 +1,7 @@
 #include "platform/sqlite.h"
 
 #include "platform/log.h"
+#include "platform/sqlite/temp_files.h"
 #include "platform/strings.h"
 
 #include <algorithm>
@@ -162,6 +163,11 @@ SqlTempScope::SqlTempScope(SqlDatabase& database, std::int64_t mostBytes)
     const std::int64_t mostPages = pagesInUse + (mostBytes + pageSize - 1) / pageSize;
     m_database.QueryValue(u"PRAGMA temp.max_page_count = %1"_s.arg(std::min(mostPages, m_usualMaxPages)));
     m_database.m_mostTempBytes = mostBytes;
+    // An outer scope's bound, if tighter, holds.
+    const std::int64_t mostFileBytes = TempFileBytes() + mostBytes;
+    m_outerMostFileBytes = SetMostTempFileBytes(mostFileBytes);
+    if (m_outerMostFileBytes > 0 && m_outerMostFileBytes < mostFileBytes)
+        SetMostTempFileBytes(m_outerMostFileBytes);
 }
 
 SqlTempScope::~SqlTempScope()
@@ -173,6 +179,8 @@ SqlTempScope::~SqlTempScope()
     } catch (const Error& error) {
         LogError(u"临时表清理失败：%1"_s.arg(error.Message()));
     }
+    if (m_usualMaxPages > 0)
+        SetMostTempFileBytes(m_outerMostFileBytes);
     m_database.m_mostTempBytes = m_outerMostBytes;
 }
 
