@@ -379,7 +379,9 @@ void TBuildLoanForm::DeleteBank()
     if (!bank || !ConfirmOkCancel(u"确定要删除当前贷款信息吗？"_s, u"询问"_s))
         return;
     m_loan.DeleteBank(bank->ProjID());
-    m_banks->InvalidateAll();
+    // The last bank gives way to the default one, and the modes go back to theirs.
+    ShowBaseSettings();
+    ApplyMode();
 }
 
 bool TBuildLoanForm::Confirm()

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 namespace kovalt {
@@ -198,6 +199,26 @@ TEST_F(LoanDialog, YearHintShowsOnlyWhileTheBankHasNoYears)
         EXPECT_EQ(years.toolTip(), QString::fromUtf16(kYearHint));
     });
     Run(u"actnBuildLoan");
+}
+
+// The last bank gone, the default bank lends by the base proportion of the total: the window shows it so, and
+// what it shows is what it keeps.
+TEST_F(LoanDialog, DeletingTheLastBankShowsTheModesItGoesBackTo)
+{
+    OnDialog<TBuildLoanForm>([this](TBuildLoanForm& form) {
+        ClickButton(form, u"一二三部分合计"_s);
+        form.ChooseMode(1);
+        ExpectQuestion(u"确定要删除当前贷款信息吗？"_s, Answer::Ok);
+        ClickButton(form, u"删除贷款"_s);
+        EXPECT_TRUE(Child<QRadioButton>(form, u"rbTotalPercent"_s).isChecked());
+        EXPECT_TRUE(form.edtTP().isEnabled());
+        form.ChooseMode(0);
+        ClickButton(form, u"确定"_s);
+    });
+    Run(u"actnBuildLoan");
+    const TBuildLoanDM& loans = Project().BillsData().BuildLoan();
+    EXPECT_EQ(loans.GetCalcMode(), LoanMode::BaseProportion);
+    EXPECT_EQ(loans.GetExpMode(), 0);
 }
 
 TEST_F(LoanDialog, BanksThatDoNotAddUpKeepItOpen)
