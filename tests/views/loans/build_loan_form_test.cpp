@@ -221,6 +221,44 @@ TEST_F(LoanDialog, DeletingTheLastBankShowsTheModesItGoesBackTo)
     EXPECT_EQ(loans.GetExpMode(), 0);
 }
 
+// A deduction is a formula that works out: "=12+3" is taken as 12+3, "12+" is refused and the last one stays.
+TEST_F(LoanDialog, ADeductionMustWorkOut)
+{
+    OnDialog<TBuildLoanForm>([this](TBuildLoanForm& form) {
+        const TBuildLoanDM& loans = Project().BillsData().BuildLoan();
+        QLineEdit& deduct = form.edtDeduct();
+        Focus(deduct);
+        Type(u"=12+3"_s);
+        Focus(form.edtTP());
+        EXPECT_EQ(deduct.text(), u"12+3"_s);
+        EXPECT_EQ(loans.GetDeductExpr(), u"12+3"_s);
+        Focus(deduct);
+        deduct.selectAll();
+        Type(u"12+"_s);
+        ExpectWarning(u"补贴扣除的计算式不正确！"_s);
+        Focus(form.edtTP());
+        EXPECT_EQ(loans.GetDeductExpr(), u"12+3"_s);
+    });
+    Run(u"actnBuildLoan");
+}
+
+// Enter in the boxes of the base goes on to the next field, as in the grids; only 确定 confirms.
+TEST_F(LoanDialog, EnterInTheBaseBoxesGoesOnWithoutConfirming)
+{
+    OnDialog<TBuildLoanForm>([this](TBuildLoanForm& form) {
+        Focus(form.edtDeduct());
+        Type(u"100"_s);
+        Key(Qt::Key_Return);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(form.edtTP().hasFocus());
+        EXPECT_EQ(Project().BillsData().BuildLoan().GetDeductExpr(), u"100"_s);
+        Key(Qt::Key_Return);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(form.zgProjInfo().hasFocus());
+    });
+    Run(u"actnBuildLoan");
+}
+
 TEST_F(LoanDialog, BanksThatDoNotAddUpKeepItOpen)
 {
     OnDialog<TBuildLoanForm>([this](TBuildLoanForm& form) {
