@@ -164,6 +164,19 @@ void StoreRates(const ProjectSettings& settings, TKvFeeRates& rates)
     });
 }
 
+/// Every setting into the project, and the figures worked out anew with them.
+void Store(const ProjectSettings& settings, TKvProject& project)
+{
+    StoreProperties(settings, project.Property());
+    const bool pricesChanged = StorePriceFactors(settings, project.Property());
+    StoreDigits(settings, project.Digits());
+    StoreRates(settings, project.FeeRates());
+    if (pricesChanged)
+        project.ProjectGLJ().RecalcAllPrices();
+    if (project.IsRealTimeCalc())
+        project.Calculate();
+}
+
 } // namespace
 
 ProjectSettings ProjectSettings::Of(const TKvProject& project)
@@ -215,19 +228,20 @@ void ProjectSettings::ApplyTo(TKvProject& project) const
         throw Error(invalid->message);
 
     const UndoStep step(project.OpManager(), u"修改项目属性"_s);
-    // The properties are kept outside the history: when the recalculation cannot finish (a rate whose reserve no
-    // amount can hold), they go back with the figures, so that the edit that caused it is refused whole.
+    // The properties, the digits and the fee rates are kept outside the history: when the recalculation cannot
+    // finish (a rate whose reserve or profit no amount can hold), they go back with the figures, so that the edit
+    // that caused it is refused whole.
     const TKvProjProperty::Snapshot before = project.Property().TakeSnapshot();
+    const ProjectSettings previous = Of(project);
     try {
-        StoreProperties(*this, project.Property());
-        const bool pricesChanged = StorePriceFactors(*this, project.Property());
-        StoreDigits(*this, project.Digits());
-        StoreRates(*this, project.FeeRates());
-        if (pricesChanged)
-            project.ProjectGLJ().RecalcAllPrices();
-        if (project.IsRealTimeCalc())
-            project.Calculate();
+        Store(*this, project);
     } catch (...) {
+        // What the failed calculation left in the figures is no change the step could take back: they are worked out
+        // again with the settings of before, unrecorded, and the step takes back the rest.
+        {
+            const HistoryPause unrecorded(project.OpManager());
+            Store(previous, project);
+        }
         project.Property().Restore(before);
         throw;
     }
