@@ -165,6 +165,19 @@ void StoreRates(const ProjectSettings& settings, TKvFeeRates& rates)
     });
 }
 
+/// Every setting into the project, and the figures worked out anew with them.
+void Store(const ProjectSettings& settings, TKvProject& project)
+{
+    StoreProperties(settings, project.Property());
+    const bool pricesChanged = StorePriceFactors(settings, project.Property());
+    StoreDigits(settings, project.Digits());
+    StoreRates(settings, project.FeeRates());
+    if (pricesChanged)
+        project.ProjectGLJ().RecalcAllPrices();
+    if (project.IsRealTimeCalc())
+        project.Calculate();
+}
+
 } // namespace
 
 ProjectSettings ProjectSettings::Of(const TKvProject& project)
@@ -217,17 +230,19 @@ void ProjectSettings::ApplyTo(TKvProject& project) const
 
     const UndoStep step(project.OpManager(), u"修改项目属性"_s);
     // The step holds the settings with the figures worked out from them: undo and redo take both, and a recalculation
-    // that cannot finish (a rate whose reserve no amount can hold) takes both back, so that the edit that caused it is
-    // refused whole.
+    // that cannot finish (a rate whose reserve or profit no amount can hold) takes both back, so that the edit that
+    // caused it is refused whole.
     SettingsSnapshot before(project);
-    StoreProperties(*this, project.Property());
-    const bool pricesChanged = StorePriceFactors(*this, project.Property());
-    StoreDigits(*this, project.Digits());
-    StoreRates(*this, project.FeeRates());
-    if (pricesChanged)
-        project.ProjectGLJ().RecalcAllPrices();
-    if (project.IsRealTimeCalc())
-        project.Calculate();
+    const ProjectSettings previous = Of(project);
+    try {
+        Store(*this, project);
+    } catch (...) {
+        // What the failed calculation left in the figures is no change the step could take back: they are worked out
+        // again with the settings of before, unrecorded, and the step and the snapshot take back the rest.
+        const HistoryPause unrecorded(project.OpManager());
+        Store(previous, project);
+        throw;
+    }
     before.FileWithStep();
     project.Summary().UpdateManagerSummary();
 }

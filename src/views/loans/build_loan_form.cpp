@@ -19,6 +19,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -57,6 +58,34 @@ bool IsEnter(int key, Qt::KeyboardModifiers modifiers)
 {
     return key == Qt::Key_Return && !modifiers.testFlag(Qt::ShiftModifier);
 }
+
+/// Enter in a box of the base goes on to the next field, whose focus leaves the box as any other way out would; the
+/// dialog's default button never sees it.
+class EnterGoesOn : public QObject
+{
+public:
+    EnterGoesOn(QWidget& box, QWidget& next)
+        : QObject(&box)
+        , m_next(next)
+    {
+        box.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        m_next.setFocus();
+        return true;
+    }
+
+private:
+    QWidget& m_next;
+};
 
 /// Enter walks a bank's figures in the order they are typed; the years are the last of them.
 QPoint NextBankCell(QPoint cell)
@@ -188,9 +217,9 @@ QWidget* TBuildLoanForm::CreateBasePanel()
 
     connect(m_base, &QButtonGroup::idClicked, this, [this] { RunGuarded([this] { StoreBase(); }); });
     connect(m_percent, &QLineEdit::editingFinished, this, [this] { RunGuarded([this] { PercentEdited(); }); });
-    connect(m_percent, &QLineEdit::returnPressed, m_banks, qOverload<>(&QWidget::setFocus));
+    new EnterGoesOn(*m_percent, *m_banks);
     connect(m_deduct, &QLineEdit::editingFinished, this, [this] { RunGuarded([this] { DeductEdited(); }); });
-    connect(m_deduct, &QLineEdit::returnPressed, m_percent, qOverload<>(&QWidget::setFocus));
+    new EnterGoesOn(*m_deduct, *m_percent);
     return panel;
 }
 
@@ -361,13 +390,9 @@ void TBuildLoanForm::DeductEdited()
 {
     const QString text = m_deduct->text().trimmed().remove(u'=');
     m_deduct->setText(text);
-    if (!text.isEmpty()) {
-        try {
-            CalcExpression(text);
-        } catch (const Error&) {
-            ShowWarningMessage(u"补贴扣除的计算式不正确！"_s);
-            return;
-        }
+    if (!text.isEmpty() && !EvaluateExpression(text).IsValid()) {
+        ShowWarningMessage(u"补贴扣除的计算式不正确！"_s);
+        return;
     }
     if (text != m_loan.GetDeductExpr())
         StoreBase();
@@ -379,7 +404,9 @@ void TBuildLoanForm::DeleteBank()
     if (!bank || !ConfirmOkCancel(u"确定要删除当前贷款信息吗？"_s, u"询问"_s))
         return;
     m_loan.DeleteBank(bank->ProjID());
-    m_banks->InvalidateAll();
+    // The last bank gives way to the default one, and the modes go back to theirs.
+    ShowBaseSettings();
+    ApplyMode();
 }
 
 bool TBuildLoanForm::Confirm()

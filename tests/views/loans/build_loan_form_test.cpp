@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 namespace kovalt {
@@ -196,6 +197,64 @@ TEST_F(LoanDialog, YearHintShowsOnlyWhileTheBankHasNoYears)
         TypeInCell(form.zgProjInfo(), 0, u"Years", u"0"_s);
         PressOn(years);
         EXPECT_EQ(years.toolTip(), QString::fromUtf16(kYearHint));
+    });
+    Run(u"actnBuildLoan");
+}
+
+// The last bank gone, the default bank lends by the base proportion of the total: the window shows it so, and
+// what it shows is what it keeps.
+TEST_F(LoanDialog, DeletingTheLastBankShowsTheModesItGoesBackTo)
+{
+    OnDialog<TBuildLoanForm>([this](TBuildLoanForm& form) {
+        ClickButton(form, u"一二三部分合计"_s);
+        form.ChooseMode(1);
+        ExpectQuestion(u"确定要删除当前贷款信息吗？"_s, Answer::Ok);
+        ClickButton(form, u"删除贷款"_s);
+        EXPECT_TRUE(Child<QRadioButton>(form, u"rbTotalPercent"_s).isChecked());
+        EXPECT_TRUE(form.edtTP().isEnabled());
+        form.ChooseMode(0);
+        ClickButton(form, u"确定"_s);
+    });
+    Run(u"actnBuildLoan");
+    const TBuildLoanDM& loans = Project().BillsData().BuildLoan();
+    EXPECT_EQ(loans.GetCalcMode(), LoanMode::BaseProportion);
+    EXPECT_EQ(loans.GetExpMode(), 0);
+}
+
+// A deduction is a formula that works out: "=12+3" is taken as 12+3, "12+" is refused and the last one stays.
+TEST_F(LoanDialog, ADeductionMustWorkOut)
+{
+    OnDialog<TBuildLoanForm>([this](TBuildLoanForm& form) {
+        const TBuildLoanDM& loans = Project().BillsData().BuildLoan();
+        QLineEdit& deduct = form.edtDeduct();
+        Focus(deduct);
+        Type(u"=12+3"_s);
+        Focus(form.edtTP());
+        EXPECT_EQ(deduct.text(), u"12+3"_s);
+        EXPECT_EQ(loans.GetDeductExpr(), u"12+3"_s);
+        Focus(deduct);
+        deduct.selectAll();
+        Type(u"12+"_s);
+        ExpectWarning(u"补贴扣除的计算式不正确！"_s);
+        Focus(form.edtTP());
+        EXPECT_EQ(loans.GetDeductExpr(), u"12+3"_s);
+    });
+    Run(u"actnBuildLoan");
+}
+
+// Enter in the boxes of the base goes on to the next field, as in the grids; only 确定 confirms.
+TEST_F(LoanDialog, EnterInTheBaseBoxesGoesOnWithoutConfirming)
+{
+    OnDialog<TBuildLoanForm>([this](TBuildLoanForm& form) {
+        Focus(form.edtDeduct());
+        Type(u"100"_s);
+        Key(Qt::Key_Return);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(form.edtTP().hasFocus());
+        EXPECT_EQ(Project().BillsData().BuildLoan().GetDeductExpr(), u"100"_s);
+        Key(Qt::Key_Return);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(form.zgProjInfo().hasFocus());
     });
     Run(u"actnBuildLoan");
 }
