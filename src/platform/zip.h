@@ -29,8 +29,8 @@ public:
     int IndexOf(QStringView name) const;
     bool Contains(QStringView name) const { return IndexOf(name) >= 0; }
     // Stops with a FileError, which tells which bound it met, once the content grows past the most that the caller's
-    // kind of entry may hold, or past what its packed bytes could plausibly hold: the sizes that an archive records
-    // may lie, and a few kilobytes can unpack to gigabytes.
+    // kind of entry may hold, or, past 256 MiB, past what its packed bytes could plausibly hold: the sizes that an
+    // archive records may lie, and a few kilobytes can unpack to gigabytes. Up to that, an entry may pack at any ratio.
     QByteArray Read(int index, qsizetype maxBytes) const;
     QByteArray Read(QStringView name, qsizetype maxBytes) const;
     // The same with no bound of a kind: for archives that this program wrote.

@@ -94,6 +94,24 @@ TEST_F(StampTest, AnyCaseOfXmlAndAMissingInfoElement)
     EXPECT_THAT(StampIn(path, u"DATA.XML"_s).toStdString(), EndsWith(kDigestOfAbc));
 }
 
+// A remark of one letter, and an attachment that holds a blank page unpacked, pack as well as deflate can.
+TEST_F(StampTest, EntriesThatPackAsWellAsDeflateCanAreStamped)
+{
+    const QByteArray remark(3 << 20, '-');
+    QByteArray xml = kBidXml;
+    xml.replace("金额=\"125\"", "金额=\"125\" 备注=\"" + remark + '"');
+    const QByteArray blankPage(8 << 20, '\0');
+    const QString path = Package({{u"a.xml"_s, xml}, {u"b.pdf"_s, blankPage}});
+
+    const StampResult result = StampBidFile(path);
+
+    ASSERT_TRUE(result.Succeeded()) << result.message.toStdString();
+    const ZipReader stamped = ZipReader::Open(path);
+    EXPECT_TRUE(stamped.Read(u"b.pdf") == blankPage);
+    const XmlDocument document = XmlDocument::Parse(stamped.Read(u"a.xml"));
+    EXPECT_TRUE(document.Root().FindChild(u"清单")->Attribute(u"备注") == QString::fromLatin1(remark));
+}
+
 TEST_F(StampTest, ARefusedPackageIsLeftAsItWas)
 {
     struct Case
@@ -107,8 +125,8 @@ TEST_F(StampTest, ARefusedPackageIsLeftAsItWas)
     while (large.size() <= 129 << 20)
         large += QByteArray::number(large.size() % 251, 16) + QByteArray(1000, ' ') + '\n';
     const Case cases[] = {
-        {"an XML entry that unpacks to far more than its packed bytes could hold",
-         {{u"a.xml"_s, kBidXml + QByteArray(8 << 20, ' ')}, {u"b.pdf"_s, "abc"}},
+        {"an XML entry larger than any bid, of blanks that pack as well as deflate can",
+         {{u"a.xml"_s, kBidXml + QByteArray(65 << 20, ' ')}, {u"b.pdf"_s, "abc"}},
          StampOutcome::Failed},
         {"another entry larger than any that comes beside a bid",
          {{u"a.xml"_s, kBidXml}, {u"b.pdf"_s, large}},

@@ -253,6 +253,19 @@ QByteArray Letters(qsizetype count)
     return letters;
 }
 
+// A workbook of one sheet and its shared texts.
+QByteArray WorkbookOf(const Content& sheet, const Content& sharedTexts)
+{
+    return ZipOf({
+        {"xl/workbook.xml",
+         {.head = R"(<workbook><sheets><sheet name="清单" r:id="rId1" xmlns:r="r"/></sheets></workbook>)"}},
+        {"xl/_rels/workbook.xml.rels",
+         {.head = R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"}},
+        {"xl/worksheets/sheet1.xml", sheet},
+        {"xl/sharedStrings.xml", sharedTexts},
+    });
+}
+
 // A bills list whose rows all point their name, unit and remark at one shared text of that many letters, with blanks
 // and a line break in it: a few megabytes that a reader holding a copy for each cell makes into gigabytes.
 QByteArray WorkbookSharingOneText(qsizetype letters, int rows)
@@ -267,18 +280,10 @@ QByteArray WorkbookSharingOneText(qsizetype letters, int rows)
     }
     sheet += "</sheetData></worksheet>";
     const QByteArray text = Letters(letters);
-    return ZipOf({
-        {"xl/workbook.xml",
-         {.head = R"(<workbook><sheets><sheet name="清单" r:id="rId1" xmlns:r="r"/></sheets></workbook>)"}},
-        {"xl/_rels/workbook.xml.rels",
-         {.head = R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"}},
-        {"xl/worksheets/sheet1.xml", {.head = sheet}},
-        {"xl/sharedStrings.xml",
-         {.head = R"(<sst><si><t xml:space="preserve"> )",
-          .piece = text.first(letters / 2) + "\r\n" + text.sliced(letters / 2),
-          .pieces = 1,
-          .tail = " </t></si></sst>"}},
-    });
+    return WorkbookOf({.head = sheet}, {.head = R"(<sst><si><t xml:space="preserve"> )",
+                                        .piece = text.first(letters / 2) + "\r\n" + text.sliced(letters / 2),
+                                        .pieces = 1,
+                                        .tail = " </t></si></sst>"});
 }
 
 bool Write(const QString& folder, const QString& name, const QByteArray& bytes)
@@ -344,6 +349,26 @@ int main(int argc, char** argv)
         // Just under the longest value that XML may hold.
         {u"xlsx"_s, u"text-of-4-mib-shared-by-1000-rows.xlsx"_s,
          WorkbookSharingOneText((qsizetype{4} << 20) - 4, 1000)},
+        // Blanks just under the bound of each reader on an entry, up to which an entry may pack at any ratio.
+        {u"national_xml"_s, u"blanks-of-95-mib.qdys"_s,
+         ZipOf({{"main.xml",
+                 {.head = R"(<?xml version="1.0" encoding="UTF-8"?><ConstructionProject CprjName="甲" CprjType="1">)",
+                  .piece = QByteArray(kMebibyte, ' '),
+                  .pieces = 95,
+                  .tail = "</ConstructionProject>"}}})},
+        {u"xlsx"_s, u"blanks-of-39-mib.xlsx"_s,
+         WorkbookOf({.head = R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>)",
+                     .piece = QByteArray(kMebibyte, ' '),
+                     .pieces = 39,
+                     .tail = "清单</t></is></c></row></sheetData></worksheet>"},
+                    {.head = "<sst/>"})},
+        {u"bid_package"_s, u"blanks-of-63-mib.tbjtgcl"_s,
+         ZipOf({{"bid.xml",
+                 {.head = bidXml.first(bidXml.lastIndexOf("</")),
+                  .piece = QByteArray(kMebibyte, ' '),
+                  .pieces = 63,
+                  .tail = bidXml.sliced(bidXml.lastIndexOf("</"))}},
+                {"attachment.pdf", {.head = "%PDF-1.4"}}})},
         {u"bid_package"_s, u"entry-of-2-gib.tbjtgcl"_s,
          ZipOf({{"bid.xml", {.head = bidXml}},
                 {"attachment.pdf", {.piece = QByteArray(kMebibyte, '\0'), .pieces = 2047}}})},

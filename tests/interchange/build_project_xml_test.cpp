@@ -15,6 +15,7 @@
 #include "support/scripted_prompts.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -182,11 +183,12 @@ TEST_F(BuildProjectXml, ANationalFileThatUnpacksBeyondReasonOrHasANameTooLongIsR
     };
     const auto import = [&] { TKvXMLToBuildProject(GetWorkspace()).ImportNational(file); };
 
-    // Sixty-four megabytes of blanks pack to some sixty kilobytes, far beyond what real files reach.
+    // Blanks pack as well as deflate can; past the largest document, they are refused as they unpack.
     const qsizetype rootEnd = document.lastIndexOf("</");
-    rewrite(document.first(rootEnd) + QByteArray(64 << 20, ' ') + document.sliced(rootEnd));
+    rewrite(document.first(rootEnd) + QByteArray(97 << 20, ' ') + document.sliced(rootEnd));
     EXPECT_EQ(ImportFailure(import),
-              u"压缩文件中的“main.xml”解压后超过压缩数据的200倍，不是正常的文件，已拒绝读入。"_s);
+              u"无法读取文件“%1”：压缩文件中的“main.xml”解压后超过96 MB，远大于此类文件，已拒绝读入。"_s.arg(
+                  QFileInfo(file).fileName()));
 
     QByteArray named = document;
     const qsizetype nameStart = named.indexOf("CprjName=\"") + 10;

@@ -231,6 +231,25 @@ TEST_F(ExcelImport, OneLongTextSharedByEveryRowIsHeldOnce)
     EXPECT_EQ(Bill(FixedBill::Chapters).Descendants().size(), 1U + kRows);
 }
 
+TEST_F(ExcelImport, RemarksOfOneLetterComeBack)
+{
+    // Sixty rows whose remarks are lines of one letter, each with a word of its own, make a table of shared texts of
+    // 1.8 MB that packs to about a 640th, as a spreadsheet program packs it too.
+    constexpr int kRows = 60;
+    const QString line(30'000, u'-');
+    std::vector<Row> rows = {m_list.front(), {u""_s, u"清单 第200章 路基"_s}};
+    for (int row = 1; row <= kRows; ++row)
+        rows.push_back({u"203-%1"_s.arg(row), u"挖土方"_s, u"m3"_s, 1.0, 12.5, 12.5, line + QString::number(row)});
+    const QString path = WriteSheet(u"remarks.xlsx"_s, rows);
+
+    ASSERT_TRUE(Import(path));
+    for (int row = 1; row <= kRows; ++row) {
+        const TKvBillsItem* bill = FindCode(u"203-%1"_s.arg(row));
+        ASSERT_NE(bill, nullptr) << row;
+        EXPECT_TRUE(bill->Record().MemoStr() == line + QString::number(row)) << row;
+    }
+}
+
 /// An owner's list as it is handed out: two merged title rows, the chapters each closed by its total row and a
 /// blank row, quantities typed as text, a note merged over the last row, and a second sheet.
 class OwnersList : public ExcelImport

@@ -77,27 +77,32 @@ QString ReadFailure(const ZipReader& reader, qsizetype maxBytes)
     return {};
 }
 
-TEST_F(Zip, EntriesAreBoundedByTheirKindAndByWhatTheirPackedBytesCouldHold)
+TEST_F(Zip, EntriesAreBoundedByTheirKindAndBeyond256MiBByWhatTheirPackedBytesCouldHold)
 {
     constexpr qsizetype kMegabyte = 1 << 20;
     ZipWriter writer;
     writer.Add(u"random"_s, RandomBytes(3 * kMegabyte), ZipWriter::Method::Store);
+    // Eight megabytes of blanks pack to some eight kilobytes, a thousandth, as well as deflate packs anything.
     writer.Add(u"blanks"_s, QByteArray(8 * kMegabyte, ' '));
-    writer.Add(u"page"_s, QByteArray(kMegabyte / 2, ' '));
     const ZipReader reader = ZipReader::FromBytes(writer.ToBytes());
 
     EXPECT_EQ(ReadFailure(reader, 2 * kMegabyte),
               u"压缩文件中的“random”解压后超过2 MB，远大于此类文件，已拒绝读入。"_s);
     EXPECT_EQ(reader.Read(0, 3 * kMegabyte).size(), 3 * kMegabyte);
-    // Eight megabytes of blanks pack to some eight kilobytes, a thousandth.
-    EXPECT_THROW(reader.Read(1, 64 * kMegabyte), FileError);
+    EXPECT_TRUE(reader.Read(u"blanks", 8 * kMegabyte) == QByteArray(8 * kMegabyte, ' '));
+    EXPECT_EQ(reader.Read(1).size(), 8 * kMegabyte);
     try {
-        reader.Read(u"blanks", 64 * kMegabyte);
+        reader.Read(u"blanks", 7 * kMegabyte);
+        ADD_FAILURE() << "read";
     } catch (const FileError& error) {
-        EXPECT_EQ(error.Message(), u"压缩文件中的“blanks”解压后超过压缩数据的200倍，不是正常的文件，已拒绝读入。"_s);
+        EXPECT_EQ(error.Message(), u"压缩文件中的“blanks”解压后超过7 MB，远大于此类文件，已拒绝读入。"_s);
     }
-    EXPECT_THROW(reader.Read(1), FileError);
-    EXPECT_EQ(reader.Read(2, kMegabyte).size(), kMegabyte / 2);
+
+    // Past 256 MiB, blanks are an entry made to fill memory, refused once they outgrow that.
+    ZipWriter bomb;
+    bomb.Add(u"blanks"_s, QByteArray(257 * kMegabyte, ' '));
+    EXPECT_EQ(ReadFailure(ZipReader::FromBytes(bomb.ToBytes()), 512 * kMegabyte),
+              u"压缩文件中的“blanks”解压后超过压缩数据的200倍，不是正常的文件，已拒绝读入。"_s);
 }
 
 // A container of four 512-byte sectors: the allocation table, the directory, the small streams' table and the sector

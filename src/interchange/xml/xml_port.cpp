@@ -36,6 +36,16 @@ const QString kZipComment = u"Tarnex软件导出接口数据"_s;
 constexpr qsizetype kLargestInterchangeDocument = qsizetype{96} << 20;
 constexpr qsizetype kLargestInterchangeTree = qsizetype{320} << 20;
 
+/// The document of a zipped file; a refusal names the file and says why.
+QByteArray UnpackedDocument(QByteArray archive, const QString& fileName)
+{
+    try {
+        return ZipReader::FromBytes(std::move(archive)).Read(kZipEntry, kLargestInterchangeDocument);
+    } catch (const FileError& error) {
+        throw FileError(u"无法读取文件“%1”：%2"_s.arg(QFileInfo(fileName).fileName(), error.Message()));
+    }
+}
+
 /// The value's text as its column's type gives it.
 QString ColumnText(const SqlStatement& row, int column)
 {
@@ -198,7 +208,7 @@ void TXMLPort::Import()
     }
     QByteArray bytes = ReadFile(m_fileName, kLargestInterchangeDocument);
     if (bytes.startsWith("PK"))
-        bytes = ZipReader::FromBytes(std::move(bytes)).Read(kZipEntry, kLargestInterchangeDocument);
+        bytes = UnpackedDocument(std::move(bytes), m_fileName);
     try {
         m_document = XmlDocument::Parse(bytes, kLargestInterchangeTree);
     } catch (const XmlTooLarge&) {

@@ -18,10 +18,12 @@ namespace {
 constexpr qsizetype kMaxEntryBytes = qsizetype{2} << 30;
 constexpr qsizetype kChunkBytes = 1 << 18;
 constexpr qsizetype kMegabyte = 1 << 20;
-// Real documents pack to between a fifth and a fiftieth of their size. Far beyond that, up to deflate's best of 1032 to
-// 1, lie only entries made to fill memory; small ones may pack better, as a page of blanks does.
+// Real documents pack to between a fifth and a fiftieth of their size, but a long remark of one letter, or a text
+// padded out with blanks, packs as well as deflate can, to about a thousandth. An entry of up to this size is taken at
+// any ratio, as far as the caller's kind of entry allows; past it, a ratio that no real document reaches marks an entry
+// made to fill memory.
 constexpr qsizetype kHighestPackingRatio = 200;
-constexpr qsizetype kLeastRatioBound = kMegabyte;
+constexpr qsizetype kLargestAtAnyRatio = qsizetype{256} << 20;
 
 using Source = std::unique_ptr<zip_source_t, decltype(&zip_source_free)>;
 
@@ -130,15 +132,15 @@ int ZipReader::IndexOf(QStringView name) const
     return found != m_names.end() ? static_cast<int>(found - m_names.begin()) : -1;
 }
 
-// What the entry's packed bytes could hold, as far as the ratio goes. The recorded packed size may lie, but never
-// beyond the archive.
+// What the entry's packed bytes could hold, as far as the ratio goes, and never less than what is taken at any ratio.
+// The recorded packed size may lie, but never beyond the archive.
 qsizetype ZipReader::RatioBound(int index) const
 {
     zip_stat_t stat{};
     if (zip_stat_index(m_archive.get(), index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_COMP_SIZE))
-        return kLeastRatioBound;
+        return kLargestAtAnyRatio;
     const auto packed = static_cast<qsizetype>(std::min<zip_uint64_t>(stat.comp_size, m_bytes.size()));
-    return std::max(packed * kHighestPackingRatio, kLeastRatioBound);
+    return std::max(packed * kHighestPackingRatio, kLargestAtAnyRatio);
 }
 
 QByteArray ZipReader::Read(int index, qsizetype maxBytes) const
