@@ -21,7 +21,7 @@ TEST_F(PriceFiles, SupplyPricesAreFoundByTheWholeKeyAndSeeEditsAtOnce)
     TMtOrgPriceFileDM file;
     EXPECT_FALSE(file.FindOrgPrice(u"2;砂;中粗;m3"));
     QString opened;
-    file.OnOpened = [&](const QString& name) { opened = name; };
+    file.OnFileChanged = [&](const QString& name) { opened = name; };
     ASSERT_TRUE(file.Open(BuildSupplyPrices()));
     EXPECT_EQ(opened, HomePath("supply.zdat"));
     EXPECT_EQ(file.FindOrgPrice(u"2;砂;中粗;m3")->place, "河滩");
@@ -45,6 +45,9 @@ TEST_F(PriceFiles, SupplyPricesAreFoundByTheWholeKeyAndSeeEditsAtOnce)
     ASSERT_TRUE(file.SaveAs(HomePath("copy.zdat")));
     ASSERT_TRUE(file.Open(file.FileName()));
     EXPECT_EQ(file.FindOrgPrice(u"1;水泥;;t")->price, 420_yuan);
+    EXPECT_EQ(opened, HomePath("copy.zdat"));
+    file.Close();
+    EXPECT_EQ(opened, QString());
 }
 
 TEST_F(PriceFiles, VehicleTaxIsSpreadOverTheYearsShifts)

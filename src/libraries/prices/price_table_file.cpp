@@ -42,8 +42,8 @@ bool PriceTableFile::Open(const QString& fileName)
         ShowErrorMessage(u"无法打开数据文件[%1]！"_s.arg(path));
         return false;
     }
-    if (OnOpened)
-        OnOpened(path);
+    if (OnFileChanged)
+        OnFileChanged(path);
     return true;
 }
 
@@ -71,10 +71,13 @@ bool PriceTableFile::Create(const QString& fileName)
 
 void PriceTableFile::Close()
 {
+    const bool wasOpen = IsOpen();
     m_view.Close();
     m_table->Close();
     m_archiver.Close();
     m_fileIsBehind = false;
+    if (wasOpen && OnFileChanged)
+        OnFileChanged({});
 }
 
 bool PriceTableFile::Save()

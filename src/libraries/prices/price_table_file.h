@@ -12,7 +12,8 @@ public:
     virtual ~PriceTableFile();
     Q_DISABLE_COPY_MOVE(PriceTableFile)
 
-    std::function<void(const QString& fileName)> OnOpened;
+    /// With the name of the file opened, or an empty one when the file is closed.
+    std::function<void(const QString& fileName)> OnFileChanged;
 
     /// Closes the file that was open. False, after a message, when the new one is no file of this kind.
     bool Open(const QString& fileName);

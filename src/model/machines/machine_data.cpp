@@ -293,6 +293,14 @@ bool TMachineData::OpenFeeTaxFile(const QString& fileName, FileSearch search)
     return true;
 }
 
+void TMachineData::PutBackFeeTaxFile(const QString& fileName)
+{
+    if (!fileName.isEmpty() && LoadFeeTaxFile(fileName, FileSearch::AlsoStandardsFolder))
+        return;
+    m_feeTax->Close();
+    m_project.Property().SetFeeTaxFile(fileName);
+}
+
 void TMachineData::RefreshRoadTax()
 {
     for (Machine& machine : m_machines.Records())

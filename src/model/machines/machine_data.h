@@ -117,6 +117,9 @@ public:
     bool OpenFeeTaxFile(const QString& fileName, FileSearch search);
     /// The same, and tells the unit-price file.
     bool LoadFeeTaxFile(const QString& fileName, FileSearch search);
+    /// Undo and redo of a choice: the standard that the project named then is in use again, none for no name. One
+    /// whose file has gone since leaves none open, as when a project is opened.
+    void PutBackFeeTaxFile(const QString& fileName);
     /// It prices nothing.
     void RefreshRoadTax();
 

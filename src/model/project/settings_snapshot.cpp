@@ -71,6 +71,28 @@ struct RowChange
     std::vector<int> fields;
 };
 
+/// One property, swapped with the value kept at each undo or redo.
+class PropertyFiler final : public IlmHistoryObject
+{
+public:
+    struct Swap
+    {
+        TKvProjProperty* property;
+        QString key;
+        std::shared_ptr<Variant> kept;
+    };
+
+    void ReplayHistory(const std::any& data) override
+    {
+        const auto* swap = std::any_cast<Swap>(&data);
+        if (!swap)
+            return;
+        Variant current = swap->property->GetValue(swap->key);
+        swap->property->SetValue(swap->key, *swap->kept);
+        *swap->kept = std::move(current);
+    }
+};
+
 } // namespace
 
 struct SettingsSnapshot::State
@@ -163,6 +185,19 @@ void SettingsSnapshot::FileWithStep()
     static Filer filer;
     m_project.BillsModule().lmsBills().RecordExternalOperation(
         HistoryKind::Changed, filer, Filer::Swap{&m_project, std::move(change), std::make_shared<bool>(false)});
+}
+
+void SetPropertyWithStep(TKvProject& project, QStringView key, const Variant& value)
+{
+    TKvProjProperty& property = project.Property();
+    Variant before = property.GetValue(key);
+    property.SetValue(key, value);
+    if (property.GetValue(key) == before)
+        return;
+    static PropertyFiler filer;
+    project.BillsModule().lmsBills().RecordExternalOperation(
+        HistoryKind::Changed, filer,
+        PropertyFiler::Swap{&property, key.toString(), std::make_shared<Variant>(std::move(before))});
 }
 
 } // namespace kovalt

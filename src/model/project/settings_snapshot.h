@@ -2,11 +2,14 @@
 
 #include "data/dataset/guards.h"
 
+#include <QStringView>
+
 #include <memory>
 
 namespace kovalt {
 
 class TKvProject;
+class Variant;
 
 /// A project's settings as they stood before a command changed them: its properties, its digits and its own rates
 /// (profit, tax, those of an estimate). The settings have no history of their own, so a command that works out figures
@@ -41,5 +44,9 @@ private:
     std::unique_ptr<State> m_state;
     UnwindDetector m_scope;
 };
+
+/// Sets one property that goes with the figures of the open undo step, such as the wage that a typed labour price
+/// leaves for 高寒高海拔 to scale, and files it with them: each undo or redo of the step swaps that key alone.
+void SetPropertyWithStep(TKvProject& project, QStringView key, const Variant& value);
 
 } // namespace kovalt

@@ -9,7 +9,7 @@
 #include "model/materials/material_data.h"
 #include "model/project/digit_manager.h"
 #include "model/project/project.h"
-#include "model/project/project_properties.h"
+#include "model/project/settings_snapshot.h"
 #include "model/rations/ration_data.h"
 #include "model/resources/electricity_calc.h"
 #include "platform/number_format.h"
@@ -144,9 +144,9 @@ void ResourceViews::AfterValueChanged(TlmValue value)
 void ResourceViews::AfterRecordChanged(Resource& resource)
 {
     if (resource.Code() == kLabourCode)
-        m_project.Property().SetValue(kLabourPriceProperty, resource.BudgetPrice());
+        SetPropertyWithStep(m_project, kLabourPriceProperty, resource.BudgetPrice());
     else if (resource.Code() == kMachineLabourCode)
-        m_project.Property().SetValue(kMachineLabourPriceProperty, resource.BudgetPrice());
+        SetPropertyWithStep(m_project, kMachineLabourPriceProperty, resource.BudgetPrice());
 
     if (TakeMark(resource.GetValue(Col::BasePrice)))
         m_resources.ApplyBasePriceChange(&resource);

@@ -27,7 +27,7 @@ void AddFileChooser(QToolBar& bar, const QString& caption, PriceTableFile& file,
     title->setPlaceholderText(u"未选择"_s);
     title->setFixedWidth(kFileTitleWidth);
     title->setFocusPolicy(Qt::NoFocus);
-    file.OnOpened = [title = QPointer(title)](const QString& fileName) {
+    file.OnFileChanged = [title = QPointer(title)](const QString& fileName) {
         if (title)
             title->setText(ExtractFileTitle(fileName));
     };

@@ -1,6 +1,8 @@
 #include "model/fees/fees_fixture.h"
 
+#include "model/bills/page/bill_resources.h"
 #include "model/fees/cold_high_rates.h"
+#include "model/project/project_properties.h"
 
 namespace kovalt {
 namespace {
@@ -57,6 +59,71 @@ TEST_F(ColdHighRates, ResultScalesWagesOnceAndYieldsToAHighlandOption)
     EXPECT_EQ(Resource(kLabourCode).BudgetPrice(), 106.28_yuan);
     EXPECT_EQ(Kind(1).Sum1(), 0);
     EXPECT_DOUBLE_EQ(Kind(1).Value301(), 2.75);
+}
+
+// A typed wage becomes the wage that 高寒高海拔 scales, so undoing it takes that back too: a later run scales the wage
+// in force, not the one typed and undone. Each case begins where the one before left off, the second on a project that
+// has had a run.
+TEST_F(ColdHighRates, UndoOfATypedWageGivesTheRunTheWageInForce)
+{
+    const TKvBillsItem& bill = AddExcavation();
+    BillResources pane(Project());
+    const auto inResourceGrid = [&](const QString& code, const QString& price) {
+        Type(Project().ProjectGLJ().lmvProjectGLJ(), Resource(code), u"BudgetPrice", price);
+    };
+    const auto inBillPane = [&](const QString& code, const QString& price) {
+        pane.Gather(&bill);
+        for (int row = 0; row < pane.View().RecordCount(); ++row) {
+            if (pane.View().GetRecord(row)->Code() == code)
+                pane.View().SetCellText(row, BillResourceRecord::Col::BudgetPrice, price);
+        }
+    };
+    const auto run = [&] {
+        TKvColdHighRatesData data(Project());
+        // The stretches of a run are kept for the next.
+        if (data.lmvAltitudes().RecordCount() == 0) {
+            for (const auto& [altitude, length] : {std::pair{u"3000"_s, u"30"_s}, {u"4000"_s, u"10"_s}}) {
+                HighAltitudeRecord& stretch = *data.lmvAltitudes().AppendRecord();
+                Type(data.lmvAltitudes(), stretch, u"Altitude", altitude);
+                Type(data.lmvAltitudes(), stretch, u"RoadLength", length);
+            }
+        }
+        ASSERT_DOUBLE_EQ(data.LabourFactor(), 1.15);
+        data.Apply();
+    };
+
+    struct Case
+    {
+        std::function<void(const QString&, const QString&)> type;
+        QString code;
+        QStringView property;
+        Currency priceBefore;
+    };
+    // Both wages are 106.28 in the library; the first run makes both 106.28 × 1.15 = 122.222.
+    const Case cases[] = {
+        {inResourceGrid, kLabourCode, kLabourPriceProperty, 106.28_yuan},
+        {inBillPane, kLabourCode, kLabourPriceProperty, 122.222_yuan},
+        {inResourceGrid, kMachineLabourCode, kMachineLabourPriceProperty, 122.222_yuan},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.code.toStdString() + ' ' + test.property.toString().toStdString());
+        const Variant wageBefore = Project().Property().GetValue(test.property);
+        ASSERT_EQ(Resource(test.code).BudgetPrice(), test.priceBefore);
+        test.type(test.code, u"150"_s);
+        EXPECT_EQ(Project().Property().GetValue(test.property).ToCurrency(), 150_yuan);
+
+        Undo();
+        EXPECT_EQ(Resource(test.code).BudgetPrice(), test.priceBefore);
+        EXPECT_EQ(Project().Property().GetValue(test.property), wageBefore);
+        Redo();
+        EXPECT_EQ(Resource(test.code).BudgetPrice(), 150_yuan);
+        EXPECT_EQ(Project().Property().GetValue(test.property).ToCurrency(), 150_yuan);
+        Undo();
+
+        // Not 150 × 1.15 = 172.5.
+        run();
+        EXPECT_EQ(Resource(test.code).BudgetPrice(), 122.222_yuan);
+    }
 }
 
 // The rates are read by whole metres: an altitude beyond any whole number of them is refused, not wrapped round.

@@ -1,4 +1,5 @@
 #include "data/archive/database_archivers.h"
+#include "libraries/prices/fee_tax_file.h"
 #include "model/materials/editing/price_commands.h"
 #include "model/materials/material_fixture.h"
 #include "model/project/project_base_data.h"
@@ -143,6 +144,53 @@ TEST_F(MachinePrices, VehicleTaxComesFromTheStandard)
     Reopen();
     Calculate();
     EXPECT_EQ(PriceOf(kLorry), 539_yuan);
+}
+
+// The standard in use is a setting without a history of its own: undo opens again the one that was in use, with the
+// prices worked out from it, so that the next refresh of the taxes still takes them from it. The lorry's shift is 490
+// without tax.
+TEST_F(MachinePrices, UndoOfChoosingAVehicleTaxStandardOpensTheOneBefore)
+{
+    const QString manifest = u"container = CommonData\nschema = FeeTax\n"_s;
+    const auto standard = [&](const QString& title, const QString& tax) {
+        const QString table = u"Code,Name,Specs,Unit,FeeTax\n8007001,试验汽车,,台班,%1\n"_s.arg(tax);
+        const QString path = HomePath(u"养路费车船税标准/%1.zdat"_s.arg(title));
+        datatool::BuildDataFileFromText(manifest, {{u"FeeTax.csv"_s, table}}, path);
+        return path;
+    };
+    const QString first = standard(u"甲"_s, u"10"_s);
+    const QString second = standard(u"乙"_s, u"25"_s);
+    const QString none = Project().Property().GetFeeTaxFile();
+    const Currency untaxed = PriceOf(kLorry);
+    ASSERT_EQ(untaxed, 490_yuan);
+
+    const auto expectInUse = [&](const QString& path, Currency shift) {
+        EXPECT_EQ(Project().Property().GetFeeTaxFile(), path);
+        EXPECT_EQ(Machines().FeeTax().IsOpen(), !path.isEmpty());
+        if (!path.isEmpty()) {
+            EXPECT_EQ(Machines().FeeTax().FileName(), path);
+        }
+        EXPECT_EQ(PriceOf(kLorry), shift);
+        Machines().RefreshRoadTax();
+        Machines().CalcAllPrices();
+        EXPECT_EQ(PriceOf(kLorry), shift);
+    };
+    ASSERT_TRUE(ChooseFeeTaxFile(Project(), first));
+    ASSERT_TRUE(ChooseFeeTaxFile(Project(), second));
+    expectInUse(second, 515_yuan);
+
+    Undo();
+    expectInUse(first, 500_yuan);
+    Undo();
+    expectInUse(none, untaxed);
+    Redo();
+    expectInUse(first, 500_yuan);
+    Redo();
+    expectInUse(second, 515_yuan);
+
+    Undo();
+    SaveAndReopen();
+    expectInUse(first, 500_yuan);
 }
 
 } // namespace

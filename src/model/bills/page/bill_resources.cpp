@@ -5,7 +5,7 @@
 #include "model/bills/bills_item.h"
 #include "model/project/digit_manager.h"
 #include "model/project/project.h"
-#include "model/project/project_properties.h"
+#include "model/project/settings_snapshot.h"
 #include "model/rations/glj_data.h"
 #include "model/resources/resource_views.h"
 #include "platform/strings.h"
@@ -107,9 +107,9 @@ void BillResources::TakePrice(QString& text, const BillResourceRecord& row)
                         u"修改分项工料机“%1”单价为%2"_s.arg(row.Name(), FormatFixed(price.ToDouble(), 2)));
     m_project.ProjectGLJ().SetBudgetPrice(row.ID(), price);
     if (row.Code() == kLabourCode)
-        m_project.Property().SetValue(kLabourPriceProperty, price);
+        SetPropertyWithStep(m_project, kLabourPriceProperty, price);
     else if (row.Code() == kMachineLabourCode)
-        m_project.Property().SetValue(kMachineLabourPriceProperty, price);
+        SetPropertyWithStep(m_project, kMachineLabourPriceProperty, price);
 }
 
 } // namespace kovalt

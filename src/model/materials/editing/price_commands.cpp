@@ -1,8 +1,10 @@
 #include "model/materials/editing/price_commands.h"
 
+#include "data/history/history_step.h"
 #include "foundation/messages/progress.h"
 #include "foundation/numbers/rounding.h"
 #include "foundation/text/input_filters.h"
+#include "model/bills/bills_module.h"
 #include "model/machines/machine_data.h"
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
@@ -33,6 +35,35 @@ const TKvMaterialDatasRecord* FindRates(TMaterialData& materials, int fileId, co
 QString SideName(MaterialSide side)
 {
     return side == MaterialSide::Transport ? u"运费"_s : u"原价"_s;
+}
+
+/// The standard in use has no history of its own. A choice is filed with the taxes worked out from it, and each undo
+/// or redo of it swaps the standard in use with the one kept.
+class FeeTaxChoiceFiler final : public IlmHistoryObject
+{
+public:
+    struct Swap
+    {
+        TKvProject* project;
+        std::shared_ptr<QString> kept;
+    };
+
+    void ReplayHistory(const std::any& data) override
+    {
+        const auto* swap = std::any_cast<Swap>(&data);
+        if (!swap)
+            return;
+        QString inUse = swap->project->Property().GetFeeTaxFile();
+        swap->project->ProjectGLJ().MachineData().PutBackFeeTaxFile(*swap->kept);
+        *swap->kept = std::move(inUse);
+    }
+};
+
+void FileFeeTaxChoice(TKvProject& project, const QString& before)
+{
+    static FeeTaxChoiceFiler filer;
+    project.BillsModule().lmsBills().RecordExternalOperation(
+        HistoryKind::Changed, filer, FeeTaxChoiceFiler::Swap{&project, std::make_shared<QString>(before)});
 }
 
 } // namespace
@@ -111,10 +142,12 @@ bool ChooseFeeTaxFile(TKvProject& project, const QString& fileName)
     const TKvWaitCursor wait;
     TMachineData& machines = project.ProjectGLJ().MachineData();
     UndoStep step(project.OpManager(), u"选择养路费车船税标准"_s);
+    const QString inUse = project.Property().GetFeeTaxFile();
     if (!machines.LoadFeeTaxFile(fileName, FileSearch::AlsoStandardsFolder)) {
         step.Cancel();
         return false;
     }
+    FileFeeTaxChoice(project, inUse);
     machines.RefreshRoadTax();
     machines.CalcAllPrices();
     return true;
