@@ -1,7 +1,7 @@
 #include "interchange/excel/excel_texts.h"
 
 #include "foundation/messages/message_boxes.h"
-#include "platform/currency.h"
+#include "foundation/numbers/figure_limits.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
 #include "reporting/workbook/sheet_grid.h"
@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <cmath>
 #include <ranges>
 
 namespace kovalt {
@@ -18,18 +17,6 @@ namespace {
 
 /// The most cells that the message on unreadable numbers names one by one.
 constexpr int kNamedCells = 20;
-
-bool FitsAnAmount(double value)
-{
-    if (!std::isfinite(value))
-        return false;
-    try {
-        Currency::FromFloat(value);
-        return true;
-    } catch (const ArithmeticError&) {
-        return false;
-    }
-}
 
 } // namespace
 

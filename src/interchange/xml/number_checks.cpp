@@ -1,12 +1,9 @@
 #include "interchange/xml/number_checks.h"
 
-#include "platform/currency.h"
-#include "platform/errors.h"
+#include "foundation/numbers/figure_limits.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
 #include "platform/xml.h"
-
-#include <cmath>
 
 namespace kovalt {
 
@@ -14,16 +11,8 @@ void CheckAmountRange(const QString& row, const XmlElement& element, QStringView
 {
     const QString text = element.Attribute(attribute).trimmed();
     const std::optional<Extended> value = text.isEmpty() ? std::nullopt : TryStrToFloat(text);
-    if (!value)
-        return;
-    try {
-        if (std::isfinite(*value)) {
-            Currency::FromFloat(*value);
-            return;
-        }
-    } catch (const ArithmeticError&) {
-    }
-    throw XmlError(u"“%1”的“%2”超出范围：%3"_s.arg(row, attribute, text));
+    if (value && !FitsAnAmount(*value))
+        throw XmlError(u"“%1”的“%2”超出范围：%3"_s.arg(row, attribute, text));
 }
 
 } // namespace kovalt

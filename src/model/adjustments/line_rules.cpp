@@ -2,6 +2,7 @@
 
 #include "data/dataset/change_mark.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/numbers/figure_limits.h"
 #include "foundation/numbers/rounding.h"
 #include "foundation/text/text_helpers.h"
 #include "model/adjustments/adjust_data.h"
@@ -12,6 +13,7 @@
 #include "model/project/project_properties.h"
 #include "model/rations/ration_data.h"
 #include "model/resources/project_glj.h"
+#include "platform/number_format.h"
 #include "platform/text_encoding.h"
 
 namespace kovalt {
@@ -32,6 +34,11 @@ bool IsTypedAnew(QString& text, TlmDataRecord&, TlmValue value, const TlmViewCol
     const int column = value.GetFieldIndex();
     if (column == Col::Code)
         text = Trim(text);
+    if (column == Col::CustomQuantity || column == Col::BudgetPrice) {
+        // A figure that no amount can hold would leave no fee of the ration that could be worked out.
+        if (const std::optional<Extended> figure = TryStrToFloat(text); figure && !FitsAnAmount(*figure))
+            return RefuseOutOfRange();
+    }
     if (IsDescription(column) || column == Col::CustomQuantity || column == Col::BudgetPrice)
         return !SameText(text, value.GetAsString());
     return true;

@@ -318,6 +318,8 @@ signals:
     void EquipmentCreated();
     /// An expression typed into a cell of the rations view was stored, or refused.
     void ExpressionEntered(bool failed, const QString& text, const QString& fieldName, kovalt::TKvRationRecord* row);
+    /// A figure typed into a cell was refused, and the user told why: nothing of the entry may stay.
+    void EntryRefused();
 
 private:
     void SetUpViews();

@@ -5,7 +5,10 @@
 #include "foundation/settings/config_info.h"
 #include "model/project/digit_manager.h"
 #include "model/project/project.h"
+#include "model/rations/ration_data.h"
 #include "views/common/step_adapter.h"
+
+#include <QScopeGuard>
 
 namespace kovalt {
 namespace {
@@ -33,8 +36,16 @@ protected:
             return;
         UndoStep step(m_owner.Project().OpManager(),
                       EntryStepCaption(m_owner.EntryVerb(cell), ColumnTitle(cell.x()), text));
+        bool refused = false;
+        const QMetaObject::Connection refusal = QObject::connect(
+            &m_owner.Project().RationData(), &TKvRationData::EntryRefused, [&refused] { refused = true; });
+        const auto forget = qScopeGuard([&refusal] { QObject::disconnect(refusal); });
         TlmGridDBA::GridSetCellText(cell, text);
-        m_owner.FinishEntry(step);
+        // On a blank row the refused entry has made a record by now.
+        if (refused)
+            step.Cancel();
+        else
+            m_owner.FinishEntry(step);
         NoteChange();
     }
 

@@ -43,6 +43,25 @@ TEST_F(ResourceLines, ComponentsFollowTheirMix)
     EXPECT_EQ(ration.AdjustState(), u"1503033量10"_s);
 }
 
+// An amount holds a little over 9.2 × 10^14 yuan: a line's quantity or price beyond it is refused as it is typed.
+TEST_F(ResourceLines, AFigureThatNoAmountCanHoldIsRefusedWhereItIsTyped)
+{
+    TKvRationRecord& ration = ApplyRation(kAbutment);
+    TKvGLJRecord& sand = Line(ration, kSand);
+    const Currency fee = ration.BuildingFee();
+    for (const QStringView field : {u"CustomQuantity", u"BudgetPrice"}) {
+        for (const QString& text : {u"1e300"_s, u"1000000000000000"_s}) {
+            SCOPED_TRACE(u"%1 %2"_s.arg(field, text).toStdString());
+            ExpectHint(u"数值超出范围。"_s);
+            TypeLine(sand, field, text);
+            EXPECT_EQ(QuantityOf(ration, kSand), 4.896);
+            EXPECT_EQ(ration.BuildingFee(), fee);
+        }
+    }
+    TypeLine(sand, u"CustomQuantity", u"1000000"_s);
+    EXPECT_EQ(QuantityOf(ration, kSand), 1000000);
+}
+
 TEST_F(ResourceLines, MixSwapKeepsALineThatTheUserHadReplaced)
 {
     TKvRationRecord& ration = ApplyRation(kAbutment);

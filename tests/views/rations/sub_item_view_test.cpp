@@ -150,6 +150,35 @@ TEST_F(RationsPage, ARowThatFillsTheBillCannotTakeItsQuantityFromIt)
     EXPECT_EQ(CellText(Grid(), 0, u"Quantity").toDouble(), 2);
 }
 
+// An amount holds a little over 9.2 × 10^14 yuan: a quantity beyond it, typed or worked out, is refused as it is typed.
+TEST_F(RationsPage, AQuantityThatNoAmountCanHoldIsRefusedWhereItIsTyped)
+{
+    AddRation(u"1-1-9-2"_s);
+    const QString quantity = CellText(Grid(), 0, u"Quantity");
+    const QString total = TotalText();
+    const QString step = UndoCaption();
+    // The grid takes digits and operators only, so a figure of that size is typed out in full.
+    const QString huge = u'1' + QString(300, u'0');
+    for (const QString& entry : {huge, u"1000000000000000"_s, u"10^300"_s}) {
+        SCOPED_TRACE(entry.left(20).toStdString());
+        ExpectHint(u"数值超出范围。"_s);
+        TypeInCell(Grid(), 0, u"Quantity", entry);
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(CellText(Grid(), 0, u"Quantity"), quantity);
+        EXPECT_EQ(TotalText(), total);
+        EXPECT_EQ(UndoCaption(), step);
+    }
+
+    ExpectHint(u"数值超出范围。"_s);
+    TypeInCell(Grid(), 1, u"Quantity", huge);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(RowCount(), 1);
+    EXPECT_EQ(UndoCaption(), step);
+
+    TypeInCell(Grid(), 0, u"Quantity", u"1000000000"_s);
+    EXPECT_EQ(CellText(Grid(), 0, u"Quantity").toDouble(), 1e6); // in 1000 m3
+}
+
 TEST_F(RationsPage, AnyOtherColumnMakesAnItem)
 {
     TypeInCell(Grid(), 0, u"Name", u"弃土费"_s);

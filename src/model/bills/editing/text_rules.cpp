@@ -2,6 +2,7 @@
 
 #include "foundation/expressions/evaluator.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/numbers/figure_limits.h"
 #include "foundation/numbers/money.h"
 #include "foundation/text/text_helpers.h"
 #include "model/bills/bills_data.h"
@@ -55,17 +56,6 @@ std::optional<ExprKind> ExprKindOf(int column)
     }
 }
 
-/// A figure of a bill must be one that an amount can hold, or no total could be worked out from it.
-bool IsHeld(double figure)
-{
-    try {
-        Currency::FromFloat(figure);
-        return true;
-    } catch (const ArithmeticError&) {
-        return false;
-    }
-}
-
 std::optional<Currency> HeldAmount(double figure, int digits)
 {
     try {
@@ -88,18 +78,6 @@ bool BillsAboveHold(const TKvBillsItem& item, Currency amount)
     } catch (const ArithmeticError&) {
         return false;
     }
-}
-
-bool RefuseOutOfRange()
-{
-    ShowHintMessage(u"数值超出范围。"_s);
-    return false;
-}
-
-/// A sound formula that works out beyond any figure is refused for its size, as the figure typed would be.
-bool WorksOutTooLarge(const QString& text)
-{
-    return EvaluateExpression(text).error == ExpressionError::Overflow;
 }
 
 bool IsNumberOrEmpty(const QString& text)
@@ -365,7 +343,7 @@ bool BillTextRules::TakeQuantityOrPrice(const QString& text, TKvBillsItem& item,
         ShowErrorMessage(u"输入的计算式不正确！"_s);
         return false;
     }
-    if (!IsHeld(entry->value))
+    if (!FitsAnAmount(entry->value))
         return RefuseOutOfRange();
 
     TKvProject& project = item.Project();
@@ -388,7 +366,7 @@ bool BillTextRules::TakeDesignPrice(const QString& text, TKvBillsItem& item)
     if (!IsNumberOrEmpty(text) || !MayChangePrice(item, u"经济指标"_s))
         return false;
     const double price = static_cast<double>(StrToFloatDef(text, 0));
-    if (!IsHeld(price))
+    if (!FitsAnAmount(price))
         return RefuseOutOfRange();
     const int digits = item.Project().Digits().GetUnitPriceDigit();
     item.Record().SetDesignPrice(RoundToDigits(price, digits));

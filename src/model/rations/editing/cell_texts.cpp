@@ -3,6 +3,7 @@
 #include "foundation/codes/ration_code.h"
 #include "foundation/expressions/evaluator.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/numbers/figure_limits.h"
 #include "foundation/numbers/number_texts.h"
 #include "foundation/numbers/rounding.h"
 #include "foundation/settings/config_info.h"
@@ -77,6 +78,7 @@ private:
     void EnterFeeKind(const QString& text, Row& row) const;
     bool AcceptNumber(QString& text, Row& row, int field, const TlmViewColumn& column) const;
     bool AcceptItemNumber(QString& text, const Row& row, int field) const;
+    bool RefuseTooLarge() const;
     void ReportFaultyExpression(const QString& entry, Row& row, const TlmViewColumn& column) const;
 
     TKvRationData& m_rations;
@@ -199,9 +201,14 @@ bool CellTexts::AcceptNumber(QString& text, Row& row, int field, const TlmViewCo
     const ExpressionResult result =
         number ? ExpressionResult{static_cast<double>(*number)} : EvaluateExpression(formula);
     if (!wellFormed || !result.IsValid()) {
+        // A sound formula too large to work out is refused for its size, as the figure typed would be.
+        if (wellFormed && result.error == ExpressionError::Overflow)
+            return RefuseTooLarge();
         ReportFaultyExpression(entry, row, column);
         return false;
     }
+    if (!FitsAnAmount(result.value))
+        return RefuseTooLarge();
 
     // A number makes a new row an item. That decides where its expression and its price are kept.
     if (row.IsNull(Col::Type)) {
@@ -233,6 +240,14 @@ bool CellTexts::AcceptNumber(QString& text, Row& row, int field, const TlmViewCo
     return true;
 }
 
+// A figure that no amount can hold would leave no total that could be worked out.
+bool CellTexts::RefuseTooLarge() const
+{
+    RefuseOutOfRange();
+    emit m_rations.EntryRefused();
+    return false;
+}
+
 void CellTexts::ReportFaultyExpression(const QString& entry, Row& row, const TlmViewColumn& column) const
 {
     if (row.IsEquipment())
@@ -247,10 +262,14 @@ bool CellTexts::AcceptItemNumber(QString& text, const Row& row, int field) const
     if (text.isEmpty())
         text = u"0"_s;
     if (IsFloatText(text)) {
+        if (!FitsAnAmount(StrToFloatDef(text, 0)))
+            return RefuseTooLarge();
         m_project.ExprsData().DeleteExpr(slot);
         return true;
     }
     const ExpressionResult result = EvaluateExpression(text);
+    if (result.error == ExpressionError::Overflow || (result.IsValid() && !FitsAnAmount(result.value)))
+        return RefuseTooLarge();
     if (!result.IsValid()) {
         m_project.ExprsData().DeleteExpr(slot);
         ShowWarningMessage(u"输入的计算式不正确！"_s);
