@@ -172,8 +172,10 @@ protected:
         OpenWorkspace();
         EXPECT_EQ(Leftovers(GetAppPath()).join(u'\n'), QString());
         const QSet<QString> added = FilesBelow(GetAppPath()) - filesBefore;
+        // Judged as the start found them: the catalogue's next save takes the place of its journal.
+        const QSet<QString> journals =
+            EmptyDatabaseJournals(added, filesBefore + NamedFiles(GetWorkspace().Catalogue()));
         const Imported imported = TakeImported();
-        const QSet<QString> journals = EmptyDatabaseJournals(added, filesBefore + imported.catalogued);
         EXPECT_EQ(Listed(added - imported.catalogued - journals), QString())
             << "files that the catalogue does not name";
         EXPECT_EQ(Listed(imported.linked - imported.catalogued), QString()) << "files used but not named";
