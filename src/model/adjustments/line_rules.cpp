@@ -11,6 +11,7 @@
 #include "model/project/digit_manager.h"
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
+#include "model/project/settings_snapshot.h"
 #include "model/rations/ration_data.h"
 #include "model/resources/project_glj.h"
 #include "platform/number_format.h"
@@ -214,7 +215,9 @@ void LineRules::PriceChanged(const TKvGLJRecord& line)
     const Currency price = line.BudgetPrice();
     Resources().SetBudgetPrice(line.GLJID(), price);
     if (line.Code() == kLabourCode)
-        m_adjust.Project().Property().SetValue(kLabourPriceProperty, price);
+        SetPropertyWithStep(m_adjust.Project(), kLabourPriceProperty, price);
+    else if (line.Code() == kMachineLabourCode)
+        SetPropertyWithStep(m_adjust.Project(), kMachineLabourPriceProperty, price);
 }
 
 void LineRules::CustomQuantityChanged(TKvGLJRecord& line)

@@ -144,8 +144,14 @@ TEST_F(ResourceLines, TypedPriceReachesEveryRationButComputedPricesAreRefused)
 {
     TKvRationRecord& other = ApplyRation(kAbutment);
     TKvRationRecord& ration = ApplyRation(u"1-1-9-2"_s);
+    const Variant wageBefore = Project().Property().GetValue(kLabourPriceProperty);
     TypeLine(Line(ration, kLabour), u"BudgetPrice", u"150"_s);
     EXPECT_EQ(Line(other, kLabour).BudgetPrice(), 150_yuan);
+    EXPECT_EQ(Project().Property().GetString(kLabourPriceProperty), u"150"_s);
+    // The wage that 高寒高海拔 scales goes back and forth with the price.
+    Undo();
+    EXPECT_EQ(Project().Property().GetValue(kLabourPriceProperty), wageBefore);
+    Redo();
     EXPECT_EQ(Project().Property().GetString(kLabourPriceProperty), u"150"_s);
 
     const QString before = Picture(ration.ID());
