@@ -220,14 +220,18 @@ void TKvColdHighRatesData::ApplyLabourPrices()
         const Currency wage = Currency::FromFloat(property.GetValue(key).ToCurrency().ToExtended() * m_labourFactor);
         resource.SetBudgetPrice(
             Currency::FromFloat(Rounded(wage.ToExtended(), m_project.Digits().GetBudgetPriceDigit())));
-        resources.ApplyPriceChange(&resource, {.updateDependants = false});
     };
 
     const auto [labour, machineLabour] = resources.EnsureLabourResources();
     scale(*labour, kLabourPriceProperty);
     scale(*machineLabour, kMachineLabourPriceProperty);
-    if (m_labourFactor > 0)
-        resources.MachineData().SetLabourPrices(machineLabour->BudgetPrice());
+    if (m_labourFactor <= 0)
+        return;
+    // The machine-labour table first, so that the shifts are priced with the new wage. Then the machines and
+    // materials priced with these wages follow at once, as after any other change of a price.
+    resources.MachineData().SetLabourPrices(machineLabour->BudgetPrice());
+    TKvProjectGLJRecord* const wages[] = {labour, machineLabour};
+    resources.ApplyPriceChanges(wages);
 }
 
 void TKvColdHighRatesData::ApplyHighlandRates()

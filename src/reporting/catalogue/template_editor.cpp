@@ -243,18 +243,31 @@ void TemplateEditor::SetColumnTitle(int column, const QString& text)
     Save();
 }
 
-void TemplateEditor::SetColumnWidth(int column, double width)
+bool TemplateEditor::SetColumnWidth(int column, double width)
 {
     // Heads that span several columns follow too.
     const ItemPosition edited = Columns().at(column)->Column->Position;
-    const auto move = [&](double& edge) {
-        if (edge > edited.Right - 0.001)
-            edge = RoundHalfEven(edge + edited.Left + width - edited.Right, 4);
+    const auto moved = [&](double edge) {
+        return edge > edited.Right - 0.001 ? RoundHalfEven(edge + edited.Left + width - edited.Right, 4) : edge;
     };
     const auto follow = [&](PlacedItem& item) {
-        move(item.Position.Left);
-        move(item.Position.Right);
+        item.Position.Left = moved(item.Position.Left);
+        item.Position.Right = moved(item.Position.Right);
     };
+
+    double reach = ColumnsReach(Report());
+    const double before = reach;
+    for (const PlacedItem& item : Report().ColumnHeads)
+        reach = std::max(reach, moved(item.Position.Right));
+    for (const PlacedItem& item : Report().Totals)
+        reach = std::max(reach, moved(item.Position.Right));
+    // A narrower column is welcome even while the others still reach too far.
+    if (reach > kFullWidth + kWidthSlack && reach > before + kWidthSlack) {
+        ShowWarningMessage(u"各列将共占页宽的%1%，超出%2%，超出部分的数字印不出来。请先减小其他列的宽度。"_s.arg(
+            FormatFloat(u"0.##", reach), FormatFloat(u"0.##", reach - kFullWidth)));
+        return false;
+    }
+
     for (TColumnRec& head : Report().ColumnHeads) {
         follow(head);
         m_document.WriteColumnItem(BandEnd::Head, head);
@@ -264,6 +277,7 @@ void TemplateEditor::SetColumnWidth(int column, double width)
         m_document.WriteTotalItem(total);
     }
     Save();
+    return true;
 }
 
 void TemplateEditor::SetColumnAlign(int column, ReportAlign align)

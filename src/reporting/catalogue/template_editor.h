@@ -65,8 +65,9 @@ public:
     /// The running or cross-tab items that stand under a column head.
     std::vector<TContentRec*> Columns();
     void SetColumnTitle(int column, const QString& text);
-    /// In percent of the table; the columns behind it move along.
-    void SetColumnWidth(int column, double width);
+    /// In percent of the table; the columns behind it move along. False, after telling the user by how much, when
+    /// that would push columns past the page's edge further than they are.
+    bool SetColumnWidth(int column, double width);
     void SetColumnAlign(int column, ReportAlign align);
     void SetColumnPrecision(int column, int precision);
 

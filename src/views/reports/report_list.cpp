@@ -81,6 +81,14 @@ bool ReportList::eventFilter(QObject*, QEvent* event)
     return false;
 }
 
+void ReportList::SelectFirstReport()
+{
+    const auto nodes = m_tree->Items();
+    if (const auto first = std::ranges::find_if(nodes, [this](const TExTreeNode* node) { return ReportOf(node); });
+        first != nodes.end())
+        m_tree->SetSelected(*first);
+}
+
 void ReportList::ShowSide(Side side)
 {
     const QString selected = m_tree->GetSelected() ? m_tree->GetSelected()->Text() : QString();

@@ -28,6 +28,8 @@ public:
     std::vector<ListedReport> Chosen() const;
     /// What the tree needs to show every title whole.
     int WidthForTitles() const;
+    /// The first report in the order of the tree, if there is one.
+    void SelectFirstReport();
 
 signals:
     void SelectionChanged();

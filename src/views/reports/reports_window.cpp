@@ -136,6 +136,11 @@ TKvReportsForm::TKvReportsForm(ProjectFrame& frame)
         ShowSelected();
     });
     connect(m_preview, &ReportPreview::Changed, this, &TKvReportsForm::FollowPreview);
+    // The window opens on a report, not on an empty page.
+    {
+        const QSignalBlocker quiet(m_list);
+        m_list->SelectFirstReport();
+    }
     ShowSelected();
     resize(frame.Widget().window()->size());
     const int listWidth = std::max(kListWidth, std::min(m_list->WidthForTitles(), width() / kListShareOfWidth));

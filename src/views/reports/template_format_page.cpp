@@ -2,6 +2,7 @@
 
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/input_dialogs.h"
+#include "foundation/messages/message_boxes.h"
 #include "platform/number_format.h"
 #include "reporting/engine/template/template_words.h"
 
@@ -260,8 +261,10 @@ void TemplateFormatPage::EditColumn(int row, int column, const QString& text)
         const auto digits = PrecisionOf(text);
         if (row == TitleRow)
             editor.SetColumnTitle(column, text);
-        else if (row == WidthRow && width && *width > 0 && *width <= 100)
+        else if (row == WidthRow && width && *width > 0 && *width <= kFullWidth)
             editor.SetColumnWidth(column, static_cast<double>(*width));
+        else if (row == WidthRow)
+            ShowWarningMessage(u"宽度请输入大于0、不超过100的数值！"_s);
         else if (row == AlignRow)
             editor.SetColumnAlign(column, WordToAlignment(text));
         else if (row == PrecisionRow && digits)

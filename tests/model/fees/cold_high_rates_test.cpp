@@ -3,6 +3,7 @@
 #include "model/bills/page/bill_resources.h"
 #include "model/fees/cold_high_rates.h"
 #include "model/project/project_properties.h"
+#include "model/rations/glj_data.h"
 
 namespace kovalt {
 namespace {
@@ -59,6 +60,30 @@ TEST_F(ColdHighRates, ResultScalesWagesOnceAndYieldsToAHighlandOption)
     EXPECT_EQ(Resource(kLabourCode).BudgetPrice(), 106.28_yuan);
     EXPECT_EQ(Kind(1).Sum1(), 0);
     EXPECT_DOUBLE_EQ(Kind(1).Value301(), 2.75);
+}
+
+// The shifts priced with 机械工 follow its new wage when the window closes, as they do when a wage is typed, and the
+// rations' lines carry the new shift price before any calculation.
+TEST_F(ColdHighRates, ARunRepricesTheMachinesOfTheNewWageAtOnce)
+{
+    AddExcavation();
+    const Currency plainShift = Resource(u"8001027"_s).BudgetPrice();
+    {
+        TKvColdHighRatesData data(Project());
+        HighAltitudeRecord& stretch = *data.lmvAltitudes().AppendRecord();
+        Type(data.lmvAltitudes(), stretch, u"Altitude", u"3500"_s);
+        Type(data.lmvAltitudes(), stretch, u"RoadLength", u"10"_s);
+        ASSERT_DOUBLE_EQ(data.LabourFactor(), 1.2);
+        data.Apply();
+    }
+    // 106.28 × 1.2 = 127.536; the shift takes 2 工日 of it: 2 × (127.536 − 106.28) = 42.512 more.
+    EXPECT_EQ(Resource(kMachineLabourCode).BudgetPrice(), 127.536_yuan);
+    const Currency shift = plainShift + 42.512_yuan;
+    EXPECT_EQ(Resource(u"8001027"_s).BudgetPrice(), shift);
+    const auto lines = Project().GLJData().GetLinesOfGLJ(Resource(u"8001027"_s).ID());
+    ASSERT_FALSE(lines.empty());
+    for (const TKvGLJRecord& line : lines)
+        EXPECT_EQ(line.BudgetPrice(), shift);
 }
 
 // A typed wage becomes the wage that 高寒高海拔 scales, so undoing it takes that back too: a later run scales the wage

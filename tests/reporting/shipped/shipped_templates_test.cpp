@@ -14,8 +14,11 @@
 #include "projects/example_project.h"
 #include "projects/workspace.h"
 #include "reporting/catalogue/print_settings.h"
+#include "reporting/catalogue/template_editor.h"
+#include "reporting/catalogue/template_file.h"
 #include "reporting/engine/data/number_text.h"
 #include "reporting/engine/page/text_lines.h"
+#include "reporting/engine/template/template_document.h"
 #include "reporting/shipped/printed_table.h"
 #include "reporting/sources/project_report.h"
 #include "reporting/workbook/workbook_reading.h"
@@ -25,10 +28,15 @@
 #include <QDir>
 #include <QProcess>
 
+#include <gmock/gmock.h>
+
 #include <set>
 
 namespace kovalt {
 namespace {
+
+using testing::HasSubstr;
+using testing::ThrowsMessage;
 
 const QString kBid = u"招投标版"_s;
 const QString kBudget = u"预算版"_s;
@@ -294,6 +302,45 @@ TEST_F(ShippedTemplates, EachPrintsLegiblyAndExportsOnTheExample)
             }
         });
     }
+}
+
+// 子目名称 30 → 90 would push 单位 … 本章合计 past the paper's edge: page setup refuses it, saying by how much, and a
+// template that comes with such columns is refused where it is printed.
+TEST_F(ShippedTemplates, ColumnsThatDoNotFitThePageAreRefusedBeforeAnyFigureIsLost)
+{
+    OpenExample(kBid);
+    const std::vector<ReportEntry> offered = Offered();
+    const auto list =
+        std::ranges::find_if(offered, [](const ReportEntry& entry) { return entry.Name().contains(u"清单计价表"_s); });
+    ASSERT_NE(list, offered.end());
+    const QString file = list->FileName();
+    {
+        SetupChanges changes;
+        TemplateEditor editor(file, changes);
+        const ItemPosition name = editor.Columns().at(1)->Column->Position;
+        ASSERT_DOUBLE_EQ(name.Right - name.Left, 38);
+        ExpectWarning(u"各列将共占页宽的152%，超出52%"_s);
+        EXPECT_FALSE(editor.SetColumnWidth(1, 90));
+        EXPECT_EQ(editor.Columns().at(1)->Column->Position, name);
+        changes.Confirm();
+    }
+    const ProjectReport report(*m_project, file);
+    for (int page = 1; page <= report.PageCount(); ++page)
+        ExpectLegible(*report.Pages().Page(page), report.Pages().Paper());
+    const QString pdf = HomePath(u"清单计价表.pdf"_s);
+    report.SavePdf(pdf);
+    ExpectPdfReadsAsPrinted(pdf, report.Pages());
+
+    // As another program might have written it.
+    TemplateDocument document;
+    document.LoadFromStream(ReadReportTemplate(file), {});
+    for (TColumnRec& head : document.Model().ColumnHeads) {
+        head.Position.Right *= 1.5;
+        head.Position.Left *= 1.5;
+        document.WriteColumnItem(BandEnd::Head, head);
+    }
+    WriteScratchFile(file, document.SaveToStream());
+    EXPECT_THAT([&] { ProjectReport(*m_project, file); }, ThrowsMessage<Error>(HasSubstr("共占页宽的150%，超出50%")));
 }
 
 TEST_F(ShippedTemplates, TheFooterAndItsLineKeepClearOfTheSignatures)

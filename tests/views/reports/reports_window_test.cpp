@@ -85,6 +85,17 @@ TEST_F(ReportsWindow, PreviewsTurnsPagesAndExports)
               u"已导出 2 个文件到 "_s + QDir::toNativeSeparators(HomePath("out")));
 }
 
+TEST_F(ReportsWindow, OpensOnTheFirstReportOfTheTree)
+{
+    const auto nodes = Child<TExTreeView>(Window()).Items();
+    const auto first = std::ranges::find_if(nodes, [](const TExTreeNode* node) { return node->childCount() == 0; });
+    ASSERT_NE(first, nodes.end());
+    const ListedReport* shown = Child<ReportList>(Window()).Selected();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->title, (*first)->Text());
+    EXPECT_GT(Preview().PageCount(), 0);
+}
+
 TEST_F(ReportsWindow, TheTreeShowsEveryTitleWholeAndThePageKeepsTwoThirds)
 {
     auto& tree = Child<TExTreeView>(Window());
@@ -265,10 +276,14 @@ TEST_F(ReportsWindow, TheBaseSectionOfOneReportHoldsForTheNext)
     InstallViewTemplate("己", 3, columns, u"调价前=是"_s);
     GetConfigInfo().SetGatherLevel(static_cast<int>(GatherLevel::Lowest));
     Window().close();
-    Run(u"actnReports");
-    const auto texts = [&](const QString& report) {
+    const auto gather = [&] {
         ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n示例预算分段"_s);
         OnDialog([](QDialog& sections) { sections.accept(); }); // on the average, as the dialog starts
+    };
+    gather(); // the window opens on 己, the first of the tree
+    Run(u"actnReports");
+    const auto texts = [&](const QString& report) {
+        gather();
         Choose(report);
         return Preview().Pages() ? TextsOn(*Preview().Pages()) : QStringList();
     };

@@ -1,6 +1,7 @@
 #include "reporting/engine/layout/page_plan.h"
 
 #include "platform/errors.h"
+#include "platform/number_format.h"
 #include "reporting/engine/data/value_text.h"
 #include "reporting/engine/page/text_lines.h"
 
@@ -9,6 +10,15 @@
 namespace kovalt {
 
 namespace {
+
+/// A column past the paper's edge would take its figures with it.
+void RequireColumnsOnPage(const ReportTemplate& report)
+{
+    if (const double reach = ColumnsReach(report); reach > kFullWidth)
+        throw Error(
+            u"报表“%1”的各列共占页宽的%2%，超出%3%，超出部分的数字印不出来。请在“设置”→“报表格式”中减小列宽。"_s.arg(
+                report.Name, FormatFloat(u"0.##", reach), FormatFloat(u"0.##", reach - kFullWidth)));
+}
 
 /// Appends pages to a plan, giving each as many rows as the areas shown on it leave room for.
 class Paginator
@@ -175,6 +185,7 @@ PagePlan Paginate(const ReportTemplate& report, std::vector<int> rowsPerMaster, 
     PagePlan plan{.Rows = BuildRowPlan(report, rowsPerMaster), .RowsPerMaster = std::move(rowsPerMaster)};
     if (plan.Rows.Rows.empty())
         return plan;
+    RequireColumnsOnPage(report);
 
     Paginator paginator(report, plan);
     if (plan.Rows.Kind == ReportKind::CrossTab) {

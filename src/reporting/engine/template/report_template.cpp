@@ -305,4 +305,16 @@ ReportRect PlaceByPosition(const NamedArea& area, const AnchoredItem& item)
     return rect;
 }
 
+double ColumnsReach(const ReportTemplate& report)
+{
+    double reach = kFullWidth;
+    for (const auto* band : {&report.ColumnHeads, &report.ColumnFeet}) {
+        for (const TColumnRec& column : *band)
+            reach = std::max(reach, column.Position.Right);
+    }
+    for (const TSumRec& total : report.Totals)
+        reach = std::max(reach, total.Position.Right);
+    return reach <= kFullWidth + kWidthSlack ? kFullWidth : reach;
+}
+
 } // namespace kovalt

@@ -199,4 +199,10 @@ void PlaceInLayers(ReportRect& rect, const ReportRect& area, const ItemPosition&
 // 所属区域: the item's rectangle in the area, by percent or by layers.
 ReportRect PlaceByPosition(const NamedArea& area, const AnchoredItem& item);
 
+/// How far, in percent of the page's width, the columns reach; 100 when they do not reach so far. Two decimals of
+/// percent are what a template stores, so what they leave over does not count.
+double ColumnsReach(const ReportTemplate& report);
+inline constexpr double kFullWidth = 100;
+inline constexpr double kWidthSlack = 0.005;
+
 } // namespace kovalt
