@@ -13,6 +13,8 @@
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 
+#include <algorithm>
+
 // The import of a takeoff file. The whole file is laid out as bills and checked before any bill is deleted.
 
 namespace kovalt {
@@ -92,6 +94,28 @@ bool HasRows(const XmlElement& element)
             return true;
     }
     return false;
+}
+
+/// The first Bills element, from the child `first` of the container on and at any depth, that the planned ones leave
+/// out; null when there is none.
+const XmlElement* FirstLeftOut(std::span<const XmlElement* const> planned, const XmlElement& container, int first)
+{
+    const std::unordered_set<const XmlElement*> taken(planned.begin(), planned.end());
+    // In file order, each element before the Bills that it holds.
+    std::vector<const XmlElement*> pending;
+    for (int index = container.ChildCount() - 1; index >= std::max(first, 0); --index)
+        pending.push_back(&container.Child(index));
+    while (!pending.empty()) {
+        const XmlElement& element = *pending.back();
+        pending.pop_back();
+        if (!IsBills(element))
+            continue;
+        if (!taken.contains(&element))
+            return &element;
+        for (int index = element.ChildCount() - 1; index >= 0; --index)
+            pending.push_back(&element.Child(index));
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -213,31 +237,15 @@ TtzslXMLPort::BillPlan TtzslXMLPort::PlanFlatBills() const
 
 bool TtzslXMLPort::CheckPlan(const BillPlan& plan, const XmlElement& container, int first) const
 {
-    std::unordered_set<const XmlElement*> planned;
-    for (const PlannedBill& bill : plan)
-        planned.insert(bill.element);
-    // In file order, each element before the Bills that it holds.
-    std::vector<const XmlElement*> pending;
-    for (int index = container.ChildCount() - 1; index >= std::max(first, 0); --index)
-        pending.push_back(&container.Child(index));
-    while (!pending.empty()) {
-        const XmlElement& element = *pending.back();
-        pending.pop_back();
-        if (!IsBills(element))
-            continue;
-        if (!planned.contains(&element)) {
-            ShowHintMessage(u"操作失败，无法确定XML文件中“%1 %2”在清单中的位置，无法导入！"_s.arg(
-                CodeOf(element), element.Attribute(u"Name")));
-            return false;
-        }
-        for (int index = element.ChildCount() - 1; index >= 0; --index)
-            pending.push_back(&element.Child(index));
-    }
-
     std::vector<const XmlElement*> elements;
     elements.reserve(plan.size());
     for (const PlannedBill& bill : plan)
         elements.push_back(bill.element);
+    if (const XmlElement* left = FirstLeftOut(elements, container, first)) {
+        ShowHintMessage(u"操作失败，无法确定XML文件中“%1 %2”在清单中的位置，无法导入！"_s.arg(
+            CodeOf(*left), left->Attribute(u"Name")));
+        return false;
+    }
     if (!CheckNumbers(elements))
         return false;
 
