@@ -97,8 +97,9 @@ private:
     std::vector<std::unique_ptr<XmlElement>> m_children;
 };
 
-// Gb2312 and Gbk differ only in the label ("gb2312", "GBK"). What GBK lacks is written as a character reference.
-enum class XmlEncoding { Utf8, Gb2312, Gbk };
+// What GBK lacks is written as a character reference. A document labelled gb2312 reads as GBK, which is what such
+// documents hold (the · of kW·h, ㎡), and is written back labelled GBK.
+enum class XmlEncoding { Utf8, Gbk };
 
 struct XmlFormat
 {

@@ -163,6 +163,36 @@ TEST_F(CityFile, KunmingImportTakesTheTotalOfABillWithARate)
     EXPECT_EQ(Project().Property().GetZhaoBiaoRen(), u"甲局"_s);
 }
 
+TEST_F(CityFile, KunmingImportNamesTheSummaryTotalsThatTheSectionLacks)
+{
+    const QString file = WriteHomeFile(u"in.YGLT"_s, R"xml(<?xml version="1.0" encoding="utf-8"?>
+<ConstructProject Code="0" Name="示范路" FileType="1">
+  <SingleProject ProjectID="0"><UnitProject ProjectID="1">
+    <Summary>
+      <SummaryItem CostID="1" Name="工程量清单人工费" Total="20" Remark="VZ_RGF"/>
+      <SummaryItem CostID="8" Name="工程量清单合计" Total="60" Remark="VZ_HJ"/>
+      <SummaryItem CostID="12" Name="不可预见费合价" Total="1112044" Remark="BKYJF_HJ"/>
+      <SummaryItem CostID="13" Name="总造价" Total="1112104" Remark="VZ_ZZJ"/>
+    </Summary>
+    <BQTable>
+      <BQTitle Name="清单 第200章 路基" Remark="">
+        <BQItem Code="204" Name="填方" Unit="m3" Quantity="5" Rate="12" Total="60"/>
+      </BQTitle>
+    </BQTable>
+  </UnitProject></SingleProject>
+</ConstructProject>)xml");
+    TkmXMLPort port;
+    port.SetProject(Project());
+    port.SetFileName(file);
+    // The bill list gives 5 × 12 = 60 and the total; the provisional sum is no row of it.
+    ExpectWarning(u"文件的汇总表中有以下金额与导入后的分段不同，请核对（汇总表不导入）：\n"
+                  u"不可预见费合价：文件中 1,112,044.00，分段中 0.00\n"
+                  u"总造价：文件中 1,112,104.00，分段中 60.00"_s);
+    port.ImportIntoSection();
+    VerifyPrompts();
+    EXPECT_EQ(Bill(FixedBill::Chapters).Record().TotalPrice(), Currency::FromInteger(60));
+}
+
 TEST_F(CityFile, WuhuTenderCarriesNoPricesAndTheBidItsMachine)
 {
     const MachineIdentityOverride machine([] {

@@ -16,7 +16,7 @@ using ClipDocuments = ClipboardProject;
 TEST_F(ClipDocuments, BillsBlockFollowsTheVocabulary)
 {
     const QByteArray bytes = CopyBills(P(), P());
-    EXPECT_TRUE(bytes.startsWith(R"(<?xml version="1.0" encoding="gb2312"?>)"));
+    EXPECT_TRUE(bytes.startsWith(R"(<?xml version="1.0" encoding="GBK"?>)"));
     const XmlDocument document = XmlDocument::Parse(bytes);
     const XmlElement& root = document.Root();
     ASSERT_EQ(root.Name(), u"Kovalt");

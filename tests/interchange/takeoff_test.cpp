@@ -115,6 +115,34 @@ TEST_F(TakeoffFixture, ChaptersHoldTheCodesOfTheirNumber)
                                    u"    203-1 挖土方|  204 填方"_s);
 }
 
+TEST_F(TakeoffFixture, BillsWhoseParentsTheFileLacksLandInTheirPlace)
+{
+    const struct
+    {
+        QString bills;
+        QString outline;
+    } cases[] = {
+        // Leaves alone, without their chapter and parent rows.
+        {uR"(<Bills b_Code="202-1-a" Name="清理现场" Units="m2" Quantity="37440"/>
+             <Bills b_Code="203-1-a" Name="挖土方" Units="m3" Quantity="51840"/>
+             <Bills b_Code="204-1-b" Name="利用土方" Units="m3" Quantity="9000"/>)"_s,
+         u"202-1-a 清理现场|203-1-a 挖土方|204-1-b 利用土方"_s},
+        // One stray code among a chapter's bills comes after that chapter, before the next one.
+        {uR"(<Bills b_Code="" Name="清单 第200章 路基"/>
+             <Bills b_Code="203" Name="挖方"/>
+             <Bills b_Code="203-1" Name="挖土方"/>
+             <Bills b_Code="999-1" Name="其他"/>
+             <Bills b_Code="203-2" Name="挖石方"/>
+             <Bills b_Code="" Name="清单 第300章 路面"/>
+             <Bills b_Code="301" Name="垫层"/>)"_s,
+         u" 清单 第200章 路基|  203 挖方|    203-1 挖土方|    203-2 挖石方|999-1 其他| 清单 第300章 路面|  301 垫层"_s},
+    };
+    for (const auto& [bills, outline] : cases) {
+        Import(TakeoffFile(u"Gcl", ChaptersElement() + bills));
+        EXPECT_EQ(Outline(Chapters()), outline);
+    }
+}
+
 TEST_F(TakeoffFixture, RowsAndDrawingsComeWithTheirBill)
 {
     Import(TakeoffFile(u"Gcl", ChaptersElement() + uR"(
@@ -158,6 +186,20 @@ TEST_F(TakeoffFixture, FileThatIsNotTheProjectsChangesNothing)
             <Bills b_Code="101-1" Name="保险费"><RationList><Ration Code="1-1-1-1" Quantity="5"/></RationList></Bills>
             <Bills b_Code="101-1-1" Name="其一"/>)"_s),
          u"操作失败，XML文件中的“101-1 保险费”既有子项又套有定额，无法导入！"_s},
+        // A flat list holds no bills within bills.
+        {TakeoffFile(u"Gcl", ChaptersElement() + uR"(<Bills b_Code="101" Name="通则">
+            <Bills b_Code="101-1" Name="保险费"/></Bills>)"_s),
+         u"操作失败，无法确定XML文件中“101-1 保险费”在清单中的位置，无法导入！"_s},
+        // Figures in words would count as 0.
+        {TakeoffFile(u"Gcl", ChaptersElement() + uR"(<Bills b_Code="205" Name="填方"/>
+            <Bills b_Code="205-1-i" Name="挖土方" Units="m3" Quantity="一万零五百"/>)"_s),
+         u"操作失败，XML文件中“205-1-i 挖土方”的“Quantity”不是数字：一万零五百"_s},
+        {TakeoffFile(u"Gcl", ChaptersElement() + uR"(<Bills b_Code="203-1" Name="挖土方" Quantity="10">
+            <RationList><Ration Code="1-1-1-1" Name="人工挖土" Quantity=" 五十 "/></RationList></Bills>)"_s),
+         u"操作失败，XML文件中“203-1 挖土方”中“1-1-1-1 人工挖土”的“Quantity”不是数字：五十"_s},
+        {TakeoffFile(u"Gcl", ChaptersElement() + uR"(<Bills b_Code="203-1" Name="挖土方" Quantity="10">
+            <DrawingQuantityList><DrawingQuantity Name="K1+000" DesignText="约十"/></DrawingQuantityList></Bills>)"_s),
+         u"操作失败，XML文件中“203-1 挖土方”中“K1+000”的“DesignText”不是数字：约十"_s},
     };
     for (const auto& [file, message] : cases) {
         ExpectHint(message);
@@ -232,6 +274,20 @@ TEST_F(TakeoffFixture, UpdateWritesTheFilesQuantitiesIntoMatchingBills)
     Undo();
     EXPECT_EQ(BillOfCode(u"203-1"_s).Record().Quantity(), 10);
     EXPECT_EQ(GrandTotal(), imported);
+}
+
+TEST_F(TakeoffFixture, UpdateAndComparisonRefuseAQuantityInWords)
+{
+    const QString file = ChaptersElement() + uR"(<Bills b_Code="203-1" Name="挖土方" Quantity="%1"/>)"_s;
+    Import(TakeoffFile(u"Gcl", file.arg(u"10")));
+    Chapters().MakeCurrent();
+    const QString refusal = u"操作失败，XML文件中“203-1 挖土方”的“Quantity”不是数字：一千二百"_s;
+
+    ExpectHint(refusal);
+    EXPECT_FALSE(Update(TakeoffFile(u"Gcl", file.arg(u"一千二百"))));
+    EXPECT_EQ(BillOfCode(u"203-1"_s).Record().Quantity(), 10);
+    ExpectHint(refusal);
+    EXPECT_TRUE(Compare(TakeoffFile(u"Gcl", file.arg(u"一千二百"))).empty());
 }
 
 TEST_F(TakeoffFixture, UpdateRefusesAFileThatBeginsElsewhere)
@@ -327,6 +383,17 @@ TEST_F(BudgetTakeoff, ItemsKeepTheNumbersThatFormulasName)
     // 拆迁补偿费 is 23; another name is a bill like any other.
     EXPECT_NE(BillOfCode(u"202"_s).ID(), 23);
     EXPECT_EQ(BillOfCode(u"10201"_s).Record().DesignQuantity(), 1000);
+}
+
+TEST_F(BudgetTakeoff, ItemsAfterTheRationsOfAnItemAreRefused)
+{
+    const QString before = Outline(Bill(FixedBill::BuildingWorks));
+    ExpectHint(u"操作失败，无法确定XML文件中“10201 挖方”在清单中的位置，无法导入！"_s);
+    Import(TakeoffFile(u"Xmj", uR"(
+        <Bills Code="" Name="%1">
+          <Bills Code="102" Name="路基工程"><RationList/><Bills Code="10201" Name="挖方"/></Bills>
+        </Bills>)"_s.arg(Bill(FixedBill::BuildingWorks).GetName())));
+    EXPECT_EQ(Outline(Bill(FixedBill::BuildingWorks)), before);
 }
 
 TEST_F(BudgetTakeoff, FlatFileIsRefused)

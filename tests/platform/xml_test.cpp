@@ -13,7 +13,7 @@ namespace {
 
 TEST(Xml, WritesGbkInOrderAndReadsItBack)
 {
-    XmlDocument document(u"工程"_s, XmlEncoding::Gb2312);
+    XmlDocument document(u"工程"_s, XmlEncoding::Gbk);
     document.Root()
         .SetAttribute(u"z"_s, u"1"_s)
         .SetAttribute(u"xmlns:a"_s, u"urn:a"_s)
@@ -25,7 +25,7 @@ TEST(Xml, WritesGbkInOrderAndReadsItBack)
         .SetText(u" "_s);
 
     const QByteArray bytes = document.ToBytes();
-    EXPECT_EQ(FromGbk(bytes), u"<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n"
+    EXPECT_EQ(FromGbk(bytes), u"<?xml version=\"1.0\" encoding=\"GBK\"?>\r\n"
                               "<工程 z=\"㎡&#179;&#131072;\" xmlns:a=\"urn:a\">\r\n"
                               "  <a:清单 名（称）=\"&lt;&quot;&amp;&#13;&#10;\">\r\n"
                               "    <注> </注>\r\n"
@@ -36,6 +36,9 @@ TEST(Xml, WritesGbkInOrderAndReadsItBack)
     EXPECT_EQ(read.Root().Attribute(u"z"), u"㎡³𠀀"_s);
     EXPECT_EQ(read.Root().Child(0).Attribute(u"名（称）"), u"<\"&\r\n"_s);
     EXPECT_EQ(read.ToBytes(), bytes);
+    // What a document labelled gb2312 holds is GBK, and it says so when it is written again.
+    const QByteArray labelled = ToGbk(u"<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<a b=\"kW·h\"/>\r\n"_s);
+    EXPECT_EQ(XmlDocument::Parse(labelled).ToBytes(), QByteArray(labelled).replace("gb2312", "GBK"));
 
     document.Root().AddChild(u"a b"_s);
     EXPECT_THROW(document.ToBytes(), XmlError);

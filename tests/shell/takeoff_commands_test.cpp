@@ -1,5 +1,6 @@
 #include "data/history/operation_manager.h"
 #include "model/bills/bills_data.h"
+#include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/fixed_bill.h"
 #include "shell/app_fixture.h"
@@ -50,6 +51,18 @@ TEST_F(TakeoffCommands, ImportReplacesTheBillsAndUpdateBringsTheNewQuantity)
     Run(u"actnUndo");
     Run(u"actnUndo");
     EXPECT_GE(FindRow(BillsGrid(), u"Code", u"101-1"_s), 0);
+}
+
+TEST_F(TakeoffCommands, AQuantityInWordsLeavesTheBillsAsTheyWere)
+{
+    const Currency total = Project().BillsTree().FindItem(FixedBill::Chapters)->Record().TotalPrice();
+    ExpectQuestion(u"导入将覆盖原项目中的所有数据，是否继续？"_s, Answer::Ok);
+    ExpectFileDialog(WriteTakeoff(u"一万零五百"_s));
+    ExpectHint(u"操作失败，XML文件中“203-1 挖土方”的“Quantity”不是数字：一万零五百"_s);
+    Run(u"actnImportXMLFile_DQ");
+
+    EXPECT_GE(FindRow(BillsGrid(), u"Code", u"101-1"_s), 0);
+    EXPECT_EQ(Project().BillsTree().FindItem(FixedBill::Chapters)->Record().TotalPrice(), total);
 }
 
 } // namespace

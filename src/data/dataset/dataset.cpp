@@ -243,7 +243,7 @@ void TlmDataSet::WriteFailureLog() const noexcept
 
 void TlmDataSet::SaveToXmlFile(const QString& fileName) const
 {
-    XmlDocument document(u"VelmoDataSet_data_list"_s, XmlEncoding::Gb2312);
+    XmlDocument document(u"VelmoDataSet_data_list"_s, XmlEncoding::Gbk);
     document.Root().SetAttribute(u"DataSet"_s, m_name);
     for (const TlmDataRecord& record : Records()) {
         XmlElement& element = document.Root().AddChild(u"Record"_s);

@@ -1,5 +1,6 @@
 #include "interchange/cities/kunming_port.h"
 
+#include "foundation/messages/message_boxes.h"
 #include "interchange/tender/bill_appender.h"
 #include "interchange/xml/number_checks.h"
 #include "model/bills/bills_item.h"
@@ -13,6 +14,7 @@
 #include "platform/number_format.h"
 #include "platform/strings.h"
 
+#include <algorithm>
 #include <map>
 
 // Reading a Kunming file back into the bills of the bound section.
@@ -34,25 +36,24 @@ struct KunmingRow
     std::vector<KunmingRow> children;
 };
 
-Extended NumberOf(const XmlElement& element, QStringView attribute)
+/// The number of the attribute, 0 when it is empty; throws naming the row ("203-1-a 挖土方") for a text that is no
+/// number, or one that no amount can hold.
+Extended AmountOf(const QString& row, const XmlElement& element, QStringView attribute)
 {
+    CheckAmountRange(row, element, attribute);
     const QString text = element.Attribute(attribute).trimmed();
     if (text.isEmpty())
         return 0;
     const std::optional<Extended> value = TryStrToFloat(text);
     if (!value)
-        throw Error(u"“%1 %2”的“%3”不是数字：%4"_s.arg(element.Attribute(u"Code"), element.Attribute(u"Name"),
-                                                       attribute, text));
+        throw Error(u"“%1”的“%2”不是数字：%3"_s.arg(row, attribute, text));
     return *value;
 }
 
 KunmingRow ReadRow(const XmlElement& element)
 {
     const QString label = (element.Attribute(u"Code") + u' ' + element.Attribute(u"Name")).trimmed();
-    const auto amount = [&](QStringView attribute) {
-        CheckAmountRange(label, element, attribute);
-        return NumberOf(element, attribute);
-    };
+    const auto amount = [&](QStringView attribute) { return AmountOf(label, element, attribute); };
     KunmingRow row{.code = element.Attribute(u"Code"),
                    .name = element.Attribute(u"Name"),
                    .memo = element.Attribute(u"Remark"),
@@ -94,15 +95,47 @@ KunmingRow ReadWithChildren(const XmlElement& element)
 
 } // namespace
 
+/// A total of the file's summary that one bill of the section gives once the file is read back.
+struct SummaryTotal
+{
+    QString name;
+    int billId;
+    Currency total;
+};
+
 struct TkmXMLPort::KunmingFile
 {
     std::vector<KunmingRow> list;
     std::map<int, std::vector<KunmingRow>> dayWork; // by group bill
     std::vector<std::pair<QString, InterimKind>> provisional;
     std::vector<std::pair<QString, QString>> additions;
+    std::vector<SummaryTotal> summary;
 };
 
 namespace {
+
+/// The rows of a bid's Summary that are totals of the section's bills, by their Remark. The others add up the
+/// rations' fees, which the file's bills do not bring.
+constexpr std::pair<QStringView, int> kSummaryTotals[] = {
+    {u"VZ_HJ", FixedBill::Chapters},        {u"LXXM_HJ", FixedBill::DayWork},
+    {u"ZGJ_HJ", FixedBill::SpecialInterim}, {u"BKYJF_HJ", FixedBill::ProvisionalSum},
+    {u"VZ_ZZJ", FixedBill::GrandTotal},
+};
+
+std::vector<SummaryTotal> ReadSummary(const XmlElement& summary)
+{
+    std::vector<SummaryTotal> totals;
+    for (const XmlElement& item : summary.Children()) {
+        const QString remark = item.Attribute(u"Remark").trimmed();
+        const auto bill = std::ranges::find(kSummaryTotals, remark, [](const auto& entry) { return entry.first; });
+        if (bill == std::end(kSummaryTotals))
+            continue;
+        const QString name = item.Attribute(u"Name");
+        totals.push_back(
+            {.name = name, .billId = bill->second, .total = Currency::FromFloat(AmountOf(name, item, u"Total"))});
+    }
+    return totals;
+}
 
 constexpr std::pair<QStringView, InterimKind> kProvisionalTables[] = {
     {u"MaterialProvisionalPriceTable", InterimKind::Material},
@@ -138,6 +171,8 @@ TkmXMLPort::KunmingFile ReadFile(const XmlElement& root)
                 file.provisional.emplace_back(item.Attribute(u"Name"), kind);
         }
     }
+    if (const XmlElement* summary = unit->FindChild(u"Summary"))
+        file.summary = ReadSummary(*summary);
     if (const XmlElement* additions = root.FindChild(u"ProjectAddInfo")) {
         for (const XmlElement& item : additions->Children())
             file.additions.emplace_back(item.Attribute(u"Name"), item.Attribute(u"Value"));
@@ -173,6 +208,23 @@ void MarkProvisional(TKvProject& project, const QString& name, InterimKind kind)
             return;
         }
     }
+}
+
+/// Names the totals of the file's summary that the section, calculated from the bills read back, does not reach: the
+/// provisional sum above all, which is a fixed bill of the section and no row of the bill list.
+void ReportSummaryDifferences(const TKvProject& project, const std::vector<SummaryTotal>& summary)
+{
+    QStringList lines;
+    for (const SummaryTotal& row : summary) {
+        const TKvBillsItem* bill = project.BillsTree().FindItem(row.billId);
+        const Currency section = bill ? bill->Record().TotalPrice() : Currency{};
+        if (section != row.total)
+            lines << u"%1：文件中 %2，分段中 %3"_s.arg(row.name, FormatFloat(u"#,##0.00", row.total),
+                                                       FormatFloat(u"#,##0.00", section));
+    }
+    if (!lines.isEmpty())
+        ShowWarningMessage(u"文件的汇总表中有以下金额与导入后的分段不同，请核对（汇总表不导入）：\n"_s +
+                           lines.join(u'\n'));
 }
 
 /// The tenderee, the compiling unit and its legal representative.
@@ -227,6 +279,7 @@ void TkmXMLPort::ImportIntoSection()
         }
     }
     project.Calculate();
+    ReportSummaryDifferences(project, file.summary);
 }
 
 } // namespace kovalt

@@ -478,7 +478,7 @@ constexpr int kGaugeBills = 40;
 
 XmlFormat ClipboardFormat()
 {
-    return {.encoding = XmlEncoding::Gb2312};
+    return {.encoding = XmlEncoding::Gbk};
 }
 
 /// The bill at the first row and its following siblings that lie within the range.

@@ -29,7 +29,7 @@ struct BillsBlockRange
 /// The `HeadInfo` of every kind of document: the program's version, the document's and its area.
 void WriteHeadInfo(XmlStreamWriter& xml);
 
-/// Writes the bills as a bills block, element by element, in gb2312.
+/// Writes the bills as a bills block, element by element, in GBK.
 void WriteBillsBlock(TKvProject& project, const BillsBlockRange& range, QIODevice& device);
 QByteArray BillsBlockBytes(TKvProject& project, const BillsBlockRange& range);
 

@@ -84,7 +84,7 @@ QByteArray MaterialRationListBytes(TKvProject& project, std::span<const TKvMater
     const TProjectGLJ& resources = project.ProjectGLJ();
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    XmlStreamWriter xml(buffer, {.encoding = XmlEncoding::Gb2312});
+    XmlStreamWriter xml(buffer, {.encoding = XmlEncoding::Gbk});
     xml.StartElement(Names::Root.toString());
     WriteHeadInfo(xml);
     xml.StartElement(Names::LibraryList.toString());

@@ -6,6 +6,7 @@
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
 #include "model/bills/drawing_quantities.h"
+#include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
@@ -18,17 +19,32 @@ namespace {
 /// Counted nodes start here; the fixed bills of the standard structure keep their own IDs below it.
 constexpr int kFirstCountedID = 100;
 
-bool IsSectionBill(const TKvBillsItem& bill)
+bool InChapters(const TKvBillsItem& bill)
 {
-    return !bill.GetB_Code().isEmpty();
-}
-
-bool HasSectionBills(const TKvBillsItem& bill)
-{
-    return std::ranges::any_of(bill.Children(), [](const TKvBillsItem* child) { return IsSectionBill(*child); });
+    const TKvBillsItem* top = &bill;
+    while (top->Parent())
+        top = top->Parent();
+    return top->ID() == FixedBill::Chapters;
 }
 
 } // namespace
+
+QString TFxFullGather::ListCodeOf(const TKvBillsItem& bill) const
+{
+    if (const QString& listCode = bill.GetB_Code(); !listCode.isEmpty() || !m_project->IsBillsProject())
+        return listCode;
+    return InChapters(bill) ? bill.GetCode() : QString();
+}
+
+bool TFxFullGather::IsSectionBill(const TKvBillsItem& bill) const
+{
+    return !ListCodeOf(bill).isEmpty();
+}
+
+bool TFxFullGather::HasSectionBills(const TKvBillsItem& bill) const
+{
+    return std::ranges::any_of(bill.Children(), [this](const TKvBillsItem* child) { return IsSectionBill(*child); });
+}
 
 TFxFullGather::TFxFullGather(TManageProjects& catalogue)
     : m_catalogue(catalogue)
@@ -121,7 +137,7 @@ void TFxFullGather::AddSectionBill(const TKvBillsItem& bill, TdsGatherNode* pare
     TGclNode gcl{
         .id = m_tree->NewGclID(),
         .tenderName = m_tenderName,
-        .bCode = record.B_Code(),
+        .bCode = ListCodeOf(bill),
         .name = record.Name(),
         .units = record.Units(),
         .price = record.UnitPrice().ToDouble(),

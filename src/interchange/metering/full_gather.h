@@ -24,6 +24,12 @@ public:
 
 private:
     void ReadSection(TKvProject& project);
+    /// The item number by which the metering system knows a bill, empty for a section item. A three-level budget
+    /// keeps it in B_Code, beside the section item's code; a bills section leaves B_Code empty and numbers the bills
+    /// of its chapters in Code, while its day work and totals stay items.
+    QString ListCodeOf(const TKvBillsItem& bill) const;
+    bool IsSectionBill(const TKvBillsItem& bill) const;
+    bool HasSectionBills(const TKvBillsItem& bill) const;
     void Walk(const TKvBillsItem* first, TdsGatherNode* parent);
     TdsGatherNode& MergeSectionItem(const TKvBillsItem& bill, TdsGatherNode* parent);
     void AddSectionBill(const TKvBillsItem& bill, TdsGatherNode* parent);

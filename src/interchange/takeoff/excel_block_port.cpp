@@ -64,7 +64,7 @@ void TExcelBlockXMLPort::Import()
         throw Error(u"“%1”是固定项目，不能由Excel块代替。"_s.arg(selected->GetName()));
     PointLibrariesAtFiles(Project().RationLibs(), Root());
     BillPlan plan = PlanNestedBills(*FirstBills()->Parent(), FirstBillsIndex());
-    if (!CheckPlan(plan))
+    if (!CheckPlan(plan, *FirstBills()->Parent(), FirstBillsIndex()))
         return;
     ReleaseTakenIDs({&plan}, {});
 

@@ -13,6 +13,8 @@
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 
+#include <algorithm>
+
 // The import of a takeoff file. The whole file is laid out as bills and checked before any bill is deleted.
 
 namespace kovalt {
@@ -94,6 +96,28 @@ bool HasRows(const XmlElement& element)
     return false;
 }
 
+/// The first Bills element, from the child `first` of the container on and at any depth, that the planned ones leave
+/// out; null when there is none.
+const XmlElement* FirstLeftOut(std::span<const XmlElement* const> planned, const XmlElement& container, int first)
+{
+    const std::unordered_set<const XmlElement*> taken(planned.begin(), planned.end());
+    // In file order, each element before the Bills that it holds.
+    std::vector<const XmlElement*> pending;
+    for (int index = container.ChildCount() - 1; index >= std::max(first, 0); --index)
+        pending.push_back(&container.Child(index));
+    while (!pending.empty()) {
+        const XmlElement& element = *pending.back();
+        pending.pop_back();
+        if (!IsBills(element))
+            continue;
+        if (!taken.contains(&element))
+            return &element;
+        for (int index = element.ChildCount() - 1; index >= 0; --index)
+            pending.push_back(&element.Child(index));
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int TtzslXMLPort::FixedIdOf(const XmlElement& element) const
@@ -153,15 +177,23 @@ TtzslXMLPort::BillPlan TtzslXMLPort::PlanFlatBills() const
         return -1;
     };
 
+    // The first Bills element that no bill has taken yet, in file order.
+    int unplaced = 1;
+    const auto firstUnplaced = [&] {
+        while (unplaced < count && (consumed[unplaced] || !IsBills(list.Child(unplaced))))
+            ++unplaced;
+        return unplaced < count ? unplaced : -1;
+    };
+
     struct Level
     {
         int current;
         int parent;
     };
     std::vector<Level> levels;
-    int at = 1;
+    int at = firstUnplaced();
     int parent = -1;
-    if (at >= count || !IsBills(list.Child(at)))
+    if (at < 0)
         return plan;
     consumed[at] = true;
     for (;;) {
@@ -190,6 +222,12 @@ TtzslXMLPort::BillPlan TtzslXMLPort::PlanFlatBills() const
                 parent = level.parent;
             }
         }
+        // A bill whose code's parent and chapter the file lacks, such as a leaf in a list of leaves alone, belongs to
+        // no bill before it: it goes below bill 1 in its place in the file, and what follows nests below it as usual.
+        if (const int orphan = firstUnplaced(); orphan >= 0 && (!found || (parent < 0 && orphan < *found))) {
+            found = orphan;
+            parent = -1;
+        }
         if (!found)
             return plan;
         at = *found;
@@ -197,8 +235,20 @@ TtzslXMLPort::BillPlan TtzslXMLPort::PlanFlatBills() const
     }
 }
 
-bool TtzslXMLPort::CheckPlan(const BillPlan& plan) const
+bool TtzslXMLPort::CheckPlan(const BillPlan& plan, const XmlElement& container, int first) const
 {
+    std::vector<const XmlElement*> elements;
+    elements.reserve(plan.size());
+    for (const PlannedBill& bill : plan)
+        elements.push_back(bill.element);
+    if (const XmlElement* left = FirstLeftOut(elements, container, first)) {
+        ShowHintMessage(u"操作失败，无法确定XML文件中“%1 %2”在清单中的位置，无法导入！"_s.arg(
+            CodeOf(*left), left->Attribute(u"Name")));
+        return false;
+    }
+    if (!CheckNumbers(elements))
+        return false;
+
     std::vector<bool> hasChildren(plan.size(), false);
     for (const PlannedBill& planned : plan) {
         if (planned.parent >= 0)
@@ -277,26 +327,29 @@ void TtzslXMLPort::Import()
         const XmlElement* header;
         BillPlan plan;
         QString progress;
+        /// Where the Bills elements of the plan begin: the siblings after the header in a flat list, else its
+        /// children.
+        const XmlElement* container;
+        int first;
     };
     std::vector<Part> parts;
     if (IsGcl()) {
-        parts.push_back(
-            {FixedBill::BuildingWorks, FirstBills(), PlanFlatBills(), u"正在导入清单、定额、图纸算量..."_s});
+        parts.push_back({FixedBill::BuildingWorks, FirstBills(), PlanFlatBills(), u"正在导入清单、定额、图纸算量..."_s,
+                         FirstBills()->Parent(), FirstBillsIndex() + 1});
     } else {
-        parts.push_back({FixedBill::BuildingWorks, FirstBills(),
-                         PlanNestedBills(*FirstBills(), FirstChildIndex(*FirstBills())),
-                         u"正在导入项目节、定额、图纸算量..."_s});
+        const auto nested = [this](int billId, const XmlElement& header, const QString& progress) {
+            const int first = FirstChildIndex(header);
+            return Part{billId, &header, PlanNestedBills(header, first), progress, &header, first};
+        };
+        parts.push_back(nested(FixedBill::BuildingWorks, *FirstBills(), u"正在导入项目节、定额、图纸算量..."_s));
         const QString messages[] = {u"正在导入土地..."_s, u"正在导入第三部分..."_s, u"正在导入第四部分..."_s};
-        for (std::size_t index = 0; index < BudgetParts().size(); ++index) {
-            const XmlElement& part = *BudgetParts()[index];
-            parts.push_back(
-                {kBudgetPartBills[index], &part, PlanNestedBills(part, FirstChildIndex(part)), messages[index]});
-        }
+        for (std::size_t index = 0; index < BudgetParts().size(); ++index)
+            parts.push_back(nested(kBudgetPartBills[index], *BudgetParts()[index], messages[index]));
     }
     std::unordered_set<int> leaving;
     std::vector<BillPlan*> plans;
     for (Part& part : parts) {
-        if (!CheckPlan(part.plan))
+        if (!CheckNumbers({{part.header}}) || !CheckPlan(part.plan, *part.container, part.first))
             return;
         if (const TKvBillsItem* bill = FindBill(part.billId)) {
             for (const TKvBillsItem* below : bill->Descendants())

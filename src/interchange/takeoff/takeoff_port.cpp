@@ -51,6 +51,55 @@ bool DeclaresDocumentType(QByteArrayView bytes)
     return bytes.contains("<!DOCTYPE");
 }
 
+/// The figures that the import, the update and the comparison read as numbers: of a bill, of the rows in its lists
+/// and of its drawing lines.
+constexpr QStringView kBillNumbers[] = {u"Quantity", u"DgnQuantity1", u"DgnQuantity2"};
+constexpr QStringView kRowLists[] = {u"RationList", u"MultiList", u"DeviceList"};
+constexpr QStringView kRowNumbers[] = {u"Quantity", u"Price", u"BasePrice"};
+constexpr QStringView kDrawingNumbers[] = {u"DesignText"};
+
+/// "“205-1-i 挖土方”的“Quantity”不是数字：一万零五百" for the first of the attributes whose text reads as no number.
+std::optional<QString> UnreadNumber(const QString& place, const XmlElement& element,
+                                    std::span<const QStringView> attributes)
+{
+    for (const QStringView attribute : attributes) {
+        const QString text = element.Attribute(attribute).trimmed();
+        if (!text.isEmpty() && !TryStrToFloat(text))
+            return u"%1的“%2”不是数字：%3"_s.arg(place, attribute, text);
+    }
+    return std::nullopt;
+}
+
+QString Label(const QString& code, const QString& name)
+{
+    return u"“%1”"_s.arg((code + u' ' + name).trimmed());
+}
+
+/// The figures of the bill, then those of its rows and of its drawing lines.
+std::optional<QString> UnreadNumberIn(const QString& place, const XmlElement& bill)
+{
+    if (std::optional<QString> unread = UnreadNumber(place, bill, kBillNumbers))
+        return unread;
+    const auto within = [&place](const XmlElement& line) {
+        return place + u'中' + Label(line.Attribute(u"Code"), line.Attribute(u"Name"));
+    };
+    for (const QStringView list : kRowLists) {
+        if (const XmlElement* rows = bill.FindChild(list)) {
+            for (const XmlElement& row : rows->Children()) {
+                if (std::optional<QString> unread = UnreadNumber(within(row), row, kRowNumbers))
+                    return unread;
+            }
+        }
+    }
+    if (const XmlElement* drawings = bill.FindChild(u"DrawingQuantityList")) {
+        for (const XmlElement& line : drawings->Children()) {
+            if (std::optional<QString> unread = UnreadNumber(within(line), line, kDrawingNumbers))
+                return unread;
+        }
+    }
+    return std::nullopt;
+}
+
 /// "True", or a number other than 0; an empty text is false.
 bool FlagOf(QStringView text)
 {
@@ -114,6 +163,18 @@ bool TtzslXMLPort::ReadHeader()
     if (!m_firstBills) {
         ShowHintMessage(kFileError);
         return false;
+    }
+    return true;
+}
+
+bool TtzslXMLPort::CheckNumbers(std::span<const XmlElement* const> bills) const
+{
+    for (const XmlElement* bill : bills) {
+        if (const std::optional<QString> unread =
+                UnreadNumberIn(Label(CodeOf(*bill), bill->Attribute(u"Name")), *bill)) {
+            ShowHintMessage(u"操作失败，XML文件中%1"_s.arg(*unread));
+            return false;
+        }
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <optional>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -96,8 +97,13 @@ protected:
     void ImportBillRows(const XmlElement& element, const TKvBillsItem& bill);
     /// The number that the fee formulas know the bill by, or 0.
     int FixedIdOf(const XmlElement& element) const;
-    /// Refuses a bill that holds both child bills and rations: no bill can keep both.
-    bool CheckPlan(const BillPlan& plan) const;
+    /// Refuses, with a message, a plan that would lose part of the file: a Bills element from the child `first` of
+    /// the container on, at any depth, that the plan leaves out, a bill that holds both child bills and rations (no
+    /// bill can keep both), and a figure written as words.
+    bool CheckPlan(const BillPlan& plan, const XmlElement& container, int first) const;
+    /// Refuses, with a message, a file whose bill, row or drawing line gives a figure that reads as no number, such
+    /// as "一万零五百": it would count as 0.
+    bool CheckNumbers(std::span<const XmlElement* const> bills) const;
 
     QString KeyOf(const XmlElement& element) const;
     /// Code and list code of the element, as a bill's GetBillCodePath joins them.
@@ -150,7 +156,8 @@ protected:
     const std::vector<const XmlElement*>& BudgetParts() const { return m_parts; }
 
 private:
-    void BuildNodeRecs();
+    /// False, with a message, when a figure of the file reads as no number.
+    bool BuildNodeRecs();
     std::optional<TXMLNodeRec> TakeMatch(const TKvBillsItem& bill);
     bool SelectedAgreesWithFile(const QString& refusal) const;
     void UpdateBill(TKvBillsItem& bill);

@@ -130,7 +130,7 @@ bool TtzslXMLPort::RationMatches(const XmlElement& element, const TKvRationRecor
     return code.isEmpty() ? element.Attribute(u"Name") == ration.Name() : code == ration.Code();
 }
 
-void TtzslXMLPort::BuildNodeRecs()
+bool TtzslXMLPort::BuildNodeRecs()
 {
     m_nodeRecs.clear();
     m_identities.clear();
@@ -141,6 +141,11 @@ void TtzslXMLPort::BuildNodeRecs()
         // The land part and what follows it are bills of their own.
         return BillsVisit<int>{.followSibling = !element.Attribute(u"Name").contains(u"第二部分")};
     });
+    std::vector<const XmlElement*> elements;
+    elements.reserve(m_nodeRecs.size());
+    for (const TXMLNodeRec& entry : m_nodeRecs)
+        elements.push_back(entry.element);
+    return CheckNumbers(elements);
 }
 
 std::optional<TXMLNodeRec> TtzslXMLPort::TakeMatch(const TKvBillsItem& bill)
@@ -180,7 +185,8 @@ bool TtzslXMLPort::UpdateFromFile()
     const ProgressScope progress(100, u"从算量XML文件更新"_s);
     const RealTimeCalcPause pause(Project());
     StepProgress(5, u"正在生成映射列表..."_s);
-    BuildNodeRecs();
+    if (!BuildNodeRecs())
+        return false;
     if (m_nodeRecs.empty())
         return true;
     StepProgress(5, u"开始更新..."_s);
@@ -256,7 +262,8 @@ bool TtzslXMLPort::CompareWithFile(std::vector<TakeoffDifference>& rows)
     TKvBillsItem& selected = *Project().BillsData().GetCurrentBill();
     const ProgressScope progress(100, u"从算量XML文件对比"_s);
     StepProgress(5, u"正在生成映射列表..."_s);
-    BuildNodeRecs();
+    if (!BuildNodeRecs())
+        return false;
     if (m_nodeRecs.empty())
         return true;
     StepProgress(5, u"开始对比..."_s);

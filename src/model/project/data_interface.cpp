@@ -230,7 +230,7 @@ void TDataInterface::Export()
         QFile file(siblingPath);
         if (!file.open(QIODevice::WriteOnly))
             throw FileError(u"无法写入文件[%1]：%2"_s.arg(m_outputFileName, file.errorString()));
-        XmlStreamWriter xml(file, {.encoding = XmlEncoding::Gb2312});
+        XmlStreamWriter xml(file, {.encoding = XmlEncoding::Gbk});
         xml.StartElement(kRootName.toString());
         for (const TableSQL& table : m_tables)
             WriteTable(xml, table);

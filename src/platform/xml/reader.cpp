@@ -83,10 +83,7 @@ QString EncodingLabel(QByteArrayView bytes)
 
 XmlEncoding DeclaredEncoding(QByteArrayView bytes)
 {
-    const QString label = EncodingLabel(bytes);
-    if (!label.startsWith(u"gb"))
-        return XmlEncoding::Utf8;
-    return label == u"gb2312" ? XmlEncoding::Gb2312 : XmlEncoding::Gbk;
+    return EncodingLabel(bytes).startsWith(u"gb") ? XmlEncoding::Gbk : XmlEncoding::Utf8;
 }
 
 // We decode, not libxml2: documents labelled gb2312 really hold GBK.

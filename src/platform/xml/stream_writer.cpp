@@ -17,9 +17,7 @@ constexpr qsizetype kChunk = 1 << 16;
 
 QString Label(XmlEncoding encoding)
 {
-    if (encoding == XmlEncoding::Utf8)
-        return u"UTF-8"_s;
-    return encoding == XmlEncoding::Gb2312 ? u"gb2312"_s : u"GBK"_s;
+    return encoding == XmlEncoding::Utf8 ? u"UTF-8"_s : u"GBK"_s;
 }
 
 // Appends a run of small pieces with one resize instead of a call into QString for each: a large file is made of

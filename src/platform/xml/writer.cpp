@@ -73,12 +73,7 @@ public:
     }
 
 private:
-    QString Label() const
-    {
-        if (m_format.encoding == XmlEncoding::Utf8)
-            return u"UTF-8"_s;
-        return m_format.encoding == XmlEncoding::Gb2312 ? u"gb2312"_s : u"GBK"_s;
-    }
+    QString Label() const { return m_format.encoding == XmlEncoding::Utf8 ? u"UTF-8"_s : u"GBK"_s; }
 
     void WriteElement(const XmlElement& element, int depth, bool indented)
     {

@@ -3,6 +3,7 @@
 #include "interchange/metering/gather_control.h"
 #include "model/bills/bills_data.h"
 #include "model/model_fixture.h"
+#include "model/project/fixed_bill.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/sqlite.h"
@@ -138,6 +139,46 @@ TEST_F(Metering, NamesBothFormsOfAnItemAndExportsTheBillsUnderOneTemplateBill)
     EXPECT_EQ(database.QueryValue(u"SELECT Name FROM HCM_PB_BOQModel WHERE Parent_ID = -1"_s).ToString(),
               u"第100章至第700章合计"_s);
     EXPECT_EQ(database.QueryValue(u"SELECT count(*) FROM HCM_PB_Partial WHERE Name = '路基工程'"_s).ToInt(), 2);
+}
+
+TEST_F(Metering, ABillsSectionHandsOverTheBillsOfItsChaptersAsBills)
+{
+    TKvProject& section = NewProject(ProjectType::Bills, u"三标"_s);
+    const TKvBillsItem& roadbed = *Bill(FixedBill::Chapters).GetChild(1);
+    ASSERT_TRUE(roadbed.GetName().contains(u"第200章"));
+    const int cut = AddBill({.code = u"203"_s, .name = u"挖方路基"_s, .parentId = roadbed.ID()}).ID();
+    const int earth = AddBill({.code = u"203-1"_s, .name = u"路基挖方"_s, .parentId = cut}).ID();
+    AddBill({.code = u"203-1-a"_s,
+             .name = u"挖土方"_s,
+             .units = u"m3"_s,
+             .quantity = u"86400"_s,
+             .unitPrice = u"12.5"_s,
+             .parentId = earth});
+    // Day work keeps the numbers of its own table, which are no item numbers of the chapters.
+    AddBill({.code = u"101"_s, .name = u"班长"_s, .units = u"h"_s, .parentId = FixedBill::DayWorkLabour});
+    Calculate();
+    m_control.SetSources({section.BaseData().GetManagerRecordID()}, MeteringStandardPath(u"示例清单范本"_s));
+    m_control.Run();
+    EXPECT_TRUE(m_control.Errors().GclErrorLines().empty());
+
+    const QString fileName = QDir(GetAppPath()).filePath(u"计量.db"_s);
+    m_control.ExportTo(fileName);
+    SqlDatabase database(fileName, SqlDatabase::Mode::ReadOnly);
+    SqlStatement bills = database.Prepare(
+        u"SELECT m.Code, m.Name, b.Contract_Quantity, b.Contract_Price, b.Contract_Amount, b.BD_Code, p.Name "
+        "FROM HCM_PB_BOQ b JOIN HCM_PB_BOQModel m ON m.BOQModel_ID = b.BOQModel_ID "
+        "JOIN HCM_PB_BDP p ON p.BDP_ID = b.BDP_ID ORDER BY b.BOQ_ID"_s);
+    ASSERT_TRUE(bills.Step());
+    EXPECT_EQ(bills.TextAt(0), u"203-1-a"_s);
+    EXPECT_EQ(bills.TextAt(1), u"挖土方"_s);
+    EXPECT_EQ(bills.DoubleAt(2), 86400);
+    EXPECT_EQ(bills.DoubleAt(3), 12.5);
+    EXPECT_EQ(bills.DoubleAt(4), 1080000);
+    EXPECT_EQ(bills.TextAt(5), u"三标"_s);
+    EXPECT_EQ(bills.TextAt(6), roadbed.GetName());
+    EXPECT_FALSE(bills.Step());
+    EXPECT_EQ(database.QueryValue(u"SELECT count(*) FROM HCM_PB_BDP WHERE Code LIKE '203%'"_s).ToInt(), 0);
+    EXPECT_EQ(database.QueryValue(u"SELECT count(*) FROM HCM_PB_BDP WHERE Name = '班长'"_s).ToInt(), 1);
 }
 
 TEST_F(Metering, AnExportWithErrorsAsksFirstAndCancelWritesNothing)

@@ -53,7 +53,7 @@ TEST_F(DataInterface, ASaveWritesTheTablesAndThePropertySheetBesideTheFile)
     // The name's separator would have made a path: it stays in the name.
     EXPECT_EQ(InterfaceFile(), ExtractFilePath(Project().BaseData().FileName()) + u"KVI_一标／K0.xml"_s);
     const QByteArray bytes = ReadFile(InterfaceFile());
-    EXPECT_TRUE(bytes.startsWith(R"(<?xml version="1.0" encoding="gb2312")")) << bytes.left(60).constData();
+    EXPECT_TRUE(bytes.startsWith(R"(<?xml version="1.0" encoding="GBK")")) << bytes.left(60).constData();
     const XmlDocument document = XmlDocument::Parse(bytes);
     EXPECT_EQ(document.Root().Name(), u"Kovalt数据接口"_s);
     QStringList elements;
@@ -92,7 +92,7 @@ TEST(DataInterfaceFile, EachValueIsWrittenAsItsColumnDeclares)
                         Done BOOLEAN DEFAULT 0, Day DATETIME REAL, Count INTEGER);
         INSERT INTO T VALUES (1, '挖土方 <&">', 12.5, 0.30000000000000004, 1, 45000, 2),
                              (-2, NULL, 1234567.89, 1e-7, 0, NULL, NULL),
-                             (3, 'a', 3, 1e15, 0, 45000.5, 2.5);)"_s);
+                             (3, 'kW·h', 3, 1e15, 0, 45000.5, 2.5);)"_s);
     TDataInterface exporter(database);
     exporter.AddTable(u"明细"_s, u"T"_s, u"ID, Name, Price, Quantity, Done, Day, Count"_s);
     exporter.AddTableSQL(u"合计"_s, {u"Select Sum(ID) As Total, "_s, u"Sum(Price) As Amount From T"_s});
@@ -100,12 +100,13 @@ TEST(DataInterfaceFile, EachValueIsWrittenAsItsColumnDeclares)
     exporter.SetOutputFileName(home.HomePath(u"KVI_.xml"_s));
     exporter.Export();
 
-    const QString expected = uR"(<?xml version="1.0" encoding="gb2312"?>
+    // The · of kW·h is GBK's, not gb2312's: the file declares what it holds.
+    const QString expected = uR"(<?xml version="1.0" encoding="GBK"?>
 <Kovalt数据接口>
   <明细>
     <数据记录 ID="1" Name="挖土方 &lt;&amp;&quot;&gt;" Price="12.5" Quantity="0.3" Done="True" Day="2023-03-15" Count="2"/>
     <数据记录 ID="-2" Name="" Price="1234567.89" Quantity="1E-7" Done="False" Day="" Count=""/>
-    <数据记录 ID="3" Name="a" Price="3" Quantity="1E15" Done="False" Day="2023-03-15" Count="2.5"/>
+    <数据记录 ID="3" Name="kW·h" Price="3" Quantity="1E15" Done="False" Day="2023-03-15" Count="2.5"/>
   </明细>
   <合计>
     <数据记录 Total="2" Amount="1234583.39"/>
@@ -113,7 +114,9 @@ TEST(DataInterfaceFile, EachValueIsWrittenAsItsColumnDeclares)
   <空表/>
 </Kovalt数据接口>
 )"_s;
-    EXPECT_EQ(FromGbk(ReadFile(home.HomePath(u"KVI_.xml"_s))), QString(expected).replace(u"\n"_s, u"\r\n"_s));
+    const QByteArray bytes = ReadFile(home.HomePath(u"KVI_.xml"_s));
+    EXPECT_EQ(FromGbk(bytes), QString(expected).replace(u"\n"_s, u"\r\n"_s));
+    EXPECT_TRUE(bytes.contains("kW\xA1\xA4h"));
 }
 
 TEST_F(DataInterface, SaveAsWritesIntoTheNewFolder)
