@@ -10,6 +10,7 @@
 #include "support/processes.h"
 #include "views/manager/manager_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTreeWidget>
 
@@ -166,6 +167,25 @@ TEST_F(History, ARestorePointTakesThePlaceOfTheSection)
     EXPECT_EQ(Project().BaseData().FileName(), m_fileName);
     EXPECT_EQ(TotalText(), u"总造价：700 元"_s);
     EXPECT_EQ(Shown(u"示范路"_s, u"BudgetCost"), u"700"_s);
+}
+
+// The restore empties the list, and the saves after it begin a new one: what is on disk is what the list holds.
+TEST_F(History, ARestoreLeavesNoRestorePointThatNoListHolds)
+{
+    ExpectQuestion(u"还原项目操作将会覆盖原来的项目"_s, Answer::Yes);
+    OnFirstBackup(u"还原项目"_s);
+    Run(u"actnSave");
+
+    QStringList onDisk;
+    for (const QFileInfo& entry : QDir(RestorePointFolder(m_fileName)).entryInfoList({u"*.bak"_s}, QDir::Files))
+        onDisk.append(entry.fileName());
+    QStringList listed;
+    for (const BackupEntry& entry : ReadInfoPack(InfoPackFileName(u"示范路"_s, u"A标"_s)))
+        listed.append(entry.name);
+    onDisk.sort();
+    listed.sort();
+    EXPECT_EQ(onDisk, (QStringList{u"1.bak"_s, u"6.bak"_s}));
+    EXPECT_EQ(listed, onDisk);
 }
 
 TEST_F(History, AFailedRestoreIsToldAndLosesNothing)
