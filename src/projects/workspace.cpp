@@ -138,6 +138,13 @@ void ReportSaveFailures(const TKvProjBaseData& file, const SaveFailures& failure
     ShowErrorMessage(text);
 }
 
+/// The manager still names the file that could not be written, and still shows what it holds.
+void TellSavedElsewhere(const TKvProjBaseData& file, const QString& oldFile)
+{
+    ShowHintMessage(u"项目已保存到文件[%1]，此窗口现在编辑的是该文件。\n项目管理中的[%2]仍指向原文件[%3]，"
+                    u"原文件未作修改。"_s.arg(file.FileName(), file.GetProjectName(), oldFile));
+}
+
 } // namespace
 
 // In the order in which each needs the ones before it.
@@ -313,6 +320,7 @@ bool Workspace::SaveCalculated(TKvProject& project)
     }
 
     SaveFailures failures;
+    const QString oldFile = file.FileName();
     bool saved = file.Save();
     while (file.HasUnwrittenData()) {
         ReportSaveFailures(file, failures, u"请选择其它目录另存文件。"_s);
@@ -324,6 +332,8 @@ bool Workspace::SaveCalculated(TKvProject& project)
     }
     if (!failures.IsEmpty())
         ReportSaveFailures(file, failures, {});
+    if (!SamePath(file.FileName(), oldFile))
+        TellSavedElsewhere(file, oldFile);
     return saved;
 }
 

@@ -1,6 +1,7 @@
 #include "controls/prompts/text_input_dialog.h"
 
 #include "controls/prompts/message_dialogs.h"
+#include "controls/widgets/hint.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/text/input_filters.h"
 #include "platform/strings.h"
@@ -82,7 +83,7 @@ void TextInputDialog::FileNameCheckOnChange(const QString& text)
     const auto charactersAfterCursor = text.size() - m_edit->cursorPosition();
     m_edit->setText(m_lastGoodText);
     m_edit->setCursorPosition(static_cast<int>(m_lastGoodText.size() - charactersAfterCursor));
-    ShowInvalidFileNameMessage();
+    ShowRefusalBelow(*m_edit, InvalidFileNameText());
 }
 
 } // namespace kovalt

@@ -1,5 +1,7 @@
 #include "controls/widgets/hint.h"
 
+#include "platform/strings.h"
+
 #include <QScreen>
 #include <QToolTip>
 
@@ -43,6 +45,17 @@ void TDornHint::ShowHintAt(const QString& text, const QPoint& screenPoint)
     m_window->setGeometry({screenPoint, size});
     m_window->show();
     m_timer.start();
+}
+
+void ShowRefusalBelow(QWidget& field, const QString& text)
+{
+    static const QString kName = u"RefusalHint"_s;
+    auto* hint = field.findChild<TDornHint*>(kName, Qt::FindDirectChildrenOnly);
+    if (!hint) {
+        hint = new TDornHint(&field);
+        hint->setObjectName(kName);
+    }
+    hint->ShowHintAt(text, field.mapToGlobal(QPoint(0, field.height())));
 }
 
 void TDornHint::HideHint()

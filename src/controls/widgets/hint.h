@@ -31,4 +31,8 @@ private:
     QTimer m_timer;
 };
 
+/// Says below the field why it refused a key. The hint takes neither the focus nor the keys typed after it, as a
+/// message box would.
+void ShowRefusalBelow(QWidget& field, const QString& text);
+
 } // namespace kovalt

@@ -125,9 +125,14 @@ void ShowMemoText(const QString& caption, const QString& text)
     CurrentPrompts().ShowLongText(caption, text);
 }
 
+QString InvalidFileNameText()
+{
+    return u"文件名不能包含无效字符(/, \\, :, *, ?, <, >, |, \")。"_s;
+}
+
 void ShowInvalidFileNameMessage()
 {
-    ShowHintMessage(u"文件名不能包含无效字符(/, \\, :, *, ?, <, >, |, \")。"_s);
+    ShowHintMessage(InvalidFileNameText());
 }
 
 } // namespace kovalt

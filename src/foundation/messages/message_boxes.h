@@ -30,6 +30,7 @@ void ShowAdvMessage(const QString& text, const QString& key, bool canSuppress = 
 /// Shows a long text in a window that scrolls.
 void ShowMemoText(const QString& caption, const QString& text);
 
+QString InvalidFileNameText();
 void ShowInvalidFileNameMessage();
 
 /// While one lives, a warning, hint or error of ShowWarningMessage and its kin that it has already shown is not shown

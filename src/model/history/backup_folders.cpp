@@ -49,6 +49,11 @@ QString NodeRecycleBinFolder(const QString& sectionFile)
     return SubfolderFor(BackupRootFolder() + u"NodeRecycleBin/"_s, sectionFile);
 }
 
+QString KeptLinkedFilesFolder(const QString& deletedSectionFolder)
+{
+    return deletedSectionFolder + u"RelaFiles/"_s;
+}
+
 QString InfoPackFileName(const QString& buildProjectName, const QString& sectionName)
 {
     return InfoPacksFolder() + SanitizeFileName(buildProjectName) + u'/' + SanitizeFileName(sectionName) + u".fip"_s;

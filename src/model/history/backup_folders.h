@@ -14,6 +14,8 @@ QString InfoPacksFolder();
 QString RestorePointFolder(const QString& sectionFile);
 QString DeletedSectionFolder(const QString& sectionFile);
 QString NodeRecycleBinFolder(const QString& sectionFile);
+/// Inside the folder of a deleted section: the fee-rate and unit-price files that went with it.
+QString KeptLinkedFilesFolder(const QString& deletedSectionFolder);
 
 QString InfoPackFileName(const QString& buildProjectName, const QString& sectionName);
 

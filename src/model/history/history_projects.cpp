@@ -8,6 +8,7 @@
 #include "model/project/project_properties.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/paths.h"
 #include "platform/strings.h"
 
 #include <QFile>
@@ -275,8 +276,19 @@ void TDMHistoryProjects::DeleteBackup(BackupRecord& backup)
 void TDMHistoryProjects::ClearHistory()
 {
     SetActive(true);
-    for (BackupRecord& backup : m_table.Records())
+    const QString ownFolder = RestorePointFolder(m_section().fileName);
+    bool removedFiles = false;
+    for (BackupRecord& backup : m_table.Records()) {
+        if (const QString file = GetBackupFileName(backup); SamePath(ExtractFilePath(file), ownFolder)) {
+            if (QFile::exists(file) && !QFile::remove(file))
+                LogError(u"无法删除文件[%1]。"_s.arg(file));
+            removedFiles = true;
+        }
         backup.Delete();
+    }
+    // The cleaning of restore points goes by the info pack.
+    if (removedFiles)
+        Flush();
 }
 
 void TDMHistoryProjects::RefreshFileStates()

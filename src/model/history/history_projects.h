@@ -86,7 +86,8 @@ public:
 
     /// With its file. Throws FileError when that stays.
     void DeleteBackup(BackupRecord& backup);
-    /// Forgets every restore point, and leaves the files.
+    /// Forgets every restore point. Those of this section go with their files, which nothing else would list; a
+    /// preview's list names the files of the section that it copies, and they stay.
     void ClearHistory();
     void RefreshFileStates();
     void UpdateFileState(BackupRecord& backup);

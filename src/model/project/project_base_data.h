@@ -62,7 +62,8 @@ public:
     bool SaveWithoutRestorePoint();
     /// The section moves to that file.
     bool SaveAs(const QString& fileName);
-    /// The way out when the file cannot be written where it is: the catalogue keeps the old file.
+    /// The way out when the file cannot be written where it is: the catalogue keeps the old file, and shows its figures
+    /// again.
     bool SaveToNewName(const QString& fileName);
     /// Writes the working database as it is, without asking the modules for their changes.
     bool SaveArchive();
@@ -158,6 +159,7 @@ private:
     // Waits for the check beside the loading, if there is one.
     bool DamageFoundAlongside();
     bool Written();
+    void ShowFileFiguresAgain(int sectionId, const QString& oldFile);
     enum class RestorePoints { Take, Without };
     bool WriteFile(RestorePoints restorePoints);
     // A failure to list or copy them is logged and told, and leaves the save as it is.

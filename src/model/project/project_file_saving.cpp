@@ -147,7 +147,23 @@ bool TKvProjBaseData::SaveAs(const QString& fileName)
 
 bool TKvProjBaseData::SaveToNewName(const QString& fileName)
 {
-    return WriteAs(fileName) && Written();
+    const int sectionId = GetManagerRecordID();
+    const QString oldFile = m_fileName;
+    if (!WriteAs(fileName))
+        return false;
+    if (sectionId >= 0)
+        ShowFileFiguresAgain(sectionId, oldFile);
+    return Written();
+}
+
+// The entry keeps its file, and with it the figures of that file: those of the edits went to the new one.
+void TKvProjBaseData::ShowFileFiguresAgain(int sectionId, const QString& oldFile)
+{
+    try {
+        m_catalogue.ReadFileSummary(sectionId, oldFile);
+    } catch (const std::exception& error) {
+        LogError(MessageOf(error));
+    }
 }
 
 bool TKvProjBaseData::WriteAs(const QString& fileName)

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
+#include "projects/catalogue/property_map.h"
 
 #include <QFileInfo>
 #include <QScopedValueRollback>
@@ -56,7 +57,9 @@ void TManageProjects::DeleteNode(Node& node)
         const QString fileName = doomed->FileName();
         if (!doomed->IsProjectFile() || !QFileInfo(fileName).isFile() || IsUsedOutside(fileName, node))
             continue;
-        DescribeBackups(KeepCopy(fileName), *doomed);
+        const QString folder = KeepCopy(fileName);
+        DescribeBackups(folder, *doomed);
+        KeepLinkedFiles(folder, *doomed, node);
         files.append(fileName);
     }
     files.removeDuplicates();
@@ -75,6 +78,34 @@ void TManageProjects::DeleteNode(Node& node)
     for (const QString& fileName : files)
         DeleteSectionFile(fileName);
     CurrentChanged();
+}
+
+/// A restored section opens with its fee rates and unit prices. Those that no section left in the catalogue uses would
+/// be gone by then, so they stay with the copy of the section.
+void TManageProjects::KeepLinkedFiles(const QString& folder, const Node& section, const Node& branch) const
+{
+    for (const RelatedFileType type : {RelatedFileType::FeeRate, RelatedFileType::UnitPrice}) {
+        const QString fileName = LinkedFileName(section, type);
+        if (!QFileInfo(fileName).isFile() || IsLinkedOutside(fileName, type, branch))
+            continue;
+        const QString copy = KeptLinkedFilesFolder(folder) + ExtractFileName(fileName);
+        CopyFileSafely(fileName, copy);
+        if (!SameFileContents(fileName, copy))
+            throw EManageProjects(u"无法备份文件[%1]，未作删除。"_s.arg(fileName));
+    }
+}
+
+QString TManageProjects::LinkedFileName(const Node& section, RelatedFileType type) const
+{
+    return FindRelaFileName(section.ParentID(), GetValue(section.ID(), TitleColumn(type)), type);
+}
+
+bool TManageProjects::IsLinkedOutside(const QString& fileName, RelatedFileType type, const Node& branch) const
+{
+    return std::ranges::any_of(m_tree.Nodes(), [&](const Node* other) {
+        return other->IsProjectFile() && other != &branch && !other->IsDescendantOf(&branch) &&
+               SamePath(LinkedFileName(*other, type), fileName);
+    });
 }
 
 /// Importing a file into a second construction project gives it a second node.

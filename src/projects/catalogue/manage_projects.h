@@ -257,6 +257,9 @@ private:
     // `listed`: a section of the catalogue may have the file already.
     void AddSectionFile(const FileToAdd& file, int buildProjectId, bool listed);
     bool IsUsedOutside(const QString& fileName, const Node& branch) const;
+    void KeepLinkedFiles(const QString& folder, const Node& section, const Node& branch) const;
+    QString LinkedFileName(const Node& section, RelatedFileType type) const;
+    bool IsLinkedOutside(const QString& fileName, RelatedFileType type, const Node& branch) const;
 
     RelaFileRecord* FindRelaFile(int buildProjectId, const QString& title, RelatedFileType type) const;
     std::vector<LibraryFile> ListLibraryFiles(int buildProjectId, RelatedFileType type, Listing listing) const;

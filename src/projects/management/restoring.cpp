@@ -75,6 +75,26 @@ QString RestoredFileName(const DeletedSection& section)
     return GetAppPath() + u"UserData/Files/"_s + SanitizeFileName(ExtractFileName(ExcludeTrailingBackslashText(named)));
 }
 
+/// A construction project holds one section of each name: the recent files and the gathers find sections by it.
+QString FreeSectionName(const TManageProjects& catalogue, int buildProjectId, const QString& name)
+{
+    QString free = name;
+    for (int number = 2; catalogue.FindChildNode(buildProjectId, free); ++number)
+        free = u"%1(%2)"_s.arg(name, QString::number(number));
+    return free;
+}
+
+/// The one of that kind that the deletion kept beside the section, or none.
+QString KeptLinkedFile(const DeletedSection& section, RelatedFileType type)
+{
+    const DataFileKind kind = type == RelatedFileType::FeeRate ? DataFileKind::FeeRate : DataFileKind::UnitPrice;
+    for (const QFileInfo& entry : ListEntries(KeptLinkedFilesFolder(section.folder))) {
+        if (entry.isFile() && GetDataFileKind(entry.filePath()) == kind)
+            return entry.filePath();
+    }
+    return {};
+}
+
 } // namespace
 
 bool RestoreSectionFile(const TKvProjBaseData& section, const QString& backupFile)
@@ -161,12 +181,21 @@ bool RestoreDeletedSection(TManageProjects& catalogue, const DeletedSection& sec
     const auto& buildProject = catalogue.FindOrCreateBuildProject(u"已恢复项目\\"_s + section.buildProject);
     if (!buildProject.IsBuildProject())
         throw EManageProjects(u"存在同名建设项目或者文件夹[%1]。"_s.arg(section.buildProject));
+    const QString title = GetTitleFromFile(target);
+    const QString name = FreeSectionName(catalogue, buildProject.ID(), title);
+    if (name != title)
+        SetTitleInFile(target, name);
     const CatalogueNode* restored = catalogue.ImportFile(target, buildProject.ID());
     if (!restored)
         return false;
+    FetchLinkedFiles(catalogue, *restored,
+                     [&section](RelatedFileType type, const QString&) { return KeptLinkedFile(section, type); });
     if (const CatalogueNode* former = catalogue.FindBuildProjectByName(section.buildProjectPath))
         FetchLinkedFiles(catalogue, *restored, former->ID());
     RemoveDeletedSection(section);
+    if (name != title)
+        ShowHintMessage(
+            u"建设项目[%1]中已存在分段[%2]，恢复的分段已改名为[%3]。"_s.arg(buildProject.Name(), title, name));
     return true;
 }
 

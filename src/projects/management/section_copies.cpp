@@ -61,10 +61,18 @@ void CopySectionTo(TManageProjects& catalogue, const CatalogueNode& section, int
 
 void FetchLinkedFiles(TManageProjects& catalogue, const CatalogueNode& section, int formerBuildProjectId)
 {
+    FetchLinkedFiles(catalogue, section, [&](RelatedFileType type, const QString& title) {
+        return catalogue.FindRelaFileName(formerBuildProjectId, title, type);
+    });
+}
+
+void FetchLinkedFiles(TManageProjects& catalogue, const CatalogueNode& section, const LinkedFileSource& source)
+{
     for (const RelatedFileType type : kLinkedTypes) {
         const QString title = catalogue.GetValue(section.ID(), TitleColumn(type));
-        const QString path = catalogue.FindRelaFileName(formerBuildProjectId, title, type);
-        if (QFile::exists(path) && !catalogue.HasRelaFileName(section.ParentID(), title, type))
+        if (catalogue.HasRelaFileName(section.ParentID(), title, type))
+            continue;
+        if (const QString path = source(type, title); QFile::exists(path))
             CopyRelaFile(catalogue, section.ParentID(), {type, title, path}, title);
     }
     catalogue.Save();

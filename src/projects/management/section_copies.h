@@ -2,6 +2,8 @@
 
 #include "projects/management/node_operations.h"
 
+#include <functional>
+
 // Copies of section files as they are on disk. A refusal or a failed copy is told to the user.
 namespace kovalt {
 
@@ -9,6 +11,9 @@ namespace kovalt {
 void CopySectionTo(TManageProjects& catalogue, const CatalogueNode& section, int buildProjectId);
 /// Copies the section's fee-rate and unit-price files from there, unless its own construction project has them.
 void FetchLinkedFiles(TManageProjects& catalogue, const CatalogueNode& section, int formerBuildProjectId);
+/// Gives the file to copy of a kind and title, or none.
+using LinkedFileSource = std::function<QString(RelatedFileType type, const QString& title)>;
+void FetchLinkedFiles(TManageProjects& catalogue, const CatalogueNode& section, const LinkedFileSource& source);
 
 /// Whether its fee-rate file and its unit-price file both exist.
 bool HasLinkedFiles(const TManageProjects& catalogue, const CatalogueNode& section);

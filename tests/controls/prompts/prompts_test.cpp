@@ -2,6 +2,7 @@
 #include "controls/prompts/file_picker.h"
 #include "controls/prompts/progress_form.h"
 #include "controls/prompts/window_progress.h"
+#include "controls/widgets/hint.h"
 #include "foundation/messages/file_dialogs.h"
 #include "foundation/messages/input_dialogs.h"
 #include "foundation/messages/message_boxes.h"
@@ -121,18 +122,22 @@ TEST_F(PromptWindows, NoticeOffersSuppressionOnlyWhenAllowed)
     EXPECT_TRUE(m_prompts.ShowNotice(u"请先保存。"_s, true));
 }
 
-TEST_F(PromptWindows, FileNameInputTakesBackABadKeystroke)
+// The refusal is told below the box, and no message box takes the keys that follow it.
+TEST_F(PromptWindows, FileNameInputTakesBackABadKeystrokeAndKeepsTheNext)
 {
     InNextDialog([](QDialog& dialog) {
-        ScriptedPrompts user;
-        user.ExpectHint(u"文件名不能包含无效字符"_s);
+        const ScriptedPrompts noMessageBox;
         auto* edit = dialog.findChild<QLineEdit*>();
         QTest::keyClicks(edit, u"ad"_s);
         QTest::keyClick(edit, Qt::Key_Left);
-        QTest::keyClicks(edit, u"b/c"_s);
+        QTest::keyClicks(edit, u"b?c"_s);
+        const auto* hint = edit->findChild<TDornHint*>();
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(hint->Window().isVisible());
+        EXPECT_EQ(hint->Window().text(), u"文件名不能包含无效字符(/, \\, :, *, ?, <, >, |, \")。"_s);
         QTest::keyClick(edit, Qt::Key_Return);
     });
-    EXPECT_EQ(InputQueryDialog(u"新建"_s, u"名称"_s, u"旧名"_s, InputKind::FileName), u"abcd"_s);
+    EXPECT_EQ(InputQueryDialog(u"新建文件夹"_s, u"请输入文件夹名称"_s, u"旧名"_s, InputKind::FileName), u"abcd"_s);
 }
 
 TEST_F(PromptWindows, NameInputStaysOpenWhileEmpty)

@@ -5,10 +5,12 @@
 #include "platform/paths.h"
 #include "projects/management/backup_cleaning.h"
 #include "projects/management/restoring.h"
+#include "projects/management/section_copies.h"
 #include "shell/main_window/recent_files.h"
 #include "support/processes.h"
 #include "views/manager/manager_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTreeWidget>
 
@@ -62,10 +64,44 @@ TEST_F(DeletedSections, KeepTheirPricesWhenTheConstructionProjectWentWithThem)
     Delete(u"示例公路"_s);
 
     InRecycleBin(u"还原项目"_s);
-    ExpectHint(u"找不到费率文件"_s);
     Open(u"已恢复项目\\示例公路\\"_s + name);
     GetWorkspace().Calculate(Project());
     EXPECT_EQ(TotalText(), total);
+}
+
+// A标 went alone and its construction project after it, with the fee-rate and unit-price files named after A标.
+TEST_F(DeletedSections, KeepThePricesThatNoOtherSectionUsed)
+{
+    MakeSection(u"A标"_s, 700_yuan);
+    MakeSection(u"B标"_s, 50_yuan);
+    Delete(u"示范路\\A标"_s);
+    Delete(u"示范路"_s);
+
+    InRecycleBin(u"还原项目"_s);
+    EXPECT_TRUE(ListDeletedSections().empty());
+    for (const QString& section : {u"A标"_s, u"B标"_s}) {
+        EXPECT_TRUE(HasLinkedFiles(Catalogue(), NodeAt(u"已恢复项目\\示范路\\"_s + section))) << section.toStdString();
+        Open(u"已恢复项目\\示范路\\"_s + section);
+        CloseUnsaved();
+    }
+}
+
+// The construction project that the restored section goes to may have a section of its name by then.
+TEST_F(DeletedSections, ComeBackUnderAFreeNameBesideOneOfTheirName)
+{
+    MakeSection(u"A标"_s, 700_yuan);
+    Delete(u"示范路\\A标"_s);
+    InRecycleBin(u"还原项目"_s);
+    MakeSection(u"A标"_s, 50_yuan);
+    Delete(u"示范路\\A标"_s);
+
+    ExpectHint(u"建设项目[示范路]中已存在分段[A标]，恢复的分段已改名为[A标(2)]。"_s);
+    InRecycleBin(u"还原项目"_s);
+    EXPECT_EQ(Shown(u"已恢复项目\\示范路\\A标"_s, u"BudgetCost"), u"700"_s);
+    EXPECT_EQ(Shown(u"已恢复项目\\示范路\\A标(2)"_s, u"BudgetCost"), u"50"_s);
+    Open(u"已恢复项目\\示范路\\A标(2)"_s);
+    EXPECT_EQ(Project().BaseData().GetProjectName(), u"A标(2)"_s);
+    EXPECT_EQ(TotalText(), u"总造价：50 元"_s);
 }
 
 TEST_F(DeletedSections, AreRemovedOneByOneWhateverThePathHolds)
@@ -131,6 +167,25 @@ TEST_F(History, ARestorePointTakesThePlaceOfTheSection)
     EXPECT_EQ(Project().BaseData().FileName(), m_fileName);
     EXPECT_EQ(TotalText(), u"总造价：700 元"_s);
     EXPECT_EQ(Shown(u"示范路"_s, u"BudgetCost"), u"700"_s);
+}
+
+// The restore empties the list, and the saves after it begin a new one: what is on disk is what the list holds.
+TEST_F(History, ARestoreLeavesNoRestorePointThatNoListHolds)
+{
+    ExpectQuestion(u"还原项目操作将会覆盖原来的项目"_s, Answer::Yes);
+    OnFirstBackup(u"还原项目"_s);
+    Run(u"actnSave");
+
+    QStringList onDisk;
+    for (const QFileInfo& entry : QDir(RestorePointFolder(m_fileName)).entryInfoList({u"*.bak"_s}, QDir::Files))
+        onDisk.append(entry.fileName());
+    QStringList listed;
+    for (const BackupEntry& entry : ReadInfoPack(InfoPackFileName(u"示范路"_s, u"A标"_s)))
+        listed.append(entry.name);
+    onDisk.sort();
+    listed.sort();
+    EXPECT_EQ(onDisk, (QStringList{u"1.bak"_s, u"6.bak"_s}));
+    EXPECT_EQ(listed, onDisk);
 }
 
 TEST_F(History, AFailedRestoreIsToldAndLosesNothing)

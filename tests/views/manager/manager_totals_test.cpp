@@ -1,5 +1,7 @@
 // The amounts that the project manager shows for a section that is open in front of it.
 
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "views/manager/manager_fixture.h"
 
 namespace kovalt {
@@ -26,6 +28,53 @@ TEST_F(ManagerTotals, FollowTheOpenSectionThroughUndoAndRedo)
     EXPECT_EQ(shownAfter(u"actnUndo"), withOne);
     EXPECT_EQ(shownAfter(u"actnRedo"), withBoth);
     EXPECT_EQ(shownAfter(u"actnUndo"), withOne);
+}
+
+// The file cannot be written where it lies, and the edit goes to a new file: the manager goes on naming the old
+// file, so it shows the old file's figures and opens it as it is.
+TEST_F(ManagerTotals, StayWithTheOldFileWhenTheSaveWentToANewOne)
+{
+    TKvProject& section = NewProject(ProjectType::Bills, u"A标"_s);
+    const QString oldFile = section.BaseData().FileName();
+    AddBill(u"998"_s, 500_yuan);
+    Run(u"actnSave");
+    AddBill(u"999"_s, 300_yuan);
+    EXPECT_EQ(Shown(u"示范路"_s, u"BudgetCost"), u"800"_s);
+
+    const QString newFile = HomePath(u"另存.zvp"_s);
+    {
+        const ReplaceObserver failing([&oldFile](ReplaceStep step, const QString& path, const QString&) {
+            if (step == ReplaceStep::Sync && SamePath(path, oldFile))
+                throw FileError(u"拒绝访问"_s);
+        });
+        MainWindow().ShowProject(section);
+        ExpectError(u"请选择其它目录另存文件。"_s);
+        ExpectFileDialog(newFile);
+        ExpectHint(
+            u"项目已保存到文件[%1]，此窗口现在编辑的是该文件。\n项目管理中的[A标]仍指向原文件[%2]，原文件未作修改。"_s
+                .arg(newFile, oldFile));
+        Run(u"actnSave");
+    }
+    EXPECT_EQ(section.BaseData().FileName(), newFile);
+    EXPECT_EQ(NodeAt(u"示范路\\A标"_s).FileName(), oldFile);
+    EXPECT_EQ(Catalogue().GetProjectID(newFile), -1);
+    EXPECT_EQ(Shown(u"示范路\\A标"_s, u"BudgetCost"), u"500"_s);
+    EXPECT_EQ(Shown(u"示范路"_s, u"BudgetCost"), u"500"_s);
+
+    // Further edits of the window go to the new file only.
+    MainWindow().ShowProject(section);
+    AddBill(u"997"_s, 5_yuan);
+    EXPECT_EQ(Shown(u"示范路"_s, u"BudgetCost"), u"500"_s);
+    MainWindow().ShowProject(section);
+    CloseUnsaved();
+    EXPECT_EQ(Shown(u"示范路\\A标"_s, u"BudgetCost"), u"500"_s);
+    Open(u"示范路\\A标"_s);
+    EXPECT_EQ(TotalText(), u"总造价：500 元"_s);
+    CloseUnsaved();
+    // Outside the manager the copy has no construction project whose files it could use.
+    ExpectHint(u"找不到费率文件[A标]"_s);
+    OpenProject(newFile);
+    EXPECT_EQ(TotalText(), u"总造价：800 元"_s);
 }
 
 } // namespace

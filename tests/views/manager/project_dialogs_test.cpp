@@ -1,3 +1,4 @@
+#include "controls/widgets/hint.h"
 #include "model/fees/fee_rates.h"
 #include "model/project/digit_manager.h"
 #include "model/project/linked_files.h"
@@ -92,6 +93,28 @@ TEST_F(NewProjectDialog, RefusesWhatCannotBeMade)
     });
     Run(u"actnNew");
     EXPECT_EQ(Catalogue().Tree().Count(), nodes);
+}
+
+// A refused key is told below the box; no message box opens to take the keys after it.
+TEST_F(NewProjectDialog, NameBoxesKeepTheKeysAfterARefusedOne)
+{
+    OnDialog([](QDialog& dialog) {
+        const std::pair<QLineEdit*, QString> boxes[] = {
+            {&Child<QLineEdit>(dialog, u"edtProjName"_s), u"文件名不能包含无效字符"_s},
+            {Child<QComboBox>(dialog, u"cbBuildProjName"_s).lineEdit(), u"建设项目文件名不能包含无效字符"_s}};
+        for (const auto& [edit, hint] : boxes) {
+            edit->clear();
+            Focus(*edit);
+            QTest::keyClicks(edit, u"F?1"_s);
+            Settle();
+            EXPECT_EQ(edit->text(), u"F1"_s);
+            const auto* shown = edit->findChild<TDornHint*>();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_TRUE(shown->Window().isVisible());
+            EXPECT_TRUE(shown->Window().text().startsWith(hint)) << shown->Window().text().toStdString();
+        }
+    });
+    Run(u"actnNew");
 }
 
 TEST_F(NewProjectDialog, TakesAFeeRateFileFromAnotherConstructionProject)

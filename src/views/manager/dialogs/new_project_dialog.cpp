@@ -1,5 +1,6 @@
 #include "views/manager/dialogs/new_project_dialog.h"
 
+#include "controls/widgets/hint.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/text/input_filters.h"
@@ -110,7 +111,10 @@ void TKvNewProjForm::SetUpBuildProjects(int buildProjectId)
     FilterKeys(
         *m_buildProject->lineEdit(),
         [](QChar& key) { return CheckFileNameChar(key, CheckFileNameKind::AllowBackslash); },
-        [] { ShowHintMessage(u"建设项目文件名不能包含无效字符(/, :, *, ?, <, >, |, \")。"_s); });
+        [this] {
+            ShowRefusalBelow(*m_buildProject->lineEdit(),
+                             u"建设项目文件名不能包含无效字符(/, :, *, ?, <, >, |, \")。"_s);
+        });
     connect(m_buildProject, &QComboBox::editTextChanged, this, [this] {
         RunGuarded([this] {
             LoadFiles(RelatedFileType::FeeRate, {});

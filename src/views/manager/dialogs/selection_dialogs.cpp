@@ -1,5 +1,6 @@
 #include "views/manager/dialogs/selection_dialogs.h"
 
+#include "controls/widgets/hint.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/text/input_filters.h"
 #include "platform/strings.h"
@@ -78,7 +79,7 @@ std::optional<SaveAsChoice> AskSaveAsName(const QString& prompt, const SaveAsCho
 void AcceptOnlyFileNames(QLineEdit& edit)
 {
     const auto filter = [](QChar& key) { return CheckFileNameChar(key, CheckFileNameKind::Strict); };
-    FilterKeys(edit, filter, ShowInvalidFileNameMessage);
+    FilterKeys(edit, filter, [&edit] { ShowRefusalBelow(edit, InvalidFileNameText()); });
 }
 
 } // namespace kovalt
