@@ -9,6 +9,7 @@
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "platform/zip.h"
+#include "reporting/workbook/sheet_grid.h"
 #include "reporting/workbook/workbook.h"
 #include "reporting/workbook/workbook_file.h"
 #include "support/memory_growth.h"
@@ -406,6 +407,30 @@ TEST_F(ExcelImport, FactoryKnowsOnlyItsCodes)
     EXPECT_EQ(TExcelFactory::CreateExportor(Project(), 2), nullptr);
     EXPECT_NE(TExcelFactory::CreateImportor(Project(), 5), nullptr);
     EXPECT_NE(TExcelFactory::CreateExportor(Project(), 0), nullptr);
+}
+
+TEST_F(ExcelImport, ARemarkLongerThanACellIsWrittenCutAndItsBillNamed)
+{
+    TKvBillsItem& bill = AddBill({.code = u"101-1"_s, .name = u"保险费"_s, .units = u"总额"_s, .quantity = u"1"_s});
+    const QString remark = u"∑(上年度付息贷款本息累计＋本年度付息贷款额÷2)×年利率"_s.repeated(1200);
+    ASSERT_GT(remark.size(), kLongestCellText);
+    Type(bill, u"MemoStr", remark);
+    const qsizetype length = bill.Record().MemoStr().size();
+
+    for (const int code : {0, 1}) {
+        const QString path = HomePath(u"清单%1.xlsx"_s.arg(code));
+        const auto exporter = TExcelFactory::CreateExportor(Project(), code);
+        exporter->Export(path);
+        EXPECT_EQ(exporter->CutTexts(), QStringList{u"101-1 保险费 备注（%1 个字符）"_s.arg(length)});
+        const LoadedWorkbook workbook = LoadWorkbook(path);
+        const SheetGrid& sheet = workbook.sheets.at(0);
+        bool found = false;
+        for (int row = 0; row < sheet.RowCount(); ++row) {
+            for (int column = 0; column < sheet.CellCount(row); ++column)
+                found = found || sheet.Text(row, column) == bill.Record().MemoStr().left(kLongestCellText);
+        }
+        EXPECT_TRUE(found) << code;
+    }
 }
 
 TEST_F(ExcelImport, ShippedSampleImportsWithoutAMessage)

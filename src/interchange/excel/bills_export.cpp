@@ -11,6 +11,8 @@
 #include "model/rations/ration_data.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
+#include "platform/text_encoding.h"
+#include "reporting/workbook/sheet_grid.h"
 #include "reporting/workbook/workbook_file.h"
 
 namespace kovalt {
@@ -93,9 +95,13 @@ void TBillsExportor::WriteSheet(bool withDetails)
 
 void TBillsExportor::WriteNode(Worksheet& sheet, bool withDetails, const TKvBillsItem& start)
 {
+    m_writtenBill = &start;
     WriteBillRow(sheet, withDetails, start);
-    for (const TKvBillsItem* bill : start.Descendants())
+    for (const TKvBillsItem* bill : start.Descendants()) {
+        m_writtenBill = bill;
         WriteBillRow(sheet, withDetails, *bill);
+    }
+    m_writtenBill = nullptr;
 }
 
 void TBillsExportor::HeaderCell(Worksheet& sheet, int column, const QString& text, int widthPixels)
@@ -106,7 +112,19 @@ void TBillsExportor::HeaderCell(Worksheet& sheet, int column, const QString& tex
 
 void TBillsExportor::TextCell(Worksheet& sheet, int row, int column, const QString& text, bool wrap)
 {
-    sheet.SetCell(row, column, text, wrap ? m_wrapFormat : m_textFormat);
+    const int format = wrap ? m_wrapFormat : m_textFormat;
+    if (text.size() <= kLongestCellText) {
+        sheet.SetCell(row, column, text, format);
+        return;
+    }
+    // A remark may be longer than any cell, and the rest of the list is still worth having.
+    sheet.SetCell(row, column, CutToCharacters(text, kLongestCellText).toString(), format);
+    const QString where = m_writtenBill ? m_writtenBill->GetFullCode() + u' ' + m_writtenBill->GetName() : QString();
+    const auto* header = std::get_if<QString>(&sheet.Cell(0, column).value);
+    // Both sheets of the list hold the bill: it is named once.
+    const QString cut = u"%1 %2（%3 个字符）"_s.arg(where, header ? *header : QString()).arg(text.size());
+    if (!m_cutTexts.contains(cut))
+        m_cutTexts.append(cut);
 }
 
 void TBillsExportor::NumberCell(Worksheet& sheet, int row, int column, double value)

@@ -2,7 +2,7 @@
 
 #include "reporting/workbook/workbook.h"
 
-#include <QString>
+#include <QStringList>
 
 namespace kovalt {
 
@@ -21,6 +21,9 @@ public:
 
     /// .xls or .xlsx by the name's extension. Throws on failure, and then the file that was there stays.
     void Export(const QString& fileName);
+    /// The texts too long for a cell, which the workbook holds cut to what a cell takes: the bill and the column of
+    /// each.
+    const QStringList& CutTexts() const { return m_cutTexts; }
 
 protected:
     TKvProject& Project() const { return m_project; }
@@ -44,6 +47,8 @@ private:
 
     TKvProject& m_project;
     Workbook m_workbook;
+    const TKvBillsItem* m_writtenBill = nullptr;
+    QStringList m_cutTexts;
     int m_headerFormat = 0;
     int m_textFormat = 0;
     int m_wrapFormat = 0;

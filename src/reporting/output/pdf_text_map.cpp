@@ -52,6 +52,18 @@ const GlyphNames& GlyphNamesOf(const std::pair<QString, bool>& font)
     return *names;
 }
 
+/// The radicals that text pasted from other PDFs brings are compatibility forms of common characters, drawn with the
+/// same glyph. Where the file prints the common character too, the glyph reads as that.
+char16_t OrdinaryForm(char16_t character, quint32 glyph, const GlyphNames& names,
+                      const std::bitset<kCharacterCount>& printed)
+{
+    const QString ordinary = QChar(character).decomposition();
+    if (ordinary.size() != 1 || !printed.test(ordinary.front().unicode()))
+        return character;
+    const QList<quint32> drawnWith = names.font.glyphIndexesForString(ordinary);
+    return drawnWith.value(0) == glyph ? ordinary.front().unicode() : character;
+}
+
 QByteArray HexCode(char16_t code)
 {
     return '<' + QByteArray::number(code, 16).toUpper().rightJustified(4, '0') + '>';
@@ -90,7 +102,10 @@ QHash<char16_t, char16_t> PrintedCharacters::Misnamed() const
     Characters all;
     for (const auto& [font, characters] : m_byFont)
         all |= characters;
-    QHash<char16_t, char16_t> misnamed;
+    // A glyph's name serves every font of the file, so a character that some font draws with a glyph of its own keeps
+    // its name everywhere.
+    Characters keepsOwnName;
+    QHash<char16_t, char16_t> renamed;
     for (const auto& [font, characters] : m_byFont) {
         QString printed;
         for (char32_t code = 0; code < kCharacterCount; ++code) {
@@ -101,11 +116,20 @@ QHash<char16_t, char16_t> PrintedCharacters::Misnamed() const
         const QList<quint32> glyphs = names.font.glyphIndexesForString(printed);
         for (qsizetype at = 0; at < glyphs.size() && at < printed.size(); ++at) {
             const char16_t name = names.lowestOf.value(glyphs[at], printed[at].unicode());
-            if (name != printed[at].unicode() && !all.test(name))
-                misnamed.insert(name, printed[at].unicode());
+            const char16_t meant = OrdinaryForm(all.test(name) ? name : printed[at].unicode(), glyphs[at], names, all);
+            if (meant == name)
+                keepsOwnName.set(name);
+            else
+                renamed.insert(name, meant);
         }
     }
-    return misnamed;
+    for (auto found = renamed.begin(); found != renamed.end();) {
+        if (keepsOwnName.test(found.key()))
+            found = renamed.erase(found);
+        else
+            ++found;
+    }
+    return renamed;
 }
 
 void NamePrintedCharacters(QByteArray& pdf, const PrintedCharacters& printed)

@@ -39,7 +39,8 @@ private:
 /// Where characters share a glyph, Qt names it after the lowest of them. Chinese fonts draw the dictionary radicals
 /// with the glyphs of common characters and the wave dash with that of the full-width tilde, so 工, 金 and 页 would be
 /// found, and copied, as radicals, and "K0+000～K4+200" with a wave dash. Such a glyph is named after the character
-/// that was printed. The corrections have the same length, which leaves the file's offsets valid.
+/// that was printed; where a radical pasted from elsewhere and its common character are both printed, after the common
+/// one. The corrections have the same length, which leaves the file's offsets valid.
 void NamePrintedCharacters(QByteArray& pdf, const PrintedCharacters& printed);
 
 } // namespace kovalt

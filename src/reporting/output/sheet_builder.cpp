@@ -19,6 +19,7 @@ struct GridCell
     ReportRect Rect;
     SheetValue Value;
     int Format = 0;
+    int ExtraHeight = 0; // for the lines of a text that the page shows on the next page
 
     bool IsBlank() const { return std::holds_alternative<std::monostate>(Value); }
 };
@@ -40,6 +41,36 @@ std::vector<int> SplitHighRows(const std::set<int>& edges)
     return result;
 }
 
+/// Which pages around a page the same sheet holds.
+struct HeldPages
+{
+    bool above = false;
+    bool below = false;
+};
+
+/// A text that a page break cuts stands whole in the cell before the break when the sheet holds both pages.
+GridCell CellOf(const TOutputCellRecord& cell, SheetRules rules, HeldPages held, Workbook& workbook)
+{
+    SheetEntry entry = SheetEntryOf(cell, rules);
+    int extraHeight = 0;
+    if (cell.BeganAbove && held.above) {
+        entry.value = {};
+    } else if (!cell.RestAsWritten.isEmpty() && held.below) {
+        TOutputCellRecord whole = cell;
+        whole.TextAsWritten = cell.RestAsWritten;
+        entry.value = SheetText(whole, rules);
+        entry.format.wrap = true;
+        entry.format.shrink = false;
+        extraHeight = cell.RestHeight;
+    }
+    return {cell.Rect, std::move(entry.value), workbook.AddFormat(entry.format), extraHeight};
+}
+
+int GrownHeight(int height, int extra)
+{
+    return extra > 0 ? std::max(height, std::min(height + extra, kHighestRow)) : height;
+}
+
 int IndexOf(const std::vector<int>& edges, int edge)
 {
     return static_cast<int>(std::ranges::lower_bound(edges, edge) - edges.begin());
@@ -56,7 +87,7 @@ public:
     {
     }
 
-    void CollectPageGrid(const TPageItem& page, PageGaps gaps)
+    void CollectPageGrid(const TPageItem& page, PageGaps gaps, HeldPages held)
     {
         GridPage grid;
         std::set<int> rowEdges;
@@ -64,8 +95,7 @@ public:
             const ReportRect& rect = cell.Rect;
             if (!cell.InWorkbook || rect.Width() <= 0 || rect.Height() <= 0)
                 continue;
-            SheetEntry entry = SheetEntryOf(cell, m_rules);
-            grid.Cells.push_back({rect, std::move(entry.value), m_workbook.AddFormat(entry.format)});
+            grid.Cells.push_back(CellOf(cell, m_rules, held, m_workbook));
             m_columnEdges.insert({rect.Left, rect.Right});
             rowEdges.insert({rect.Top, rect.Bottom});
         }
@@ -110,8 +140,18 @@ private:
         const int firstRow = m_sheet.RowCount();
         const std::vector<int>& rowEdges = page.RowEdges;
         m_sheet.AddRowBreak(firstRow);
-        for (int row = 0; row + 1 < std::ssize(rowEdges); ++row)
-            m_sheet.SetRowHeight(firstRow + row, SheetRowHeight(rowEdges[row + 1] - rowEdges[row], m_rules));
+        std::vector<int> heights(std::max<size_t>(rowEdges.size(), 1) - 1);
+        for (size_t row = 0; row < heights.size(); ++row)
+            heights[row] = rowEdges[row + 1] - rowEdges[row];
+        // The last row of a text whole before a page break grows by what the next page shows of it.
+        std::vector<int> extra(heights.size());
+        for (const GridCell& cell : page.Cells) {
+            if (const int row = IndexOf(rowEdges, cell.Rect.Bottom) - 1; cell.ExtraHeight > 0 && row >= 0)
+                extra[row] = std::max(extra[row], cell.ExtraHeight);
+        }
+        for (size_t row = 0; row < heights.size(); ++row)
+            m_sheet.SetRowHeight(firstRow + static_cast<int>(row),
+                                 SheetRowHeight(GrownHeight(heights[row], extra[row]), m_rules));
 
         std::vector<SheetRange> ranges;
         for (const GridCell& cell : page.Cells) {
@@ -189,7 +229,7 @@ void FillSheet(Workbook& workbook, Worksheet& sheet, const TPrintComOutputData& 
 {
     SheetBuilder builder(workbook, sheet, output.Paper(), rules);
     for (int page = 1; page <= output.PageCount(); ++page)
-        builder.CollectPageGrid(*output.Page(page), gaps);
+        builder.CollectPageGrid(*output.Page(page), gaps, {.above = page > 1, .below = page < output.PageCount()});
     builder.Finish();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "projects/workspace.h"
+#include "reporting/workbook/sheet_grid.h"
 #include "views/bills/dialogs/paste_position_form.h"
 #include "views/common/command_conditions.h"
 #include "views/common/command_table.h"
@@ -90,14 +91,23 @@ void ImportSummaryTable(ProjectFrame& frame)
         ShowZeroQuantityCheck(frame);
 }
 
+void TellCutTexts(const TBillsExportor& exporter)
+{
+    if (!exporter.CutTexts().isEmpty())
+        ShowWarningMessage(u"以下文字超过了 %1 个字符，工作簿中只写入了前 %1 个字符：\n"_s.arg(kLongestCellText) +
+                           exporter.CutTexts().join(u'\n'));
+}
+
 void ExportExcelBills(ProjectFrame& frame)
 {
     const std::optional<QString> path = SelectExcelFileToSave(frame.Project().BaseData().GetProjectName());
     if (!path)
         return;
     const TKvWaitCursor wait;
-    TExcelFactory::CreateExportor(frame.Project(), 0)->Export(*path);
+    const auto exporter = TExcelFactory::CreateExportor(frame.Project(), 0);
+    exporter->Export(*path);
     ShowFilesWritten(frame.Widget(), {*path});
+    TellCutTexts(*exporter);
 }
 
 struct PricesWording
@@ -164,6 +174,7 @@ void ExportExcelBlock(ProjectFrame& frame)
     if (const auto exporter = TExcelFactory::CreateExportor(project, 1)) {
         exporter->Export(*path);
         ShowFilesWritten(frame.Widget(), {*path});
+        TellCutTexts(*exporter);
     }
 }
 

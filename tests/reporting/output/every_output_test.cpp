@@ -97,6 +97,20 @@ TEST_F(EveryOutput, ChartPlotsTheRowsOfItsPageAndStaysOutOfWorkbooks)
     ExpectWorkbooksMatchThePages();
 }
 
+TEST_F(EveryOutput, PdfReadsTheCommonCharacterWhereAPastedRadicalSharesItsGlyph)
+{
+    const QString radical = QString(QChar(0x2F2F)); // ⼯, as text copied from another PDF has it
+    std::vector<SampleRow> rows = CountingRows(2);
+    rows[0].name = u"竣"_s + radical + u"文件"_s;
+    rows[1].name = u"土工合成材料"_s;
+    Prepare({}, rows);
+    const QString path = HomePath(u"report.pdf"_s);
+    SaveReportToPdf(engine.BuildAllPages(), path);
+    const QString text = PdfText(path);
+    EXPECT_TRUE(text.contains(u"竣工文件") && text.contains(u"土工合成材料")) << qPrintable(text);
+    EXPECT_FALSE(text.contains(radical)) << qPrintable(text);
+}
+
 TEST_F(EveryOutput, PdfJoinsReportsOnTheirOwnPapers)
 {
     TReportPdfHelper pdf;

@@ -199,6 +199,46 @@ TEST_F(ExcelOutput, ACellHoldsItsTextWholeAndWrapsItItself)
     EXPECT_TRUE(workbook.Formats()[names[0].format].wrap);
 }
 
+TEST_F(ExcelOutput, ATextThatAPageBreakCutsStaysWholeWhereTheSheetHoldsBothPages)
+{
+    // Ten rows fit on a page and seventeen characters in the name column: the tenth row's name starts on the first
+    // page and ends on the second.
+    const QString remark = u"甲"_s.repeated(17) + u"乙"_s.repeated(17) + u"丙"_s;
+    std::vector<SampleRow> rows = CountingRows(11);
+    rows[9].name = remark;
+    Prepare({.flowAttributes = uR"(行高自动调整="T" 调整判断指标="5")"_s}, rows);
+    ASSERT_EQ(ColumnTexts(Page(1), 190).at(9), u"甲"_s.repeated(17));
+    ASSERT_EQ(ColumnTexts(Page(2), 190).at(0), u"乙"_s.repeated(17) + u"|丙"_s);
+
+    const auto pieces = [](const Worksheet& sheet) {
+        std::vector<std::pair<int, SheetCell>> found;
+        for (int row = 0; row < sheet.RowCount(); ++row) {
+            for (const SheetCell& cell : sheet.Rows().at(row).cells) {
+                const auto* text = std::get_if<QString>(&cell.value);
+                if (text && (text->startsWith(u'甲') || text->startsWith(u'乙')))
+                    found.emplace_back(row, cell);
+            }
+        }
+        return found;
+    };
+    Workbook single;
+    AddOutputSheets(single, engine.BuildAllPages(), SheetMode::Single);
+    const Worksheet& sheet = single.Sheets().at(0);
+    const auto whole = pieces(sheet);
+    ASSERT_EQ(whole.size(), 1U);
+    EXPECT_EQ(whole[0].second.value, SheetValue(remark));
+    // Its row grows by the two lines of 20 pixels that the second page shows.
+    const int row = whole[0].first;
+    EXPECT_EQ(sheet.Rows().at(row).height, SheetRowHeight(60, SheetRules::Report));
+    EXPECT_TRUE(single.Formats()[whole[0].second.format].wrap);
+
+    // A sheet for each page shows what its page shows.
+    Workbook perPage;
+    AddOutputSheets(perPage, engine.BuildAllPages(), SheetMode::PerPage);
+    EXPECT_EQ(pieces(perPage.Sheets().at(0)).at(0).second.value, SheetValue(u"甲"_s.repeated(17)));
+    EXPECT_EQ(pieces(perPage.Sheets().at(1)).at(0).second.value, SheetValue(u"乙"_s.repeated(17) + u"丙"_s));
+}
+
 TEST_F(ExcelOutput, BookHasASheetForEachReportWithPages)
 {
     for (const int rows : {25, 0, 3}) {

@@ -124,14 +124,27 @@ private:
         if (m_wrapper.DecidesHeight(index) && row.LineCount > 1) {
             const QStringList lines = m_wrapper.Lines(index, row.DataIndex);
             const qsizetype first = std::min(lines.size(), qsizetype{piece.FirstLine});
-            qsizetype end = std::min(lines.size(), first + piece.Slots.Count());
+            const qsizetype onPage = std::min(lines.size(), first + piece.Slots.Count());
+            qsizetype end = onPage;
             // A bar at the very end of a cell's text would be printed.
             while (end > first && lines[end - 1].isEmpty())
                 --end;
             cell.Text = lines.mid(first, end - first).join(u'|');
-            const QString written = TextOfLines(m_wrapper.Text(index, row.DataIndex), lines, first, end);
+            const QString& text = m_wrapper.Text(index, row.DataIndex);
+            const QString written = TextOfLines(text, lines, first, end);
             if (written != cell.Text)
                 cell.TextAsWritten = written;
+            // In page columns the rest of a text may stand beside it, on the same page.
+            if (m_report.Display.PageColumns > 1)
+                return;
+            cell.BeganAbove = first > 0;
+            qsizetype last = lines.size();
+            while (last > onPage && lines[last - 1].isEmpty())
+                --last;
+            if (last > onPage) {
+                cell.RestAsWritten = TextOfLines(text, lines, first, last);
+                cell.RestHeight = m_page.Areas().SlotTop(static_cast<int>(last - onPage)) - m_page.Areas().SlotTop(0);
+            }
         } else if (piece.FirstLine == 0) {
             cell.Text = FieldValueText(*item.Field, row.DataIndex, item.ShowInfo, m_report.Numbers);
         }

@@ -187,8 +187,10 @@ void PageBuilder::AddCell(TOutputCellRecord cell)
 {
     if (Hooks().OnReplaceString) {
         Hooks().OnReplaceString(cell.Text);
-        if (!cell.TextAsWritten.isEmpty())
-            Hooks().OnReplaceString(cell.TextAsWritten);
+        for (QString* written : {&cell.TextAsWritten, &cell.RestAsWritten}) {
+            if (!written->isEmpty())
+                Hooks().OnReplaceString(*written);
+        }
     }
     m_page.Cells.push_back(std::move(cell));
 }

@@ -30,6 +30,12 @@ struct TOutputCellRecord
     // Where the layout broke the text into lines to fit its column, the same text with only the line breaks of its
     // own, which a workbook's cell wraps by itself; otherwise empty.
     QString TextAsWritten;
+    // Where a page break cuts a wrapped text: on the page before the break, the text from this piece to its end as
+    // written and the height that its lines after the break take; on a page after it, that the text began above. A
+    // sheet that holds both pages shows the text whole in the cell before the break.
+    QString RestAsWritten;
+    int RestHeight = 0;
+    bool BeganAbove = false;
 };
 
 /// The room between this cell's edges and its text.
