@@ -238,19 +238,20 @@ bool TStaticBills::ClearFormulaRemarks(const QString& billTable)
 {
     if (!TableExists(u"Exprs"_s))
         return true;
-    const QString amountExpressions =
-        u"SELECT RecdID FROM Exprs WHERE MajorID = %1 AND MinorID = %2 AND "
-        "LENGTH(TRIM(Exprs)) > 1 AND TRIM(Exprs) LIKE '=%'"_s.arg(static_cast<int>(ExprOwner::Bill))
-            .arg(static_cast<int>(ExprKind::Amount));
-    const QString plainExpressions =
-        u"SELECT RecdID FROM Exprs WHERE MajorID = %1 AND MinorID = %2 AND "
-        "NOT (LENGTH(TRIM(Exprs)) > 1 AND TRIM(Exprs) LIKE '=%')"_s.arg(static_cast<int>(ExprOwner::Bill))
-            .arg(static_cast<int>(ExprKind::Amount));
+    // A live formula starts with "=", as BillFormulas takes it.
+    const QString live = u"(LENGTH(TRIM(Exprs)) > 1 AND TRIM(Exprs) LIKE '=%')"_s;
+    const auto amountExpressions = [](const QString& condition) {
+        return u"SELECT RecdID FROM Exprs WHERE MajorID = %1 AND MinorID = %2 AND %3"_s
+            .arg(static_cast<int>(ExprOwner::Bill))
+            .arg(static_cast<int>(ExprKind::Amount))
+            .arg(condition);
+    };
     const QString bills = QuoteIdentifier(billTable);
-    return Run(u"UPDATE %1 SET MemoStr = NULL WHERE ID <> ? AND ID IN (%2)"_s.arg(bills, amountExpressions),
+    return Run(u"UPDATE %1 SET MemoStr = NULL WHERE ID <> ? AND ID IN (%2)"_s.arg(bills, amountExpressions(live)),
                {FixedBill::LoanInterest}, kClearFailed) &&
-           Run(u"UPDATE %1 SET MemoStr = NULL WHERE Locked = 0 AND ID IN (%2)"_s.arg(bills, plainExpressions), {},
-               kClearFailed);
+           Run(u"UPDATE %1 SET MemoStr = NULL WHERE Locked = 0 AND ID IN (%2)"_s.arg(
+                   bills, amountExpressions(u"NOT "_s + live)),
+               {}, kClearFailed);
 }
 
 bool TStaticBills::DeleteFormulas(bool keepLocked)
