@@ -8,6 +8,7 @@
 #include "model/project/project_properties.h"
 #include "model/ration_fixture.h"
 #include "national_fixture.h"
+#include "platform/number_format.h"
 #include "platform/zip.h"
 #include "projects/catalogue/manage_projects.h"
 #include "projects/catalogue/manager_tree.h"
@@ -42,10 +43,10 @@ protected:
     TManageProjects& Catalogue() const { return GetWorkspace().Catalogue(); }
 
     /// The current section as often as asked, under one name.
-    QString ExportTender(int sections = 1)
+    QString ExportTender(int sections = 1, ExportKind kind = ExportKind::Tender)
     {
         TZTBXMLPort port;
-        port.SetExportKind(ExportKind::Tender);
+        port.SetExportKind(kind);
         port.SetBuildProjectID(BuildProjectID());
         for (int section = 0; section < sections; ++section)
             port.AddSection(
@@ -111,6 +112,64 @@ TEST_F(BuildProjectXml, AZhejiangFileBecomesAConstructionProjectWithItsPropertie
     m_user.ExpectInput(u"建设项目[甲路]已存在，请重新命名"_s, QString());
     m_user.ExpectWarning(u"建设项目名不可为空。"_s);
     EXPECT_FALSE(importer.ImportZheJiang(file));
+}
+
+TEST_F(BuildProjectXml, ABidWhoseBillsFallShortOfItsTotalsIsNamedWithTheDifference)
+{
+    const QString file = ExportTender(1, ExportKind::Bid);
+    EXPECT_TRUE(TKvXMLToBuildProject(GetWorkspace()).ImportZheJiang(file, u"原样"_s));
+
+    // The earthwork's 236,690 taken out of the bills, the totals left standing.
+    XmlDocument bid = XmlDocument::Load(file);
+    std::vector<XmlElement*> pending{&bid.Root()};
+    while (!pending.empty()) {
+        XmlElement& element = *pending.back();
+        pending.pop_back();
+        for (XmlElement& child : element.Children())
+            pending.push_back(&child);
+        if (element.Name() == u"工程量清单明细" && element.Attribute(u"子目名称") == Earthwork().GetName()) {
+            element.SetAttribute(u"单价"_s, u"0"_s);
+            element.SetAttribute(u"合价"_s, u"0"_s);
+        }
+    }
+    bid.Save(file);
+    const QString stated = FormatFloat(u"#,##0.00", GrandTotal());
+    const QString worked = FormatFloat(u"#,##0.00", GrandTotal() - 236690_yuan);
+    m_user.ExpectWarning(u"文件中的清单与它所写的金额不符，清单已照文件导入，请核对：\n"
+                         "标段“A标”的金额为 %1，清单合计为 %2，相差 236,690.00。\n"
+                         "投标总价为 %1，清单合计为 %2，相差 236,690.00。"_s.arg(stated, worked));
+    EXPECT_TRUE(TKvXMLToBuildProject(GetWorkspace()).ImportZheJiang(file, u"改过"_s));
+}
+
+TEST_F(BuildProjectXml, AnEBidPackageIsNamedForWhatItIsByTheImportsThatTakeOtherFiles)
+{
+    const QString package = HomePath(u"out/甲路.tbjtgcl"_s);
+    ZipWriter zip;
+    zip.Add(u"jt-1.xml"_s, XmlDocument(u"浙江交通建设工程"_s).ToBytes());
+    zip.Add(u"jt-1.pdf"_s, QByteArray("%PDF-1.4"));
+    zip.Save(package);
+    const QString disguised = HomePath(u"out/甲路.xml"_s);
+    QFile::copy(package, disguised);
+
+    const auto refusal = [this](const std::function<void(TKvXMLToBuildProject&)>& import) {
+        TKvXMLToBuildProject importer(GetWorkspace());
+        try {
+            import(importer);
+        } catch (const Error& error) {
+            return error.Message();
+        }
+        return QString();
+    };
+    const QString zhejiang =
+        u"不是电子招标文件。导入电子标接口(浙江)读的是电子招标文件（*.xml）：电子标文件请先解压，再选择其中"
+        "的 XML 文件。"_s;
+    EXPECT_EQ(refusal([&](auto& importer) { importer.ImportZheJiang(package); }),
+              u"“甲路.tbjtgcl”是投标电子标文件（.tbjtgcl），"_s + zhejiang);
+    EXPECT_EQ(refusal([&](auto& importer) { importer.ImportZheJiang(disguised); }),
+              u"“甲路.xml”是电子标文件，"_s + zhejiang);
+    EXPECT_EQ(refusal([&](auto& importer) { importer.ImportNational(package); }),
+              u"“甲路.tbjtgcl”是投标电子标文件（.tbjtgcl），其中没有“main.xml”，不是全国造价数据标准文件。"_s);
+    EXPECT_EQ(SectionNames(BuildProjectID()), QStringList{u"A标"_s});
 }
 
 TEST_F(BuildProjectXml, ANameOfAnExistingConstructionProjectTakesNoFolderUnderIt)

@@ -88,17 +88,33 @@ protected:
     }
 };
 
-TEST_F(CityFile, KunmingGivesTheTenderFeesPerUnitOfTheBill)
+TEST_F(CityFile, KunmingGivesTheTenderFeesPerUnitOfTheBillInABidOnly)
 {
     ASSERT_TRUE(Project().FeeRateLib().IsLinked());
     ASSERT_TRUE(Project().UnitPriceLib().HasOpenFile());
     PriceTheEarthwork(3);
+    {
+        TKvBillsRecord& bill = Earthwork().Record();
+        const RecordEdit edit(bill);
+        bill.SetUnitPrice(Side::Tender, Currency::FromInteger(80));
+        bill.SetTotalPrice(Side::Tender, Currency::FromInteger(240));
+    }
+    const XmlDocument bid = Export<TkmXMLPort>(ExportKind::Bid, u"a.YGLT"_s);
+    const XmlElement* item = FindItem(bid.Root(), Earthwork().GetName());
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Attribute(u"LaborRate"), u"3.34"_s);
+    EXPECT_EQ(item->Attribute(u"Total"), u"240"_s);
+
+    // The tender hands the bidders the bills without the owner's prices or fees in them.
     const XmlDocument tender = Export<TkmXMLPort>(ExportKind::Tender, u"a.YGLZ"_s);
     EXPECT_EQ(tender.Root().Name(), u"ConstructProject"_s);
     EXPECT_EQ(tender.Root().Attribute(u"FileType"), u"0"_s);
-    const XmlElement* item = FindItem(tender.Root(), Earthwork().GetName());
+    item = FindItem(tender.Root(), Earthwork().GetName());
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->Attribute(u"LaborRate"), u"3.34"_s);
+    EXPECT_EQ(item->Attribute(u"Quantity"), u"3"_s);
+    for (const QStringView figure : {u"Rate", u"Total", u"LaborRate", u"MachineRate", u"OverheadRate", u"TaxRate"})
+        EXPECT_EQ(item->Attribute(figure).toDouble(), 0) << figure.toString().toStdString();
+    EXPECT_EQ(tender.Root().FindDescendant(u"UnitProject")->Attribute(u"Total"), u"0"_s);
     EXPECT_FALSE(tender.Root().FindDescendant(u"Summary"));
     EXPECT_FALSE(tender.Root().FindDescendant(u"Norms"));
     EXPECT_FALSE(tender.Root().FindDescendant(u"Resource"));
@@ -215,6 +231,10 @@ TEST_F(CityFile, WuhuTenderCarriesNoPricesAndTheBidItsMachine)
         EXPECT_EQ(row->Attribute(u"Zhdj"), u"0"_s) << row->Attribute(u"Name").toStdString();
         EXPECT_EQ(row->Attribute(u"Zhhj"), u"0"_s) << row->Attribute(u"Name").toStdString();
     }
+    // Nor the totals of the chapters.
+    const XmlElement* chapters = tender.Root().FindDescendant(u"QdBt");
+    ASSERT_TRUE(chapters);
+    EXPECT_EQ(chapters->Attribute(u"Je"), u"0"_s);
 
     const XmlDocument bid = Export<TwhXMLPort>(ExportKind::Bid, u"WH_a.WHGLTB"_s);
     const std::vector<const XmlElement*> bidRows = BillRows(bid.Root());

@@ -6,6 +6,7 @@
 #include "model/bills/bills_tree.h"
 #include "model/project/fixed_bill.h"
 #include "model/ration_fixture.h"
+#include "model/resources/project_glj_record.h"
 #include "platform/machine_identity.h"
 #include "platform/xml.h"
 #include "projects/catalogue/manage_projects.h"
@@ -131,6 +132,79 @@ TEST_F(TenderFile, AControlPriceCarriesPricesButNoRations)
     EXPECT_FALSE(control.Root().FindDescendant(u"定额信息表"));
     EXPECT_FALSE(control.Root().FindDescendant(u"清单主材表"));
     EXPECT_EQ(Find(control, u"公路工程汇总明细").Attribute(u"金额"), GrandTotal().ToString());
+}
+
+TEST_F(TenderFile, ATenderHandsOverNoFigureOfTheOwnersButTheProvisionalPrices)
+{
+    m_sections.push_back(
+        {.fileName = Project().BaseData().FileName(), .buildProjectId = BuildProjectID(), .title = u"A标"_s});
+    ApplyRation(u"1-1-1-1"_s);
+    // Cement at its evaluated price, straight under the bill, as the resource picker adds it: the tender lists it.
+    TKvProjectGLJRecord& cement = Resource(kCement);
+    {
+        const RecordEdit edit(cement);
+        cement.SetIsEvaluate(true);
+    }
+    Rations().lmvRations().AppendRecord([&](TKvRationRecord& row) {
+        const TKvRationData::RuleSuspension notTyped(Rations());
+        row.SetType(RowType::Item);
+        row.SetCountPriceType(2);
+        row.SetGetFeeKind(1);
+        row.SetGLJID(cement.ID());
+        row.SetCode(cement.Code());
+        row.SetName(cement.Name());
+        row.SetUnit(cement.Unit());
+        row.SetQuantity(5);
+        row.SetUnitDirectFee(cement.BudgetPrice());
+        row.SetRationUnitDirectFee(cement.BasePrice());
+    });
+    TKvBillsItem& works = AddBill(
+        {.code = u"103-1"_s, .name = u"专业工程"_s, .units = u"总额"_s, .quantity = u"1"_s, .unitPrice = u"3000"_s});
+    Type(works, u"IsSpecialInterim", u"True"_s);
+    TKvBillsItem& chapter = *Earthwork().Parent();
+    Type(chapter, u"MemoStr", u"业主说明"_s);
+    Type(Bill(FixedBill::ProvisionalSum), u"TotalPrice", u"={各章清单合计}*0.05"_s);
+    Calculate();
+    ASSERT_FALSE(Bill(FixedBill::ProvisionalSum).Record().MemoStr().isEmpty());
+    Save();
+    const XmlDocument tender = Export(ExportKind::Tender);
+
+    static constexpr QStringView kMoney[] = {u"单价",    u"合价",       u"人工费", u"主材费", u"机械使用费", u"措施费1",
+                                             u"措施费2", u"企业管理费", u"规费",   u"利润",   u"税金"};
+    const auto figures = [](const XmlElement& row) {
+        QStringList found;
+        for (const QStringView name : kMoney) {
+            if (row.HasAttribute(name) && row.Attribute(name) != u"0")
+                found << name.toString() + u"="_s + row.Attribute(name);
+        }
+        return found.join(u' ');
+    };
+    int bills = 0;
+    int rations = 0;
+    std::vector<const XmlElement*> pending{&Find(tender, u"工程量清单表")};
+    while (!pending.empty()) {
+        const XmlElement& element = *pending.back();
+        pending.pop_back();
+        for (const XmlElement& child : element.Children())
+            pending.push_back(&child);
+        if (element.Name() != u"工程量清单明细" && element.Name() != u"定额信息表")
+            continue;
+        ++(element.Name() == u"定额信息表" ? rations : bills);
+        const bool provisional = element.Attribute(u"子目名称") == u"专业工程";
+        EXPECT_EQ(figures(element), provisional ? u"单价=3000 合价=3000"_s : QString())
+            << element.Attribute(u"子目名称").toStdString();
+    }
+    EXPECT_GE(bills, 3);
+    EXPECT_EQ(rations, 1);
+
+    // The provisional sum is handed over, but not the owner's total that its remark works it out from.
+    const XmlElement& summary = Find(tender, u"造价汇总表");
+    QStringList remarks;
+    for (const XmlElement& row : summary.Children()) {
+        if (!row.Attribute(u"备注").isEmpty())
+            remarks << row.Attribute(u"名称") + u':' + row.Attribute(u"备注");
+    }
+    EXPECT_EQ(remarks, QStringList{chapter.GetName() + u":业主说明"_s});
 }
 
 TEST(TenderRules, DataTypesOfBillsAndRations)

@@ -7,6 +7,7 @@
 #include "libraries/unit_prices/unit_price_lib.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
+#include "model/bills/calculation/remark_source.h"
 #include "model/fees/project_fee_rate_lib.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
@@ -169,6 +170,22 @@ void TkmXMLPort::WriteDetail()
     WriteUnitProject(single);
 }
 
+bool TkmXMLPort::PricesShown() const
+{
+    return GetExportKind() != ExportKind::Tender;
+}
+
+// A tender hands the bidders quantities: the owner's prices stay with him, apart from the provisional ones.
+QString TkmXMLPort::Money(Currency value) const
+{
+    return PricesShown() ? value.ToString() : kZero;
+}
+
+QString TkmXMLPort::Remark(const TKvBillsItem& bill) const
+{
+    return PricesShown() || RemarkGoesToBidders(bill, false) ? bill.Record().MemoStr() : QString{};
+}
+
 void TkmXMLPort::FindLayout()
 {
     m_summarySerial = GetBillSerialNo(FixedBill::SpecialInterim);
@@ -197,7 +214,7 @@ void TkmXMLPort::WriteUnitProject(XmlElement& single)
         .SetAttribute(u"Name"_s, catalogue.GetProjectName(id))
         .SetAttribute(u"BuildingArea"_s, catalogue.GetValue(id, SummaryColumn::EditRange))
         .SetAttribute(u"NoncompetitiveCost"_s, kZero)
-        .SetAttribute(u"Total"_s, catalogue.GetValue(id, SummaryColumn::Total))
+        .SetAttribute(u"Total"_s, PricesShown() ? catalogue.GetValue(id, SummaryColumn::Total) : kZero)
         .SetAttribute(u"MarketPriceStandard"_s, {})
         .SetAttribute(u"NormLibrary"_s, m_normLibrary)
         .SetAttribute(u"Sequence"_s, kZero);
@@ -299,7 +316,7 @@ void TkmXMLPort::WriteBillRow(const TKvBillsItem& bill, XmlElement& table, XmlEl
         title = &table.AddChild(u"BQTitle"_s);
         title->SetAttribute(u"BQTitleID"_s, QString::number(bill.ID()))
             .SetAttribute(u"Name"_s, record.Name())
-            .SetAttribute(u"Remark"_s, record.MemoStr())
+            .SetAttribute(u"Remark"_s, Remark(bill))
             .SetAttribute(u"Sequence"_s, QString::number(record.SerialNo()));
         m_chapter = ChapterNoOfName(record.Name());
         return;
@@ -311,9 +328,9 @@ void TkmXMLPort::WriteBillRow(const TKvBillsItem& bill, XmlElement& table, XmlEl
         .SetAttribute(u"ZJID"_s, m_chapter)
         .SetAttribute(u"Unit"_s, NormalizeUnit(record.Units()))
         .SetAttribute(u"Quantity"_s, FloatToStr(record.Quantity()))
-        .SetAttribute(u"Rate"_s, record.TenderUnitPrice().ToString())
-        .SetAttribute(u"Total"_s, record.TenderTotalPrice().ToString())
-        .SetAttribute(u"Remark"_s, record.MemoStr())
+        .SetAttribute(u"Rate"_s, Money(record.TenderUnitPrice()))
+        .SetAttribute(u"Total"_s, Money(record.TenderTotalPrice()))
+        .SetAttribute(u"Remark"_s, Remark(bill))
         .SetAttribute(u"Sequence"_s, QString::number(record.SerialNo()))
         .SetAttribute(u"IsPriceCeiling"_s, kFalse);
     if (!bill.IsLeaf())
@@ -332,10 +349,13 @@ void TkmXMLPort::WriteLeafRates(const TKvBillsItem& bill, XmlElement& item) cons
 {
     if (!bill.HasOwnRations())
         return;
+    // A tender keeps the attributes but not the owner's fees in them.
     std::array<Currency, std::size(kRates)> sums{};
-    for (const TKvRationRecord& ration : Project().RationData().ListBillRations(bill.ID())) {
-        for (std::size_t i = 0; i < sums.size(); ++i)
-            sums[i] += ration.Get(kRates[i].second[Side::Tender]);
+    if (PricesShown()) {
+        for (const TKvRationRecord& ration : Project().RationData().ListBillRations(bill.ID())) {
+            for (std::size_t i = 0; i < sums.size(); ++i)
+                sums[i] += ration.Get(kRates[i].second[Side::Tender]);
+        }
     }
     const double quantity = bill.Record().Quantity();
     for (std::size_t i = 0; i < sums.size(); ++i)
@@ -436,9 +456,9 @@ void TkmXMLPort::WriteDayWork(XmlElement& unit)
                 title->SetAttribute(u"DayWorkTitleID"_s, QString::number(bill->ID()))
                     .SetAttribute(u"Code"_s, record.Code())
                     .SetAttribute(u"Name"_s, record.Name())
-                    .SetAttribute(u"Total"_s, record.TenderTotalPrice().ToString())
+                    .SetAttribute(u"Total"_s, Money(record.TenderTotalPrice()))
                     .SetAttribute(u"CostKind"_s, costKind)
-                    .SetAttribute(u"Remark"_s, record.MemoStr())
+                    .SetAttribute(u"Remark"_s, Remark(*bill))
                     .SetAttribute(u"Sequence"_s, QString::number(record.SerialNo()));
                 continue;
             }
@@ -449,10 +469,10 @@ void TkmXMLPort::WriteDayWork(XmlElement& unit)
                 .SetAttribute(u"Name"_s, record.Name())
                 .SetAttribute(u"Unit"_s, NormalizeUnit(record.Units()))
                 .SetAttribute(u"Quantity"_s, FloatToStr(record.Quantity()))
-                .SetAttribute(u"Rate"_s, record.TenderUnitPrice().ToString())
-                .SetAttribute(u"Total"_s, record.TenderTotalPrice().ToString())
+                .SetAttribute(u"Rate"_s, Money(record.TenderUnitPrice()))
+                .SetAttribute(u"Total"_s, Money(record.TenderTotalPrice()))
                 .SetAttribute(u"CostKind"_s, costKind)
-                .SetAttribute(u"Remark"_s, record.MemoStr())
+                .SetAttribute(u"Remark"_s, Remark(*bill))
                 .SetAttribute(u"Sequence"_s, QString::number(record.SerialNo()));
         }
     }
@@ -491,7 +511,8 @@ void TkmXMLPort::WriteProvisionalPrices(XmlElement& unit) const
                     .SetAttribute(u"Rate"_s, record.TenderUnitPrice().ToString())
                     .SetAttribute(u"Total"_s, record.TenderTotalPrice().ToString());
             }
-            item.SetAttribute(u"Remark"_s, record.MemoStr())
+            // The bidders take these prices as they stand.
+            item.SetAttribute(u"Remark"_s, RemarkGoesToBidders(*bill, true) ? record.MemoStr() : QString{})
                 .SetAttribute(u"Sequence"_s, QString::number(record.SerialNo()));
         }
     }
@@ -510,11 +531,11 @@ void TkmXMLPort::WriteElectEquipment(XmlElement& unit) const
             .SetAttribute(u"Name"_s, record.Name())
             .SetAttribute(u"Spec"_s, {})
             .SetAttribute(u"Unit"_s, NormalizeUnit(record.Units()))
-            .SetAttribute(u"Rate"_s, record.TenderUnitPrice().ToString())
+            .SetAttribute(u"Rate"_s, Money(record.TenderUnitPrice()))
             .SetAttribute(u"Quantity"_s, FloatToStr(record.Quantity()))
-            .SetAttribute(u"Total"_s, record.TenderTotalPrice().ToString())
+            .SetAttribute(u"Total"_s, Money(record.TenderTotalPrice()))
             .SetAttribute(u"CostKind"_s, chapter ? ElectKindOf(chapter->GetName()) : QString{})
-            .SetAttribute(u"Remark"_s, record.MemoStr())
+            .SetAttribute(u"Remark"_s, Remark(*bill))
             .SetAttribute(u"Sequence"_s, QString::number(record.SerialNo()));
     }
 }

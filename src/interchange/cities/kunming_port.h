@@ -33,6 +33,9 @@ protected:
     void WriteDetail() override;
 
 private:
+    bool PricesShown() const;
+    QString Money(Currency value) const;
+    QString Remark(const TKvBillsItem& bill) const;
     void FindLayout();
     void WriteUnitProject(XmlElement& single);
     void WriteSummary(XmlElement& unit);

@@ -6,6 +6,7 @@
 #include "interchange/tender/tender_rules.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
+#include "model/bills/calculation/remark_source.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
@@ -156,32 +157,46 @@ XmlElement& TwhXMLPort::WriteTopBill(const TKvBillsItem& bill, XmlElement& paren
     const TKvBillsRecord& record = bill.Record();
     const QString position = QString::number(++m_topCount);
     XmlElement& title = parent.AddChild(u"QdBt"_s);
+    // A tender hands over the provisional amounts, which the bidders take, and none of the owner's other totals.
+    const bool amountShown =
+        PricesShown() || bill.ID() == FixedBill::SpecialInterim || bill.ID() == FixedBill::ProvisionalSum;
     title.SetAttribute(u"Xh"_s, position)
         .SetAttribute(u"Bm"_s, record.Code())
         .SetAttribute(u"Name"_s, record.Name())
-        .SetAttribute(u"Je"_s, record.TotalPrice().ToString())
+        .SetAttribute(u"Je"_s, amountShown ? record.TotalPrice().ToString() : kZero)
         .SetAttribute(u"Code"_s, {})
         .SetAttribute(u"Jsgs"_s, {})
         .SetAttribute(u"Lb"_s, position)
-        .SetAttribute(u"Bz"_s, record.MemoStr());
+        .SetAttribute(u"Bz"_s, Remark(bill, amountShown));
     // The day work's groups go into an element of their own.
     return m_topCount == kDayWorkPosition ? title.AddChild(u"Jrg"_s) : title;
+}
+
+bool TwhXMLPort::PricesShown() const
+{
+    return GetExportKind() != ExportKind::Tender;
+}
+
+QString TwhXMLPort::Remark(const TKvBillsItem& bill, bool amountShown) const
+{
+    return PricesShown() || RemarkGoesToBidders(bill, amountShown) ? bill.Record().MemoStr() : QString{};
 }
 
 void TwhXMLPort::WriteBill(const TKvBillsItem& bill, XmlElement& parent)
 {
     const TKvBillsRecord& record = bill.Record();
     const TKvBillsItem* above = bill.Parent();
-    const bool priced = GetExportKind() != ExportKind::Tender;
+    const bool priced = PricesShown();
     XmlElement* element = nullptr;
     if (!above) {
         element = &WriteTopBill(bill, parent);
     } else if (!above->Parent() && m_topCount == kDayWorkPosition) {
         element = &parent.AddChild(u"JrgBt"_s);
-        element->SetAttribute(u"Name"_s, record.Name()).SetAttribute(u"Je"_s, record.TotalPrice().ToString());
+        element->SetAttribute(u"Name"_s, record.Name())
+            .SetAttribute(u"Je"_s, priced ? record.TotalPrice().ToString() : kZero);
         if (const std::optional<int> kind = DayWorkGroupKind(record.Name()))
             element->SetAttribute(u"Lb"_s, QString::number(*kind));
-        element->SetAttribute(u"Bz"_s, record.MemoStr());
+        element->SetAttribute(u"Bz"_s, Remark(bill, priced));
     } else {
         element = &parent.AddChild(u"QdMx"_s);
         element->SetAttribute(u"Xh"_s, QString::number(record.SerialNo()))
@@ -200,7 +215,7 @@ void TwhXMLPort::WriteBill(const TKvBillsItem& bill, XmlElement& parent)
             .SetAttribute(u"Djfx"_s, u"true"_s)
             .SetAttribute(u"Jsgs"_s, {})
             .SetAttribute(u"Bl"_s, {})
-            .SetAttribute(u"Bz"_s, record.MemoStr());
+            .SetAttribute(u"Bz"_s, Remark(bill, priced));
         if (bill.IsLeaf() && GetExportKind() == ExportKind::Bid && bill.HasOwnRations())
             WriteRations(bill, *element);
     }

@@ -22,6 +22,8 @@ protected:
 private:
     void WriteInformation(XmlElement& root);
     void WriteFees(XmlElement& unit);
+    bool PricesShown() const;
+    QString Remark(const TKvBillsItem& bill, bool amountShown) const;
     void WriteBills(XmlElement& list);
     void WriteBill(const TKvBillsItem& bill, XmlElement& parent);
     XmlElement& WriteTopBill(const TKvBillsItem& bill, XmlElement& parent);

@@ -4,16 +4,21 @@
 #include "foundation/messages/message_boxes.h"
 #include "interchange/cities/kunming_port.h"
 #include "interchange/ebid/imported_sections.h"
+#include "interchange/tender/stated_totals.h"
 #include "interchange/tender/tender_rules.h"
 #include "interchange/tender/ztb_port.h"
 #include "interchange/xml/national_port.h"
+#include "model/bills/bills_module.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
 #include "model/project/project_properties.h"
+#include "platform/errors.h"
 #include "platform/strings.h"
 #include "platform/xml.h"
 #include "projects/catalogue/manage_projects.h"
 #include "projects/workspace.h"
+
+#include <QFileInfo>
 
 namespace kovalt {
 namespace {
@@ -49,6 +54,16 @@ const XmlElement& Required(const XmlElement& parent, QStringView name)
     if (!child)
         throw XmlError(u"文件中没有[%1]，不是浙江电子招标文件。"_s.arg(name));
     return *child;
+}
+
+/// The Zhejiang reader takes the plain XML, which an e-bid package holds beside its PDF.
+void RefuseArchive(const QString& xmlFile)
+{
+    const std::optional<QString> kind = ArchiveKindOf(xmlFile);
+    if (!kind)
+        return;
+    throw FileError(u"“%1”是%2，不是电子招标文件。导入电子标接口(浙江)读的是电子招标文件（*.xml）："
+                    "电子标文件请先解压，再选择其中的 XML 文件。"_s.arg(QFileInfo(xmlFile).fileName(), *kind));
 }
 
 } // namespace
@@ -99,6 +114,7 @@ void TKvXMLToBuildProject::TakeOverProperties(int buildProjectId, const XmlEleme
 
 std::optional<int> TKvXMLToBuildProject::ImportZheJiang(const QString& xmlFile, const QString& folderName)
 {
+    RefuseArchive(xmlFile);
     TZTBXMLPort port;
     port.SetFileName(xmlFile);
     port.Import();
@@ -111,13 +127,17 @@ std::optional<int> TKvXMLToBuildProject::ImportZheJiang(const QString& xmlFile, 
     if (!id)
         return std::nullopt;
     TakeOverProperties(*id, root);
+    StatedTotals totals(root);
     for (const XmlElement* element : data.ChildrenNamed(kSectionElement)) {
         TKvProject& section = sections.Add(*id, FieldAttribute(*element, u"标段名称", u"标段名称", kCatalogueNameWidth),
                                            ProjectType::Bills);
         section.Property().SetGUID(element->Attribute(u"唯一标识-Guid"));
         port.ImportSection(section, *element);
+        totals.CheckSection(*element, section.BillsModule().GetGrandTotal());
     }
+    totals.CheckBidTotal();
     CloseAll(sections.Register());
+    totals.Report();
     return id;
 }
 

@@ -5,7 +5,7 @@
 #include "foundation/resources/resource_types.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
-#include "model/project/digit_manager.h"
+#include "model/bills/calculation/remark_source.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "model/rations/glj_data.h"
@@ -144,7 +144,8 @@ void TenderSectionExport::WriteBillAttributes(const TKvBillsItem& bill, XmlEleme
 
 void TenderSectionExport::WriteBillFees(const TKvBillsItem& bill, XmlElement& row) const
 {
-    const auto sums = m_options.fees->find(bill.ID());
+    // The owner's fees would rebuild his price of every bill; a tender leaves them to the bidders.
+    const auto sums = PricesShown() ? m_options.fees->find(bill.ID()) : m_options.fees->end();
     const auto fee = [&](BillFee which) {
         return sums == m_options.fees->end() ? kZero : Text(sums->second[static_cast<int>(which)]);
     };
@@ -214,19 +215,17 @@ void TenderSectionExport::WriteRations(const TKvBillsItem& bill, XmlElement& row
 
 QString TenderSectionExport::RationUnitPrice(const TKvRationRecord& ration) const
 {
-    const Side side = m_options.side;
     if (ration.IsRation())
-        return Text(ration.BuildingUnitPrice(side));
-    if (PricesShown())
-        return Text(ration.UnitDirectFee());
-    const double quantity = ration.Quantity() == 0 ? 1 : ration.Quantity();
-    return Text(RoundMoneyExtended(static_cast<Extended>(ration.BuildingFee().ToDouble()) / quantity,
-                                   m_project.Digits().GetRationBuildPriceDigit()));
+        return Text(ration.BuildingUnitPrice(m_options.side));
+    return Text(ration.UnitDirectFee());
 }
 
+// A tender lists the rows of the evaluated resources for their quantities; their prices reach the bidders in the
+// resource summary, and what the owner's rates made of them stays with him.
 void TenderSectionExport::WriteRation(const TKvRationRecord& ration, XmlElement& row) const
 {
     const Side side = m_options.side;
+    const auto money = [this](Currency value) { return PricesShown() ? Text(value) : kZero; };
     XmlElement& element = row.AddChild(u"定额信息表"_s);
     element.SetAttribute(u"序号"_s, Text(ration.SerialNo()))
         .SetAttribute(u"GUID"_s, RowGuid(ration.GUIDStr(), ration.ID()))
@@ -234,21 +233,21 @@ void TenderSectionExport::WriteRation(const TKvRationRecord& ration, XmlElement&
         .SetAttribute(u"定额名称"_s, ration.Name())
         .SetAttribute(u"单位"_s, ration.Unit().isEmpty() ? u"-"_s : ration.Unit())
         .SetAttribute(u"数量"_s, Text(ration.Quantity()))
-        .SetAttribute(u"单价"_s, RationUnitPrice(ration))
-        .SetAttribute(u"合价"_s, Text(ration.BuildingFee(side)))
+        .SetAttribute(u"单价"_s, PricesShown() ? RationUnitPrice(ration) : kZero)
+        .SetAttribute(u"合价"_s, money(ration.BuildingFee(side)))
         .SetAttribute(u"备注"_s, {})
         .SetAttribute(u"数据类型"_s, Text(RationDataType(ration.CountPriceType(), ration.GLJMode())))
-        .SetAttribute(u"人工费"_s, Text(ration.LabourFee(side)))
-        .SetAttribute(u"主材费"_s, Text(ration.MaterialFee(side)))
+        .SetAttribute(u"人工费"_s, money(ration.LabourFee(side)))
+        .SetAttribute(u"主材费"_s, money(ration.MaterialFee(side)))
         .SetAttribute(u"辅材费"_s, kZero)
-        .SetAttribute(u"机械使用费"_s, Text(ration.MachineFee(side)))
+        .SetAttribute(u"机械使用费"_s, money(ration.MachineFee(side)))
         .SetAttribute(u"设备费"_s, kZero)
-        .SetAttribute(u"措施费1"_s, Text(ration.OtherFee1(side)))
-        .SetAttribute(u"措施费2"_s, Text(ration.OtherFee2(side)))
-        .SetAttribute(u"企业管理费"_s, Text(ration.ManageFee(side)))
-        .SetAttribute(u"规费"_s, Text(ration.LocaleFee(side)))
-        .SetAttribute(u"利润"_s, Text(ration.Profit(side)))
-        .SetAttribute(u"税金"_s, Text(ration.Tax(side)));
+        .SetAttribute(u"措施费1"_s, money(ration.OtherFee1(side)))
+        .SetAttribute(u"措施费2"_s, money(ration.OtherFee2(side)))
+        .SetAttribute(u"企业管理费"_s, money(ration.ManageFee(side)))
+        .SetAttribute(u"规费"_s, money(ration.LocaleFee(side)))
+        .SetAttribute(u"利润"_s, money(ration.Profit(side)))
+        .SetAttribute(u"税金"_s, money(ration.Tax(side)));
     if (!ration.IsRation())
         return;
     const TProjectGLJ& resources = m_project.ProjectGLJ();
@@ -331,7 +330,8 @@ void TenderSectionExport::WriteCostSummary(XmlElement& table)
             .SetAttribute(u"名称"_s, record.Name())
             .SetAttribute(u"金额"_s, amountShown ? Text(record.TotalPrice(m_options.side)) : kZero)
             .SetAttribute(u"类别"_s, category)
-            .SetAttribute(u"备注"_s, record.MemoStr());
+            .SetAttribute(u"备注"_s,
+                          PricesShown() || RemarkGoesToBidders(*bill, amountShown) ? record.MemoStr() : QString{});
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/zip.h"
 #include "projects/catalogue/background_section.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 
@@ -36,13 +37,48 @@ const QString kZipComment = u"Tarnex软件导出接口数据"_s;
 constexpr qsizetype kLargestInterchangeDocument = qsizetype{96} << 20;
 constexpr qsizetype kLargestInterchangeTree = qsizetype{320} << 20;
 
+const QString kTenderPackageExtension = u"zbjtgcl"_s;
+const QString kBidPackageExtension = u"tbjtgcl"_s;
+
+/// An e-bid package by its name, or by what it holds: its XML and the PDF of its reports.
+QString KindOfArchive(const QString& fileName, const QStringList& names)
+{
+    const QString extension = QFileInfo(fileName).suffix();
+    if (SameIgnoringCase(extension, kTenderPackageExtension))
+        return u"招标电子标文件（.%1）"_s.arg(kTenderPackageExtension);
+    if (SameIgnoringCase(extension, kBidPackageExtension))
+        return u"投标电子标文件（.%1）"_s.arg(kBidPackageExtension);
+    const auto count = [&names](QStringView suffix) {
+        return std::ranges::count_if(
+            names, [suffix](const QString& name) { return name.endsWith(suffix, Qt::CaseInsensitive); });
+    };
+    if (names.size() == 2 && count(u".xml") == 1 && count(u".pdf") == 1)
+        return u"电子标文件"_s;
+    return u"压缩文件"_s;
+}
+
 /// The document of a zipped file; a refusal names the file and says why.
 QByteArray UnpackedDocument(QByteArray archive, const QString& fileName)
 {
+    const QString name = QFileInfo(fileName).fileName();
+    const auto unreadable = [&name](const FileError& error) {
+        return FileError(u"无法读取文件“%1”：%2"_s.arg(name, error.Message()));
+    };
+    const ZipReader reader = [&] {
+        try {
+            return ZipReader::FromBytes(std::move(archive));
+        } catch (const FileError& error) {
+            throw unreadable(error);
+        }
+    }();
+    if (!reader.Contains(kZipEntry)) {
+        throw FileError(u"“%1”是%2，其中没有“%3”，不是全国造价数据标准文件。"_s.arg(
+            name, KindOfArchive(fileName, reader.Names()), kZipEntry));
+    }
     try {
-        return ZipReader::FromBytes(std::move(archive)).Read(kZipEntry, kLargestInterchangeDocument);
+        return reader.Read(kZipEntry, kLargestInterchangeDocument);
     } catch (const FileError& error) {
-        throw FileError(u"无法读取文件“%1”：%2"_s.arg(QFileInfo(fileName).fileName(), error.Message()));
+        throw unreadable(error);
     }
 }
 
@@ -79,6 +115,18 @@ QString FeeColumn(const CostItem& item, Side side)
 }
 
 } // namespace
+
+std::optional<QString> ArchiveKindOf(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || !file.read(2).startsWith("PK"))
+        return std::nullopt;
+    try {
+        return KindOfArchive(fileName, ZipReader::Open(fileName).Names());
+    } catch (const FileError&) {
+        return KindOfArchive(fileName, {});
+    }
+}
 
 QString KindWord(ExportKind kind)
 {

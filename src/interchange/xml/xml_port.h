@@ -13,6 +13,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +26,10 @@ class TKvProject;
 
 /// Whose figures an interchange file carries. The numbers are those the formats store.
 enum class ExportKind { Tender = 0, Bid = 1, ControlPrice = 2 };
+
+/// What the user knows a zip archive by, for a message that refuses it where a document is read: a tender's or a
+/// bid's e-bid package, or a plain 压缩文件. Nothing for a file that is no zip archive.
+std::optional<QString> ArchiveKindOf(const QString& fileName);
 
 /// "招标", "投标" or "控制价".
 QString KindWord(ExportKind kind);

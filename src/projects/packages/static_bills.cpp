@@ -2,9 +2,12 @@
 
 #include "data/archive/database_archivers.h"
 #include "foundation/messages/message_boxes.h"
+#include "model/formulas/exprs_data.h"
+#include "model/project/fixed_bill.h"
 #include "platform/sqlite.h"
 #include "platform/strings.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kovalt {
@@ -175,6 +178,11 @@ bool TStaticBills::EmptyTable(const QString& name)
     return !TableExists(name) || Run(u"DELETE FROM %1"_s.arg(QuoteIdentifier(name)), {}, kDeleteFailed);
 }
 
+bool TStaticBills::EmptyTables(const QStringList& names)
+{
+    return std::ranges::all_of(names, [this](const QString& name) { return EmptyTable(name); });
+}
+
 bool TStaticBills::ClearBills(const QString& table, const QString& priceField)
 {
     const QString bills = QuoteIdentifier(table);
@@ -222,6 +230,28 @@ bool TStaticBills::ClearOwnerProperties()
                "'CACHEPROGRESSIVEBASE2')"_s,
                {}, kClearFailed) &&
            Run(u"DELETE FROM ProjProperty WHERE Name IN ('LABOURPRICE', 'MACHINELABOURPRICE')"_s, {}, kDeleteFailed);
+}
+
+// The remarks that the calculation wrote from the bills' expressions (see RemarkGoesToBidders): a formula's spells out
+// the owner's totals, which the copy drops, and a plain expression's the amount of a bill the bidder prices.
+bool TStaticBills::ClearFormulaRemarks(const QString& billTable)
+{
+    if (!TableExists(u"Exprs"_s))
+        return true;
+    // A live formula starts with "=", as BillFormulas takes it.
+    const QString live = u"(LENGTH(TRIM(Exprs)) > 1 AND TRIM(Exprs) LIKE '=%')"_s;
+    const auto amountExpressions = [](const QString& condition) {
+        return u"SELECT RecdID FROM Exprs WHERE MajorID = %1 AND MinorID = %2 AND %3"_s
+            .arg(static_cast<int>(ExprOwner::Bill))
+            .arg(static_cast<int>(ExprKind::Amount))
+            .arg(condition);
+    };
+    const QString bills = QuoteIdentifier(billTable);
+    return Run(u"UPDATE %1 SET MemoStr = NULL WHERE ID <> ? AND ID IN (%2)"_s.arg(bills, amountExpressions(live)),
+               {FixedBill::LoanInterest}, kClearFailed) &&
+           Run(u"UPDATE %1 SET MemoStr = NULL WHERE Locked = 0 AND ID IN (%2)"_s.arg(
+                   bills, amountExpressions(u"NOT "_s + live)),
+               {}, kClearFailed);
 }
 
 bool TStaticBills::DeleteFormulas(bool keepLocked)
@@ -307,17 +337,19 @@ bool TStaticBills::HasBidTotal(const QString& table) const
 
 bool TStaticBills::Convert(const QStringList& billTables, const QStringList& emptyTables)
 {
-    if (!IsOpened() || !DeleteFormulas(true))
+    if (!IsOpened())
+        return false;
+    for (const QString& table : billTables) {
+        if (!ClearFormulaRemarks(table))
+            return false;
+    }
+    if (!DeleteFormulas(true))
         return false;
     for (const QString& table : billTables) {
         if (!ClearBills(table, u"UnitPrice"_s) || !ClearOwnerLines(table))
             return false;
     }
-    for (const QString& table : emptyTables) {
-        if (!EmptyTable(table))
-            return false;
-    }
-    return ClearOwnerProperties() && SetFinalDataFlag(0) && ResetFees() && ResetFeeParams();
+    return EmptyTables(emptyTables) && ClearOwnerProperties() && SetFinalDataFlag(0) && ResetFees() && ResetFeeParams();
 }
 
 bool TStaticBills::MarkFinal(const QStringList& billTables)
@@ -349,20 +381,16 @@ bool MakeFinalBills(const QString& fileName)
 bool ClearUnitPriceFile(const QString& fileName)
 {
     TStaticBills bills;
-    if (!bills.OpenUnitPriceFile(fileName))
-        return false;
-    for (const QString& table : StaticClearedTables()) {
-        if (!bills.EmptyTable(table))
-            return false;
-    }
-    return bills.SaveFiles();
+    return bills.OpenUnitPriceFile(fileName) && bills.EmptyTables(StaticClearedTables()) && bills.SaveFiles();
 }
 
+// Besides its own tables the rates cached from the owner's fee standard, and whatever else of the section's list the
+// file holds.
 bool ClearFeeRateFile(const QString& fileName)
 {
     TStaticBills bills;
-    return bills.OpenFeeRateFile(fileName) && bills.EmptyTable(u"SandTips"_s) && bills.EmptyTable(u"StdList"_s) &&
-           bills.ResetFees() && bills.ResetFeeParams() && bills.SaveFiles();
+    return bills.OpenFeeRateFile(fileName) && bills.EmptyTables({u"SandTips"_s, u"StdList"_s}) &&
+           bills.EmptyTables(StaticClearedTables()) && bills.ResetFees() && bills.ResetFeeParams() && bills.SaveFiles();
 }
 
 } // namespace kovalt

@@ -35,6 +35,8 @@ public:
     bool TableExists(const QString& name) const;
     // A table the file lacks is skipped.
     bool EmptyTable(const QString& name);
+    // Stops at the first that fails.
+    bool EmptyTables(const QStringList& names);
     bool ClearBills(const QString& table, const QString& priceField);
     bool DeleteFormulas(bool keepLocked);
     bool ResetFees();
@@ -53,6 +55,7 @@ private:
     // Runs one statement; on failure warns with `failure` and gives false.
     bool Run(const QString& sql, std::initializer_list<Variant> values, const QString& failure);
     bool ClearOwnerLines(const QString& billTable);
+    bool ClearFormulaRemarks(const QString& billTable);
     bool ClearOwnerProperties();
 
     std::unique_ptr<TKvProjectFileArchiver> m_projectFile;

@@ -179,6 +179,39 @@ TEST_F(StaticBills, KeepNothingOfTheOwnersFiguresOrFormulasBesideTheLockedBills)
     });
 }
 
+// The calculation writes a formula's remark with the owner's totals filled in, and a plain expression's as typed.
+TEST_F(StaticBills, DropTheRemarksWorkedOutFromTheOwnersFiguresAndKeepTypedOnes)
+{
+    int locked = 0;
+    int unlocked = 0;
+    Edit([&](SqlDatabase& db) {
+        locked = db.QueryValue(u"SELECT MIN(ID) FROM Bills WHERE Code = '101'"_s).ToInt();
+        unlocked = db.QueryValue(u"SELECT MIN(ID) FROM Bills WHERE Code = '102'"_s).ToInt();
+        // The example's provisional sum is 5 % of the chapters.
+        ASSERT_TRUE(db.QueryValue(u"SELECT Exprs FROM Exprs WHERE MajorID = 1 AND MinorID = 3 AND RecdID = 8"_s)
+                        .ToString()
+                        .startsWith(u'='));
+        db.Execute(u"UPDATE Bills SET MemoStr = '13886986*0.05' WHERE ID = 8"_s);
+        db.Execute(u"UPDATE Bills SET MemoStr = '按图纸计' WHERE ID = 2"_s);
+        for (const auto& [id, text] : {std::pair{locked, u"5000*2"_s}, std::pair{unlocked, u"20*30"_s}}) {
+            db.Execute(u"UPDATE Bills SET MemoStr = ? WHERE ID = ?"_s, {text, id});
+            db.Execute(u"INSERT INTO Exprs (MajorID, MinorID, RecdID, Exprs) VALUES (1, 3, ?, ?)"_s, {id, text});
+        }
+    });
+
+    ASSERT_TRUE(MakeStaticBills(Copy()));
+
+    Read([&](SqlDatabase& db) {
+        const auto remark = [&db](int id) {
+            return db.QueryValue(u"SELECT IFNULL(MemoStr, '-') FROM Bills WHERE ID = ?"_s, {id}).ToString();
+        };
+        EXPECT_EQ(remark(8), u"-"_s);
+        EXPECT_EQ(remark(unlocked), u"-"_s);
+        EXPECT_EQ(remark(locked), u"5000*2"_s);
+        EXPECT_EQ(remark(2), u"按图纸计"_s);
+    });
+}
+
 TEST_F(StaticBills, AFailingStatementStopsBeforeAnythingIsSaved)
 {
     Edit([](SqlDatabase& db) { db.ExecuteScript(u"ALTER TABLE Bills DROP COLUMN XS_MachinePrice"_s); });
@@ -223,7 +256,11 @@ TEST_F(StaticBills, FeeRateCopiesLoseTheOwnersRatesAndParameters)
         TKvFeeRateFileArchiver file;
         ASSERT_TRUE(file.SetFileName(rates) && file.Open());
         file.GetConnection().ExecuteScript(u"UPDATE FeeParams SET Param = 99, Caption = '自定' WHERE ID IN (1, 302);"
-                                           "UPDATE Fees SET Value101 = 3.5"_s);
+                                           "UPDATE Fees SET Value101 = 3.5;"
+                                           "DELETE FROM FeesStdCache;"
+                                           "INSERT INTO FeesStdCache (Code, Name, Sum1) VALUES (1, '土方', 3.656);"
+                                           "INSERT INTO Property (ID, Name, ItemValue) VALUES (90, 'CompositeRate', "
+                                           "'1.2')"_s);
         ASSERT_TRUE(file.Save());
     }
 
@@ -241,6 +278,9 @@ TEST_F(StaticBills, FeeRateCopiesLoseTheOwnersRatesAndParameters)
               (QStringList{u"1/0 27.0 广东"_s, u"302/0 0.0 0"_s, u"302/1 4.0 4"_s, u"302/2 4.0 4"_s, u"302/3 4.0 4"_s,
                            u"302/4 4.0 4"_s}));
     EXPECT_EQ(OwnersFigures(db), QStringList());
+    // The rates worked out from the owner's fee standard, and his factor on them.
+    EXPECT_EQ(Count(db, u"FeesStdCache"_s), 0);
+    EXPECT_EQ(Count(db, u"Property"_s), 0);
     if (db.TableExists(u"SandTips"_s)) {
         EXPECT_EQ(Count(db, u"SandTips"_s), 0);
     }

@@ -1,3 +1,4 @@
+#include "platform/files.h"
 #include "projects/packages/section_packages.h"
 #include "shell/app_fixture.h"
 #include "views/manager/dialogs/package_dialogs.h"
@@ -5,6 +6,7 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -130,12 +132,27 @@ TEST_F(PackageDialogs, CancellingTheKindEndsTheExport)
 TEST_F(PackageDialogs, TheInterfaceFileMustExist)
 {
     OnDialog([this](QDialog& dialog) {
-        ExpectWarning(u"文件不存在。"_s);
+        ExpectWarning(u"请选择要导入的电子招标文件。"_s);
+        ClickButton(dialog, u"确定"_s);
+        VerifyPrompts();
+        Child<QLineEdit>(dialog, u"edtFileName"_s).setText(HomePath(u"无此文件.xml"_s));
+        ExpectWarning(u"文件%1不存在。"_s.arg(HomePath(u"无此文件.xml"_s)));
         ClickButton(dialog, u"确定"_s);
         VerifyPrompts();
         ClickButton(dialog, u"取消"_s);
     });
     EXPECT_FALSE(SelectInterfaceFile(&MainWindow()));
+}
+
+TEST_F(PackageDialogs, AnInterfaceFileTypedIntoTheBoxIsTaken)
+{
+    const QString file = HomePath(u"招标 文件.xml"_s);
+    WriteScratchFile(file, "<浙江交通建设工程/>");
+    OnDialog([&](QDialog& dialog) {
+        Child<QLineEdit>(dialog, u"edtFileName"_s).setText(u"  "_s + file + u" "_s);
+        ClickButton(dialog, u"确定"_s);
+    });
+    EXPECT_EQ(SelectInterfaceFile(&MainWindow()), file);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "foundation/numbers/money.h"
 #include "model/bills/bills_module.h"
 #include "model/bills/calculation/bills_calculator.h"
+#include "model/bills/calculation/remark_source.h"
 #include "model/bills/calculation/special_interim.h"
 #include "model/formulas/bill_formulas.h"
 #include "model/formulas/function_values.h"
@@ -63,8 +64,7 @@ void BillsCalculator::CalcFormulaBill(int id, Side side)
     {
         const RecordEdit edit(item->Record());
         WriteFormulaBill(item->Record(), figures, side);
-        // The note of the loan interest describes the loans.
-        if (side == Side::Budget && id != FixedBill::LoanInterest)
+        if (side == Side::Budget && CalculationWritesRemark(id))
             item->Record().SetMemoStr(node->ValueText());
     }
     if (TKvBillsItem* parent = item->Parent())

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -254,19 +255,18 @@ std::optional<QString> SelectInterfaceFile(QWidget* parent)
     region->addWidget(province, 1);
     region->addWidget(city, 1);
 
-    QString chosen;
+    // A path typed or pasted into the box counts as much as one chosen with 浏览, which only fills the box.
     auto* fileName = new QLineEdit;
     fileName->setObjectName(u"edtFileName"_s);
     auto* file = new QHBoxLayout;
     file->addWidget(fileName, 1);
-    AddButton(*file, u"浏览"_s, [&chosen, fileName] {
+    AddButton(*file, u"浏览"_s, [fileName] {
         const std::optional<FileChoice> choice =
             ChooseFileToOpen({.filter = u"电子招标文件(*.xml)|*.xml"_s, .defaultExt = u"xml"_s});
-        if (choice && QFileInfo::exists(choice->paths.first())) {
-            chosen = choice->paths.first();
-            fileName->setText(chosen);
-        }
+        if (choice)
+            fileName->setText(QDir::toNativeSeparators(choice->paths.first()));
     });
+    const auto chosen = [fileName] { return QDir::fromNativeSeparators(fileName->text().trimmed()); };
 
     auto* form = new QFormLayout;
     form->addRow(u"接口地区"_s, region);
@@ -274,15 +274,21 @@ std::optional<QString> SelectInterfaceFile(QWidget* parent)
     auto* layout = new QVBoxLayout(&dialog);
     layout->addLayout(form);
     layout->addStretch();
-    layout->addWidget(CreateOkCancel(dialog, [&chosen] {
-        if (QFileInfo::exists(chosen))
+    layout->addWidget(CreateOkCancel(dialog, [&chosen, fileName] {
+        const QString path = chosen();
+        if (path.isEmpty()) {
+            ShowWarningMessage(u"请选择要导入的电子招标文件。"_s);
+        } else if (!QFileInfo(path).isFile()) {
+            ShowWarningMessage(u"文件%1不存在。"_s.arg(QDir::toNativeSeparators(path)));
+        } else {
             return true;
-        ShowWarningMessage(u"文件%1不存在。"_s.arg(chosen));
+        }
+        fileName->setFocus();
         return false;
     }));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return chosen;
+    return chosen();
 }
 
 } // namespace kovalt
