@@ -3,6 +3,7 @@
 #include "reporting/engine/formula/formula.h"
 #include "reporting/engine/layout/master_detail.h"
 #include "reporting/engine/layout/report_layout.h"
+#include "reporting/engine/layout/row_heights.h"
 
 #include <algorithm>
 
@@ -75,7 +76,8 @@ void TPrintCom::ClearModel()
 void TPrintCom::ApplyFontSettings(const IniFile& settings)
 {
     m_document.ApplyFontSettings(settings);
-    if (GetPageCount() > 0 && !Model().Flow.RowHeightFields.empty())
+    const bool rowsGrew = FitRowsToTheirText(Model());
+    if (GetPageCount() > 0 && (rowsGrew || !Model().Flow.RowHeightFields.empty()))
         m_plan = std::make_shared<PagePlan>(Paginate(Model(), m_plan->RowsPerMaster, m_measure));
 }
 
@@ -92,6 +94,7 @@ void TPrintCom::PrepareData()
     CheckData(report);
     DropOrphanDetails(report);
     EvaluateFormulas(report, m_dataHooks);
+    FitRowsToTheirText(report);
     m_plan = std::make_shared<PagePlan>(Paginate(report, AlignMasterDetail(report), m_measure));
 }
 

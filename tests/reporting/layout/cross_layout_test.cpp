@@ -55,6 +55,21 @@ TEST_F(CrossReport, ColumnPagesComeFirstAndTotalsSpanThem)
     EXPECT_EQ(Column(4, kFirstColumn + kColumnWidth), u"98,");
 }
 
+// Fonts given after the pages were planned plan them again: a row of 20 holds a line of 12 with its padding, while
+// one of 48 needs 51, so the 80 of four rows hold one row, and each row of the grid needs pages of its own.
+TEST_F(CrossReport, RowsGrowToTheirBodyFontWhenItIsSetLate)
+{
+    PrepareGrid({.rows = 4, .cross = u" "_s});
+    const int pages = engine.GetPageCount();
+    EXPECT_EQ(Column(1, kNames), u"丙,甲,乙,");
+    engine.ApplyFontSettings(FontPoints({{u"表正文"_s, 36}}));
+    EXPECT_EQ(engine.GetPageCount(), 3 * pages);
+    EXPECT_EQ(Column(1, kNames), u"丙");
+    EXPECT_EQ(RectOf(Page(1), u"丙"), (ReportRect{kNames, 140, kRowTotals, 220}));
+    for (int page = 1; page <= engine.GetPageCount(); ++page)
+        ExpectTextInsideCells(Page(page));
+}
+
 TEST_F(CrossReport, SwitchesArrangeTheColumns)
 {
     PrepareGrid({.rows = 2, .cross = uR"(显示顺序="1")"_s});

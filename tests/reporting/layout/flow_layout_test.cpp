@@ -93,6 +93,38 @@ TEST_F(FlowReport, WrappedRowContinuesOverleafAndIsCountedOnce)
     EXPECT_EQ(ColumnTexts(Page(1), 190).front(), u"备注");
 }
 
+// A row of 20 holds a line of 12 with its padding (15); one of 48 needs 51, so 3 of the 200 fit a page and each is
+// 66.67 high. The totals keep their layers of 20 and shrink their text to them.
+TEST_F(FlowReport, RowsGrowToTheirBodyFontAndTotalsShrinkToTheirLayers)
+{
+    const struct
+    {
+        int points;
+        int pages;
+        QString firstPage;
+        ReportRect firstRow;
+        QString pageTotals;
+    } cases[] = {
+        {9, 1, u"1,2,3,4,5,6,7,8,9,10"_s, {400, 140, 750, 160}, u"55"_s},
+        {36, 4, u"1,2,3"_s, {400, 140, 750, 207}, u"6 15 24 10"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        Load({}, CountingRows(10));
+        engine.ApplyFontSettings(FontPoints({{u"表正文"_s, c.points}, {u"表合计"_s, c.points}}));
+        engine.PrepareData();
+        ASSERT_EQ(engine.GetPageCount(), c.pages);
+        EXPECT_EQ(Amounts(1), c.firstPage);
+        EXPECT_EQ(RectOf(Page(1), u"1"), c.firstRow);
+        EXPECT_EQ(OnEachPage(u"本页"), c.pageTotals);
+        for (int page = 1; page <= c.pages; ++page) {
+            ExpectTextInsideCells(Page(page));
+            for (const TOutputCellRecord& cell : Page(page).Cells)
+                EXPECT_LE(cell.Rect.Bottom, 640) << cell.Text.toStdString(); // the tail under the three totals
+        }
+    }
+}
+
 TEST_F(FlowReport, MergedCellsEndAtPagesAndGroupTotals)
 {
     auto rows = CountingRows(14);

@@ -1,5 +1,9 @@
 #include "reporting/layout/sample_report.h"
 
+#include "reporting/engine/page/text_lines.h"
+
+#include <gtest/gtest.h>
+
 namespace kovalt {
 
 namespace {
@@ -159,6 +163,26 @@ ReportRect RectOf(const TPageItem& page, QStringView text)
 {
     const auto found = std::ranges::find(page.Cells, text, &TOutputCellRecord::Text);
     return found == page.Cells.end() ? ReportRect{} : found->Rect;
+}
+
+IniFile FontPoints(const std::vector<std::pair<QString, int>>& parts)
+{
+    IniFile settings;
+    for (const auto& [part, points] : parts)
+        settings.WriteString(u"页面", part + u"_字体大小"_s, QString::number(points));
+    return settings;
+}
+
+void ExpectTextInsideCells(const TPageItem& page)
+{
+    for (const TOutputCellRecord& cell : page.Cells) {
+        const FittedText fitted = FitCellText(cell, ReportTextMeasure());
+        for (const PlacedLine& line : fitted.Lines) {
+            SCOPED_TRACE(line.Text.toStdString());
+            EXPECT_GE(line.TopLeft.y(), 0);
+            EXPECT_LE(line.TopLeft.y() + fitted.FontHeight, cell.Rect.Height());
+        }
+    }
 }
 
 void PrintTo(const ReportRect& rect, std::ostream* stream)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ini_file.h"
 #include "reporting/engine/print_com.h"
 #include "support/home_fixture.h"
 
@@ -59,6 +60,11 @@ QStringList ColumnTexts(const TPageItem& page, int left);
 QString After(const TPageItem& page, QStringView prefix);
 /// Of the first cell with the text.
 ReportRect RectOf(const TPageItem& page, QStringView text);
+
+/// Print settings that give these parts of a report (表正文, 表合计, ...) a font of that many points.
+IniFile FontPoints(const std::vector<std::pair<QString, int>>& parts);
+/// Every line of every text lies inside its cell, from its top to its bottom, where the cell's text is placed.
+void ExpectTextInsideCells(const TPageItem& page);
 
 void PrintTo(const ReportRect& rect, std::ostream* stream);
 

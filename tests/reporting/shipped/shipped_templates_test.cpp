@@ -19,6 +19,7 @@
 #include "reporting/engine/data/number_text.h"
 #include "reporting/engine/page/text_lines.h"
 #include "reporting/engine/template/template_document.h"
+#include "reporting/layout/sample_report.h"
 #include "reporting/shipped/printed_table.h"
 #include "reporting/sources/project_report.h"
 #include "reporting/workbook/workbook_reading.h"
@@ -341,6 +342,35 @@ TEST_F(ShippedTemplates, ColumnsThatDoNotFitThePageAreRefusedBeforeAnyFigureIsLo
     }
     WriteScratchFile(file, document.SaveToStream());
     EXPECT_THAT([&] { ProjectReport(*m_project, file); }, ThrowsMessage<Error>(HasSubstr("共占页宽的150%，超出50%")));
+}
+
+// At 36 points the bills of 【表2】 print at 48 pixels on rows that hold them, over more pages, and the PDF still has
+// every figure.
+TEST_F(ShippedTemplates, ALargeBodyFontGetsRowsThatHoldIt)
+{
+    OpenExample(kBid);
+    const int ordinaryPages = Print(u"清单计价表"_s).PageCount();
+    PrintSettings().Write(PrintSettings::kPage, u"表正文_字体大小", u"36"_s);
+    const std::vector<ReportEntry> offered = Offered();
+    const auto entry = std::ranges::find_if(
+        offered, [](const ReportEntry& listed) { return listed.Name().contains(u"清单计价表"_s); });
+    ASSERT_NE(entry, offered.end());
+    const ProjectReport report(*m_project, entry->FileName());
+    EXPECT_GT(report.PageCount(), ordinaryPages);
+    for (int page = 1; page <= report.PageCount(); ++page) {
+        SCOPED_TRACE(page);
+        ExpectLegible(*report.Pages().Page(page), report.Pages().Paper());
+        ExpectTextInsideCells(*report.Pages().Page(page));
+    }
+    const TPageItem& first = *report.Pages().Page(1);
+    const auto name = std::ranges::find_if(
+        first.Cells, [](const TOutputCellRecord& cell) { return cell.Text.trimmed() == u"保险费"; });
+    ASSERT_NE(name, first.Cells.end());
+    EXPECT_EQ(FitCellText(*name, ReportTextMeasure()).FontHeight, 48);
+
+    const QString pdf = HomePath(u"清单计价表.pdf"_s);
+    report.SavePdf(pdf);
+    ExpectPdfReadsAsPrinted(pdf, report.Pages());
 }
 
 TEST_F(ShippedTemplates, TheFooterAndItsLineKeepClearOfTheSignatures)

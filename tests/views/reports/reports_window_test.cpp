@@ -18,10 +18,12 @@
 #include "views/reports/report_preview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -119,6 +121,41 @@ TEST_F(ReportsWindow, PageSetupCountsOnlyWhenConfirmed)
         Window().ShowSelected();
         EXPECT_EQ(TextsOn(*Preview().Pages()).contains("新标题"), confirm);
         EXPECT_EQ(PrintSettings().Ini().ReadString(PrintSettings::kPage, u"页眉_显示内容").isEmpty(), !confirm);
+    }
+}
+
+// The header line ticked straight after the header text, without leaving the text first, by mouse and by keyboard.
+TEST_F(ReportsWindow, TheHeaderLineTickedRightAfterTheHeaderTextIsKept)
+{
+    Choose("甲");
+    for (const bool byMouse : {true, false}) {
+        OnDialog([byMouse](QDialog& dialog) {
+            dialog.show();
+            QTest::mouseClick(&Child<QCheckBox>(dialog, "页眉显示"), Qt::LeftButton);
+            auto& text = Child<QLineEdit>(dialog, "页眉_显示内容");
+            auto& line = Child<QCheckBox>(dialog, "页眉横线");
+            text.setFocus();
+            QTest::keyClicks(&text, "ABC ");
+            QInputMethodEvent typed; // as an input method hands over what was typed in Chinese
+            typed.setCommitString(u"某公司"_s);
+            QApplication::sendEvent(&text, &typed);
+            if (byMouse) {
+                QTest::mouseClick(&line, Qt::LeftButton);
+            } else {
+                line.setFocus(Qt::TabFocusReason);
+                QTest::keyClick(&line, Qt::Key_Space);
+            }
+            EXPECT_TRUE(line.isChecked());
+            EXPECT_TRUE(PrintSettings().IsOn(u"页眉横线"));
+            ClickButton(dialog, "确 定");
+        });
+        Trigger("xlbSetup");
+        const PrintSettings settings;
+        EXPECT_TRUE(settings.IsOn(u"页眉横线")) << byMouse;
+        EXPECT_EQ(settings.Ini().ReadString(PrintSettings::kPage, u"页眉_显示内容"), "ABC 某公司");
+        PrintSettings().Write(PrintSettings::kPage, u"页眉显示", u"0"_s);
+        PrintSettings().Write(PrintSettings::kPage, u"页眉横线", u"0"_s);
+        PrintSettings().Write(PrintSettings::kPage, u"页眉_显示内容", {});
     }
 }
 

@@ -57,10 +57,13 @@ QStringList FittingLines(const TOutputCellRecord& cell, QSize box, TFontRec& fon
     // An amount cut in two reads as two amounts, so it gets smaller instead.
     const bool keepWhole = cell.Shrink && LooksNumeric(cell.Text);
     const ReportRect padding = CellPadding(cell);
+    const int room = box.height() - padding.Top - padding.Bottom;
     for (;; --font.Height) {
         const QStringList lines = BreakPieces(pieces, box.width(), font, measure, padding);
         const int capacity = keepWhole ? 1 : LinesInHeight(font.Height, box.height(), padding);
-        if (lines.size() <= capacity)
+        // A line taller than its cell would run over the cells above and below.
+        const bool overhangs = cell.Shrink && font.Height > room;
+        if (lines.size() <= capacity && !overhangs)
             return lines;
         if (font.Height <= kSmallestFont)
             return keepWhole ? pieces : lines.first(capacity);
@@ -115,6 +118,12 @@ QString TextOfLines(QStringView text, const QStringList& lines, qsizetype first,
 int LineCapacity(int fontHeight, int cellHeight)
 {
     return LinesInHeight(fontHeight, cellHeight, kCellPadding);
+}
+
+int OneLineHeight(int fontHeight)
+{
+    // The gap is between lines; a single one needs only the padding around it.
+    return fontHeight + kCellPadding.Top + kCellPadding.Bottom;
 }
 
 FittedText FitCellText(const TOutputCellRecord& cell, const TextMeasure& measure)

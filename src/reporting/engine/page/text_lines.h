@@ -18,6 +18,9 @@ QString TextOfLines(QStringView text, const QStringList& lines, qsizetype first,
 /// How many lines a cell has room for; at least 1.
 int LineCapacity(int fontHeight, int cellHeight);
 
+/// The least height of a cell that holds one line of a font that high.
+int OneLineHeight(int fontHeight);
+
 struct PlacedLine
 {
     QString Text;
@@ -30,7 +33,8 @@ struct FittedText
     std::vector<PlacedLine> Lines;
 };
 
-/// Breaks the cell's text into lines, shrinks its font until they fit, and aligns them.
+/// Breaks the cell's text into lines, shrinks its font until they fit (with 缩放, also until a line is no taller than
+/// the cell), and aligns them.
 FittedText FitCellText(const TOutputCellRecord& cell, const TextMeasure& measure);
 
 /// 0 for the left, 1 for the centre, 2 for the right.

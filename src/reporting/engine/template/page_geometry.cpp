@@ -171,6 +171,22 @@ void FitFlowRows(ReportTemplate& report, const QString& rowHeightText, TemplateF
     }
 }
 
+void GrowFlowRows(FlowArea& flow, int rowHeight)
+{
+    // An INI template's area was cut to its rows; the slack gives back what it was.
+    const int height = flow.Rect.Height() - flow.Slack;
+    if (rowHeight <= flow.RowHeight || height <= 0)
+        return;
+    flow.Rows = std::max(1, height / rowHeight);
+    if (flow.Stretched) {
+        flow.RowHeight = static_cast<double>(height) / flow.Rows;
+    } else {
+        flow.RowHeight = rowHeight;
+        flow.Rect.Bottom = flow.Rect.Top + NearestPixel(flow.Rows * flow.RowHeight);
+        flow.Slack = flow.Rect.Height() - height;
+    }
+}
+
 QString PageInfoText(const ReportPageSetup& page)
 {
     return JoinGroups({page.PaperName, page.OrientationText});

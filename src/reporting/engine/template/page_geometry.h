@@ -28,6 +28,9 @@ void PlaceFlowArea(ReportTemplate& report, const QString& absoluteArea);
 // Divides the flow area into rows of that height in template units. XML templates stretch the rows to fill the area;
 // INI templates cut the area to the rows.
 void FitFlowRows(ReportTemplate& report, const QString& rowHeightText, TemplateForm form);
+// Divides the flow area again into rows of at least that many pixels, as FitFlowRows would; rows that are already
+// that high stay as they are.
+void GrowFlowRows(FlowArea& flow, int rowHeight);
 
 // 页面信息 and 页边距 as they are stored.
 QString PageInfoText(const ReportPageSetup& page);
