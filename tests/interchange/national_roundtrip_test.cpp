@@ -330,6 +330,31 @@ TEST_F(LoanRoundTrip, TheInterestComesBackToTheFenInEitherMode)
     }
 }
 
+TEST_F(LoanRoundTrip, TheBillsOfAFixedAmountLoanAreOneEach)
+{
+    const TKvProject& source = Project();
+    LendIn(LoanMode::FixedAmount);
+    const auto loanBills = [](const TKvProject& project) {
+        std::vector<const TKvBillsItem*> bills;
+        for (const TKvBillsItem* bill : project.BillsTree().Nodes()) {
+            if (bill->ID() != FixedBill::LoanInterest && bill->IsUnderBill(FixedBill::LoanInterest))
+                bills.push_back(bill);
+        }
+        return bills;
+    };
+    // The bank and its two years.
+    ASSERT_EQ(loanBills(source).size(), 3u);
+
+    const TKvProject& copy = ReadBack(u"读回"_s);
+    for (const TKvProject* project : {&source, &copy}) {
+        for (const TKvBillsItem* bill : loanBills(*project)) {
+            SCOPED_TRACE(bill->GetName().toStdString());
+            EXPECT_EQ(bill->Record().DesignQuantity(), 1);
+        }
+    }
+    EXPECT_EQ(copy.BillsData().GetProjectTotal(), kAddedCosts + kInterest);
+}
+
 /// The library's 1-1-1-3 has a coefficient whose name reads like a replacement.
 class NamedCoefficientRoundTrip : public SectionRoundTrip
 {
