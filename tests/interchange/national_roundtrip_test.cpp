@@ -330,6 +330,59 @@ TEST_F(LoanRoundTrip, TheInterestComesBackToTheFenInEitherMode)
     }
 }
 
+TEST_F(LoanRoundTrip, TheBillsOfAFixedAmountLoanAreOneEach)
+{
+    const TKvProject& source = Project();
+    LendIn(LoanMode::FixedAmount);
+    const auto loanBills = [](const TKvProject& project) {
+        std::vector<const TKvBillsItem*> bills;
+        for (const TKvBillsItem* bill : project.BillsTree().Nodes()) {
+            if (bill->ID() != FixedBill::LoanInterest && bill->IsUnderBill(FixedBill::LoanInterest))
+                bills.push_back(bill);
+        }
+        return bills;
+    };
+    // The bank and its two years.
+    ASSERT_EQ(loanBills(source).size(), 3u);
+
+    const TKvProject& copy = ReadBack(u"读回"_s);
+    for (const TKvProject* project : {&source, &copy}) {
+        for (const TKvBillsItem* bill : loanBills(*project)) {
+            SCOPED_TRACE(bill->GetName().toStdString());
+            EXPECT_EQ(bill->Record().DesignQuantity(), 1);
+        }
+    }
+    EXPECT_EQ(copy.BillsData().GetProjectTotal(), kAddedCosts + kInterest);
+}
+
+using IndicatorRoundTrip = BudgetProject;
+
+TEST_F(IndicatorRoundTrip, AnIndicatorComesBackAsTypedAndNotFromTheRoundedAmount)
+{
+    // 73,333.33 on 7 comes to 513,333 in whole yuan, which over 7 would be 73,333.29.
+    Project().Digits().SetIsAlone(true);
+    Project().Digits().SetDigit(Digit::TotalPrice, 0);
+    Project().Digits().SetDigit(Digit::UnitPrice, 2);
+    TKvBillsItem& bill = AddBill({.code = u"301"_s, .name = u"临时道路"_s, .units = u"km"_s, .quantity = u"7"_s});
+    Type(bill, u"DesignPrice", u"73333.33"_s);
+    Calculate();
+    ASSERT_EQ(bill.GetTotalPriceValue(), 513'333_yuan);
+
+    TQGXMLPort port;
+    port.SetFileName(ExportNationalFile(Project(), HomePath(u"读回"_s)));
+    port.Import();
+    TKvProject& copy = NewProject(ProjectType::Budget, u"读回"_s);
+    port.ImportProject(copy, NationalSections(port.Root()).front());
+    Calculate();
+    const TKvBillsItem* read = nullptr;
+    for (const TKvBillsItem* each : copy.BillsTree().Nodes())
+        read = each->GetCode() == u"301" && each->GetName() == u"临时道路" ? each : read;
+    ASSERT_TRUE(read);
+    EXPECT_EQ(copy.Digits().GetTotalPriceDigit(), 0);
+    EXPECT_EQ(read->Record().DesignPrice(), 73333.33);
+    EXPECT_EQ(read->GetTotalPriceValue(), 513'333_yuan);
+}
+
 /// The library's 1-1-1-3 has a coefficient whose name reads like a replacement.
 class NamedCoefficientRoundTrip : public SectionRoundTrip
 {

@@ -1,4 +1,5 @@
 #include "data/history/operation_manager.h"
+#include "foundation/settings/config_info.h"
 #include "interchange/takeoff/excel_block_port.h"
 #include "interchange/takeoff/takeoff_port.h"
 #include "model/bills/bills_data.h"
@@ -166,6 +167,19 @@ TEST_F(TakeoffFixture, RowsAndDrawingsComeWithTheirBill)
     EXPECT_EQ((*lines.begin()).DQuantity1(), 10);
     // Priced: 50 times the 10 m3 of 1-1-1-1, and 4 × 12.5 of cloth.
     EXPECT_GT(bill.GetTotalPriceValue(), Currency{});
+}
+
+TEST_F(TakeoffFixture, TheRationsPaneShowsWhatTheImportPutBelowTheCurrentBill)
+{
+    GetConfigInfo().SetNeedGatherRations(true);
+    Chapters().MakeCurrent();
+    Import(TakeoffFile(u"Gcl", ChaptersElement() + uR"(
+        <Bills b_Code="203-1" Name="挖土方" Units="m3" Quantity="500">
+          <RationList><Ration Code="1-1-1-1" Quantity="50" BelongLibFileName="试验定额.zvr"/></RationList>
+        </Bills>)"_s));
+
+    ASSERT_EQ(Project().BillsData().GetCurrentBill(), &Chapters());
+    EXPECT_EQ(Rations().lmvRations().RecordCount(), 1);
 }
 
 TEST_F(TakeoffFixture, FileThatIsNotTheProjectsChangesNothing)

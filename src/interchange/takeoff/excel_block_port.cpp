@@ -87,6 +87,9 @@ void TExcelBlockXMLPort::Import()
     // The block's rations bring resources of their own, whose prices the bills need.
     StepProgress(60, u"正在全局造价计算..."_s);
     Project().Calculate();
+    // The new bills may have become current while the place gave way to them, when no one was told: the rations
+    // pane follows the current bill only now.
+    Project().BillsData().CurrentBillChanged(Project().BillsData().GetCurrentBillID());
 }
 
 bool TExcelBlockXMLPort::ImportAt(PastePosition position)

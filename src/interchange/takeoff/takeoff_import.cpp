@@ -385,6 +385,8 @@ void TtzslXMLPort::Import()
     }
     StepProgress(60, u"正在全局造价计算..."_s);
     bills.CalculateAll();
+    // The bills were written while no one was told of the current one: the rations pane follows it only now.
+    bills.CurrentBillChanged(bills.GetCurrentBillID());
 }
 
 } // namespace kovalt

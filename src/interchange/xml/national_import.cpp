@@ -10,6 +10,7 @@
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
+#include "model/bills/calculation/leaf_pricing.h"
 #include "model/fees/fee_rates.h"
 #include "model/formulas/exprs_data.h"
 #include "model/machines/machine_data.h"
@@ -372,6 +373,20 @@ void ClearWhatTheFileLacks(TKvBillsRecord& record, const XmlElement& element)
     }
 }
 
+/// A budget writes a bill's indicator (经济指标) as its price. Read back as an amount, the indicator would be worked
+/// again from the rounded amount; where the file's indicator gives the amount as written, the bill is priced by it.
+void KeepIndicatorOfFile(TKvProject& project, TKvBillsRecord& record, const XmlElement& element, Currency total)
+{
+    const double indicator = StrToFloatDef(element.Attribute(u"Price"), 0);
+    if (!project.IsBudgetType() || indicator == 0 || record.IsNull(TKvBillsRecord::Col::DesignQuantity) ||
+        record.DesignQuantity() == 0)
+        return;
+    if (LeafPricing(project, true).IndicatorAmount(indicator, record.DesignQuantity()) != total)
+        return;
+    record.SetDesignPrice(indicator);
+    record.SetCalcFlag(static_cast<int>(BillPricing::DesignPrice));
+}
+
 /// Makes room for the file's bills: the others go, the standing ones stay for the file's to be read into.
 void ClearBillsBelow(TKvProject& project, const TKvBillsItem& bill)
 {
@@ -496,6 +511,7 @@ TKvBillsItem* TQGXMLPort::ImportBill(TKvProject& project, TKvBillsItem* parent, 
             if (const auto total = Currency::TryParse(sum)) {
                 record.SetTotalPrice(*total);
                 record.SetCalcFlag(static_cast<int>(BillPricing::Amount));
+                KeepIndicatorOfFile(project, record, element, *total);
             }
         }
     }

@@ -80,6 +80,8 @@ public:
 
     /// 0 in the fixed-amount mode.
     Currency LoanTotal() const;
+    /// What the banks lend together, as their amounts stand.
+    Currency BanksTotal() const;
     // These throw ArithmeticError, and change nothing, when a figure is too large to be held as an amount.
     void CalcBank(int bankId);
     void CalcAll();

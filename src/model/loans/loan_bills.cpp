@@ -34,12 +34,16 @@ void RemoveChildren(TKvBillsItem& item)
     item.Project().BillsData().RecalcBill(item.ID());
 }
 
-void NameAsSum(TKvBillsRecord& bill, const QString& name, const QString& memo)
+/// One sum of money, counted in the quantity that the project's bills go by: a budget's is the design quantity.
+void NameAsSum(const TKvBillsItem& item, const QString& name, const QString& memo)
 {
+    TKvBillsRecord& bill = item.Record();
     const RecordEdit edit(bill);
     bill.SetName(name);
     bill.SetUnits(u"元"_s);
     bill.SetQuantity(1);
+    if (item.Project().IsBudgetType())
+        bill.SetDesignQuantity(1);
     bill.SetMemoStr(memo);
 }
 
@@ -141,7 +145,7 @@ void TBuildLoanDM::GenerateBankBills(TKvBillsItem& interestBill)
         TKvBillsItem* bill = EmptyBillOf(bank, interestBill, home ? *home : interestBill);
         if (!bill)
             break;
-        NameAsSum(bill->Record(), bank.ProjName(), u"∑(上年度付息贷款本息累计＋本年度付息贷款额÷2)×年利率"_s);
+        NameAsSum(*bill, bank.ProjName(), u"∑(上年度付息贷款本息累计＋本年度付息贷款额÷2)×年利率"_s);
         bank.SetBillsID(bill->ID());
         AddYearBills(bank, *bill);
         bill->MakeCurrent();
@@ -169,7 +173,7 @@ void TBuildLoanDM::AddYearBills(const LoanBankRecord& bank, TKvBillsItem& bankBi
         if (!bill)
             return;
         const TKvBillsModule::EventsLock lock(m_project.BillsModule());
-        NameAsSum(bill->Record(), year.YearName(),
+        NameAsSum(*bill, year.YearName(),
                   u"贷款额:%1元,利率:%2%"_s.arg(FloatToStr(year.Principal()), FloatToStr(year.InterestRate())));
         bill->Record().SetCode(QString::number(++number));
         PriceAt(*bill, Currency::FromFloat(year.Interest()));

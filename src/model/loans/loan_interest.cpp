@@ -68,6 +68,14 @@ Currency TBuildLoanDM::LoanTotal() const
     return Currency::FromFloat(RoundToDigits(total.ToDouble(), m_project.Digits().GetTotalPriceDigit()));
 }
 
+Currency TBuildLoanDM::BanksTotal() const
+{
+    Currency total;
+    for (const LoanBankRecord& bank : m_banksById.Records())
+        total += bank.BankMoney();
+    return total;
+}
+
 struct TBuildLoanDM::YearFigures
 {
     double principal = 0;

@@ -119,8 +119,12 @@ TBuildLoanForm::TBuildLoanForm(TKvProject& project, QWidget* parent)
 {
     setWindowTitle(u"建设期贷款利息"_s);
     m_loan.Snapshot();
-    connect(&m_loan, &TBuildLoanDM::BankInterestChanged, this,
-            [this](double sum) { m_interest->setText(u"利息合计(元)：%1 "_s.arg(FloatToStr(sum))); });
+    // Every edit of a bank ends with its interest worked out again, and may have changed what the banks lend.
+    connect(&m_loan, &TBuildLoanDM::BankInterestChanged, this, [this](double sum) {
+        m_interest->setText(u"利息合计(元)：%1 "_s.arg(FloatToStr(sum)));
+        if (m_loan.GetCalcMode() == LoanMode::FixedAmount)
+            ShowLoanTotal();
+    });
     // Fresh years are there to be filled in, once the edit of the bank that made them has closed.
     connect(
         &m_loan, &TBuildLoanDM::YearsRebuilt, this,
@@ -137,6 +141,7 @@ TBuildLoanForm::TBuildLoanForm(TKvProject& project, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_dynamic = new QCheckBox(u"计算动态利息"_s));
+    m_dynamic->setObjectName(u"chkDynamic"_s);
     buttons->addStretch();
     AddButton(*buttons, u"重新计算"_s, [this] { m_loan.CalcAll(); });
     buttons->addWidget(CreateOkCancel(*this, [this] { return Confirm(); }));
@@ -351,6 +356,8 @@ void TBuildLoanForm::ApplyMode()
     m_basePanel->setEnabled(byBase);
     if (byBase)
         StoreBase();
+    else
+        ShowLoanTotal();
     m_banks->InvalidateAll();
 }
 
@@ -367,11 +374,21 @@ void TBuildLoanForm::StoreBase()
         ShowBaseSettings(); // the settings that were kept
         throw;
     }
+    ShowLoanTotal();
+    m_banks->InvalidateAll();
+    m_years->InvalidateAll();
+}
+
+/// By the base, how the total is worked out from it; in fixed amounts, what the banks lend, which no base decides.
+void TBuildLoanForm::ShowLoanTotal()
+{
+    if (m_loan.GetCalcMode() == LoanMode::FixedAmount) {
+        m_expression->setText(Amount(m_loan.BanksTotal()));
+        return;
+    }
     m_expression->setText(u"%1*%2%3-%4=%5"_s.arg(Amount(m_project.BillsData().GetBuildLoanBase()),
                                                  m_loan.GetTotalProportion(), u"%"_s, Amount(m_loan.GetDeductValue()),
                                                  Amount(m_loan.LoanTotal())));
-    m_banks->InvalidateAll();
-    m_years->InvalidateAll();
 }
 
 void TBuildLoanForm::PercentEdited()

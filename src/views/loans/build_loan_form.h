@@ -50,6 +50,7 @@ private:
     void ShowBaseSettings();
     void ApplyMode();
     void StoreBase();
+    void ShowLoanTotal();
     void DeductEdited();
     void PercentEdited();
     void DeleteBank();

@@ -22,6 +22,7 @@
 #include "views/bills/library/bills_lib_view.h"
 #include "views/bills/panes/bills_glj_view.h"
 #include "views/bills/panes/price_elements_view.h"
+#include "views/rations/sub_item_view.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -569,6 +570,9 @@ TEST_F(BillsPage, ExcelBlockGoesOutAndComesBackUnderAnotherBill)
     EXPECT_FALSE(digging.AdjustState().isEmpty());
     EXPECT_EQ((*rows.begin()).AdjustState(), digging.AdjustState());
     EXPECT_EQ(Project().OpManager().GetUndoCaption(), u"导入Excel块");
+    // The rations pane shows the rations of the imported bill, which is now the current one.
+    ASSERT_EQ(Project().BillsData().GetCurrentBill(), &copy);
+    EXPECT_EQ(CellText(View<TKvBillsSubItemView>().zgRations(), 0, u"Code"), u"1-1-9-2"_s);
 
     // One step takes it back.
     Run(u"actnUndo");

@@ -8,6 +8,7 @@
 #include "model/project/project_properties.h"
 #include "shell/app_fixture.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -75,6 +76,28 @@ TEST_F(LoanDialog, FixedAmountsBecomeBills)
     EXPECT_EQ(InterestBill().GetTotalPriceValue(), 45500_yuan);
     ASSERT_EQ(InterestBill().Children().size(), 1u);
     EXPECT_EQ(InterestBill().FirstChild()->Children().size(), 2u);
+}
+
+// Lent in fixed amounts, the loan total is what the banks lend, however the base would have worked it out; the
+// window shows it when it opens in that mode, as a section read from a package does.
+TEST_F(LoanDialog, TheLoanTotalOfFixedAmountsIsWhatTheBanksLend)
+{
+    OnDialog<TBuildLoanForm>([](TBuildLoanForm& form) {
+        form.ChooseMode(1);
+        ClickButton(form, u"新建贷款"_s);
+        TypeInCell(form.zgProjInfo(), 0, u"BankMoney", u"1000000"_s);
+        TypeInCell(form.zgProjInfo(), 1, u"BankMoney", u"250000.5"_s);
+        EXPECT_EQ(form.lblExp().text(), u"1250000.5"_s);
+        QTest::mouseClick(&Child<QCheckBox>(form, u"chkDynamic"_s), Qt::LeftButton);
+        EXPECT_EQ(form.lblExp().text(), u"1250000.5"_s);
+        ClickButton(form, u"确定"_s);
+    });
+    Run(u"actnBuildLoan");
+    OnDialog<TBuildLoanForm>([](TBuildLoanForm& form) {
+        EXPECT_EQ(form.lblExp().text(), u"1250000.5"_s);
+        ClickButton(form, u"确定"_s);
+    });
+    Run(u"actnBuildLoan");
 }
 
 TEST_F(LoanDialog, UndoAfterOkTakesBackTheLoansWithTheirBills)

@@ -76,7 +76,8 @@ LeafPricing::Figures LeafPricing::BudgetFigures(const TKvBillsRecord& bill, cons
         break;
     case BillPricing::DesignPrice:
         figures.designPrice = RoundMoney(bill.DesignPrice(), m_priceDigits);
-        figures.total = figures.building = figures.rationBuilding = AmountOf(figures.designPrice, designQuantity);
+        figures.total = figures.building = figures.rationBuilding =
+            IndicatorAmount(bill.DesignPrice(), bill.DesignQuantity());
         return figures;
     default:
         figures.building = rations.buildingFee;
@@ -153,6 +154,11 @@ LeafPricing::Figures LeafPricing::TenderFigures(const TKvBillsRecord& bill, cons
 Currency LeafPricing::PriceOfOne(Currency amount, double quantity) const
 {
     return RoundMoney(quantity == 0 ? amount : Over(amount, quantity), m_priceDigits);
+}
+
+Currency LeafPricing::IndicatorAmount(double designPrice, double designQuantity) const
+{
+    return AmountOf(RoundMoney(designPrice, m_priceDigits), Rounded(designQuantity));
 }
 
 Currency LeafPricing::AmountOf(Currency price, double quantity) const

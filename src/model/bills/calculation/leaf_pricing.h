@@ -16,6 +16,8 @@ public:
 
     void CalcLeafBill(TKvBillsItem& item) const;
     void CalcLeafBillTender(TKvBillsItem& item) const;
+    /// What a budget's leaf priced by its indicator (经济指标) comes to.
+    Currency IndicatorAmount(double designPrice, double designQuantity) const;
 
 private:
     struct Figures
