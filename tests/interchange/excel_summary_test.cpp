@@ -9,6 +9,8 @@
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "model/ration_fixture.h"
+#include "model/rations/project_ration_libs.h"
+#include "model/resources/project_glj.h"
 #include "reporting/workbook/workbook.h"
 #include "reporting/workbook/workbook_file.h"
 #include "support/memory_growth.h"
@@ -355,6 +357,72 @@ TEST_F(SummaryImport, TableWithoutItsHeaderChangesNothing)
         EXPECT_LT(memory.Megabytes(), 100);
     }
     EXPECT_EQ(Outline(), before);
+}
+
+/// An estimate, which lists the budget's library, 试验定额, beside its own, 试验概算定额, the active one.
+class EstimateSummaryImport : public RationProject
+{
+protected:
+    void SetUp() override
+    {
+        RationProject::SetUp();
+        auto tables = LibraryTables();
+        tables[u"LibInfo.csv"_s] = u"LibID,LibName,ShortName,LibType,CodeLength\n1,试验概算定额,概,0,8\n"_s;
+        tables[u"RationItems.csv"_s] = u"ID,IDCode,Code,Name,Caption,Unit,BasePrice,SectionID,FeeType\n"
+                                       u"7,10101007,1-1-1-7,推土机推土,推土机推土,10m3,1600,1,1\n"_s;
+        tables[u"Ration_GLJ.csv"_s] = u"RationID,GLJID,Type,Amount,Proportion\n7,5,8,0.5,0\n"_s;
+        BuildRationLib(u"试验概算定额"_s, tables);
+        NewProject(ProjectType::BudgetEstimate, u"概算"_s);
+        PrepareProject();
+        TKvProjectRationLibs& libs = Project().RationLibs();
+        m_estimateLib = libs.AddLib(u"试验概算定额"_s);
+        libs.OpenLib(m_estimateLib);
+        libs.SetActiveLib(m_estimateLib);
+    }
+
+    QString WriteSheet(const std::vector<Row>& rows) const
+    {
+        std::vector<Row> sheet = {{u"08-1表"_s},
+                                  {u"标识"_s, u"项"_s, u"目"_s, u"节"_s, u"细目"_s, u"名称"_s, u"单位"_s, u"工程量"_s,
+                                   u"费率号"_s, u"备注"_s},
+                                  {{}, u"1"_s, {}, {}, {}, u"第一部分 建筑安装工程费"_s},
+                                  {{}, u"101"_s, {}, {}, {}, u"临时工程"_s},
+                                  {{}, u"10101"_s, {}, {}, {}, u"临时道路"_s, u"km"_s, 3.0}};
+        sheet.insert(sheet.end(), rows.begin(), rows.end());
+        return SaveSheet(HomePath(u"estimate08-1.xlsx"_s), u"08-1表"_s, sheet);
+    }
+
+    /// "code library" of every ration of the bill, in order.
+    QStringList RationsOf(const TKvBillsItem& bill) const
+    {
+        QStringList rations;
+        for (const TKvRationRecord& ration : Rations().ListBillRations(bill.ID()))
+            rations << u"%1 %2"_s.arg(ration.Code()).arg(ration.LibID() == m_estimateLib ? u"概"_s : u"预"_s);
+        return rations;
+    }
+
+    int m_estimateLib = -1;
+};
+
+TEST_F(EstimateSummaryImport, ACodeFromEitherOfTheSectionsLibrariesIsAdded)
+{
+    const QString path = WriteSheet({
+        {{}, {}, {}, {}, u"1-1-1-7"_s, u"推土机推土"_s, u"10m3"_s, 1.0, u"1"_s},
+        {{}, {}, {}, {}, u"1-1-1-2"_s, u"人工挖土"_s, u"100m3"_s, 2.0, u"1"_s},
+        {{}, {}, {}, {}, u"1-1-1-3换"_s, u"撒布水泥"_s, u"t"_s, 3.0, u"2"_s},
+    });
+    ASSERT_TRUE(ImportExcelFile(Project(), path, ExcelLayout::Budget08_1));
+    EXPECT_EQ(Project().ProjectGLJ().FailedCodes(), QStringList());
+    const TKvBillsItem& road = *Bill(FixedBill::BuildingWorks).LastDescendant();
+    ASSERT_EQ(road.GetCode(), u"10101"_s);
+    EXPECT_EQ(RationsOf(road), QStringList({u"1-1-1-7 概"_s, u"1-1-1-2 预"_s, u"1-1-1-3 预"_s}));
+
+    // A code that neither library has is still named.
+    Undo();
+    ASSERT_TRUE(ImportExcelFile(Project(),
+                                WriteSheet({{{}, {}, {}, {}, u"1-1-9-9"_s, u"无此定额"_s, u"m3"_s, 1.0, u"1"_s}}),
+                                ExcelLayout::Budget08_1));
+    EXPECT_EQ(Project().ProjectGLJ().FailedCodes(), QStringList({u"1-1-9-9"_s}));
 }
 
 class BudgetSummaryImport : public BudgetProject
