@@ -685,5 +685,99 @@ TEST_F(BudgetSummaryImport, RowsGoWhereTheirCodesSayAndAnOrphanIsNamedOnce)
     EXPECT_DOUBLE_EQ(road.DesignQuantity2(), 1);
 }
 
+TEST_F(BudgetSummaryImport, AnEmptyRowWithoutAHeaderAfterItNamesTheRowsThatWereNotRead)
+{
+    const std::vector<Row> part2 = {Item(u"2"_s, u"第二部分 土地使用及拆迁补偿费"_s),
+                                    Item(u"201"_s, u"土地使用费"_s, 30.0)};
+    const Row header = {u"标识"_s, u"项"_s,   u"目"_s,     u"节"_s,     u"细目"_s,
+                        u"名称"_s, u"单位"_s, u"工程量"_s, u"费率号"_s, u"备注"_s};
+    const auto table = [&](const std::vector<Row>& between) {
+        std::vector<Row> rows = {Item(u"1"_s, u"第一部分 建筑安装工程费"_s), Item(u"101"_s, u"临时工程"_s, 4.2), Row{}};
+        rows.insert(rows.end(), between.begin(), between.end());
+        rows.insert(rows.end(), part2.begin(), part2.end());
+        return WriteSheet(rows);
+    };
+    // Rows 1 and 2 are the title and the header; the empty row is the sixth.
+    ExpectWarning(
+        u"工作表“08-1表”第5行是空行，其后没有表头，导入到此为止：第6行至第7行（自“2 第二部分 土地使用及拆迁补偿费”起）未导入。"_s);
+    ASSERT_TRUE(ImportExcelFile(Project(), table({}), ExcelLayout::Budget08_1));
+    VerifyPrompts();
+    EXPECT_EQ(Outline(FixedBill::BuildingWorks), QStringList({u"101 临时工程"_s}));
+    Undo();
+
+    // A header repeated after a page break goes on reading, and says nothing.
+    const QStringList land = Outline(FixedBill::Land);
+    ASSERT_TRUE(ImportExcelFile(Project(), table({{u"08-1表（续）"_s}, header}), ExcelLayout::Budget08_1));
+    EXPECT_EQ(Outline(FixedBill::Land), QStringList({u"201 土地使用费"_s}));
+    EXPECT_NE(Outline(FixedBill::Land), land);
+}
+
+TEST_F(BudgetSummaryImport, RationsUnderARowThatFoundNoPlaceAreNamedAndGoOnNoBill)
+{
+    const Row ration = {{}, {}, {}, {}, u"1-1-20-2"_s, u"汽车便道"_s, u"km"_s, 1.0, u"1"_s};
+    const Row orphan = Item(u"10201"_s, u"便桥"_s, 20.0);
+    const QString orphanNamed = u"“10201 便桥”因找不到父节点，添加失败，该节点已被忽略！\n"
+                                u"“1-1-20-2 汽车便道”在未导入的“10201 便桥”下面，未导入。"_s;
+    const std::vector<Row> cases[] = {
+        // Right after a bill, the ration would have priced that bill.
+        {Item(u"101"_s, u"临时工程"_s, 4.2), Item(u"10101"_s, u"临时道路"_s, 3.0), orphan, ration},
+        // Right after the part, it would have gone without a word.
+        {orphan, ration, Item(u"101"_s, u"临时工程"_s, 4.2), Item(u"10101"_s, u"临时道路"_s, 3.0)},
+    };
+    for (const std::vector<Row>& rows : cases) {
+        std::vector<Row> table = {Item(u"1"_s, u"第一部分 建筑安装工程费"_s)};
+        table.insert(table.end(), rows.begin(), rows.end());
+        ExpectWarning(orphanNamed);
+        ASSERT_TRUE(ImportExcelFile(Project(), WriteSheet(table), ExcelLayout::Budget08_1));
+        VerifyPrompts();
+        EXPECT_EQ(Bill(FixedBill::BuildingWorks).LastDescendant()->GetCode(), u"10101"_s);
+        EXPECT_EQ(Project().RationData().lmsRations().Records().size(), 0u);
+        Undo();
+    }
+}
+
+TEST_F(BudgetSummaryImport, TheTemplatesBillsWithFiguresOfTheirOwnThatTheTableReplacesAreNamed)
+{
+    // On building works of 1,000,000 the site costs 5.3 % by the sample progressive table, and the safety fee 1.5 % of
+    // the works with the site: 53,000 and 15,795.
+    TKvBillsItem& works = *Bill(FixedBill::BuildingWorks).FirstChild();
+    ASSERT_EQ(works.GetCode(), u"101"_s);
+    ASSERT_TRUE(works.IsLeaf());
+    Type(works, u"TotalPrice", u"1000000"_s);
+    Calculate();
+    ExpectWarning(u"表中的行替换了项目模板中以下自行计算金额的清单，其金额不再计入（可撤销导入）：\n"
+                  u"110 专项费用  68,795.00\n"
+                  u"11001 施工场地建设费  53,000.00\n"
+                  u"11002 安全生产费  15,795.00"_s);
+    ASSERT_TRUE(ImportExcelFile(
+        Project(), WriteSheet({Item(u"1"_s, u"第一部分 建筑安装工程费"_s), Item(u"101"_s, u"临时工程"_s, 4.2)}),
+        ExcelLayout::Budget08_1));
+    VerifyPrompts();
+    EXPECT_EQ(Outline(FixedBill::BuildingWorks), QStringList({u"101 临时工程"_s}));
+
+    // A part whose template holds nothing worked out is replaced without a word.
+    ASSERT_TRUE(ImportExcelFile(
+        Project(),
+        WriteSheet({Item(u"2"_s, u"第二部分 土地使用及拆迁补偿费"_s), Item(u"201"_s, u"土地使用费"_s, 30.0)}),
+        ExcelLayout::Budget08_1));
+}
+
+TEST_F(BudgetSummaryImport, APartNumberedInWordsTakesTheItemsNumberedInFigures)
+{
+    const std::vector<std::vector<Row>> tables = {
+        {Item(u"一"_s, u"第一部分 建筑安装工程费"_s), Item(u"1"_s, u"第一部分 建筑安装工程费"_s),
+         Item(u"101"_s, u"临时工程"_s, 4.2), Item(u"10101"_s, u"临时道路"_s, 3.0)},
+        {Item(u"一"_s, u"第一部分 建筑安装工程费"_s), Item(u"101"_s, u"临时工程"_s, 4.2),
+         Item(u"10101"_s, u"临时道路"_s, 3.0)},
+    };
+    for (const std::vector<Row>& rows : tables) {
+        ASSERT_TRUE(ImportExcelFile(Project(), WriteSheet(rows), ExcelLayout::Budget08_1));
+        VerifyPrompts();
+        EXPECT_EQ(Outline(FixedBill::BuildingWorks), QStringList({u"101 临时工程"_s, u"  10101 临时道路"_s}));
+        EXPECT_EQ(TopLevelIds(), m_template);
+        Undo();
+    }
+}
+
 } // namespace
 } // namespace kovalt
