@@ -4,6 +4,7 @@
 #include "interchange/excel/excel_texts.h"
 #include "interchange/excel/summary_placement.h"
 #include "model/bills/bills_data.h"
+#include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
 #include "model/bills/drawing_quantities.h"
 #include "model/project/fixed_bill.h"
@@ -14,6 +15,8 @@
 #include "reporting/workbook/sheet_grid.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 namespace kovalt {
 namespace {
@@ -45,6 +48,14 @@ int MapWholeFeeNumber(int number)
     if (number < 0 || (number >= 1 && number <= 6))
         return number;
     return kMoved.value(number, kOther);
+}
+
+/// A bill whose figure the section works out by a formula, as the safety fee, or a bill of the template that sums
+/// such bills, as 专项费用: the table's rows do not stand for them.
+bool WorksOutItsFigure(const TKvBillsItem& bill)
+{
+    return bill.HasFormula() ||
+           (bill.ID() <= FixedBill::HighestID && std::ranges::any_of(bill.Descendants(), &TKvBillsItem::HasFormula));
 }
 
 } // namespace
@@ -118,7 +129,7 @@ QString TReportImportor::ReplacedText(const std::vector<int>& replaced) const
         for (const TKvBillsItem* bill : top->Descendants())
             below.push_back(bill);
         for (const TKvBillsItem* bill : below) {
-            if (bill->ID() > FixedBill::HighestID || bill->GetTotalPriceValue().IsZero())
+            if (!WorksOutItsFigure(*bill) || bill->GetTotalPriceValue().IsZero())
                 continue;
             if (++count <= kBillsNamed)
                 named << u"%1 %2  %3"_s.arg(bill->GetCode(), bill->GetName(),

@@ -37,7 +37,8 @@ protected:
 
 private:
     QString RefusedText() const;
-    /// The bills of the template that worked out a figure of their own, which the table's rows took the place of.
+    /// The bills that worked out a figure of their own, such as the template's 专项费用, which the table's rows took
+    /// the place of, with the figures they had.
     QString ReplacedText(const std::vector<int>& replaced) const;
 
     QString m_replacedText;
