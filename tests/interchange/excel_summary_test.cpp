@@ -343,6 +343,28 @@ TEST_F(SummaryImport, RationsAndDrawingLinesAboveEveryBillAreNamedNotDroppedUnsa
     EXPECT_EQ(Outline(), before);
 }
 
+TEST_F(SummaryImport, RowsOfABillsTableWithoutTheirChapterAreNamedWithTheirRations)
+{
+    const QString path = WriteSheet({
+        {u"08-1表"_s},
+        m_header,
+        {{}, {}, {}, {}, {}, u"第100章至第700章合计"_s},
+        {{}, {}, u"203"_s, {}, {}, u"挖方"_s},
+        {{}, {}, {}, u"203-1"_s, {}, u"挖土方"_s, u"m3"_s, 10.0},
+        {{}, {}, {}, {}, u"1-1-1-1"_s, u"挖掘机挖土方"_s, u"10m3"_s, 1.0, u"1"_s},
+        {{}, u"200"_s, {}, {}, {}, u"清单 第200章 路基"_s},
+        {{}, {}, u"204"_s, {}, {}, u"填方"_s},
+        {{}, {}, {}, u"204-1"_s, {}, u"利用土方"_s, u"m3"_s, 20.0},
+    });
+    ExpectWarning(u"“203 挖方”在项目中找不到上级清单，未导入。\n"
+                  u"“203-1 挖土方”在项目中找不到上级清单，未导入。\n"
+                  u"“1-1-1-1 挖掘机挖土方”在未导入的“203-1 挖土方”下面，未导入。"_s);
+    ASSERT_TRUE(ImportExcelFile(Project(), path, ExcelLayout::Bills08_1));
+    VerifyPrompts();
+    EXPECT_EQ(Outline(), QStringList({u"200 清单 第200章 路基"_s, u"  204 填方"_s, u"    204-1 利用土方"_s}));
+    EXPECT_EQ(Rations().lmsRations().Records().size(), 0u);
+}
+
 TEST_F(SummaryImport, TableWithoutItsHeaderChangesNothing)
 {
     const QStringList before = Outline();
