@@ -197,7 +197,8 @@ TEST_F(SummaryImport, RowsUnderATopRowThatTheProjectHasNoBillForAreRefusedWhole)
         {{}, {}, {}, u"203-1"_s, {}, u"挖土方"_s, u"m3"_s, 10.0},
         {{}, {}, {}, {}, u"1-1-1-1"_s, u"挖掘机挖土方"_s, u"10m3"_s, 1.0, u"1"_s},
     });
-    ExpectWarning(u"“一 第一部分”在项目中没有对应的清单，连同其下3行未导入。"_s);
+    // The rows below it are three bills and a ration.
+    ExpectWarning(u"“一 第一部分”在项目中没有对应的清单，连同其下4行未导入。"_s);
     EXPECT_FALSE(ImportExcelFile(Project(), bills08, ExcelLayout::Bills08_1));
     EXPECT_EQ(Outline(), before);
 
