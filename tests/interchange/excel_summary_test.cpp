@@ -9,6 +9,8 @@
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "model/ration_fixture.h"
+#include "model/rations/project_ration_libs.h"
+#include "model/resources/project_glj.h"
 #include "reporting/workbook/workbook.h"
 #include "reporting/workbook/workbook_file.h"
 #include "support/memory_growth.h"
@@ -195,7 +197,8 @@ TEST_F(SummaryImport, RowsUnderATopRowThatTheProjectHasNoBillForAreRefusedWhole)
         {{}, {}, {}, u"203-1"_s, {}, u"挖土方"_s, u"m3"_s, 10.0},
         {{}, {}, {}, {}, u"1-1-1-1"_s, u"挖掘机挖土方"_s, u"10m3"_s, 1.0, u"1"_s},
     });
-    ExpectWarning(u"“一 第一部分”在项目中没有对应的清单，连同其下3行未导入。"_s);
+    // The rows below it are three bills and a ration.
+    ExpectWarning(u"“一 第一部分”在项目中没有对应的清单，连同其下4行未导入。"_s);
     EXPECT_FALSE(ImportExcelFile(Project(), bills08, ExcelLayout::Bills08_1));
     EXPECT_EQ(Outline(), before);
 
@@ -341,6 +344,28 @@ TEST_F(SummaryImport, RationsAndDrawingLinesAboveEveryBillAreNamedNotDroppedUnsa
     EXPECT_EQ(Outline(), before);
 }
 
+TEST_F(SummaryImport, RowsOfABillsTableWithoutTheirChapterAreNamedWithTheirRations)
+{
+    const QString path = WriteSheet({
+        {u"08-1表"_s},
+        m_header,
+        {{}, {}, {}, {}, {}, u"第100章至第700章合计"_s},
+        {{}, {}, u"203"_s, {}, {}, u"挖方"_s},
+        {{}, {}, {}, u"203-1"_s, {}, u"挖土方"_s, u"m3"_s, 10.0},
+        {{}, {}, {}, {}, u"1-1-1-1"_s, u"挖掘机挖土方"_s, u"10m3"_s, 1.0, u"1"_s},
+        {{}, u"200"_s, {}, {}, {}, u"清单 第200章 路基"_s},
+        {{}, {}, u"204"_s, {}, {}, u"填方"_s},
+        {{}, {}, {}, u"204-1"_s, {}, u"利用土方"_s, u"m3"_s, 20.0},
+    });
+    ExpectWarning(u"“203 挖方”在项目中找不到上级清单，未导入。\n"
+                  u"“203-1 挖土方”在项目中找不到上级清单，未导入。\n"
+                  u"“1-1-1-1 挖掘机挖土方”在未导入的“203-1 挖土方”下面，未导入。"_s);
+    ASSERT_TRUE(ImportExcelFile(Project(), path, ExcelLayout::Bills08_1));
+    VerifyPrompts();
+    EXPECT_EQ(Outline(), QStringList({u"200 清单 第200章 路基"_s, u"  204 填方"_s, u"    204-1 利用土方"_s}));
+    EXPECT_EQ(Rations().lmsRations().Records().size(), 0u);
+}
+
 TEST_F(SummaryImport, TableWithoutItsHeaderChangesNothing)
 {
     const QStringList before = Outline();
@@ -355,6 +380,72 @@ TEST_F(SummaryImport, TableWithoutItsHeaderChangesNothing)
         EXPECT_LT(memory.Megabytes(), 100);
     }
     EXPECT_EQ(Outline(), before);
+}
+
+/// An estimate, which lists the budget's library, 试验定额, beside its own, 试验概算定额, the active one.
+class EstimateSummaryImport : public RationProject
+{
+protected:
+    void SetUp() override
+    {
+        RationProject::SetUp();
+        auto tables = LibraryTables();
+        tables[u"LibInfo.csv"_s] = u"LibID,LibName,ShortName,LibType,CodeLength\n1,试验概算定额,概,0,8\n"_s;
+        tables[u"RationItems.csv"_s] = u"ID,IDCode,Code,Name,Caption,Unit,BasePrice,SectionID,FeeType\n"
+                                       u"7,10101007,1-1-1-7,推土机推土,推土机推土,10m3,1600,1,1\n"_s;
+        tables[u"Ration_GLJ.csv"_s] = u"RationID,GLJID,Type,Amount,Proportion\n7,5,8,0.5,0\n"_s;
+        BuildRationLib(u"试验概算定额"_s, tables);
+        NewProject(ProjectType::BudgetEstimate, u"概算"_s);
+        PrepareProject();
+        TKvProjectRationLibs& libs = Project().RationLibs();
+        m_estimateLib = libs.AddLib(u"试验概算定额"_s);
+        libs.OpenLib(m_estimateLib);
+        libs.SetActiveLib(m_estimateLib);
+    }
+
+    QString WriteSheet(const std::vector<Row>& rows) const
+    {
+        std::vector<Row> sheet = {{u"08-1表"_s},
+                                  {u"标识"_s, u"项"_s, u"目"_s, u"节"_s, u"细目"_s, u"名称"_s, u"单位"_s, u"工程量"_s,
+                                   u"费率号"_s, u"备注"_s},
+                                  {{}, u"1"_s, {}, {}, {}, u"第一部分 建筑安装工程费"_s},
+                                  {{}, u"101"_s, {}, {}, {}, u"临时工程"_s},
+                                  {{}, u"10101"_s, {}, {}, {}, u"临时道路"_s, u"km"_s, 3.0}};
+        sheet.insert(sheet.end(), rows.begin(), rows.end());
+        return SaveSheet(HomePath(u"estimate08-1.xlsx"_s), u"08-1表"_s, sheet);
+    }
+
+    /// "code library" of every ration of the bill, in order.
+    QStringList RationsOf(const TKvBillsItem& bill) const
+    {
+        QStringList rations;
+        for (const TKvRationRecord& ration : Rations().ListBillRations(bill.ID()))
+            rations << u"%1 %2"_s.arg(ration.Code()).arg(ration.LibID() == m_estimateLib ? u"概"_s : u"预"_s);
+        return rations;
+    }
+
+    int m_estimateLib = -1;
+};
+
+TEST_F(EstimateSummaryImport, ACodeFromEitherOfTheSectionsLibrariesIsAdded)
+{
+    const QString path = WriteSheet({
+        {{}, {}, {}, {}, u"1-1-1-7"_s, u"推土机推土"_s, u"10m3"_s, 1.0, u"1"_s},
+        {{}, {}, {}, {}, u"1-1-1-2"_s, u"人工挖土"_s, u"100m3"_s, 2.0, u"1"_s},
+        {{}, {}, {}, {}, u"1-1-1-3换"_s, u"撒布水泥"_s, u"t"_s, 3.0, u"2"_s},
+    });
+    ASSERT_TRUE(ImportExcelFile(Project(), path, ExcelLayout::Budget08_1));
+    EXPECT_EQ(Project().ProjectGLJ().FailedCodes(), QStringList());
+    const TKvBillsItem& road = *Bill(FixedBill::BuildingWorks).LastDescendant();
+    ASSERT_EQ(road.GetCode(), u"10101"_s);
+    EXPECT_EQ(RationsOf(road), QStringList({u"1-1-1-7 概"_s, u"1-1-1-2 预"_s, u"1-1-1-3 预"_s}));
+
+    // A code that neither library has is still named.
+    Undo();
+    ASSERT_TRUE(ImportExcelFile(Project(),
+                                WriteSheet({{{}, {}, {}, {}, u"1-1-9-9"_s, u"无此定额"_s, u"m3"_s, 1.0, u"1"_s}}),
+                                ExcelLayout::Budget08_1));
+    EXPECT_EQ(Project().ProjectGLJ().FailedCodes(), QStringList({u"1-1-9-9"_s}));
 }
 
 class BudgetSummaryImport : public BudgetProject
@@ -615,6 +706,100 @@ TEST_F(BudgetSummaryImport, RowsGoWhereTheirCodesSayAndAnOrphanIsNamedOnce)
     EXPECT_EQ(road.Name(), u"临时道路"_s);
     EXPECT_DOUBLE_EQ(road.DesignQuantity(), 3);
     EXPECT_DOUBLE_EQ(road.DesignQuantity2(), 1);
+}
+
+TEST_F(BudgetSummaryImport, AnEmptyRowWithoutAHeaderAfterItNamesTheRowsThatWereNotRead)
+{
+    const std::vector<Row> part2 = {Item(u"2"_s, u"第二部分 土地使用及拆迁补偿费"_s),
+                                    Item(u"201"_s, u"土地使用费"_s, 30.0)};
+    const Row header = {u"标识"_s, u"项"_s,   u"目"_s,     u"节"_s,     u"细目"_s,
+                        u"名称"_s, u"单位"_s, u"工程量"_s, u"费率号"_s, u"备注"_s};
+    const auto table = [&](const std::vector<Row>& between) {
+        std::vector<Row> rows = {Item(u"1"_s, u"第一部分 建筑安装工程费"_s), Item(u"101"_s, u"临时工程"_s, 4.2), Row{}};
+        rows.insert(rows.end(), between.begin(), between.end());
+        rows.insert(rows.end(), part2.begin(), part2.end());
+        return WriteSheet(rows);
+    };
+    // Rows 1 and 2 are the title and the header; the empty row is the sixth.
+    ExpectWarning(
+        u"工作表“08-1表”第5行是空行，其后没有表头，导入到此为止：第6行至第7行（自“2 第二部分 土地使用及拆迁补偿费”起）未导入。"_s);
+    ASSERT_TRUE(ImportExcelFile(Project(), table({}), ExcelLayout::Budget08_1));
+    VerifyPrompts();
+    EXPECT_EQ(Outline(FixedBill::BuildingWorks), QStringList({u"101 临时工程"_s}));
+    Undo();
+
+    // A header repeated after a page break goes on reading, and says nothing.
+    const QStringList land = Outline(FixedBill::Land);
+    ASSERT_TRUE(ImportExcelFile(Project(), table({{u"08-1表（续）"_s}, header}), ExcelLayout::Budget08_1));
+    EXPECT_EQ(Outline(FixedBill::Land), QStringList({u"201 土地使用费"_s}));
+    EXPECT_NE(Outline(FixedBill::Land), land);
+}
+
+TEST_F(BudgetSummaryImport, RationsUnderARowThatFoundNoPlaceAreNamedAndGoOnNoBill)
+{
+    const Row ration = {{}, {}, {}, {}, u"1-1-20-2"_s, u"汽车便道"_s, u"km"_s, 1.0, u"1"_s};
+    const Row orphan = Item(u"10201"_s, u"便桥"_s, 20.0);
+    const QString orphanNamed = u"“10201 便桥”因找不到父节点，添加失败，该节点已被忽略！\n"
+                                u"“1-1-20-2 汽车便道”在未导入的“10201 便桥”下面，未导入。"_s;
+    const std::vector<Row> cases[] = {
+        // Right after a bill, the ration would have priced that bill.
+        {Item(u"101"_s, u"临时工程"_s, 4.2), Item(u"10101"_s, u"临时道路"_s, 3.0), orphan, ration},
+        // Right after the part, it would have gone without a word.
+        {orphan, ration, Item(u"101"_s, u"临时工程"_s, 4.2), Item(u"10101"_s, u"临时道路"_s, 3.0)},
+    };
+    for (const std::vector<Row>& rows : cases) {
+        std::vector<Row> table = {Item(u"1"_s, u"第一部分 建筑安装工程费"_s)};
+        table.insert(table.end(), rows.begin(), rows.end());
+        ExpectWarning(orphanNamed);
+        ASSERT_TRUE(ImportExcelFile(Project(), WriteSheet(table), ExcelLayout::Budget08_1));
+        VerifyPrompts();
+        EXPECT_EQ(Bill(FixedBill::BuildingWorks).LastDescendant()->GetCode(), u"10101"_s);
+        EXPECT_EQ(Project().RationData().lmsRations().Records().size(), 0u);
+        Undo();
+    }
+}
+
+TEST_F(BudgetSummaryImport, TheTemplatesBillsWithFiguresOfTheirOwnThatTheTableReplacesAreNamed)
+{
+    // On building works of 1,000,000 the site costs 5.3 % by the sample progressive table, and the safety fee 1.5 % of
+    // the works with the site: 53,000 and 15,795.
+    TKvBillsItem& works = *Bill(FixedBill::BuildingWorks).FirstChild();
+    ASSERT_EQ(works.GetCode(), u"101"_s);
+    ASSERT_TRUE(works.IsLeaf());
+    Type(works, u"TotalPrice", u"1000000"_s);
+    Calculate();
+    ExpectWarning(u"表中的行替换了项目模板中以下自行计算金额的清单，其金额不再计入（可撤销导入）：\n"
+                  u"110 专项费用  68,795.00\n"
+                  u"11001 施工场地建设费  53,000.00\n"
+                  u"11002 安全生产费  15,795.00"_s);
+    ASSERT_TRUE(ImportExcelFile(
+        Project(), WriteSheet({Item(u"1"_s, u"第一部分 建筑安装工程费"_s), Item(u"101"_s, u"临时工程"_s, 4.2)}),
+        ExcelLayout::Budget08_1));
+    VerifyPrompts();
+    EXPECT_EQ(Outline(FixedBill::BuildingWorks), QStringList({u"101 临时工程"_s}));
+
+    // A part whose template holds nothing worked out is replaced without a word.
+    ASSERT_TRUE(ImportExcelFile(
+        Project(),
+        WriteSheet({Item(u"2"_s, u"第二部分 土地使用及拆迁补偿费"_s), Item(u"201"_s, u"土地使用费"_s, 30.0)}),
+        ExcelLayout::Budget08_1));
+}
+
+TEST_F(BudgetSummaryImport, APartNumberedInWordsTakesTheItemsNumberedInFigures)
+{
+    const std::vector<std::vector<Row>> tables = {
+        {Item(u"一"_s, u"第一部分 建筑安装工程费"_s), Item(u"1"_s, u"第一部分 建筑安装工程费"_s),
+         Item(u"101"_s, u"临时工程"_s, 4.2), Item(u"10101"_s, u"临时道路"_s, 3.0)},
+        {Item(u"一"_s, u"第一部分 建筑安装工程费"_s), Item(u"101"_s, u"临时工程"_s, 4.2),
+         Item(u"10101"_s, u"临时道路"_s, 3.0)},
+    };
+    for (const std::vector<Row>& rows : tables) {
+        ASSERT_TRUE(ImportExcelFile(Project(), WriteSheet(rows), ExcelLayout::Budget08_1));
+        VerifyPrompts();
+        EXPECT_EQ(Outline(FixedBill::BuildingWorks), QStringList({u"101 临时工程"_s, u"  10101 临时道路"_s}));
+        EXPECT_EQ(TopLevelIds(), m_template);
+        Undo();
+    }
 }
 
 } // namespace

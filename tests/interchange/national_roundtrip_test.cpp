@@ -1,6 +1,7 @@
 #include "data/dataset/guards.h"
 #include "foundation/settings/config_info.h"
 #include "foundation/settings/digit_config.h"
+#include "interchange/excel/excel_importer.h"
 #include "interchange/xml/national_port.h"
 #include "model/adjustments/adjust_data.h"
 #include "model/bills/bills_data.h"
@@ -22,6 +23,8 @@
 #include "platform/strings.h"
 #include "projects/catalogue/manage_projects.h"
 #include "projects/example_project.h"
+#include "reporting/workbook/workbook.h"
+#include "reporting/workbook/workbook_file.h"
 #include "support/agreeing_prompts.h"
 #include "support/printers.h"
 
@@ -381,6 +384,103 @@ TEST_F(IndicatorRoundTrip, AnIndicatorComesBackAsTypedAndNotFromTheRoundedAmount
     EXPECT_EQ(copy.Digits().GetTotalPriceDigit(), 0);
     EXPECT_EQ(read->Record().DesignPrice(), 73333.33);
     EXPECT_EQ(read->GetTotalPriceValue(), 513'333_yuan);
+}
+
+/// A budget or estimate whose parts an owner's table 08-1 filled: part 1 without the template's 专项费用, part 2 with a
+/// 拆迁补偿费 of its own and part 3 without the template's 建设项目前期工作费. Every bill is an amount typed by hand.
+class SummaryTableReadBack : public ModelFixture
+{
+protected:
+    using Row = std::vector<SheetValue>;
+
+    static Row Item(const QString& code, const QString& name, const SheetValue& quantity = {})
+    {
+        return {{}, code, {}, {}, {}, name, {}, quantity};
+    }
+
+    QString WriteTable() const
+    {
+        const std::vector<Row> rows = {
+            {u"08-1表"_s},
+            {u"标识"_s, u"项"_s, u"目"_s, u"节"_s, u"细目"_s, u"名称"_s, u"单位"_s, u"工程量"_s, u"费率号"_s,
+             u"备注"_s},
+            Item(u"1"_s, u"第一部分 建筑安装工程费"_s),
+            Item(u"101"_s, u"临时工程"_s),
+            Item(u"10101"_s, u"临时道路"_s, 3.0),
+            Item(u"102"_s, u"路基工程"_s),
+            Item(u"10202"_s, u"路基挖方"_s, 1200.0),
+            Item(u"103"_s, u"路面工程"_s, 4.2),
+            Item(u"2"_s, u"第二部分 土地使用及拆迁补偿费"_s),
+            Item(u"202"_s, u"拆迁补偿费"_s, 12.0),
+            Item(u"3"_s, u"第三部分 工程建设其他费用"_s),
+            Item(u"302"_s, u"研究试验费"_s),
+        };
+        Workbook workbook;
+        Worksheet& sheet = workbook.AddSheet(u"08-1表"_s);
+        for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+            for (int column = 0; column < static_cast<int>(rows[row].size()); ++column)
+                sheet.SetCell(row, column, rows[row][column]);
+        }
+        const QString path = HomePath(u"08-1.xlsx"_s);
+        SaveWorkbook(workbook, path, WorkbookKind::Xlsx);
+        return path;
+    }
+
+    TKvBillsItem& BillCoded(const QString& code) const
+    {
+        for (TKvBillsItem* bill : Project().BillsTree().Nodes()) {
+            if (bill->GetCode() == code)
+                return *bill;
+        }
+        throw Error(u"no bill "_s + code);
+    }
+
+    /// The section as the owner's table leaves it, priced.
+    void BuildFromTheTable(ProjectType type)
+    {
+        NewProject(type, u"八一"_s);
+        ASSERT_TRUE(ImportExcelFile(Project(), WriteTable(), ExcelLayout::Budget08_1));
+        for (const auto& [code, amount] : {std::pair{u"10101"_s, u"1200000"_s},
+                                           {u"10202"_s, u"2400000"_s},
+                                           {u"103"_s, u"80413"_s},
+                                           {u"202"_s, u"420000"_s},
+                                           {u"302"_s, u"35000.25"_s}})
+            Type(BillCoded(code), u"TotalPrice", amount);
+        Calculate();
+    }
+
+    TKvProject& ReadBack(ProjectType type)
+    {
+        TQGXMLPort port;
+        port.SetFileName(ExportNationalFile(Project(), HomePath(u"八一"_s)));
+        port.Import();
+        TKvProject& copy = NewProject(type, u"读回"_s);
+        port.ImportProject(copy, NationalSections(port.Root()).front());
+        Calculate();
+        return copy;
+    }
+
+    AgreeingPrompts user;
+};
+
+TEST_F(SummaryTableReadBack, HoldsTheFilesBillsAndNoneOfTheTemplatesThatTheTableReplaced)
+{
+    for (const ProjectType type : {ProjectType::Budget, ProjectType::BudgetEstimate}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        BuildFromTheTable(type);
+        const QStringList before = BillTotals(Project());
+        // 1,200,000 + 2,400,000 + 80,413 in part 1, 420,000 in part 2 and 35,000.25 in part 3.
+        ASSERT_EQ(Bill(FixedBill::BuildingWorks).GetTotalPriceValue(), 3'680'413_yuan);
+        std::map<int, Currency> parts;
+        for (const int id : {FixedBill::BuildingWorks, FixedBill::Land, FixedBill::OtherCosts, FixedBill::Reserve,
+                             FixedBill::FourParts, FixedBill::BudgetGrandTotal})
+            parts[id] = Bill(id).GetTotalPriceValue();
+
+        const TKvProject& copy = ReadBack(type);
+        EXPECT_EQ(Differences(before, BillTotals(copy)), QStringList());
+        for (const auto& [id, total] : parts)
+            EXPECT_EQ(Bill(id).GetTotalPriceValue(), total) << id;
+    }
 }
 
 /// The library's 1-1-1-3 has a coefficient whose name reads like a replacement.

@@ -4,14 +4,19 @@
 #include "interchange/excel/excel_texts.h"
 #include "interchange/excel/summary_placement.h"
 #include "model/bills/bills_data.h"
+#include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
 #include "model/bills/drawing_quantities.h"
+#include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "model/rations/ration_data.h"
+#include "platform/number_format.h"
 #include "platform/strings.h"
 #include "reporting/workbook/sheet_grid.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 namespace kovalt {
 namespace {
@@ -43,6 +48,14 @@ int MapWholeFeeNumber(int number)
     if (number < 0 || (number >= 1 && number <= 6))
         return number;
     return kMoved.value(number, kOther);
+}
+
+/// A bill whose figure the section works out by a formula, as the safety fee, or a bill of the template that sums
+/// such bills, as 专项费用: the table's rows do not stand for them.
+bool WorksOutItsFigure(const TKvBillsItem& bill)
+{
+    return bill.HasFormula() ||
+           (bill.ID() <= FixedBill::HighestID && std::ranges::any_of(bill.Descendants(), &TKvBillsItem::HasFormula));
 }
 
 } // namespace
@@ -102,10 +115,45 @@ QString TReportImportor::RefusedText() const
     return named.join(u'\n');
 }
 
+QString TReportImportor::ReplacedText(const std::vector<int>& replaced) const
+{
+    constexpr int kBillsNamed = 10;
+    const TKvBillsTree& bills = Project().BillsTree();
+    QStringList named;
+    int count = 0;
+    for (const int id : replaced) {
+        const TKvBillsItem* top = bills.FindItem(id);
+        if (!top)
+            continue;
+        std::vector<const TKvBillsItem*> below = {top};
+        for (const TKvBillsItem* bill : top->Descendants())
+            below.push_back(bill);
+        for (const TKvBillsItem* bill : below) {
+            if (!WorksOutItsFigure(*bill) || bill->GetTotalPriceValue().IsZero())
+                continue;
+            if (++count <= kBillsNamed)
+                named << u"%1 %2  %3"_s.arg(bill->GetCode(), bill->GetName(),
+                                            FormatFloat(u"#,##0.00", bill->GetTotalPriceValue()));
+        }
+    }
+    if (named.isEmpty())
+        return {};
+    if (count > kBillsNamed)
+        named << u"……共%1项"_s.arg(count);
+    return u"表中的行替换了项目模板中以下自行计算金额的清单，其金额不再计入（可撤销导入）：\n"_s + named.join(u'\n');
+}
+
 void TReportImportor::ShowImportNotes()
 {
+    QStringList notes;
+    if (!m_unread.isEmpty())
+        notes << m_unread;
     if (!m_refused.isEmpty())
-        ShowWarningMessage(RefusedText());
+        notes << RefusedText();
+    if (!m_replacedText.isEmpty())
+        notes << m_replacedText;
+    if (!notes.isEmpty())
+        ShowWarningMessage(notes.join(u"\n\n"_s));
 }
 
 std::optional<BillsImportFault> TReportImportor::WriteToProject()
@@ -118,6 +166,7 @@ std::optional<BillsImportFault> TReportImportor::WriteToProject()
         const QString refused = RefusedText();
         return BillsImportFault{refused.isEmpty() ? ExcelFormatWarning() : refused + u'\n' + ExcelFormatWarning()};
     }
+    m_replacedText = ReplacedText(tree.replaced);
     TKvBillsOpr& writer = GetBillsOpr();
     writer.SetMode(Mode());
     const ParsedRowOptions options{.reader = WithDrawings() ? ParsedRowOptions::Reader::DrawingQuantities
@@ -191,10 +240,15 @@ RowKind TReport08_1Importor::DetailLevel(const SheetGrid& sheet, int row) const
 RowKind TReport08_1Importor::ClassifyRow(const SheetGrid& sheet, int& row, QString& code, QString& name)
 {
     if (!m_headerFound) {
+        const int searched = row;
         row = FindHeaderRow(sheet, row);
         m_headerFound = true;
-        if (row >= sheet.RowCount())
+        if (row >= sheet.RowCount()) {
+            if (m_emptyRow >= 0 && m_emptyRow < searched)
+                NoteUnreadRows(sheet, m_emptyRow);
             return RowKind::None;
+        }
+        m_emptyRow = -1;
     }
     const bool bills = Project().IsBillsProject();
     const QString xiang = Cell(sheet, row, Xiang);
@@ -239,7 +293,45 @@ RowKind TReport08_1Importor::ClassifyRow(const SheetGrid& sheet, int& row, QStri
         return IsBudgetSummaryName(name) ? RowKind::Part : RowKind::BillLine;
     }
     m_headerFound = false;
+    m_emptyRow = row;
     return RowKind::None;
+}
+
+QString TReport08_1Importor::RowText(const SheetGrid& sheet, int row) const
+{
+    QString code;
+    for (const Column column : kCodeColumns) {
+        if (code.isEmpty())
+            code = Cell(sheet, row, column);
+    }
+    return QStringList({code, Cell(sheet, row, Name)}).join(u' ').trimmed();
+}
+
+bool TReport08_1Importor::HoldsARow(const SheetGrid& sheet, int row) const
+{
+    if (Cell(sheet, row, Xiang).contains(u"编制"))
+        return false;
+    return !RowText(sheet, row).isEmpty();
+}
+
+void TReport08_1Importor::NoteUnreadRows(const SheetGrid& sheet, int emptyRow)
+{
+    int first = -1;
+    int last = -1;
+    for (int row = emptyRow + 1; row < sheet.RowCount(); ++row) {
+        if (HoldsARow(sheet, row)) {
+            first = first < 0 ? row : first;
+            last = row;
+        }
+    }
+    if (first < 0)
+        return;
+    m_unread =
+        u"工作表“%1”第%2行是空行，其后没有表头，导入到此为止：第%3行至第%4行（自“%5”起）未导入。"_s.arg(sheet.Name())
+            .arg(emptyRow + 1)
+            .arg(first + 1)
+            .arg(last + 1)
+            .arg(RowText(sheet, first));
 }
 
 bool TReport08_1Importor::IsLevelKind(RowKind kind) const
@@ -282,9 +374,15 @@ void TReport08_1Importor::ImportRows(const SheetGrid& sheet, int firstRow, int l
 void TReport08_1Importor::ImportLevelRow(const SheetGrid& sheet, int row, RowKind kind, const QString& code,
                                          const QString& name)
 {
+    const qsizetype refusedBefore = m_refused.size();
     TXlsNode* node = AddLevelNode(code, name, kind);
-    if (!node)
+    m_refusedRow.clear();
+    if (!node) {
+        m_refusedRow = QStringList({code, name}).join(u' ').trimmed();
+        if (m_refused.size() == refusedBefore)
+            m_refused << u"“%1”在项目中找不到上级清单，未导入。"_s.arg(m_refusedRow);
         return;
+    }
     FillNode(*node, code, name, Cell(sheet, row, Units));
     node->designQuantity2.reset();
     if (!ReadDesignQuantities(sheet, row, m_columns[Quantity], *node)) {
@@ -298,6 +396,11 @@ void TReport08_1Importor::ImportLevelRow(const SheetGrid& sheet, int row, RowKin
 
 void TReport08_1Importor::ImportDetailRow(const SheetGrid& sheet, int row)
 {
+    if (!m_refusedRow.isEmpty()) {
+        // Under the row before, it would price a bill that the table does not put it under.
+        m_refused << u"“%1”在未导入的“%2”下面，未导入。"_s.arg(RowText(sheet, row), m_refusedRow);
+        return;
+    }
     auto& tree = static_cast<TXlsIpt08_1Tree&>(Tree());
     const int billId = tree.CurrentBillID();
     if (billId == TXlsTree::kRootID)

@@ -32,9 +32,16 @@ protected:
     void ShowImportNotes() override;
     /// Rows that could not be placed or were passed over, told in one message at the end.
     QStringList m_refused;
+    /// Where the reading of the sheet stopped before its end, and what it left.
+    QString m_unread;
 
 private:
     QString RefusedText() const;
+    /// The bills that worked out a figure of their own, such as the template's 专项费用, which the table's rows took
+    /// the place of, with the figures they had.
+    QString ReplacedText(const std::vector<int>& replaced) const;
+
+    QString m_replacedText;
 };
 
 /// Table 08-1: parts, 项, 目, 节 and 细目 with the rations, calculated items and equipment under them.
@@ -45,6 +52,7 @@ public:
 
 protected:
     enum Column { Marker, Xiang, Mu, Jie, Ximu, Name, Units, Quantity, FeeRate, Memo, ColumnCount };
+    static constexpr Column kCodeColumns[] = {Xiang, Mu, Jie, Ximu};
 
     void ImportRows(const SheetGrid& sheet, int firstRow, int lastRow) override;
     virtual TXlsNode* AddLevelNode(const QString& code, const QString& name, RowKind kind) = 0;
@@ -61,9 +69,16 @@ private:
     void ImportDetailRow(const SheetGrid& sheet, int row);
     QString Cell(const SheetGrid& sheet, int row, Column column) const;
     std::optional<double> Number(const SheetGrid& sheet, int row, Column column);
+    /// "code name", by the first of 项, 目, 节 and 细目 that holds a code.
+    QString RowText(const SheetGrid& sheet, int row) const;
+    bool HoldsARow(const SheetGrid& sheet, int row) const;
+    /// Names the rows after the empty one that no header followed.
+    void NoteUnreadRows(const SheetGrid& sheet, int emptyRow);
     void RestartCounters();
 
     int m_columns[ColumnCount] = {};
+    int m_emptyRow = -1;  // the empty row that ended the last table, until a header follows it
+    QString m_refusedRow; // a row that found no place, whose rations find none either
     bool m_headerComplete = false;
     bool m_headerFound = false;
     int m_nextRationNo = 1;

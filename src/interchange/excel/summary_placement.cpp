@@ -4,6 +4,7 @@
 #include "model/project/fixed_bill.h"
 #include "platform/strings.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -25,11 +26,12 @@ bool HasPredefinedBelow(const TKvBillsItem& bill)
     return std::ranges::any_of(bill.Descendants(), &TKvBillsItem::IsPreDefine);
 }
 
-int CountRows(const std::vector<BillsImportNode>& nodes)
+/// The bills and the rations that the table lists below the nodes.
+int CountRows(const std::vector<BillsImportNode>& nodes, const QHash<int, int>& rationsOfBill)
 {
     int count = 0;
     for (const BillsImportNode& node : nodes)
-        count += 1 + CountRows(node.children);
+        count += 1 + rationsOfBill.value(node.id) + CountRows(node.children, rationsOfBill);
     return count;
 }
 
@@ -47,9 +49,11 @@ void LinkSiblings(std::vector<BillsImportNode>& nodes)
 class SummaryPlacement
 {
 public:
-    explicit SummaryPlacement(const TKvBillsTree& bills)
+    SummaryPlacement(const TKvBillsTree& bills, const std::vector<ParsedRationRow>& rations)
         : m_bills(bills)
     {
+        for (const ParsedRationRow& ration : rations)
+            ++m_rationsOfBill[ration.billId];
     }
 
     QStringList Place(BillsImportTree& tree)
@@ -126,12 +130,13 @@ private:
     void PassOver(const BillsImportNode& node, const QString& reason = u"在项目中没有对应的清单"_s)
     {
         const QString row = RowText(node.code, node.name);
-        const int below = CountRows(node.children);
+        const int below = m_rationsOfBill.value(node.id) + CountRows(node.children, m_rationsOfBill);
         m_passedOver << (below == 0 ? u"“%1”%2，未导入。"_s.arg(row, reason)
                                     : u"“%1”%2，连同其下%3行未导入。"_s.arg(row, reason).arg(below));
     }
 
     const TKvBillsTree& m_bills;
+    QHash<int, int> m_rationsOfBill;
     QSet<int> m_landed;
     std::vector<int> m_refilled; // landed on, with rows below
     QSet<int> m_deleted;
@@ -144,7 +149,7 @@ private:
 
 QStringList PlaceSummaryRows(const TKvBillsTree& bills, BillsImportTree& tree)
 {
-    return SummaryPlacement(bills).Place(tree);
+    return SummaryPlacement(bills, tree.rations).Place(tree);
 }
 
 } // namespace kovalt

@@ -19,6 +19,14 @@ int PartCount(const QString& code)
     return static_cast<int>(code.split(u'-').size());
 }
 
+/// A part numbered 一 to 九, as printed tables number them, by the digit that the codes of its items begin with.
+QString PartCode(const QString& code)
+{
+    static const QString kNumerals = u"一二三四五六七八九"_s;
+    const qsizetype digit = code.size() == 1 ? kNumerals.indexOf(code.front()) : -1;
+    return digit < 0 ? code : QString::number(digit + 1);
+}
+
 /// 项, 目, 节 and 细目 as indexes of the current levels.
 int LevelIndex(RowKind kind)
 {
@@ -144,12 +152,15 @@ TXlsNode* TXlsIptBudget08_1Tree::AddSummaryNode(const QString& code, const QStri
     const int id = m_items.FixedIdOf(WithoutBlanks(name));
     if (id < 0)
         return m_placed = m_part = NewNode(kRootID, code);
-    // A table that repeats a summary row after a page break goes on below the same row.
+    // A table that repeats a summary row after a page break goes on below the same row, and the rows after it find it
+    // by the code it has there: a part first written 一 and then 1 takes its 101.
     TXlsNode* node = FindNode(id);
+    if (node && !code.isEmpty())
+        node->code = PartCode(code);
     if (!node) {
         const TXlsNode* parent = code.size() % 2 == 1 ? ParentWithPrefix(code, nullptr) : nullptr;
         node = AddNode(id, ParentIdOf(parent));
-        node->code = code;
+        node->code = PartCode(code);
         node->isPreDefine = m_items.IsPredefined(id);
     }
     return m_placed = m_part = node;

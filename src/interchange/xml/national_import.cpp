@@ -401,6 +401,21 @@ void ClearBillsBelow(TKvProject& project, const TKvBillsItem& bill)
         project.BillsData().DeleteNodeByID(id);
 }
 
+/// The standing bills that the file does not name go as well: the section it was written from had none of them, as
+/// when an owner's table 08-1 took the place of the template's 专项费用. The predefined ones every section keeps.
+void RemoveStandingBillsNotRead(TKvProject& project, const TKvBillsItem& bill, const QSet<int>& read)
+{
+    std::vector<int> unread;
+    for (const TKvBillsItem* child = bill.FirstChild(); child; child = child->NextSibling()) {
+        if (read.contains(child->ID()) || child->IsPreDefine() || !IsStanding(project, *child))
+            RemoveStandingBillsNotRead(project, *child, read);
+        else
+            unread.push_back(child->ID());
+    }
+    for (const int id : unread)
+        project.BillsData().DeleteNodeByID(id);
+}
+
 } // namespace
 
 void TQGXMLPort::ImportProject(TKvProject& project, const NationalSection& section)
@@ -425,8 +440,11 @@ void TQGXMLPort::ImportProject(TKvProject& project, const NationalSection& secti
             ClearBillsBelow(project, *top);
         m_documentLibs = DocumentLibraries(*section.eprjInfo);
         m_unloadedRations.clear();
+        m_standingRead.clear();
         // The first bill of the file is that of the section, and so are the fixed bills after it.
         ImportBills(project, nullptr, *bill1);
+        for (const TKvBillsItem* top : project.BillsTree().TopLevelNodes())
+            RemoveStandingBillsNotRead(project, *top, m_standingRead);
         project.RationData().ReportUnresolvedAdjustments();
         if (!m_unloadedRations.isEmpty())
             ShowWarningMessage(u"以下定额找不到所属的定额库，没有导入：\n"_s + m_unloadedRations.join(u'\n'));
@@ -472,6 +490,8 @@ TKvBillsItem* TQGXMLPort::ImportBill(TKvProject& project, TKvBillsItem* parent, 
         m_currentBill = nullptr;
         return nullptr;
     }
+    if (bill)
+        m_standingRead.insert(bill->ID());
     const bool worksOutItself = bill && WorksOutItself(project, *bill);
     if (bill && parent && bill->NextSibling()) {
         // In the file's order among the bills read before it.

@@ -4,6 +4,8 @@
 #include "model/project/project_type.h"
 #include "model/rations/ration_data.h"
 
+#include <QSet>
+
 #include <map>
 
 namespace kovalt {
@@ -102,6 +104,7 @@ private:
     std::map<const XmlElement*, QByteArray> m_items;
     // While a section is read.
     TKvBillsItem* m_currentBill = nullptr;
+    QSet<int> m_standingRead;                                   // the section's standing bills that the file named
     std::vector<TKvRationData::DocumentLibrary> m_documentLibs; // the libraries that the file lists
     QStringList m_unloadedRations;
 };

@@ -1,3 +1,4 @@
+#include "model/adjustments/ration_expert.h"
 #include "model/project/project.h"
 #include "model/rations/project_ration_libs.h"
 #include "model/rations/ration_data.h"
@@ -57,6 +58,21 @@ int TKvRationData::GetDefaultLibID(DefaultLibKind kind)
     if (!libs.LibByID(id)->IsOpened())
         libs.OpenLib(id);
     return libs.LibByID(id)->IsOpened() ? id : -1;
+}
+
+int TKvRationData::LibHoldingCode(int libId, const QString& code) const
+{
+    const auto holds = [&](const TKvProjectRationLib* lib) {
+        return lib && lib->IsOpened() && m_expert->CheckRationCode(code, lib->ID()) == RationCodeCheck::Found;
+    };
+    const TKvProjectRationLibs& attached = m_project.RationLibs();
+    if (holds(attached.LibByID(libId)))
+        return libId;
+    if (holds(attached.ActiveLib()))
+        return attached.ActiveLibID();
+    const std::vector<TKvProjectRationLib*> libs = attached.Libs();
+    const auto found = std::ranges::find_if(libs, holds);
+    return found != libs.end() ? (*found)->ID() : libId;
 }
 
 LibraryCode TKvRationData::ResolveCodePrefix(int libId, const QString& code)

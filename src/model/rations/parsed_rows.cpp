@@ -56,8 +56,12 @@ LibraryCode ParsedRowWriter::CodeOf(const ParsedRationRow& parsed) const
     if (parsed.type != RowType::Ration)
         return {m_libId, parsed.code};
     if (m_options.reader == Reader::DrawingQuantities)
-        return {LibOfKind(parsed.libKind), parsed.code};
-    return m_rations.ResolveCodePrefix(m_libId, parsed.code);
+        return {m_rations.LibHoldingCode(LibOfKind(parsed.libKind), parsed.code), parsed.code};
+    LibraryCode resolved = m_rations.ResolveCodePrefix(m_libId, parsed.code);
+    // A code that names its library by a prefix is looked up there alone.
+    if (resolved.code == parsed.code)
+        resolved.libId = m_rations.LibHoldingCode(resolved.libId, resolved.code);
+    return resolved;
 }
 
 void ParsedRowWriter::Add(const ParsedRationRow& parsed)

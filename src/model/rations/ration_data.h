@@ -228,6 +228,9 @@ public:
     int ChooseLibForCode(const QString& code) const;
     /// Attaches the library if need be; -1 when it cannot be opened.
     int GetDefaultLibID(DefaultLibKind kind);
+    /// The library of the section that holds the code: the given one when it does, else the active one, else the first
+    /// attached that does. An estimate lists the budget's library beside its own, and a table takes codes from either.
+    int LibHoldingCode(int libId, const QString& code) const;
     /// The code comes back empty when it cannot be a ration's.
     LibraryCode ResolveCodePrefix(int libId, const QString& code);
     /// Empty texts and a quantity of 0 are not written.
