@@ -244,6 +244,20 @@ TEST_F(ResourcePage, EditedStandardIsAppliedAndKept)
               4_yuan);
 }
 
+TEST_F(ResourcePage, UndoingTheStandardTakesBackItsChoice)
+{
+    constexpr int kMissingStandard = 7; // chosen where another region's standard was at hand
+    Project().Property().SetMtDataFileID(kMissingStandard);
+    Calculate(kSand);
+    OnDialog([](QDialog& dialog) { ClickButton(dialog, u"确定"_s); });
+    Run(u"actnEditMtDatas");
+    EXPECT_EQ(Project().Property().GetMtDataFileID(), 0);
+    Run(u"actnUndo");
+    EXPECT_EQ(Project().Property().GetMtDataFileID(), kMissingStandard);
+    Run(u"actnRedo");
+    EXPECT_EQ(Project().Property().GetMtDataFileID(), 0);
+}
+
 TEST_F(ResourcePage, RegionalFreightNeedsPlacesAndADistance)
 {
     Calculate(kSand);
