@@ -2,6 +2,7 @@
 
 #include "foundation/messages/message_boxes.h"
 #include "foundation/numbers/rounding.h"
+#include "model/adjustments/adjust_texts.h"
 #include "model/adjustments/line_values.h"
 #include "model/project/digit_manager.h"
 #include "model/project/project.h"
@@ -99,8 +100,7 @@ void AdjustViews::SetUpParameters()
     };
     parameters.AfterRecordChanged = ForRecord<TKvFZAdjustRecord>([this](const TKvFZAdjustRecord& parameter) {
         m_adjust.SelectMinorRationByValue(parameter);
-        Adjust(parameter.RationID(),
-               u"将辅助定额“%1”改为%2"_s.arg(parameter.ParamName(), FloatToStr(parameter.NewValue())));
+        Adjust(parameter.RationID(), ParameterEntry(parameter.ParamName(), parameter.NewValue()));
     });
 }
 

@@ -226,8 +226,7 @@ void AdjustRun::RefuseUnsoundQuantities() const
                 throw Abort();
             }
             if (quantity < 0) {
-                ShowWarningMessage(u"%1会使[%2]的消耗量成为%3，消耗量不能为负数，已恢复原值。"_s.arg(
-                    *m_entry, line->Name(), ShortNumber(quantity, m_digits)));
+                ShowWarningMessage(NegativeQuantityText(*m_entry, line->Name(), quantity, m_digits));
                 throw Abort();
             }
         }
