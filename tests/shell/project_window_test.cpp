@@ -367,6 +367,26 @@ TEST_F(ProjectWindowTest, ConvertingToVatReachesTheTotal)
     EXPECT_EQ(TotalText(), after);
 }
 
+TEST_F(ProjectWindowTest, UndoingTheVatReformGivesBackTheRatesThatTheNextCalculationUses)
+{
+    const TKvFeeRates& rates = OpenExample(ProjectType::Budget).FeeRates();
+    Run(u"actnCalculate");
+    const QString before = TotalText();
+    const double tax = rates.GetRate(RateType::Tax);
+    ExpectQuestion(u"确认要调整吗？"_s, Answer::Yes);
+    Run(u"actnYGZ");
+    Run(u"actnCalculate");
+    EXPECT_NE(TotalText(), before);
+
+    Focus(BillsGrid());
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(TotalText(), before);
+    EXPECT_DOUBLE_EQ(rates.GetRate(RateType::Tax), tax);
+    Run(u"actnCalculate");
+    EXPECT_EQ(TotalText(), before);
+}
+
 TEST_F(ProjectWindowTest, UndoingALaterEditOfTheResourcePageKeepsThePricesInTheTotal)
 {
     TProjectGLJ& resources = OpenExample().ProjectGLJ();

@@ -2,6 +2,7 @@
 
 #include "foundation/codes/code_parts.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/numbers/figure_limits.h"
 #include "libraries/resources/glj_types.h"
 #include "platform/text_encoding.h"
 
@@ -65,6 +66,20 @@ void FollowChange(UserResourceRecord& resource, int column, ResourceType viewTyp
         resource.SetShortName(resource.Name());
 }
 
+/// A mix is made of its components, so none can take less than nothing, nor more than a quantity can hold.
+bool AcceptsComponentAmount(const Variant& amount)
+{
+    if (amount.IsNull())
+        return true;
+    if (!FitsAnAmount(amount.ToExtended()))
+        return RefuseOutOfRange();
+    if (amount.ToDouble() < 0) {
+        ShowWarningMessage(u"消耗量不能为负数。"_s);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 UserLibViews::UserLibViews(TGLJLib& library)
@@ -95,6 +110,9 @@ UserLibViews::UserLibViews(TGLJLib& library)
     m_components.SetMasterField(u"ID"_s);
     m_components.SetKeyField(u"ConcreteID"_s);
     m_components.SetMasterDataView(&m_mixes);
+    m_components.BeforeValueChange = [](TlmValue value, const Variant& newValue) {
+        return value.GetFieldIndex() != UserComponentRecord::Col::AMount || AcceptsComponentAmount(newValue);
+    };
 }
 
 void UserLibViews::OpenViews()

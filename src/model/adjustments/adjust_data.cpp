@@ -12,6 +12,8 @@
 #include "model/rations/project_ration_libs.h"
 #include "model/rations/ration_data.h"
 #include "model/recycle/recycle_bin.h"
+#include "model/resources/project_glj.h"
+#include "platform/errors.h"
 
 #include <algorithm>
 
@@ -225,7 +227,16 @@ void TKvRAdjustData::BalanceProportions(int row)
             others += share.Proportion();
     }
     constexpr int kNoiseDigits = 8; // 100 - 99.9 is not 0.1 in binary
-    next.SetProportion(RoundToDigits(kWholeMix - others, kNoiseDigits));
+    const double rest = RoundToDigits(kWholeMix - others, kNoiseDigits);
+    if (rest < 0) {
+        const TProjectGLJ& resources = m_project.ProjectGLJ();
+        const TKvPBAdjustRecord& typed = *view.GetRecord(row);
+        ShowWarningMessage(u"将[%1]的配合比改为%2会使[%3]的配合比成为%4，配合比不能为负数，已恢复原值。"_s.arg(
+            resources.GetName(typed.GLJID()), FloatToStr(typed.Proportion()), resources.GetName(next.GLJID()),
+            FloatToStr(rest)));
+        throw Abort();
+    }
+    next.SetProportion(rest);
 }
 
 QString TKvRAdjustData::GetProportionText(int rationId) const

@@ -137,6 +137,10 @@ public:
     void AdjustCurrentRation();
     /// The same for many, with each of their bills recalculated once, at the end.
     void AdjustRations(std::span<TKvRationRecord* const> rations);
+    /// AdjustRation after the user's entry, which `entry` tells as 将辅助定额“运距m”改为-1000. An entry that would
+    /// give a resource a negative quantity, or a figure that no amount holds, is refused: the user is told, and Abort
+    /// makes the entry's undo step take it back.
+    void AdjustEntry(TKvRationRecord& ration, const QString& entry);
 
     // Auxiliary rations. Only the last two adjust the ration.
     /// -1 when the variants are not chosen by the parameter's value.
@@ -167,7 +171,8 @@ public:
     bool TypeCoefFactor(TKvXSAdjustRecord& row, FactorPart part, const QString& text);
 
     // Proportions and the oil-stone ratio.
-    /// The row after that one of the view takes what is left of 100.
+    /// The row after that one of the view takes what is left of 100. When the others take more, the user is told and
+    /// Abort takes the entry back.
     void BalanceProportions(int row);
     /// "30:70"
     QString GetProportionText(int rationId) const;
@@ -259,6 +264,8 @@ private:
 
     AdjustPage m_page = AdjustPage::Lines;
     std::optional<int> m_lineToReselect;
+    /// The user's entry that the ration is being adjusted for.
+    std::optional<QString> m_entry;
     QStringList m_unresolved;
 };
 

@@ -1,10 +1,14 @@
 #include "model/adjustments/adjust_views.h"
 
+#include "foundation/messages/message_boxes.h"
 #include "foundation/numbers/rounding.h"
+#include "model/adjustments/adjust_texts.h"
+#include "model/adjustments/line_values.h"
 #include "model/project/digit_manager.h"
 #include "model/project/project.h"
 #include "model/rations/ration_data.h"
 #include "model/resources/project_glj.h"
+#include "platform/number_format.h"
 
 #include <algorithm>
 
@@ -96,7 +100,7 @@ void AdjustViews::SetUpParameters()
     };
     parameters.AfterRecordChanged = ForRecord<TKvFZAdjustRecord>([this](const TKvFZAdjustRecord& parameter) {
         m_adjust.SelectMinorRationByValue(parameter);
-        Adjust(parameter.RationID());
+        Adjust(parameter.RationID(), ParameterEntry(parameter.ParamName(), parameter.NewValue()));
     });
 }
 
@@ -131,7 +135,7 @@ void AdjustViews::SetUpCoefficients()
     Guard(coefficients, AdjustKind::Coefficient);
     coefficients.AfterRecordChanged = ForRecord<TKvXSAdjustRecord>([this](const TKvXSAdjustRecord& row) {
         m_adjust.UncheckGroupSiblings(row);
-        Adjust(row.RationID());
+        Adjust(row.RationID(), CoefficientEntry(row));
     });
 }
 
@@ -145,10 +149,14 @@ void AdjustViews::SetUpProportions()
     };
     proportions.OnCustomSort = [this](RecordList& rows) { SortLikeLines(rows); };
     Guard(proportions, AdjustKind::Proportion);
+    proportions.BeforeValueChange = [this, guard = proportions.BeforeValueChange](TlmValue value,
+                                                                                  const Variant& newValue) {
+        return AcceptsProportion(RecordOf<TKvPBAdjustRecord>(value), newValue) && guard(value, newValue);
+    };
     proportions.AfterValueChanged = RoundTyped(TKvPBAdjustRecord::Col::Proportion, kProportionDigits);
     proportions.AfterRecordChanged = ForRecord<TKvPBAdjustRecord>([this](const TKvPBAdjustRecord& row) {
         m_adjust.BalanceProportions(proportions.IndexOf(&row));
-        Adjust(row.RationID());
+        Adjust(row.RationID(), ProportionEntry(row));
     });
 }
 
@@ -172,7 +180,7 @@ void AdjustViews::SetUpRates()
     rates.AfterValueChanged = RoundTyped(TKvYSRateRecord::Col::YSRate, kRateDigits);
     rates.AfterRecordChanged = ForRecord<TKvYSRateRecord>([this](const TKvYSRateRecord& rate) {
         FollowRate(rate);
-        Adjust(rate.RationID());
+        Adjust(rate.RationID(), u"将油石比改为%1"_s.arg(FloatToStr(rate.YSRate())));
         ReportRateRows();
     });
 }
@@ -195,10 +203,36 @@ void AdjustViews::ReportRateRows()
     emit m_adjust.RateRowsChanged(rates.RecordCount() > 0);
 }
 
-void AdjustViews::Adjust(int rationId)
+QString AdjustViews::CoefficientEntry(const TKvXSAdjustRecord& row) const
+{
+    const QString name = m_adjust.CoefName(row);
+    if (row.IsRationCoef())
+        return u"将%1改为“%2”"_s.arg(name, m_adjust.CoefContent(row));
+    return (row.Selected() ? u"选择附注条件“%1”"_s : u"取消附注条件“%1”"_s).arg(name);
+}
+
+QString AdjustViews::ProportionEntry(const TKvPBAdjustRecord& row) const
+{
+    return u"将[%1]的配合比改为%2"_s.arg(m_adjust.Project().ProjectGLJ().GetName(row.GLJID()),
+                                         FloatToStr(row.Proportion()));
+}
+
+// A share of a mix is a part of a hundred.
+bool AdjustViews::AcceptsProportion(const TKvPBAdjustRecord& row, const Variant& share) const
+{
+    if (share.IsNull())
+        return true;
+    const double percent = share.ToDouble();
+    if (percent >= 0 && percent <= kWholeMix)
+        return true;
+    ShowWarningMessage(u"[%1]的配合比应在0到100之间。"_s.arg(m_adjust.Project().ProjectGLJ().GetName(row.GLJID())));
+    return false;
+}
+
+void AdjustViews::Adjust(int rationId, const QString& entry)
 {
     if (TKvRationRecord* ration = m_rations.FindRation(rationId))
-        m_adjust.AdjustRation(*ration);
+        m_adjust.AdjustEntry(*ration, entry);
 }
 
 } // namespace kovalt

@@ -36,7 +36,11 @@ private:
     void SortLikeLines(RecordList& rows) const;
     void FollowRate(const TKvYSRateRecord& rate);
     void ReportRateRows();
-    void Adjust(int rationId);
+    // What the user did, for a refusal to name.
+    QString CoefficientEntry(const TKvXSAdjustRecord& row) const;
+    QString ProportionEntry(const TKvPBAdjustRecord& row) const;
+    bool AcceptsProportion(const TKvPBAdjustRecord& row, const Variant& share) const;
+    void Adjust(int rationId, const QString& entry);
 
     TKvRAdjustData& m_adjust;
     TKvRationData& m_rations;

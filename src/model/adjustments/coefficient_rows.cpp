@@ -9,6 +9,7 @@
 #include "model/project/project.h"
 #include "model/rations/project_ration_lib.h"
 #include "model/rations/ration_data.h"
+#include "platform/errors.h"
 
 #include <algorithm>
 
@@ -128,10 +129,15 @@ bool TKvRAdjustData::TypeCoefFactor(TKvXSAdjustRecord& row, FactorPart part, con
     GLJFactors factors = ParseGLJFactors(row.Data()).factors;
     factors.Set(part, RequireFinite(*factor));
 
-    const UndoStep step(m_project.OpManager(), u"修改系数"_s);
-    const RecordEdit edit(lmvXSAdjust(), row);
-    row.SetData(FormatGLJFactors(factors, kAdjustSeparator));
-    row.SetSelected(factors != GLJFactors{});
+    try {
+        const UndoStep step(m_project.OpManager(), u"修改系数"_s);
+        const RecordEdit edit(lmvXSAdjust(), row);
+        row.SetData(FormatGLJFactors(factors, kAdjustSeparator));
+        row.SetSelected(factors != GLJFactors{});
+    } catch (const Abort&) {
+        // The user has been told why, and the step has put the factors back.
+        return false;
+    }
     return true;
 }
 

@@ -61,6 +61,21 @@ void DescribeLike(TKvProjectGLJRecord& resource, const TKvGLJRecord& line)
     resource.SetUnit(line.Unit());
 }
 
+/// What the user did to the line, for a refusal to name.
+QString EditOf(const TKvGLJRecord& line, int column)
+{
+    switch (column) {
+    case Col::Code:
+        return u"将[%1]的编号改为%2"_s.arg(line.Name(), line.Code());
+    case Col::BudgetPrice:
+        return u"将[%1]的预算价改为%2"_s.arg(line.Name(), line.BudgetPrice().ToString());
+    case Col::CustomQuantity:
+        return u"将[%1]的自定消耗改为%2"_s.arg(line.Name(), line.GetValue(column).GetAsString());
+    default:
+        return u"修改[%1]"_s.arg(line.Name());
+    }
+}
+
 } // namespace
 
 bool TKvRAdjustData::CanEditLine(const TKvGLJRecord& line, int column)
@@ -101,6 +116,10 @@ bool LineRules::AllowsChange(TlmValue value, const Variant& newValue)
         return false;
     if (column == Col::BudgetPrice && !AllowsPrice(line))
         return false;
+    if (column == Col::CustomQuantity && !newValue.IsNull() && newValue.ToDouble() < 0) {
+        ShowWarningMessage(u"消耗量不能为负数。"_s);
+        return false;
+    }
 
     if (column == Col::CustomQuantity)
         m_adjust.NotifyAdjustEdit(line.RationID(), &line, AdjustKind::Quantity);
@@ -144,7 +163,7 @@ void LineRules::LineDeleted(TKvGLJRecord& line)
     m_adjust.NotifyAdjustEdit(line.RationID(), &line, AdjustKind::Resource);
     if (BatchRecording* recording = m_adjust.Recording())
         recording->deletedLines.insert(line.RGLJID());
-    Adjust(line);
+    Adjust(line, u"删除[%1]"_s.arg(line.Name()));
 }
 
 void LineRules::LineChanged(TKvGLJRecord& line)
@@ -153,6 +172,10 @@ void LineRules::LineChanged(TKvGLJRecord& line)
     const bool description = TakeMarks(line, {Col::Name, Col::Specs, Col::Unit});
     const bool price = TakeMarks(line, {Col::BudgetPrice});
     const bool quantity = TakeMarks(line, {Col::CustomQuantity});
+    const QString entry = EditOf(line, code          ? Col::Code
+                                       : description ? Col::Name
+                                       : price       ? Col::BudgetPrice
+                                                     : Col::CustomQuantity);
     if (code)
         CodeChanged(line);
     else if (description)
@@ -161,7 +184,7 @@ void LineRules::LineChanged(TKvGLJRecord& line)
         PriceChanged(line);
     else if (quantity)
         CustomQuantityChanged(line);
-    Adjust(line);
+    Adjust(line, entry);
 }
 
 void LineRules::CodeChanged(TKvGLJRecord& line)
@@ -237,10 +260,10 @@ void LineRules::CustomQuantityChanged(TKvGLJRecord& line)
             RoundToDigits(line.CustomQuantity() / line.RQuantity() * rate->RYSRate(), kRateFromQuantityDigits));
 }
 
-void LineRules::Adjust(const TKvGLJRecord& line)
+void LineRules::Adjust(const TKvGLJRecord& line, const QString& entry)
 {
     if (TKvRationRecord* ration = m_adjust.Project().RationData().FindRation(line.RationID()))
-        m_adjust.AdjustRation(*ration);
+        m_adjust.AdjustEntry(*ration, entry);
 }
 
 } // namespace kovalt

@@ -28,7 +28,7 @@ private:
     void PriceChanged(const TKvGLJRecord& line);
     void CustomQuantityChanged(TKvGLJRecord& line);
     void TakeResource(TKvGLJRecord& line, const TKvProjectGLJRecord* resource);
-    void Adjust(const TKvGLJRecord& line);
+    void Adjust(const TKvGLJRecord& line, const QString& entry);
     TProjectGLJ& Resources() const;
 
     TKvRAdjustData& m_adjust;

@@ -118,7 +118,7 @@ void TKvRAdjustData::ChooseMinorRation(const TKvMultiMinorRationRecord& variant)
     const UndoStep step(m_project.OpManager(), u"修改辅助定额"_s);
     SelectMinorRation(ration->ID(), variant.MinorIndex());
     NotifyAdjustEdit(ration->ID(), FindParameter(ration->ID(), 1), AdjustKind::Parameter);
-    AdjustRation(*ration);
+    AdjustEntry(*ration, u"选择辅助定额“%1”"_s.arg(variant.MinorName()));
 }
 
 void TKvRAdjustData::SelectCurrentMinorRation()

@@ -202,7 +202,9 @@ public:
     double GetGYFeeRate(int feeKind) const;
 
     // Adjusting rations. Those that name a side are about its current ration, and do nothing without one.
-    void ReadjustRation(int rationId);
+    /// After the user's entry, which `entry` tells, a line that would fall below 0 refuses it: the user is told, and
+    /// Abort takes the entry's undo step back.
+    void ReadjustRation(int rationId, const QString& entry = {});
     /// None, one or two.
     std::vector<MaterialRationParam> GetRationParams(int rationId) const;
     void ShowRationParams(int rationId, MaterialSide side);

@@ -1,5 +1,7 @@
 #include "data/dataset/record_copy.h"
+#include "foundation/messages/message_boxes.h"
 #include "foundation/numbers/number_texts.h"
+#include "model/adjustments/adjust_texts.h"
 #include "model/fees/fee_rates.h"
 #include "model/materials/exact_amounts.h"
 #include "model/materials/material_data.h"
@@ -8,6 +10,7 @@
 #include "model/project/project_properties.h"
 #include "model/rations/project_ration_libs.h"
 #include "model/resources/project_glj.h"
+#include "platform/errors.h"
 
 namespace kovalt {
 
@@ -171,7 +174,7 @@ void TMaterialData::InitRationLine(Line& line) const
     line.SetBudgetPrice(m_resources.GetBudgetPrice(line.GLJID()));
 }
 
-void TMaterialData::ReadjustRation(int rationId)
+void TMaterialData::ReadjustRation(int rationId, const QString& entry)
 {
     Ration* ration = m_tables.FindRation(rationId);
     if (!ration)
@@ -182,16 +185,35 @@ void TMaterialData::ReadjustRation(int rationId)
     const Extended steps1 = StepsOf(first);
     const Extended steps2 = first ? StepsOf(m_tables.FindParam(rationId, 2)) : 0;
 
+    struct Worked
+    {
+        Line* line;
+        double rQuantity;
+        double quantity;
+    };
+    std::vector<Worked> lines;
     for (Line& line : m_tables.LinesOfRation(rationId)) {
         const auto type = static_cast<ResourceType>(line.Type());
         double standard = RoundToDigits(line.OrgRQuantity(), kQuantityDigits);
         if (main)
             standard = Scaled(standard, main->lines.For(type));
-        const RecordEdit edit(line);
-        line.SetRQuantity(static_cast<double>(standard + steps1 * line.MinorRQ1() + steps2 * line.MinorRQ2() +
-                                              steps1 * steps2 * line.MinorRQ3()));
-        const double base = line.IsNull(Line::Col::CustomQuantity) ? line.RQuantity() : line.CustomQuantity();
-        line.SetQuantity(Scaled(base, whole ? whole->lines.For(type) : 1));
+        const auto rQuantity = static_cast<double>(standard + steps1 * line.MinorRQ1() + steps2 * line.MinorRQ2() +
+                                                   steps1 * steps2 * line.MinorRQ3());
+        const double base = line.IsNull(Line::Col::CustomQuantity) ? rQuantity : line.CustomQuantity();
+        lines.push_back({&line, rQuantity, Scaled(base, whole ? whole->lines.For(type) : 1)});
+    }
+    // A shorter haul may take a line down to nothing, but no further.
+    for (const Worked& worked : lines) {
+        if (const double least = std::min(worked.rQuantity, worked.quantity); !entry.isEmpty() && least < 0) {
+            ShowWarningMessage(
+                NegativeQuantityText(entry, m_resources.GetName(worked.line->GLJID()), least, kQuantityDigits));
+            throw Abort();
+        }
+    }
+    for (const Worked& worked : lines) {
+        const RecordEdit edit(*worked.line);
+        worked.line->SetRQuantity(worked.rQuantity);
+        worked.line->SetQuantity(worked.quantity);
     }
 
     const QStringList adjustments =
@@ -228,7 +250,7 @@ void TMaterialData::SetRationParam(int paramIndex, MaterialSide side, double val
     const Ration* ration = RationsView(side).CurrentRecord();
     if (Param* param = ration ? m_tables.FindParam(ration->ID(), paramIndex) : nullptr) {
         param->SetNewValue(value);
-        ReadjustRation(ration->ID());
+        ReadjustRation(ration->ID(), ParameterEntry(param->ParamName(), value));
     }
 }
 
@@ -247,7 +269,7 @@ void TMaterialData::SetRationCoef(MaterialCoef which, bool selected, MaterialSid
 {
     if (const Ration* ration = RationsView(side).CurrentRecord()) {
         WriteCoefRow(ration->ID(), which, selected, factors);
-        ReadjustRation(ration->ID());
+        ReadjustRation(ration->ID(), u"将定额系数改为“%1”"_s.arg(DescribeFactors(factors).join(u", "_s)));
     }
 }
 

@@ -235,6 +235,58 @@ TEST_F(SampleAdjustments, ProportionsBalanceAndFollowAReplacedMaterial)
     EXPECT_EQ(QuantityOf(ration, kCement), 21.6);
 }
 
+TEST_F(SampleAdjustments, AShareThatLeavesTheMixOutOfAHundredIsRefused)
+{
+    TKvRationRecord& ration = ApplyRation(u"2-1-4-1"_s); // 粉煤灰 15, 熟石灰 5, 碎石 80
+    const QString before = Picture(ration.ID());
+    const struct
+    {
+        QString typed;
+        QString warning;
+    } cases[] = {
+        {u"150"_s, u"[粉煤灰]的配合比应在0到100之间。"_s},
+        {u"1e300"_s, u"[粉煤灰]的配合比应在0到100之间。"_s},
+        {u"-5"_s, u"[粉煤灰]的配合比应在0到100之间。"_s},
+        // 熟石灰 would take 100 − (30 + 80).
+        {u"30"_s, u"将[粉煤灰]的配合比改为30会使[熟石灰]的配合比成为-10，配合比不能为负数，已恢复原值。"_s},
+    };
+    for (const auto& c : cases) {
+        ExpectWarning(c.warning);
+        TypeProportion(u"5501009"_s, c.typed);
+        EXPECT_EQ(Picture(ration.ID()), before) << qPrintable(c.typed);
+    }
+
+    TypeProportion(u"5501009"_s, u"20"_s);               // 熟石灰 takes the 0 that is left
+    EXPECT_EQ(QuantityOf(ration, u"5501009"_s), 85.333); // 64 × 20 / 15
+    EXPECT_EQ(QuantityOf(ration, kLime), 0);
+}
+
+TEST_F(SampleAdjustments, AnEntryThatLeavesAResourceBelowNothingIsRefused)
+{
+    TKvRationRecord& haul = ApplyRation(u"1-1-6-2"_s); // 人工 146, and 6 more for each 10 m beyond 20 m
+    const QString before = Picture(haul.ID());
+    ExpectWarning(u"将辅助定额“运距m”改为-1000会使[人工]的消耗量成为-466，消耗量不能为负数，已恢复原值。"_s);
+    TypeParameter(1, u"-1000"_s);
+    EXPECT_EQ(Picture(haul.ID()), before);
+    ExpectWarning(u"将自定义系数改为“人工×-1; 材料×1; 机械×1”会使[人工]的消耗量成为-146"_s);
+    TypeFactor(FactorPart::Labour, u"-1"_s);
+    EXPECT_EQ(Picture(haul.ID()), before);
+    ExpectWarning(u"消耗量不能为负数。"_s);
+    TypeLine(Line(haul, kLabour), u"CustomQuantity", u"-1"_s);
+    EXPECT_EQ(Picture(haul.ID()), before);
+    ExpectHint(u"数值超出范围。"_s);
+    TypeParameter(1, u"1e300"_s);
+    EXPECT_EQ(Picture(haul.ID()), before);
+    ExpectHint(u"数值超出范围。"_s); // it fits, but the ration's fees would not
+    TypeLine(Line(haul, kLabour), u"CustomQuantity", u"10000000000000"_s);
+    EXPECT_EQ(Picture(haul.ID()), before);
+
+    TypeParameter(1, u"10"_s); // a shorter haul: 146 − 6
+    EXPECT_EQ(QuantityOf(haul, kLabour), 140);
+    TypeParameter(1, u"-223"_s); // 24 steps short: 146 − 144
+    EXPECT_EQ(QuantityOf(haul, kLabour), 2);
+}
+
 TEST_F(SampleAdjustments, OilStoneRatioAndAsphaltFollowEachOther)
 {
     const QString asphalt = u"3001001"_s;

@@ -98,7 +98,8 @@ TEST_F(Overflowing, AnEditWhoseTotalsCannotBeWorkedOutIsRefused)
 {
     Project().SetRealTimeCalc(true);
     const QString calculation = Project().OpManager().GetUndoCaption();
-    EXPECT_THROW(Type(*m_works, u"TotalPrice", u"900000000000000"_s), ArithmeticError);
+    ExpectHint(QString::fromUtf16(kOutOfRange));
+    Type(*m_works, u"TotalPrice", u"900000000000000"_s);
     EXPECT_EQ(Outline(), m_calculated);
     EXPECT_EQ(Project().OpManager().GetUndoCaption(), calculation);
     EXPECT_EQ(Bases(), m_bases);

@@ -1,4 +1,5 @@
 #include "model/fees/fee_rates.h"
+#include "model/materials/editing/price_commands.h"
 #include "model/materials/material_fixture.h"
 
 namespace kovalt {
@@ -89,6 +90,25 @@ TEST_F(MaterialRations, DistanceAndCoefficientsAdjustTheHaul)
     const auto tables = Materials().Tables().Edited();
     for (const TlmDataSet* table : std::span(tables).subspan(3))
         EXPECT_EQ(table->RecordCount(), 0) << table->Name().toStdString();
+}
+
+TEST_F(MaterialRations, AHaulThatWouldTakeTheLorryBelowNothingIsRefused)
+{
+    // 1 shift, and 0.2 more for each 0.5 km beyond 1 km.
+    const TKvMaterialRationsRecord& ration = AddRation(kStone, kTransport, u"9-1-1-1");
+    ExpectWarning(u"将辅助定额“运距km”改为-3会使[试验汽车]的消耗量成为-0.6，消耗量不能为负数，已恢复原值。"_s);
+    EXPECT_THROW(TypeRationParam(Materials(), kTransport, 1, -3), Abort);
+    EXPECT_EQ(ration.Name(), u"汽车运1km"_s);
+    EXPECT_EQ(PriceOf(kStone), 4.9_yuan);
+    ExpectWarning(u"将定额系数改为“机械×-1”会使[试验汽车]的消耗量成为-1"_s);
+    EXPECT_THROW(
+        SetRationCoefs(Materials(), kTransport,
+                       {.wholeRation = {.offered = true, .selected = true, .factors = {.lines = {.machine = -1}}}}),
+        Abort);
+    EXPECT_EQ(PriceOf(kStone), 4.9_yuan);
+
+    TypeRationParam(Materials(), kTransport, 1, 0.5); // a shorter haul: 0.8 shifts
+    EXPECT_EQ(PriceOf(kStone), 3.92_yuan);
 }
 
 TEST_F(MaterialRations, RefusedCodesChangeNothing)

@@ -1,5 +1,8 @@
+#include "model/fees/fee_rates.h"
+#include "model/project/related_files.h"
 #include "model/ration_fixture.h"
 #include "model/rations/project_ration_libs.h"
+#include "model/rations/vat_reform.h"
 #include "platform/files.h"
 #include "support/printers.h"
 
@@ -100,6 +103,27 @@ TEST_F(AttachedLibraries, SwitchesToTheEditionsThatExist)
     BuildRationLib(u"新疆自发电定额(2008)(营改增)"_s, LibraryTables());
     EXPECT_EQ(Libs().SwitchToVatReformLibs(), std::vector{reformed});
     EXPECT_EQ(Libs().LibByID(reformed)->GetShortName(), u"试"_s);
+}
+
+TEST_F(AttachedLibraries, UndoingTheVatReformAttachesTheFormerEditionAndRatesAgain)
+{
+    const int reformed = Attach(u"新疆自发电定额(2008)"_s);
+    const QString former = Libs().LibByID(reformed)->GetFileName();
+    const QString edition = BuildRationLib(u"新疆自发电定额(2008)(营改增)"_s, LibraryTables());
+    TKvFeeRates& rates = Project().FeeRates();
+    const double tax = rates.GetRate(RateType::Tax);
+    ConvertToVat(Project());
+    EXPECT_EQ(Libs().LibByID(reformed)->GetFileName(), edition);
+    EXPECT_DOUBLE_EQ(rates.GetRate(RateType::Tax), 0.11);
+
+    Undo();
+    EXPECT_EQ(Libs().LibByID(reformed)->GetFileName(), former);
+    EXPECT_TRUE(Libs().LibByID(reformed)->IsOpened());
+    EXPECT_EQ(Project().RelaFiles().Find(reformed)->fileName, former);
+    EXPECT_DOUBLE_EQ(rates.GetRate(RateType::Tax), tax);
+    Redo();
+    EXPECT_EQ(Libs().LibByID(reformed)->GetFileName(), edition);
+    EXPECT_DOUBLE_EQ(rates.GetRate(RateType::Tax), 0.11);
 }
 
 } // namespace

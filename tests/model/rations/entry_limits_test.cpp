@@ -54,6 +54,9 @@ TEST_F(EntryLimits, AFigureThatNoAmountCanHoldIsRefusedWhereItIsTyped)
         // A sound formula is refused for its size, as the figure it works out to would be.
         {*m_ration, rations, u"Quantity", u"10^300"_s},
         {*m_ration, rations, u"Quantity", u"QDL*10^15"_s},
+        // These fit an amount, but the fees worked out from them would not.
+        {*m_ration, rations, u"Quantity", u"500000000000000"_s},
+        {*m_item, rations, u"Quantity", u"50000000000000"_s},
         {*m_item, rations, u"Quantity", quadrillion},
         {*m_item, rations, u"BuildingUnitPrice", huge},
         {*m_item, rations, u"BuildingUnitPrice", u"10^300"_s},

@@ -221,7 +221,13 @@ TEST_F(ResourceWindows, MixTakesTickedComponents)
         ClickButton(editor, u"<<"_s);
         ClickCell(Child<TWQGrid>(editor, u"components"_s), 0, u"AMount");
         ClickButton(editor, u">>"_s);
-        TypeInCell(Child<TWQGrid>(editor, u"components"_s), 0, u"AMount", u"0.35"_s);
+        TWQGrid& components = Child<TWQGrid>(editor, u"components"_s);
+        TypeInCell(components, 0, u"AMount", u"0.35"_s);
+        ExpectWarning(u"消耗量不能为负数。"_s);
+        TypeInCell(components, 0, u"AMount", u"-1"_s);
+        ExpectHint(u"数值超出范围。"_s);
+        TypeInCell(components, 0, u"AMount", u"10000000000000000"_s);
+        EXPECT_EQ(CellText(components, 0, u"AMount").toDouble(), 0.35);
         Close(editor, Answer::Yes);
     });
     const MixComponents components = GetGLJLib().GetMixComponentsByCode(u"1599001"_s);

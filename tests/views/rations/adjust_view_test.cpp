@@ -50,6 +50,42 @@ TEST_F(AdjustPane, AMixKeepsAddingUpToAHundred)
     EXPECT_EQ(Column(mix, u"Proportion", 3), before);
 }
 
+TEST_F(AdjustPane, AnEntryThatWouldTakeAResourceBelowNothingIsRefused)
+{
+    AddRation(u"2-1-4-1"_s); // 粉煤灰 15, 熟石灰 5, 碎石 80
+    OpenTab(u"稳定土"_s);
+    TWQGrid& mix = Grid(u"zgPBAdjust"_s);
+    const QStringList shares = Column(mix, u"Proportion", 3);
+    const QString step = UndoCaption();
+    const QString total = TotalText();
+    const std::pair<QString, QString> refusals[] = {
+        {u"150"_s, u"[粉煤灰]的配合比应在0到100之间。"_s},
+        {u"30"_s, u"将[粉煤灰]的配合比改为30会使[熟石灰]的配合比成为-10"_s}, // 100 − (30 + 80)
+    };
+    for (const auto& [typed, warning] : refusals) {
+        ExpectWarning(warning);
+        TypeInCell(mix, 0, u"Proportion", typed);
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(Column(mix, u"Proportion", 3), shares);
+        EXPECT_EQ(Consumption(u"5503003"_s), 21.6);
+        EXPECT_EQ(UndoCaption(), step);
+        EXPECT_EQ(TotalText(), total);
+    }
+
+    AddRation(u"1-1-6-2"_s); // 人工 146, and 6 more for each 10 m beyond 20 m
+    OpenTab(u"辅助定额"_s);
+    TWQGrid& distance = Grid(u"zgFZAdjust"_s);
+    const QString added = UndoCaption();
+    ExpectWarning(u"将辅助定额“运距m”改为-1000会使[人工]的消耗量成为-466，消耗量不能为负数，已恢复原值。"_s);
+    TypeInCell(distance, 0, u"NewValue", u"-1000"_s);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(CellText(distance, 0, u"NewValue").toDouble(), 20);
+    EXPECT_EQ(Consumption(u"1001001"_s), 146);
+    EXPECT_EQ(UndoCaption(), added);
+    TypeInCell(distance, 0, u"NewValue", u"10"_s);
+    EXPECT_EQ(Consumption(u"1001001"_s), 140); // a shorter haul, 146 − 6
+}
+
 TEST_F(AdjustPane, ADistanceChoosesItsVariant)
 {
     AddRation(u"1-1-11-3"_s);

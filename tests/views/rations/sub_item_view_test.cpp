@@ -159,7 +159,8 @@ TEST_F(RationsPage, AQuantityThatNoAmountCanHoldIsRefusedWhereItIsTyped)
     const QString step = UndoCaption();
     // The grid takes digits and operators only, so a figure of that size is typed out in full.
     const QString huge = u'1' + QString(300, u'0');
-    for (const QString& entry : {huge, u"1000000000000000"_s, u"10^300"_s}) {
+    // The last fits an amount, but the fees worked out from it would not.
+    for (const QString& entry : {huge, u"1000000000000000"_s, u"10^300"_s, u"500000000000000"_s}) {
         SCOPED_TRACE(entry.left(20).toStdString());
         ExpectHint(u"数值超出范围。"_s);
         TypeInCell(Grid(), 0, u"Quantity", entry);

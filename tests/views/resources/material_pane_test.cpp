@@ -79,6 +79,14 @@ TEST_F(ResourcePage, OwnTransportIsPricedByAnAdjustedRation)
     Run(u"actnUndo");
     EXPECT_EQ(distance.text(), u"1.00"_s);
     Run(u"actnRedo");
+    ExpectWarning(u"会使[%1]的消耗量成为-0.16"_s.arg(
+        Resources().GetName(Materials().Tables().LinesOfRation(ration->ID()).front().GLJID()))); // 0.68 − 6 × 0.14
+    Focus(distance);
+    distance.selectAll();
+    Type(u"-5"_s);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(distance.text(), u"3.00"_s);
+    EXPECT_NEAR(shifts(), 0.96, 1e-9);
 
     OnDialog([&](QDialog& dialog) {
         QGroupBox& whole = *dialog.findChildren<QGroupBox*>().at(1);
@@ -242,6 +250,20 @@ TEST_F(ResourcePage, EditedStandardIsAppliedAndKept)
                   .Locate(u"Code", kSand)
                   ->BGRate(),
               4_yuan);
+}
+
+TEST_F(ResourcePage, UndoingTheStandardTakesBackItsChoice)
+{
+    constexpr int kMissingStandard = 7; // chosen where another region's standard was at hand
+    Project().Property().SetMtDataFileID(kMissingStandard);
+    Calculate(kSand);
+    OnDialog([](QDialog& dialog) { ClickButton(dialog, u"确定"_s); });
+    Run(u"actnEditMtDatas");
+    EXPECT_EQ(Project().Property().GetMtDataFileID(), 0);
+    Run(u"actnUndo");
+    EXPECT_EQ(Project().Property().GetMtDataFileID(), kMissingStandard);
+    Run(u"actnRedo");
+    EXPECT_EQ(Project().Property().GetMtDataFileID(), 0);
 }
 
 TEST_F(ResourcePage, RegionalFreightNeedsPlacesAndADistance)

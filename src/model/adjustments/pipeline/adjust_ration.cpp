@@ -3,6 +3,7 @@
 #include "foundation/ascii.h"
 #include "foundation/codes/ration_code.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/numbers/figure_limits.h"
 #include "foundation/numbers/number_texts.h"
 #include "foundation/numbers/rounding.h"
 #include "libraries/rations/ration_lib.h"
@@ -12,6 +13,9 @@
 #include "model/project/project.h"
 #include "model/rations/project_ration_libs.h"
 #include "model/rations/ration_data.h"
+#include "platform/errors.h"
+
+#include <QScopedValueRollback>
 
 namespace kovalt {
 namespace {
@@ -95,6 +99,18 @@ void TKvRAdjustData::AdjustRation(TKvRationRecord& ration)
     });
 }
 
+void TKvRAdjustData::AdjustEntry(TKvRationRecord& ration, const QString& entry)
+{
+    const QScopedValueRollback checking(m_entry, std::optional(entry));
+    try {
+        AdjustRation(ration);
+    } catch (const ArithmeticError&) {
+        // Each quantity fits, but a fee of the ration or of its bill would not.
+        RefuseOutOfRange();
+        throw Abort();
+    }
+}
+
 void TKvRAdjustData::AdjustCurrentRation()
 {
     if (TKvRationRecord* ration = CurrentRation())
@@ -128,14 +144,17 @@ bool TKvRAdjustData::RunAdjustments(TKvRationRecord& ration)
     if (!m_rations.GLJData().idxRationID().FindRecord(ration.ID()))
         return false;
     const TKvProjectRationLib* lib = m_project.RationLibs().LibByID(ration.LibID());
+    AdjustRun run(*this, ration);
+    if (m_entry)
+        run.RefuseUnsoundFor(*m_entry);
     if (!lib || !lib->IsOpened()) {
-        AdjustRun(*this, ration).ApplyCustomCoefOnly();
+        run.ApplyCustomCoefOnly();
         return false;
     }
 
     if (m_page == AdjustPage::Coefficients)
         ApplyCoefMinorRation(ration.ID());
-    const QString text = AdjustRun(*this, ration).ApplyAll(*lib);
+    const QString text = run.ApplyAll(*lib);
     const bool keepsName = ration.IsUserRationName() || ration.MaskName().isEmpty();
     const QString name = keepsName ? ration.Name() : FillNameParams(*this, ration, *lib);
 

@@ -2,12 +2,14 @@
 
 #include "foundation/codes/ration_code.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/numbers/figure_limits.h"
 #include "model/adjustments/adjust_texts.h"
 #include "model/adjustments/line_values.h"
 #include "model/project/digit_manager.h"
 #include "model/project/project.h"
 #include "model/rations/project_ration_lib.h"
 #include "model/rations/ration_record.h"
+#include "platform/errors.h"
 #include "platform/text_encoding.h"
 
 namespace kovalt {
@@ -57,6 +59,7 @@ QString AdjustRun::ApplyAll(const TKvProjectRationLib& lib)
     ApplyPBAdjust();
     ApplyXSAdjust(*lib.RationLib());
     ApplyRationCoef(RationCoef::Custom);
+    RefuseUnsoundQuantities();
     UpdateBasePriceLine();
     Store();
     return m_texts.join(kAdjustSeparator);
@@ -65,6 +68,7 @@ QString AdjustRun::ApplyAll(const TKvProjectRationLib& lib)
 void AdjustRun::ApplyCustomCoefOnly()
 {
     ApplyRationCoef(RationCoef::Custom);
+    RefuseUnsoundQuantities();
     Store();
 }
 
@@ -205,6 +209,28 @@ void AdjustRun::ApplyPBAdjust()
         }
     }
     m_texts += m_adjust.GetProportionText(m_ration.ID());
+}
+
+// A ration consumes its resources: a step below the standard, such as a thinner layer or a shorter haul, may take
+// a quantity down to 0 but no further, as a mix's components stop at 0.
+void AdjustRun::RefuseUnsoundQuantities() const
+{
+    if (!m_entry)
+        return;
+    for (const Line& line : m_lines) {
+        if (line->GetResourceType() == ResourceType::RationBasePrice)
+            continue;
+        for (const double quantity : {line.rQuantity, line.quantity}) {
+            if (!FitsAnAmount(quantity)) {
+                RefuseOutOfRange();
+                throw Abort();
+            }
+            if (quantity < 0) {
+                ShowWarningMessage(NegativeQuantityText(*m_entry, line->Name(), quantity, m_digits));
+                throw Abort();
+            }
+        }
+    }
 }
 
 void AdjustRun::UpdateBasePriceLine()

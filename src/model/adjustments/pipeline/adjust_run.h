@@ -23,6 +23,9 @@ public:
     QString ApplyAll(const TKvProjectRationLib& lib);
     /// All that can be done without the library.
     void ApplyCustomCoefOnly();
+    /// The quantities that the user's entry leads to must be ones a resource can have: else the user is told, and
+    /// Abort ends the run before anything is stored. `entry` says what was done, as in 将辅助定额“运距m”改为-1000.
+    void RefuseUnsoundFor(const QString& entry) { m_entry = entry; }
 
 private:
     struct Line
@@ -61,6 +64,7 @@ private:
     void ApplyFZAdjust(const TKvProjectRationLib& lib);
     void DescribeLineEdits();
     void ApplyPBAdjust();
+    void RefuseUnsoundQuantities() const;
     void UpdateBasePriceLine();
     void Store();
 
@@ -88,6 +92,7 @@ private:
     /// Brought in by a mix in an earlier run, and not needed in this one so far.
     std::vector<TKvGLJRecord*> m_spareLines;
     QStringList m_texts;
+    std::optional<QString> m_entry;
 };
 
 /// Whether the line's library resource is that one.

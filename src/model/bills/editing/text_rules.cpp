@@ -12,6 +12,7 @@
 #include "model/project/digit_manager.h"
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
+#include "platform/errors.h"
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 
@@ -199,7 +200,13 @@ void BillTextRules::TakeFigure(const QString& text, TKvBillsItem& item, int colu
         if (!stored)
             return;
     }
-    m_changeRules.FollowFigure(item, column);
+    try {
+        m_changeRules.FollowFigure(item, column);
+    } catch (const ArithmeticError&) {
+        // The figure fits, but a total that follows from it would not.
+        RefuseOutOfRange();
+        throw Abort();
+    }
     if (!text.isEmpty())
         OfferQuantityToSameUnits(item, column);
 }

@@ -20,6 +20,7 @@ using Material = TMaterialData::Material;
 
 constexpr int kWeightDigits = 6;
 constexpr int kFigureDigits = 3;
+constexpr QStringView kMaterialStandardProperty = u"MtDataFileID";
 
 const TKvMaterialDatasRecord* FindRates(TMaterialData& materials, int fileId, const Material& material)
 {
@@ -94,7 +95,8 @@ std::optional<QString> NormalizeMaterialEntry(int column, const QString& text)
 void ApplyMaterialStandard(TMaterialData& materials, int fileId)
 {
     const TKvWaitCursor wait;
-    materials.Project().Property().SetMtDataFileID(fileId);
+    // Undo takes the standard back with the rates it gave.
+    SetPropertyWithStep(materials.Project(), kMaterialStandardProperty, fileId);
     for (Material& material : materials.lmsMtPrice().Records()) {
         if (!FindRates(materials, fileId, material))
             continue;

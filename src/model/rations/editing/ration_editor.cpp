@@ -2,6 +2,7 @@
 
 #include "data/history/operation_manager.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/numbers/figure_limits.h"
 #include "foundation/numbers/rounding.h"
 #include "foundation/numbers/variant_values.h"
 #include "foundation/settings/config_info.h"
@@ -14,6 +15,7 @@
 #include "model/rations/editing/row_entries.h"
 #include "model/rations/quantities.h"
 #include "model/resources/project_glj.h"
+#include "platform/errors.h"
 #include "platform/strings.h"
 
 #include <QScopeGuard>
@@ -82,6 +84,17 @@ void RationEditor::SettleKind(TlmValue value) const
 }
 
 void RationEditor::RowChanged(Row& row)
+{
+    try {
+        FollowEntries(row);
+    } catch (const ArithmeticError&) {
+        // Each figure fits, but a fee of the ration or a total above it would not.
+        RefuseOutOfRange();
+        throw Abort();
+    }
+}
+
+void RationEditor::FollowEntries(Row& row)
 {
     const auto forgetEntries = qScopeGuard([&] { ClearMarks(row); });
     const bool isNew = row.IsInserting();

@@ -20,7 +20,8 @@ public:
     };
     std::optional<Command> command;
 
-    /// What follows from the values marked as changed. Throws Abort when a ration's new code cannot be loaded.
+    /// What follows from the values marked as changed. Throws Abort when a ration's new code cannot be loaded, and
+    /// when a fee that follows from the entries is too large for an amount, after telling the user.
     void RowChanged(TKvRationRecord& row);
 
 private:
@@ -46,6 +47,7 @@ private:
     void FinishSerialMove(TKvRationRecord& row);
     void SettleKind(TlmValue value) const;
 
+    void FollowEntries(TKvRationRecord& row);
     bool ApplyEntries(TKvRationRecord& row, bool isNew);
     bool LoadTypedCode(TKvRationRecord& row, bool isNew) const;
     void CancelUndoStep() const;
