@@ -6,6 +6,8 @@
 #include "model/bills/bills_tree.h"
 #include "model/project/fixed_bill.h"
 #include "model/ration_fixture.h"
+#include "model/rations/ration_data.h"
+#include "model/rations/ration_record.h"
 #include "model/resources/project_glj_record.h"
 #include "platform/machine_identity.h"
 #include "platform/xml.h"
@@ -372,6 +374,57 @@ TEST_F(TenderImport, ANumberThatIsNoNumberNamesItsBill)
         FAIL();
     } catch (const Error& error) {
         EXPECT_TRUE(error.Message().contains(u"挖土方")) << error.Message().toStdString();
+    }
+}
+
+// A tender's bill 203-1 with one item row, whose quantity and price are given in the place of the marks.
+constexpr char16_t kRationRows[] = uR"(<公路标段工程><工程量清单表>
+  <工程量清单明细 子目号="203-1" 子目名称="挖土方" 单位="m3" 数量="100" 单价="0" 合价="0" 数据类型="1">
+    <定额信息表 定额编号="2001001" 定额名称="32.5级水泥" 单位="t" 数量="%1" 单价="%2" 数据类型="1"/>
+  </工程量清单明细>
+</工程量清单表></公路标段工程>)";
+
+TEST_F(TenderImport, RationRowsComeInWithTheirQuantities)
+{
+    const XmlDocument document = XmlDocument::ParseText(QString::fromUtf16(kRationRows).arg(u"2.5", u"320"));
+    TZTBXMLPort port;
+    port.ImportSection(Project(), document.Root());
+    const TKvBillsItem* bill = FindByCode(u"203-1"_s);
+    ASSERT_TRUE(bill);
+    std::vector<double> quantities;
+    for (const TKvRationRecord& row : Project().RationData().lmsRations().Records()) {
+        if (row.BillsItemID() == bill->ID())
+            quantities.push_back(row.Quantity());
+    }
+    EXPECT_EQ(quantities, std::vector{2.5});
+}
+
+TEST_F(TenderImport, ARationFigureInWordsNamesTheRowAndLeavesTheSectionAsItWas)
+{
+    const struct
+    {
+        const char16_t* quantity;
+        const char16_t* price;
+        QStringView named;
+    } cases[] = {
+        {u"二点五", u"320", u"“数量”不是数字：二点五"},
+        {u"2.5", u"三百二十元", u"“单价”不是数字：三百二十元"},
+    };
+    const int before = static_cast<int>(std::ranges::distance(Project().BillsTree().Nodes()));
+    for (const auto& figures : cases) {
+        const XmlDocument document =
+            XmlDocument::ParseText(QString::fromUtf16(kRationRows).arg(figures.quantity, figures.price));
+        TZTBXMLPort port;
+        try {
+            port.ImportSection(Project(), document.Root());
+            ADD_FAILURE() << "imported " << figures.named.toString().toStdString();
+        } catch (const Error& error) {
+            EXPECT_TRUE(error.Message().contains(u"清单“203-1 挖土方”中“2001001 32.5级水泥”"))
+                << error.Message().toStdString();
+            EXPECT_TRUE(error.Message().contains(figures.named)) << error.Message().toStdString();
+        }
+        EXPECT_EQ(std::ranges::distance(Project().BillsTree().Nodes()), before);
+        EXPECT_TRUE(Project().BillsTree().FindItem(Earthwork().ID()));
     }
 }
 

@@ -12,9 +12,7 @@
 #include "model/rations/parsed_row.h"
 #include "model/rations/ration_data.h"
 #include "model/rations/ration_record.h"
-#include "platform/number_format.h"
 #include "platform/strings.h"
-#include "platform/xml.h"
 
 namespace kovalt {
 namespace {
@@ -35,24 +33,6 @@ int SummaryBillOfCategory(int category)
     default:
         return category;
     }
-}
-
-/// `数据类型` of a ration row: 3 a ration, 2 an item priced as machine, 1 and 4 items priced as material.
-ParsedRationRow RationRowOf(const XmlElement& element)
-{
-    ParsedRationRow row{.code = element.Attribute(u"定额编号"),
-                        .name = element.Attribute(u"定额名称"),
-                        .unit = element.Attribute(u"单位"),
-                        .quantity = static_cast<double>(TryStrToFloat(element.Attribute(u"数量")).value_or(0))};
-    const QString dataType = element.Attribute(u"数据类型");
-    if (dataType != u"3") {
-        row.type = RowType::Item;
-        row.itemKind = dataType == u"2" ? ItemKind::Machine : ItemKind::Material;
-        row.price = Currency::TryParse(element.Attribute(u"单价").trimmed()).value_or(Currency{});
-    }
-    if (row.unit == u"-")
-        row.unit.clear();
-    return row;
 }
 
 /// Writes the rows as bills; the tree is built from the records at the end.
@@ -179,10 +159,9 @@ private:
         TKvRationData& rations = m_project.RationData();
         int id = rations.NewRationID();
         std::vector<ParsedRationRow> rows;
-        for (const auto& [billId, elements] : m_rationsOf) {
+        for (const auto& [billId, rationsOfBill] : m_rationsOf) {
             int serialNo = 0;
-            for (const XmlElement* element : *elements) {
-                ParsedRationRow row = RationRowOf(*element);
+            for (ParsedRationRow row : *rationsOfBill) {
                 row.id = id++;
                 row.billId = billId;
                 row.serialNo = ++serialNo;
@@ -195,7 +174,7 @@ private:
     TKvProject& m_project;
     const TenderSectionContent& m_content;
     BillAppender m_bills;
-    std::vector<std::pair<int, const std::vector<const XmlElement*>*>> m_rationsOf;
+    std::vector<std::pair<int, const std::vector<ParsedRationRow>*>> m_rationsOf;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "interchange/tender/section_records.h"
 
 #include "foundation/text/text_helpers.h"
+#include "model/rations/ration_record.h"
 #include "platform/errors.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
@@ -16,6 +17,8 @@ constexpr QStringView kRationRow = u"定额信息表";
 constexpr QStringView kDayWorkTitle = u"计日工信息标题";
 constexpr QStringView kDayWorkDetail = u"计日工信息明细";
 constexpr QStringView kSummaryRow = u"造价汇总明细";
+/// What the writer puts in `单位` of a ration row without a unit.
+constexpr QStringView kNoUnit = u"-";
 
 /// Reads the numbers of one row, and names the row when one is no number.
 class RowNumbers
@@ -70,10 +73,30 @@ private:
     QString m_caption;
 };
 
+/// `数据类型` of a ration row: 3 a ration, 2 an item priced as machine, 1 and 4 items priced as material. An item's
+/// price is its own; a ration's is worked out again from its library.
+ParsedRationRow ReadRationRow(const XmlElement& element, const QString& bill)
+{
+    const QString code = element.Attribute(u"定额编号");
+    const QString name = element.Attribute(u"定额名称");
+    const RowNumbers numbers(element, u"%1中“%2 %3”"_s.arg(bill, code, name));
+    ParsedRationRow row{
+        .code = code, .name = name, .unit = element.Attribute(u"单位"), .quantity = numbers.Number(u"数量")};
+    const QString dataType = element.Attribute(u"数据类型");
+    if (dataType != u"3") {
+        row.type = RowType::Item;
+        row.itemKind = dataType == u"2" ? ItemKind::Machine : ItemKind::Material;
+        row.price = numbers.Money(u"单价");
+    }
+    if (row.unit == kNoUnit)
+        row.unit.clear();
+    return row;
+}
+
 TenderBillRow ReadBillRow(const XmlElement& element)
 {
-    const RowNumbers numbers(element,
-                             u"清单“%1 %2”"_s.arg(element.Attribute(u"子目号"), element.Attribute(u"子目名称")));
+    const QString caption = u"清单“%1 %2”"_s.arg(element.Attribute(u"子目号"), element.Attribute(u"子目名称"));
+    const RowNumbers numbers(element, caption);
     TenderBillRow row{.guid = element.Attribute(u"GUID"),
                       .dataType = numbers.Integer(u"数据类型"),
                       .code = element.Attribute(u"子目号"),
@@ -85,8 +108,10 @@ TenderBillRow ReadBillRow(const XmlElement& element)
                       .totalPrice = numbers.Money(u"合价"),
                       .chapterCode = numbers.Integer(u"清单章节")};
     // Ration rows are read only where they come first, as in a tender; a bid puts its main materials first.
-    if (element.ChildCount() > 0 && element.Child(0).Name() == kRationRow)
-        row.rations = element.ChildrenNamed(kRationRow);
+    if (element.ChildCount() > 0 && element.Child(0).Name() == kRationRow) {
+        for (const XmlElement* ration : element.ChildrenNamed(kRationRow))
+            row.rations.push_back(ReadRationRow(*ration, caption));
+    }
     for (const XmlElement& child : element.Children()) {
         if (child.Name() == kBillRow)
             row.children.push_back(ReadBillRow(child));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/rations/parsed_row.h"
 #include "platform/currency.h"
 
 #include <QString>
@@ -32,8 +33,8 @@ struct TenderBillRow
     Currency unitPrice;
     Currency totalPrice;
     std::optional<int> chapterCode;
-    /// The ration rows of a tender file; a bid file's rows are not read.
-    std::vector<const XmlElement*> rations;
+    /// The ration rows of a tender file, without their IDs and serial numbers; a bid file's rows are not read.
+    std::vector<ParsedRationRow> rations;
     std::vector<TenderBillRow> children;
 };
 
@@ -58,7 +59,7 @@ struct TenderSectionContent
 };
 
 /// Reads and checks the element. Throws Error with a message for the user when a number is no number or a day-work
-/// group comes twice; the element refers to the document, which must outlive the result.
+/// group comes twice.
 TenderSectionContent ReadTenderSection(const XmlElement& section);
 
 } // namespace kovalt

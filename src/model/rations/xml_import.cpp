@@ -14,6 +14,7 @@
 #include "model/rations/project_ration_libs.h"
 #include "model/rations/ration_data.h"
 #include "model/resources/project_glj.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
@@ -67,42 +68,73 @@ std::optional<bool> BoolOf(QStringView text)
     return number ? std::optional(*number != 0) : std::nullopt;
 }
 
-// An empty or unreadable text leaves the column null.
-template <typename Column>
-void SetNumber(TKvRationRecord& row, Column column, const QString& text)
+/// Writes the figures of one row of a file into its record: an empty text leaves the column null, and a text that is
+/// no number is refused, naming the row ("“203-1 挖土方”中“2001001 水泥”"), the attribute and the text.
+class RowFigures
 {
-    if (const auto value = NumberOf(text))
-        row.Set(column, *value);
-    else
-        row.Clear(column);
-}
+public:
+    RowFigures(TKvRationRecord& row, const TKvBillsItem& bill, const QString& code, const QString& name)
+        : m_row(row)
+        , m_place(u"%1中%2"_s.arg(Label(bill.GetCode(), bill.Record().Name()), Label(code, name)))
+    {
+    }
 
-template <typename Column>
-void SetMoney(TKvRationRecord& row, Column column, const QString& text)
-{
-    if (const auto value = MoneyOf(text))
-        row.Set(column, *value);
-    else
-        row.Clear(column);
-}
+    template <typename Column>
+    void SetNumber(Column column, QStringView attribute, const QString& text) const
+    {
+        if (const std::optional<double> value = Read(NumberOf, attribute, text))
+            m_row.Set(column, *value);
+        else
+            m_row.Clear(column);
+    }
 
-template <typename Column>
-void SetBool(TKvRationRecord& row, Column column, const QString& text)
-{
-    if (const auto value = BoolOf(text))
-        row.Set(column, *value);
-    else
-        row.Clear(column);
-}
+    template <typename Column>
+    void SetInteger(Column column, QStringView attribute, const QString& text) const
+    {
+        if (const std::optional<double> value = Read(NumberOf, attribute, text))
+            m_row.Set(column, static_cast<int>(*value));
+        else
+            m_row.Clear(column);
+    }
 
-template <typename Column>
-void SetInteger(TKvRationRecord& row, Column column, const QString& text)
-{
-    if (const auto value = NumberOf(text))
-        row.Set(column, static_cast<int>(*value));
-    else
-        row.Clear(column);
-}
+    template <typename Column>
+    void SetMoney(Column column, QStringView attribute, const QString& text) const
+    {
+        if (const std::optional<Currency> value = Read(MoneyOf, attribute, text))
+            m_row.Set(column, *value);
+        else
+            m_row.Clear(column);
+    }
+
+    template <typename Column>
+    void SetBool(Column column, QStringView attribute, const QString& text) const
+    {
+        if (const std::optional<bool> value = Read(BoolOf, attribute, text))
+            m_row.Set(column, *value);
+        else
+            m_row.Clear(column);
+    }
+
+private:
+    static QString Label(const QString& code, const QString& name)
+    {
+        return u"“%1”"_s.arg((code + u' ' + name).trimmed());
+    }
+
+    template <typename Reader>
+    auto Read(Reader reader, QStringView attribute, const QString& text) const -> decltype(reader(text))
+    {
+        if (text.trimmed().isEmpty())
+            return std::nullopt;
+        const auto value = reader(text);
+        if (!value)
+            throw Error(u"%1的“%2”不是数字：%3"_s.arg(m_place, attribute, text.trimmed()));
+        return value;
+    }
+
+    TKvRationRecord& m_row;
+    QString m_place;
+};
 
 /// Reads the rows of one bill, keeping the library of the row before for rows that name none.
 class XmlRowReader
@@ -127,8 +159,8 @@ public:
     void AddPricedItem(const XmlElement& node);
     void AddCost(const XmlElement& node, int serialNo);
     /// The values that the document gives a ration that its library has loaded, then its adjust text.
-    void FinishRation(const QString& quantity, const QString& feeKind, const QString& adjustText,
-                      const QString& expression = {});
+    void FinishRation(const XmlElement& node, QStringView quantityAttribute, const QString& feeKind,
+                      const QString& adjustText, const QString& expression = {});
 
 private:
     int LibOfFile(const QString& fileName);
@@ -207,15 +239,16 @@ bool XmlRowReader::AddRation(const XmlElement& node, const QString& code, const 
     return true;
 }
 
-void XmlRowReader::FinishRation(const QString& quantity, const QString& feeKind, const QString& adjustText,
-                                const QString& expression)
+void XmlRowReader::FinishRation(const XmlElement& node, QStringView quantityAttribute, const QString& feeKind,
+                                const QString& adjustText, const QString& expression)
 {
     TKvRationRecord& row = *m_last;
     {
         const RecordEdit edit(row);
-        SetNumber(row, TKvRationRecord::Col::Quantity, quantity);
+        const RowFigures figures(row, m_bill, row.Code(), row.Name());
+        figures.SetNumber(TKvRationRecord::Col::Quantity, quantityAttribute, node.Attribute(quantityAttribute));
         if (!feeKind.isEmpty())
-            SetInteger(row, TKvRationRecord::Col::GetFeeKind, feeKind);
+            figures.SetInteger(TKvRationRecord::Col::GetFeeKind, u"FeeType", feeKind);
     }
     m_rations.GLJData().SetRationItemQuantity(row.ID(), row.Quantity());
     if (!expression.isEmpty())
@@ -291,48 +324,49 @@ void XmlRowReader::AddItem(const XmlElement& node, int serialNo, PickedAs kind)
         row.SetUnit(unit);
         row.SetSpecs(specs);
         row.SetType(RowType::Item);
-        SetInteger(row, Col::GetFeeKind, node.Attribute(u"FeeType"));
+        const RowFigures figures(row, m_bill, code, name);
+        figures.SetInteger(Col::GetFeeKind, u"FeeType", node.Attribute(u"FeeType"));
         if (!adjustText.isEmpty()) {
-            // Fields that are missing or unreadable stay empty.
+            // Fields that are missing stay empty.
             const QStringList fields = adjustText.split(u',');
             const auto field = [&](int index) { return index < fields.size() ? fields[index] : QString(); };
             if (equipment) {
                 row.SetIsMECalc(true);
-                SetMoney(row, Col::UnitDirectFee, field(0));
-                SetMoney(row, Col::UnitPrice, field(1));
-                SetNumber(row, Col::YZFeeRate, field(2));
-                SetNumber(row, Col::YBFeeRate, field(3));
-                SetNumber(row, Col::CBFeeRate, field(4));
-                SetBool(row, Col::IsCalcTax, field(5));
+                figures.SetMoney(Col::UnitDirectFee, u"AdjustStr", field(0));
+                figures.SetMoney(Col::UnitPrice, u"AdjustStr", field(1));
+                figures.SetNumber(Col::YZFeeRate, u"AdjustStr", field(2));
+                figures.SetNumber(Col::YBFeeRate, u"AdjustStr", field(3));
+                figures.SetNumber(Col::CBFeeRate, u"AdjustStr", field(4));
+                figures.SetBool(Col::IsCalcTax, u"AdjustStr", field(5));
                 row.SetCountPriceType(ItemKind::Machine);
             } else {
-                SetMoney(row, Col::UnitDirectFee, field(0));
-                SetMoney(row, Col::RationUnitDirectFee, field(1));
-                SetMoney(row, Col::BuildingUnitPrice, field(0));
-                SetBool(row, Col::IsCalcProfit, field(2));
-                SetBool(row, Col::IsCalcTax, field(3));
-                SetInteger(row, Col::CountPriceType, field(4));
+                figures.SetMoney(Col::UnitDirectFee, u"AdjustStr", field(0));
+                figures.SetMoney(Col::RationUnitDirectFee, u"AdjustStr", field(1));
+                figures.SetMoney(Col::BuildingUnitPrice, u"AdjustStr", field(0));
+                figures.SetBool(Col::IsCalcProfit, u"AdjustStr", field(2));
+                figures.SetBool(Col::IsCalcTax, u"AdjustStr", field(3));
+                figures.SetInteger(Col::CountPriceType, u"AdjustStr", field(4));
                 row.SetIsUserRationName(true);
             }
         } else {
             const QString price = node.Attribute(u"Price");
             if (equipment) {
                 row.SetIsMECalc(true);
-                SetMoney(row, Col::UnitDirectFee, price);
-                SetMoney(row, Col::UnitPrice, node.Attribute(u"BasePrice"));
+                figures.SetMoney(Col::UnitDirectFee, u"Price", price);
+                figures.SetMoney(Col::UnitPrice, u"BasePrice", node.Attribute(u"BasePrice"));
                 row.SetCountPriceType(ItemKind::Machine);
             } else {
-                SetMoney(row, Col::UnitDirectFee, price);
-                SetMoney(row, Col::RationUnitDirectFee, price);
-                SetMoney(row, Col::BuildingUnitPrice, price);
+                figures.SetMoney(Col::UnitDirectFee, u"Price", price);
+                figures.SetMoney(Col::RationUnitDirectFee, u"Price", price);
+                figures.SetMoney(Col::BuildingUnitPrice, u"Price", price);
                 row.SetCountPriceType(ItemKind::Material);
                 row.SetIsUserRationName(true);
             }
-            SetBool(row, Col::IsCalcProfit, node.Attribute(u"CalcProfit"));
-            SetBool(row, Col::IsCalcTax, node.Attribute(u"CalcTax"));
+            figures.SetBool(Col::IsCalcProfit, u"CalcProfit", node.Attribute(u"CalcProfit"));
+            figures.SetBool(Col::IsCalcTax, u"CalcTax", node.Attribute(u"CalcTax"));
         }
         SetReportCodes(row, {}, code);
-        SetNumber(row, Col::Quantity, node.Attribute(u"Quantity"));
+        figures.SetNumber(Col::Quantity, u"Quantity", node.Attribute(u"Quantity"));
         if (!equipment && !code.isEmpty())
             BindResource(row, MakeGLJKey(code, name, specs, unit));
     });
@@ -399,14 +433,15 @@ void XmlRowReader::AddPricedItem(const XmlElement& node)
             row.SetIsMECalc(true);
             row.SetUnitPrice(basePrice);
         }
-        SetInteger(row, Col::SerialNo, node.Attribute(u"序号"));
+        const RowFigures figures(row, m_bill, code, name);
+        figures.SetInteger(Col::SerialNo, u"序号", node.Attribute(u"序号"));
         row.SetCode(code);
         row.SetName(name);
         row.SetUnit(unit);
-        SetMoney(row, Col::UnitDirectFee, price);
-        SetNumber(row, Col::Quantity, node.Attribute(u"数量"));
+        figures.SetMoney(Col::UnitDirectFee, u"单价", price);
+        figures.SetNumber(Col::Quantity, u"数量", node.Attribute(u"数量"));
         for (const auto& [attribute, column] : kFees)
-            SetMoney(row, column, node.Attribute(attribute));
+            figures.SetMoney(column, attribute, node.Attribute(attribute));
         if (resource)
             row.SetGLJID(resource->ID());
     });
@@ -427,25 +462,30 @@ void XmlRowReader::AddCost(const XmlElement& node, int serialNo)
         row.SetSpecs(node.Attribute(u"Spec"));
         row.SetUnit(node.Attribute(u"Unit"));
         SetReportCodes(row, {}, code);
-        SetNumber(row, Col::Quantity, node.Attribute(u"Num"));
-        SetNumber(row, Col::YZFeeRate, node.Attribute(u"TransMiscRate"));
-        SetNumber(row, Col::YBFeeRate, node.Attribute(u"TransInsuRate"));
-        SetNumber(row, Col::CBFeeRate, node.Attribute(u"ProcuStorRate"));
+        const RowFigures figures(row, m_bill, code, row.Name());
+        constexpr std::pair<QStringView, TypedColumn<FieldType::FMTBcd>> kNumbers[] = {
+            {u"Num", Col::Quantity},
+            {u"TransMiscRate", Col::YZFeeRate},
+            {u"TransInsuRate", Col::YBFeeRate},
+            {u"ProcuStorRate", Col::CBFeeRate},
+        };
+        for (const auto& [attribute, column] : kNumbers)
+            figures.SetNumber(column, attribute, node.Attribute(attribute));
         const QString feeKind = LookupValue(GetValueMap(u"Map_GetFeeKind_GS"), node.Attribute(u"CostTypeNo"),
                                             kFeeKindCodeColumn, kFeeKindNumberColumn);
         if (!feeKind.isEmpty())
-            SetInteger(row, Col::GetFeeKind, feeKind);
-        SetMoney(row, Col::UnitDirectFee, price);
-        SetBool(row, Col::IsCalcProfit, node.Attribute(u"LR"));
-        SetBool(row, Col::IsCalcTax, node.Attribute(u"SJ"));
+            figures.SetInteger(Col::GetFeeKind, u"CostTypeNo", feeKind);
+        figures.SetMoney(Col::UnitDirectFee, u"Price", price);
+        figures.SetBool(Col::IsCalcProfit, u"LR", node.Attribute(u"LR"));
+        figures.SetBool(Col::IsCalcTax, u"SJ", node.Attribute(u"SJ"));
         if (node.Attribute(u"IsEquipment") == u"1") {
             row.SetIsMECalc(true);
             row.SetCountPriceType(ItemKind::Machine);
-            SetMoney(row, Col::UnitPrice, basePrice);
+            figures.SetMoney(Col::UnitPrice, u"BasePrice", basePrice);
         } else {
             row.SetCountPriceType(ItemKind::Material);
-            SetMoney(row, Col::RationUnitDirectFee, basePrice);
-            SetMoney(row, Col::BuildingUnitPrice, price);
+            figures.SetMoney(Col::RationUnitDirectFee, u"BasePrice", basePrice);
+            figures.SetMoney(Col::BuildingUnitPrice, u"Price", price);
             row.SetIsUserRationName(true);
         }
     });
@@ -489,8 +529,7 @@ void TKvRationData::ImportRationsXML(const TKvBillsItem& bill, std::span<const X
                 libFile = kNationalLibFiles[number].toString();
         }
         if (reader.AddRation(*node, code, libFile, serialNo))
-            reader.FinishRation(node->Attribute(u"Quantity"), node->Attribute(u"FeeType"),
-                                node->Attribute(u"AdjustStr"));
+            reader.FinishRation(*node, u"Quantity", node->Attribute(u"FeeType"), node->Attribute(u"AdjustStr"));
     }
 }
 
@@ -548,7 +587,7 @@ QStringList TKvRationData::ImportNormCostXML(const TKvBillsItem& bill, const Xml
             }
             const QString feeKind = LookupValue(GetValueMap(u"Map_GetFeeKind_GS"), node.Attribute(u"CostTypeNo"),
                                                 kFeeKindCodeColumn, kFeeKindNumberColumn);
-            reader.FinishRation(node.Attribute(u"Num"), feeKind, node.Attribute(u"AdjustStatus"),
+            reader.FinishRation(node, u"Num", feeKind, node.Attribute(u"AdjustStatus"),
                                 node.Attribute(u"NumExpression"));
         }
     }

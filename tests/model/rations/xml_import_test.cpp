@@ -1,5 +1,6 @@
 #include "foundation/codes/value_maps.h"
 #include "model/ration_fixture.h"
+#include "platform/errors.h"
 #include "platform/xml.h"
 
 #include <gtest/gtest.h>
@@ -45,9 +46,9 @@ TEST_F(XmlRowImport, AdjustTextOfAnItemGivesItsPricesAndFlags)
     EXPECT_EQ(item.BillsItemID(), Earthwork().ID());
 }
 
-TEST_F(XmlRowImport, ShortOrUnreadableAdjustTextLeavesThoseColumnsEmpty)
+TEST_F(XmlRowImport, ShortOrEmptyAdjustTextLeavesThoseColumnsEmpty)
 {
-    const auto rows = ImportItems(uR"(<Item Name="甲" AdjustStr="7,x"/><Item Name="乙" AdjustStr="8"/>)"_s);
+    const auto rows = ImportItems(uR"(<Item Name="甲" AdjustStr="7, "/><Item Name="乙" AdjustStr="8"/>)"_s);
     ASSERT_EQ(rows.size(), 2u);
     using Col = TKvRationRecord::Col;
     EXPECT_EQ(rows[0]->UnitDirectFee(), 7_yuan);
@@ -55,6 +56,29 @@ TEST_F(XmlRowImport, ShortOrUnreadableAdjustTextLeavesThoseColumnsEmpty)
     EXPECT_TRUE(rows[0]->IsNull(Col::CountPriceType));
     EXPECT_EQ(rows[1]->UnitDirectFee(), 8_yuan);
     EXPECT_EQ(rows[1]->SerialNo(), 2);
+}
+
+TEST_F(XmlRowImport, AFigureInWordsIsRefusedNamingTheBillTheRowAndTheText)
+{
+    const struct
+    {
+        QString items;
+        QString named;
+    } cases[] = {
+        {uR"(<Item Code="C-1" Name="运费" Quantity="三"/>)"_s, u"“C-1 运费”的“Quantity”不是数字：三"_s},
+        {uR"(<Item Code="C-1" Name="运费" Price="十二元"/>)"_s, u"“C-1 运费”的“Price”不是数字：十二元"_s},
+        {uR"(<Item Code="C-1" Name="运费" AdjustStr="7,x"/>)"_s, u"“C-1 运费”的“AdjustStr”不是数字：x"_s},
+    };
+    for (const auto& [items, named] : cases) {
+        const int next = Rations().NewRationID();
+        try {
+            ImportItems(items);
+            ADD_FAILURE() << named.toStdString();
+        } catch (const Error& error) {
+            EXPECT_EQ(error.Message(), u"“203-1 路基土方”中"_s + named);
+        }
+        EXPECT_EQ(Rations().NewRationID(), next) << named.toStdString();
+    }
 }
 
 TEST_F(XmlRowImport, EquipmentWithoutAdjustTextTakesPriceAndBasePrice)
@@ -115,6 +139,31 @@ TEST_F(XmlRowImport, RationsComeFromTheLibraryTheyNameOrNotAtAll)
     EXPECT_EQ(ration.SerialNo(), 1);
     EXPECT_EQ(serialNo, 2);
     EXPECT_EQ(Line(ration, kLabour).RationItemQuantity(), 3);
+}
+
+TEST_F(XmlRowImport, ARationOrCostWhoseQuantityIsInWordsIsRefused)
+{
+    const XmlDocument document = XmlDocument::ParseText(
+        uR"(<Bill><Norm Code="1-1-1-2" Name="挖土" Quantity="三" BelongLibFileName="试验定额.zvr"/>)"
+        uR"(<Cost Code="C-1" Name="运费" Num="三"/></Bill>)"_s);
+    const XmlElement& norm = document.Root().Child(0);
+    const XmlElement* rations[] = {&norm};
+    int serialNo = 1;
+    const auto refused = [](const std::function<void()>& import) {
+        try {
+            import();
+        } catch (const Error& error) {
+            return error.Message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(refused([&] { Rations().ImportRationsXML(Earthwork(), rations, serialNo); }),
+              u"“203-1 路基土方”中“1-1-1-2 挖土”的“Quantity”不是数字：三"_s);
+
+    XmlElement costs(u"CostComposition"_s);
+    costs.AddCopy(document.Root().Child(1));
+    EXPECT_EQ(refused([&] { Rations().ImportNormCostXML(Earthwork(), costs, {}); }),
+              u"“203-1 路基土方”中“C-1 运费”的“Num”不是数字：三"_s);
 }
 
 } // namespace
