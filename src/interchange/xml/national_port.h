@@ -65,6 +65,8 @@ protected:
     void WriteNodes() override;
     void ExportProjectStep(int index) override;
     QByteArray DocumentBytes() const override;
+    void CheckDocument(QByteArrayView bytes) const override;
+    std::span<const QStringView> UnreadElements() const override;
     void ImportBillNodes(TKvProject& project, TKvBillsItem& parent, const XmlElement& first) override;
 
 private:

@@ -30,17 +30,31 @@ constexpr int kRandomGuidDigits = 8;
 constexpr int kWrappedGuidPart = 28;
 const QString kZipEntry = u"main.xml"_s;
 const QString kZipComment = u"Tarnex软件导出接口数据"_s;
-// The national file of a 5,000-bill project unpacks to 43 MiB, more than the Zhejiang and takeoff files that share this
-// reading, and its tree takes some four times that. Past some twice the file, or a tree of some 1.6 times its tree,
-// lie only files made to fill memory.
-constexpr qsizetype kLargestInterchangeDocument = qsizetype{96} << 20;
-constexpr qsizetype kLargestInterchangeTree = qsizetype{320} << 20;
+// The national file of a section of 100,000 bills, the most that a section holds, unpacks to some 860 MiB (43 MiB
+// for the 5,000 bills of the reference project), more than the Zhejiang and takeoff files that share this reading.
+// 1.5 GiB leaves it a margin of 1.8.
+constexpr qsizetype kLargestInterchangeDocument = qsizetype{1536} << 20;
+// Up to 96 MiB a document may pack at any ratio, as a long remark of one letter does. Past it, an honest document packs
+// to a seventh or an eighth at the fastest deflate, and one that packs six times better than that is made to fill
+// memory.
+constexpr ZipEntryBounds kInterchangeEntry{
+    .most = kLargestInterchangeDocument, .atAnyRatio = qsizetype{96} << 20, .highestRatio = 50};
+// The whole tree of an honest document takes some five times its bytes (217 MB for the 43 MB of 5,000 bills); one whose
+// tree would take more than eight times them is made of elements emptier than any honest file holds. A small document
+// may take more.
+constexpr qsizetype kTreeBytesPerDocumentByte = 8;
+constexpr qsizetype kLargestTreeAtAnyDensity = qsizetype{64} << 20;
+
+qsizetype LargestTreeOf(qsizetype documentBytes)
+{
+    return std::max(kLargestTreeAtAnyDensity, documentBytes * kTreeBytesPerDocumentByte);
+}
 
 /// The document of a zipped file; a refusal names the file and says why.
 QByteArray UnpackedDocument(QByteArray archive, const QString& fileName)
 {
     try {
-        return ZipReader::FromBytes(std::move(archive)).Read(kZipEntry, kLargestInterchangeDocument);
+        return ZipReader::FromBytes(std::move(archive)).Read(kZipEntry, kInterchangeEntry);
     } catch (const FileError& error) {
         throw FileError(u"无法读取文件“%1”：%2"_s.arg(QFileInfo(fileName).fileName(), error.Message()));
     }
@@ -209,13 +223,15 @@ void TXMLPort::Import()
     QByteArray bytes = ReadFile(m_fileName, kLargestInterchangeDocument);
     if (bytes.startsWith("PK"))
         bytes = UnpackedDocument(std::move(bytes), m_fileName);
+    CheckDocument(bytes);
+    DetectBCodeAttribute(bytes);
+    const qsizetype largestTree = LargestTreeOf(bytes.size());
     try {
-        m_document = XmlDocument::Parse(bytes, kLargestInterchangeTree);
+        m_document = XmlDocument::Parse(bytes, largestTree, UnreadElements());
     } catch (const XmlTooLarge&) {
         throw FileError(u"文件“%1”展开后需要的内存超过%2 MB，远大于此类文件，已拒绝读入。"_s.arg(
-            QFileInfo(m_fileName).fileName(), QString::number(kLargestInterchangeTree >> 20)));
+            QFileInfo(m_fileName).fileName(), QString::number(largestTree >> 20)));
     }
-    DetectBCodeAttribute(bytes);
 }
 
 void TXMLPort::DetectBCodeAttribute(QByteArrayView text)
