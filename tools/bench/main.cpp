@@ -43,6 +43,8 @@ int main(int argc, char** argv)
     nationalPeakOf.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption nationalReimportOf(u"national-reimport-of"_s, {}, u"FILE"_s);
     nationalReimportOf.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption reportsOf(u"reports-of"_s, {}, u"FILE"_s);
+    reportsOf.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption calculationOf(u"calculation-of"_s, {}, u"FILE"_s);
     calculationOf.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption datasetAlone(u"dataset-alone"_s);
@@ -51,7 +53,7 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(u"Measures Kovalt and prints one 'name value' per line."_s);
     parser.addHelpOption();
     parser.addOptions({scale, keep, build, peakOf, clipboardPeakOf, interfacePeakOf, nationalPeakOf, nationalReimportOf,
-                       calculationOf, datasetAlone});
+                       reportsOf, calculationOf, datasetAlone});
     parser.addPositionalArgument(u"suite"_s, u"Run only these suites."_s, u"[suite...]"_s);
     parser.process(application);
 
@@ -84,6 +86,10 @@ int main(int argc, char** argv)
         }
         if (parser.isSet(nationalReimportOf)) {
             bench::ReportNationalReimport(parser.value(nationalReimportOf), options.keepFolder);
+            return 0;
+        }
+        if (parser.isSet(reportsOf)) {
+            bench::ReportEveryListedReport(parser.value(reportsOf));
             return 0;
         }
         if (parser.isSet(calculationOf)) {

@@ -28,6 +28,10 @@ void ReportNationalReimport(const QString& exported, const QString& keepFolder);
 /// its bills and rations as `figures.txt`.
 void ReportCalculation(const QString& fileName, const QString& keepFolder);
 
+/// Makes every report listed for the project, on each of its sides, as a PDF and a workbook, and prints the pages, the
+/// times and the peak of memory.
+void ReportEveryListedReport(const QString& fileName);
+
 /// A new section made from a national-standard file, calculated and saved under the name.
 TKvProject& ImportNationalSection(Workspace& workspace, const QString& exported, const QString& fileName);
 
