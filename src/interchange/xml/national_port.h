@@ -64,6 +64,7 @@ public:
 protected:
     void WriteNodes() override;
     void ExportProjectStep(int index) override;
+    /// Takes in the bills that each section step wrote, once: they are freed as they go into the bytes.
     QByteArray DocumentBytes() const override;
     void CheckDocument(QByteArrayView bytes) const override;
     std::span<const QStringView> UnreadElements() const override;
@@ -101,7 +102,8 @@ private:
     std::map<int, QString> m_libNames; // of the bound section, by ID
     int m_municipalLibId = -1;
     /// The bills of each section, written apart while it was bound, by the element that holds them.
-    std::map<const XmlElement*, QByteArray> m_items;
+    /// The bills of each section, written apart; handed over, and freed, as the document's bytes are made.
+    mutable std::map<const XmlElement*, std::vector<QByteArray>> m_items;
     // While a section is read.
     TKvBillsItem* m_currentBill = nullptr;
     std::vector<TKvRationData::DocumentLibrary> m_documentLibs; // the libraries that the file lists
