@@ -1,6 +1,7 @@
 #include "interchange/xml/national_port.h"
 
 #include "interchange/xml/number_checks.h"
+#include "model/project/fixed_bill.h"
 #include "platform/strings.h"
 #include "platform/xml.h"
 
@@ -13,8 +14,10 @@ namespace kovalt {
 namespace {
 
 /// A section of the largest project we know has 5,000 bills, and each bill costs the section some three kilobytes:
-/// twenty times as many is a file made to fill the memory, not a section.
+/// twenty times as many is a file made to fill the memory, not a section. The fixed bills that every section has come
+/// on top.
 constexpr int kMostSectionBills = 100'000;
+constexpr int kMostItems = kMostSectionBills + FixedBill::HighestID;
 
 [[noreturn]] void ThrowTooManyBills(const QString& fileName, const QString& sectionName)
 {
@@ -41,7 +44,7 @@ public:
             m_bills = 0;
         } else if (name == u"Items" && m_itemsDepth == 0 && m_sectionDepth > 0 && m_depth == m_sectionDepth + 1) {
             m_itemsDepth = m_depth;
-        } else if (name == u"Item" && m_itemsDepth > 0 && ++m_bills > kMostSectionBills) {
+        } else if (name == u"Item" && m_itemsDepth > 0 && ++m_bills > kMostItems) {
             ThrowTooManyBills(m_fileName, m_sectionName);
         }
     }
@@ -133,7 +136,7 @@ void TQGXMLPort::CheckSection(const NationalSection& section) const
         }
     }
     const XmlElement* items = section.eprjInfo->FindChild(u"Items");
-    if (items && CheckBelow(*items, kBillElements) > kMostSectionBills)
+    if (items && CheckBelow(*items, kBillElements) > kMostItems)
         ThrowTooManyBills(FileName(), section.eprjInfo->Attribute(u"Name"));
 }
 
