@@ -30,18 +30,18 @@ constexpr int kRandomGuidDigits = 8;
 constexpr int kWrappedGuidPart = 28;
 const QString kZipEntry = u"main.xml"_s;
 const QString kZipComment = u"Tarnex软件导出接口数据"_s;
-// The national file of a section of 100,000 bills, the most that a section holds, unpacks to some 860 MiB (43 MiB
-// for the 5,000 bills of the reference project), more than the Zhejiang and takeoff files that share this reading.
-// 1.5 GiB leaves it a margin of 1.8.
+// The national file of a section of 100,000 bills, the most that a section holds, unpacks to 807 MiB (41 MiB for the
+// 5,000 bills of the reference project), more than the Zhejiang and takeoff files that share this reading. 1.5 GiB
+// leaves it a margin of 1.9.
 constexpr qsizetype kLargestInterchangeDocument = qsizetype{1536} << 20;
 // Up to 96 MiB a document may pack at any ratio, as a long remark of one letter does. Past it, an honest document packs
-// to a seventh or an eighth at the fastest deflate, and one that packs six times better than that is made to fill
-// memory.
+// to a seventh at the fastest deflate (7.1 to one at 100,000 bills), and one that packs seven times better than that is
+// made to fill memory.
 constexpr ZipEntryBounds kInterchangeEntry{
     .most = kLargestInterchangeDocument, .atAnyRatio = qsizetype{96} << 20, .highestRatio = 50};
-// The whole tree of an honest document takes some five times its bytes (217 MB for the 43 MB of 5,000 bills); one whose
-// tree would take more than eight times them is made of elements emptier than any honest file holds. A small document
-// may take more.
+// The whole tree of an honest document takes five times its bytes (217 MB for the 43 MB of 5,000 bills); one whose
+// tree would take more than eight times them, a margin of 1.6, is made of elements emptier than any honest file holds.
+// A small document may take more.
 constexpr qsizetype kTreeBytesPerDocumentByte = 8;
 constexpr qsizetype kLargestTreeAtAnyDensity = qsizetype{64} << 20;
 
