@@ -17,6 +17,8 @@ struct sqlite3_value;
 
 namespace kovalt {
 
+class TempFileCount;
+
 class SqlError : public Error
 {
 public:
@@ -203,6 +205,8 @@ public:
     void CopyFrom(SqlDatabase& source);
     // The content of the database file as it is now.
     QByteArray Serialize();
+    // What the pages of that content in use hold.
+    std::int64_t StoredBytes();
     // Adds a scalar function; -1 takes any number of arguments. What it throws fails the statement.
     void DefineFunction(const QString& name, int argumentCount, Function function);
 
@@ -222,6 +226,8 @@ private:
     void Open(const QString& name, int flags, const char* fileLayer = nullptr);
 
     QString m_path;
+    // A working copy's temporary files, counted apart from every other connection's; it outlives the connection.
+    std::unique_ptr<TempFileCount> m_tempFiles;
     std::unique_ptr<sqlite3, Closer> m_connection;
     int m_sandboxDepth = 0;
     std::int64_t m_mostTempBytes = 0;

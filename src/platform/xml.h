@@ -124,8 +124,9 @@ public:
 
     // In the declared encoding; without a declaration, as any text input. These throw XmlError, Load also FileError.
     static XmlDocument Parse(QByteArrayView bytes);
-    // Refuses with XmlTooLarge, as soon as it is reached, a tree that would take more than that many bytes.
-    static XmlDocument Parse(QByteArrayView bytes, qsizetype largestTree);
+    // Refuses with XmlTooLarge, as soon as it is reached, a tree that would take more than that many bytes. The
+    // elements of the names left out, and all that they hold, are read and checked but take no room in the tree.
+    static XmlDocument Parse(QByteArrayView bytes, qsizetype largestTree, std::span<const QStringView> leftOut = {});
     static XmlDocument ParseText(QStringView text);
     static XmlDocument Load(const QString& path);
 

@@ -14,6 +14,15 @@ struct zip;
 
 namespace kovalt {
 
+// What one kind of entry may unpack to: never more than `most` bytes, and past `atAnyRatio` bytes never more than
+// `highestRatio` times its packed bytes.
+struct ZipEntryBounds
+{
+    qsizetype most = 0;
+    qsizetype atAnyRatio = 0;
+    qsizetype highestRatio = 0;
+};
+
 // Reads a zip archive. Names that are not UTF-8 are read as GBK. Every failure is a FileError.
 class ZipReader
 {
@@ -33,6 +42,9 @@ public:
     // archive records may lie, and a few kilobytes can unpack to gigabytes. Up to that, an entry may pack at any ratio.
     QByteArray Read(int index, qsizetype maxBytes) const;
     QByteArray Read(QStringView name, qsizetype maxBytes) const;
+    // The same with the bounds of a kind whose honest entries are large, and which therefore packs no better than
+    // honest documents of it do once it is past what is taken at any ratio.
+    QByteArray Read(QStringView name, const ZipEntryBounds& bounds) const;
     // The same with no bound of a kind: for archives that this program wrote.
     QByteArray Read(int index) const;
     QByteArray Read(QStringView name) const;
@@ -46,7 +58,8 @@ private:
     };
 
     ZipReader() = default;
-    qsizetype RatioBound(int index) const;
+    QByteArray Read(int index, const ZipEntryBounds& bounds) const;
+    qsizetype RatioBound(int index, const ZipEntryBounds& bounds) const;
 
     QByteArray m_bytes;
     std::unique_ptr<zip, Closer> m_archive;

@@ -8,6 +8,7 @@
 #include "model/project/project_properties.h"
 #include "model/ration_fixture.h"
 #include "national_fixture.h"
+#include "platform/digests.h"
 #include "platform/number_format.h"
 #include "platform/zip.h"
 #include "projects/catalogue/manage_projects.h"
@@ -242,11 +243,11 @@ TEST_F(BuildProjectXml, ANationalFileThatUnpacksBeyondReasonOrHasANameTooLongIsR
     };
     const auto import = [&] { TKvXMLToBuildProject(GetWorkspace()).ImportNational(file); };
 
-    // Blanks pack as well as deflate can; past the largest document, they are refused as they unpack.
+    // Blanks pack as well as deflate can; past what is taken at any ratio, they are refused as they unpack.
     const qsizetype rootEnd = document.lastIndexOf("</");
     rewrite(document.first(rootEnd) + QByteArray(97 << 20, ' ') + document.sliced(rootEnd));
     EXPECT_EQ(ImportFailure(import),
-              u"无法读取文件“%1”：压缩文件中的“main.xml”解压后超过96 MB，远大于此类文件，已拒绝读入。"_s.arg(
+              u"无法读取文件“%1”：压缩文件中的“main.xml”解压后超过压缩数据的50倍，不是正常的文件，已拒绝读入。"_s.arg(
                   QFileInfo(file).fileName()));
 
     QByteArray named = document;
@@ -255,6 +256,15 @@ TEST_F(BuildProjectXml, ANationalFileThatUnpacksBeyondReasonOrHasANameTooLongIsR
     rewrite(named);
     EXPECT_EQ(ImportFailure(import), u"文件中的建设项目名称（CprjName）长于255个字符，无法导入。"_s);
     EXPECT_FALSE(Catalogue().FindBuildProjectByName(QString(256, u'x')));
+
+    // A document as large, which packs as an honest one does, is the file of a large section, and is read.
+    constexpr int kRemarkBytes = 1000;
+    const QByteArray letters = RandomBytes(49 << 20).toHex();
+    QByteArray remarks;
+    for (qsizetype at = 0; at < letters.size(); at += kRemarkBytes)
+        remarks += "<!--" + letters.mid(at, kRemarkBytes) + "-->\n";
+    rewrite(document.first(rootEnd) + remarks + document.sliced(rootEnd));
+    EXPECT_EQ(ImportFailure(import), QString());
 }
 
 TEST_F(BuildProjectXml, ANationalFileThatFailsToImportLeavesTheCatalogueAndTheDiskAsTheyWere)

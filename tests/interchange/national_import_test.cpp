@@ -181,9 +181,9 @@ TEST_F(NationalImport, RateParametersAndAdjustmentsAreTranslatedBack)
 
 TEST_F(NationalImport, AFlatListOfManyBillsIsReadWithoutRecursion)
 {
-    // As many bills as a section may hold, the bills of the top level among them; one more is a file made to fill the
-    // memory, refused before the section changes.
-    constexpr int kMostBills = 100'000;
+    // As many bills as a section may hold, 100,000 and the 99 fixed bills that a section may have, the bills of the top
+    // level among them; one more is a file made to fill the memory, refused before the section changes.
+    constexpr int kMostBills = 100'000 + 99;
     XmlDocument document = ReadExported(Export());
     XmlElement& items = *document.Root().FindDescendant(u"Items");
     XmlElement& bill1 = items.Child(0);

@@ -1,3 +1,4 @@
+#include "platform/chunked_buffer.h"
 #include "platform/digests.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -375,6 +376,23 @@ TEST_F(Files, TheWorkingFolderIsPrivateAndTheLogIsTheUsers)
     EXPECT_FALSE(QFile::permissions(WorkingFolder()).testAnyFlags(QFile::ExeGroup | QFile::ExeOther));
     LogError(u"保存失败"_s);
     EXPECT_TRUE(ReadTextFile(HomePath(u"Log/Kovalt.log"_s)).contains(u"保存失败"));
+}
+
+TEST(ChunkedBuffer, WritesOfAnySizeComeBackWholeAndInOrder)
+{
+    // Five megabytes in writes of a byte, of a block and a half and of the rest: they cross the 4 MiB blocks.
+    const QByteArray written = RandomBytes(5 << 20);
+    ChunkedBuffer buffer;
+    buffer.write(written.first(1));
+    buffer.write(written.sliced(1, 6 << 19));
+    buffer.write(written.sliced(1 + (6 << 19)));
+    EXPECT_EQ(buffer.Size(), written.size());
+    std::vector<QByteArray> chunks = buffer.TakeChunks();
+    ASSERT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(chunks.front().size(), 4 << 20);
+    EXPECT_TRUE(JoinChunks(std::move(chunks)) == written);
+    EXPECT_EQ(buffer.Size(), 0);
+    EXPECT_TRUE(buffer.TakeChunks().empty());
 }
 
 } // namespace

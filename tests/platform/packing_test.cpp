@@ -105,6 +105,34 @@ TEST_F(Zip, EntriesAreBoundedByTheirKindAndBeyond256MiBByWhatTheirPackedBytesCou
               u"压缩文件中的“blanks”解压后超过压缩数据的200倍，不是正常的文件，已拒绝读入。"_s);
 }
 
+TEST_F(Zip, AKindOfLargeEntriesIsReadPastWhatItTakesAtAnyRatioWhileItPacksAsHonestEntriesDo)
+{
+    constexpr qsizetype kMegabyte = 1 << 20;
+    // Hexadecimal letters pack to about a half, blanks to a thousandth.
+    const QByteArray letters = RandomBytes(3 * kMegabyte / 2).toHex();
+    ZipWriter writer;
+    writer.Add(u"letters"_s, letters);
+    writer.Add(u"blanks"_s, QByteArray(8 * kMegabyte, ' '));
+    writer.Add(u"few blanks"_s, QByteArray(kMegabyte, ' '));
+    const ZipReader reader = ZipReader::FromBytes(writer.ToBytes());
+    const ZipEntryBounds bounds{.most = 4 * kMegabyte, .atAnyRatio = 2 * kMegabyte, .highestRatio = 50};
+    const auto failure = [&](QStringView name, const ZipEntryBounds& bounds) {
+        try {
+            reader.Read(name, bounds);
+        } catch (const FileError& error) {
+            return error.Message();
+        }
+        return QString();
+    };
+
+    EXPECT_TRUE(reader.Read(u"letters", bounds) == letters);
+    EXPECT_EQ(reader.Read(u"few blanks", bounds).size(), kMegabyte);
+    EXPECT_EQ(failure(u"blanks", bounds),
+              u"压缩文件中的“blanks”解压后超过压缩数据的50倍，不是正常的文件，已拒绝读入。"_s);
+    EXPECT_EQ(failure(u"letters", {.most = 2 * kMegabyte, .atAnyRatio = 2 * kMegabyte, .highestRatio = 50}),
+              u"压缩文件中的“letters”解压后超过2 MB，远大于此类文件，已拒绝读入。"_s);
+}
+
 // A container of four 512-byte sectors: the allocation table, the directory, the small streams' table and the sector
 // that holds the small streams, where "Workbook" takes two 64-byte pieces.
 QByteArray SmallStreamContainer(const QByteArray& content, quint32 secondPiece)

@@ -217,6 +217,24 @@ TEST_F(Sqlite, WhatAWorkingCopyKeepsAsideForASortOrDistinctIsBoundedByATempScope
     EXPECT_EQ(count(kDistinct), 40'000);
 }
 
+TEST_F(Sqlite, ATempScopeCountsTheFilesOfItsOwnWorkingCopyAlone)
+{
+    constexpr std::int64_t kMegabyte = 1024 * 1024;
+    SqlDatabase report(HomePath(u"report.db"_s), SqlDatabase::Mode::Working);
+    SqlDatabase other(HomePath(u"other.db"_s), SqlDatabase::Mode::Working);
+    // About 40 MB of rows, more than a working copy's cache holds.
+    const QString sortedCount = u"WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N LIMIT 40000) "
+                                "SELECT count(*) FROM (SELECT randomblob(1000) AS B FROM N ORDER BY B)"_s;
+    other.ExecuteScript(u"CREATE TEMP TABLE Kept (B); INSERT INTO Kept VALUES (zeroblob(8000 * 1024))");
+    const SqlTempScope scope(report, 4 * kMegabyte);
+    // The other copy's files, and what they grow by while the report runs, are none of the report's.
+    EXPECT_EQ(other.QueryValue(sortedCount).ToInt(), 40'000);
+    EXPECT_NO_THROW(other.Execute(u"INSERT INTO Kept VALUES (zeroblob(8000 * 1024))"));
+    EXPECT_THROW(report.QueryValue(sortedCount), SqlFullError);
+    other.Execute(u"DELETE FROM Kept");
+    EXPECT_THROW(report.QueryValue(sortedCount), SqlFullError);
+}
+
 TEST_F(Sqlite, AMemoryBoundRefusesTheAllocationThatWouldPassIt)
 {
     constexpr std::int64_t kMegabyte = 1024 * 1024;

@@ -149,6 +149,22 @@ TEST(Xml, ATreeIsRefusedAsSoonAsItOutgrowsItsBound)
               document.Root().Child(9'999).Attributes().front().value.constData());
 }
 
+TEST(Xml, ATreeLeavesOutTheElementsItIsToldOfWithAllTheyHoldYetChecksThem)
+{
+    const QByteArray bytes = "<Root><Norm Code='1'><Consume><ConsumeItem Code='2'/><Consume/></Consume>text</Norm>"
+                             "<Consume/><Norm Code='3'/></Root>";
+    constexpr QStringView kLeftOut[] = {u"Consume"};
+    const XmlDocument document = XmlDocument::Parse(bytes, qsizetype{1} << 20, kLeftOut);
+    const XmlElement& root = document.Root();
+    ASSERT_EQ(root.ChildCount(), 2);
+    EXPECT_EQ(root.Child(0).ChildCount(), 0);
+    EXPECT_EQ(root.Child(0).Text(), u"text"_s);
+    EXPECT_EQ(root.Child(1).Attribute(u"Code"), u"3"_s);
+    // The root itself is never left out, and what is left out must still be well formed.
+    EXPECT_EQ(XmlDocument::Parse("<Consume><A/></Consume>", qsizetype{1} << 20, kLeftOut).Root().ChildCount(), 1);
+    EXPECT_THROW(XmlDocument::Parse("<Root><Consume><A></Consume></Root>", qsizetype{1} << 20, kLeftOut), XmlError);
+}
+
 TEST(Xml, ValidatesAgainstASchema)
 {
     const QByteArray schema = "<s:schema xmlns:s='http://www.w3.org/2001/XMLSchema'>"

@@ -41,6 +41,10 @@ int main(int argc, char** argv)
     interfacePeakOf.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption nationalPeakOf(u"national-peak-of"_s, {}, u"FILE"_s);
     nationalPeakOf.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption nationalReimportOf(u"national-reimport-of"_s, {}, u"FILE"_s);
+    nationalReimportOf.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption reportsOf(u"reports-of"_s, {}, u"FILE"_s);
+    reportsOf.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption calculationOf(u"calculation-of"_s, {}, u"FILE"_s);
     calculationOf.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption datasetAlone(u"dataset-alone"_s);
@@ -48,8 +52,8 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Measures Kovalt and prints one 'name value' per line."_s);
     parser.addHelpOption();
-    parser.addOptions(
-        {scale, keep, build, peakOf, clipboardPeakOf, interfacePeakOf, nationalPeakOf, calculationOf, datasetAlone});
+    parser.addOptions({scale, keep, build, peakOf, clipboardPeakOf, interfacePeakOf, nationalPeakOf, nationalReimportOf,
+                       reportsOf, calculationOf, datasetAlone});
     parser.addPositionalArgument(u"suite"_s, u"Run only these suites."_s, u"[suite...]"_s);
     parser.process(application);
 
@@ -78,6 +82,14 @@ int main(int argc, char** argv)
         }
         if (parser.isSet(nationalPeakOf)) {
             bench::ReportNationalExport(parser.value(nationalPeakOf), options.scale, options.keepFolder);
+            return 0;
+        }
+        if (parser.isSet(nationalReimportOf)) {
+            bench::ReportNationalReimport(parser.value(nationalReimportOf), options.keepFolder);
+            return 0;
+        }
+        if (parser.isSet(reportsOf)) {
+            bench::ReportEveryListedReport(parser.value(reportsOf));
             return 0;
         }
         if (parser.isSet(calculationOf)) {

@@ -8,6 +8,7 @@
 #include "model/bills/bills_tree.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
+#include "platform/currency.h"
 #include "platform/paths.h"
 #include "platform/xml.h"
 #include "platform/zip.h"
@@ -57,16 +58,30 @@ void CheckCounts(const QString& fileName, int scale)
             u"the export holds %1 rations and %2 resource lines"_s.arg(counter.norms).arg(counter.consumeItems));
 }
 
+/// The file that the export leaves beside the project, and the bills' totals beside that, which the process that
+/// reads the file back compares with.
+QString ExportedFile(const QString& projectFile)
+{
+    return QFileInfo(projectFile).dir().filePath(u"reference.qdys"_s);
+}
+
+QString BillTotalsFile(const QString& exported)
+{
+    return QFileInfo(exported).dir().filePath(u"reference-bills.txt"_s);
+}
+
 void Run(const Options& options)
 {
     const ScratchHome home(options, u"national-home"_s);
     const QString fileName = home.FilePath(u"reference.zvp"_s);
     const QString scale = QString::number(options.scale);
     RunInOwnProcess({u"--build"_s, fileName, u"--scale"_s, scale});
-    QStringList measure{u"--national-peak-of"_s, fileName, u"--scale"_s, scale};
+    QStringList keep;
     if (!options.keepFolder.isEmpty())
-        measure += {u"--keep"_s, options.keepFolder};
-    RunInOwnProcess(measure);
+        keep = {u"--keep"_s, options.keepFolder};
+    RunInOwnProcess(QStringList{u"--national-peak-of"_s, fileName, u"--scale"_s, scale} + keep);
+    // In a process of its own, so that its peak of memory is the read-back's alone.
+    RunInOwnProcess(QStringList{u"--national-reimport-of"_s, ExportedFile(fileName)} + keep);
 }
 
 const Registration kSuite("national", &Run);
@@ -97,19 +112,48 @@ TKvProject& ImportNationalSection(Workspace& workspace, const QString& exported,
 
 namespace {
 
+/// The grand total, then every bill's total in tree order, one to a line.
+void WriteBillTotals(TKvProject& project, const QString& fileName)
+{
+    QStringList lines{project.BillsData().GetProjectTotal().ToString()};
+    const TKvBillsTree& tree = project.BillsTree();
+    for (int row = 0; row < tree.Count(); ++row)
+        lines += tree.GetItem(row)->GetTotalPriceValue().ToString();
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write((lines.join(u'\n') + u'\n').toUtf8()) < 0)
+        throw Error(u"cannot write %1"_s.arg(fileName));
+}
+
+std::vector<Currency> ReadBillTotals(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(u"cannot read %1"_s.arg(fileName));
+    std::vector<Currency> totals;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const std::optional<Currency> total = Currency::TryParse(line);
+        if (!total)
+            throw Error(u"%1 holds '%2', which is no total"_s.arg(fileName, line));
+        totals.push_back(*total);
+    }
+    if (totals.empty())
+        throw Error(u"%1 holds no total"_s.arg(fileName));
+    return totals;
+}
+
 /// How far the section read back from the file is from the one written: its grand total in percent, and the bills,
 /// in tree order, whose total differs by a fen or more.
-void ReportReimportedFigures(TKvProject& reference, TKvProject& reimported)
+void ReportReimportedFigures(const std::vector<Currency>& written, TKvProject& reimported)
 {
-    const Currency before = reference.BillsData().GetProjectTotal();
+    const Currency before = written.front();
     const Currency after = reimported.BillsData().GetProjectTotal();
     Report("national_reimport_total_change_pct",
            before.IsZero() ? 0.0 : (after - before).ToDouble() / before.ToDouble() * kPercent);
-    const TKvBillsTree& written = reference.BillsTree();
     const TKvBillsTree& read = reimported.BillsTree();
-    int changed = std::abs(written.Count() - read.Count());
-    for (int row = 0; row < std::min(written.Count(), read.Count()); ++row)
-        changed += written.GetItem(row)->GetTotalPriceValue() != read.GetItem(row)->GetTotalPriceValue();
+    const int writtenBills = static_cast<int>(written.size()) - 1;
+    int changed = std::abs(writtenBills - read.Count());
+    for (int row = 0; row < std::min(writtenBills, read.Count()); ++row)
+        changed += written[row + 1] != read.GetItem(row)->GetTotalPriceValue();
     Report("national_reimport_changed_bills", changed);
 }
 
@@ -130,18 +174,33 @@ void ReportNationalExport(const QString& fileName, int scale, const QString& kee
     Report("national_export_peak_mb", PeakMegabytes());
     Report("national_export_mb", static_cast<double>(QFileInfo(exported).size()) / (1 << 20));
     CheckCounts(exported, scale);
+    const QString left = ExportedFile(fileName);
+    QFile::remove(left);
+    if (!QFile::copy(exported, left))
+        throw Error(u"the export was not left for the read-back"_s);
+    WriteBillTotals(project, BillTotalsFile(left));
     if (!keepFolder.isEmpty()) {
-        const QDir keep(keepFolder);
-        const QString kept = keep.filePath(QFileInfo(exported).fileName());
+        const QString kept = QDir(keepFolder).filePath(QFileInfo(exported).fileName());
         QFile::remove(kept);
         if (!QFile::copy(exported, kept))
             throw Error(u"the export was not kept"_s);
-        TKvProject* reimported = nullptr;
-        Report("national_reimport", Milliseconds([&] {
-                   reimported = &ImportNationalSection(workspace, kept, keep.filePath(u"reimported.zvp"_s));
-               }));
-        ReportReimportedFigures(project, *reimported);
     }
+    prompts.RequireSilence();
+}
+
+void ReportNationalReimport(const QString& exported, const QString& keepFolder)
+{
+    const std::vector<Currency> written = ReadBillTotals(BillTotalsFile(exported));
+    const Settings settings;
+    const UnattendedPrompts prompts;
+    Workspace workspace;
+    const QDir folder(keepFolder.isEmpty() ? QFileInfo(exported).absolutePath() : keepFolder);
+    TKvProject* reimported = nullptr;
+    Report("national_reimport", Milliseconds([&] {
+               reimported = &ImportNationalSection(workspace, exported, folder.filePath(u"reimported.zvp"_s));
+           }));
+    Report("national_reimport_peak_mb", PeakMegabytes());
+    ReportReimportedFigures(written, *reimported);
     prompts.RequireSilence();
 }
 

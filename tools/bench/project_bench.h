@@ -18,12 +18,19 @@ double PeakMegabytes();
 void ReportWholeTreePaste(const QString& fileName);
 /// Opens and calculates the project, saves it with its interface file, and prints the peak of memory.
 void ReportInterfaceSavePeak(const QString& fileName);
-/// Exports the project in the national standard and prints the time and the peak of memory; with a folder, leaves the
-/// file there and a new section made from it.
+/// Exports the project in the national standard and prints the time and the peak of memory; leaves the file beside the
+/// project, with the bills' totals, and with a folder, there too.
 void ReportNationalExport(const QString& fileName, int scale, const QString& keepFolder);
+/// Reads that file back into a new section, which it leaves in the folder if there is one, and prints the time, the
+/// peak of memory and how far the section's totals are from the exported project's.
+void ReportNationalReimport(const QString& exported, const QString& keepFolder);
 /// Times the full calculation of the project and prints its grand total; with a folder, leaves there every cell of
 /// its bills and rations as `figures.txt`.
 void ReportCalculation(const QString& fileName, const QString& keepFolder);
+
+/// Makes every report listed for the project, on each of its sides, as a PDF and a workbook, and prints the pages, the
+/// times and the peak of memory.
+void ReportEveryListedReport(const QString& fileName);
 
 /// A new section made from a national-standard file, calculated and saved under the name.
 TKvProject& ImportNationalSection(Workspace& workspace, const QString& exported, const QString& fileName);

@@ -111,7 +111,7 @@ QString RateText(double fraction, int digits)
 TQGXMLPort::BillsWriter::BillsWriter(TQGXMLPort& port)
     : m_port(port)
     , m_project(port.Project())
-    , m_out((m_buffer.open(QIODevice::WriteOnly), m_buffer),
+    , m_out(m_buffer,
             [&] {
                 XmlFormat format = port.Document().Format();
                 format.declaration = false;
@@ -134,7 +134,7 @@ TQGXMLPort::BillsWriter::BillsWriter(TQGXMLPort& port)
 
 TQGXMLPort::BillsWriter::~BillsWriter() = default;
 
-QByteArray TQGXMLPort::BillsWriter::Write()
+std::vector<QByteArray> TQGXMLPort::BillsWriter::Write()
 {
     ReadBills();
     ReadDrawings();
@@ -144,7 +144,7 @@ QByteArray TQGXMLPort::BillsWriter::Write()
         WriteBill(*top);
     m_out.Finish();
     ReportMissingResources();
-    return m_buffer.buffer();
+    return m_buffer.TakeChunks();
 }
 
 void TQGXMLPort::BillsWriter::ReadBills()

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "interchange/xml/national_port.h"
+#include "platform/chunked_buffer.h"
 #include "platform/sqlite.h"
-
-#include <QBuffer>
 
 #include <unordered_map>
 
@@ -18,7 +17,8 @@ public:
     ~BillsWriter();
     Q_DISABLE_COPY_MOVE(BillsWriter)
 
-    QByteArray Write();
+    /// In blocks, in order.
+    std::vector<QByteArray> Write();
 
 private:
     /// A bill's columns as text, read once for all bills.
@@ -55,7 +55,7 @@ private:
 
     TQGXMLPort& m_port;
     TKvProject& m_project;
-    QBuffer m_buffer;
+    ChunkedBuffer m_buffer;
     XmlStreamWriter m_out;
     std::unordered_map<int, BillRow> m_bills;
     std::unordered_map<int, std::vector<DrawingRow>> m_drawings;

@@ -1,6 +1,7 @@
 #include "interchange/xml/national_port.h"
 
 #include "interchange/xml/number_checks.h"
+#include "model/project/fixed_bill.h"
 #include "platform/strings.h"
 #include "platform/xml.h"
 
@@ -13,8 +14,65 @@ namespace kovalt {
 namespace {
 
 /// A section of the largest project we know has 5,000 bills, and each bill costs the section some three kilobytes:
-/// twenty times as many is a file made to fill the memory, not a section.
+/// twenty times as many is a file made to fill the memory, not a section. The fixed bills that every section has come
+/// on top.
 constexpr int kMostSectionBills = 100'000;
+constexpr int kMostItems = kMostSectionBills + FixedBill::HighestID;
+
+[[noreturn]] void ThrowTooManyBills(const QString& fileName, const QString& sectionName)
+{
+    throw Error(u"文件“%1”的标段“%2”中有%3条以上清单，远多于一个标段所能有的，已拒绝导入。"_s.arg(
+        QFileInfo(fileName).fileName(), sectionName, QString::number(kMostSectionBills)));
+}
+
+/// Counts the bills of each section as the document is read, so that a file of more bills than a section holds is
+/// refused before its tree takes the memory that they would.
+class SectionBillCounter : public XmlEventHandler
+{
+public:
+    explicit SectionBillCounter(const QString& fileName)
+        : m_fileName(fileName)
+    {
+    }
+
+    void StartElement(const QString& name, std::span<const XmlAttribute> attributes) override
+    {
+        ++m_depth;
+        if (name == u"EprjInfo") {
+            m_sectionDepth = m_depth;
+            m_sectionName = AttributeOf(attributes, u"Name");
+            m_bills = 0;
+        } else if (name == u"Items" && m_itemsDepth == 0 && m_sectionDepth > 0 && m_depth == m_sectionDepth + 1) {
+            m_itemsDepth = m_depth;
+        } else if (name == u"Item" && m_itemsDepth > 0 && ++m_bills > kMostItems) {
+            ThrowTooManyBills(m_fileName, m_sectionName);
+        }
+    }
+
+    void EndElement() override
+    {
+        if (m_depth == m_itemsDepth)
+            m_itemsDepth = 0;
+        if (m_depth == m_sectionDepth)
+            m_sectionDepth = 0;
+        --m_depth;
+    }
+
+private:
+    static QString AttributeOf(std::span<const XmlAttribute> attributes, QStringView name)
+    {
+        const auto found =
+            std::ranges::find_if(attributes, [name](const XmlAttribute& each) { return each.name == name; });
+        return found != attributes.end() ? found->value : QString();
+    }
+
+    const QString& m_fileName;
+    QString m_sectionName;
+    int m_depth = 0;
+    int m_sectionDepth = 0;
+    int m_itemsDepth = 0;
+    int m_bills = 0;
+};
 
 /// The attributes that the import turns into amounts, by the element that carries them.
 struct CheckedElement
@@ -78,11 +136,22 @@ void TQGXMLPort::CheckSection(const NationalSection& section) const
         }
     }
     const XmlElement* items = section.eprjInfo->FindChild(u"Items");
-    if (items && CheckBelow(*items, kBillElements) > kMostSectionBills) {
-        throw Error(u"文件“%1”的标段“%2”中有%3条以上清单，远多于一个标段所能有的，已拒绝导入。"_s.arg(
-            QFileInfo(FileName()).fileName(), section.eprjInfo->Attribute(u"Name"),
-            QString::number(kMostSectionBills)));
-    }
+    if (items && CheckBelow(*items, kBillElements) > kMostItems)
+        ThrowTooManyBills(FileName(), section.eprjInfo->Attribute(u"Name"));
+}
+
+std::span<const QStringView> TQGXMLPort::UnreadElements() const
+{
+    // A ration's resource lines and the fees of a ration or a bill come from its library and the calculation, not
+    // from the file; they are four in five elements of a section's file.
+    static constexpr QStringView kWorkedOut[] = {u"Consume", u"CostStructure"};
+    return kWorkedOut;
+}
+
+void TQGXMLPort::CheckDocument(QByteArrayView bytes) const
+{
+    SectionBillCounter counter(FileName());
+    ReadXmlEvents(bytes, counter);
 }
 
 } // namespace kovalt

@@ -1,6 +1,7 @@
 #include "interchange/xml/national_port.h"
 
 #include "data/dataset/guards.h"
+#include "data/history/operation_manager.h"
 #include "foundation/codes/cost_items.h"
 #include "foundation/codes/value_maps.h"
 #include "foundation/messages/message_boxes.h"
@@ -431,6 +432,9 @@ void TQGXMLPort::ImportProject(TKvProject& project, const NationalSection& secti
 
     const ProgressScope progress(100, u"导入XML文件"_s);
     const TKvWaitCursor wait;
+    // A new section made from the file has nothing before the import to go back to, and the old values of its rows
+    // would take as much memory again as the rows.
+    const HistoryPause unrecorded(project.OpManager());
     {
         const RealTimeCalcPause pause(project);
         ImportDecimalOption(project, section.decimalOption);

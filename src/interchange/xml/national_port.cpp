@@ -15,12 +15,11 @@
 #include "model/project/project_properties.h"
 #include "model/rations/project_ration_lib.h"
 #include "model/rations/project_ration_libs.h"
+#include "platform/chunked_buffer.h"
 #include "platform/date_time.h"
 #include "platform/number_format.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
-
-#include <QBuffer>
 
 namespace kovalt {
 namespace {
@@ -88,14 +87,20 @@ QString DateTimeText(const DateTime& moment)
     return moment.Format(u"yyyy-mm-dd"_s) + u'T' + moment.Format(u"hh:nn:ss"_s);
 }
 
-/// Writes the element and what it holds, taking in the bills written apart where they belong.
-void Stream(XmlStreamWriter& out, const XmlElement& element, const std::map<const XmlElement*, QByteArray>& items)
+/// Writes the element and what it holds, taking in the bills written apart where they belong, and freeing them.
+void Stream(XmlStreamWriter& out, const XmlElement& element,
+            std::map<const XmlElement*, std::vector<QByteArray>>& items)
 {
     out.StartElement(element.Name());
     for (const XmlAttribute& attribute : element.Attributes())
         out.Attribute(attribute.name, attribute.value);
-    if (const auto written = items.find(&element); written != items.end())
-        out.Fragment(written->second);
+    if (const auto written = items.find(&element); written != items.end()) {
+        for (QByteArray& chunk : written->second) {
+            out.Fragment(chunk);
+            QByteArray().swap(chunk);
+        }
+        items.erase(written);
+    }
     for (const XmlElement& child : element.Children())
         Stream(out, child, items);
     out.EndElement();
@@ -221,14 +226,14 @@ void TQGXMLPort::ExportProjectStep(int index)
     WriteEprjInfo(index);
 }
 
+// The bills, most of the file, are in memory once at any time: as they were written, or in the document.
 QByteArray TQGXMLPort::DocumentBytes() const
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
+    ChunkedBuffer buffer;
     XmlStreamWriter out(buffer, Document().Format());
     Stream(out, Root(), m_items);
     out.Finish();
-    return buffer.buffer();
+    return JoinChunks(buffer.TakeChunks());
 }
 
 void TQGXMLPort::WriteCprjInfo()

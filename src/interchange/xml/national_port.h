@@ -66,7 +66,10 @@ public:
 protected:
     void WriteNodes() override;
     void ExportProjectStep(int index) override;
+    /// Takes in the bills that each section step wrote, once: they are freed as they go into the bytes.
     QByteArray DocumentBytes() const override;
+    void CheckDocument(QByteArrayView bytes) const override;
+    std::span<const QStringView> UnreadElements() const override;
     void ImportBillNodes(TKvProject& project, TKvBillsItem& parent, const XmlElement& first) override;
 
 private:
@@ -101,7 +104,8 @@ private:
     std::map<int, QString> m_libNames; // of the bound section, by ID
     int m_municipalLibId = -1;
     /// The bills of each section, written apart while it was bound, by the element that holds them.
-    std::map<const XmlElement*, QByteArray> m_items;
+    /// The bills of each section, written apart; handed over, and freed, as the document's bytes are made.
+    mutable std::map<const XmlElement*, std::vector<QByteArray>> m_items;
     // While a section is read.
     TKvBillsItem* m_currentBill = nullptr;
     QSet<int> m_standingRead;                                   // the section's standing bills that the file named

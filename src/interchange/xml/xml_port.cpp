@@ -31,11 +31,25 @@ constexpr int kRandomGuidDigits = 8;
 constexpr int kWrappedGuidPart = 28;
 const QString kZipEntry = u"main.xml"_s;
 const QString kZipComment = u"Tarnex软件导出接口数据"_s;
-// The national file of a 5,000-bill project unpacks to 43 MiB, more than the Zhejiang and takeoff files that share this
-// reading, and its tree takes some four times that. Past some twice the file, or a tree of some 1.6 times its tree,
-// lie only files made to fill memory.
-constexpr qsizetype kLargestInterchangeDocument = qsizetype{96} << 20;
-constexpr qsizetype kLargestInterchangeTree = qsizetype{320} << 20;
+// The national file of a section of 100,000 bills, the most that a section holds, unpacks to 807 MiB (41 MiB for the
+// 5,000 bills of the reference project), more than the Zhejiang and takeoff files that share this reading. 1.5 GiB
+// leaves it a margin of 1.9.
+constexpr qsizetype kLargestInterchangeDocument = qsizetype{1536} << 20;
+// Up to 96 MiB a document may pack at any ratio, as a long remark of one letter does. Past it, an honest document packs
+// to a seventh at the fastest deflate (7.1 to one at 100,000 bills), and one that packs seven times better than that is
+// made to fill memory.
+constexpr ZipEntryBounds kInterchangeEntry{
+    .most = kLargestInterchangeDocument, .atAnyRatio = qsizetype{96} << 20, .highestRatio = 50};
+// The whole tree of an honest document takes five times its bytes (217 MB for the 43 MB of 5,000 bills); one whose
+// tree would take more than eight times them, a margin of 1.6, is made of elements emptier than any honest file holds.
+// A small document may take more.
+constexpr qsizetype kTreeBytesPerDocumentByte = 8;
+constexpr qsizetype kLargestTreeAtAnyDensity = qsizetype{64} << 20;
+
+qsizetype LargestTreeOf(qsizetype documentBytes)
+{
+    return std::max(kLargestTreeAtAnyDensity, documentBytes * kTreeBytesPerDocumentByte);
+}
 
 const QString kTenderPackageExtension = u"zbjtgcl"_s;
 const QString kBidPackageExtension = u"tbjtgcl"_s;
@@ -76,7 +90,7 @@ QByteArray UnpackedDocument(QByteArray archive, const QString& fileName)
             name, KindOfArchive(fileName, reader.Names()), kZipEntry));
     }
     try {
-        return reader.Read(kZipEntry, kLargestInterchangeDocument);
+        return reader.Read(kZipEntry, kInterchangeEntry);
     } catch (const FileError& error) {
         throw unreadable(error);
     }
@@ -257,13 +271,15 @@ void TXMLPort::Import()
     QByteArray bytes = ReadFile(m_fileName, kLargestInterchangeDocument);
     if (bytes.startsWith("PK"))
         bytes = UnpackedDocument(std::move(bytes), m_fileName);
+    CheckDocument(bytes);
+    DetectBCodeAttribute(bytes);
+    const qsizetype largestTree = LargestTreeOf(bytes.size());
     try {
-        m_document = XmlDocument::Parse(bytes, kLargestInterchangeTree);
+        m_document = XmlDocument::Parse(bytes, largestTree, UnreadElements());
     } catch (const XmlTooLarge&) {
         throw FileError(u"文件“%1”展开后需要的内存超过%2 MB，远大于此类文件，已拒绝读入。"_s.arg(
-            QFileInfo(m_fileName).fileName(), QString::number(kLargestInterchangeTree >> 20)));
+            QFileInfo(m_fileName).fileName(), QString::number(largestTree >> 20)));
     }
-    DetectBCodeAttribute(bytes);
 }
 
 void TXMLPort::DetectBCodeAttribute(QByteArrayView text)

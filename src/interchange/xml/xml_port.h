@@ -156,6 +156,10 @@ protected:
     virtual void ExportProjectStep(int index) { Q_UNUSED(index) }
     /// The bytes of the file, or of main.xml: the document as it stands, unless a format builds them otherwise.
     virtual QByteArray DocumentBytes() const;
+    /// Refuses, before its tree is built, a read document that holds more than any honest file of the format can.
+    virtual void CheckDocument(QByteArrayView bytes) const { Q_UNUSED(bytes) }
+    /// The elements that the import never reads, which the read document's tree leaves out with all they hold.
+    virtual std::span<const QStringView> UnreadElements() const { return {}; }
     /// Reads the element and its following siblings, with what they hold, as bills under the parent.
     virtual void ImportBillNodes(TKvProject& project, TKvBillsItem& parent, const XmlElement& first)
     {

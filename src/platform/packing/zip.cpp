@@ -134,21 +134,26 @@ int ZipReader::IndexOf(QStringView name) const
 
 // What the entry's packed bytes could hold, as far as the ratio goes, and never less than what is taken at any ratio.
 // The recorded packed size may lie, but never beyond the archive.
-qsizetype ZipReader::RatioBound(int index) const
+qsizetype ZipReader::RatioBound(int index, const ZipEntryBounds& bounds) const
 {
     zip_stat_t stat{};
     if (zip_stat_index(m_archive.get(), index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_COMP_SIZE))
-        return kLargestAtAnyRatio;
+        return bounds.atAnyRatio;
     const auto packed = static_cast<qsizetype>(std::min<zip_uint64_t>(stat.comp_size, m_bytes.size()));
-    return std::max(packed * kHighestPackingRatio, kLargestAtAnyRatio);
+    return std::max(packed * bounds.highestRatio, bounds.atAnyRatio);
 }
 
 QByteArray ZipReader::Read(int index, qsizetype maxBytes) const
 {
+    return Read(index, {.most = maxBytes, .atAnyRatio = kLargestAtAnyRatio, .highestRatio = kHighestPackingRatio});
+}
+
+QByteArray ZipReader::Read(int index, const ZipEntryBounds& bounds) const
+{
     const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(m_archive.get(), index, 0),
                                                                   zip_fclose);
-    const qsizetype kindBound = std::min(maxBytes, kMaxEntryBytes);
-    const qsizetype ratioBound = RatioBound(index);
+    const qsizetype kindBound = std::min(bounds.most, kMaxEntryBytes);
+    const qsizetype ratioBound = RatioBound(index, bounds);
     const auto readChunk = [&file](char* data, qsizetype size) { return zip_fread(file.get(), data, size); };
     zip_stat_t stat{};
     const qsizetype claimed = zip_stat_index(m_archive.get(), index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
@@ -165,7 +170,7 @@ QByteArray ZipReader::Read(int index, qsizetype maxBytes) const
             name, QString::number(kindBound / kMegabyte)));
     }
     throw FileError(u"压缩文件中的“%1”解压后超过压缩数据的%2倍，不是正常的文件，已拒绝读入。"_s.arg(
-        name, QString::number(kHighestPackingRatio)));
+        name, QString::number(bounds.highestRatio)));
 }
 
 QByteArray ZipReader::Read(int index) const
@@ -180,10 +185,15 @@ QByteArray ZipReader::Read(QStringView name) const
 
 QByteArray ZipReader::Read(QStringView name, qsizetype maxBytes) const
 {
+    return Read(name, {.most = maxBytes, .atAnyRatio = kLargestAtAnyRatio, .highestRatio = kHighestPackingRatio});
+}
+
+QByteArray ZipReader::Read(QStringView name, const ZipEntryBounds& bounds) const
+{
     const int index = IndexOf(name);
     if (index < 0)
         throw FileError(u"压缩文件中没有“%1”。"_s.arg(name));
-    return Read(index, maxBytes);
+    return Read(index, bounds);
 }
 
 QStringList ZipReader::ExtractAll(const QString& folder) const

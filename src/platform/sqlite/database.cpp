@@ -148,8 +148,10 @@ SqlDatabase::SqlDatabase(const QString& path, Mode mode)
 {
     try {
         // Made absolute, no name has a special meaning to SQLite.
+        if (mode == Mode::Working)
+            m_tempFiles = std::make_unique<TempFileCount>();
         Open(path.isEmpty() ? u"/"_s : QFileInfo(m_path).absoluteFilePath(), OpenFlags(mode),
-             mode == Mode::Working ? TempFilesLayer() : nullptr);
+             m_tempFiles ? m_tempFiles->LayerName() : nullptr);
         // A working copy is as large as the project: what a report sorts or keeps aside goes to temporary files
         // beyond the cache, so that memory does not grow with the project.
         if (mode == Mode::Working) {
@@ -306,6 +308,13 @@ void SqlDatabase::CopyFrom(SqlDatabase& source)
     sqlite3_backup_finish(backup);
     if (status != SQLITE_DONE)
         throw SqlError(QString::fromUtf8(sqlite3_errstr(status)));
+}
+
+std::int64_t SqlDatabase::StoredBytes()
+{
+    const std::int64_t pages =
+        QueryValue(u"PRAGMA main.page_count").ToInt64() - QueryValue(u"PRAGMA main.freelist_count").ToInt64();
+    return pages * QueryValue(u"PRAGMA main.page_size").ToInt64();
 }
 
 QByteArray SqlDatabase::Serialize()

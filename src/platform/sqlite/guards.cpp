@@ -163,11 +163,13 @@ SqlTempScope::SqlTempScope(SqlDatabase& database, std::int64_t mostBytes)
     const std::int64_t mostPages = pagesInUse + (mostBytes + pageSize - 1) / pageSize;
     m_database.QueryValue(u"PRAGMA temp.max_page_count = %1"_s.arg(std::min(mostPages, m_usualMaxPages)));
     m_database.m_mostTempBytes = mostBytes;
-    // An outer scope's bound, if tighter, holds.
-    const std::int64_t mostFileBytes = TempFileBytes() + mostBytes;
-    m_outerMostFileBytes = SetMostTempFileBytes(mostFileBytes);
-    if (m_outerMostFileBytes > 0 && m_outerMostFileBytes < mostFileBytes)
-        SetMostTempFileBytes(m_outerMostFileBytes);
+    // Only this connection's files count; an outer scope's bound, if tighter, holds.
+    if (TempFileCount* files = m_database.m_tempFiles.get()) {
+        const std::int64_t mostFileBytes = files->HeldBytes() + mostBytes;
+        m_outerMostFileBytes = files->SetMostBytes(mostFileBytes);
+        if (m_outerMostFileBytes > 0 && m_outerMostFileBytes < mostFileBytes)
+            files->SetMostBytes(m_outerMostFileBytes);
+    }
 }
 
 SqlTempScope::~SqlTempScope()
@@ -179,8 +181,8 @@ SqlTempScope::~SqlTempScope()
     } catch (const Error& error) {
         LogError(u"临时表清理失败：%1"_s.arg(error.Message()));
     }
-    if (m_usualMaxPages > 0)
-        SetMostTempFileBytes(m_outerMostFileBytes);
+    if (m_usualMaxPages > 0 && m_database.m_tempFiles)
+        m_database.m_tempFiles->SetMostBytes(m_outerMostFileBytes);
     m_database.m_mostTempBytes = m_outerMostBytes;
 }
 

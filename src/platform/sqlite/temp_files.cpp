@@ -3,27 +3,43 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <string>
+#include <utility>
 
 #include <sqlite3.h>
 
 namespace kovalt {
+
+// A layer of its own for each connection: SQLite tells a file layer nothing of the connection that opens a file.
+struct TempFileCount::Layer
+{
+    sqlite3_vfs methods{};
+    std::string name;
+    std::int64_t heldBytes = 0;
+    std::int64_t mostBytes = 0;
+
+    // Whether the files may grow by that much.
+    bool Allows(std::int64_t growth) const { return growth <= 0 || mostBytes <= 0 || heldBytes + growth <= mostBytes; }
+};
+
 namespace {
 
-constexpr char kLayerName[] = "kovalt-temp-files";
+using Layer = TempFileCount::Layer;
+
+constexpr char kLayerPrefix[] = "kovalt-temp-files-";
 constexpr int kTempFileKinds =
     SQLITE_OPEN_TEMP_DB | SQLITE_OPEN_TEMP_JOURNAL | SQLITE_OPEN_TRANSIENT_DB | SQLITE_OPEN_SUBJOURNAL;
 // The first version of the file methods with memory mapping.
 constexpr int kFetchVersion = 3;
 
-std::atomic<std::int64_t> g_heldBytes{0};
-std::atomic<std::int64_t> g_mostBytes{0};
+std::atomic<int> g_layersMade{0};
 sqlite3_vfs* g_system = nullptr;
-sqlite3_vfs g_layer{};
 
 // A temporary file: the system's own file follows this head in the memory that SQLite gives.
 struct TempFile
 {
     sqlite3_file base;
+    Layer* layer;
     std::int64_t size;
 
     sqlite3_file* System() { return reinterpret_cast<sqlite3_file*>(this + 1); }
@@ -38,7 +54,7 @@ TempFile& Of(sqlite3_file* file)
 int Close(sqlite3_file* file)
 {
     TempFile& temp = Of(file);
-    g_heldBytes -= temp.size;
+    temp.layer->heldBytes -= temp.size;
     temp.size = 0;
     return temp.Methods().xClose(temp.System());
 }
@@ -52,23 +68,35 @@ int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offs
 {
     TempFile& temp = Of(file);
     const std::int64_t growth = std::max<std::int64_t>(offset + amount - temp.size, 0);
-    const std::int64_t most = g_mostBytes;
-    if (growth > 0 && most > 0 && g_heldBytes + growth > most)
+    if (!temp.layer->Allows(growth))
         return SQLITE_FULL;
     const int status = temp.Methods().xWrite(temp.System(), buffer, amount, offset);
     if (status == SQLITE_OK && growth > 0) {
         temp.size += growth;
-        g_heldBytes += growth;
+        temp.layer->heldBytes += growth;
     }
     return status;
 }
 
+// The file as large as the system says it is now, which a size hint may have made it.
+void CountTrueSize(TempFile& temp)
+{
+    sqlite3_int64 size = 0;
+    if (temp.Methods().xFileSize(temp.System(), &size) == SQLITE_OK && size > temp.size) {
+        temp.layer->heldBytes += size - temp.size;
+        temp.size = size;
+    }
+}
+
+// Truncating may also make a file larger.
 int Truncate(sqlite3_file* file, sqlite3_int64 size)
 {
     TempFile& temp = Of(file);
+    if (!temp.layer->Allows(size - temp.size))
+        return SQLITE_FULL;
     const int status = temp.Methods().xTruncate(temp.System(), size);
-    if (status == SQLITE_OK && size < temp.size) {
-        g_heldBytes -= temp.size - size;
+    if (status == SQLITE_OK) {
+        temp.layer->heldBytes += size - temp.size;
         temp.size = size;
     }
     return status;
@@ -99,9 +127,18 @@ int CheckReservedLock(sqlite3_file* file, int* reserved)
     return Of(file).Methods().xCheckReservedLock(Of(file).System(), reserved);
 }
 
+// A size hint may make the file as large as it says at once. It is only a hint: past the bound it is not passed on,
+// and the writes that follow fail instead.
 int FileControl(sqlite3_file* file, int operation, void* argument)
 {
-    return Of(file).Methods().xFileControl(Of(file).System(), operation, argument);
+    TempFile& temp = Of(file);
+    if (operation != SQLITE_FCNTL_SIZE_HINT)
+        return temp.Methods().xFileControl(temp.System(), operation, argument);
+    if (!temp.layer->Allows(*static_cast<sqlite3_int64*>(argument) - temp.size))
+        return SQLITE_OK;
+    const int status = temp.Methods().xFileControl(temp.System(), operation, argument);
+    CountTrueSize(temp);
+    return status;
 }
 
 int SectorSize(sqlite3_file* file)
@@ -168,12 +205,13 @@ constexpr sqlite3_io_methods kTempFileMethods = {.iVersion = kFetchVersion,
                                                  .xUnfetch = Unfetch};
 
 // Any other file is the system's own, in the same memory.
-int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+int Open(sqlite3_vfs* layer, const char* name, sqlite3_file* file, int flags, int* outFlags)
 {
     if ((flags & kTempFileKinds) == 0)
         return g_system->xOpen(g_system, name, file, flags, outFlags);
     TempFile& temp = Of(file);
     temp.base.pMethods = nullptr;
+    temp.layer = static_cast<Layer*>(layer->pAppData);
     temp.size = 0;
     temp.System()->pMethods = nullptr;
     const int status = g_system->xOpen(g_system, name, temp.System(), flags, outFlags);
@@ -183,34 +221,46 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
     return status;
 }
 
-void Install()
+sqlite3_vfs* SystemLayer()
 {
-    g_system = sqlite3_vfs_find(nullptr);
-    g_layer = *g_system;
-    g_layer.szOsFile = static_cast<int>(sizeof(TempFile)) + g_system->szOsFile;
-    g_layer.zName = kLayerName;
-    g_layer.pNext = nullptr;
-    g_layer.xOpen = Open;
-    sqlite3_vfs_register(&g_layer, 0);
+    static std::once_flag found;
+    std::call_once(found, [] { g_system = sqlite3_vfs_find(nullptr); });
+    return g_system;
 }
 
 } // namespace
 
-const char* TempFilesLayer()
+TempFileCount::TempFileCount()
+    : m_layer(std::make_unique<Layer>())
 {
-    static std::once_flag installed;
-    std::call_once(installed, Install);
-    return kLayerName;
+    m_layer->name = kLayerPrefix + std::to_string(++g_layersMade);
+    m_layer->methods = *SystemLayer();
+    m_layer->methods.szOsFile = static_cast<int>(sizeof(TempFile)) + g_system->szOsFile;
+    m_layer->methods.zName = m_layer->name.c_str();
+    m_layer->methods.pNext = nullptr;
+    m_layer->methods.pAppData = m_layer.get();
+    m_layer->methods.xOpen = Open;
+    sqlite3_vfs_register(&m_layer->methods, 0);
 }
 
-std::int64_t TempFileBytes()
+TempFileCount::~TempFileCount()
 {
-    return g_heldBytes;
+    sqlite3_vfs_unregister(&m_layer->methods);
 }
 
-std::int64_t SetMostTempFileBytes(std::int64_t bytes)
+const char* TempFileCount::LayerName() const
 {
-    return g_mostBytes.exchange(std::max<std::int64_t>(bytes, 0));
+    return m_layer->name.c_str();
+}
+
+std::int64_t TempFileCount::HeldBytes() const
+{
+    return m_layer->heldBytes;
+}
+
+std::int64_t TempFileCount::SetMostBytes(std::int64_t bytes)
+{
+    return std::exchange(m_layer->mostBytes, std::max<std::int64_t>(bytes, 0));
 }
 
 } // namespace kovalt

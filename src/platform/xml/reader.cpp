@@ -251,9 +251,10 @@ private:
 class XmlTreeBuilder
 {
 public:
-    XmlTreeBuilder(XmlElement& root, qsizetype largestTree)
+    XmlTreeBuilder(XmlElement& root, qsizetype largestTree, std::span<const QStringView> leftOut)
         : m_root(root)
         , m_treeBytesLeft(largestTree)
+        , m_leftOut(leftOut)
     {
     }
 
@@ -296,6 +297,10 @@ private:
             return Refuse(u"元素的层次过多。"_s);
         if (const QString refusal = LongAttribute(pairs); !refusal.isEmpty())
             return Refuse(refusal);
+        if (m_leftOutDepth > 0 || (m_current && IsLeftOut(name))) {
+            ++m_leftOutDepth;
+            return;
+        }
         m_current = m_current ? &m_current->AddChild({}) : &m_root;
         m_current->m_name = SharedName(name);
 
@@ -328,10 +333,21 @@ private:
         }
     }
 
+    bool IsLeftOut(const xmlChar* name)
+    {
+        const QString& shared = SharedName(name);
+        return std::ranges::find(m_leftOut, QStringView(shared)) != m_leftOut.end();
+    }
+
     void Close()
     {
         if (!m_current || !m_refusal.isEmpty())
             return;
+        if (m_leftOutDepth > 0) {
+            --m_leftOutDepth;
+            --m_depth;
+            return;
+        }
         if (m_current->ChildCount() > 0 && QStringView(m_current->m_text).trimmed().isEmpty())
             m_current->m_text = QString();
         m_current = m_current->m_parent;
@@ -340,7 +356,7 @@ private:
 
     void AddText(const xmlChar* text, int size)
     {
-        if (!m_current || !m_refusal.isEmpty())
+        if (!m_current || !m_refusal.isEmpty() || m_leftOutDepth > 0)
             return;
         if (m_current->m_text.size() + size > kLongestValue)
             return Refuse(LongText(m_current->m_name));
@@ -366,6 +382,9 @@ private:
     XmlElement& m_root;
     SharedValues m_values;
     qsizetype m_treeBytesLeft;
+    std::span<const QStringView> m_leftOut;
+    // How deep the reader is inside an element left out.
+    int m_leftOutDepth = 0;
     bool m_tooLarge = false;
     XmlElement* m_current = nullptr;
     int m_depth = 0;
@@ -504,10 +523,10 @@ XmlDocument XmlDocument::Parse(QByteArrayView bytes)
     return Parse(bytes, std::numeric_limits<qsizetype>::max());
 }
 
-XmlDocument XmlDocument::Parse(QByteArrayView bytes, qsizetype largestTree)
+XmlDocument XmlDocument::Parse(QByteArrayView bytes, qsizetype largestTree, std::span<const QStringView> leftOut)
 {
     XmlDocument document{QString()};
-    XmlTreeBuilder(document.Root(), largestTree).Read(bytes);
+    XmlTreeBuilder(document.Root(), largestTree, leftOut).Read(bytes);
     document.m_format.encoding = DeclaredEncoding(bytes);
     return document;
 }
@@ -515,7 +534,7 @@ XmlDocument XmlDocument::Parse(QByteArrayView bytes, qsizetype largestTree)
 XmlDocument XmlDocument::ParseText(QStringView text)
 {
     XmlDocument document{QString()};
-    XmlTreeBuilder(document.Root(), std::numeric_limits<qsizetype>::max()).Read(ParserInput(text));
+    XmlTreeBuilder(document.Root(), std::numeric_limits<qsizetype>::max(), {}).Read(ParserInput(text));
     return document;
 }
 

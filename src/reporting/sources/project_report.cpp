@@ -85,17 +85,29 @@ void PrepareTempTables(TKvProject& project, const QByteArray& xml)
 }
 
 constexpr std::int64_t kBytesPerMegabyte = 1024 * 1024;
+// The rows of a report come from the data that it reads, and grow with it: those of 单价分析表, the largest, hold 1.1
+// times the bytes of their section's database (42 MB for the 38 MB of 5,000 bills), and a report of nothing but its
+// texts some 2.2 times them, since a stored letter takes two bytes in memory. Four times the database leaves a margin
+// of 1.8 even to that, in a section of any size; what the user's settings allow comes on top, for the work of a
+// statement beyond its rows and for a query that runs away.
+constexpr std::int64_t kHeldPerStoredByte = 4;
 
-ReportQueryLimits QueryLimitsFromSettings()
+// What honest rows of the database may take: it grows with the section, where the settings bound what is left.
+std::int64_t HonestBytes(SqlDatabase& connection)
+{
+    return kHeldPerStoredByte * connection.StoredBytes();
+}
+
+ReportQueryLimits QueryLimitsFor(SqlDatabase& connection)
 {
     const TKvConfigInfo& config = GetConfigInfo();
     return {.maxRows = config.GetReportQueryMaxRows(),
-            .maxMemoryBytes = config.GetReportQueryMaxMemoryMB() * kBytesPerMegabyte};
+            .maxMemoryBytes = config.GetReportQueryMaxMemoryMB() * kBytesPerMegabyte + HonestBytes(connection)};
 }
 
-std::int64_t MostTempBytesFromSettings()
+std::int64_t MostTempBytesFor(SqlDatabase& connection)
 {
-    return GetConfigInfo().GetReportQueryMaxDiskMB() * kBytesPerMegabyte;
+    return GetConfigInfo().GetReportQueryMaxDiskMB() * kBytesPerMegabyte + HonestBytes(connection);
 }
 
 // Only running rows can go on without a page break.
@@ -154,14 +166,14 @@ void ProjectReport::Prepare(TKvProject& project, const QString& file, const Repo
         .OnGetDataConnection = [&connection] { return &connection; },
         .OnGetDataViewEvent = [&](const TDatasetInfoRec& request) { return requests.GetReportDataView(request.ID); },
         .IsCancelled = [] { return IsProgressCancelled(); },
-        .Limits = QueryLimitsFromSettings()};
+        .Limits = QueryLimitsFor(connection)};
 
     const ProgressScope progress(100, u"正在读取报表数据，请稍候>>>"_s);
     SetProgressMessage(m_title);
     AllowProgressCancel();
     // What the template's statements make is theirs alone: the next report, and the program's own statements, find
     // the connection as it was.
-    const SqlTempScope templateObjects(connection, MostTempBytesFromSettings());
+    const SqlTempScope templateObjects(connection, MostTempBytesFor(connection));
     m_engine.OpenData();
     m_engine.PrepareData();
 }

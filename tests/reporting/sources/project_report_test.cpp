@@ -7,6 +7,7 @@
 #include "gather/report_temp_tables.h"
 #include "model/fees/fee_rates.h"
 #include "model/ration_fixture.h"
+#include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "reporting/catalogue/report_solutions.h"
 #include "reporting/catalogue/template_editor.h"
@@ -444,6 +445,27 @@ TEST_F(Reports, EscEndsAnEndlessQueryAndTheNextReportStartsClean)
     }
     EXPECT_FALSE(Project().GetConnection().TableExists(u"Seen"));
     EXPECT_THAT(Texts(), Contains("1235.00"));
+}
+
+TEST_F(Reports, TheRowsOfTheSectionsOwnDataAreNoRunawayQuery)
+{
+    IniFile ini(TKvConfigInfo::GetIniFileName());
+    ini.WriteString(u"Options", u"ReportQueryMaxMemoryMB", u"1"_s);
+    ini.Save();
+    GetConfigInfo().LoadFromFile(ini.Path());
+    // Four megabytes of remarks in the section, which held as texts of a report take some eight.
+    Project().GetConnection().ExecuteScript(
+        u"CREATE TABLE Remarks (Text); WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N LIMIT 4000) "
+        "INSERT INTO Remarks SELECT hex(randomblob(500)) FROM N"_s);
+    const QString remarks = InstallListTemplate("备注", u"SELECT Text, 1 FROM Remarks ORDER BY rowid"_s);
+    EXPECT_GT(ProjectReport(Project(), remarks).PageCount(), 0);
+
+    // What a query makes beyond them is bounded by the setting.
+    const QString endless = InstallListTemplate(
+        "无尽", u"SELECT hex(randomblob(500)), 1 FROM (WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N) "
+                "SELECT I FROM N)"_s);
+    EXPECT_THAT([&] { ProjectReport(Project(), endless); },
+                ThrowsMessage<ReportQueryLimitError>(HasSubstr("的查询占用内存超过")));
 }
 
 TEST_F(Reports, WhatATemplateMadeIsGoneWhenItsReportIsDone)
