@@ -68,6 +68,8 @@ QString KindOfArchive(const QString& fileName, const QStringList& names)
     };
     if (names.size() == 2 && count(u".xml") == 1 && count(u".pdf") == 1)
         return u"电子标文件"_s;
+    if (names.contains(kZipEntry, Qt::CaseInsensitive))
+        return u"全国造价数据标准文件"_s;
     return u"压缩文件"_s;
 }
 

@@ -28,7 +28,7 @@ class TKvProject;
 enum class ExportKind { Tender = 0, Bid = 1, ControlPrice = 2 };
 
 /// What the user knows a zip archive by, for a message that refuses it where a document is read: a tender's or a
-/// bid's e-bid package, or a plain 压缩文件. Nothing for a file that is no zip archive.
+/// bid's e-bid package, a national file, or a plain 压缩文件. Nothing for a file that is no zip archive.
 std::optional<QString> ArchiveKindOf(const QString& fileName);
 
 /// "招标", "投标" or "控制价".

@@ -6,6 +6,7 @@
 #include "foundation/messages/file_types.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/settings/config_info.h"
+#include "interchange/xml/xml_port.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "projects/management/node_operations.h"
@@ -16,6 +17,10 @@
 #include "views/common/main_frame.h"
 #include "views/manager/catalogue_selection.h"
 #include "views/manager/dialogs/package_dialogs.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace kovalt {
 namespace {
@@ -122,12 +127,30 @@ QString ImportFilter()
     return u"Kovalt文件(%1)|%1"_s.arg(joined);
 }
 
+/// None of the kinds that 导入 takes is a zip archive: a national or e-bid file chosen here is named for what it is,
+/// with what the command reads, instead of being unpacked as a damaged package.
+bool RefuseArchive(const QString& file)
+{
+    const std::optional<QString> kind = ArchiveKindOf(file);
+    if (!kind)
+        return false;
+    QStringList extensions;
+    for (QStringView extension : kImportExtensions)
+        extensions += extension.toString();
+    ShowWarningMessage(u"“%1”是%2，不是建设项目包或分段文件，没有导入。\n“导入”读的是 %3 文件；"
+                       "全国造价数据标准文件请用“导入造价数据标准(全国)...”读入。"_s.arg(
+                           QFileInfo(file).fileName(), *kind, extensions.join(u"、"_s)));
+    return true;
+}
+
 void ImportAnything(MainFrame& main)
 {
     if (!SelectedNode(main))
         return;
     const QStringList files =
         ChooseFilesToOpen({.title = u"导入"_s, .folder = GetConfigInfo().GetOutputPath(), .filter = ImportFilter()});
+    if (std::ranges::any_of(files, RefuseArchive))
+        return;
     Workspace& workspace = main.GetWorkspace();
     ImportChosenFiles(workspace.Catalogue(), workspace.Projects(), files, FilesChooser(main));
 }

@@ -1,10 +1,12 @@
 #include "platform/files.h"
+#include "platform/zip.h"
 #include "projects/packages/section_packages.h"
 #include "shell/app_fixture.h"
 #include "views/manager/dialogs/package_dialogs.h"
 #include "views/manager/manager_fixture.h"
 
 #include <QButtonGroup>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -153,6 +155,34 @@ TEST_F(PackageDialogs, AnInterfaceFileTypedIntoTheBoxIsTaken)
         ClickButton(dialog, u"确定"_s);
     });
     EXPECT_EQ(SelectInterfaceFile(&MainWindow()), file);
+}
+
+TEST_F(PackageDialogs, ImportNamesAZipArchiveForWhatItIsAndTheCommandThatReadsIt)
+{
+    struct Case
+    {
+        QString file;
+        QString entry;
+        QString kind;
+    };
+    const Case cases[] = {
+        {u"预算.sgys"_s, u"main.xml"_s, u"全国造价数据标准文件"_s},
+        {u"资料.zbp"_s, u"说明.txt"_s, u"压缩文件"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        ZipWriter zip;
+        zip.Add(c.entry, "<造价数据/>");
+        zip.Save(HomePath(c.file));
+        Select(u"示例公路"_s);
+        ExpectFileDialog(HomePath(c.file));
+        ExpectWarning(
+            u"“%1”是%2，不是建设项目包或分段文件，没有导入。\n“导入”读的是 .zbp、.zvpx、.zvp、.zvbx、.zvb、.bak "
+            "文件；全国造价数据标准文件请用“导入造价数据标准(全国)...”读入。"_s.arg(c.file, c.kind));
+        Run(u"actnImport");
+        VerifyPrompts();
+        EXPECT_EQ(Catalogue().FindNodeByPath(u"示例公路\\"_s + QFileInfo(c.file).completeBaseName()), nullptr);
+    }
 }
 
 } // namespace
