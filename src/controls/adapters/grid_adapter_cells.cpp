@@ -138,6 +138,9 @@ void TlmCustomGridDBA::GridKeyPress(QChar& character, bool& accept) const
         character = kPlain[index];
     if (!TakesFigure(column)) {
         accept = field->IsValidChar(character);
+        // A whole number or an expression column drops the key, but says so where it is typed.
+        if (!accept && !field->IsText() && character.isPrint())
+            TellRefusedKey(*m_grid, IsIntegerType(field->DataType()) ? FigureKind::Whole : FigureKind::Decimal);
         return;
     }
     // A dropped key would leave another number, 100*1.2 becoming 1001.2. The cell keeps what is typed, tells at once

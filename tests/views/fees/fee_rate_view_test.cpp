@@ -17,6 +17,7 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 
 namespace kovalt {
@@ -196,7 +197,9 @@ TEST_F(FeePage, MenuMultipliesTheSelectedRates)
     ClickCell(Detail(), 1, u"Value101", Qt::ShiftModifier);
     QTimer::singleShot(0, [] {
         QWidget* menu = QApplication::activePopupWidget();
-        Child<QDoubleSpinBox>(*menu).setValue(1.5);
+        auto& factor = Child<QDoubleSpinBox>(*menu);
+        factor.selectAll();
+        QTest::keyClicks(&factor, u"3/2"_s); // not 32
         menu->close();
     });
     emit Detail().customContextMenuRequested({});

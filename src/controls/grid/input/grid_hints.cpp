@@ -36,7 +36,12 @@ QString SizeHintText(Qt::Orientation along, int pixels, int dotsPerInch)
 void TellUnlessFigureKey(TWQGrid& grid, QChar key, FigureKind kind)
 {
     if (!IsFigureKey(key) && key.isPrint())
-        grid.Hints().TellAtCell({grid.GetCurrentCol(), grid.GetCurrentRow()}, FigureHint(kind));
+        TellRefusedKey(grid, kind);
+}
+
+void TellRefusedKey(TWQGrid& grid, FigureKind kind)
+{
+    grid.Hints().TellAtCell({grid.GetCurrentCol(), grid.GetCurrentRow()}, FigureHint(kind));
 }
 
 GridHints::GridHints(TWQGrid& grid)

@@ -36,6 +36,8 @@ private:
 /// For a key typed into a figure cell: a key that no figure holds is told at once at the current cell. The cell keeps
 /// it, and refuses the entry as a whole when it is no figure.
 void TellUnlessFigureKey(TWQGrid& grid, QChar key, FigureKind kind = FigureKind::Decimal);
+/// Tells at the current cell what it takes, for a key that it has dropped.
+void TellRefusedKey(TWQGrid& grid, FigureKind kind);
 
 QString SizeHintText(Qt::Orientation along, int pixels, int dotsPerInch);
 
