@@ -24,8 +24,8 @@ QString Typed(QString keys, bool (*filter)(QChar&))
 TEST(InputFilters, KeepOnlyTheirKeys)
 {
     const QString keys = u"(1。5)a#-\r"_s;
-    EXPECT_EQ(Typed(keys, FilterNumericKey), u"(1.5#-\r"_s);
-    EXPECT_EQ(Typed(keys, FilterNumericKeyAscii), u"(15#-\r"_s);
+    EXPECT_EQ(Typed(keys, FilterNumericKey), u"1.5-\r"_s);
+    EXPECT_EQ(Typed(keys, FilterNumericKeyAscii), u"15-\r"_s);
     EXPECT_EQ(Typed(keys, FilterDecimalKey), u"1.5"_s);
     for (const auto filter : {FilterNumericKey, FilterDecimalKey})
         EXPECT_EQ(Typed(u"3×÷、～—　．5"_s, filter), u"3.5"_s);

@@ -34,7 +34,7 @@ TEST_F(Options, AreSavedWithoutAnIniFileAndKeepWhatWasNotTouched)
         ClickButton(dialog, u"自动筛选主材，金额比重："_s);
         Focus(share);
         share.selectAll();
-        Type(u"3。5x"_s);
+        Type(u"7。0/2"_s); // 3.5
         ClickButton(dialog, u"确定"_s);
     });
     Run(u"xbOptions");

@@ -101,7 +101,7 @@ TEST_F(SearchPageTest, ThePercentageIsCheckedAndKept)
     ClickButton(Page(), u"清单编号"_s);
     ExpectHint(u"百分比值必须指定，不能为空!"_s);
     Enter(u"percent"_s, {});
-    Enter(u"percent"_s, u"2x5"_s);
+    Enter(u"percent"_s, u"5*5"_s);
     Restart();
     EXPECT_EQ(GetConfigInfo().GetAboveAveragePercent(), u"25"_s);
 }

@@ -167,6 +167,9 @@ protected:
 
     virtual void GridGetCellText(QPoint cell, QString& text, CellText kind);
     virtual void GridSetCellText(QPoint cell, QString& text);
+    /// A figure cell stores a number: a formula typed into it becomes the figure it works out to. A text that is no
+    /// figure throws Abort once the user is told, and the cell keeps its value.
+    void WorkOutFigure(QPoint cell, QString& text) const;
     virtual void GridCellCanEdit(QPoint cell, bool& allow);
     virtual void GridKeyDown(int& /*key*/, Qt::KeyboardModifiers) {}
     virtual void GridGetCellEditor(QPoint /*cell*/, QWidget*& /*control*/) {}

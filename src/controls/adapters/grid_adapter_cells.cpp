@@ -3,8 +3,11 @@
 #include "controls/adapters/grid_adapter.h"
 #include "controls/grid/cells/check_box_cell.h"
 #include "controls/grid/editors/cell_editor.h"
+#include "controls/grid/input/grid_hints.h"
 #include "controls/grid/painting/cell_text.h"
 #include "foundation/numbers/rounding.h"
+#include "foundation/numbers/typed_figures.h"
+#include "platform/errors.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
 
@@ -23,6 +26,33 @@ void UseFont(QPainter& painter, const CellFont& font)
 bool HoldsDecimals(FieldType type)
 {
     return IsMoneyType(type) || type == FieldType::Float || type == FieldType::FMTBcd;
+}
+
+const TlmField* FieldOf(const TlmGridColumn* column)
+{
+    const TlmViewColumn* const bound = column ? column->ViewColumn() : nullptr;
+    if (!bound)
+        return nullptr;
+    return bound->Field() ? bound->Field() : bound->LookupField();
+}
+
+// A lookup column is typed by the text it looks up.
+bool TakesFigure(const TlmGridColumn* column)
+{
+    const TlmViewColumn* const bound = column ? column->ViewColumn() : nullptr;
+    return bound && bound->Field() && !bound->LookupDataSet() && bound->Field()->TakesFigure();
+}
+
+// What a cell stores of the text entered into it; a text that is no figure ends the entry, or the paste, once the
+// user is told.
+QString FigureText(const TlmGridColumn* column, const QString& text)
+{
+    if (!TakesFigure(column))
+        return text;
+    std::optional<QString> figure = WorkOutTypedFigure(text);
+    if (!figure)
+        throw Abort();
+    return *std::move(figure);
 }
 
 } // namespace
@@ -98,10 +128,7 @@ void TlmCustomGridDBA::GridKeyPress(QChar& character, bool& accept) const
 {
     const TlmGridColumn* const column = ColumnAtGridCol(m_grid->GetCurrentCol());
     accept = column != nullptr;
-    const TlmViewColumn* const bound = column ? column->ViewColumn() : nullptr;
-    if (!bound)
-        return;
-    const TlmField* const field = bound->Field() ? bound->Field() : bound->LookupField();
+    const TlmField* const field = FieldOf(column);
     if (!field)
         return;
     // Only stops and brackets: any other full-width mark would turn 3×5 into 3.5 unnoticed.
@@ -109,7 +136,16 @@ void TlmCustomGridDBA::GridKeyPress(QChar& character, bool& accept) const
     constexpr QStringView kPlain = u"..()";
     if (const qsizetype index = kFullWidth.indexOf(character); index >= 0 && HoldsDecimals(field->DataType()))
         character = kPlain[index];
-    accept = field->IsValidChar(character);
+    if (!TakesFigure(column)) {
+        accept = field->IsValidChar(character);
+        // A whole number or an expression column drops the key, but says so where it is typed.
+        if (!accept && !field->IsText() && character.isPrint())
+            TellRefusedKey(*m_grid, IsIntegerType(field->DataType()) ? FigureKind::Whole : FigureKind::Decimal);
+        return;
+    }
+    // A dropped key would leave another number, 100*1.2 becoming 1001.2. The cell keeps what is typed, tells at once
+    // what it takes, and refuses the whole entry when it is no figure.
+    TellUnlessFigureKey(*m_grid, character);
 }
 
 void TlmCustomGridDBA::GridSetCellText(QPoint cell, QString& text)
@@ -130,6 +166,11 @@ void TlmCustomGridDBA::GridSetCellText(QPoint cell, QString& text)
         if (cell.y() == m_pasted.row)
             m_pasted.record = added;
     }
+}
+
+void TlmCustomGridDBA::WorkOutFigure(QPoint cell, QString& text) const
+{
+    text = FigureText(ColumnAtGridCol(cell.x()), text);
 }
 
 bool TlmCustomGridDBA::AppendsFor(const TlmGridColumn& column, QPoint cell, const QString& text) const
@@ -171,7 +212,7 @@ TlmDataRecord* TlmCustomGridDBA::AppendWithText(const TlmGridColumn& column, con
 void TlmCustomGridDBA::SetViewText(TlmDataRecord& record, const TlmGridColumn& column, const QString& text)
 {
     try {
-        m_view->SetCellText(m_view->IndexOf(&record), column.ViewColumnIndex(), text);
+        m_view->SetCellText(m_view->IndexOf(&record), column.ViewColumnIndex(), FigureText(&column, text));
     } catch (const ElmDataSet&) {
         // The dataset's own words for a text that is no number name tables and fields, in English.
         const auto* const field = column.ViewColumn()->Field();

@@ -84,6 +84,12 @@ bool TlmField::IsValidChar(QChar character) const
     return own.isEmpty() || own.contains(character) || m_extraChars.contains(character);
 }
 
+bool TlmField::TakesFigure() const
+{
+    // Whole numbers are as often the stored codes of a choice, typed and shown by its name.
+    return !NumberCharsOf(m_type).isEmpty() && !IsIntegerType(m_type) && m_extraChars.isEmpty();
+}
+
 TlmFieldList::TlmFieldList(TlmDataSet& dataSet)
     : m_dataSet(dataSet)
 {

@@ -96,6 +96,9 @@ public:
     bool IsValidChar(QChar character) const;
     /// Lets a number field take further characters, such as those of an expression.
     void AddValidChars(QStringView characters) { m_extraChars += characters; }
+    /// Whether a cell of this field takes a figure with decimals, typed as a number or as a formula that is worked out
+    /// before it is stored. A number field given further characters reads its texts itself.
+    bool TakesFigure() const;
 
 private:
     friend class TlmFieldList;

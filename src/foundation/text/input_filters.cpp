@@ -8,7 +8,8 @@
 namespace kovalt {
 namespace {
 
-constexpr QStringView kNumericKeys = u"\b\r#$%&'(+,-.0123456789";
+// The characters # $ % & ' ( share their codes with End, Home and the arrows, which are keys and no text.
+constexpr QStringView kNumericKeys = u"\b\r+,-.0123456789";
 constexpr QStringView kDecimalKeys = u"\b.0123456789";
 // With Ctrl+C, Ctrl+V, Ctrl+X, backspace and Enter.
 constexpr QStringView kFormulaCharacters = u"0123456789%()*+-./^\x03\x16\x18\b\r";

@@ -1,7 +1,7 @@
 // The coefficients that a ration offers, and which of them are ticked.
 
 #include "data/history/operation_manager.h"
-#include "foundation/messages/message_boxes.h"
+#include "foundation/numbers/typed_figures.h"
 #include "foundation/text/text_helpers.h"
 #include "libraries/rations/ration_lib.h"
 #include "model/adjustments/adjust_data.h"
@@ -121,11 +121,9 @@ bool TKvRAdjustData::TypeCoefFactor(TKvXSAdjustRecord& row, FactorPart part, con
 {
     if (!row.IsRationCoef() || !CanEdit())
         return false;
-    const std::optional<Extended> factor = Trim(text).isEmpty() ? 1 : TryStrToFloat(text);
-    if (!factor) {
-        ShowWarningMessage(u"输入的数据类型不正确。"_s);
+    const std::optional<Extended> factor = Trim(text).isEmpty() ? 1 : ReadTypedFigure(text);
+    if (!factor)
         return false;
-    }
     GLJFactors factors = ParseGLJFactors(row.Data()).factors;
     factors.Set(part, RequireFinite(*factor));
 

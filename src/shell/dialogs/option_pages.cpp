@@ -1,7 +1,7 @@
 #include "shell/dialogs/option_pages.h"
 
+#include "controls/widgets/figure_box.h"
 #include "foundation/settings/config_info.h"
-#include "foundation/text/input_filters.h"
 #include "libraries/fees/common_fees.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
@@ -113,7 +113,7 @@ QWidget* CreatePercentage(OptionPage& page, const Percentage& option)
     edit->setObjectName(option.name.toString());
     edit->setAlignment(Qt::AlignRight);
     edit->setFixedWidth(kPercentEditWidth);
-    FilterKeys(*edit, FilterNumericKey, [] {});
+    TakeFigures(*edit);
     page.AddCheck([edit, option]() -> std::optional<OptionPage::Fault> {
         if (TryStrToFloat(edit->text()))
             return {};

@@ -2,6 +2,8 @@
 
 #include "controls/grid/cells/button_cells.h"
 #include "controls/grid/editors/combo_editors.h"
+#include "controls/grid/input/grid_hints.h"
+#include "foundation/messages/message_boxes.h"
 #include "libraries/fee_rates/fee_defaults.h"
 #include "model/fees/fee_rates.h"
 #include "model/project/project.h"
@@ -170,9 +172,14 @@ FeeOthersGrid::FeeOthersGrid(TKvFeeRates& rates, QWidget* parent)
         combo->addItems(cell.y() == kProfitRow ? UsualProfitRates() : UsualTaxRates());
         control = combo;
     };
+    OnCanEditAcceptKey = [this](QChar& key, bool&) { TellUnlessFigureKey(*this, key); };
     OnSetCellText = [this](QPoint cell, QString& text) {
-        if (!Store(cell.y(), text))
-            QApplication::beep();
+        // A rate picked from a standard's list comes with its label in front.
+        const QString trimmed = text.trimmed();
+        const bool labelled = !trimmed.isEmpty() && trimmed.front().isLetter();
+        const std::optional<QString> entry = labelled ? std::optional(text) : WorkOutTypedFigure(text);
+        if (entry && !Store(cell.y(), *entry))
+            ShowHintMessage(FigureHint());
     };
     connect(&rates, &TKvFeeRates::OthersChanged, this, &TWQGrid::InvalidateAll);
 }

@@ -1,7 +1,10 @@
 #include "views/fees/fee_rate_view.h"
 
 #include "controls/adapters/grid_adapter.h"
+#include "controls/widgets/figure_box.h"
+#include "foundation/expressions/evaluator.h"
 #include "foundation/messages/guarded.h"
+#include "foundation/messages/message_boxes.h"
 #include "libraries/fee_rates/fee_defaults.h"
 #include "model/fees/fee_rates.h"
 #include "model/fees/project_fee_rate_lib.h"
@@ -15,6 +18,7 @@
 #include <QBoxLayout>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -67,6 +71,38 @@ constexpr int kBlankRows = 3;
 constexpr int kParamsWidth = 380;
 constexpr int kFactorDecimals = 4;
 constexpr double kLargestFactor = 1000;
+
+/// The factor of the rates, stepped by its arrows or typed as a number or a formula. Nothing typed is dropped: the
+/// text is read as the menu closes.
+class FactorBox : public QDoubleSpinBox
+{
+public:
+    FactorBox()
+    {
+        connect(lineEdit(), &QLineEdit::textEdited, this,
+                [this](const QString& text) { TellUnlessFigureKeys(*this, text); });
+    }
+
+protected:
+    QValidator::State validate(QString&, int&) const override { return QValidator::Acceptable; }
+    // Enter works a formula out in the box; a text that is no figure is told as the menu closes.
+    double valueFromText(const QString& text) const override
+    {
+        const ExpressionResult result = EvaluateExpression(text);
+        return result.IsValid() ? result.value : value();
+    }
+};
+
+/// The factor typed; nothing, once the user is told, when it is no figure or beyond the factors allowed.
+std::optional<double> ReadFactor(const QString& typed)
+{
+    const std::optional<Extended> factor = ReadTypedFigure(typed);
+    if (factor && (*factor < 0 || *factor > kLargestFactor)) {
+        ShowHintMessage(u"系数应在0到%1之间。"_s.arg(kLargestFactor));
+        return std::nullopt;
+    }
+    return factor ? std::optional(static_cast<double>(*factor)) : std::nullopt;
+}
 
 } // namespace
 
@@ -174,7 +210,7 @@ TWQGrid* TfrmFeeRateView::CreateRateGrid(std::span<const GridColumn> columns)
 
 void TfrmFeeRateView::AddMultiplier(TWQGrid& grid, QMenu& menu)
 {
-    auto* factor = new QDoubleSpinBox;
+    auto* factor = new FactorBox;
     factor->setRange(0, kLargestFactor);
     factor->setDecimals(kFactorDecimals);
     factor->setSingleStep(0.1);
@@ -193,12 +229,16 @@ void TfrmFeeRateView::AddMultiplier(TWQGrid& grid, QMenu& menu)
     menu.addAction(action);
 
     connect(&menu, &QMenu::aboutToHide, factor, [this, &grid, factor] {
-        factor->interpretText();
-        if (const double value = factor->value(); value != 1) {
-            QMetaObject::invokeMethod(
-                this, [this, &grid, value] { RunGuarded([&] { MultiplySelection(grid, value); }); },
-                Qt::QueuedConnection);
-        }
+        // After the menu has gone, so that a message about the factor does not open over it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, &grid, typed = factor->cleanText()] {
+                RunGuarded([&] {
+                    if (const std::optional<double> value = ReadFactor(typed); value && *value != 1)
+                        MultiplySelection(grid, *value);
+                });
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "views/grading/lost_line_dialog.h"
 
+#include "controls/widgets/figure_box.h"
 #include "platform/strings.h"
 #include "views/common/form_helpers.h"
 
@@ -34,7 +35,7 @@ std::optional<LostLines> ExecuteLostLineDialog(QWidget* parent)
 
     auto* count = new QLineEdit;
     count->setObjectName(u"edtLostLineCount"_s);
-    FilterKeys(*count, [](QChar& key) { return key.isDigit(); });
+    TakeFigures(*count, FigureKind::Whole);
     auto* standard = new QLineEdit(u"1"_s);
     standard->setObjectName(u"edtStdMark"_s);
     standard->setEnabled(false);

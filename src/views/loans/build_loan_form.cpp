@@ -2,6 +2,7 @@
 
 #include "controls/adapters/cursor_adapter.h"
 #include "controls/grid/grid.h"
+#include "controls/widgets/figure_box.h"
 #include "foundation/expressions/evaluator.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"
@@ -25,7 +26,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSplitter>
 
 #include <algorithm>
@@ -202,8 +202,7 @@ QWidget* TBuildLoanForm::CreateBasePanel()
 
     m_percent = new QLineEdit;
     m_percent->setObjectName(u"edtTP"_s);
-    // One point at most: "7.0.1" is no percentage.
-    m_percent->setValidator(new QRegularExpressionValidator(QRegularExpression(uR"(\d*\.?\d*)"_s), m_percent));
+    TakeFigures(*m_percent);
     grid->addWidget(new QLabel(u"贷款比例"_s), 1, 0);
     grid->addWidget(m_percent, 1, 1);
     grid->addWidget(new QLabel(u"%"_s), 1, 2);

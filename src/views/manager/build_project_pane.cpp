@@ -1,8 +1,8 @@
 #include "views/manager/build_project_pane.h"
 
 #include "controls/adapters/grid_adapter.h"
+#include "controls/widgets/figure_box.h"
 #include "foundation/messages/guarded.h"
-#include "foundation/text/input_filters.h"
 #include "libraries/fees/common_fees.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
@@ -105,9 +105,11 @@ QWidget* BuildProjectPane::CreateGatherOptions()
 
     m_coefficient = new QLineEdit;
     m_coefficient->setObjectName(u"edtGatherCoe"_s);
-    FilterKeys(*m_coefficient, FilterNumericKey);
-    connect(m_coefficient, &QLineEdit::textEdited, this,
-            [this](const QString& text) { RunGuarded([&] { EditGatherCoe(m_catalogue, m_id, text); }); });
+    TakeFigures(*m_coefficient);
+    const auto store = [this] { RunGuarded([this] { EditGatherCoe(m_catalogue, m_id, m_coefficient->text()); }); };
+    connect(m_coefficient, &QLineEdit::textEdited, this, store);
+    // A formula typed in has become its figure, or a refused text the figure it replaced.
+    connect(m_coefficient, &QLineEdit::editingFinished, this, store);
 
     auto* group = new QGroupBox(u"汇总选项"_s);
     auto* form = new QFormLayout(group);

@@ -2,6 +2,7 @@
 
 #include "controls/grid/cells/button_cells.h"
 #include "controls/grid/editors/combo_editors.h"
+#include "controls/grid/input/grid_hints.h"
 #include "controls/grid/painting/grid_colors.h"
 #include "foundation/messages/guarded.h"
 #include "platform/strings.h"
@@ -45,11 +46,18 @@ PropertyGrid::PropertyGrid(QWidget* parent)
         allow = cell.x() == kValueCol && RowAt(cell.y()) && RowAt(cell.y())->write;
     };
     OnSetCellText = [this](QPoint cell, QString& text) {
-        if (Allows(OnCellCanEdit, cell))
-            RowAt(cell.y())->write(text);
+        if (!Allows(OnCellCanEdit, cell))
+            return;
+        const PropertyRow& row = *RowAt(cell.y());
+        const std::optional<QString> entry = row.figure ? WorkOutTypedFigure(text, *row.figure) : text;
+        if (entry)
+            row.write(*entry);
     };
     OnCanEditAcceptKey = [this](QChar& character, bool& accept) {
-        if (const PropertyRow* row = RowAt(GetCurrentRow()); row && row->keyFilter && character.isPrint())
+        const PropertyRow* row = RowAt(GetCurrentRow());
+        if (row && row->figure)
+            TellUnlessFigureKey(*this, character, *row->figure);
+        else if (row && row->keyFilter && character.isPrint())
             accept = row->keyFilter(character);
     };
     OnGetCellEditor = [this](QPoint cell, QWidget*& control) {

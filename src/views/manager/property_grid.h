@@ -1,11 +1,13 @@
 #pragma once
 
 #include "controls/grid/grid.h"
+#include "foundation/numbers/typed_figures.h"
 #include "views/common/form_helpers.h"
 
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kovalt {
@@ -22,7 +24,8 @@ struct PropertyRow
     QStringList choices;
     bool isDate = false;
     KeyFilter keyFilter;
-    std::function<void()> browse; // behind a button in the cell
+    std::optional<FigureKind> figure; // takes a number, or a formula worked out, as figure cells do
+    std::function<void()> browse;     // behind a button in the cell
 };
 
 /// The columns 属性 and 值. It keeps no texts, so it shows a change as soon as it is repainted.

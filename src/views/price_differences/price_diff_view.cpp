@@ -78,6 +78,7 @@ public:
 protected:
     void GridSetCellText(QPoint cell, QString& text) override
     {
+        WorkOutFigure(cell, text);
         const TlmGridColumn* column = ColumnAtGridCol(cell.x());
         UndoStep step(m_project.OpManager(),
                       EntryStepCaption(u"修改"_s, column ? column->Title().Caption() : QString(), text));

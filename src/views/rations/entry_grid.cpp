@@ -34,6 +34,7 @@ protected:
     {
         if (cell.y() < FirstRow())
             return;
+        WorkOutFigure(cell, text);
         UndoStep step(m_owner.Project().OpManager(),
                       EntryStepCaption(m_owner.EntryVerb(cell), ColumnTitle(cell.x()), text));
         bool refused = false;

@@ -1,5 +1,6 @@
 #include "views/rations/equipment_rates_dialog.h"
 
+#include "controls/widgets/figure_box.h"
 #include "foundation/messages/file_dialogs.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"
@@ -13,7 +14,6 @@
 #include "views/resources/dialogs/entry_dialog.h"
 #include "views/resources/record_grid.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 
 namespace kovalt {
 namespace {
@@ -207,9 +206,7 @@ private:
     {
         auto* edit = new QLineEdit(text);
         edit->setMaximumWidth(80);
-        // Rates and distances alike are plain numbers: digits and at most one point.
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(uR"(\d*\.?\d*)"_s), edit));
-        connect(edit, &QLineEdit::inputRejected, edit, &QApplication::beep, Qt::QueuedConnection);
+        TakeFigures(*edit);
         return edit;
     }
 

@@ -33,6 +33,7 @@ protected:
             TlmGridDBA::GridSetCellText(cell, text);
             return;
         }
+        WorkOutFigure(cell, text);
         const RecordPtr record = RecordAtRow(cell.y());
         const QString caption = m_owner.m_stepCaption({record.get(), ColumnTitle(cell.x()), text});
         // A pasted row is one edit of its record, of which a cell cannot be taken back alone.

@@ -1,5 +1,6 @@
 #include "views/search/search_view.h"
 
+#include "controls/widgets/figure_box.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 
 namespace kovalt {
@@ -145,7 +145,7 @@ QLayout* TfrmSearchAndReplace::CreateBillOptions()
     m_aboveAverage = new QCheckBox(u"超"_s);
     m_percent = new QLineEdit(GetConfigInfo().GetAboveAveragePercent());
     m_percent->setObjectName(u"percent"_s);
-    m_percent->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9.]*"_s), m_percent));
+    TakeFigures(*m_percent);
     m_percent->setAlignment(Qt::AlignRight);
     m_percent->setFixedWidth(m_percent->fontMetrics().horizontalAdvance(u"00000"_s));
     for (QCheckBox* option : {m_onlyElectromechanical, m_aboveAverage})

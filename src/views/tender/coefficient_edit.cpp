@@ -1,12 +1,12 @@
 #include "views/tender/coefficient_edit.h"
 
+#include "controls/widgets/figure_box.h"
 #include "foundation/numbers/rounding.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
 
 namespace kovalt {
 namespace {
@@ -20,7 +20,10 @@ CoefficientEdit::CoefficientEdit(QWidget* parent)
     : QAbstractSpinBox(parent)
 {
     setAccelerated(true);
+    TakeFigures(*lineEdit());
     connect(lineEdit(), &QLineEdit::textEdited, this, &CoefficientEdit::Changed);
+    // A formula has become its figure by now, or the refused text the figure it replaced.
+    connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { emit Changed(Text()); });
 }
 
 QString CoefficientEdit::Text() const
@@ -51,11 +54,10 @@ void CoefficientEdit::stepBy(int steps)
     emit Changed(Text());
 }
 
-QValidator::State CoefficientEdit::validate(QString& input, int&) const
+QValidator::State CoefficientEdit::validate(QString&, int&) const
 {
-    // Digits with at most one point.
-    static const QRegularExpression kDecimal(u"^\\d*\\.?\\d*$"_s);
-    return kDecimal.match(input).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
+    // Nothing typed is dropped: the box works out or refuses the whole text when it is left.
+    return QValidator::Acceptable;
 }
 
 QAbstractSpinBox::StepEnabled CoefficientEdit::stepEnabled() const

@@ -77,7 +77,7 @@ TEST_F(CursorGrid, WritesGoThroughTheCursorsRules)
     EXPECT_EQ(log.join(u' '), u"b b a a"_s);
 
     Click(At(2, 2));
-    ExpectError(u"  您输入的数据类型不正确！     "_s);
+    ExpectHint(u"此处只能输入数值或计算式"_s);
     Enter(u"1-"_s);
     cursor.BeforePost = [](TlmDataRecord&) { throw Error(u"数量过大"_s); };
     Click(At(2, 1));

@@ -109,7 +109,7 @@ TEST_F(TreeGrid, TypingBelowAppendsANodeUnlessItFails)
     Paste(u"D\t1\nE\t2\n"_s);
     EXPECT_EQ(Texts({1, 7, 3, 10}), u"D,1;E,2;,"_s);
     grid.Selection().SetCurrent({2, 9});
-    ExpectError(u"1-"_s);
+    ExpectHint(u"此处只能输入数值或计算式"_s);
     Enter(u"1-"_s);
     view.OnSetText = [](QString&, TlmDataRecord& record, TlmValue, const TlmViewColumn&) {
         record.Cancel();
@@ -220,7 +220,7 @@ TEST_F(CursorTreeGrid, ControlKeysWorkInTheTreeColumnOnly)
     EXPECT_EQ(Range(), (CellRect{1, 2, 4, 5}));
 
     Click(At(2, 8));
-    ExpectError(u"  输入的数据类型不正确！     "_s);
+    ExpectHint(u"此处只能输入数值或计算式"_s);
     Enter(u"1-"_s);
     EXPECT_EQ(table.RecordCount(), 7);
 }

@@ -52,7 +52,7 @@ TEST_F(ViewGrid, PasteGrowsPastTheBlankRowsAndStopsAtAFaultyLine)
     EXPECT_EQ(view.RecordCount(), 50);
 
     grid.SetCurrentRow(51);
-    ExpectError(u"“x”不是有效的数值。"_s);
+    ExpectHint(u"此处只能输入数值或计算式"_s);
     Paste(u"good\t1\nbad\tx\nlater\t3\n"_s);
     EXPECT_EQ(view.RecordCount(), 51);
     EXPECT_FALSE(view.GetRecord(50)->IsUpdating());
@@ -129,8 +129,14 @@ TEST_F(ViewGrid, ChineseInputReachesTheRecord)
     Key(Qt::Key_Tab);
     Type(u"12"_s);
     Compose({}, u"。"_s);
-    Enter(u"5×x"_s);
+    Enter(u"5"_s);
     EXPECT_EQ(Stored(view), u"三"_s);
+    EXPECT_EQ(view.GetRecord(0)->ValueByName(u"Quantity").GetAsFloat(), 12.5);
+
+    // A multiplication sign of the input method is no operator: the whole entry is refused, not read as 23.
+    grid.Selection().SetCurrent({2, 1});
+    ExpectHint(u"此处只能输入数值或计算式"_s);
+    Enter(u"2×3"_s);
     EXPECT_EQ(view.GetRecord(0)->ValueByName(u"Quantity").GetAsFloat(), 12.5);
 }
 
@@ -146,7 +152,7 @@ TEST_F(ViewGrid, BlankRowsAppendOnlyWhatMeansSomething)
     Drag(At(1, 6), At(3, 8));
     Key(Qt::Key_Delete);
     Click(At(2, 5));
-    ExpectError(u"1-"_s);
+    ExpectHint(u"此处只能输入数值或计算式"_s);
     Enter(u"1-"_s);
     adapter.SetOption(aoAutoInsert, false);
     Click(At(1, 8));

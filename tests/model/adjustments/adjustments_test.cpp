@@ -30,7 +30,7 @@ TEST_F(Adjustments, LabourCoefficientRepricesTheRationAndIsOneUndoStep)
 
     TypeFactor(FactorPart::WholeRation, u"1.2"_s);
     EXPECT_EQ(ration.AdjustState(), u"定额×1.2"_s);
-    ExpectWarning(u"输入的数据类型不正确。"_s);
+    ExpectHint(u"此处只能输入数值或计算式"_s);
     TypeFactor(FactorPart::Machine, u"1..2"_s);
     TypeFactor(FactorPart::WholeRation, {});
     EXPECT_EQ(ration.BuildingFee(), 236690_yuan);

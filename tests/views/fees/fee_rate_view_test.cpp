@@ -17,6 +17,7 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 
 namespace kovalt {
@@ -112,6 +113,8 @@ TEST_F(FeePage, TypedRateIsRedUntilItsOptionIsPickedAgain)
     EXPECT_DOUBLE_EQ(Project().FeeRates().GetRate(RateType::Measures1, 1), 0.125);
 
     Run(u"actnShowFees");
+    TypeInCell(Detail(), 0, u"Value101", u"1*2"_s); // the rate is 2, not 12
+    EXPECT_EQ(Rate(Summary(), 0, u"Sum1"), 2);
     Pick(u"冬季施工"_s, 0);
     EXPECT_EQ(Rate(Detail(), 0, u"Value101"), standard);
     EXPECT_FALSE(IsRed(Summary(), 0, u"Sum1"));
@@ -144,7 +147,10 @@ TEST_F(FeePage, ProfitTakesOnlyNumbers)
 {
     TWQGrid& others = Page().zgFeeOthers();
     Enter(others, u"计划利润率(%)"_s, u"6.68"_s);
+    ExpectHint(u"此处只能输入数值或计算式"_s);
     Enter(others, u"计划利润率(%)"_s, u"6..7"_s);
+    Enter(others, u"基价系数"_s, u"1.05*2"_s);
+    EXPECT_DOUBLE_EQ(Project().FeeRates().GetRationPriceCoef(), 2.1);
     Enter(others, u"基价系数"_s, u"1.05"_s);
     EXPECT_EQ(Value(others, u"计划利润率(%)"_s), u"6.68"_s);
     EXPECT_DOUBLE_EQ(Project().FeeRates().GetRate(RateType::Profit), 0.0668);
@@ -191,7 +197,9 @@ TEST_F(FeePage, MenuMultipliesTheSelectedRates)
     ClickCell(Detail(), 1, u"Value101", Qt::ShiftModifier);
     QTimer::singleShot(0, [] {
         QWidget* menu = QApplication::activePopupWidget();
-        Child<QDoubleSpinBox>(*menu).setValue(1.5);
+        auto& factor = Child<QDoubleSpinBox>(*menu);
+        factor.selectAll();
+        QTest::keyClicks(&factor, u"3/2"_s); // not 32
         menu->close();
     });
     emit Detail().customContextMenuRequested({});

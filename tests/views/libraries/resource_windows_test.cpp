@@ -149,6 +149,24 @@ TEST_F(ResourcePicker, AddsAndDeletesTheUsersOwn)
     EXPECT_EQ(GetGLJLib().GLJList().RecordCount(), 1);
 }
 
+// Typed key by key: 25*2 is 50, and 1e16 is no 116.
+TEST_F(ResourceWindows, ABasePriceIsTheFigureTyped)
+{
+    Edit([this](Editor& editor) {
+        TWQGrid& grid = editor.ActiveGrid();
+        AddRow(grid, u"2201001"_s, u"甲"_s);
+        TypeInCell(grid, 0, u"BasePrice", u"25*2"_s);
+        for (const QString& typed : {u"1e16"_s, u"10^300"_s}) {
+            ExpectHint(u"数值超出范围。"_s);
+            TypeInCell(grid, 0, u"BasePrice", typed);
+        }
+        ExpectHint(u"此处只能输入数值或计算式"_s);
+        TypeInCell(grid, 0, u"BasePrice", u"abc"_s);
+        EXPECT_EQ(CellText(grid, 0, u"BasePrice").toDouble(), 50);
+        Close(editor, Answer::No);
+    });
+}
+
 TEST_F(ResourceWindows, RefusedCodesLeaveNoRowAndNoDropsTheEdits)
 {
     Edit([this](Editor& editor) {

@@ -321,12 +321,14 @@ TEST_F(LoanDialog, DamagedPercentageIsNamedAndRefused)
     Project().Property().SetBuildLoanTotalProportion(u"7.0.1"_s);
     Frame().CalculateAll();
     ExpectWarning(u"贷款比例“7.0.1”不是有效的数"_s);
-    OnDialog<TBuildLoanForm>([](TBuildLoanForm& form) {
+    OnDialog<TBuildLoanForm>([this](TBuildLoanForm& form) {
         QLineEdit& percent = form.edtTP();
         Focus(percent);
         percent.selectAll();
         Type(u"7.0.1"_s);
-        EXPECT_EQ(percent.text(), u"7.01"_s);
+        EXPECT_EQ(percent.text(), u"7.0.1"_s); // nothing is dropped: the box refuses it whole when it is left
+        ExpectHint(u"此处只能输入数值或计算式"_s);
+        Key(Qt::Key_Tab);
     });
     Run(u"actnBuildLoan");
 }

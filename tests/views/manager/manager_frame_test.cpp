@@ -303,7 +303,7 @@ TEST_F(ProjectManager, GatherOptionsAreKept)
     Key(Qt::Key_Up);
     Focus(Child<QLineEdit>(Manager(), u"edtGatherCoe"_s));
     Key(Qt::Key_End);
-    Type(u".x2"_s);
+    Type(u"*1.2"_s); // 1*1.2
     ClickCell(Child<TWQGrid>(Manager(), u"zgProjectsByBP"_s), 1, u"Selected");
     Run(u"actnCalculateBuildProject");
 

@@ -181,15 +181,29 @@ TEST_F(PropertiesDialog, ARefusedFigureAndCancelChangeNothing)
     NewProject();
     InDialog([this](QDialog& dialog) {
         Enter(dialog, u"BuildUnit"_s, u"交通局"_s);
+        auto& profit = Child<QComboBox>(dialog, SettingsPage::FigureName(Figure::Profit));
+        const QString before = profit.currentText();
+        ExpectHint(u"此处只能输入数值或计算式"_s);
         Enter(dialog, Figure::Profit, u"7..4"_s);
+        EXPECT_EQ(profit.currentText(), before);
         SwitchOnOwnDigits(dialog);
-        ExpectWarning(u"您输入的计划利润率有误"_s);
-        Accept(dialog);
-        EXPECT_TRUE(Child<QComboBox>(dialog, SettingsPage::FigureName(Figure::Profit)).isVisible());
     });
     EXPECT_EQ(Project().Property().GetString(u"BuildUnit"), QString());
     EXPECT_FALSE(Project().Digits().IsAlone());
     EXPECT_FALSE(Project().IsModified());
+}
+
+// Typed key by key: a formula is worked out as the box is left.
+TEST_F(PropertiesDialog, TypedFiguresAreWorkedOut)
+{
+    NewProject();
+    InDialog([this](QDialog& dialog) {
+        Enter(dialog, Figure::MachineBBFeeRate, u"1*1.2"_s);
+        Enter(dialog, Figure::FZFeeRate, u"(2+1)"_s);
+        Accept(dialog);
+    });
+    EXPECT_DOUBLE_EQ(Project().Property().GetMachineBBFeeRate(), 1.2);
+    EXPECT_DOUBLE_EQ(Project().Property().GetFZFeeRate(), 0.03);
 }
 
 TEST_F(PropertiesDialog, ValuesReachTheManagerAndTheFile)
@@ -238,7 +252,7 @@ TEST_F(PropertiesDialog, ABadRoadLengthBringsUpTheOtherFeesWithTheirTables)
     NewProject();
     QString picked;
     OnDialog([&](QDialog& dialog) {
-        Enter(dialog, Figure::RoadLength, u"1.2.3"_s);
+        Child<QLineEdit>(dialog, SettingsPage::FigureName(Figure::RoadLength)).setText(u"1.2.3"_s);
         ExpectWarning(u"您输入的公路公里长有误"_s);
         Accept(dialog);
         auto& grid = Child<TWQGrid>(dialog);

@@ -1,3 +1,4 @@
+#include "model/resources/project_glj.h"
 #include "rations_page_fixture.h"
 #include "views/rations/adjust/adjust_view.h"
 #include "views/rations/adjust/factor_popup.h"
@@ -118,7 +119,7 @@ TEST_F(AdjustPane, ConditionsAndOwnFactorsScaleTheLines)
     Key(Qt::Key_F2);
     ASSERT_TRUE(Child<FactorPopup>(conditions).IsPopupOpen());
     Key(Qt::Key_A, Qt::ControlModifier);
-    Type(u"1。2x"_s);
+    Type(u"0。6*2"_s);
     Key(Qt::Key_Return);
     EXPECT_EQ(CellText(conditions, own, u"Content"), u"人工×1.2; 材料×1.2; 机械×1.2"_s);
     EXPECT_EQ(Consumption(u"8001027"_s), 2.76);
@@ -164,6 +165,34 @@ TEST_F(AdjustPane, LinesAreTypedAddedAndDeleted)
     Run(u"actnGridDelete");
     EXPECT_EQ(UndoCaption(), u"删除工料机\"5509001\""_s);
     EXPECT_EQ(LineOf(u"5509001"_s), -1);
+}
+
+// Typed key by key, a line's figure is the one meant: 2^3 is 8, never 23.
+TEST_F(AdjustPane, LineFiguresAreWorkedOutOrRefusedWhole)
+{
+    AddRation(u"4-6-2-2"_s);
+    const int labour = LineOf(u"1001001"_s);
+    TypeInCell(Lines(), labour, u"CustomQuantity", u"2^3"_s);
+    EXPECT_EQ(Consumption(u"1001001"_s), 8);
+    EXPECT_EQ(UndoCaption(), u"修改工料机\"自定消耗\"为8"_s);
+    const int cement = LineOf(u"5509001"_s);
+    TypeInCell(Lines(), cement, u"BudgetPrice", u"100*1.1"_s);
+    EXPECT_EQ(Project().ProjectGLJ().FindByCode(u"5509001"_s)->BudgetPrice(), 110_yuan);
+
+    ExpectHint(u"此处只能输入数值或计算式"_s);
+    TypeInCell(Lines(), labour, u"CustomQuantity", u"6/"_s);
+    EXPECT_EQ(Consumption(u"1001001"_s), 8);
+}
+
+TEST_F(AdjustPane, AParameterIsTheFigureTyped)
+{
+    AddRation(u"1-1-11-3"_s);
+    OpenTab(u"辅助定额"_s);
+    TypeInCell(Grid(u"zgFZAdjust"_s), 0, u"NewValue", u"2*4"_s);
+    EXPECT_EQ(CellText(Grid(), 0, u"Name"), u"15t以内自卸汽车运土8km"_s);
+    ExpectHint(u"数值超出范围。"_s);
+    TypeInCell(Grid(u"zgFZAdjust"_s), 0, u"NewValue", u"10^300"_s);
+    EXPECT_EQ(CellText(Grid(), 0, u"Name"), u"15t以内自卸汽车运土8km"_s);
 }
 
 TEST_F(AdjustPane, AMixIsReplacedHereOrInChosenBills)

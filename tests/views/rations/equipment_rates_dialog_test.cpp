@@ -52,8 +52,9 @@ TEST_F(EquipmentRatesDialog, ADistanceWithADecimalPointKeepsIt)
         Type(u"299.2"_s);
         EXPECT_EQ(mileage.text(), u"299.2"_s);
         EXPECT_EQ(RateShown(dialog), u"费率: 2.30%"_s);
-        Type(u"."_s); // one point is all a number has
-        EXPECT_EQ(mileage.text(), u"299.2"_s);
+        Type(u"."_s); // kept as typed: the box refuses it whole only when it is left
+        EXPECT_EQ(mileage.text(), u"299.2."_s);
+        Key(Qt::Key_Backspace);
         ClickButton(dialog, u"全选设备"_s);
         ClickButton(dialog, u"应用到选中项"_s);
         ClickButton(dialog, u"确定"_s);

@@ -23,7 +23,11 @@ TEST_F(ResourcePage, MaterialIsPricedFromItsOriginAndItsFreight)
     EXPECT_LT(RowOf(kExcavator), 0);
     TypeDetail(u"原价"_s, u"60.0004"_s);
     EXPECT_EQ(UndoCaption(), u"修改计算材料明细\"原价\"为60.0004"_s);
-    TypeDetail(u"原价"_s, u"1-2"_s);
+    ExpectHint(u"此处只能输入数值或计算式"_s);
+    TypeDetail(u"原价"_s, u"1-"_s);
+    EXPECT_EQ(Materials().lmvMtPrice().CurrentRecord()->OrgPrice(), 60_yuan);
+    TypeDetail(u"原价"_s, u"50*1.2"_s);
+    EXPECT_EQ(UndoCaption(), u"修改计算材料明细\"原价\"为60"_s);
     EXPECT_EQ(Materials().lmvMtPrice().CurrentRecord()->OrgPrice(), 60_yuan);
 
     TWQGrid& rows = Grid(u"transRows"_s);
@@ -72,7 +76,11 @@ TEST_F(ResourcePage, OwnTransportIsPricedByAnAdjustedRation)
     ASSERT_TRUE(distance.isVisible());
     Focus(distance);
     distance.selectAll();
+    ExpectHint(u"此处只能输入数值或计算式"_s);
     Type(u"3x"_s);
+    Key(Qt::Key_Return);
+    EXPECT_NEAR(shifts(), 0.68, 1e-9);
+    Type(u"1.5*2"_s);
     Key(Qt::Key_Return);
     EXPECT_NEAR(shifts(), 0.96, 1e-9); // 0.68 + 2 × 0.14
     Focus(rations);

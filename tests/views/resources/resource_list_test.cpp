@@ -1,3 +1,4 @@
+#include "controls/grid/editors/cell_editor.h"
 #include "foundation/settings/config_info.h"
 #include "model/machines/machine_data.h"
 #include "platform/paths.h"
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace kovalt {
@@ -36,6 +38,39 @@ TEST_F(ResourcePage, TypedPriceIsOneStepAndReachesTheTotal)
     EXPECT_EQ(TotalText(), before);
     Run(u"actnRedo");
     EXPECT_EQ(TotalText(), after);
+}
+
+// What is typed is what is stored: a formula is worked out, and a text that is no figure leaves the price as it was.
+TEST_F(ResourcePage, APriceIsTheFigureTypedOrStaysAsItWas)
+{
+    TypeInCell(List(), RowOf(kCement), u"BudgetPrice", u"100*1.2"_s);
+    EXPECT_EQ(PriceOf(kCement), 120_yuan);
+    EXPECT_EQ(UndoCaption(), u"修改\"32.5级水泥\"预算单价为120"_s);
+    TypeInCell(List(), RowOf(kCement), u"BudgetPrice", u"(100)"_s);
+    EXPECT_EQ(PriceOf(kCement), 100_yuan);
+
+    const QString caption = UndoCaption();
+    const QString notAFigure = u"此处只能输入数值或计算式"_s;
+    for (const auto& [typed, told] :
+         {std::pair(u"abc"_s, notAFigure), std::pair(u"100*"_s, notAFigure), std::pair(u"1e16"_s, u"数值超出范围。"_s),
+          std::pair(u"10^300"_s, u"数值超出范围。"_s)}) {
+        SCOPED_TRACE(typed.toStdString());
+        ExpectHint(told);
+        TypeInCell(List(), RowOf(kCement), u"BudgetPrice", typed);
+        EXPECT_EQ(PriceOf(kCement), 100_yuan);
+        EXPECT_EQ(UndoCaption(), caption);
+    }
+
+    // A key that no figure holds is told at once, at the cell, and stays in the text that was typed.
+    Focus(List());
+    List().Selection().SetCurrent(CellOf(List(), RowOf(kCement), u"BudgetPrice"));
+    Type(u"1x"_s);
+    EXPECT_TRUE(QToolTip::text().contains(notAFigure)) << QToolTip::text().toStdString();
+    const auto* editor = qobject_cast<const QLineEdit*>(List().Editor().Control());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), u"1x"_s);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(PriceOf(kCement), 100_yuan);
 }
 
 TEST_F(ResourcePage, RefusedEntriesLeaveNoStep)

@@ -81,6 +81,7 @@ TEST_F(TenderPage, RateCoefficientThatIsNoNumberKeepsTheDialogOpen)
 {
     OnDialog<TSetFeeTenderForm>([this](TSetFeeTenderForm& dialog) {
         SetEdit(dialog, u"edtFeeTenderXS"_s, u"."_s);
+        ExpectHint(u"此处只能输入数值或计算式"_s);
         ExpectWarning(u"费率调整系数不是有效的数值，请重新输入。"_s);
         ClickButton(dialog, u"确定"_s);
         EXPECT_TRUE(dialog.isVisible());
@@ -91,6 +92,28 @@ TEST_F(TenderPage, RateCoefficientThatIsNoNumberKeepsTheDialogOpen)
 
     EXPECT_EQ(Project().Property().GetFeeTenderXS(), 0.9);
     EXPECT_EQ(Child<QLineEdit>(Page(), u"edtFeeTenderXS"_s).text(), u"0.90"_s);
+}
+
+// Typed key by key: a formula is worked out, and a text that is no figure gives the box back the figure it held.
+TEST_F(TenderPage, CoefficientsAndTargetsAreTheFiguresTyped)
+{
+    OnDialog<TSetFeeTenderForm>([this](TSetFeeTenderForm& dialog) {
+        for (const auto& [name, typed] :
+             {std::pair(u"edtFeeTenderXS"_s, u"1.1*0.9"_s), std::pair(u"edtGLJPriceXS"_s, u"2x"_s)}) {
+            auto& edit = Child<CoefficientEdit>(dialog, name);
+            Focus(edit);
+            edit.selectAll();
+            Type(typed);
+        }
+        ExpectHint(u"此处只能输入数值或计算式"_s);
+        ClickButton(dialog, u"确定"_s);
+    });
+    Run(u"actnSetFeeAndPriceXS");
+    EXPECT_EQ(Project().Property().GetFeeTenderXS(), 0.99);
+    EXPECT_EQ(Project().Property().GetGLJPriceXS(), 1);
+
+    TypeInCell(Grid(), 0, u"TenderTargetPrice", u"80000*0.9"_s);
+    EXPECT_EQ(BillAt(0).TenderTargetPrice(), 72000);
 }
 
 TEST_F(TenderPage, MainWindowCommandsWorkFromAnotherPage)

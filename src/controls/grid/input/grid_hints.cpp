@@ -33,6 +33,17 @@ QString SizeHintText(Qt::Orientation along, int pixels, int dotsPerInch)
         .arg(pixels);
 }
 
+void TellUnlessFigureKey(TWQGrid& grid, QChar key, FigureKind kind)
+{
+    if (!IsFigureKey(key) && key.isPrint())
+        TellRefusedKey(grid, kind);
+}
+
+void TellRefusedKey(TWQGrid& grid, FigureKind kind)
+{
+    grid.Hints().TellAtCell({grid.GetCurrentCol(), grid.GetCurrentRow()}, FigureHint(kind));
+}
+
 GridHints::GridHints(TWQGrid& grid)
     : m_grid(grid)
 {
@@ -57,6 +68,13 @@ void GridHints::Hide()
 void GridHints::ShowSize(Qt::Orientation along, int pixels, QPoint position)
 {
     Show({.text = SizeHintText(along, pixels, m_grid.logicalDpiY()), .position = position});
+}
+
+void GridHints::TellAtCell(QPoint cell, const QString& text)
+{
+    m_pause.stop();
+    const QRect rect = m_grid.GetCellsRect(CellRect::Of(cell));
+    Show({.text = text, .position = rect.bottomLeft()});
 }
 
 GridHint GridHints::HintAt(QPoint position) const

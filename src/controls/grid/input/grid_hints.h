@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/grid/grid_events.h"
+#include "foundation/numbers/typed_figures.h"
 
 #include <QTimer>
 
@@ -17,6 +18,8 @@ public:
     void Hover(QPoint position);
     void Hide();
     void ShowSize(Qt::Orientation along, int pixels, QPoint position);
+    /// Tells the user at once, beside the cell, what it takes; for a key that the cell cannot use.
+    void TellAtCell(QPoint cell, const QString& text);
 
     /// The hint for a position of the viewport; its text is empty when there is none.
     GridHint HintAt(QPoint position) const;
@@ -29,6 +32,12 @@ private:
     QPoint m_position;
     bool m_shown = false;
 };
+
+/// For a key typed into a figure cell: a key that no figure holds is told at once at the current cell. The cell keeps
+/// it, and refuses the entry as a whole when it is no figure.
+void TellUnlessFigureKey(TWQGrid& grid, QChar key, FigureKind kind = FigureKind::Decimal);
+/// Tells at the current cell what it takes, for a key that it has dropped.
+void TellRefusedKey(TWQGrid& grid, FigureKind kind);
 
 QString SizeHintText(Qt::Orientation along, int pixels, int dotsPerInch);
 

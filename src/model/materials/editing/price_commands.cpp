@@ -3,7 +3,6 @@
 #include "data/history/history_step.h"
 #include "foundation/messages/progress.h"
 #include "foundation/numbers/rounding.h"
-#include "foundation/text/input_filters.h"
 #include "model/bills/bills_module.h"
 #include "model/machines/machine_data.h"
 #include "model/project/project.h"
@@ -69,27 +68,27 @@ void FileFeeTaxChoice(TKvProject& project, const QString& before)
 
 } // namespace
 
-bool FilterMaterialKey(int column, QChar& key)
+std::optional<FigureKind> MaterialFigureKind(int column)
 {
     if (column == Material::Col::ProvidePlace)
-        return true;
-    return column == Material::Col::ZXCount ? FilterNumericKeyAscii(key) : FilterNumericKey(key);
+        return std::nullopt;
+    return column == Material::Col::ZXCount ? FigureKind::Whole : FigureKind::Decimal;
 }
 
 std::optional<QString> NormalizeMaterialEntry(int column, const QString& text)
 {
-    if (column == Material::Col::ProvidePlace)
+    const std::optional<FigureKind> kind = MaterialFigureKind(column);
+    if (!kind)
         return text;
-    const QString figure = text.trimmed();
-    if (figure.isEmpty())
+    if (text.trimmed().isEmpty())
         return u"0"_s;
-    if (column == Material::Col::ZXCount)
-        return TryStrToInt(figure) ? std::optional(figure) : std::nullopt;
-    const auto number = TryStrToFloat(figure);
-    if (!number)
-        return {};
+    const std::optional<Extended> figure = ReadTypedFigure(text, *kind);
+    if (!figure)
+        return std::nullopt;
+    if (*kind == FigureKind::Whole)
+        return FloatToStr(*figure);
     const int digits = column == Material::Col::MZRate ? kWeightDigits : kFigureDigits;
-    return FloatToStr(RoundExtendedTo(-digits, RoundMode::Nearest, *number));
+    return FloatToStr(RoundExtendedTo(-digits, RoundMode::Nearest, *figure));
 }
 
 void ApplyMaterialStandard(TMaterialData& materials, int fileId)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/numbers/typed_figures.h"
 #include "model/materials/material_data.h"
 #include "model/unit_prices/project_unit_price_lib.h"
 
@@ -10,9 +11,10 @@
 
 namespace kovalt {
 
-/// Whether the character may be typed into that column of a calculated material; it may become another.
-bool FilterMaterialKey(int column, QChar& key);
-/// A typed figure of a material as it is stored: whole, or rounded. Nothing when it is no figure.
+/// How a column of a calculated material counts its figure; nothing for the supply place, which is text.
+std::optional<FigureKind> MaterialFigureKind(int column);
+/// A typed figure of a material as it is stored: whole, or rounded; a formula worked out. Nothing, once the user is
+/// told, when it is no figure or too large.
 std::optional<QString> NormalizeMaterialEntry(int column, const QString& text);
 
 /// Makes the standard the project's, gives its rates to the materials that it lists, and prices them all again.

@@ -1,9 +1,9 @@
 #include "views/libraries/resources/new_resource_dialog.h"
 
 #include "controls/combos/list_combo_boxes.h"
+#include "controls/widgets/figure_box.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/settings/config_info.h"
-#include "foundation/text/input_filters.h"
 #include "libraries/resources/glj_types.h"
 #include "libraries/resources/new_resource.h"
 #include "platform/strings.h"
@@ -85,7 +85,7 @@ void TNewSingleGLJForm::LayOut()
     m_unit->setEditable(true);
     m_unit->setCompleter(nullptr);
     m_unit->setInsertPolicy(QComboBox::NoInsert);
-    FilterKeys(*m_price, FilterNumericKey);
+    TakeFigures(*m_price);
 
     auto* form = new QFormLayout(this);
     form->addRow(u"编号"_s, code);

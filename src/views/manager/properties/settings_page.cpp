@@ -1,6 +1,6 @@
 #include "views/manager/properties/settings_page.h"
 
-#include "foundation/text/input_filters.h"
+#include "controls/widgets/figure_box.h"
 #include "platform/strings.h"
 
 #include <QCheckBox>
@@ -50,13 +50,14 @@ void SettingsPage::AddLine(QWidget* widget)
     m_nextPlace = (row + 1) * m_columns;
 }
 
-QLineEdit* SettingsPage::AddEdit(const QString& label, const QString& name, QString& value, KeyFilter filter)
+QLineEdit* SettingsPage::AddEdit(const QString& label, const QString& name, QString& value,
+                                 std::optional<FigureKind> figure)
 {
     auto* edit = new QLineEdit(value);
     edit->setObjectName(name);
-    if (filter) {
+    if (figure) {
         edit->setAlignment(Qt::AlignRight);
-        FilterKeys(*edit, std::move(filter));
+        TakeFigures(*edit, *figure);
     }
     connect(edit, &QLineEdit::textChanged, this, [&value](const QString& text) { value = text; });
     m_edits.emplace_back(edit, &value);
@@ -79,9 +80,9 @@ QComboBox* SettingsPage::AddCombo(const QString& label, const QString& name, QSt
     return combo;
 }
 
-QLineEdit* SettingsPage::AddText(const QString& label, const QString& key, KeyFilter filter)
+QLineEdit* SettingsPage::AddText(const QString& label, const QString& key, std::optional<FigureKind> figure)
 {
-    return AddEdit(label, key, m_settings.texts.at(key), std::move(filter));
+    return AddEdit(label, key, m_settings.texts.at(key), figure);
 }
 
 void SettingsPage::AddChoice(const QString& label, const QString& key, const QStringList& items)
@@ -89,16 +90,16 @@ void SettingsPage::AddChoice(const QString& label, const QString& key, const QSt
     AddCombo(label, key, m_settings.texts.at(key), items);
 }
 
-QLineEdit* SettingsPage::AddFigure(const QString& label, Figure figure, KeyFilter filter)
+QLineEdit* SettingsPage::AddFigure(const QString& label, Figure figure)
 {
-    return AddEdit(label, FigureName(figure), m_settings.figures.at(figure), std::move(filter));
+    return AddEdit(label, FigureName(figure), m_settings.figures.at(figure), FigureKind::Decimal);
 }
 
 void SettingsPage::AddFigureChoice(const QString& label, Figure figure, const QStringList& items)
 {
     QLineEdit* edit = AddCombo(label, FigureName(figure), m_settings.figures.at(figure), items)->lineEdit();
     edit->setAlignment(Qt::AlignRight);
-    FilterKeys(*edit, FilterNumericKey);
+    TakeFigures(*edit);
 }
 
 void SettingsPage::AddDate(const QString& label, DateTime& date)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/numbers/typed_figures.h"
 #include "projects/management/project_settings.h"
 #include "views/common/form_helpers.h"
 
@@ -21,9 +22,9 @@ public:
 
     static QString FigureName(Figure figure);
 
-    QLineEdit* AddText(const QString& label, const QString& key, KeyFilter filter = {});
+    QLineEdit* AddText(const QString& label, const QString& key, std::optional<FigureKind> figure = {});
     void AddChoice(const QString& label, const QString& key, const QStringList& items);
-    QLineEdit* AddFigure(const QString& label, Figure figure, KeyFilter filter);
+    QLineEdit* AddFigure(const QString& label, Figure figure);
     void AddFigureChoice(const QString& label, Figure figure, const QStringList& items);
     void AddDate(const QString& label, DateTime& date);
     QCheckBox* AddSwitch(const QString& caption, bool& on);
@@ -38,7 +39,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLineEdit* AddEdit(const QString& label, const QString& name, QString& value, KeyFilter filter);
+    QLineEdit* AddEdit(const QString& label, const QString& name, QString& value, std::optional<FigureKind> figure);
     QComboBox* AddCombo(const QString& label, const QString& name, QString& value, const QStringList& items);
 
     ProjectSettings& m_settings;

@@ -2,7 +2,6 @@
 
 #include "foundation/messages/guarded.h"
 #include "foundation/settings/config_info.h"
-#include "foundation/text/input_filters.h"
 #include "libraries/fees/fee_std_lib.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
@@ -99,16 +98,16 @@ QWidget* CreateRoadPage(ProjectSettings& settings)
     page->AddChoice(u"地形类别"_s, u"Topography"_s, {u"平原微丘"_s, u"山岭重丘"_s});
     page->AddText(u"路面类型"_s, u"RoadSurface"_s);
     page->AddText(u"路面结构层厚度(cm)"_s, u"RoadSurfaceThickness"_s);
-    feedsRatio(page->AddFigure(u"路线长度(公路公里)"_s, Figure::RoadLength, FilterDecimalKey));
-    page->AddText(u"路基宽度(m)"_s, u"RoadWidth"_s, FilterDecimalKey);
-    feedsRatio(page->AddText(u"桥梁长度(km)"_s, u"BridgeLength"_s, FilterDecimalKey));
-    feedsRatio(page->AddText(u"桥梁宽度(m)"_s, u"BridgeWidth"_s, FilterDecimalKey));
-    feedsRatio(page->AddText(u"隧道长度(km)"_s, u"TunnelLength"_s, FilterDecimalKey));
-    feedsRatio(page->AddText(u"隧道净宽(m)"_s, u"TunnelWidth"_s, FilterDecimalKey));
-    page->AddText(u"桥隧比例(%)"_s, u"BridgeRatio"_s, FilterDecimalKey)->setReadOnly(true);
-    page->AddText(u"设计速度(km/h)"_s, u"Speed"_s, FilterDecimalKey);
-    page->AddText(u"支线、联络线长度(km)"_s, u"BranchLength"_s, FilterDecimalKey);
-    page->AddText(u"辅道、连接线长度(km)"_s, u"SideRoadLength"_s, FilterDecimalKey);
+    feedsRatio(page->AddFigure(u"路线长度(公路公里)"_s, Figure::RoadLength));
+    page->AddText(u"路基宽度(m)"_s, u"RoadWidth"_s, FigureKind::Decimal);
+    feedsRatio(page->AddText(u"桥梁长度(km)"_s, u"BridgeLength"_s, FigureKind::Decimal));
+    feedsRatio(page->AddText(u"桥梁宽度(m)"_s, u"BridgeWidth"_s, FigureKind::Decimal));
+    feedsRatio(page->AddText(u"隧道长度(km)"_s, u"TunnelLength"_s, FigureKind::Decimal));
+    feedsRatio(page->AddText(u"隧道净宽(m)"_s, u"TunnelWidth"_s, FigureKind::Decimal));
+    page->AddText(u"桥隧比例(%)"_s, u"BridgeRatio"_s, FigureKind::Decimal)->setReadOnly(true);
+    page->AddText(u"设计速度(km/h)"_s, u"Speed"_s, FigureKind::Decimal);
+    page->AddText(u"支线、联络线长度(km)"_s, u"BranchLength"_s, FigureKind::Decimal);
+    page->AddText(u"辅道、连接线长度(km)"_s, u"SideRoadLength"_s, FigureKind::Decimal);
     page->AddText(u"互通交叉数量(km/处)"_s, u"CrossNum"_s);
     return page;
 }
@@ -119,11 +118,11 @@ QWidget* CreateCalculationPage(ProjectSettings& settings)
     page->AddFigureChoice(u"计划利润率(%)"_s, Figure::Profit, UsualProfitRates());
     page->AddFigureChoice(u"增值税税率(%)"_s, Figure::Tax, UsualTaxRates());
     if (!settings.isBills) {
-        page->AddFigure(u"年造价上涨率(%)"_s, Figure::RaiseRate, FilterNumericKey);
-        page->AddFigure(u"上涨计费年限"_s, Figure::RaiseYear, FilterNumericKey);
+        page->AddFigure(u"年造价上涨率(%)"_s, Figure::RaiseRate);
+        page->AddFigure(u"上涨计费年限"_s, Figure::RaiseYear);
     }
-    page->AddFigure(u"机械不变费用系数"_s, Figure::MachineBBFeeRate, FilterNumericKey);
-    page->AddFigure(u"辅助生产间接费率(%)"_s, Figure::FZFeeRate, FilterNumericKey);
+    page->AddFigure(u"机械不变费用系数"_s, Figure::MachineBBFeeRate);
+    page->AddFigure(u"辅助生产间接费率(%)"_s, Figure::FZFeeRate);
     page->AddSwitch(u"计算高原地区施工增加费"_s, settings.chargesPlateauFee);
     return page;
 }
@@ -138,9 +137,9 @@ QWidget* CreateEstimatePage(ProjectSettings& settings)
     QComboBox* level = AddOptionalList(*page, u"公路等级"_s, RoadLevelNames(), key.roadLevel);
     QComboBox* terrain = AddOptionalList(*page, u"地形"_s, {u"平原微丘区"_s, u"山岭重丘区"_s}, key.terrain);
     QComboBox* region = AddList(*page, u"地区"_s, GetFeeStdLibDM().GetRegionNames(), key.regionIndex);
-    page->AddFigure(u"设备购置费费率%"_s, Figure::EquipmentRate, FilterNumericKey);
-    page->AddFigure(u"拆迁补偿费费率%"_s, Figure::RemoveRate, FilterNumericKey);
-    page->AddFigure(u"专项评估费费率%"_s, Figure::SpecialAssessRate, FilterNumericKey);
+    page->AddFigure(u"设备购置费费率%"_s, Figure::EquipmentRate);
+    page->AddFigure(u"拆迁补偿费费率%"_s, Figure::RemoveRate);
+    page->AddFigure(u"专项评估费费率%"_s, Figure::SpecialAssessRate);
 
     const auto followKind = [=] {
         level->setEnabled(kind->currentIndex() == 0);
@@ -191,7 +190,7 @@ PropertyGrid* CreateOtherFeesPage(ProjectSettings& settings)
         QString& value = settings.figures.at(*entry.figure);
         row.read = [&value] { return value; };
         row.write = [&value](const QString& text) { value = text.isEmpty() ? u"0"_s : text; };
-        row.keyFilter = FilterNumericKey;
+        row.figure = FigureKind::Decimal;
         if (entry.table.isEmpty())
             continue;
         row.browse = [grid, &value, table = entry.table.toString()] {

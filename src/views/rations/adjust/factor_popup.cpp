@@ -1,7 +1,7 @@
 #include "views/rations/adjust/factor_popup.h"
 
+#include "controls/widgets/figure_box.h"
 #include "foundation/messages/guarded.h"
-#include "foundation/text/input_filters.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
 #include "views/common/form_helpers.h"
@@ -34,7 +34,7 @@ FactorPopup::FactorPopup(TKvRAdjustData& adjust, QWidget* parent)
         edit->setObjectName(label.toString());
         edit->setAlignment(Qt::AlignRight);
         edit->setFixedWidth(kEditWidth);
-        FilterKeys(*edit, FilterDecimalKey, [] {});
+        TakeFigures(*edit);
         layout->addRow(label.toString(), edit);
         connect(edit, &QLineEdit::editingFinished, this, [this, edited = part] { Store(edited); });
     }

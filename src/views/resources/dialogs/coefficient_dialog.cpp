@@ -1,4 +1,4 @@
-#include "foundation/text/input_filters.h"
+#include "controls/widgets/figure_box.h"
 #include "platform/number_format.h"
 #include "views/resources/dialogs/entry_dialog.h"
 #include "views/resources/dialogs/material_dialogs.h"
@@ -22,7 +22,7 @@ public:
         const auto add = [form](const QString& label, double factor) {
             auto* edit = new QLineEdit(FloatToStr(factor));
             edit->setAlignment(Qt::AlignRight);
-            FilterKeys(*edit, FilterNumericKey);
+            TakeFigures(*edit);
             form->addRow(label, edit);
             return edit;
         };
@@ -30,8 +30,14 @@ public:
         m_labour = add(u"人工 ×"_s, coef.factors.lines.labour);
         m_material = add(u"材料 ×"_s, coef.factors.lines.material);
         m_machine = add(u"机械 ×"_s, coef.factors.lines.machine);
-        for (QLineEdit* part : {m_labour, m_material, m_machine})
+        // The parts follow the ration's factor as typed, and take the figure that it works out to.
+        for (QLineEdit* part : {m_labour, m_material, m_machine}) {
             connect(m_ration, &QLineEdit::textEdited, part, &QLineEdit::setText);
+            connect(m_ration, &QLineEdit::editingFinished, part, [part, ration = m_ration] {
+                if (part->text() != ration->text() && !part->isModified())
+                    part->setText(ration->text());
+            });
+        }
         setCheckable(true);
         setChecked(coef.offered && coef.selected);
         setEnabled(coef.offered);

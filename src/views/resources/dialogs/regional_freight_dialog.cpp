@@ -1,5 +1,5 @@
+#include "controls/widgets/figure_box.h"
 #include "foundation/messages/message_boxes.h"
-#include "foundation/text/input_filters.h"
 #include "model/materials/freight.h"
 #include "views/resources/dialogs/entry_dialog.h"
 #include "views/resources/dialogs/material_dialogs.h"
@@ -22,7 +22,7 @@ public:
         m_type.addItems(ListMaterialTypes());
         m_length.setText(u"0"_s);
         m_length.setAlignment(Qt::AlignRight);
-        FilterKeys(m_length, FilterDecimalKey);
+        TakeFigures(m_length);
 
         auto* form = new QFormLayout(this);
         form->addRow(u"起讫地点"_s, &m_places);

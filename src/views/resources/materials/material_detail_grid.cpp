@@ -1,11 +1,10 @@
 #include "views/resources/materials/material_detail_grid.h"
 
+#include "controls/grid/input/grid_hints.h"
 #include "data/history/operation_manager.h"
 #include "model/materials/editing/price_commands.h"
 #include "model/project/project.h"
 #include "platform/number_format.h"
-
-#include <QApplication>
 
 namespace kovalt {
 namespace {
@@ -40,6 +39,12 @@ constexpr int kValueCol = 1;
 constexpr int kLabelMargin = 14;
 constexpr int kLeastValueWidth = 80;
 
+// The step names a number as it was typed, a formula by the figure it worked out to.
+QString TypedAsStored(const QString& typed, const QString& stored)
+{
+    return TryStrToFloat(typed) ? typed : stored;
+}
+
 } // namespace
 
 MaterialDetailGrid::MaterialDetailGrid(TMaterialData& data, QWidget* parent)
@@ -62,7 +67,9 @@ MaterialDetailGrid::MaterialDetailGrid(TMaterialData& data, QWidget* parent)
     };
     OnCanEditAcceptKey = [this](QChar& key, bool& accept) {
         const int column = kRows[GetCurrentRow()].column;
-        accept = column != kResult && FilterMaterialKey(column, key);
+        accept = column != kResult;
+        if (const auto kind = MaterialFigureKind(column); accept && kind)
+            TellUnlessFigureKey(*this, key, *kind);
     };
     OnSetCellText = [this](QPoint cell, QString& text) { Store(cell.y(), text); };
     connect(&data, &TMaterialData::CurrentMaterialChanged, this, &TWQGrid::InvalidateAll);
@@ -94,13 +101,13 @@ void MaterialDetailGrid::Store(int row, const QString& text)
 {
     const auto* material = m_data.lmvMtPrice().CurrentRecord();
     const auto [label, column] = kRows[row];
-    const auto entry = material && column != kResult ? NormalizeMaterialEntry(column, text) : std::nullopt;
-    if (!entry) {
-        QApplication::beep();
+    if (!material || column == kResult)
         return;
-    }
+    const std::optional<QString> entry = NormalizeMaterialEntry(column, text);
+    if (!entry)
+        return;
     const UndoStep step(m_data.Project().OpManager(),
-                        u"修改计算材料明细\"%1\"为%2"_s.arg(label, text.isEmpty() ? *entry : text));
+                        u"修改计算材料明细\"%1\"为%2"_s.arg(label, TypedAsStored(text, *entry)));
     m_data.SetMaterialText(material->GetValue(column), *entry);
 }
 

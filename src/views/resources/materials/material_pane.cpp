@@ -1,5 +1,6 @@
 #include "views/resources/materials/material_pane.h"
 
+#include "controls/grid/input/grid_hints.h"
 #include "foundation/messages/message_boxes.h"
 #include "libraries/prices/mt_org_price_file.h"
 #include "model/materials/editing/price_commands.h"
@@ -145,7 +146,9 @@ void MaterialPane::SetUpList()
     m_list->LockUnless([](const TlmDataRecord* material, QStringView) { return material != nullptr; });
     m_list->OnCanEditAcceptKey = [list = m_list](QChar& key, bool& accept) {
         const TlmField* field = list->Adapter().FieldAtGridCol(list->GetCurrentCol());
-        accept = field && FilterMaterialKey(field->GetIndex(), key);
+        accept = field != nullptr;
+        if (const auto kind = field ? MaterialFigureKind(field->GetIndex()) : std::nullopt)
+            TellUnlessFigureKey(*list, key, *kind);
     };
     m_list->NameRows(u"计算材料"_s);
     m_list->NameSteps(m_frame.Project().OpManager(), std::bind_front(EntryCaption, u"修改计算材料"_s));

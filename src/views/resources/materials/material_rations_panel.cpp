@@ -1,9 +1,9 @@
 #include "views/resources/materials/material_rations_panel.h"
 
 #include "controls/grid/clipboard/grid_clipboard.h"
+#include "controls/widgets/figure_box.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/messages/progress.h"
-#include "foundation/text/input_filters.h"
 #include "interchange/clipboard/clip_document.h"
 #include "interchange/clipboard/clipboard_formats.h"
 #include "interchange/clipboard/material_rations.h"
@@ -25,7 +25,6 @@
 #include "views/resources/record_grid.h"
 #include "views/resources/resource_commands.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -65,7 +64,7 @@ public:
     {
         setAlignment(Qt::AlignRight);
         setFixedWidth(kParamWidth);
-        FilterKeys(*this, FilterNumericKey);
+        connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { TellUnlessFigureKeys(*this, text); });
     }
 
     void ShowValue(double value)
@@ -80,10 +79,12 @@ public:
         if (!isModified())
             return;
         setModified(false);
-        if (const auto value = TryStrToFloat(text()))
-            RunGuarded([&] { m_store(static_cast<double>(*value)); });
-        else if (!text().isEmpty())
-            QApplication::beep();
+        RunGuarded([this] {
+            if (text().trimmed().isEmpty())
+                return;
+            if (const std::optional<Extended> value = ReadTypedFigure(text()))
+                m_store(static_cast<double>(*value));
+        });
         Restore();
     }
 
