@@ -264,8 +264,10 @@ TEST_F(RecycleBin, RedoneRestoresRebuildTheTreeWithoutAFault)
     const int groupId = AddBill({.code = u"103"_s}).ID();
     for (const QString& amount : {u"100"_s, u"200"_s, u"300"_s})
         AddBill({.code = u"103-"_s + amount.left(1), .amount = amount, .parentId = groupId});
+    const int singleId = AddBill({.code = u"104"_s, .amount = u"50"_s}).ID();
+    AddBill({.code = u"105"_s}); // so that the restored bills take new IDs
     const QString branch = Delete(Bill(groupId));
-    const QString single = Delete(AddBill({.code = u"104"_s, .amount = u"50"_s}));
+    const QString single = Delete(Bill(singleId));
     ASSERT_TRUE(RestoreRecycledBill(Project(), branch, target, PastePosition::After));
     ASSERT_TRUE(RestoreRecycledBill(Project(), single, target, PastePosition::Child));
     ASSERT_EQ(GrandTotal(), 650_yuan);
