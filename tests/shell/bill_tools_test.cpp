@@ -59,6 +59,52 @@ protected:
         }
     }
 
+    TKvBillsItem& BillCoded(const QString& code) const
+    {
+        for (TKvBillsItem* item : Project().BillsTree().Nodes()) {
+            if (item->GetCode() == code)
+                return *item;
+        }
+        throw std::logic_error("no such bill");
+    }
+
+    void DeleteBill(const QString& code)
+    {
+        const UndoStep step(Project().OpManager(), u"删除"_s);
+        Project().BillsData().DeleteNodeByID(BillCoded(code).ID());
+    }
+
+    /// The names of the entries that the recycle bin window lists.
+    QStringList ListedEntries()
+    {
+        QStringList names;
+        OnDialog([&](QDialog& dialog) {
+            const TWQGrid& entries = *dialog.findChildren<TWQGrid*>().at(3);
+            for (int row = 0; row < entries.RowCount() - entries.FixedRowCount(); ++row) {
+                if (const QString name = CellText(entries, row, u"Name"); !name.isEmpty())
+                    names << name;
+            }
+            ClickButton(dialog, u"关闭"_s);
+        });
+        Run(u"actnNodeRecycleBin");
+        return names;
+    }
+
+    /// Into the bin window's bills tree, after that bill.
+    void RestoreAfter(const QString& entry, const QString& code)
+    {
+        OnDialog([&](QDialog& dialog) {
+            TWQGrid& entries = *dialog.findChildren<TWQGrid*>().at(3);
+            ClickCell(entries, FindRow(entries, u"Name", entry), u"Name");
+            auto& tree = Child<QTreeWidget>(dialog);
+            tree.setCurrentItem(tree.findItems(code, Qt::MatchExactly | Qt::MatchRecursive, 1).value(0));
+            OnDialog([](QDialog& position) { ClickButton(position, u"确定"_s); });
+            ClickButton(dialog, u"还原节点"_s);
+            ClickButton(dialog, u"关闭"_s);
+        });
+        Run(u"actnNodeRecycleBin");
+    }
+
     std::vector<QString> States() const
     {
         std::vector<QString> states;
@@ -226,6 +272,38 @@ TEST_F(BillTools, RecycleBinNamesADamagedFileAndRestoresTheOthers)
     for (const TKvBillsItem* item : Project().BillsTree().Nodes())
         found = found || item->GetName() == name;
     EXPECT_TRUE(found);
+}
+
+TEST_F(BillTools, RecycleBinFollowsUndoOfADeletion)
+{
+    const Currency total = Project().BillsData().GetProjectTotal();
+    DeleteBill(u"102-2"_s);
+    ASSERT_EQ(ListedEntries(), QStringList{u"102-2 施工环保费"_s});
+    Run(u"actnUndo");
+    EXPECT_EQ(ListedEntries(), QStringList());
+    EXPECT_EQ(Project().BillsData().GetProjectTotal(), total);
+    Run(u"actnRedo");
+    EXPECT_EQ(ListedEntries(), QStringList{u"102-2 施工环保费"_s});
+}
+
+TEST_F(BillTools, RedoOfARestoreNamesNoFault)
+{
+    const Currency total = Project().BillsData().GetProjectTotal();
+    DeleteBill(u"103"_s);
+    DeleteBill(u"102-2"_s);
+    RestoreAfter(u"103 临时工程与设施"_s, u"102"_s);
+    RestoreAfter(u"102-2 施工环保费"_s, u"102-1"_s);
+    ASSERT_EQ(Project().BillsData().GetProjectTotal(), total);
+    ASSERT_EQ(BillCoded(u"103"_s).ChildCount(), 3);
+
+    for (int step = 0; step < 2; ++step)
+        Run(u"actnUndo");
+    EXPECT_EQ(ListedEntries().size(), 2);
+    for (int step = 0; step < 2; ++step)
+        Run(u"actnRedo"); // an error box would fail the test
+    EXPECT_EQ(Project().BillsData().GetProjectTotal(), total);
+    EXPECT_EQ(BillCoded(u"103"_s).ChildCount(), 3);
+    EXPECT_EQ(BillCoded(u"102-2"_s).PrevSibling()->GetCode(), u"102-1"_s);
 }
 
 TEST_F(BillTools, RelatedRowsAreLinkedFromTheDialog)

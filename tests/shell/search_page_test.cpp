@@ -75,6 +75,28 @@ TEST_F(SearchPageTest, FindsReplacesAndLocatesBills)
     DoubleClickCell(found, 0, u"Name");
 }
 
+TEST_F(SearchPageTest, UndoAndRedoOfAReplaceSearchAgain)
+{
+    AddBill(u"甲墩"_s);
+    AddBill(u"甲台"_s);
+    ClickButton(Page(), u"清单名称"_s);
+    Enter(u"searchText"_s, u"甲"_s);
+    Enter(u"replacement"_s, u"乙"_s);
+    ExpectQuestion(u"确定要将查询结果中所有包含的 “甲” 替换成 “乙” 吗？"_s, Answer::Ok);
+    ClickButton(Page(), u"替换"_s);
+    TWQGrid& found = List(u"foundBills"_s);
+    ASSERT_EQ(Rows(found), 2);
+
+    Run(u"actnUndo");
+    EXPECT_GE(FindRow(BillsGrid(), u"Name", u"甲墩"_s), 0);
+    EXPECT_EQ(Rows(found), 0); // nothing holds 乙 any more
+
+    Run(u"actnRedo");
+    ASSERT_EQ(Rows(found), 2);
+    EXPECT_EQ(CellText(found, 0, u"Name"), u"乙墩"_s);
+    EXPECT_EQ(CellText(found, 1, u"Name"), u"乙台"_s);
+}
+
 TEST_F(SearchPageTest, ARationIsLocatedFromItsListAndFromItsResource)
 {
     ClickButton(Page(), u"定额编号"_s);

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -26,6 +27,14 @@ struct TlmOperationItem
     int number = 0;
     QString caption;
     std::vector<Entry> entries;
+
+    /// Whether it changed anything in that dataset.
+    bool Touches(const TlmDataSet& dataSet) const
+    {
+        return std::ranges::any_of(entries, [&dataSet](const Entry& entry) {
+            return entry.dataSet == &dataSet && entry.startPoint != entry.endPoint;
+        });
+    }
 };
 
 struct OperationOptions

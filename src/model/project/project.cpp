@@ -145,6 +145,7 @@ void TKvProject::RouteUndo()
         }
         totals->Follow();
         m_feeRates->FollowHistory(item.number);
+        emit HistoryReplayed(item);
     };
     history.OnAfterUndoRecord = [this, totals](const HistoryStep& step) {
         totals->Note(step);

@@ -38,6 +38,7 @@ class TKvRationData;
 class TKvTenderData;
 class TLeafTreesDM;
 class TlmOperationManager;
+struct TlmOperationItem;
 class TPersistentData;
 class TProjectGLJ;
 
@@ -162,6 +163,8 @@ signals:
     void LinkedFilesChanged();
     /// The last moment at which the modules can be used; windows let go of them.
     void AboutToClose();
+    /// An undo or a redo has finished, and the modules follow it.
+    void HistoryReplayed(const kovalt::TlmOperationItem& operation);
 
 private:
     void CreateDataModules();

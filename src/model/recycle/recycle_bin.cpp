@@ -35,8 +35,10 @@ TPersistentData::Entry::Entry(TPersistentData& bin, const TKvBillsItem& bill)
     : m_bin(bin)
     , m_outermost(!bin.m_collected)
 {
-    if (m_outermost)
+    if (m_outermost) {
         bin.m_collected = std::make_unique<RecycledRows>();
+        bin.m_entryBill = bill.GetRecord();
+    }
     bin.KeepBill(bill.Record());
     for (const TKvBillsItem* below : bill.Descendants())
         bin.KeepBill(below->Record());
@@ -46,6 +48,7 @@ TPersistentData::Entry::~Entry()
 {
     if (m_outermost) {
         m_bin.m_collected.reset();
+        m_bin.m_entryBill = {};
         m_bin.m_deletedRestores.clear();
     }
 }
@@ -167,6 +170,7 @@ void TPersistentData::WriteEntry()
     m_collected->deleteTime = DateTime::Now();
     m_collected->Write(path);
     m_createdFiles.append(path);
+    m_deletedBills.insert(path, m_entryBill);
     m_restoredBills.remove(path);
     m_supersededFiles.remove(path);
     // A restored bill deleted again lives on in the new entry alone; undoing that deletion or the restore must not
@@ -187,7 +191,7 @@ QStringList TPersistentData::ListFiles() const
     const QString folder = GetFolder();
     QStringList paths;
     for (const QString& name : QDir(folder).entryList({u'*' + kExtension}, QDir::Files | QDir::Hidden)) {
-        if (!IsRestored(folder + name))
+        if (IsOffered(folder + name))
             paths.append(folder + name);
     }
     return paths;
@@ -217,7 +221,7 @@ QStringList TPersistentData::Browse(TNodeRecycleBinDM& browser) const
 
 bool TPersistentData::Restore(const QString& path, TKvBillsItem& target, RestoreOptions options)
 {
-    if (!QFile::exists(path) || IsRestored(path))
+    if (!QFile::exists(path) || !IsOffered(path))
         return false;
     RecycledRows rows;
     rows.Read(path);
@@ -235,8 +239,26 @@ bool TPersistentData::IsRestored(const QString& path) const
     return bill && bill->IsInDataSet();
 }
 
+bool TPersistentData::IsBillBack(const QString& path) const
+{
+    const RecordPtr bill = m_deletedBills.value(path);
+    return bill && bill->IsInDataSet();
+}
+
+bool TPersistentData::IsOffered(const QString& path) const
+{
+    return !IsRestored(path) && !IsBillBack(path);
+}
+
 void TPersistentData::ProjectSaved()
 {
+    // The deletions stay undoable after the save; only those already undone are over.
+    for (const QString& path : m_deletedBills.keys()) {
+        if (IsBillBack(path)) {
+            QFile::remove(path);
+            m_deletedBills.remove(path);
+        }
+    }
     for (const QString& path : m_restoredBills.keys()) {
         if (IsRestored(path))
             QFile::remove(path);

@@ -85,23 +85,29 @@ public:
     QStringList Browse(TNodeRecycleBinDM& browser) const;
 
     /// Puts the entry back, with new IDs, as one undo step, and marks it restored. False when the file is gone or
-    /// the entry is already restored.
+    /// the entry is not offered.
     bool Restore(const QString& path, TKvBillsItem& target, RestoreOptions options = {});
+    /// While its bill is not in the section: neither restored nor brought back by undoing its deletion.
+    bool IsOffered(const QString& path) const;
     /// False again once the restored bill has left the project by undo. A restored bill deleted again keeps its
     /// former entry restored: the new entry holds it.
     bool IsRestored(const QString& path) const;
 
-    /// The project's file has been written: new entries stay for good, and restored ones go.
+    /// The project's file has been written: new entries stay for good, and restored ones go, as do those whose
+    /// deletion was undone (a save ends the redo).
     void ProjectSaved();
 
 private:
     bool HasFolder() const;
+    bool IsBillBack(const QString& path) const;
     void KeepBill(const TKvBillsRecord& bill);
     void WriteEntry();
     QString NewFileName() const;
 
     TKvProject& m_project;
     std::unique_ptr<RecycledRows> m_collected; // of the open entry
+    RecordPtr m_entryBill;                     // the bill whose deletion the open entry records
+    QMap<QString, RecordPtr> m_deletedBills;   // by file, while the deletion can be undone
     // Since the last save.
     QStringList m_createdFiles;
     QMap<QString, RecordPtr> m_restoredBills; // by file

@@ -1,11 +1,13 @@
 #include "model/search/project_search.h"
 
+#include "data/history/operation_manager.h"
 #include "foundation/codes/ration_code.h"
 #include "model/adjustments/line_values.h"
 #include "model/bills/bills_module.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project.h"
 #include "model/project/project_properties.h"
+#include "model/rations/glj_data.h"
 #include "model/rations/project_ration_libs.h"
 #include "model/rations/ration_data.h"
 #include "model/resources/project_glj.h"
@@ -201,6 +203,34 @@ QString ProjectSearch::RationContent(int rationId) const
     if (!library || !library->IsOpened() || !ParseRationCode(row->Code(), library->CodeLength(), library->LibType()))
         return {};
     return library->GetWorkContent(row->Code());
+}
+
+bool ProjectSearch::IsOutdatedBy(const TlmOperationItem& step, SearchMode mode) const
+{
+    const auto touches = [&step](std::initializer_list<const TlmDataSet*> tables) {
+        return std::ranges::any_of(tables, [&step](const TlmDataSet* table) { return step.Touches(*table); });
+    };
+    TKvBillsModule& bills = m_project.BillsModule();
+    switch (mode) {
+    case SearchMode::BillCode:
+    case SearchMode::BillName:
+        return touches({&bills.lmsBills()});
+    case SearchMode::RationCode:
+    case SearchMode::RationName:
+    case SearchMode::QuantityPriceItems:
+    case SearchMode::Equipment:
+        // The base price of a ration is the quantity of one of its lines.
+        return touches({&m_project.RationData().lmsRations(), &m_project.GLJData().lmsGLJ()});
+    case SearchMode::ResourceCode:
+    case SearchMode::ResourceName:
+        // The rations that use the current resource, under their bills.
+        return touches({&m_project.ProjectGLJ().lmsProjectGLJ(), &m_project.GLJData().lmsGLJ(),
+                        &m_project.RationData().lmsRations(), &bills.lmsBills()});
+    case SearchMode::Bookmarks:
+    case SearchMode::TakeoffComparison:
+        break;
+    }
+    return false;
 }
 
 bool ProjectSearch::CanReplaceNames(SearchMode mode) const

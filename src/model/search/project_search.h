@@ -8,6 +8,7 @@
 namespace kovalt {
 
 class TKvProject;
+struct TlmOperationItem;
 
 enum class SearchMode {
     BillCode = 0,
@@ -54,6 +55,9 @@ public:
     bool StraysFromAverage(const FoundBill& bill, double percent) const;
     /// The work that a ration stands for, as its library describes it; empty when that is unknown.
     QString RationContent(int rationId) const;
+
+    /// Whether an undo or a redo of that step may have changed what a search of that mode lists.
+    bool IsOutdatedBy(const TlmOperationItem& step, SearchMode mode) const;
 
     /// Whether the last search of that mode found names, and they may be changed.
     bool CanReplaceNames(SearchMode mode) const;

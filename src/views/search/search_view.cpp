@@ -83,6 +83,8 @@ TfrmSearchAndReplace::TfrmSearchAndReplace(ProjectFrame& frame, QWidget* parent)
     layout->addWidget(m_pages, 1);
     setFocusProxy(m_text);
     ApplyMode(m_mode);
+    connect(&Project(), &TKvProject::HistoryReplayed, this,
+            [this](const TlmOperationItem& step) { RunGuarded([&] { FollowHistory(step); }); });
 }
 
 // The grids go before the lists that they show.
@@ -196,9 +198,18 @@ void TfrmSearchAndReplace::Search(const QString& text)
         return;
     }
     const TKvWaitCursor wait;
+    m_searchedText = text;
     m_pages->setCurrentWidget(m_results);
     m_results->Search(text, m_mode,
                       m_onlyElectromechanical->isChecked() ? BillScope::Electromechanical : BillScope::All);
+}
+
+// The lists are copies: an undo or a redo, of a replace above all, would leave them showing what the project no longer
+// holds.
+void TfrmSearchAndReplace::FollowHistory(const TlmOperationItem& step)
+{
+    if (m_pages->currentWidget() == m_results && m_search.IsOutdatedBy(step, m_mode))
+        Search(m_searchedText);
 }
 
 void TfrmSearchAndReplace::SearchFor(const QString& text, SearchMode mode)

@@ -42,12 +42,14 @@ private:
 
     void ApplyMode(SearchMode mode);
     void Search(const QString& text);
+    void FollowHistory(const TlmOperationItem& step);
     void Replace();
     void UpdateHighlight();
     void StorePercent();
 
     ProjectSearch m_search;
     SearchMode m_mode;
+    QString m_searchedText; // of the list shown
     QLineEdit* m_text = nullptr;
     QButtonGroup* m_modes = nullptr;
     QCheckBox* m_onlyElectromechanical = nullptr;

@@ -57,6 +57,21 @@ protected:
         Project().BillsData().DrawingQuantities().AddLine({.billsId = bill.ID(), .name = u"K1"_s, .quantity1 = 7}, 1);
         return bill;
     }
+
+    /// Every bill in tree order, with its place as stored and its total.
+    QStringList Outline() const
+    {
+        QStringList rows;
+        for (const TKvBillsItem* item : Project().BillsTree().Nodes()) {
+            const TKvBillsRecord& bill = item->Record();
+            rows << u"%1 %2 under %3 before %4: %5"_s.arg(bill.Code())
+                        .arg(item->ID())
+                        .arg(bill.ParentID())
+                        .arg(bill.NextSiblingID())
+                        .arg(bill.TotalPrice().ToString());
+        }
+        return rows;
+    }
 };
 
 TEST_F(RecycleBin, RestoredBranchIsWholeAndPricesTheSame)
@@ -194,6 +209,35 @@ TEST_F(RecycleBin, EntryIsRestoredOnceAndUndoBringsItBack)
     EXPECT_TRUE(Bin().ListFiles().isEmpty());
 }
 
+TEST_F(RecycleBin, EntryOfAnUndoneDeletionIsOfferedOnlyWhileItsBillIsGone)
+{
+    TKvBillsItem& target = AddBill({.code = u"102-1"_s, .amount = u"1000"_s});
+    const int feeId = AddBill({.code = u"102-2"_s, .name = u"施工环保费"_s, .amount = u"80000"_s}).ID();
+    const QString file = Delete(Bill(feeId));
+    ASSERT_EQ(GrandTotal(), 1000_yuan);
+
+    Undo();
+    EXPECT_EQ(GrandTotal(), 81000_yuan);
+    EXPECT_TRUE(Bin().ListFiles().isEmpty());
+    EXPECT_FALSE(Bin().Restore(file, target));
+    EXPECT_EQ(target.Parent()->ChildCount(), 2);
+    EXPECT_EQ(GrandTotal(), 81000_yuan);
+
+    Redo();
+    EXPECT_EQ(Bin().ListFiles(), QStringList{file});
+
+    // Undone after a save, the deletion hides its entry all the same; a save with the bill back ends the redo,
+    // and with it the entry.
+    Save();
+    Undo();
+    EXPECT_TRUE(Bin().ListFiles().isEmpty());
+    Save();
+    EXPECT_FALSE(QFile::exists(file));
+    Reopen();
+    EXPECT_TRUE(Bin().ListFiles().isEmpty());
+    EXPECT_EQ(GrandTotal(), 81000_yuan);
+}
+
 TEST_F(RecycleBin, RestoredBillDeletedAgainIsListedOnce)
 {
     TKvBillsItem& target = AddBill({.code = u"101"_s});
@@ -212,6 +256,30 @@ TEST_F(RecycleBin, RestoredBillDeletedAgainIsListedOnce)
     Save();
     EXPECT_FALSE(QFile::exists(first));
     EXPECT_FALSE(QFile::exists(second));
+}
+
+TEST_F(RecycleBin, RedoneRestoresRebuildTheTreeWithoutAFault)
+{
+    TKvBillsItem& target = AddBill({.code = u"102"_s});
+    const int groupId = AddBill({.code = u"103"_s}).ID();
+    for (const QString& amount : {u"100"_s, u"200"_s, u"300"_s})
+        AddBill({.code = u"103-"_s + amount.left(1), .amount = amount, .parentId = groupId});
+    const int singleId = AddBill({.code = u"104"_s, .amount = u"50"_s}).ID();
+    AddBill({.code = u"105"_s}); // so that the restored bills take new IDs
+    const QString branch = Delete(Bill(groupId));
+    const QString single = Delete(Bill(singleId));
+    ASSERT_TRUE(RestoreRecycledBill(Project(), branch, target, PastePosition::After));
+    ASSERT_TRUE(RestoreRecycledBill(Project(), single, target, PastePosition::Child));
+    ASSERT_EQ(GrandTotal(), 650_yuan);
+    const QStringList restored = Outline();
+
+    Undo();
+    Undo();
+    EXPECT_EQ(GrandTotal(), 0_yuan);
+    Redo(); // an error box here would fail the test
+    Redo();
+    EXPECT_EQ(Outline(), restored);
+    EXPECT_EQ(GrandTotal(), 650_yuan);
 }
 
 TEST_F(RecycleBin, RowsDeletedEarlierStayOutOfAnEntry)

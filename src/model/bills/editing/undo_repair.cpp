@@ -84,6 +84,7 @@ void BillsUndoRepair::Begin()
 {
     m_touchedIds.clear();
     m_pendingRedo = nullptr;
+    m_linked.clear();
     m_structureChanged = false;
 }
 
@@ -123,6 +124,7 @@ void BillsUndoRepair::Link(TKvBillsRecord& record)
     if (!hasPlace || !m_tree.IsActive() || m_tree.FindItem(record.ID()))
         return;
     const TKvBillsItem& item = m_tree.LinkRecord(record);
+    m_linked.emplace_back(&record);
     Touch(item.NextSiblingID());
     Touch(item.PrevSiblingID());
     Touch(item.ID());
@@ -165,10 +167,12 @@ void BillsUndoRepair::TouchNeighbour(const TKvBillsItem& item)
 bool BillsUndoRepair::Finish(const QString& operationName)
 {
     m_pendingRedo = nullptr;
+    const auto linked = std::exchange(m_linked, {});
     if (!m_structureChanged || !m_tree.IsActive() || TreeMatchesRecords())
         return m_structureChanged;
 
     RebuildTree();
+    TouchWhatTheRecordsHold(linked);
     QString faults;
     for (const int id : m_touchedIds) {
         if (const QString fault = DescribeLinkFaults(m_tree, id); !fault.isEmpty())
@@ -177,6 +181,17 @@ bool BillsUndoRepair::Finish(const QString& operationName)
     if (!faults.isEmpty())
         ShowErrorMessage(u"进行%1操作时，以下项目节/清单项出现错误，请与客服联系。\r\n%2"_s.arg(operationName, faults));
     return true;
+}
+
+// A bill that a step added and then gave its own ID, as a restore or a paste does, is replayed under the ID that it
+// gave up. The rebuilt tree holds it under the one it kept; an ID that no bill holds any more is no fault.
+void BillsUndoRepair::TouchWhatTheRecordsHold(const std::vector<RecordPtr>& linked)
+{
+    for (const RecordPtr& record : linked) {
+        if (record->IsInDataSet())
+            Touch(static_cast<const TKvBillsRecord&>(*record).ID());
+    }
+    std::erase_if(m_touchedIds, [this](int id) { return !m_tree.Module().FindRecordByID(id); });
 }
 
 bool BillsUndoRepair::TreeMatchesRecords() const

@@ -3,6 +3,7 @@
 #include "model/bills/bills_tree.h"
 
 #include <set>
+#include <vector>
 
 namespace kovalt {
 
@@ -25,12 +26,14 @@ private:
     void Move(int id, int parentId, int nextSiblingId);
     void Touch(int id);
     void TouchNeighbour(const TKvBillsItem& item);
+    void TouchWhatTheRecordsHold(const std::vector<RecordPtr>& linked);
     bool TreeMatchesRecords() const;
     void RebuildTree();
 
     TKvBillsTree& m_tree;
     std::set<int> m_touchedIds;
-    RecordPtr m_pendingRedo; // added again, but not yet given its place
+    RecordPtr m_pendingRedo;         // added again, but not yet given its place
+    std::vector<RecordPtr> m_linked; // given a place during the replay
     bool m_structureChanged = false;
 };
 
