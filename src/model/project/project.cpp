@@ -20,6 +20,7 @@
 #include "model/project/fixed_bill.h"
 #include "model/project/project_base_data.h"
 #include "model/project/project_summary.h"
+#include "model/project/settings_snapshot.h"
 #include "model/rations/project_ration_libs.h"
 #include "model/rations/ration_data.h"
 #include "model/recycle/recycle_bin.h"
@@ -138,21 +139,27 @@ void TKvProject::RouteUndo()
         return allowed;
     };
     const auto totals = std::make_shared<TotalsWatch>(*this);
-    const auto followPrices = [this, pricesStale, totals](const TlmOperationItem& item) {
+    // The manager keeps its own copy of the settings that a section shows in its summary.
+    const auto settingsRestored = std::make_shared<bool>(false);
+    const auto followPrices = [this, pricesStale, totals, settingsRestored](const TlmOperationItem& item) {
         if (std::exchange(*pricesStale, false)) {
             const HistoryPause pause(*m_opManager);
             m_projectGLJ->RecalcAllPrices();
         }
         totals->Follow();
         m_feeRates->FollowHistory(item.number);
+        if (std::exchange(*settingsRestored, false))
+            m_summary->StoreRestoredSettings();
         emit HistoryReplayed(item);
     };
-    history.OnAfterUndoRecord = [this, totals](const HistoryStep& step) {
+    history.OnAfterUndoRecord = [this, totals, settingsRestored](const HistoryStep& step) {
+        *settingsRestored |= SettingsSnapshot::Restores(step);
         totals->Note(step);
         BillsModule().AfterUndoRecord(step);
         m_projectGLJ->ForwardUndoRedo(step, Direction::Undo);
     };
-    history.OnAfterRedoRecord = [this, totals](const HistoryStep& step) {
+    history.OnAfterRedoRecord = [this, totals, settingsRestored](const HistoryStep& step) {
+        *settingsRestored |= SettingsSnapshot::Restores(step);
         totals->Note(step);
         BillsModule().AfterRedoRecord(step);
         m_projectGLJ->ForwardUndoRedo(step, Direction::Redo);

@@ -118,6 +118,13 @@ void ProjectSummary::UpdateManagerSummary()
     file.NoteSummaryStored();
 }
 
+void ProjectSummary::StoreRestoredSettings()
+{
+    UpdateManagerSummary();
+    if (m_project.IsOpen() && m_project.BaseData().GetManagerRecordID() >= 0)
+        m_project.BaseData().Catalogue().Save();
+}
+
 bool ProjectSummary::HasManagerEdits() const
 {
     const TKvProjBaseData& file = m_project.BaseData();

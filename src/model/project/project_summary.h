@@ -18,6 +18,9 @@ public:
 
     void UpdateManagerSummary();
     void UpdateManagerTotals();
+    /// After an undo or redo that put settings back: the manager row shows them, and so does the catalogue's file,
+    /// which its own edit of them had written.
+    void StoreRestoredSettings();
 
     bool HasManagerEdits() const;
     /// Takes over what the user has edited in the manager. True when a rate has changed, so that totals are stale.

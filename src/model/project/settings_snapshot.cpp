@@ -187,6 +187,11 @@ void SettingsSnapshot::FileWithStep()
         HistoryKind::Changed, filer, Filer::Swap{&m_project, std::move(change), std::make_shared<bool>(false)});
 }
 
+bool SettingsSnapshot::Restores(const HistoryStep& step)
+{
+    return step.DataAs<Filer::Swap>() != nullptr;
+}
+
 void SetPropertyWithStep(TKvProject& project, QStringView key, const Variant& value)
 {
     TKvProjProperty& property = project.Property();

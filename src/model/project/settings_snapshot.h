@@ -10,6 +10,7 @@ namespace kovalt {
 
 class TKvProject;
 class Variant;
+struct HistoryStep;
 
 /// A project's settings as they stood before a command changed them: its properties, its digits and its own rates
 /// (profit, tax, those of an estimate). The settings have no history of their own, so a command that works out figures
@@ -29,6 +30,9 @@ public:
     /// What has changed since, into the open undo step with the bills: each undo of the step puts those settings back
     /// as they were, and each redo as the command left them.
     void FileWithStep();
+
+    /// Whether the step being undone or redone is one of these, which has just put settings back.
+    static bool Restores(const HistoryStep& step);
 
 private:
     struct State;

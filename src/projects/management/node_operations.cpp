@@ -9,6 +9,7 @@
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
 #include "model/project/project_summary.h"
+#include "model/project/settings_snapshot.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
@@ -225,7 +226,10 @@ void EditSectionValue(TManageProjects& catalogue, int sectionId, SummaryColumn c
     if (TKvProject* project = file ? file->Project() : nullptr) {
         const TKvWaitCursor wait;
         const UndoStep step(project->OpManager(), u"修改项目属性"_s);
+        // Undo and redo take the setting with the totals, and the manager row follows them.
+        SettingsSnapshot before(*project);
         project->Summary().ApplyManagerValue(column, text);
+        before.FileWithStep();
         // With real-time calculation nothing else would bring the totals up to date before they are saved.
         if (IsRate(column) && project->IsRealTimeCalc())
             project->Calculate();

@@ -1,8 +1,11 @@
+#include "data/history/operation_manager.h"
 #include "foundation/settings/config_info.h"
 #include "model/fees/fee_rates.h"
 #include "model/project/linked_files.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/sqlite.h"
+#include "views/bills/bills_view.h"
 #include "views/manager/manager_fixture.h"
 
 #include <QAction>
@@ -12,6 +15,7 @@
 #include <QListWidget>
 
 #include <array>
+#include <functional>
 
 namespace kovalt {
 namespace {
@@ -291,6 +295,81 @@ TEST_F(ProjectManager, RatesTypedForAClosedSectionAreInItsTotalWhenItOpens)
         EXPECT_EQ(opened, TotalText());
         Run(u"actnSave");
         CloseUnsaved();
+    }
+}
+
+struct SummaryEdit
+{
+    QString caption;
+    SummaryColumn column;
+    QString text;
+    std::function<double(TKvProject&)> setting;
+};
+
+const SummaryEdit kSummaryEdits[] = {
+    {u"利润率(%)"_s, SummaryColumn::ProfitRate, u"2"_s,
+     [](TKvProject& project) { return project.FeeRates().GetRate(RateType::Profit); }},
+    {u"路线长度(公路公里)"_s, SummaryColumn::RoadLength, u"12.5"_s,
+     [](TKvProject& project) { return project.Property().GetRoadLength(); }},
+};
+
+// An edit of the open section's summary in the manager is a step of the section: its undo and redo take the setting
+// back and forth in the section, in the manager and in the catalogue's file, and the next calculation agrees.
+TEST_F(ProjectManager, UndoingASummaryEditOfTheOpenSectionGivesBackItsSetting)
+{
+    TKvProject& project = OpenExample(ProjectType::Budget);
+    const QString path = TManageProjects::GetNodePath(Catalogue().FindNodeByFileName(project.BaseData().FileName()));
+    const int id = NodeAt(path).ID();
+    const auto stored = [id](SummaryColumn column) {
+        SqlDatabase file(TKvConfigInfo::GetProjectsDatabaseFileName(), SqlDatabase::Mode::ReadOnly);
+        return file.QueryValue(u"SELECT Value%1 FROM ProjectProperties WHERE ID = ?"_s.arg(int(column)), {id})
+            .ToString();
+    };
+    const auto calculate = [&] {
+        MainWindow().ShowProject(project);
+        Run(u"actnCalculate");
+        return TotalText();
+    };
+    const auto press = [&](int key) {
+        MainWindow().ShowProject(project);
+        Focus(View<TKvBillsView>().Grid());
+        Key(key, Qt::ControlModifier);
+        Key(key, Qt::ControlModifier); // the calculation, then the edit
+    };
+    const QString before = calculate();
+
+    for (const SummaryEdit& edit : kSummaryEdits) {
+        SCOPED_TRACE(edit.caption.toStdString());
+        const double setting = edit.setting(project);
+        Select(path);
+        const QString shown = PropertyShown(edit.caption);
+        const QString kept = stored(edit.column);
+        EnterProperty(edit.caption, edit.text);
+        const double edited = edit.setting(project);
+        ASSERT_NE(edited, setting);
+        const QString after = calculate();
+
+        const auto expectUndone = [&] {
+            EXPECT_EQ(project.OpManager().GetRedoCaption(), u"修改项目属性"_s);
+            EXPECT_EQ(edit.setting(project), setting);
+            EXPECT_EQ(TotalText(), before);
+            Select(path);
+            EXPECT_EQ(PropertyShown(edit.caption), shown);
+            EXPECT_EQ(stored(edit.column), kept);
+        };
+        press(Qt::Key_Z);
+        expectUndone();
+
+        press(Qt::Key_Y);
+        EXPECT_EQ(edit.setting(project), edited);
+        EXPECT_EQ(TotalText(), after);
+        Select(path);
+        EXPECT_EQ(PropertyShown(edit.caption), edit.text);
+        EXPECT_EQ(stored(edit.column), edit.text);
+
+        press(Qt::Key_Z);
+        expectUndone();
+        EXPECT_EQ(calculate(), before);
     }
 }
 
