@@ -299,7 +299,8 @@ TEST_F(BuildProjectXml, ANationalFileThatFailsToImportLeavesTheCatalogueAndTheDi
             ADD_FAILURE() << named.toStdString() << " imported";
         } catch (const Error& error) {
             EXPECT_TRUE(MessageOf(error).contains(broken.message)) << MessageOf(error).toStdString();
-            if (named != u"Norm") {
+            // A resource is named by its element and code, a bill by its code and name.
+            if (named == u"Mp") {
                 EXPECT_TRUE(MessageOf(error).contains(named)) << MessageOf(error).toStdString();
             }
         }

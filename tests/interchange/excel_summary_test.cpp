@@ -127,6 +127,25 @@ TEST_F(SummaryImport, BillsTableRebuildsTheChaptersWithTheirRations)
     EXPECT_EQ(Outline(), before);
 }
 
+TEST_F(SummaryImport, ACalculatedItemsAmountWrittenInWordsIsNamedWithTheOtherCells)
+{
+    const QString path = WriteSheet({
+        {u"08-1表"_s},
+        m_header,
+        {{}, {}, {}, {}, {}, u"第100章至第700章合计"_s},
+        {{}, u"200"_s, {}, {}, {}, u"清单 第200章 路基"_s},
+        {{}, {}, u"203"_s, {}, {}, u"挖方"_s},
+        {{}, {}, {}, u"203-1"_s, {}, u"挖土方"_s, u"m3"_s, 10.0},
+        {u"计算项"_s, {}, {}, {}, {}, u"青苗补偿"_s, u"项"_s, 1.0, {}, u"按 * 一千五百元计"_s},
+    });
+    ExpectWarning(u"以下单元格中的内容不是数字，已按空白导入，请核对：\n工作表“08-1表”第7行J列"_s);
+    ASSERT_TRUE(ImportExcelFile(Project(), path, ExcelLayout::Bills08_1));
+    const auto rows = Rations().ListBillRations(Bill(FixedBill::Chapters).LastDescendant()->ID());
+    ASSERT_EQ(std::ranges::distance(rows), 1);
+    EXPECT_EQ(rows.begin()->Name(), u"青苗补偿"_s);
+    EXPECT_EQ(rows.begin()->UnitDirectFee(), Currency());
+}
+
 TEST_F(SummaryImport, DrawingTablePlacesBillsByTheirCodesParts)
 {
     const QString path = WriteSheet({

@@ -16,6 +16,10 @@ protected:
     static const XmlElement& Descendant(const XmlElement& element, QStringView name);
     /// The Item element of the bill with that code, anywhere below.
     static const XmlElement* FindItem(const XmlElement& root, const QString& listCode);
+    static XmlElement* FindItem(XmlElement& root, const QString& listCode)
+    {
+        return const_cast<XmlElement*>(FindItem(std::as_const(root), listCode));
+    }
 };
 
 } // namespace kovalt

@@ -136,25 +136,80 @@ TEST_F(NationalImport, DigitsThatCannotBeReadKeepTheSectionsOwn)
     EXPECT_EQ(DigitConfigInfo().GetDigit(Digit::UnitPrice), before);
 }
 
-TEST_F(NationalImport, AnAmountBeyondRangeIsRefusedBeforeTheSectionChanges)
+TEST_F(NationalImport, ANumberWrittenInWordsOrBeyondRangeIsRefusedBeforeTheSectionChanges)
+{
+    // A ration with a machine, for a shift's cost items.
+    ApplyRation(u"1-1-1-1"_s);
+    Calculate();
+    // Read afresh for each case: the section imported into becomes the open one.
+    const QString file = Export();
+    const XmlDocument exported = ReadExported(file);
+    const QString section = u"标段“%1”："_s.arg(Descendant(exported.Root(), u"EprjInfo").Attribute(u"Name"));
+    const XmlElement& norm = Descendant(exported.Root(), u"Norm");
+    const QString ration = u"“203-1 路基土方”中“%1 %2”"_s.arg(norm.Attribute(u"DisplayCode"), norm.Attribute(u"Name"));
+    const QString labour = u"“Mp %1”"_s.arg(Descendant(exported.Root(), u"Mp").Attribute(u"Code"));
+    const QString machine = u"“Mech %1”"_s.arg(Descendant(exported.Root(), u"Mech").Attribute(u"Code"));
+    const QString fixedCost = Descendant(exported.Root(), u"FixedCostItem").Attribute(u"FixedCostNo");
+    const struct
+    {
+        QStringView element;
+        QStringView attribute;
+        QString text;
+        QString message;
+    } cases[] = {
+        {u"Mp", u"BudgetPrice", u"1e300"_s, labour + u"的“BudgetPrice”超出范围：1e300"_s},
+        {u"Mp", u"BudgetPrice", u"一百二十"_s, labour + u"的“BudgetPrice”不是数字：一百二十"_s},
+        {u"FixedCostItem", u"Sum", u"五元"_s, u"%1中“FixedCostItem %2”的“Sum”不是数字：五元"_s.arg(machine, fixedCost)},
+        {u"FixedCost", u"FixedRate", u"一"_s, machine + u"的“FixedRate”不是数字：一"_s},
+        {u"RateParam", u"RateParamNo", u"七点四"_s, u"“RateParam DJSGZJFFL”的“RateParamNo”不是数字：七点四"_s},
+        {u"Norm", u"Num", u"十"_s, ration + u"的“Num”不是数字：十"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        XmlDocument document = ReadExported(file);
+        document.Root().FindChild(u"DecimalOption")->SetAttribute(u"RatePrecision"_s, u"4"_s);
+        XmlElement* element = document.Root().FindDescendant(c.element);
+        ASSERT_NE(element, nullptr);
+        element->SetAttribute(c.attribute.toString(), c.text);
+        TKvProject& imported = NewProject(ProjectType::Bills, u"导入"_s);
+        const int rateDigits = imported.Digits().GetDigit(Digit::Rate);
+        const int bills = imported.BillsTree().Count();
+        ASSERT_NE(rateDigits, 4);
+        try {
+            TQGXMLPort().ImportProject(imported, NationalSections(document.Root()).front());
+            ADD_FAILURE() << "imported";
+        } catch (const XmlError& error) {
+            EXPECT_EQ(MessageOf(error), section + c.message);
+        }
+        EXPECT_EQ(imported.Digits().GetDigit(Digit::Rate), rateDigits);
+        EXPECT_EQ(imported.BillsTree().Count(), bills);
+    }
+}
+
+TEST_F(NationalImport, ABillsNumberWrittenInWordsIsRefusedAndAnEmptyOneLeavesItEmpty)
 {
     XmlDocument document = ReadExported(Export());
-    document.Root().FindChild(u"DecimalOption")->SetAttribute(u"RatePrecision"_s, u"4"_s);
-    document.Root().FindDescendant(u"Mp")->SetAttribute(u"BudgetPrice"_s, u"1e300"_s);
-    TKvProject& imported = NewProject(ProjectType::Bills, u"导入"_s);
-    const int rateDigits = imported.Digits().GetDigit(Digit::Rate);
-    const int bills = imported.BillsTree().Count();
-    ASSERT_NE(rateDigits, 4);
-
-    try {
-        TQGXMLPort().ImportProject(imported, NationalSections(document.Root()).front());
-        ADD_FAILURE() << "imported";
-    } catch (const XmlError& error) {
-        EXPECT_TRUE(MessageOf(error).startsWith(u"“Mp "_s)) << MessageOf(error).toStdString();
-        EXPECT_TRUE(MessageOf(error).endsWith(u"”的“BudgetPrice”超出范围：1e300"_s)) << MessageOf(error).toStdString();
+    XmlElement& bill = *FindItem(document.Root(), u"203-1"_s);
+    const QString section = Descendant(document.Root(), u"EprjInfo").Attribute(u"Name");
+    for (const QStringView attribute : {u"Num", u"Num1", u"Price", u"Sum"}) {
+        SCOPED_TRACE(attribute.toString().toStdString());
+        const QString written = bill.Attribute(attribute);
+        bill.SetAttribute(attribute.toString(), u"三"_s);
+        try {
+            ImportInto(document);
+            ADD_FAILURE() << "imported";
+        } catch (const XmlError& error) {
+            EXPECT_EQ(MessageOf(error), u"标段“%1”：“203-1 路基土方”的“%2”不是数字：三"_s.arg(section, attribute));
+        }
+        bill.SetAttribute(attribute.toString(), written);
     }
-    EXPECT_EQ(imported.Digits().GetDigit(Digit::Rate), rateDigits);
-    EXPECT_EQ(imported.BillsTree().Count(), bills);
+
+    bill.SetAttribute(u"Num"_s, u" "_s);
+    TKvProject& imported = ImportInto(document);
+    const auto bills = BillsUnder(imported);
+    const auto read = std::ranges::find_if(bills, [](const TKvBillsItem* node) { return node->GetCode() == u"203-1"; });
+    ASSERT_NE(read, bills.end());
+    EXPECT_TRUE((*read)->Record().IsNull(TKvBillsRecord::Col::Quantity));
 }
 
 TEST_F(NationalImport, RateParametersAndAdjustmentsAreTranslatedBack)

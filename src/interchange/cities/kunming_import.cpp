@@ -40,14 +40,8 @@ struct KunmingRow
 /// number, or one that no amount can hold.
 Extended AmountOf(const QString& row, const XmlElement& element, QStringView attribute)
 {
-    CheckAmountRange(row, element, attribute);
-    const QString text = element.Attribute(attribute).trimmed();
-    if (text.isEmpty())
-        return 0;
-    const std::optional<Extended> value = TryStrToFloat(text);
-    if (!value)
-        throw Error(u"“%1”的“%2”不是数字：%3"_s.arg(row, attribute, text));
-    return *value;
+    CheckNumber(u"“%1”"_s.arg(row), element, attribute);
+    return TryStrToFloat(element.Attribute(attribute).trimmed()).value_or(0);
 }
 
 KunmingRow ReadRow(const XmlElement& element)

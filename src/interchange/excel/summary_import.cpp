@@ -30,14 +30,14 @@ bool NamesAChapter(const QString& name)
     return false;
 }
 
-/// The amount of a calculated item: the number between "*" and "元" of its note ("按 * 1500元计").
-double CalculatedAmount(const QString& memo)
+/// Where a calculated item's note writes its amount: between "*" and "元" ("按 * 1500元计"); nothing without a "*".
+QStringView CalculatedAmountText(QStringView memo)
 {
     const qsizetype star = memo.indexOf(u'*');
     if (star < 0)
-        return 0;
+        return {};
     const qsizetype yuan = memo.indexOf(u'元', star);
-    return ReadCellNumber(QStringView(memo).mid(star + 1, yuan < 0 ? -1 : yuan - star - 1)).value_or(0);
+    return memo.mid(star + 1, yuan < 0 ? -1 : yuan - star - 1);
 }
 
 /// Fee classes that have a number of their own in the table, and those it writes as text.
@@ -420,7 +420,7 @@ void TReport08_1Importor::ImportDetailRow(const SheetGrid& sheet, int row)
         ration.kind = TXlsRation::Kind::Item;
         ration.subKind = TXlsRation::SubKind::Calculated;
         ration.rationId = m_nextItemNo++;
-        ration.value = CalculatedAmount(memo);
+        ration.value = Numbers().Read(sheet, row, m_columns[Memo], CalculatedAmountText(memo)).value_or(0);
         ration.code = code;
     } else {
         ration.rationId = m_nextRationNo++;

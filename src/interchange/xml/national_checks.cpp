@@ -1,5 +1,6 @@
 #include "interchange/xml/national_port.h"
 
+#include "foundation/codes/value_maps.h"
 #include "interchange/xml/number_checks.h"
 #include "model/project/fixed_bill.h"
 #include "platform/strings.h"
@@ -7,8 +8,8 @@
 
 #include <QFileInfo>
 
-// What a national file must hold before anything of it is written into a section: every amount that the import keeps
-// must fit the program's amounts, so that a refused file leaves the section as it was.
+// What a national file must hold before anything of it is written into a section: every number that the import reads
+// must be a number that the program's amounts hold, so that a refused file leaves the section as it was.
 
 namespace kovalt {
 namespace {
@@ -74,35 +75,57 @@ private:
     int m_bills = 0;
 };
 
-/// The attributes that the import turns into amounts, by the element that carries them.
+/// The attributes that the import reads as numbers, by the element that carries them.
 struct CheckedElement
 {
     QStringView name;
-    QStringView code; // the attribute that names the row in a message
+    /// The attributes that name the row in a message: "1001001" and none for a resource, which a message calls by
+    /// its element as well ("Mp 1001001"); "203-1" and "路基土方" for a bill.
+    QStringView code;
+    QStringView title;
     std::initializer_list<QStringView> attributes;
+    /// Whether it is named within the element above that has a name, as a ration within its bill.
+    bool withinAbove = false;
 };
 
+/// A machine's cost items are named within the machine, its fixed rate by the machine alone.
 const CheckedElement kPractElements[] = {
-    {u"Mp", u"Code", {u"BudgetPrice", u"NormPrice", u"Num"}},
-    {u"Material", u"Code", {u"BudgetPrice", u"NormPrice", u"Num"}},
-    {u"Mech", u"Code", {u"BudgetPrice", u"NormPrice", u"Num"}},
+    {u"Mp", u"Code", {}, {u"BudgetPrice", u"NormPrice", u"Num"}},
+    {u"Material", u"Code", {}, {u"BudgetPrice", u"NormPrice", u"Num"}},
+    {u"Mech", u"Code", {}, {u"BudgetPrice", u"NormPrice", u"Num"}},
+    {u"FixedCost", {}, {}, {u"FixedRate"}},
+    {u"FixedCostItem", u"FixedCostNo", {}, {u"Sum"}, true},
+    {u"VariableCostItem", u"VariableCostNo", {}, {u"Consumption"}, true},
 };
 
+/// The rows of a bill are named within it: “203-1 路基土方”中“1-1-9-2 挖掘机挖装土方”.
 const CheckedElement kBillElements[] = {
-    {u"Item", u"ListCode", {u"Num", u"Num1", u"Sum"}},
-    {u"Norm", u"DisplayCode", {u"Num"}},
-    {u"Cost", u"Code", {u"Num", u"BasePrice", u"Price"}},
+    {u"Item", u"ListCode", u"ListName", {u"Num", u"Num1", u"Price", u"Sum"}},
+    {u"Norm", u"DisplayCode", u"Name", {u"Num"}, true},
+    {u"Cost", u"Code", u"Name", {u"Num", u"BasePrice", u"Price"}, true},
 };
 
-void CheckElement(const XmlElement& element, std::span<const CheckedElement> checked)
+const CheckedElement* KindOf(const XmlElement& element, std::span<const CheckedElement> checked)
 {
-    for (const CheckedElement& kind : checked) {
-        if (element.Name().compare(kind.name, Qt::CaseInsensitive) != 0)
-            continue;
-        const QString row = (element.Name() + u' ' + element.Attribute(kind.code)).trimmed();
-        for (const QStringView attribute : kind.attributes)
-            CheckAmountRange(row, element, attribute);
-    }
+    const auto kind = std::ranges::find_if(checked, [&](const CheckedElement& candidate) {
+        return element.Name().compare(candidate.name, Qt::CaseInsensitive) == 0;
+    });
+    return kind == checked.end() ? nullptr : &*kind;
+}
+
+/// The element's place in a message: its own name, within that of the row above it where it is one of its rows, or
+/// the place of the row above where it has no name of its own.
+QString PlaceOf(const XmlElement& element, const CheckedElement& kind, const QString& above)
+{
+    if (kind.code.isEmpty())
+        return above;
+    QString label = element.Attribute(kind.code);
+    if (kind.title.isEmpty())
+        label.prepend(element.Name() + u' ');
+    else
+        label += u' ' + element.Attribute(kind.title);
+    const QString quoted = u"“%1”"_s.arg(label.trimmed());
+    return kind.withinAbove && !above.isEmpty() ? above + u'中' + quoted : quoted;
 }
 
 /// Every element below, without recursion: a file may nest its bills deep or list them by the hundred thousand.
@@ -110,34 +133,68 @@ void CheckElement(const XmlElement& element, std::span<const CheckedElement> che
 int CheckBelow(const XmlElement& top, std::span<const CheckedElement> checked)
 {
     int bills = 0;
-    std::vector<const XmlElement*> pending{&top};
+    std::vector<std::pair<const XmlElement*, QString>> pending{{&top, QString()}};
     while (!pending.empty()) {
-        const XmlElement& element = *pending.back();
+        const auto [element, above] = std::move(pending.back());
         pending.pop_back();
-        CheckElement(element, checked);
-        if (element.Name() == u"Item")
+        QString place = above;
+        if (const CheckedElement* kind = KindOf(*element, checked)) {
+            place = PlaceOf(*element, *kind, above);
+            for (const QStringView attribute : kind->attributes)
+                CheckNumber(place, *element, attribute);
+        }
+        if (element->Name() == u"Item")
             ++bills;
-        for (const XmlElement& child : element.Children())
-            pending.push_back(&child);
+        for (const XmlElement& child : element->Children())
+            pending.emplace_back(&child, place);
     }
     return bills;
+}
+
+bool IsProfitOrTax(QStringView rateType)
+{
+    return rateType == u"LRL" || rateType == u"SL";
+}
+
+/// The parameters that the import reads: profit, tax and those of the fee rates it knows. A section that spans
+/// zones has no one number, and says so.
+void CheckRateParams(const XmlElement& params)
+{
+    for (const XmlElement& param : params.Children()) {
+        const QString type = param.Attribute(u"RateTypeNo");
+        const bool read = IsProfitOrTax(type) || !LookupValue(GetValueMap(u"Map_FeeParams"), type, 0, 1).isEmpty();
+        if (read && param.Attribute(u"RateParamNo") != kCodeAcrossZones)
+            CheckNumber(u"“RateParam %1”"_s.arg(type), param, u"RateParamNo");
+    }
+}
+
+void CheckRateValues(const XmlElement& values)
+{
+    for (const XmlElement& value : values.Children()) {
+        const QString type = value.Attribute(u"RateTypeNo");
+        if (!IsProfitOrTax(type))
+            CheckNumber(u"“RateValue %1 %2”"_s.arg(value.Attribute(u"CostTypeNo"), type), value, u"RateValue");
+    }
 }
 
 } // namespace
 
 void TQGXMLPort::CheckSection(const NationalSection& section) const
 {
-    CheckBelow(*section.pract, kPractElements);
-    if (const XmlElement* params = section.rate->FindChild(u"RateParams")) {
-        for (const XmlElement& param : params->Children()) {
-            const QString type = param.Attribute(u"RateTypeNo");
-            if (type == u"LRL" || type == u"SL")
-                CheckAmountRange(param.Name() + u' ' + type, param, u"RateParamNo");
+    try {
+        CheckBelow(*section.pract, kPractElements);
+        if (const XmlElement* params = section.rate->FindChild(u"RateParams")) {
+            CheckRateParams(*params);
+            if (const XmlElement* values = section.rate->FindChild(u"RateValues"))
+                CheckRateValues(*values);
         }
+        const XmlElement* items = section.eprjInfo->FindChild(u"Items");
+        if (items && CheckBelow(*items, kBillElements) > kMostItems)
+            ThrowTooManyBills(FileName(), section.eprjInfo->Attribute(u"Name"));
+    } catch (const XmlError& error) {
+        // A file may hold many sections, and their bills may share codes.
+        throw XmlError(u"标段“%1”：%2"_s.arg(section.eprjInfo->Attribute(u"Name"), error.Message()));
     }
-    const XmlElement* items = section.eprjInfo->FindChild(u"Items");
-    if (items && CheckBelow(*items, kBillElements) > kMostItems)
-        ThrowTooManyBills(FileName(), section.eprjInfo->Attribute(u"Name"));
 }
 
 std::span<const QStringView> TQGXMLPort::UnreadElements() const

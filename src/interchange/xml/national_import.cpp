@@ -49,6 +49,12 @@ constexpr DigitAttribute kDigitAttributes[] = {
     {u"ConsumePrice", Digit::BudgetPrice},        {u"RatePrecision", Digit::Rate},
 };
 
+/// A number that `CheckSection` has let through: empty, which counts as 0, or a number.
+Extended NumberOfChecked(const QString& text)
+{
+    return TryStrToFloat(text.trimmed()).value_or(0);
+}
+
 bool IsProfitOrTax(const QString& rateType)
 {
     return rateType == u"LRL" || rateType == u"SL";
@@ -90,10 +96,10 @@ void ImportRateParam(TKvFeeRates& rates, const XmlElement& param)
         return;
     const QString captions = LookupValue(params, type, 0, 3);
     const QString caption = captions.isEmpty() ? value : LookupValue(GetValueMap(captions), value, 1, 0);
-    if (value.isEmpty() || value == u"跨区加权计算")
+    if (value.isEmpty() || value == kCodeAcrossZones)
         value = u"0"_s;
     const RecordEdit edit(*record);
-    record->SetParam(StrToFloatDef(value, 0));
+    record->SetParam(static_cast<double>(NumberOfChecked(value)));
     record->SetCaption(caption);
 }
 
@@ -210,7 +216,7 @@ void ImportShiftCosts(TKvMachinePriceRecord& machine, const XmlElement& group, Q
         Currency value;
         for (const XmlElement& child : group.Children()) {
             if (child.Name() == itemName && child.Attribute(numberName) == item.number) {
-                value = Currency::FromFloat(StrToFloatDef(child.Attribute(valueName), 0));
+                value = Currency::FromFloat(NumberOfChecked(child.Attribute(valueName)));
                 break;
             }
         }
@@ -369,7 +375,7 @@ void ClearWhatTheFileLacks(TKvBillsRecord& record, const XmlElement& element)
                    {u"Price", ColumnId(Col::UnitPrice)},
                    {u"Sum", ColumnId(Col::TotalPrice)}};
     for (const auto& [attribute, column] : numbers) {
-        if (StrToFloatDef(element.Attribute(attribute), 0) == 0)
+        if (NumberOfChecked(element.Attribute(attribute)) == 0)
             record.Clear(column);
     }
 }
@@ -378,7 +384,7 @@ void ClearWhatTheFileLacks(TKvBillsRecord& record, const XmlElement& element)
 /// again from the rounded amount; where the file's indicator gives the amount as written, the bill is priced by it.
 void KeepIndicatorOfFile(TKvProject& project, TKvBillsRecord& record, const XmlElement& element, Currency total)
 {
-    const double indicator = StrToFloatDef(element.Attribute(u"Price"), 0);
+    const double indicator = static_cast<double>(NumberOfChecked(element.Attribute(u"Price")));
     if (!project.IsBudgetType() || indicator == 0 || record.IsNull(TKvBillsRecord::Col::DesignQuantity) ||
         record.DesignQuantity() == 0)
         return;
@@ -512,9 +518,7 @@ TKvBillsItem* TQGXMLPort::ImportBill(TKvProject& project, TKvBillsItem* parent, 
     const int id = bill->ID();
     StepProgress(1, element.Attribute(u"ListCode") + u"  "_s + element.Attribute(u"ListName"));
     TKvBillsRecord& record = bill->Record();
-    const auto number = [&](QStringView name) {
-        return static_cast<double>(StrToFloatDef(element.Attribute(name), 0));
-    };
+    const auto number = [&](QStringView name) { return static_cast<double>(NumberOfChecked(element.Attribute(name))); };
     {
         const RecordEdit edit(record);
         record.SetCode(element.Attribute(u"ListCode"));

@@ -12,6 +12,9 @@ namespace kovalt {
 
 class XmlStreamWriter;
 
+/// What `RateParamNo` holds for a section that spans zones, which has no one code for them.
+inline constexpr QStringView kCodeAcrossZones = u"跨区加权计算";
+
 /// The extension that a national file of the project's type carries: ".qdys", ".sgys"…; none for the old estimates.
 QString NationalFileExtension(ProjectType type);
 /// The name as chosen, with that extension when it has another one.
@@ -56,8 +59,9 @@ public:
 
     QString GetCprjTypeCode() const;
 
-    /// Throws XmlError naming the element, the attribute and the value when the section holds an amount that no
-    /// amount of the program can hold, and Error naming the file when it holds more bills than any section can.
+    /// Throws XmlError naming the section, the row, the attribute and the value when the section holds a number
+    /// that the import reads and that is no number or more than any amount of the program can hold, and Error naming
+    /// the file when it holds more bills than any section can.
     void CheckSection(const NationalSection& section) const;
     /// Reads one section into the new, open project and calculates it; the caller saves it. Throws Error with a
     /// message for the user when the file cannot be read, before anything is written.

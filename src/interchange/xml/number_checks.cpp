@@ -7,12 +7,16 @@
 
 namespace kovalt {
 
-void CheckAmountRange(const QString& row, const XmlElement& element, QStringView attribute)
+void CheckNumber(const QString& place, const XmlElement& element, QStringView attribute)
 {
     const QString text = element.Attribute(attribute).trimmed();
-    const std::optional<Extended> value = text.isEmpty() ? std::nullopt : TryStrToFloat(text);
-    if (value && !FitsAnAmount(*value))
-        throw XmlError(u"“%1”的“%2”超出范围：%3"_s.arg(row, attribute, text));
+    if (text.isEmpty())
+        return;
+    const std::optional<Extended> value = TryStrToFloat(text);
+    if (!value)
+        throw XmlError(u"%1的“%2”不是数字：%3"_s.arg(place, attribute, text));
+    if (!FitsAnAmount(*value))
+        throw XmlError(u"%1的“%2”超出范围：%3"_s.arg(place, attribute, text));
 }
 
 } // namespace kovalt
