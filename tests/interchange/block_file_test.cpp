@@ -68,11 +68,11 @@ TEST_F(BlockFiles, ABlockOfMoreBillsThanAProjectHasIsRefusedInEitherForm)
 }
 
 // Copies of one bill pack to about a hundredth, long runs of one letter to a thousandth, as well as deflate packs
-// anything; a block of them is still the user's own, and comes back from the packed form as it went in, up to the
-// largest block.
+// anything; a block of them is still the user's own, and comes back from the packed form as it went in, up to what is
+// taken at any ratio. Past that a block must pack as a block of real bills does.
 TEST_F(BlockFiles, RepetitiveBlocksComeBackPacked)
 {
-    constexpr auto kLargest = static_cast<qsizetype>(kLargestBlock);
+    constexpr auto kAtAnyRatio = static_cast<qsizetype>(kLargestAtAnyRatio);
     const QByteArray head = R"(<?xml version="1.0" encoding="UTF-8"?><Kovalt><清单列表>)";
     const QByteArray tail = "</清单列表></Kovalt>";
     const QByteArray bill = R"(<项目 编号="203-1" 名称="挖土方" 单位="m3" 数量="1" 单价="12.35"/>)"
@@ -98,7 +98,7 @@ TEST_F(BlockFiles, RepetitiveBlocksComeBackPacked)
         {"a thousand copies of one bill", head + bill.repeated(1000) + tail, 1000},
         {"a remark of a mebibyte of one letter",
          head + R"(<项目 编号="203-1" 备注=")" + QByteArray(1 << 20, 'x') + R"("/>)" + tail, 1},
-        {"the largest block", filledTo(kLargest), 1000},
+        {"the largest block at any ratio", filledTo(kAtAnyRatio), 1000},
     };
     const QString file = QDir(GetAppPath()).filePath(u"重复.BLK"_s);
     for (const auto& block : blocks) {
@@ -108,20 +108,44 @@ TEST_F(BlockFiles, RepetitiveBlocksComeBackPacked)
         EXPECT_EQ(LoadBlockFile(file).billCount, block.bills);
     }
 
-    // One letter more is more than any project makes. It is not written, since it could not be read again, and one
-    // from elsewhere is refused before it is unpacked.
-    const QByteArray tooLarge = filledTo(kLargest + 1);
-    for (const BlockForm form : {BlockForm::Archive, BlockForm::PlainXml}) {
-        const QString refusal = u"要保存的数据超过256 MB，大于此类文件能读入的大小。"_s;
-        ExpectWarning(form == BlockForm::Archive ? u"保存文件失败！\n"_s + refusal : refusal);
-        EXPECT_FALSE(SaveBlockBytes(tooLarge, file, form));
-    }
+    // One letter more packs to a thousandth, which no block of real bills reaches. It is not written packed, since it
+    // could not be read again, and one from elsewhere is refused before it is unpacked; written plain, it is read.
+    const QByteArray tooRepetitive = filledTo(kAtAnyRatio + 1);
+    ExpectWarning(u"保存文件失败！\n要保存的数据有256 MB，重复过多，此类文件读入时会当作损坏的文件拒绝。"_s);
+    EXPECT_FALSE(SaveBlockBytes(tooRepetitive, file, BlockForm::Archive));
     EXPECT_TRUE(ReadBlockBytes(file) == blocks[2].document);
     QByteArray header(kStreamHeaderSize, '\0');
     StampCommonStreamHeader(header);
-    WriteScratchFile(file, header + PackBody(kStreamEntryName, tooLarge, GetArchiveKey(ArchiveKey::CommonData)));
+    WriteScratchFile(file, header + PackBody(kStreamEntryName, tooRepetitive, GetArchiveKey(ArchiveKey::CommonData)));
     ExpectWarning(u"数据解压错误！\n文件：%1"_s.arg(file));
     EXPECT_THROW(LoadBlockFile(file), Abort);
+    ASSERT_TRUE(SaveBlockBytes(tooRepetitive, file, BlockForm::PlainXml));
+    EXPECT_EQ(LoadBlockFile(file).billCount, 1000);
+}
+
+// A block past what is taken at any ratio that packs as real bills do, as one of 20,000 bills with their rations does,
+// is written and read back: here about 85,000 bills of three kilobytes of figures each.
+TEST_F(BlockFiles, LargeBlocksOfVariedBillsComeBackPacked)
+{
+    const QByteArray head = R"(<?xml version="1.0" encoding="UTF-8"?><Kovalt><清单列表>)";
+    const QByteArray tail = "</清单列表></Kovalt>";
+    const qsizetype size = static_cast<qsizetype>(kLargestAtAnyRatio) + (1 << 20);
+    QByteArray document = head;
+    document.reserve(size + 512);
+    int bills = 0;
+    for (quint32 state = 1; document.size() < size; ++bills) {
+        QByteArray figures;
+        constexpr int kFigures = 160;
+        for (int field = 0; field < kFigures; ++field) {
+            state = state * 1664525 + 1013904223;
+            figures += " 数量" + QByteArray::number(field) + "=\"" + QByteArray::number(state % 100'000'000) + "\"";
+        }
+        document += R"(<项目 编号="203-)" + QByteArray::number(bills) + "\"" + figures + "/>\n";
+    }
+    document += tail;
+    const QString file = QDir(GetAppPath()).filePath(u"大块.BLK"_s);
+    ASSERT_TRUE(SaveBlockBytes(document, file, BlockForm::Archive));
+    EXPECT_EQ(LoadBlockFile(file).billCount, bills);
 }
 
 TEST_F(BlockFiles, PreviewListsTheSubtreeWithItsTopUnderNothing)

@@ -108,17 +108,12 @@ Entry ReadLastEntry(Reader reader)
     return entry;
 }
 
-// Our databases pack to between a third and a twenty-fourth of their size (the emptiest are new files), templates to a
-// sixth. Far beyond that, up to deflate's best of 1032 to 1, lie only files made to fill a disk, and entries small
-// enough to be taken at any ratio.
-constexpr std::uint64_t kHighestPackingRatio = 200;
-
 // Refuses an entry that looks wrong before anything is inflated.
-void RequireSoundEntry(const EntryHead& head, std::uint64_t largest)
+void RequireSoundEntry(const EntryHead& head, std::uint64_t largest, std::uint64_t highestRatio = kHighestPackingRatio)
 {
     if (head.size == 0)
         throw FileError(u"文件中没有数据！"_s);
-    const bool packedTooWell = head.size > kLargestAtAnyRatio && head.size / kHighestPackingRatio > head.packedSize;
+    const bool packedTooWell = head.size > kLargestAtAnyRatio && head.size / highestRatio > head.packedSize;
     if (head.size > kLargestEntry || packedTooWell)
         ThrowDamagedEntry();
     constexpr std::uint64_t kMegabyte = 1 << 20;
@@ -274,22 +269,31 @@ void PackedBody::Write(const BlockSink& write) const
         flush();
 }
 
-QByteArray UnpackBody(QByteArray body, QByteArrayView key, std::uint64_t largest)
+QByteArray UnpackBody(QByteArray body, QByteArrayView key, std::uint64_t largest, std::uint64_t highestRatio)
 {
     QByteArray content;
     UnpackBody(
-        std::move(body), key, [&content](QByteArrayView block) { content += block; }, largest);
+        std::move(body), key, [&content](QByteArrayView block) { content += block; }, largest, highestRatio);
     return content;
 }
 
-void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take, std::uint64_t largest)
+namespace {
+
+Entry DecipheredLastEntry(QByteArray& body, QByteArrayView key)
 {
     if (key.isEmpty() || body.size() % Blowfish::kBlockSize != 0)
         ThrowUnreadable();
     Blowfish(key).Decrypt(body);
+    return ReadLastEntry(Reader(body));
+}
 
-    const Entry entry = ReadLastEntry(Reader(body));
-    RequireSoundEntry(entry.head, largest);
+} // namespace
+
+void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take, std::uint64_t largest,
+                std::uint64_t highestRatio)
+{
+    const Entry entry = DecipheredLastEntry(body, key);
+    RequireSoundEntry(entry.head, largest, highestRatio);
 
     quint32 checksum = 0;
     try {
@@ -303,6 +307,16 @@ void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take, std:
     }
     if (checksum != entry.head.checksum)
         ThrowDamagedEntry();
+}
+
+bool UnpacksWithin(QByteArray body, QByteArrayView key, std::uint64_t largest, std::uint64_t highestRatio)
+{
+    try {
+        RequireSoundEntry(DecipheredLastEntry(body, key).head, largest, highestRatio);
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
 }
 
 QString NamingFile(const QString& complaint, const QString& path)

@@ -19,6 +19,10 @@ inline constexpr std::uint64_t kLargestEntry = std::uint64_t{2} << 30;
 // about a thousandth. An entry of up to this size is taken at any such ratio: a larger one at a ratio that no real file
 // of ours reaches is made to fill a disk.
 inline constexpr std::uint64_t kLargestAtAnyRatio = std::uint64_t{256} << 20;
+// Our databases pack to between a third and a twenty-fourth of their size (the emptiest are new files), templates to a
+// sixth. Far beyond that, up to deflate's best of 1032 to 1, lie only files made to fill a disk, and entries small
+// enough to be taken at any ratio.
+inline constexpr std::uint64_t kHighestPackingRatio = 200;
 
 // A body with one entry. Throws Error without a key.
 QByteArray PackBody(QStringView entryName, QByteArrayView content, QByteArrayView key);
@@ -52,10 +56,16 @@ public:
 // The content of the last entry. Throws FileError, with the message for the user, when the key does not fit, the
 // body is damaged, or it holds no data. An entry that claims more than its packed size could plausibly hold is
 // refused as damaged, and one that claims more than `largest` with EntryTooLarge, before anything is inflated.
-QByteArray UnpackBody(QByteArray body, QByteArrayView key, std::uint64_t largest = kLargestEntry);
+// Past kLargestAtAnyRatio an entry may claim no more than `highestRatio` times its packed size.
+QByteArray UnpackBody(QByteArray body, QByteArrayView key, std::uint64_t largest = kLargestEntry,
+                      std::uint64_t highestRatio = kHighestPackingRatio);
 // The same block by block, taken on a thread beside the inflating, one block at a time. What was handed over counts
 // only if nothing is thrown.
-void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take, std::uint64_t largest = kLargestEntry);
+void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take, std::uint64_t largest = kLargestEntry,
+                std::uint64_t highestRatio = kHighestPackingRatio);
+// Whether UnpackBody with these bounds takes the body that PackBody made, without inflating it: a writer that checks
+// this never writes what its reader refuses.
+bool UnpacksWithin(QByteArray body, QByteArrayView key, std::uint64_t largest, std::uint64_t highestRatio);
 
 // A complaint about a body, which knows nothing of its file, with the name of the file that it came from.
 QString NamingFile(const QString& complaint, const QString& path);

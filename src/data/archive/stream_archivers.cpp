@@ -14,9 +14,8 @@ namespace kovalt {
 
 namespace {
 
-// What the program writes, it reads again, however well it packs.
-static_assert(kLargestBlock <= kLargestAtAnyRatio && kLargestReportTemplate <= kLargestAtAnyRatio &&
-              kLargestBillsFairy <= kLargestAtAnyRatio);
+// What the program writes, it reads again, however well it packs; a block past this is checked as it is written.
+static_assert(kLargestReportTemplate <= kLargestAtAnyRatio && kLargestBillsFairy <= kLargestAtAnyRatio);
 
 constexpr int kPropertiesOffset = 123;
 constexpr int kPropertiesSize = 256;
@@ -28,11 +27,12 @@ void PutText(QByteArray& header, int offset, int width, const QString& text)
 
 } // namespace
 
-StreamArchiver::StreamArchiver(ArchiveKey key, std::uint64_t largest)
+StreamArchiver::StreamArchiver(ArchiveKey key, std::uint64_t largest, std::uint64_t highestRatio)
     : m_header(kStreamHeaderSize, '\0')
     , m_kind(key)
     , m_key(GetArchiveKey(key))
     , m_largest(largest)
+    , m_highestRatio(highestRatio)
 {
 }
 
@@ -61,7 +61,7 @@ std::optional<QByteArray> StreamArchiver::ExtractToStream()
     }
     try {
         RequireUsableKey(m_key, m_kind);
-        QByteArray stream = UnpackBody(bytes.mid(kStreamHeaderSize), m_key, m_largest);
+        QByteArray stream = UnpackBody(bytes.mid(kStreamHeaderSize), m_key, m_largest, m_highestRatio);
         m_header = bytes.first(kStreamHeaderSize);
         return stream;
     } catch (const FileError& error) {
@@ -76,7 +76,12 @@ bool StreamArchiver::Write(const QString& fileName, QByteArrayView stream) const
     try {
         RequireUsableKey(m_key, m_kind);
         RequireReadableSize(stream, m_largest);
-        ReplaceFile(NormalizePath(fileName), m_header + PackBody(kStreamEntryName, stream, m_key),
+        const QByteArray body = PackBody(kStreamEntryName, stream, m_key);
+        if (!UnpacksWithin(body, m_key, m_largest, m_highestRatio)) {
+            throw FileError(u"要保存的数据有%1 MB，重复过多，此类文件读入时会当作损坏的文件拒绝。"_s.arg(
+                QString::number(stream.size() >> 20)));
+        }
+        ReplaceFile(NormalizePath(fileName), m_header + body,
                     [&](const QString& sibling) { return FileHolds(sibling, m_header, stream, m_key); });
         return true;
     } catch (const Error& error) {
@@ -97,7 +102,7 @@ bool TReportArchiver::SaveFromStream(QByteArrayView stream)
 }
 
 TKvCommonStreamArchiver::TKvCommonStreamArchiver()
-    : StreamArchiver(ArchiveKey::CommonData, kLargestBlock)
+    : StreamArchiver(ArchiveKey::CommonData, kLargestBlock, kHighestBlockRatio)
 {
 }
 

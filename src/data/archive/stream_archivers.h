@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/archive/archive_body.h"
 #include "data/archive/archive_keys.h"
 
 #include <QString>
@@ -15,9 +16,14 @@ namespace kovalt {
 inline constexpr int kStreamHeaderSize = 2115;
 // A report template is text and a few pictures. One that claims more is refused before it fills the memory.
 inline constexpr std::uint64_t kLargestReportTemplate = std::uint64_t{64} << 20;
-// A block of all 5,000 bills of a large project, with their rations, holds 122 MiB; bills guidance holds a norm book's
-// worth of text. Its tree takes about twice what it reads, so twice that block still parses in under half a gigabyte.
-inline constexpr std::uint64_t kLargestBlock = std::uint64_t{256} << 20;
+// A block of all 5,000 bills of a large project, with their 20,000 rations, holds 122 MiB, about 25 KB a bill, most of
+// it the resource lines, each with the detail of its resource that a section without it needs. A block grows with its
+// bills, so one of every bill of a section at its bound of 100,000 would hold about 2.5 GB, more than an entry may: a
+// block may fill the entry, about 80,000 such bills, and one of more is refused when it is saved.
+inline constexpr std::uint64_t kLargestBlock = kLargestEntry;
+// Past what is taken at any ratio, a block must pack no better than this; the deflate bombs made of bills or comment
+// lines of a kilobyte pack to 125 to 145 to one.
+inline constexpr std::uint64_t kHighestBlockRatio = 50;
 inline constexpr std::uint64_t kLargestBillsFairy = std::uint64_t{64} << 20;
 
 // What the three kinds share. Failures are shown as warnings and leave the file as it was.
@@ -31,8 +37,9 @@ public:
     std::optional<QByteArray> ExtractToStream();
 
 protected:
-    // `largest` bounds what the stream may claim to hold.
-    StreamArchiver(ArchiveKey key, std::uint64_t largest);
+    // `largest` bounds what the stream may claim to hold, and `highestRatio` how well one past kLargestAtAnyRatio
+    // may pack.
+    StreamArchiver(ArchiveKey key, std::uint64_t largest, std::uint64_t highestRatio = kHighestPackingRatio);
     bool Write(const QString& fileName, QByteArrayView stream) const;
 
     QString m_fileName;
@@ -42,6 +49,7 @@ private:
     ArchiveKey m_kind;
     QByteArray m_key;
     std::uint64_t m_largest;
+    std::uint64_t m_highestRatio;
 };
 
 // A report template (.zrt).
