@@ -2,6 +2,7 @@
 #include "interchange/ebid/build_project_xml.h"
 #include "interchange/tender/ztb_port.h"
 #include "model/bills/bills_item.h"
+#include "model/bills/bills_module.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project_list.h"
@@ -115,30 +116,87 @@ TEST_F(BuildProjectXml, AZhejiangFileBecomesAConstructionProjectWithItsPropertie
     EXPECT_FALSE(importer.ImportZheJiang(file));
 }
 
-TEST_F(BuildProjectXml, ABidWhoseBillsFallShortOfItsTotalsIsNamedWithTheDifference)
+/// Bill 8 at 5 % of the chapters, in whole yuan: 11,835 on the earthwork's 236,690, for a grand total of 248,525.
+class ProvisionalSumXml : public BuildProjectXml
 {
+protected:
+    void SetUp() override
+    {
+        BuildProjectXml::SetUp();
+        Type(Bill(FixedBill::ProvisionalSum), u"TotalPrice", u"={各章清单合计}*0.05"_s);
+        Calculate();
+        Save();
+    }
+
+    /// The one section of the construction project.
+    TKvProject& ImportedSection(int buildProjectId) const
+    {
+        const TProjChapterSum section = Catalogue().ListSectionSums(buildProjectId).front();
+        TKvProject* opened = GetWorkspace().OpenProject(section.fileName, buildProjectId);
+        EXPECT_TRUE(opened);
+        return *opened;
+    }
+
+    /// Every element of the name below the root.
+    static std::vector<XmlElement*> ElementsNamed(XmlElement& root, QStringView name)
+    {
+        std::vector<XmlElement*> found;
+        std::vector<XmlElement*> pending{&root};
+        while (!pending.empty()) {
+            XmlElement& element = *pending.back();
+            pending.pop_back();
+            for (XmlElement& child : element.Children())
+                pending.push_back(&child);
+            if (element.Name() == name)
+                found.push_back(&element);
+        }
+        return found;
+    }
+};
+
+TEST_F(ProvisionalSumXml, TheProvisionalSumOfATenderOrABidIsTakenAsTheFileStatesIt)
+{
+    ASSERT_EQ(GrandTotal(), 248525_yuan);
+    // A tender names bill 8 by category 5; a bid of a section built here leaves the category empty.
+    for (const ExportKind kind : {ExportKind::Tender, ExportKind::Bid}) {
+        const QString folder = kind == ExportKind::Tender ? u"招标"_s : u"投标"_s;
+        const std::optional<int> id =
+            TKvXMLToBuildProject(GetWorkspace()).ImportZheJiang(ExportTender(1, kind), folder);
+        ASSERT_TRUE(id);
+        TKvProject& section = ImportedSection(*id);
+        const TKvBillsItem* provisional = section.BillsTree().FindItem(FixedBill::ProvisionalSum);
+        ASSERT_TRUE(provisional);
+        EXPECT_EQ(provisional->GetName(), u"暂列金额（不含计日工总额）"_s) << folder.toStdString();
+        EXPECT_EQ(provisional->GetTotalPriceValue(Side::Budget), 11835_yuan) << folder.toStdString();
+        if (kind == ExportKind::Bid) {
+            EXPECT_EQ(section.BillsModule().GetGrandTotal(), 248525_yuan);
+        }
+    }
+}
+
+TEST_F(ProvisionalSumXml, ABidWhoseBillsFallShortOfItsTotalsIsNamedWithTheDifference)
+{
+    // The bid as written adds up, and so does one whose section states no amount.
     const QString file = ExportTender(1, ExportKind::Bid);
     EXPECT_TRUE(TKvXMLToBuildProject(GetWorkspace()).ImportZheJiang(file, u"原样"_s));
+    XmlDocument bid = XmlDocument::Load(file);
+    XmlElement& section = *ElementsNamed(bid.Root(), u"公路标段工程").front();
+    section.SetAttribute(u"金额"_s, QString());
+    bid.Save(file);
+    EXPECT_TRUE(TKvXMLToBuildProject(GetWorkspace()).ImportZheJiang(file, u"无金额"_s));
 
     // The earthwork's 236,690 taken out of the bills, the totals left standing.
-    XmlDocument bid = XmlDocument::Load(file);
-    std::vector<XmlElement*> pending{&bid.Root()};
-    while (!pending.empty()) {
-        XmlElement& element = *pending.back();
-        pending.pop_back();
-        for (XmlElement& child : element.Children())
-            pending.push_back(&child);
-        if (element.Name() == u"工程量清单明细" && element.Attribute(u"子目名称") == Earthwork().GetName()) {
-            element.SetAttribute(u"单价"_s, u"0"_s);
-            element.SetAttribute(u"合价"_s, u"0"_s);
+    section.SetAttribute(u"金额"_s, u"248525"_s);
+    for (XmlElement* row : ElementsNamed(bid.Root(), u"工程量清单明细")) {
+        if (row->Attribute(u"子目名称") == Earthwork().GetName()) {
+            row->SetAttribute(u"单价"_s, u"0"_s);
+            row->SetAttribute(u"合价"_s, u"0"_s);
         }
     }
     bid.Save(file);
-    const QString stated = FormatFloat(u"#,##0.00", GrandTotal());
-    const QString worked = FormatFloat(u"#,##0.00", GrandTotal() - 236690_yuan);
     m_user.ExpectWarning(u"文件中的清单与它所写的金额不符，清单已照文件导入，请核对：\n"
-                         "标段“A标”的金额为 %1，清单合计为 %2，相差 236,690.00。\n"
-                         "投标总价为 %1，清单合计为 %2，相差 236,690.00。"_s.arg(stated, worked));
+                         "标段“A标”的金额为 248,525.00，清单合计为 11,835.00，相差 236,690.00。\n"
+                         "投标总价为 248,525.00，清单合计为 11,835.00，相差 236,690.00。"_s);
     EXPECT_TRUE(TKvXMLToBuildProject(GetWorkspace()).ImportZheJiang(file, u"改过"_s));
 }
 

@@ -5,6 +5,7 @@
 #include "interchange/tender/section_records.h"
 #include "interchange/xml/xml_port.h"
 #include "model/bills/bills_data.h"
+#include "model/bills/bills_item.h"
 #include "model/bills/bills_module.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/fixed_bill.h"
@@ -22,6 +23,7 @@ constexpr int kHighestSummaryCategory = 6;
 // A summary row's category names the fixed bill it describes; 5 and 6 stand for the last two.
 constexpr int kCategoryOfProvisionalSum = 5;
 constexpr int kCategoryOfGrandTotal = 6;
+constexpr double kOneProvisionalSum = 1;
 
 int SummaryBillOfCategory(int category)
 {
@@ -70,19 +72,51 @@ private:
     void NameSummaryBills()
     {
         for (const TenderSummaryRow& row : m_content.summary) {
-            if (row.category > kHighestSummaryCategory)
-                continue;
-            TKvBillsRecord* record = m_project.BillsModule().FindRecordByID(SummaryBillOfCategory(row.category));
+            TKvBillsRecord* record = SummaryBillOf(row);
             if (!record)
                 continue;
             const RecordEdit edit(*record);
-            record->SetName(row.name);
-            record->SetCategory(row.category);
-            if (row.chapter)
-                record->SetChapterCode(*row.chapter);
-            else
-                record->Clear(TKvBillsRecord::Col::ChapterCode);
+            if (row.category > 0)
+                NameAfter(*record, row);
+            if (record->ID() == FixedBill::ProvisionalSum && row.amount)
+                TakeAmount(*record, *row.amount);
         }
+    }
+
+    // A row names its fixed bill by its category. A bid written from a section of its own leaves the category empty;
+    // its rows are known by the names of the bills they stand for, the section's top-level bills.
+    TKvBillsRecord* SummaryBillOf(const TenderSummaryRow& row) const
+    {
+        if (row.category > kHighestSummaryCategory)
+            return nullptr;
+        if (row.category > 0)
+            return m_project.BillsModule().FindRecordByID(SummaryBillOfCategory(row.category));
+        for (TKvBillsItem* top : m_project.BillsTree().TopLevelNodes()) {
+            if (top->GetName() == row.name)
+                return &top->Record();
+        }
+        return nullptr;
+    }
+
+    static void NameAfter(TKvBillsRecord& record, const TenderSummaryRow& row)
+    {
+        record.SetName(row.name);
+        record.SetCategory(row.category);
+        if (row.chapter)
+            record.SetChapterCode(*row.chapter);
+        else
+            record.Clear(TKvBillsRecord::Col::ChapterCode);
+    }
+
+    // Of the summary bills, the calculation works out all but the provisional sum again from the list and the day
+    // work. The file's amount stands in its place, so the section adds up to the total the file states. It is one
+    // of its unit, as a provisional sum worked out from a formula is.
+    static void TakeAmount(TKvBillsRecord& record, Currency amount)
+    {
+        record.SetQuantity(kOneProvisionalSum);
+        record.SetUnitPrice(amount);
+        record.SetTotalPrice(amount);
+        record.SetPricing(BillPricing::Amount);
     }
 
     std::optional<int> CategoryOfChapter(const QString& name) const

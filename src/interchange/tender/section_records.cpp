@@ -52,6 +52,13 @@ public:
         return *value;
     }
 
+    std::optional<Currency> OptionalMoney(QStringView attribute) const
+    {
+        if (Trim(m_row.Attribute(attribute)).isEmpty())
+            return std::nullopt;
+        return Money(attribute);
+    }
+
     std::optional<int> Integer(QStringView attribute) const
     {
         const QString text = Trim(m_row.Attribute(attribute));
@@ -165,7 +172,8 @@ TenderSectionContent ReadTenderSection(const XmlElement& section)
             const RowNumbers numbers(*element, u"造价汇总“%1”"_s.arg(element->Attribute(u"名称")));
             content.summary.push_back({.name = element->Attribute(u"名称"),
                                        .category = numbers.Integer(u"类别").value_or(0),
-                                       .chapter = numbers.Integer(u"章次")});
+                                       .chapter = numbers.Integer(u"章次"),
+                                       .amount = numbers.OptionalMoney(u"金额")});
         }
     }
     if (const XmlElement* bills = section.FindChild(u"工程量清单表")) {

@@ -12,12 +12,14 @@ namespace kovalt {
 
 class XmlElement;
 
-/// A row of `造价汇总表`: the name, category and chapter that a fixed or chapter bill takes.
+/// A row of `造价汇总表`: the name, category and chapter that a fixed or chapter bill takes, and its amount; none
+/// where `金额` is empty.
 struct TenderSummaryRow
 {
     QString name;
     int category = 0;
     std::optional<int> chapter;
+    std::optional<Currency> amount;
 };
 
 /// A row of `工程量清单表` with the rows nested in it.

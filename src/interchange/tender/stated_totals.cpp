@@ -37,12 +37,15 @@ void StatedTotals::CheckSection(const XmlElement& section, Currency worked)
 
 void StatedTotals::CheckBidTotal()
 {
-    if (m_priced && !m_bidTotal.isEmpty())
+    if (m_priced)
         Compare(u"投标总价"_s, m_bidTotal, m_sectionsTotal);
 }
 
 void StatedTotals::Compare(const QString& what, const QString& stated, Currency worked)
 {
+    // An empty amount states nothing: the program writes one for a section whose total was never worked out.
+    if (stated.trimmed().isEmpty())
+        return;
     const std::optional<Currency> value = Currency::TryParse(stated.trimmed());
     if (!value) {
         m_lines << u"%1“%2”不是金额，清单合计 %3。"_s.arg(what, stated, Amount(worked));
