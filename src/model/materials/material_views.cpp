@@ -5,6 +5,7 @@
 #include "foundation/numbers/number_texts.h"
 #include "foundation/settings/config_info.h"
 #include "model/fees/fee_rates.h"
+#include "model/materials/editing/price_commands.h"
 #include "model/materials/exact_amounts.h"
 #include "model/materials/freight.h"
 #include "model/materials/material_data.h"
@@ -122,8 +123,16 @@ void MaterialViews::SetUpMaterials()
 
     // A calculated material is made from a resource, and its price is a result.
     materials.BeforeAddRecord = [](TlmDataRecord&) { return false; };
-    materials.OnSetText = [](QString&, TlmDataRecord&, TlmValue, const TlmViewColumn& column) {
-        return !column.IsLookup();
+    materials.OnSetText = [this](QString&, TlmDataRecord& record, TlmValue value, const TlmViewColumn& column) {
+        if (column.IsLookup())
+            return false;
+        const QString note =
+            value ? WorkedOutFigureNote(m_data, static_cast<Material&>(record), value.GetFieldIndex()) : QString{};
+        if (!note.isEmpty()) {
+            ShowHintMessage(note);
+            AbortEdit(record);
+        }
+        return true;
     };
     materials.AfterValueChanged = [](TlmValue value) {
         if (value.GetFieldIndex() == Material::Col::MZRate)

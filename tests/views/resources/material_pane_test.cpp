@@ -53,6 +53,31 @@ TEST_F(ResourcePage, MaterialIsPricedFromItsOriginAndItsFreight)
     EXPECT_EQ(PriceOf(kSand), 70_yuan);
 }
 
+TEST_F(ResourcePage, FiguresThatThePricingWorksOutAreRefusedWithTheReason)
+{
+    Calculate(kSand);
+    TypeInCell(Grid(u"orgRows"_s), 0, u"Location", u"砂场"_s);
+    TypeInCell(Grid(u"orgRows"_s), 0, u"Price", u"74"_s);
+    const auto sand = [&] { return Materials().FindMaterialPrice(Resources().IDByCode(kSand)); };
+    const auto origin = [&] { return sand()->OrgPrice(); };
+    ASSERT_EQ(origin(), 74_yuan);
+
+    ExpectHint(u"原价由原价计算的各项算出，请在“原价计算”中修改。"_s);
+    TypeDetail(u"原价"_s, u"100"_s);
+    EXPECT_EQ(origin(), 74_yuan);
+    const Currency loss = sand()->SHValue();
+    ExpectHint(u"场外运输损耗由场外运输损耗率算出"_s);
+    TypeDetail(u"场外运输损耗"_s, u"5"_s);
+    EXPECT_EQ(sand()->SHValue(), loss);
+    // Without rows of its own the freight is the figure typed.
+    TypeDetail(u"单位运费"_s, u"6"_s);
+    EXPECT_EQ(sand()->TransPrice(), 6_yuan);
+    ClickButton(Page(), u"显示全部计算材料"_s);
+    ExpectHint(u"原价由原价计算的各项算出"_s);
+    TypeInCell(Grid(u"materials"_s), 0, u"OrgPrice", u"100"_s);
+    EXPECT_EQ(origin(), 74_yuan);
+}
+
 TEST_F(ResourcePage, OwnTransportIsPricedByAnAdjustedRation)
 {
     Project().Property().SetIsCalcGYFeeRate(false);

@@ -75,6 +75,27 @@ std::optional<FigureKind> MaterialFigureKind(int column)
     return column == Material::Col::ZXCount ? FigureKind::Whole : FigureKind::Decimal;
 }
 
+QString WorkedOutFigureNote(const TMaterialData& materials, const Material& material, int column)
+{
+    using Col = Material::Col;
+    switch (column) {
+    case Col::OrgPrice:
+        return materials.Tables().OrgRowsOf(material.ID()).empty()
+                   ? QString{}
+                   : u"原价由原价计算的各项算出，请在“原价计算”中修改。"_s;
+    case Col::TransPrice:
+        return materials.Tables().TransRowsOf(material.ID()).empty()
+                   ? QString{}
+                   : u"单位运费由运费计算的各项算出，请在“运费计算”中修改。"_s;
+    case Col::SHValue:
+        return u"场外运输损耗由场外运输损耗率算出，请修改场外运输损耗率。"_s;
+    case Col::BGValue:
+        return u"采购及保管费由采购及保管费率算出，请修改采购及保管费率。"_s;
+    default:
+        return {};
+    }
+}
+
 std::optional<QString> NormalizeMaterialEntry(int column, const QString& text)
 {
     const std::optional<FigureKind> kind = MaterialFigureKind(column);

@@ -13,6 +13,9 @@ namespace kovalt {
 
 /// How a column of a calculated material counts its figure; nothing for the supply place, which is text.
 std::optional<FigureKind> MaterialFigureKind(int column);
+/// What to tell a user who types a figure of the material that its pricing works out, and would replace; empty for a
+/// figure that the material keeps as typed.
+QString WorkedOutFigureNote(const TMaterialData& materials, const TMaterialData::Material& material, int column);
 /// A typed figure of a material as it is stored: whole, or rounded; a formula worked out. Nothing, once the user is
 /// told, when it is no figure or too large.
 std::optional<QString> NormalizeMaterialEntry(int column, const QString& text);

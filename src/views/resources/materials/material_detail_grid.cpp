@@ -2,6 +2,7 @@
 
 #include "controls/grid/input/grid_hints.h"
 #include "data/history/operation_manager.h"
+#include "foundation/messages/message_boxes.h"
 #include "model/materials/editing/price_commands.h"
 #include "model/project/project.h"
 #include "platform/number_format.h"
@@ -97,11 +98,20 @@ QString MaterialDetailGrid::ValueText(int row) const
                                  : material->GetValue(column).GetAsString();
 }
 
+bool MaterialDetailGrid::RefusesWorkedOut(int column) const
+{
+    const auto* material = m_data.lmvMtPrice().CurrentRecord();
+    const QString note = material ? WorkedOutFigureNote(m_data, *material, column) : QString{};
+    if (!note.isEmpty())
+        ShowHintMessage(note);
+    return !note.isEmpty();
+}
+
 void MaterialDetailGrid::Store(int row, const QString& text)
 {
     const auto* material = m_data.lmvMtPrice().CurrentRecord();
     const auto [label, column] = kRows[row];
-    if (!material || column == kResult)
+    if (!material || column == kResult || RefusesWorkedOut(column))
         return;
     const std::optional<QString> entry = NormalizeMaterialEntry(column, text);
     if (!entry)

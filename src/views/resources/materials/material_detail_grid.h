@@ -19,6 +19,8 @@ protected:
 
 private:
     QString ValueText(int row) const;
+    /// True, once the user is told why, for a figure of the current material that its pricing works out.
+    bool RefusesWorkedOut(int column) const;
     void Store(int row, const QString& text);
 
     TMaterialData& m_data;
