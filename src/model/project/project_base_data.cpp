@@ -305,6 +305,9 @@ void TKvProjBaseData::CloseFile()
             LogError(MessageOf(error));
         }
     }
+    // Left when the file was not read again, or could not be.
+    if (id >= 0)
+        m_catalogue.ShowSavedTotalsAgain(id);
 }
 
 // Reading the summary means unpacking and checking the whole file again, which a gather over closed sections would

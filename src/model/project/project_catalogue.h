@@ -110,6 +110,13 @@ public:
     /// Whether the summary was last read from the file that `file` tells of and still stands as it was read: then
     /// reading that file again would change nothing.
     virtual bool HoldsSummaryOf(int id, const FileStamp& file) const = 0;
+    /// Totals of an open section that its file does not hold yet. The manager shows them, but the projects database
+    /// goes on storing those of the file, so that a program that ends without saving leaves the file's figures.
+    virtual void ShowUnsavedTotals(int id, std::span<const SummaryValue> values) = 0;
+    /// The file now holds the totals shown.
+    virtual void TakeTotalsAsSaved(int id) = 0;
+    /// The section closes without saving: the file's totals are shown again.
+    virtual void ShowSavedTotalsAgain(int id) = 0;
 
     virtual QString GetBuildProjectProperty(int buildProjectId, const QString& key) const = 0;
     virtual int GetSectionGatherOtherFeeMode(int sectionId) const = 0;

@@ -207,6 +207,8 @@ bool TKvProjBaseData::Written()
     if (m_project)
         m_project->AfterFileWritten();
     UpdateManagerRecord();
+    if (const int id = GetManagerRecordID(); id >= 0)
+        m_catalogue.TakeTotalsAsSaved(id);
     m_catalogue.Save();
     // Beside the file as it now is, also after Save As; the working database is what was just written.
     if (m_project)

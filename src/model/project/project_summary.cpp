@@ -83,7 +83,7 @@ void ProjectSummary::UpdateManagerTotals()
 {
     TKvProjBaseData& file = m_project.BaseData();
     if (const int id = file.GetManagerRecordID(); m_project.IsOpen() && id >= 0) {
-        file.Catalogue().StoreSummary(id, Totals());
+        file.Catalogue().ShowUnsavedTotals(id, Totals());
         file.NoteSummaryStored();
     }
 }
@@ -97,22 +97,23 @@ void ProjectSummary::UpdateManagerSummary()
 
     const TKvProjProperty& property = m_project.Property();
     const auto percent = [this](RateType type) { return FloatToStr(m_project.FeeRates().GetRate(type) * 100); };
-    std::vector<SummaryValue> values = Totals();
-    values.insert(values.end(), {{SummaryColumn::ProjectType, m_project.GetProjTypeCaption()},
-                                 {SummaryColumn::FeeRateFile, LinkedFileTitle(m_project, RelatedFileType::FeeRate)},
-                                 {SummaryColumn::UnitPriceFile, LinkedFileTitle(m_project, RelatedFileType::UnitPrice)},
-                                 {SummaryColumn::EditDate, property.GetEditDate().ToDateString()},
-                                 {SummaryColumn::RoadLength, FloatToStr(property.GetRoadLength())},
-                                 {SummaryColumn::BridgeLength, property.GetString(u"BridgeLength")},
-                                 {SummaryColumn::ProfitRate, percent(RateType::Profit)},
-                                 {SummaryColumn::TaxRate, percent(RateType::Tax)},
-                                 {SummaryColumn::MachineBBFeeRate, FloatToStr(property.GetMachineBBFeeRate())},
-                                 {SummaryColumn::FZFeeRate, FloatToStr(property.GetFZFeeRate() * 100)},
-                                 {SummaryColumn::FeeTaxFile, property.GetFeeTaxFile()}});
+    std::vector<SummaryValue> values{
+        {SummaryColumn::ProjectType, m_project.GetProjTypeCaption()},
+        {SummaryColumn::FeeRateFile, LinkedFileTitle(m_project, RelatedFileType::FeeRate)},
+        {SummaryColumn::UnitPriceFile, LinkedFileTitle(m_project, RelatedFileType::UnitPrice)},
+        {SummaryColumn::EditDate, property.GetEditDate().ToDateString()},
+        {SummaryColumn::RoadLength, FloatToStr(property.GetRoadLength())},
+        {SummaryColumn::BridgeLength, property.GetString(u"BridgeLength")},
+        {SummaryColumn::ProfitRate, percent(RateType::Profit)},
+        {SummaryColumn::TaxRate, percent(RateType::Tax)},
+        {SummaryColumn::MachineBBFeeRate, FloatToStr(property.GetMachineBBFeeRate())},
+        {SummaryColumn::FZFeeRate, FloatToStr(property.GetFZFeeRate() * 100)},
+        {SummaryColumn::FeeTaxFile, property.GetFeeTaxFile()}};
     for (const auto& [column, key] : kTextColumns)
         values.push_back({column, property.GetString(key)});
 
     file.Catalogue().SetSectionProjectType(id, m_project.GetProjType());
+    file.Catalogue().ShowUnsavedTotals(id, Totals());
     file.Catalogue().StoreSummary(id, values);
     file.Catalogue().ClearSummaryChanged(id);
     file.NoteSummaryStored();

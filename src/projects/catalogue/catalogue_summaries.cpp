@@ -91,12 +91,14 @@ void TManageProjects::ClearSummaryChanged(int id)
 void TManageProjects::ReadFileSummary(int id, const QString& fileName)
 {
     m_summarySources.remove(id);
+    m_savedTotals.remove(id);
     StoreSummary(id, ParseFileSummary(fileName));
 }
 
 void TManageProjects::ReadFileSummary(int id, const FileStamp& file)
 {
     std::vector<SummaryValue> values = ParseFileSummary(file.Path());
+    m_savedTotals.remove(id);
     StoreSummary(id, values);
     if (!values.empty() && FindPropertiesByID(id))
         m_summarySources.insert(id, {.file = file, .values = std::move(values)});
@@ -108,6 +110,30 @@ bool TManageProjects::HoldsSummaryOf(int id, const FileStamp& file) const
     return source != m_summarySources.cend() && source->file.SameFileAs(file) &&
            std::ranges::all_of(source->values,
                                [&](const SummaryValue& value) { return GetValue(id, value.column) == value.text; });
+}
+
+void TManageProjects::ShowUnsavedTotals(int id, std::span<const SummaryValue> values)
+{
+    if (!FindNode(id) || values.empty())
+        return;
+    if (!m_savedTotals.contains(id)) {
+        std::vector<SummaryValue> saved;
+        for (const SummaryValue& value : values)
+            saved.push_back({value.column, GetValue(id, value.column)});
+        m_savedTotals.insert(id, std::move(saved));
+    }
+    StoreSummary(id, values);
+}
+
+void TManageProjects::TakeTotalsAsSaved(int id)
+{
+    m_savedTotals.remove(id);
+}
+
+void TManageProjects::ShowSavedTotalsAgain(int id)
+{
+    if (const std::vector<SummaryValue> saved = m_savedTotals.take(id); !saved.empty())
+        StoreSummary(id, saved);
 }
 
 void TManageProjects::CopySummary(int fromId, int toId)

@@ -151,10 +151,38 @@ void TManageProjects::Close()
     m_database.reset();
 }
 
+// While the projects database is written, the open sections show their files' totals, and the sums above them follow.
+class TManageProjects::SavedTotalsInPlace
+{
+public:
+    explicit SavedTotalsInPlace(TManageProjects& catalogue)
+        : m_catalogue(catalogue)
+    {
+        for (const auto& [id, saved] : catalogue.m_savedTotals.asKeyValueRange()) {
+            std::vector<SummaryValue> shown;
+            for (const SummaryValue& value : saved)
+                shown.push_back({value.column, catalogue.GetValue(id, value.column)});
+            m_shown.insert(id, std::move(shown));
+            catalogue.StoreSummary(id, saved);
+        }
+    }
+    ~SavedTotalsInPlace()
+    {
+        for (const auto& [id, shown] : m_shown.asKeyValueRange())
+            m_catalogue.StoreSummary(id, shown);
+    }
+    Q_DISABLE_COPY_MOVE(SavedTotalsInPlace)
+
+private:
+    TManageProjects& m_catalogue;
+    QHash<int, std::vector<SummaryValue>> m_shown;
+};
+
 void TManageProjects::Save()
 {
     if (!m_active || m_savesHeld > 0)
         return;
+    const SavedTotalsInPlace savedTotals(*this);
     SqlTransaction transaction(*m_database);
     m_properties.Save();
     m_projects.Save();

@@ -148,6 +148,9 @@ public:
     void ReadFileSummary(int id, const QString& fileName) override;
     void ReadFileSummary(int id, const FileStamp& file) override;
     bool HoldsSummaryOf(int id, const FileStamp& file) const override;
+    void ShowUnsavedTotals(int id, std::span<const SummaryValue> values) override;
+    void TakeTotalsAsSaved(int id) override;
+    void ShowSavedTotalsAgain(int id) override;
     /// All but the type and the two totals.
     void CopySummary(int fromId, int toId);
     void UpdateProjectType(int id);
@@ -285,6 +288,9 @@ private:
         std::vector<SummaryValue> values;
     };
     QHash<int, SummarySource> m_summarySources;
+    // The file's totals of each open section that shows totals its file does not hold yet.
+    QHash<int, std::vector<SummaryValue>> m_savedTotals;
+    class SavedTotalsInPlace;
     bool m_active = false;
     int m_savesHeld = 0;
     bool m_deleting = false;

@@ -77,5 +77,51 @@ TEST_F(ManagerTotals, StayWithTheOldFileWhenTheSaveWentToANewOne)
     EXPECT_EQ(TotalText(), u"总造价：800 元"_s);
 }
 
+// Closed without saving, the section is what its file holds: so is its row, and the construction project's total.
+TEST_F(ManagerTotals, GoBackToTheFileWhenTheSectionClosesUnsaved)
+{
+    TKvProject& section = NewProject(ProjectType::Bills, u"A标"_s);
+    AddBill(u"998"_s, 500_yuan);
+    Run(u"actnSave");
+    AddBill(u"999"_s, 300_yuan);
+    EXPECT_EQ(Shown(u"示范路\\A标"_s, u"BudgetCost"), u"800"_s);
+
+    MainWindow().ShowProject(section);
+    Run(u"actnCalculate");
+    CloseUnsaved();
+    EXPECT_EQ(Shown(u"示范路\\A标"_s, u"BudgetCost"), u"500"_s);
+    EXPECT_EQ(Shown(u"示范路"_s, u"BudgetCost"), u"500"_s);
+}
+
+// The projects database keeps what the files hold: saving it while a section shows totals it has not saved (here
+// through saving another section) stores the file's totals, so that a program that ends there leaves them.
+TEST_F(ManagerTotals, AreStoredAsTheFileHoldsThemWhileASectionIsUnsaved)
+{
+    TKvProject& section = NewProject(ProjectType::Bills, u"A标"_s);
+    AddBill(u"998"_s, 500_yuan);
+    Run(u"actnSave");
+    AddBill(u"999"_s, 300_yuan);
+    NewProject(ProjectType::Bills, u"B标"_s);
+    AddBill(u"998"_s, 40_yuan);
+    Run(u"actnSave");
+
+    const auto stored = [this](const QString& path) {
+        return Catalogue()
+            .GetConnection()
+            .QueryValue(u"SELECT Value2 FROM ProjectProperties WHERE ID = ?"_s, {NodeAt(path).ID()})
+            .ToString();
+    };
+    EXPECT_EQ(stored(u"示范路\\A标"_s), u"500"_s);
+    EXPECT_EQ(stored(u"示范路"_s), u"540"_s);
+    EXPECT_EQ(Shown(u"示范路\\A标"_s, u"BudgetCost"), u"800"_s);
+    EXPECT_EQ(Shown(u"示范路"_s, u"BudgetCost"), u"840"_s);
+
+    // Once saved, the file holds them.
+    MainWindow().ShowProject(section);
+    Run(u"actnSave");
+    EXPECT_EQ(stored(u"示范路\\A标"_s), u"800"_s);
+    EXPECT_EQ(stored(u"示范路"_s), u"840"_s);
+}
+
 } // namespace
 } // namespace kovalt
