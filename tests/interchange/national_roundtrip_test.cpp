@@ -1,7 +1,9 @@
 #include "data/dataset/guards.h"
 #include "foundation/settings/config_info.h"
 #include "foundation/settings/digit_config.h"
+#include "interchange/ebid/build_project_xml.h"
 #include "interchange/excel/excel_importer.h"
+#include "interchange/tender/ztb_port.h"
 #include "interchange/xml/national_port.h"
 #include "model/adjustments/adjust_data.h"
 #include "model/bills/bills_data.h"
@@ -21,6 +23,7 @@
 #include "national_fixture.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
+#include "platform/xml.h"
 #include "projects/catalogue/manage_projects.h"
 #include "projects/example_project.h"
 #include "reporting/workbook/workbook.h"
@@ -149,6 +152,54 @@ protected:
 
     AgreeingPrompts user;
 };
+
+TEST_F(ExampleRoundTrip, AZhejiangBidOfTheExampleTellsOfTheBudgetPartsItCannotCarry)
+{
+    TManageProjects& catalogue = GetWorkspace().Catalogue();
+    const int example = catalogue.FindBuildProjectByName(u"示例公路"_s)->ID();
+    TZTBXMLPort port;
+    port.SetExportKind(ExportKind::Bid);
+    port.SetBuildProjectID(example);
+    for (const TProjChapterSum& section : catalogue.ListSectionSums(example))
+        port.AddSection({.fileName = section.fileName, .buildProjectId = example, .title = section.name});
+    port.SetRootName(u"浙江交通建设工程"_s);
+    port.SetFileName(HomePath(u"out/示例投标.xml"_s));
+    port.Export(false);
+
+    // The budget section states 33,221,696: part 1 22,416,643, which its works add up to, and parts 2 to 4
+    // 10,805,053 that only the summary holds. The bills section made of it prices part 1 by quantity and unit price,
+    // where the site and safety fees have no quantity. That is told, and the bid total, which counts the section as
+    // the file states it, agrees: no bill is reported as falling short.
+    user.messages.clear();
+    ASSERT_TRUE(TKvXMLToBuildProject(GetWorkspace()).ImportZheJiang(port.FileName(), u"读回"_s));
+    EXPECT_EQ(user.messages,
+              QStringList{u"标段“示例预算分段”是概预算分段，清单分段容不下它的全部金额："
+                          "第二至四部分共 10,805,053.00 只在汇总表中，没有导入；"
+                          "第一部分的清单按数量 × 单价计算（没有数量的费用为 0），由 22,416,643.00 变为 21,252,602.00；"
+                          "导入后分段金额为 21,252,602.00，文件所写为 33,221,696.00，相差 11,969,094.00。"_s});
+
+    // A work of part 1 taken out of the file is a shortfall, of part 1 and of the bid total alike.
+    XmlDocument bid = XmlDocument::Load(port.FileName());
+    XmlElement* budget = nullptr;
+    for (XmlElement* section : bid.Root().FindChild(u"公路工程数据")->ChildrenNamed(u"公路标段工程")) {
+        if (section->Attribute(u"标段名称") == u"示例预算分段")
+            budget = section;
+    }
+    ASSERT_TRUE(budget);
+    XmlElement& temporary = *budget->FindChild(u"工程量清单表")->ChildrenNamed(u"工程量清单明细").front();
+    const XmlElement& road = *temporary.ChildrenNamed(u"工程量清单明细").front();
+    ASSERT_EQ(road.Attribute(u"子目名称"), u"临时道路"_s);
+    ASSERT_EQ(road.Attribute(u"合价"), u"84035"_s);
+    temporary.RemoveChild(road);
+    bid.Save(port.FileName());
+    user.messages.clear();
+    ASSERT_TRUE(TKvXMLToBuildProject(GetWorkspace()).ImportZheJiang(port.FileName(), u"改过"_s));
+    ASSERT_EQ(user.messages.size(), 2) << user.messages.join(u'\n').toStdString();
+    EXPECT_EQ(user.messages.back(), u"文件中的清单与它所写的金额不符，清单已照文件导入，请核对：\n"
+                                    "标段“示例预算分段”第一部分的金额为 22,416,643.00，清单合计为 22,332,608.00，"
+                                    "相差 84,035.00。\n"
+                                    "投标总价为 71,313,450.00，清单合计为 71,229,415.00，相差 84,035.00。"_s);
+}
 
 TEST_F(ExampleRoundTrip, EverySectionComesBackWithItsTotalsEmptyCellsAndConsumption)
 {

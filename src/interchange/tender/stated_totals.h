@@ -26,16 +26,19 @@ public:
     void CheckBidTotal();
     /// One line for each total that disagrees, naming it and the difference; empty when all agree.
     QStringList Disagreements() const { return m_lines; }
-    /// Warns with the lines when there are any.
+    /// Tells of the parts not carried, then warns with the disagreements, when there are any.
     void Report() const;
 
 private:
     void Compare(const QString& what, const QString& stated, Currency worked);
+    void CheckBudgetSection(const XmlElement& section, Currency worked);
 
     bool m_priced = false;
     QString m_bidTotal;
     Currency m_sectionsTotal;
     QStringList m_lines;
+    /// One line for each budget section, naming what of it the bills section made of it cannot hold.
+    QStringList m_notCarried;
 };
 
 } // namespace kovalt
