@@ -33,11 +33,7 @@ ExpressionBar::ExpressionBar(TlmCustomGridDBA& adapter, QAction* openEditor, QWi
     m_edit->setObjectName(u"edtBillsExprs"_s);
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::returnPressed, this, &ExpressionBar::Apply);
-    connect(adapter.Grid(), &TWQGrid::SelectionChanged, this, [this] {
-        // In the middle of a change of rows, the current cell is not to be trusted.
-        if (!m_adapter.Grid()->IsUpdating())
-            FollowCell();
-    });
+    connect(adapter.Grid(), &TWQGrid::SelectionChanged, this, &ExpressionBar::FollowCurrentCell);
     SetTyping(false);
     LoadCell();
 }
@@ -53,6 +49,26 @@ QToolButton* ExpressionBar::AddButton(const QString& icon, const QString& hint, 
     connect(button, &QToolButton::clicked, this, run);
     layout()->addWidget(button);
     return button;
+}
+
+void ExpressionBar::FollowCurrentCell()
+{
+    // In the middle of a change of rows, the current cell is not to be trusted: it is followed once the change is
+    // done, or the bar would go on showing the cell that was current before.
+    if (!m_adapter.Grid()->IsUpdating()) {
+        FollowCell();
+        return;
+    }
+    if (std::exchange(m_followLater, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_followLater = false;
+            if (!m_adapter.Grid()->IsUpdating())
+                FollowCell();
+        },
+        Qt::QueuedConnection);
 }
 
 void ExpressionBar::FollowCell()

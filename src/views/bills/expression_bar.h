@@ -30,6 +30,7 @@ protected:
 
 private:
     QToolButton* AddButton(const QString& icon, const QString& hint, void (ExpressionBar::*run)());
+    void FollowCurrentCell();
     void LoadCell();
     void Apply();
     void Discard();
@@ -44,6 +45,7 @@ private:
     RecordPtr m_record;
     int m_col = -1;
     QString m_loaded;
+    bool m_followLater = false;
 };
 
 } // namespace kovalt

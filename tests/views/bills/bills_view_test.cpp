@@ -210,6 +210,21 @@ TEST_F(BillsPage, ExpressionBarShowsAndEditsWhatWasTyped)
     EXPECT_EQ(bar.text(), u"3.5*3200/2/56"_s);
 }
 
+TEST_F(BillsPage, ExpressionBarFollowsACellMadeCurrentWhileTheGridWasUpdating)
+{
+    // Rebuilding the rows, as an undo or a calculation does, can move the current cell while the grid is updating.
+    StartWithPricedBill();
+    auto& bar = Child<QLineEdit>(View<TKvBillsView>(), u"edtBillsExprs"_s);
+    ClickCell(Grid(), kFirstChapter, u"Name");
+    {
+        const TWQGrid::Update update(Grid());
+        Grid().Selection().SetCurrent(CellOf(Grid(), kFirstBill, u"Quantity"));
+    }
+    Settle();
+    EXPECT_EQ(bar.text(), u"3.5*3200"_s);
+    EXPECT_TRUE(bar.isEnabled());
+}
+
 TEST_F(BillsPage, FormulaIsBuiltFromABaseAndTheKeypad)
 {
     StartWithPricedBill();
