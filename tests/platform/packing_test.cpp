@@ -48,6 +48,36 @@ TEST_F(Zip, CommentIsWrittenInTheNamesEncoding)
     EXPECT_TRUE(ZipReader::FromBytes(ZipWriter().ToBytes()).Comment().isEmpty());
 }
 
+TEST_F(Zip, AnEntryMadeInBlocksIsPackedWholeAndInOrder)
+{
+    // Blocks of any size, an empty one among them, with a document's worth of text past the first megabytes.
+    const QByteArray first = RandomBytes(3 * 1024 * 1024 + 17).toHex();
+    const QByteArray second = "<Bills Code=\"101-1\"/>";
+    const QByteArray third = RandomBytes(70'001);
+    const auto blocks = [&] { return std::vector<QByteArray>{first, {}, second, third}; };
+
+    ZipWriter kept(ZipWriter::NameEncoding::Gbk);
+    kept.SetComment(u"导出接口数据"_s);
+    kept.AddBlocks(u"main.xml"_s, blocks(), ZipWriter::Method::Deflate, CompressionLevel::Fastest);
+    kept.Add(u"note"_s, "after");
+    // The writer keeps what it was given until it is saved and cleared, so it packs it again.
+    for (int time = 0; time < 2; ++time) {
+        const ZipReader reader = ZipReader::FromBytes(kept.ToBytes());
+        EXPECT_TRUE(reader.Read(u"main.xml") == first + second + third);
+        EXPECT_EQ(reader.Read(u"note"), "after");
+    }
+
+    ZipWriter cleared(ZipWriter::NameEncoding::Gbk);
+    cleared.SetComment(u"导出接口数据"_s);
+    cleared.AddBlocks(u"main.xml"_s, blocks(), ZipWriter::Method::Deflate, CompressionLevel::Fastest);
+    cleared.SaveAndClear(HomePath(u"out.zip"_s));
+    const ZipReader saved = ZipReader::Open(HomePath(u"out.zip"_s));
+    EXPECT_EQ(saved.Names(), QStringList{u"main.xml"_s});
+    EXPECT_EQ(saved.Comment(), u"导出接口数据"_s);
+    EXPECT_TRUE(saved.Read(u"main.xml") == first + second + third);
+    EXPECT_TRUE(ZipReader::FromBytes(cleared.ToBytes()).Names().isEmpty());
+}
+
 TEST_F(Zip, EntriesCannotLeaveTheFolder)
 {
     ZipWriter writer;
