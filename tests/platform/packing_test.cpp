@@ -78,6 +78,39 @@ TEST_F(Zip, AnEntryMadeInBlocksIsPackedWholeAndInOrder)
     EXPECT_TRUE(ZipReader::FromBytes(cleared.ToBytes()).Names().isEmpty());
 }
 
+// The packed bytes of the first entry, which the local header that begins the archive measures.
+QByteArray FirstPackedContent(const QByteArray& archive)
+{
+    const auto field = [&archive](qsizetype at, qsizetype size) {
+        return size == 2 ? qFromLittleEndian<quint16>(archive.constData() + at)
+                         : qFromLittleEndian<quint32>(archive.constData() + at);
+    };
+    const qsizetype start = 30 + field(26, 2) + field(28, 2);
+    return archive.mid(start, field(18, 4));
+}
+
+TEST_F(Zip, ContentMadeInBlocksPacksToTheSameBytesAsInOnePiece)
+{
+    QByteArray document;
+    for (int bill = 0; bill < 60'000; ++bill)
+        document +=
+            "<Bills Code=\"" + QByteArray::number(bill) + "\" Sums=\"" + QByteArray::number(bill * 37) + "\"/>\n";
+    std::vector<QByteArray> blocks;
+    for (qsizetype at = 0; at < document.size(); at += 100'003)
+        blocks.push_back(document.mid(at, 100'003));
+    ASSERT_GT(blocks.size(), 10U);
+
+    for (const auto level : {CompressionLevel::Fastest, CompressionLevel::Default}) {
+        ZipWriter whole;
+        whole.Add(u"main.xml"_s, document, ZipWriter::Method::Deflate, level);
+        ZipWriter inBlocks;
+        inBlocks.AddBlocks(u"main.xml"_s, blocks, ZipWriter::Method::Deflate, level);
+        const QByteArray packed = FirstPackedContent(whole.ToBytes());
+        EXPECT_GT(packed.size(), 1000);
+        EXPECT_TRUE(FirstPackedContent(inBlocks.ToBytes()) == packed);
+    }
+}
+
 TEST_F(Zip, EntriesCannotLeaveTheFolder)
 {
     ZipWriter writer;
