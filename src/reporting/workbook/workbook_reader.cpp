@@ -11,8 +11,20 @@
 namespace kovalt {
 namespace {
 
-// A sheet of the largest project we know takes some ten megabytes unpacked; far more is a bomb, not a bill list.
-constexpr qsizetype kMaxPartBytes = qsizetype{40} << 20;
+// The widest sheet that the program writes and reads back is the Excel block of a section: 16 columns, of which a
+// bill or a ration row fills about 7 in some 360 bytes of sheet, packed about 9 to 1. The block of a section of
+// 100,000 bills, the most a section holds, is some 500,000 rows: 180 MB of sheet and 3.4 million filled cells.
+constexpr int kXlsxRows = 1 << 20;
+constexpr int kWidestSheetColumns = 16;
+// A part of up to 40 MiB is taken at any ratio, as far as a long remark of one letter can pack. Past it, no part may
+// pack better than 50 to 1, five times what a block packs, nor exceed 512 MiB, 1.36 times a block that fills every
+// row an .xlsx sheet has and 2.8 times the block of the largest section.
+constexpr ZipEntryBounds kPartBounds{
+    .most = qsizetype{512} << 20, .atAnyRatio = qsizetype{40} << 20, .highestRatio = 50};
+// A sheet of every row an .xlsx sheet has, filled in every column of the block: five times the block of the largest
+// section.
+constexpr qsizetype kMaxXlsxCells = qsizetype{kXlsxRows} * kWidestSheetColumns;
+// An .xls sheet holds 65,536 rows, and so at most 450,000 filled cells of a block.
 constexpr qsizetype kMaxCells = 1'000'000;
 
 constexpr QByteArrayView kZipMagic("PK\x03\x04", 4);
@@ -55,7 +67,7 @@ LoadedWorkbook LoadWorkbook(const QString& path)
     if (!head.startsWith(kZipMagic))
         throw FileError(u"“%1”不是有效的Excel文件。"_s.arg(name));
     try {
-        return {ReadXlsxSheets(ReadFile(path), {.maxPartBytes = kMaxPartBytes, .maxCells = kMaxCells})};
+        return {ReadXlsxSheets(ReadFile(path), {.part = kPartBounds, .maxCells = kMaxXlsxCells})};
     } catch (const FileError&) {
         throw FileError(u"“%1”不是有效的Excel文件，或文件已损坏。"_s.arg(name));
     } catch (const Error& error) {
