@@ -399,6 +399,17 @@ ProjectFigures FiguresIn(const QJsonObject& object, const QString& fileName)
     return figures;
 }
 
+/// Does the work; when it fails, the messages that the program showed meanwhile say why.
+void Telling(const UnattendedPrompts& prompts, const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const Error&) {
+        prompts.RequireSilence();
+        throw;
+    }
+}
+
 /// The receiving side has the ration library installed, as the one who built the reference project has.
 void InstallReferenceLibrary()
 {
@@ -470,7 +481,9 @@ void ReportRoundTripRead(const QString& figuresFile, const QString& tripName)
     Workspace workspace;
     ProjectFigures read;
     ReportOf(trip, "read", Milliseconds([&] {
-                 read = trip.read(workspace, written[u"file"_s].toString(), QFileInfo(figuresFile).dir());
+                 Telling(prompts, [&] {
+                     read = trip.read(workspace, written[u"file"_s].toString(), QFileInfo(figuresFile).dir());
+                 });
              }));
     ReportOf(trip, "read_peak_mb", PeakMegabytes());
     RequireSameFigures(QString::fromLatin1(trip.name), kept, read);
