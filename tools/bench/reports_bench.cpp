@@ -15,10 +15,14 @@
 #include "reporting/sources/project_report.h"
 #include "tools/data/example/unattended_work.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 // Every report that the reports window lists for the reference section, on each side it has, made and written as a PDF
-// and as a workbook, as the window's export does. A report that fails makes the suite fail.
+// and as a workbook, as the window's export does. A report that fails makes the suite fail. With a kept folder, the
+// files stay in its `reports` folder, and `reports.txt` there tells the pages, time and peak of memory of each.
 
 namespace kovalt::bench {
 namespace {
@@ -32,7 +36,10 @@ void Run(const Options& options)
     const ScratchHome home(options, u"reports-home"_s);
     const QString fileName = home.FilePath(u"reference.zvp"_s);
     RunInOwnProcess({u"--build"_s, fileName, u"--scale"_s, QString::number(options.scale)});
-    RunInOwnProcess({u"--reports-of"_s, fileName});
+    QStringList keep;
+    if (!options.keepFolder.isEmpty())
+        keep = {u"--keep"_s, options.keepFolder};
+    RunInOwnProcess(QStringList{u"--reports-of"_s, fileName} + keep);
 }
 
 const Registration kSuite("reports", &Run);
@@ -85,9 +92,54 @@ private:
     CompareReportRequests m_compares;
 };
 
+/// Where the made files go, and the line that each report adds to the table of the kept folder.
+class MadeReports
+{
+public:
+    explicit MadeReports(const QString& keepFolder)
+    {
+        if (keepFolder.isEmpty())
+            return;
+        const QDir kept(keepFolder);
+        if (!kept.mkpath(u"reports"_s))
+            throw Error(u"cannot make the folder of the reports in %1"_s.arg(keepFolder));
+        m_folder = kept.filePath(u"reports"_s);
+        m_table.setFileName(QDir(m_folder).filePath(u"reports.txt"_s));
+        if (!m_table.open(QIODevice::WriteOnly | QIODevice::Text))
+            throw Error(u"cannot write %1"_s.arg(m_table.fileName()));
+        m_table.write("number\tside\tpages\tms\tpeak_mb\ttitle\n");
+    }
+
+    QString FilePath(const QString& name) const
+    {
+        return m_folder.isEmpty() ? m_scratch.filePath(name) : QDir(m_folder).filePath(name);
+    }
+
+    void Add(int number, Side side, int pages, double milliseconds, double peak, const QString& title)
+    {
+        if (!m_table.isOpen())
+            return;
+        QTextStream(&m_table) << number << '\t' << (side == Side::Tender ? "tender" : "budget") << '\t' << pages << '\t'
+                              << qRound(milliseconds) << '\t' << qRound(peak) << '\t' << title << '\n';
+        m_table.flush();
+    }
+
+private:
+    QTemporaryDir m_scratch;
+    QString m_folder;
+    QFile m_table;
+};
+
+/// Forgets the peak of memory so far, so that the next one is that of what follows; false where the system cannot.
+bool RestartPeak()
+{
+    QFile references(u"/proc/self/clear_refs"_s);
+    return references.open(QIODevice::WriteOnly) && references.write("5") == 1;
+}
+
 } // namespace
 
-void ReportEveryListedReport(const QString& fileName)
+void ReportEveryListedReport(const QString& fileName, const QString& keepFolder)
 {
     using namespace datatool;
     const Settings settings;
@@ -98,29 +150,37 @@ void ReportEveryListedReport(const QString& fileName)
     Report("reports_section_database_mb", static_cast<double>(project.GetConnection().StoredBytes()) / kMegabyte);
     TKvReportManager catalogue;
     catalogue.Scan(project.GetProjType());
-    const QTemporaryDir out;
+    MadeReports out(keepFolder);
     ReportRequests requests(workspace, project);
     int listed = 0;
     int comparisons = 0;
     int pages = 0;
     double slowest = 0;
+    double peak = PeakMegabytes();
     const double all = Milliseconds([&] {
         for (const Side side : SidesOf(project)) {
             for (const ListedReport& listedReport : catalogue.List(project, side)) {
                 const QString name = QString::number(++listed);
+                const double peakBefore = PeakMegabytes();
+                const bool ownPeak = RestartPeak();
+                int reportPages = 0;
                 const double taken = Milliseconds([&] {
                     try {
                         const ProjectReport report = requests.Make(listedReport);
-                        report.SavePdf(out.filePath(name + u".pdf"_s));
-                        report.SaveWorkbook(out.filePath(name + u".xlsx"_s));
-                        pages += report.PageCount();
+                        report.SavePdf(out.FilePath(name + u".pdf"_s));
+                        report.SaveWorkbook(out.FilePath(name + u".xlsx"_s));
+                        reportPages = report.PageCount();
                     } catch (const Abort&) {
                         ++comparisons;
                     } catch (const Error& error) {
                         throw Error(u"%1 was not made: %2"_s.arg(listedReport.title, error.Message()));
                     }
                 });
+                const double reportPeak = ownPeak ? PeakMegabytes() : std::max(peakBefore, PeakMegabytes());
+                peak = std::max({peak, peakBefore, reportPeak});
+                pages += reportPages;
                 slowest = std::max(slowest, taken);
+                out.Add(listed, side, reportPages, taken, reportPeak, listedReport.title);
             }
         }
     });
@@ -129,7 +189,7 @@ void ReportEveryListedReport(const QString& fileName)
     Report("reports_pages", pages);
     Report("reports_all", all);
     Report("reports_slowest", slowest);
-    Report("reports_peak_mb", PeakMegabytes());
+    Report("reports_peak_mb", std::max(peak, PeakMegabytes()));
     prompts.RequireSilence();
 }
 
