@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <optional>
+
 // Every report that the reports window lists for the reference section, on each side it has, made and written as a PDF
 // and as a workbook, as the window's export does. A report that fails makes the suite fail. With a kept folder, the
 // files stay in its `reports` folder, and `reports.txt` there tells the pages, time and peak of memory of each.
@@ -70,7 +72,7 @@ public:
             section.selected = true;
     }
 
-    ProjectReport Make(const ListedReport& listed)
+    void Make(const ListedReport& listed, std::optional<ProjectReport>& report)
     {
         std::optional<TPriceDiffGatherModel> priceDifferences;
         ReportOptions options{.title = listed.title};
@@ -82,7 +84,7 @@ public:
             TlmDataView* view = m_gathers.Answer(number);
             return view ? view : m_compares.Answer(number);
         };
-        return ProjectReport(m_project, listed.entry.FileName(), options);
+        report.emplace(m_project, listed.entry.FileName(), options);
     }
 
 private:
@@ -90,6 +92,21 @@ private:
     SectionList m_sections;
     GatherReportRequests m_gathers;
     CompareReportRequests m_compares;
+};
+
+/// What making one report took. The times are in milliseconds.
+struct MadeReport
+{
+    int pages = 0;
+    double making = 0; // reading its data and laying out its pages
+    double pdf = 0;
+    double workbook = 0;
+    // The peak of memory once its pages were laid out, once its PDF was written, and at its end
+    double madePeakMegabytes = 0;
+    double pdfPeakMegabytes = 0;
+    double peakMegabytes = 0;
+
+    double Milliseconds() const { return making + pdf + workbook; }
 };
 
 /// Where the made files go, and the line that each report adds to the table of the kept folder.
@@ -107,7 +124,8 @@ public:
         m_table.setFileName(QDir(m_folder).filePath(u"reports.txt"_s));
         if (!m_table.open(QIODevice::WriteOnly | QIODevice::Text))
             throw Error(u"cannot write %1"_s.arg(m_table.fileName()));
-        m_table.write("number\tside\tpages\tms\tpeak_mb\ttitle\n");
+        m_table.write(
+            "number\tside\tpages\tms\tmaking_ms\tpdf_ms\tworkbook_ms\tmade_peak_mb\tpdf_peak_mb\tpeak_mb\ttitle\n");
     }
 
     QString FilePath(const QString& name) const
@@ -115,12 +133,15 @@ public:
         return m_folder.isEmpty() ? m_scratch.filePath(name) : QDir(m_folder).filePath(name);
     }
 
-    void Add(int number, Side side, int pages, double milliseconds, double peak, const QString& title)
+    void Add(int number, Side side, const MadeReport& made, const QString& title)
     {
         if (!m_table.isOpen())
             return;
-        QTextStream(&m_table) << number << '\t' << (side == Side::Tender ? "tender" : "budget") << '\t' << pages << '\t'
-                              << qRound(milliseconds) << '\t' << qRound(peak) << '\t' << title << '\n';
+        QTextStream(&m_table) << number << '\t' << (side == Side::Tender ? "tender" : "budget") << '\t' << made.pages
+                              << '\t' << qRound(made.Milliseconds()) << '\t' << qRound(made.making) << '\t'
+                              << qRound(made.pdf) << '\t' << qRound(made.workbook) << '\t'
+                              << qRound(made.madePeakMegabytes) << '\t' << qRound(made.pdfPeakMegabytes) << '\t'
+                              << qRound(made.peakMegabytes) << '\t' << title << '\n';
         m_table.flush();
     }
 
@@ -135,6 +156,31 @@ bool RestartPeak()
 {
     QFile references(u"/proc/self/clear_refs"_s);
     return references.open(QIODevice::WriteOnly) && references.write("5") == 1;
+}
+
+/// Nothing for a report that compares with other files, which the user is not asked for here.
+std::optional<MadeReport> MakeReport(ReportRequests& requests, const ListedReport& listed, const QString& filePath)
+{
+    const double peakBefore = PeakMegabytes();
+    const bool ownPeak = RestartPeak();
+    const auto peak = [&] { return ownPeak ? PeakMegabytes() : std::max(peakBefore, PeakMegabytes()); };
+    try {
+        MadeReport made;
+        std::optional<ProjectReport> report;
+        made.making = Milliseconds([&] { requests.Make(listed, report); });
+        made.madePeakMegabytes = peak();
+        made.pdf = Milliseconds([&] { report->SavePdf(filePath + u".pdf"_s); });
+        made.pdfPeakMegabytes = peak();
+        made.workbook = Milliseconds([&] { report->SaveWorkbook(filePath + u".xlsx"_s); });
+        made.pages = report->PageCount();
+        report.reset();
+        made.peakMegabytes = peak();
+        return made;
+    } catch (const Abort&) {
+        return std::nullopt;
+    } catch (const Error& error) {
+        throw Error(u"%1 was not made: %2"_s.arg(listed.title, error.Message()));
+    }
 }
 
 } // namespace
@@ -160,27 +206,18 @@ void ReportEveryListedReport(const QString& fileName, const QString& keepFolder)
     const double all = Milliseconds([&] {
         for (const Side side : SidesOf(project)) {
             for (const ListedReport& listedReport : catalogue.List(project, side)) {
-                const QString name = QString::number(++listed);
+                const QString number = QString::number(++listed);
                 const double peakBefore = PeakMegabytes();
-                const bool ownPeak = RestartPeak();
-                int reportPages = 0;
-                const double taken = Milliseconds([&] {
-                    try {
-                        const ProjectReport report = requests.Make(listedReport);
-                        report.SavePdf(out.FilePath(name + u".pdf"_s));
-                        report.SaveWorkbook(out.FilePath(name + u".xlsx"_s));
-                        reportPages = report.PageCount();
-                    } catch (const Abort&) {
-                        ++comparisons;
-                    } catch (const Error& error) {
-                        throw Error(u"%1 was not made: %2"_s.arg(listedReport.title, error.Message()));
-                    }
-                });
-                const double reportPeak = ownPeak ? PeakMegabytes() : std::max(peakBefore, PeakMegabytes());
-                peak = std::max({peak, peakBefore, reportPeak});
-                pages += reportPages;
-                slowest = std::max(slowest, taken);
-                out.Add(listed, side, reportPages, taken, reportPeak, listedReport.title);
+                const std::optional<MadeReport> made = MakeReport(requests, listedReport, out.FilePath(number));
+                peak = std::max(peak, peakBefore);
+                if (!made) {
+                    ++comparisons;
+                    continue;
+                }
+                peak = std::max(peak, made->peakMegabytes);
+                pages += made->pages;
+                slowest = std::max(slowest, made->Milliseconds());
+                out.Add(listed, side, *made, listedReport.title);
             }
         }
     });

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 
 namespace kovalt {
 
@@ -81,7 +80,8 @@ std::vector<std::pair<qint64, qint64>> FontTables(QIODevice& pdf, qint64 pieceBy
 {
     const qsizetype overlap = std::max(kTableStart.size(), kTableEnd.size()) - 1;
     std::vector<std::pair<qint64, qint64>> tables;
-    std::optional<qint64> begun;
+    constexpr qint64 kOutside = -1;
+    qint64 begun = kOutside; // where the table that is being read starts
     if (!pdf.seek(0))
         throw FileError(u"无法读取生成的 PDF 文件。"_s);
     QByteArray bytes;
@@ -94,13 +94,14 @@ std::vector<std::pair<qint64, qint64>> FontTables(QIODevice& pdf, qint64 pieceBy
         bytes += piece;
         // Every word that ends in the new bytes, in order.
         for (qsizetype at = searched;;) {
-            const QByteArray& word = begun ? kTableEnd : kTableStart;
+            const bool inTable = begun != kOutside;
+            const QByteArray& word = inTable ? kTableEnd : kTableStart;
             at = bytes.indexOf(word, at);
             if (at < 0)
                 break;
-            if (begun) {
-                tables.emplace_back(*begun, offset + at);
-                begun.reset();
+            if (inTable) {
+                tables.emplace_back(begun, offset + at);
+                begun = kOutside;
             } else {
                 begun = offset + at;
             }
