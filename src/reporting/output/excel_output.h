@@ -36,7 +36,8 @@ bool ExportPagesToXls(const TPrintCom& engine, int fromPage, int toPage, SheetMo
 /// In the format that the file's extension names, .xls or .xlsx.
 bool ExportPagesToXlsx(const TPrintCom& engine, int fromPage, int toPage, SheetMode mode, const QString& fileName,
                        const TPrintCom::Frame& frame = {});
-/// Onto one new sheet, named after the report, of a workbook that the caller saves as .xlsx.
+/// Onto a new sheet, named after the report, of a workbook that the caller saves as .xlsx; onto more where the pages
+/// are too many for one.
 bool ExportPagesToXlsx(const TPrintCom& engine, int fromPage, int toPage, Workbook& workbook,
                        const TPrintCom::Frame& frame = {});
 
