@@ -104,7 +104,7 @@ int main(int argc, char** argv)
             return 0;
         }
         if (parser.isSet(reportsOf)) {
-            bench::ReportEveryListedReport(parser.value(reportsOf));
+            bench::ReportEveryListedReport(parser.value(reportsOf), options.keepFolder);
             return 0;
         }
         if (parser.isSet(calculationOf)) {
