@@ -1,6 +1,7 @@
 #include "bench.h"
 #include "dataset_bench.h"
 #include "project_bench.h"
+#include "tender_trips_bench.h"
 
 #include "platform/heap.h"
 #include "platform/strings.h"
@@ -47,13 +48,15 @@ int main(int argc, char** argv)
     reportsOf.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption calculationOf(u"calculation-of"_s, {}, u"FILE"_s);
     calculationOf.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption tenderTrip(u"tender-trip"_s, {}, u"STEP"_s);
+    tenderTrip.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption datasetAlone(u"dataset-alone"_s);
     datasetAlone.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Measures Kovalt and prints one 'name value' per line."_s);
     parser.addHelpOption();
     parser.addOptions({scale, keep, build, peakOf, clipboardPeakOf, interfacePeakOf, nationalPeakOf, nationalReimportOf,
-                       reportsOf, calculationOf, datasetAlone});
+                       reportsOf, calculationOf, tenderTrip, datasetAlone});
     parser.addPositionalArgument(u"suite"_s, u"Run only these suites."_s, u"[suite...]"_s);
     parser.process(application);
 
@@ -94,6 +97,10 @@ int main(int argc, char** argv)
         }
         if (parser.isSet(calculationOf)) {
             bench::ReportCalculation(parser.value(calculationOf), options.keepFolder);
+            return 0;
+        }
+        if (parser.isSet(tenderTrip)) {
+            bench::RunTenderTripStep(parser.value(tenderTrip));
             return 0;
         }
         if (parser.isSet(datasetAlone)) {
