@@ -70,7 +70,10 @@ struct Trip
     Side side = Side::Budget;
     /// What the file makes of a bill that it writes otherwise than the section holds it.
     std::function<void(const TKvBillsItem&, ListedBill&)> asWritten;
-    std::function<QString(Workspace&, TKvProject& reference, const QDir& folder)> write;
+    /// From the manager, with the section closed, as one of the construction project's sections.
+    std::function<QString(Workspace&, const QString& reference, const QDir& folder)> writeClosed;
+    /// From the open section's window.
+    std::function<QString(TKvProject& reference, const QDir& folder)> writeOpen;
     std::function<TKvProject&(Workspace&, const QString& file)> read;
 };
 
@@ -245,10 +248,10 @@ constexpr std::pair<QStringView, QStringView> kEBidProperties[] = {
     {u"ZhaoBiaoCalendarDay", u"720"}, {u"TouBiaoRen", u"基准投标人"},
 };
 
-QString WriteEBid(Workspace& workspace, TKvProject& reference, const QDir& folder, ExportKind kind)
+QString WriteEBid(Workspace& workspace, const QString& reference, const QDir& folder, ExportKind kind)
 {
     TManageProjects& catalogue = workspace.Catalogue();
-    const int buildProjectId = BuildProjectOf(catalogue, reference.BaseData().FileName());
+    const int buildProjectId = BuildProjectOf(catalogue, reference);
     for (const auto& [key, value] : kEBidProperties)
         catalogue.SetBuildProjectProperty(buildProjectId, key.toString(), value.toString());
     const QString package = folder.absoluteFilePath(EBidPackageName(u"电子标"_s, kind));
@@ -297,24 +300,24 @@ const std::vector<Trip>& Trips()
         {.name = u"ebid_tender"_s,
          .direction = Direction::Tender,
          .asWritten = AsTenderDocumentWrites,
-         .write = [](Workspace& workspace, TKvProject& reference,
-                     const QDir& folder) { return WriteEBid(workspace, reference, folder, ExportKind::Tender); },
+         .writeClosed = [](Workspace& workspace, const QString& reference,
+                           const QDir& folder) { return WriteEBid(workspace, reference, folder, ExportKind::Tender); },
          .read = ReadEBid},
         {.name = u"ebid_bid"_s,
          .asWritten = AsTenderDocumentWrites,
-         .write = [](Workspace& workspace, TKvProject& reference,
-                     const QDir& folder) { return WriteEBid(workspace, reference, folder, ExportKind::Bid); },
+         .writeClosed = [](Workspace& workspace, const QString& reference,
+                           const QDir& folder) { return WriteEBid(workspace, reference, folder, ExportKind::Bid); },
          .read = ReadEBid},
         {.name = u"kunming_tender"_s,
          .direction = Direction::Tender,
          .side = Side::Tender,
-         .write = [](Workspace&, TKvProject& reference,
-                     const QDir& folder) { return WriteKunming(reference, folder, ExportKind::Tender); },
+         .writeOpen = [](TKvProject& reference,
+                         const QDir& folder) { return WriteKunming(reference, folder, ExportKind::Tender); },
          .read = ReadKunming},
         {.name = u"kunming_bid"_s,
          .side = Side::Tender,
-         .write = [](Workspace&, TKvProject& reference,
-                     const QDir& folder) { return WriteKunming(reference, folder, ExportKind::Bid); },
+         .writeOpen = [](TKvProject& reference,
+                         const QDir& folder) { return WriteKunming(reference, folder, ExportKind::Bid); },
          .read = ReadKunming},
     };
     return trips;
@@ -339,22 +342,36 @@ QString ExportedNameFile(const QDir& folder, const Trip& trip)
     return folder.filePath(trip.name + u".exported"_s);
 }
 
-void Export(const Trip& trip, const QDir& folder)
+TKvProject& OpenReference(Workspace& workspace, const Trip& trip)
 {
-    const Settings settings;
-    const UnattendedPrompts prompts;
-    Workspace workspace;
     const QString reference = QDir(GetAppPath()).filePath(kReferenceFile);
     TKvProject& project = Found(workspace.OpenProject(reference), reference);
     workspace.Calculate(project);
     if (trip.side == Side::Tender)
         AdjustBid(project);
-    ReportFigure(trip, "open_peak_mb", PeakMegabytes());
+    return project;
+}
+
+void Export(const Trip& trip, const QDir& folder)
+{
+    const Settings settings;
+    const UnattendedPrompts prompts;
+    Workspace workspace;
     QString exported;
-    ReportFigure(trip, "export", Milliseconds([&] { exported = trip.write(workspace, project, folder); }));
+    TKvProject* project = nullptr;
+    if (trip.writeOpen) {
+        project = &OpenReference(workspace, trip);
+        ReportFigure(trip, "open_peak_mb", PeakMegabytes());
+        ReportFigure(trip, "export", Milliseconds([&] { exported = trip.writeOpen(*project, folder); }));
+    } else {
+        const QString reference = QDir(GetAppPath()).filePath(kReferenceFile);
+        ReportFigure(trip, "export", Milliseconds([&] { exported = trip.writeClosed(workspace, reference, folder); }));
+    }
     ReportFigure(trip, "export_peak_mb", PeakMegabytes());
     ReportFigure(trip, "file_mb", static_cast<double>(QFileInfo(exported).size()) / kBytesPerMegabyte);
-    Save(WrittenOf(project, trip), WrittenFile(exported));
+    if (!project)
+        project = &OpenReference(workspace, trip);
+    Save(WrittenOf(*project, trip), WrittenFile(exported));
     ReplaceFile(ExportedNameFile(folder, trip), exported.toUtf8());
     prompts.RequireSilence();
 }
