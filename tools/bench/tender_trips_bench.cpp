@@ -21,6 +21,7 @@
 #include "platform/strings.h"
 #include "platform/zip.h"
 #include "projects/catalogue/manage_projects.h"
+#include "projects/packages/static_bills_exchange.h"
 #include "projects/workspace.h"
 #include "tools/data/example/unattended_work.h"
 
@@ -28,9 +29,9 @@
 #include <QFileInfo>
 
 // The reference section through every tender and bid file that the program both writes and reads: the Zhejiang e-bid
-// package and the Kunming files. A tender carries no owner's prices, so its trip keeps the bills, their quantities and
-// their count; a bid's trip keeps every bill's total too. Each export and each reading back runs in a process of its
-// own, so that its peak of memory is its own.
+// package, the Kunming files and the owner's fixed bills. A tender carries no owner's prices, so its trip keeps the
+// bills, their quantities and their count; a bid's trip keeps every bill's total too. Each export and each reading back
+// runs in a process of its own, so that its peak of memory is its own.
 
 namespace kovalt::bench {
 namespace {
@@ -294,6 +295,38 @@ TKvProject& ReadKunming(Workspace& workspace, const QString& file)
     return section;
 }
 
+/// The owner's fixed bills of the section, as the manager writes them for the bidders.
+QString WriteStaticBills(Workspace& workspace, const QString& reference, const QDir& folder)
+{
+    const QString package = folder.absoluteFilePath(u"固化清单.ztb"_s);
+    const QString written = ExportStaticBills(workspace, reference, ExchangeSide::Owner,
+                                              {.chooseExportFile = [&](const QString&) { return package; }});
+    if (written.isEmpty())
+        throw Error(u"the fixed bills were not written"_s);
+    return written;
+}
+
+/// A bidder who gives his name when he is asked for it.
+class Bidder : public UnattendedPrompts
+{
+public:
+    std::optional<QString> AskText(const TextRequest&) override { return u"基准投标人"_s; }
+};
+
+/// The bidder receives the fixed bills into a construction project of his own.
+TKvProject& ReadStaticBills(Workspace& workspace, const QString& package)
+{
+    const Bidder bidder;
+    const int buildProjectId = workspace.Catalogue().FindOrCreateBuildProject(u"投标"_s).ID();
+    const QString received = ImportStaticBills(workspace, package, ExchangeSide::Bidder, buildProjectId);
+    bidder.RequireSilence();
+    if (received.isEmpty())
+        throw Error(u"the fixed bills were not received"_s);
+    TKvProject& section = Found(workspace.OpenProject(received), received);
+    workspace.Calculate(section);
+    return section;
+}
+
 const std::vector<Trip>& Trips()
 {
     static const std::vector<Trip> trips{
@@ -319,6 +352,10 @@ const std::vector<Trip>& Trips()
          .writeOpen = [](TKvProject& reference,
                          const QDir& folder) { return WriteKunming(reference, folder, ExportKind::Bid); },
          .read = ReadKunming},
+        {.name = u"fixed_bills_tender"_s,
+         .direction = Direction::Tender,
+         .writeClosed = WriteStaticBills,
+         .read = ReadStaticBills},
     };
     return trips;
 }
