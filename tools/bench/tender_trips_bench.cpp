@@ -278,9 +278,12 @@ QString UnpackedDocument(const QString& package)
 TKvProject& ReadEBid(Workspace& workspace, const QString& package)
 {
     const std::optional<int> imported = TKvXMLToBuildProject(workspace).ImportZheJiang(UnpackedDocument(package));
-    return OnlySection(workspace, Found(imported ? &*imported : nullptr, u"imported construction project"_s));
+    if (!imported)
+        throw Error(u"the e-bid document was not imported"_s);
+    return OnlySection(workspace, *imported);
 }
 
+/// The Kunming command writes the tender and the bid file at once; the trip reads back the one of its kind.
 QString WriteKunming(TKvProject& reference, const QDir& folder, ExportKind kind)
 {
     const QStringList names = KunmingFileNames(folder.absoluteFilePath(u"昆明"_s));
