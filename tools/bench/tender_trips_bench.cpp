@@ -69,6 +69,8 @@ struct Trip
     Direction direction = Direction::Bid;
     /// The figures are the tender side's, which the bidder adjusts before the export.
     Side side = Side::Budget;
+    /// The export reads the section from its file, so the bidder saves his adjustment first.
+    bool savesAdjustment = false;
     /// What the file makes of a bill that it writes otherwise than the section holds it.
     std::function<void(const TKvBillsItem&, ListedBill&)> asWritten;
     /// From the manager, with the section closed, as one of the construction project's sections.
@@ -249,15 +251,20 @@ constexpr std::pair<QStringView, QStringView> kEBidProperties[] = {
     {u"ZhaoBiaoCalendarDay", u"720"}, {u"TouBiaoRen", u"基准投标人"},
 };
 
-QString WriteEBid(Workspace& workspace, const QString& reference, const QDir& folder, ExportKind kind)
+QString WriteEBid(Workspace& workspace, const QString& reference, const QDir& folder, ExportKind kind,
+                  bool adjusted = false)
 {
     TManageProjects& catalogue = workspace.Catalogue();
     const int buildProjectId = BuildProjectOf(catalogue, reference);
     for (const auto& [key, value] : kEBidProperties)
         catalogue.SetBuildProjectProperty(buildProjectId, key.toString(), value.toString());
-    const QString package = folder.absoluteFilePath(EBidPackageName(u"电子标"_s, kind));
-    const EBidResult result = ExportEBidPackage(
-        catalogue, {.buildProjectId = buildProjectId, .kind = kind, .packagePath = package, .stampTool = {}});
+    const QString package =
+        folder.absoluteFilePath(EBidPackageName(adjusted ? u"电子标(调价后)"_s : u"电子标"_s, kind));
+    const EBidResult result = ExportEBidPackage(catalogue, {.buildProjectId = buildProjectId,
+                                                            .kind = kind,
+                                                            .adjusted = adjusted,
+                                                            .packagePath = package,
+                                                            .stampTool = {}});
     if (result.outcome != EBidResult::Outcome::Written)
         throw Error(u"the e-bid package was not written: %1"_s.arg(result.message));
     return package;
@@ -344,6 +351,15 @@ const std::vector<Trip>& Trips()
          .writeClosed = [](Workspace& workspace, const QString& reference,
                            const QDir& folder) { return WriteEBid(workspace, reference, folder, ExportKind::Bid); },
          .read = ReadEBid},
+        {.name = u"ebid_adjusted_bid"_s,
+         .side = Side::Tender,
+         .savesAdjustment = true,
+         .asWritten = AsTenderDocumentWrites,
+         .writeClosed =
+             [](Workspace& workspace, const QString& reference, const QDir& folder) {
+                 return WriteEBid(workspace, reference, folder, ExportKind::Bid, true);
+             },
+         .read = ReadEBid},
         {.name = u"kunming_tender"_s,
          .direction = Direction::Tender,
          .side = Side::Tender,
@@ -390,6 +406,16 @@ TKvProject& OpenReference(Workspace& workspace, const Trip& trip)
     if (trip.side == Side::Tender)
         AdjustBid(project);
     return project;
+}
+
+void SaveAdjustment(const Trip& trip)
+{
+    const Settings settings;
+    const UnattendedPrompts prompts;
+    Workspace workspace;
+    if (!workspace.Save(OpenReference(workspace, trip)))
+        throw Error(u"the adjusted bid was not saved"_s);
+    prompts.RequireSilence();
 }
 
 void Export(const Trip& trip, const QDir& folder)
@@ -442,6 +468,8 @@ void Run(const Options& options)
         throw Error(u"cannot make %1"_s.arg(folder));
     RunInOwnProcess({u"--build"_s, home.FilePath(kReferenceFile), u"--scale"_s, QString::number(options.scale)});
     for (const Trip& trip : Trips()) {
+        if (trip.savesAdjustment)
+            RunInOwnProcess({u"--tender-trip"_s, u"%1:adjust:%2"_s.arg(trip.name, folder)});
         RunInOwnProcess({u"--tender-trip"_s, u"%1:export:%2"_s.arg(trip.name, folder)});
         // The other side, in a user's folder of its own.
         const ScratchHome receiver(options, u"tenders-receiver-home"_s);
@@ -455,16 +483,20 @@ const Registration kSuite("tenders", &Run);
 
 void RunTenderTripStep(const QString& step)
 {
-    // <trip>:<export or import>:<folder of the files>
+    // <trip>:<adjust, export or import>:<folder of the files>
     const QStringList parts = step.split(u':');
-    if (parts.size() < 3 || (parts[1] != u"export" && parts[1] != u"import"))
+    if (parts.size() < 3)
         throw Error(u"'%1' is no step of a tender trip"_s.arg(step));
     const Trip& trip = TripNamed(parts[0]);
     const QDir folder(parts.mid(2).join(u':'));
-    if (parts[1] == u"export")
+    if (parts[1] == u"adjust")
+        SaveAdjustment(trip);
+    else if (parts[1] == u"export")
         Export(trip, folder);
-    else
+    else if (parts[1] == u"import")
         Import(trip, folder);
+    else
+        throw Error(u"'%1' is no step of a tender trip"_s.arg(step));
 }
 
 } // namespace kovalt::bench

@@ -4,8 +4,9 @@
 
 namespace kovalt::bench {
 
-/// One step of the tenders suite, `<trip>:export:<folder>` or `<trip>:import:<folder>`: the export from the reference
-/// section of the user's folder, or the reading back of what it left in the folder.
+/// One step of the tenders suite, `<trip>:<adjust, export or import>:<folder>`: the bidder's adjustment saved in the
+/// reference section of the user's folder, the export from that section, or the reading back of what the export left
+/// in the folder.
 void RunTenderTripStep(const QString& step);
 
 } // namespace kovalt::bench
