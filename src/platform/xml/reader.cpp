@@ -589,6 +589,7 @@ std::optional<QString> FindSchemaViolation(QByteArrayView document, QByteArrayVi
     // The document is validated as it is read, never held as a tree, which would take ten times its size.
     const QByteArray decoded = IsUtf8Document(document) ? QByteArray() : Decode(document).text.toUtf8();
     const QByteArrayView input = decoded.isNull() ? document : QByteArrayView(decoded);
+    // The reader takes at most 2 GiB from memory, 2.5 times the bid document of a section of 100,000 bills (863 MB).
     if (input.size() > std::numeric_limits<int>::max())
         return u"XML 文档过大。"_s;
     const std::unique_ptr<xmlSchemaValidCtxt, Deleter<xmlSchemaFreeValidCtxt>> validator(
