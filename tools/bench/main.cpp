@@ -2,6 +2,7 @@
 #include "dataset_bench.h"
 #include "project_bench.h"
 #include "roundtrip_bench.h"
+#include "tender_trips_bench.h"
 
 #include "platform/heap.h"
 #include "platform/strings.h"
@@ -57,13 +58,16 @@ int main(int argc, char** argv)
     roundTripWriteOf.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption roundTripReadOf(u"roundtrip-read-of"_s, {}, u"FILE"_s);
     roundTripReadOf.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption tenderTrip(u"tender-trip"_s, {}, u"STEP"_s);
+    tenderTrip.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption datasetAlone(u"dataset-alone"_s);
     datasetAlone.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Measures Kovalt and prints one 'name value' per line."_s);
     parser.addHelpOption();
     parser.addOptions({scale, keep, trip, build, peakOf, clipboardPeakOf, interfacePeakOf, nationalPeakOf,
-                       nationalReimportOf, reportsOf, calculationOf, roundTripWriteOf, roundTripReadOf, datasetAlone});
+                       nationalReimportOf, reportsOf, calculationOf, roundTripWriteOf, roundTripReadOf, tenderTrip,
+                       datasetAlone});
     parser.addPositionalArgument(u"suite"_s, u"Run only these suites."_s, u"[suite...]"_s);
     parser.process(application);
 
@@ -117,6 +121,10 @@ int main(int argc, char** argv)
         }
         if (parser.isSet(roundTripReadOf)) {
             bench::ReportRoundTripRead(parser.value(roundTripReadOf), parser.value(trip));
+            return 0;
+        }
+        if (parser.isSet(tenderTrip)) {
+            bench::RunTenderTripStep(parser.value(tenderTrip));
             return 0;
         }
         if (parser.isSet(datasetAlone)) {

@@ -1,6 +1,7 @@
 #include "roundtrip_bench.h"
 
 #include "bench.h"
+#include "bill_figures.h"
 #include "project_bench.h"
 #include "reference_project.h"
 
@@ -44,84 +45,6 @@ namespace kovalt::bench {
 namespace {
 
 using namespace datatool;
-
-constexpr int kShownDifferences = 5;
-
-/// A bill as the comparison sees it: what it is, and what it costs.
-struct BillFigure
-{
-    QString code;
-    QString name;
-    Currency total;
-
-    bool operator==(const BillFigure&) const = default;
-};
-
-/// What a round trip has to keep.
-struct ProjectFigures
-{
-    Currency grandTotal;
-    /// In tree order.
-    std::vector<BillFigure> bills;
-    int rations = 0;
-    int resourceLines = 0;
-};
-
-void CollectBills(const TKvBillsItem& bill, std::vector<BillFigure>& into)
-{
-    into.push_back({bill.GetCode(), bill.GetName(), bill.GetTotalPriceValue()});
-    for (int index = 0; index < bill.ChildCount(); ++index)
-        CollectBills(*bill.GetChild(index), into);
-}
-
-/// The project with the bills of one subtree, or of the whole tree when there is no root.
-ProjectFigures FiguresOf(TKvProject& project, const TKvBillsItem* root = nullptr)
-{
-    ProjectFigures figures{.grandTotal = project.BillsData().GetProjectTotal(),
-                           .rations = static_cast<int>(project.RationData().idxID().Records().size()),
-                           .resourceLines = project.GLJData().LineCount()};
-    if (root) {
-        CollectBills(*root, figures.bills);
-    } else {
-        const TKvBillsTree& tree = project.BillsTree();
-        for (int row = 0; row < tree.Count(); ++row) {
-            const TKvBillsItem& bill = *tree.GetItem(row);
-            figures.bills.push_back({bill.GetCode(), bill.GetName(), bill.GetTotalPriceValue()});
-        }
-    }
-    return figures;
-}
-
-QString Describe(const BillFigure& bill)
-{
-    return u"%1 %2 (%3)"_s.arg(bill.code, bill.name, bill.total.ToString());
-}
-
-/// Throws, naming the first differences, unless the copy kept every figure.
-void RequireSameFigures(const QString& format, const ProjectFigures& before, const ProjectFigures& after)
-{
-    QStringList differences;
-    if (after.grandTotal != before.grandTotal)
-        differences += u"grand total %1 became %2"_s.arg(before.grandTotal.ToString(), after.grandTotal.ToString());
-    if (after.rations != before.rations)
-        differences += u"%1 rations became %2"_s.arg(before.rations).arg(after.rations);
-    if (after.resourceLines != before.resourceLines)
-        differences += u"%1 resource lines became %2"_s.arg(before.resourceLines).arg(after.resourceLines);
-    if (after.bills.size() != before.bills.size())
-        differences += u"%1 bills became %2"_s.arg(before.bills.size()).arg(after.bills.size());
-    const size_t common = std::min(before.bills.size(), after.bills.size());
-    int changedBills = 0;
-    for (size_t row = 0; row < common; ++row) {
-        if (before.bills[row] == after.bills[row])
-            continue;
-        if (++changedBills <= kShownDifferences)
-            differences += u"bill %1 became %2"_s.arg(Describe(before.bills[row]), Describe(after.bills[row]));
-    }
-    if (changedBills > kShownDifferences)
-        differences += u"and %1 more bills differ"_s.arg(changedBills - kShownDifferences);
-    if (!differences.isEmpty())
-        throw Error(u"the %1 round trip changed the project: %2"_s.arg(format, differences.join(u"; "_s)));
-}
 
 TKvBillsItem& Chapters(TKvProject& project)
 {
