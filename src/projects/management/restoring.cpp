@@ -124,7 +124,7 @@ bool RestoreSectionFile(const TKvProjBaseData& section, const QString& backupFil
         throw FileError(u"文件[%1]是以只读方式打开的，不能用还原点覆盖它。"_s.arg(ExtractFileName(section.FileName())));
     // The history starts afresh from the restored file, and the history window deletes the restore points it leaves.
     if (!AskYesNo(u"还原项目操作将会覆盖原来的项目, 是否继续?\r\n"
-                  u"还原后该分段原有的还原点（包括所选的这一个）都将删除，此后的保存重新留下还原点。\r\n\r\n"
+                  u"还原后该分段原有的还原点（包括所选的这一个）都将删除。\r\n\r\n"
                   u"    [是] 继续， [否] 取消操作!"_s))
         return false;
 
