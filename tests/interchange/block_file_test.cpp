@@ -4,8 +4,10 @@
 #include "data/archive/stream_archivers.h"
 #include "interchange/clipboard/bills_paste.h"
 #include "interchange/clipboard/block_file.h"
+#include "model/bills/bills_tree.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text_encoding.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,8 +39,12 @@ TEST_F(BlockFiles, BothFormsReadAndNeitherIsRewritten)
     EXPECT_EQ(ReadFile(plain), plainBytes);
     EXPECT_FALSE(QFileInfo::exists(plain + u'~'));
 
+    // Each form pastes the three bills it holds; the packed one is read as it is inflated.
+    const int bills = Project().BillsTree().Count();
     ASSERT_TRUE(PasteBills(Project(), LoadBlockFile(plain), {.anchorId = Earthwork().ID(), .fileName = plain}));
     EXPECT_EQ(ReadFile(plain), plainBytes);
+    ASSERT_TRUE(PasteBills(Project(), LoadBlockFile(archived), {.anchorId = Earthwork().ID(), .fileName = archived}));
+    EXPECT_EQ(Project().BillsTree().Count(), bills + 6);
 }
 
 TEST_F(BlockFiles, ABlockOfMoreBillsThanAProjectHasIsRefusedInEitherForm)
@@ -146,6 +152,15 @@ TEST_F(BlockFiles, LargeBlocksOfVariedBillsComeBackPacked)
     const QString file = QDir(GetAppPath()).filePath(u"大块.BLK"_s);
     ASSERT_TRUE(SaveBlockBytes(document, file, BlockForm::Archive));
     EXPECT_EQ(LoadBlockFile(file).billCount, bills);
+    // In GBK, as the program writes blocks, it is read as it is inflated, and a bill past the end is still there.
+    document.replace(R"(encoding="UTF-8")", R"(encoding="GBK")");
+    for (const QString& word : {u"清单列表"_s, u"项目"_s, u"编号"_s, u"数量"_s})
+        document.replace(word.toUtf8(), ToGbk(word));
+    ASSERT_TRUE(SaveBlockBytes(document, file, BlockForm::Archive));
+    const ClipDocument read = LoadBlockFile(file);
+    EXPECT_EQ(read.billCount, bills);
+    ASSERT_FALSE(read.bills.empty());
+    EXPECT_EQ(read.bills.back().bill.Text(u"编号"), u"203-%1"_s.arg(bills - 1));
 }
 
 TEST_F(BlockFiles, PreviewListsTheSubtreeWithItsTopUnderNothing)

@@ -309,4 +309,34 @@ ClipDocument ReadClipDocument(QByteArrayView bytes, ClipKind kind)
     return document;
 }
 
+struct ClipDocumentFeed::State
+{
+    explicit State(ClipKind kind)
+        : document{.kind = kind}
+    {
+    }
+
+    ClipDocument document;
+    ClipReader reader{document};
+    XmlEventFeed feed{reader};
+};
+
+ClipDocumentFeed::ClipDocumentFeed(ClipKind kind)
+    : m_state(std::make_unique<State>(kind))
+{
+}
+
+ClipDocumentFeed::~ClipDocumentFeed() = default;
+
+void ClipDocumentFeed::Add(QByteArrayView piece)
+{
+    m_state->feed.Add(piece);
+}
+
+ClipDocument ClipDocumentFeed::Finish()
+{
+    m_state->feed.Finish();
+    return std::move(m_state->document);
+}
+
 } // namespace kovalt

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -99,5 +100,22 @@ struct ClipDocument
 /// Reads a document, holding no tree of it. Throws XmlError when it is not well formed or nests too deep, and
 /// XmlTooLarge when it holds more bills than any project.
 ClipDocument ReadClipDocument(QByteArrayView bytes, ClipKind kind);
+
+/// The same for a document that arrives in pieces, such as a block inflated as it is read: one in GBK, as the program
+/// writes them, is never held whole. Add and Finish throw as ReadClipDocument does, once the fault is reached.
+class ClipDocumentFeed
+{
+public:
+    explicit ClipDocumentFeed(ClipKind kind);
+    ~ClipDocumentFeed();
+    Q_DISABLE_COPY_MOVE(ClipDocumentFeed)
+
+    void Add(QByteArrayView piece);
+    ClipDocument Finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 } // namespace kovalt
