@@ -5,6 +5,7 @@
 #include "interchange/clipboard/bills_paste.h"
 #include "interchange/clipboard/block_file.h"
 #include "model/bills/bills_tree.h"
+#include "model/project/fixed_bill.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
@@ -49,8 +50,9 @@ TEST_F(BlockFiles, BothFormsReadAndNeitherIsRewritten)
 
 TEST_F(BlockFiles, ABlockOfMoreBillsThanAProjectHasIsRefusedInEitherForm)
 {
-    // As many bills as a block may hold are read; one more is refused before it fills the memory.
-    constexpr int kMostBills = 100'000;
+    // As many bills as a block may hold, those of a section at its bound and the fixed bills above them, are read; one
+    // more is refused before it fills the memory.
+    constexpr int kMostBills = 100'000 + FixedBill::HighestID;
     const auto document = [](int bills) {
         QByteArray bytes = R"(<?xml version="1.0" encoding="UTF-8"?><Kovalt><清单列表>)";
         for (int bill = 0; bill < bills; ++bill)

@@ -3,6 +3,7 @@
 #include "interchange/clipboard/vocabulary.h"
 
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -12,7 +13,7 @@
 namespace kovalt {
 
 /// The attributes of one element of a clipboard or block document, in the places its spec gives them. Absent ones are
-/// null. All of them share one text.
+/// null. All of them share one text; copies share it, and the places, until one of them is changed.
 class ClipRecord
 {
 public:
@@ -37,7 +38,7 @@ private:
     };
     const ElementSpec* m_spec;
     QString m_text;
-    std::vector<Span> m_spans;
+    QList<Span> m_spans;
 };
 
 /// A resource line of a ration, with the resource and, where it differs, the library's resource.
