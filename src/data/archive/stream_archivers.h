@@ -19,8 +19,8 @@ inline constexpr int kStreamHeaderSize = 2115;
 inline constexpr std::uint64_t kLargestReportTemplate = std::uint64_t{64} << 20;
 // A block of all 5,000 bills of a large project, with their 20,000 rations, holds 122 MiB, about 25 KB a bill, most of
 // it the resource lines, each with the detail of its resource that a section without it needs. A block grows with its
-// bills, so one of every bill of a section at its bound of 100,000 would hold about 2.5 GB, more than an entry may: a
-// block may fill the entry, about 80,000 such bills, and one of more is refused when it is saved.
+// bills: one of every bill of a section at its bound of 100,000 holds 2,445 MiB, more than any other entry may, and
+// packs to 268 MB, about 9 to one. A block may hold 1.26 times that.
 inline constexpr std::uint64_t kLargestBlock = std::uint64_t{3} << 30;
 // Past what is taken at any ratio, a block must pack no better than this; the deflate bombs made of bills or comment
 // lines of a kilobyte pack to 125 to 145 to one.

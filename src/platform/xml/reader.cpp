@@ -566,12 +566,12 @@ public:
     {
         switch (m_form) {
         case Form::Undecided:
-            m_held += piece;
+            Hold(piece);
             if (WithoutLeadingBlanks(m_held).size() >= kDeclarationLength)
                 Decide();
             break;
         case Form::Whole:
-            m_held += piece;
+            Hold(piece);
             break;
         case Form::Gbk:
             FeedGbkPiece(piece);
@@ -595,6 +595,17 @@ public:
 
 private:
     enum class Form { Undecided, Gbk, Whole };
+
+    // Held whole, a document takes up to 2 GiB; only one labelled GBK, read as it comes, is never held and may be
+    // larger.
+    static constexpr qsizetype kLargestHeld = std::numeric_limits<int>::max();
+
+    void Hold(QByteArrayView piece)
+    {
+        if (piece.size() > kLargestHeld - m_held.size())
+            throw XmlError(u"XML 文档为空或过大。"_s);
+        m_held += piece;
+    }
 
     static QByteArrayView WithoutLeadingBlanks(QByteArrayView bytes)
     {
