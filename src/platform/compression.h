@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
-
-class QIODevice;
 
 namespace kovalt {
 
@@ -18,6 +18,8 @@ QByteArray Compress(QByteArrayView data, CompressionLevel level = CompressionLev
 // Throws FileError unless the stream is sound and holds exactly that many bytes. The size may come from a damaged
 // file: one that the stream could not possibly hold is refused before anything is allocated.
 QByteArray Decompress(QByteArrayView stream, std::uint64_t size);
+// Throws FileError when a stream of that packed size could not possibly hold that many bytes.
+void RequirePlausibleSize(std::uint64_t packedSize, std::uint64_t size);
 // The same without holding it all in memory. Blocks may have been handed over by the time the damage shows.
 using BlockSink = std::function<void(QByteArrayView block)>;
 // Where the sink runs: within the inflating, or beside it on a thread of its own, a few blocks behind, so that what it
@@ -89,6 +91,42 @@ private:
     std::vector<Block> m_blocks;
     std::unique_ptr<Store> m_store;
     std::uint32_t m_checksum = 0;
+};
+
+// Makes the stream that BlockCompressor makes of what is written into it, packing it a block at a time as it comes, so
+// that only the packed blocks are held: for data too large to be held whole. Open for writing from the start; a write
+// that would take it past `largest` fails, and nothing is taken after it.
+class PackingDevice : public QIODevice
+{
+public:
+    explicit PackingDevice(std::uint64_t largest = std::numeric_limits<std::uint64_t>::max());
+    ~PackingDevice() override;
+    Q_DISABLE_COPY_MOVE(PackingDevice)
+
+    // Packs what is still held and closes the device; gives the size of the whole stream.
+    qsizetype Finish();
+    // Whether a write was refused for the size.
+    bool Overflowed() const { return m_overflowed; }
+    // Of what was written.
+    std::uint64_t DataSize() const { return m_dataSize; }
+    std::uint32_t DataChecksum() const { return m_crc; }
+    // Hands over the stream made by Finish, a block at a time.
+    void Write(const BlockSink& write) const;
+
+protected:
+    qint64 readData(char* data, qint64 size) override;
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    void PackHeld();
+
+    std::uint64_t m_largest;
+    std::uint64_t m_dataSize = 0;
+    std::uint32_t m_crc = 0;
+    std::uint32_t m_adler = 1;
+    QByteArray m_held;
+    std::vector<QByteArray> m_packed;
+    bool m_overflowed = false;
 };
 
 // Pass the previous result to go on over a further block.

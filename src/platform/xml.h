@@ -196,6 +196,24 @@ public:
 // Reads as Parse does, with the same refusals, holding no tree. Throws XmlError.
 void ReadXmlEvents(QByteArrayView bytes, XmlEventHandler& handler);
 
+// The same for a document that arrives in pieces, such as one inflated as it is read: one labelled GBK is read as it
+// comes, so that it is never held whole; one in another encoding is held until it ends. What the document or the
+// handler throws comes out of the Add that reached it, or of Finish, and nothing is read after it.
+class XmlEventFeed
+{
+public:
+    explicit XmlEventFeed(XmlEventHandler& handler);
+    ~XmlEventFeed();
+    Q_DISABLE_COPY_MOVE(XmlEventFeed)
+
+    void Add(QByteArrayView piece);
+    void Finish();
+
+private:
+    class Reader;
+    std::unique_ptr<Reader> m_reader;
+};
+
 // Checks a document against an XML schema. Returns the first complaint, or nothing when it is valid.
 std::optional<QString> FindSchemaViolation(QByteArrayView document, QByteArrayView schema);
 

@@ -4,8 +4,11 @@
 #include "data/archive/stream_archivers.h"
 #include "interchange/clipboard/bills_paste.h"
 #include "interchange/clipboard/block_file.h"
+#include "model/bills/bills_tree.h"
+#include "model/project/fixed_bill.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text_encoding.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,14 +40,19 @@ TEST_F(BlockFiles, BothFormsReadAndNeitherIsRewritten)
     EXPECT_EQ(ReadFile(plain), plainBytes);
     EXPECT_FALSE(QFileInfo::exists(plain + u'~'));
 
+    // Each form pastes the three bills it holds; the packed one is read as it is inflated.
+    const int bills = Project().BillsTree().Count();
     ASSERT_TRUE(PasteBills(Project(), LoadBlockFile(plain), {.anchorId = Earthwork().ID(), .fileName = plain}));
     EXPECT_EQ(ReadFile(plain), plainBytes);
+    ASSERT_TRUE(PasteBills(Project(), LoadBlockFile(archived), {.anchorId = Earthwork().ID(), .fileName = archived}));
+    EXPECT_EQ(Project().BillsTree().Count(), bills + 6);
 }
 
 TEST_F(BlockFiles, ABlockOfMoreBillsThanAProjectHasIsRefusedInEitherForm)
 {
-    // As many bills as a block may hold are read; one more is refused before it fills the memory.
-    constexpr int kMostBills = 100'000;
+    // As many bills as a block may hold, those of a section at its bound and the fixed bills above them, are read; one
+    // more is refused before it fills the memory.
+    constexpr int kMostBills = 100'000 + FixedBill::HighestID;
     const auto document = [](int bills) {
         QByteArray bytes = R"(<?xml version="1.0" encoding="UTF-8"?><Kovalt><清单列表>)";
         for (int bill = 0; bill < bills; ++bill)
@@ -146,6 +154,15 @@ TEST_F(BlockFiles, LargeBlocksOfVariedBillsComeBackPacked)
     const QString file = QDir(GetAppPath()).filePath(u"大块.BLK"_s);
     ASSERT_TRUE(SaveBlockBytes(document, file, BlockForm::Archive));
     EXPECT_EQ(LoadBlockFile(file).billCount, bills);
+    // In GBK, as the program writes blocks, it is read as it is inflated, and a bill past the end is still there.
+    document.replace(R"(encoding="UTF-8")", R"(encoding="GBK")");
+    for (const QString& word : {u"清单列表"_s, u"项目"_s, u"编号"_s, u"数量"_s})
+        document.replace(word.toUtf8(), ToGbk(word));
+    ASSERT_TRUE(SaveBlockBytes(document, file, BlockForm::Archive));
+    const ClipDocument read = LoadBlockFile(file);
+    EXPECT_EQ(read.billCount, bills);
+    ASSERT_FALSE(read.bills.empty());
+    EXPECT_EQ(read.bills.back().bill.Text(u"编号"), u"203-%1"_s.arg(bills - 1));
 }
 
 TEST_F(BlockFiles, PreviewListsTheSubtreeWithItsTopUnderNothing)

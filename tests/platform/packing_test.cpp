@@ -291,6 +291,45 @@ TEST(Compression, AStreamInPiecesInflatesAsAWhole)
     }
 }
 
+// Written in pieces that cut across its blocks, data packs to the very stream that the block compressor makes of it
+// whole, holding only what it packed; a write past the bound is refused and nothing after it is taken.
+TEST(Compression, DataPackedAsItIsWrittenMakesTheStreamOfTheWhole)
+{
+    constexpr qsizetype kBlock = 256 * 1024;
+    QByteArray data = NumbersText(3 * kBlock + 1000);
+    QBuffer whole(&data);
+    whole.open(QIODevice::ReadOnly);
+    QByteArray expected;
+    BlockCompressor().Compress(whole, expected);
+
+    PackingDevice packing;
+    for (qsizetype start = 0, piece = 1; start < data.size(); start += piece, piece = piece * 3 + 1)
+        ASSERT_EQ(packing.write(data.sliced(start, std::min(piece, data.size() - start))),
+                  std::min(piece, data.size() - start));
+    EXPECT_EQ(packing.Finish(), expected.size());
+    QByteArray stream;
+    packing.Write([&stream](QByteArrayView piece) { stream += piece; });
+    EXPECT_TRUE(stream == expected);
+    EXPECT_EQ(packing.DataSize(), static_cast<std::uint64_t>(data.size()));
+    EXPECT_EQ(packing.DataChecksum(), Crc32(data));
+    EXPECT_TRUE(Decompress(stream, data.size()) == data);
+
+    PackingDevice bounded(10);
+    EXPECT_EQ(bounded.write("0123456789"), 10);
+    EXPECT_EQ(bounded.write("a"), -1);
+    EXPECT_TRUE(bounded.Overflowed());
+    bounded.Finish();
+    QByteArray packed;
+    bounded.Write([&packed](QByteArrayView piece) { packed += piece; });
+    EXPECT_EQ(Decompress(packed, 10), "0123456789");
+
+    PackingDevice empty;
+    empty.Finish();
+    QByteArray nothing;
+    empty.Write([&nothing](QByteArrayView piece) { nothing += piece; });
+    EXPECT_EQ(Decompress(nothing, 0), "");
+}
+
 int ThreadCount()
 {
     return static_cast<int>(QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());

@@ -133,6 +133,103 @@ TEST(Xml, RefusesValuesTooLongForAnyDocumentAndDocumentsOfBlanks)
     }
 }
 
+// Writes down every event, and fails on the element of the given number.
+class RecordingEvents : public XmlEventHandler
+{
+public:
+    struct Failure
+    {};
+    explicit RecordingEvents(int failingElement = -1)
+        : m_failingElement(failingElement)
+    {
+    }
+
+    void StartElement(const QString& name, std::span<const XmlAttribute> attributes) override
+    {
+        if (m_elements++ == m_failingElement)
+            throw Failure();
+        m_events += u'<' + name;
+        for (const XmlAttribute& attribute : attributes)
+            m_events += u' ' + attribute.name + u'=' + attribute.value;
+    }
+    void EndElement() override { m_events += u'>'; }
+    void Characters(QStringView text) override { m_events += text; }
+
+    const QString& Events() const { return m_events; }
+    int Elements() const { return m_elements; }
+
+private:
+    int m_failingElement;
+    int m_elements = 0;
+    QString m_events;
+};
+
+QString FedEvents(QByteArrayView bytes, qsizetype pieceSize)
+{
+    RecordingEvents events;
+    XmlEventFeed feed(events);
+    for (qsizetype start = 0; start < bytes.size(); start += pieceSize)
+        feed.Add(bytes.sliced(start, std::min(pieceSize, bytes.size() - start)));
+    feed.Finish();
+    return events.Events();
+}
+
+// A document in pieces, cut inside its characters and between the blanks around it, is read as it is read whole: one
+// labelled GBK as it comes, one of another encoding once it has ended.
+TEST(Xml, ADocumentInPiecesIsReadAsAWhole)
+{
+    QString body;
+    for (int bill = 0; bill < 2000; ++bill)
+        body += u"<清单 编号=\"203-%1\" 名称=\"挖土方㎡\">路基</清单>"_s.arg(bill);
+    const QString text = u"<块>"_s + body + u"</块>"_s;
+    const QByteArray gbk = " \r\n" + ToGbk(u"<?xml version=\"1.0\" encoding=\"GBK\"?>"_s + text) + "\r\n \0\0";
+    const QByteArray utf8 = (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s + text).toUtf8();
+    for (const QByteArray& bytes : {gbk, utf8, ToGbk(u"<?xml version=\"1.0\" encoding=\"GBK\"?><a/>"_s)}) {
+        RecordingEvents whole;
+        ReadXmlEvents(bytes, whole);
+        for (const qsizetype pieceSize : {1, 7, 4096, 1 << 20})
+            EXPECT_EQ(FedEvents(bytes, pieceSize), whole.Events()) << pieceSize;
+    }
+
+    try {
+        FedEvents(QByteArray(1000, ' '), 7);
+        ADD_FAILURE() << "read";
+    } catch (const XmlError& error) {
+        EXPECT_EQ(error.Message(), u"XML 文档为空或过大。"_s);
+    }
+}
+
+// What stops the reading comes out of the piece that reached it, and nothing after it is read.
+TEST(Xml, ADocumentInPiecesStopsAtItsFirstFault)
+{
+    QByteArray bills;
+    for (int bill = 0; bill < 10'000; ++bill)
+        bills += "<b n=\"" + QByteArray::number(bill) + "\"/>";
+    const QByteArray head = R"(<?xml version="1.0" encoding="GBK"?><a>)";
+    constexpr qsizetype kPiece = 4096;
+    const auto piecesFed = [&](const QByteArray& bytes, RecordingEvents& events) {
+        XmlEventFeed feed(events);
+        qsizetype start = 0;
+        try {
+            for (; start < bytes.size(); start += kPiece)
+                feed.Add(bytes.sliced(start, std::min(kPiece, bytes.size() - start)));
+            feed.Finish();
+        } catch (...) {
+            return start / kPiece;
+        }
+        return qsizetype{-1};
+    };
+
+    RecordingEvents failing(100);
+    EXPECT_EQ(piecesFed(head + bills + "</a>", failing), 0);
+    EXPECT_EQ(failing.Elements(), 101);
+
+    RecordingEvents broken;
+    const QByteArray unclosed = head + "<c></d>";
+    EXPECT_EQ(piecesFed(unclosed + QByteArray(kPiece - unclosed.size(), ' ') + bills + "</a>", broken), 0);
+    EXPECT_EQ(broken.Elements(), 2);
+}
+
 TEST(Xml, ATreeIsRefusedAsSoonAsItOutgrowsItsBound)
 {
     // Ten thousand elements of two attributes take some two megabytes as a tree, whatever the bound on the bytes.

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <exception>
+#include <functional>
+
 namespace kovalt {
 
 namespace {
@@ -114,7 +117,7 @@ void RequireSoundEntry(const EntryHead& head, std::uint64_t largest, std::uint64
     if (head.size == 0)
         throw FileError(u"文件中没有数据！"_s);
     const bool packedTooWell = head.size > kLargestAtAnyRatio && head.size / highestRatio > head.packedSize;
-    if (head.size > kLargestEntry || packedTooWell)
+    if (head.size > std::max(largest, kLargestEntry) || packedTooWell)
         ThrowDamagedEntry();
     constexpr std::uint64_t kMegabyte = 1 << 20;
     if (head.size > largest) {
@@ -215,23 +218,35 @@ QByteArray PackBody(QStringView entryName, QByteArrayView content, QByteArrayVie
 
 PackedBody::PackedBody(QStringView entryName, QIODevice& content, QByteArrayView key, BlockCompressor& compressor)
     : m_key(key.toByteArray())
-    , m_content(content)
-    , m_compressor(compressor)
+    , m_writeStream([&content, &compressor](const BlockSink& write) { compressor.Write(content, write); })
 {
     if (key.isEmpty())
         throw Error(u"文件的密钥设置无效。"_s);
-
-    const QByteArray name = entryName.toUtf8();
     quint32 checksum = 0;
     ReadBlocks(content, [&checksum](QByteArrayView block) { checksum = Crc32(block, checksum); });
-    const qsizetype streamSize = compressor.Pack(content);
+    MakeHead(entryName, static_cast<std::uint64_t>(content.size()), checksum, compressor.Pack(content));
+}
 
+PackedBody::PackedBody(QStringView entryName, const PackingDevice& packed, QByteArrayView key)
+    : m_key(key.toByteArray())
+    , m_writeStream([&packed](const BlockSink& write) { packed.Write(write); })
+{
+    if (key.isEmpty())
+        throw Error(u"文件的密钥设置无效。"_s);
+    qsizetype streamSize = 0;
+    packed.Write([&streamSize](QByteArrayView piece) { streamSize += piece.size(); });
+    MakeHead(entryName, packed.DataSize(), packed.DataChecksum(), streamSize);
+}
+
+void PackedBody::MakeHead(QStringView entryName, std::uint64_t contentSize, quint32 checksum, qsizetype streamSize)
+{
+    const QByteArray name = entryName.toUtf8();
     m_head += kSignature;
     Append<quint32>(m_head, kVersion);
     Append<quint32>(m_head, 1);
     Append(m_head, static_cast<quint16>(name.size()));
     m_head += name;
-    Append(m_head, static_cast<quint64>(content.size()));
+    Append(m_head, static_cast<quint64>(contentSize));
     Append(m_head, checksum);
     Append(m_head, static_cast<quint64>(streamSize));
     m_size = m_head.size() + streamSize;
@@ -263,7 +278,7 @@ void PackedBody::Write(const BlockSink& write) const
     };
 
     add(m_head);
-    m_compressor.Write(m_content, add);
+    m_writeStream(add);
     piece.append(paddedSize - m_size, '\0');
     if (!piece.isEmpty())
         flush();
@@ -309,10 +324,84 @@ void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take, std:
         ThrowDamagedEntry();
 }
 
+namespace {
+
+// The head of the last entry of the body that the stream stands at the start of, with the stream at that entry's
+// packed data.
+EntryHead ReadLastEntryHead(BodyStream& body)
+{
+    EntryHead head;
+    for (quint32 index = 0, count = ReadEntryCount(body); index < count; ++index) {
+        if (index > 0)
+            body.Pass(head.packedSize, [](QByteArrayView) {});
+        head = ReadEntryHead(body);
+    }
+    return head;
+}
+
+// Inflates the entry that the stream stands at as it is deciphered, and hands over its content. Damage to the packed
+// stream, checksum included, comes out as a damaged entry, and the failure of `take` as it is.
+void InflateEntry(BodyStream& body, const EntryHead& head, const BlockSink& take, BlockTaking taking)
+{
+    quint32 checksum = 0;
+    std::exception_ptr takeFailure;
+    PieceInflater inflater(
+        head.size,
+        [&](QByteArrayView block) {
+            checksum = Crc32(block, checksum);
+            try {
+                take(block);
+            } catch (...) {
+                takeFailure = std::current_exception();
+                throw;
+            }
+        },
+        taking);
+    // A file cut short is unreadable, as it is when the body is read whole.
+    const auto inflating = [&](const auto& step) {
+        try {
+            step();
+        } catch (const FileError&) {
+            if (takeFailure)
+                throw;
+            ThrowDamagedEntry();
+        }
+    };
+    body.Pass(head.packedSize, [&](QByteArrayView piece) { inflating([&] { inflater.Add(piece); }); });
+    inflating([&] { inflater.Finish(); });
+    if (checksum != head.checksum)
+        ThrowDamagedEntry();
+}
+
+} // namespace
+
+void UnpackFile(const QString& path, qint64 headerSize, QByteArrayView key, const BlockSink& take,
+                std::uint64_t largest, std::uint64_t highestRatio)
+{
+    QFile file(path);
+    if (key.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() < headerSize || !file.seek(headerSize))
+        ThrowUnreadable();
+    BodyStream body(file, key);
+    const EntryHead head = ReadLastEntryHead(body);
+    RequireSoundEntry(head, largest, highestRatio);
+    RequirePlausibleSize(head.packedSize, head.size);
+    InflateEntry(body, head, take, BlockTaking::Beside);
+}
+
 bool UnpacksWithin(QByteArray body, QByteArrayView key, std::uint64_t largest, std::uint64_t highestRatio)
 {
     try {
         RequireSoundEntry(DecipheredLastEntry(body, key).head, largest, highestRatio);
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+bool UnpacksWithin(std::uint64_t size, std::uint64_t packedSize, std::uint64_t largest, std::uint64_t highestRatio)
+{
+    try {
+        RequireSoundEntry({.size = size, .packedSize = packedSize}, largest, highestRatio);
         return true;
     } catch (const FileError&) {
         return false;
@@ -330,33 +419,52 @@ bool FileHolds(const QString& path, QByteArrayView header, QByteArrayView conten
     return FileHolds(path, header, device, key);
 }
 
-bool FileHolds(const QString& path, QByteArrayView header, QIODevice& content, QByteArrayView key)
+namespace {
+
+// Whether the file has exactly this header and, behind it, an entry that `same` finds to be what was written, block by
+// block, and whose checksum holds.
+bool FileHoldsEntry(const QString& path, QByteArrayView header, QByteArrayView key, std::uint64_t largest,
+                    const std::function<bool(const EntryHead& head)>& sameHead,
+                    const std::function<bool(QByteArrayView block)>& sameBlock)
 {
     try {
         QFile file(path);
         if (key.isEmpty() || !file.open(QIODevice::ReadOnly) || file.read(header.size()) != header)
             return false;
         BodyStream body(file, key);
-        EntryHead head;
-        for (quint32 index = 0, count = ReadEntryCount(body); index < count; ++index) {
-            if (index > 0)
-                body.Pass(head.packedSize, [](QByteArrayView) {});
-            head = ReadEntryHead(body);
-        }
-        RequireSoundEntry(head, kLargestEntry);
-
-        bool same = content.seek(0);
-        quint32 checksum = 0;
-        PieceInflater inflater(head.size, [&](QByteArrayView block) {
-            checksum = Crc32(block, checksum);
-            same = same && content.read(block.size()) == block;
-        });
-        body.Pass(head.packedSize, [&](QByteArrayView piece) { inflater.Add(piece); });
-        inflater.Finish();
-        return same && checksum == head.checksum && content.atEnd();
+        const EntryHead head = ReadLastEntryHead(body);
+        RequireSoundEntry(head, largest);
+        if (!sameHead(head))
+            return false;
+        bool same = true;
+        InflateEntry(
+            body, head, [&](QByteArrayView block) { same = same && sameBlock(block); }, BlockTaking::Inline);
+        return same;
     } catch (const FileError&) {
         return false;
     }
+}
+
+} // namespace
+
+bool FileHolds(const QString& path, QByteArrayView header, QIODevice& content, QByteArrayView key)
+{
+    if (!content.seek(0))
+        return false;
+    return FileHoldsEntry(
+               path, header, key, kLargestEntry, [](const EntryHead&) { return true; },
+               [&](QByteArrayView block) { return content.read(block.size()) == block; }) &&
+           content.atEnd();
+}
+
+bool FileHolds(const QString& path, QByteArrayView header, std::uint64_t size, quint32 checksum, QByteArrayView key,
+               std::uint64_t largest)
+{
+    // The entry's own checksum is checked as it is inflated.
+    return FileHoldsEntry(
+        path, header, key, largest,
+        [&](const EntryHead& head) { return head.size == size && head.checksum == checksum; },
+        [](QByteArrayView) { return true; });
 }
 
 } // namespace kovalt

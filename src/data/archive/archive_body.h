@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // The part of a file behind its header; docs/file-formats.md has the layout.
 
 namespace kovalt {
@@ -13,7 +15,8 @@ namespace kovalt {
 inline constexpr QStringView kDatabaseEntryName = u"database";
 inline constexpr QStringView kStreamEntryName = u"流压缩";
 
-// No entry of ours holds more, whatever its header claims.
+// No entry of ours holds more, whatever its header claims, but one of a kind whose reader allows more: a block of
+// bills.
 inline constexpr std::uint64_t kLargestEntry = std::uint64_t{2} << 30;
 // Copies of one bill, a long remark of one letter, or the pages that deleting empties pack as well as deflate can, to
 // about a thousandth. An entry of up to this size is taken at any such ratio: a larger one at a ratio that no real file
@@ -34,15 +37,18 @@ class PackedBody
 {
 public:
     PackedBody(QStringView entryName, QIODevice& content, QByteArrayView key, BlockCompressor& compressor);
+    // Of content packed as it was written, which must stay as it is until the body is written.
+    PackedBody(QStringView entryName, const PackingDevice& packed, QByteArrayView key);
 
     // Hands the body over enciphered, a few megabytes at a time, so that it need not be in memory as a whole.
     void Write(const BlockSink& write) const;
 
 private:
+    void MakeHead(QStringView entryName, std::uint64_t contentSize, quint32 checksum, qsizetype streamSize);
+
     QByteArray m_head; // from the signature to the packed size
     QByteArray m_key;
-    QIODevice& m_content;
-    const BlockCompressor& m_compressor;
+    std::function<void(const BlockSink& write)> m_writeStream;
     qsizetype m_size = 0; // before the padding
 };
 
@@ -63,9 +69,16 @@ QByteArray UnpackBody(QByteArray body, QByteArrayView key, std::uint64_t largest
 // only if nothing is thrown.
 void UnpackBody(QByteArray body, QByteArrayView key, const BlockSink& take, std::uint64_t largest = kLargestEntry,
                 std::uint64_t highestRatio = kHighestPackingRatio);
+// The same read from the file behind its header of that many bytes, deciphered and inflated a piece at a time, so that
+// neither the body nor its content is ever held whole. The file's own failures come as FileError, as above; what
+// `take` throws comes out as it is.
+void UnpackFile(const QString& path, qint64 headerSize, QByteArrayView key, const BlockSink& take,
+                std::uint64_t largest, std::uint64_t highestRatio);
 // Whether UnpackBody with these bounds takes the body that PackBody made, without inflating it: a writer that checks
 // this never writes what its reader refuses.
 bool UnpacksWithin(QByteArray body, QByteArrayView key, std::uint64_t largest, std::uint64_t highestRatio);
+// The same for an entry of that size packed to a stream of that size.
+bool UnpacksWithin(std::uint64_t size, std::uint64_t packedSize, std::uint64_t largest, std::uint64_t highestRatio);
 
 // A complaint about a body, which knows nothing of its file, with the name of the file that it came from.
 QString NamingFile(const QString& complaint, const QString& path);
@@ -73,5 +86,8 @@ QString NamingFile(const QString& complaint, const QString& path);
 // Whether the file on disk has exactly this header and, behind it, this content.
 bool FileHolds(const QString& path, QByteArrayView header, QByteArrayView content, QByteArrayView key);
 bool FileHolds(const QString& path, QByteArrayView header, QIODevice& content, QByteArrayView key);
+// The same for content known by its size and CRC-32, which may be larger than kLargestEntry up to `largest`.
+bool FileHolds(const QString& path, QByteArrayView header, std::uint64_t size, quint32 checksum, QByteArrayView key,
+               std::uint64_t largest);
 
 } // namespace kovalt

@@ -52,37 +52,67 @@ bool StreamArchiver::SetFileName(const QString& fileName)
 
 std::optional<QByteArray> StreamArchiver::ExtractToStream()
 {
-    QByteArray bytes;
+    QByteArray stream;
+    if (!ExtractTo([&stream](QByteArrayView block) { stream += block; }))
+        return std::nullopt;
+    return stream;
+}
+
+bool StreamArchiver::ExtractTo(const BlockSink& take)
+{
+    QByteArray header;
     try {
-        bytes = ReadFile(m_fileName);
+        header = ReadFileStart(m_fileName, kStreamHeaderSize);
     } catch (const FileError& error) {
         LogError(error.Message());
-        return std::nullopt;
+        return false;
     }
     try {
         RequireUsableKey(m_key, m_kind);
-        QByteArray stream = UnpackBody(bytes.mid(kStreamHeaderSize), m_key, m_largest, m_highestRatio);
-        m_header = bytes.first(kStreamHeaderSize);
-        return stream;
+        UnpackFile(m_fileName, kStreamHeaderSize, m_key, take, m_largest, m_highestRatio);
+        m_header = header.leftJustified(kStreamHeaderSize, '\0');
+        return true;
     } catch (const FileError& error) {
         ShowWarningMessage(NamingFile(error.Message(), m_fileName) +
                            (m_key.isEmpty() ? QString() : ArchiveKeyNote(m_kind)));
-        return std::nullopt;
+        return false;
     }
 }
 
 bool StreamArchiver::Write(const QString& fileName, QByteArrayView stream) const
 {
+    // A stream too large for the kind stops the device, which the other form reports.
+    return Write(fileName, [stream](QIODevice& device) { device.write(stream.data(), stream.size()); });
+}
+
+bool StreamArchiver::Write(const QString& fileName, const StreamWriter& write) const
+{
     try {
         RequireUsableKey(m_key, m_kind);
-        RequireReadableSize(stream, m_largest);
-        const QByteArray body = PackBody(kStreamEntryName, stream, m_key);
-        if (!UnpacksWithin(body, m_key, m_largest, m_highestRatio)) {
-            throw FileError(u"要保存的数据有%1 MB，重复过多，此类文件读入时会当作损坏的文件拒绝。"_s.arg(
-                QString::number(stream.size() >> 20)));
+        PackingDevice packed(m_largest);
+        try {
+            write(packed);
+        } catch (const Error&) {
+            if (!packed.Overflowed())
+                throw;
         }
-        ReplaceFile(NormalizePath(fileName), m_header + body,
-                    [&](const QString& sibling) { return FileHolds(sibling, m_header, stream, m_key); });
+        if (packed.Overflowed())
+            RequireReadableSize(m_largest + 1, m_largest);
+        const qsizetype streamSize = packed.Finish();
+        if (!UnpacksWithin(packed.DataSize(), static_cast<std::uint64_t>(streamSize), m_largest, m_highestRatio)) {
+            throw FileError(u"要保存的数据有%1 MB，重复过多，此类文件读入时会当作损坏的文件拒绝。"_s.arg(
+                QString::number(packed.DataSize() >> 20)));
+        }
+        const PackedBody body(kStreamEntryName, packed, m_key);
+        ReplaceFileInPieces(
+            NormalizePath(fileName),
+            [&](const PieceSink& sink) {
+                sink(m_header);
+                body.Write(sink);
+            },
+            [&](const QString& sibling) {
+                return FileHolds(sibling, m_header, packed.DataSize(), packed.DataChecksum(), m_key, m_largest);
+            });
         return true;
     } catch (const Error& error) {
         LogError(error.Message());
@@ -112,6 +142,12 @@ bool TKvCommonStreamArchiver::SaveToFile(QByteArrayView stream, const QString& f
     return Write(fileName, stream);
 }
 
+bool TKvCommonStreamArchiver::SaveToFile(const StreamWriter& write, const QString& fileName)
+{
+    StampCommonStreamHeader(m_header);
+    return Write(fileName, write);
+}
+
 TBillsFairyExtractor::TBillsFairyExtractor()
     : StreamArchiver(ArchiveKey::BillsFairy, kLargestBillsFairy)
 {
@@ -125,8 +161,13 @@ bool TBillsFairyExtractor::SetFileName(const QString& fileName)
 
 void RequireReadableSize(QByteArrayView stream, std::uint64_t largest)
 {
+    RequireReadableSize(static_cast<std::uint64_t>(stream.size()), largest);
+}
+
+void RequireReadableSize(std::uint64_t size, std::uint64_t largest)
+{
     constexpr std::uint64_t kMegabyte = 1 << 20;
-    if (static_cast<std::uint64_t>(stream.size()) > largest) {
+    if (size > largest) {
         throw FileError(
             u"要保存的数据超过%1 MB，大于此类文件能读入的大小。"_s.arg(QString::number(largest / kMegabyte)));
     }

@@ -4,6 +4,7 @@
 #include "foundation/messages/message_boxes.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/strings.h"
 #include "platform/xml.h"
 
@@ -23,6 +24,15 @@ QByteArray ArchiveMagic()
 bool IsArchivedBlock(QByteArrayView bytes)
 {
     return bytes.size() >= kStreamHeaderSize && bytes.startsWith(ArchiveMagic());
+}
+
+// As much of the file as shows its form; a file that cannot be opened is refused as ReadFile refuses it.
+QByteArray FileStart(const QString& fileName)
+{
+    QFile file(NormalizePath(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return ReadFile(fileName);
+    return file.read(kStreamHeaderSize);
 }
 
 void AddBillRows(const ClipBill& bill, bool top, BlockPreview& preview)
@@ -82,9 +92,19 @@ QByteArray ReadBlockBytes(const QString& fileName)
 
 ClipDocument LoadBlockFile(const QString& fileName)
 {
-    const QByteArray bytes = ReadBlockBytes(fileName);
+    // A packed block is read as it is inflated, so that its document, which may be larger than the section's own file,
+    // is never held whole.
+    ClipDocumentFeed feed(ClipKind::Bills);
+    const BlockSink read = [&feed](QByteArrayView piece) { feed.Add(piece); };
     try {
-        return ReadClipDocument(bytes, ClipKind::Bills);
+        if (IsArchivedBlock(FileStart(fileName))) {
+            TKvCommonStreamArchiver archiver;
+            if (!archiver.SetFileName(fileName) || !archiver.ExtractTo(read))
+                throw Abort();
+        } else {
+            read(ReadFile(fileName, static_cast<qint64>(kLargestBlock)));
+        }
+        return feed.Finish();
     } catch (const XmlTooLarge& error) {
         throw FileError(u"块文件“%1”已拒绝读入：%2"_s.arg(QFileInfo(fileName).fileName(), error.Message()));
     }
@@ -106,6 +126,11 @@ bool SaveBlockBytes(QByteArrayView document, const QString& fileName, BlockForm 
 
 bool SaveBlockFile(TKvProject& project, const BillsBlockRange& range, const QString& fileName, BlockForm form)
 {
+    // Packed, the document goes into the packer as it is written, so that it is never held whole.
+    if (form == BlockForm::Archive) {
+        return TKvCommonStreamArchiver().SaveToFile([&](QIODevice& device) { WriteBillsBlock(project, range, device); },
+                                                    fileName);
+    }
     return SaveBlockBytes(BillsBlockBytes(project, range), fileName, form);
 }
 

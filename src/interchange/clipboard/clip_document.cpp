@@ -1,6 +1,7 @@
 #include "interchange/clipboard/clip_document.h"
 
 #include "foundation/settings/version.h"
+#include "model/project/fixed_bill.h"
 #include "platform/strings.h"
 #include "platform/xml.h"
 
@@ -13,8 +14,14 @@ namespace Names = ClipboardNames;
 namespace {
 
 /// A block of all the bills of the largest project we know holds 5,000; each bill read costs about a kilobyte, so
-/// twenty times as many is a document made to fill the memory.
-constexpr int kMostBills = 100'000;
+/// twenty times as many is a document made to fill the memory. A block of all the bills of a section that many holds
+/// the fixed bills above them too.
+constexpr int kMostSectionBills = 100'000;
+constexpr int kMostBills = kMostSectionBills + FixedBill::HighestID;
+/// A block gives each resource line the detail of its resource, so that the detail of one resource comes once for each
+/// of its lines. Read once and shared, as far as a section has resources: a document of nothing but different details
+/// gains nothing by sharing beyond that, and pays for no more than this many.
+constexpr qsizetype kMostSharedDetails = 20'000;
 
 } // namespace
 
@@ -110,6 +117,7 @@ private:
     Frame Open(const Frame& parent, const QString& name);
     Frame OpenInRation(const Frame& parent, const QString& name);
     ClipRecord Record(const ElementSpec& spec);
+    ClipRecord SharedDetail();
     const ElementSpec& RationSpec(bool items) const;
     const ElementSpec& GroupSpec(Group group) const;
 
@@ -118,6 +126,8 @@ private:
     std::vector<Frame> m_frames;
     // By the parser's shared name and the element's vocabulary.
     QHash<std::pair<const ElementSpec*, const QChar*>, int> m_indexes;
+    // Resource details by their attributes, as read.
+    QHash<QString, ClipRecord> m_details;
 };
 
 ClipRecord ClipReader::Record(const ElementSpec& spec)
@@ -134,6 +144,19 @@ ClipRecord ClipReader::Record(const ElementSpec& spec)
             found = m_indexes.insert(key, spec.IndexOf(attribute.name));
         record.Set(*found, attribute.value);
     }
+    return record;
+}
+
+ClipRecord ClipReader::SharedDetail()
+{
+    QString key;
+    for (const XmlAttribute& attribute : m_attributes)
+        key += attribute.name + QChar(u'\x1f') + attribute.value + QChar(u'\x1e');
+    if (const auto found = m_details.constFind(key); found != m_details.cend())
+        return *found;
+    ClipRecord record = Record(kResourceDetail);
+    if (m_details.size() < kMostSharedDetails)
+        m_details.insert(key, record);
     return record;
 }
 
@@ -201,7 +224,7 @@ Frame ClipReader::Open(const Frame& parent, const QString& name)
         if (name == kBill.name) {
             auto& bills = parent.place == Place::BillList ? m_document.bills : parent.bill->children;
             if (++m_document.billCount > kMostBills)
-                throw XmlTooLarge(u"文档中有%1条以上清单，远多于一个项目所能有的。"_s.arg(kMostBills));
+                throw XmlTooLarge(u"文档中有%1条以上清单，远多于一个项目所能有的。"_s.arg(kMostSectionBills));
             frame = {.place = Place::Bill, .bill = &bills.emplace_back(ClipBill{.bill = Record(kBill)})};
         } else if (parent.place == Place::Bill && name == Names::Rations) {
             frame.place = Place::RationList;
@@ -232,9 +255,9 @@ Frame ClipReader::Open(const Frame& parent, const QString& name)
         break;
     case Place::Line:
         if (name == Names::Resource && !parent.line->resource)
-            parent.line->resource = Record(kResourceDetail);
+            parent.line->resource = SharedDetail();
         else if (name == Names::LibraryResource && !parent.line->libraryResource)
-            parent.line->libraryResource = Record(kResourceDetail);
+            parent.line->libraryResource = SharedDetail();
         break;
     case Place::Group: {
         const ElementSpec& spec = GroupSpec(parent.group);
@@ -307,6 +330,36 @@ ClipDocument ReadClipDocument(QByteArrayView bytes, ClipKind kind)
     ClipReader reader(document);
     ReadXmlEvents(bytes, reader);
     return document;
+}
+
+struct ClipDocumentFeed::State
+{
+    explicit State(ClipKind kind)
+        : document{.kind = kind}
+    {
+    }
+
+    ClipDocument document;
+    ClipReader reader{document};
+    XmlEventFeed feed{reader};
+};
+
+ClipDocumentFeed::ClipDocumentFeed(ClipKind kind)
+    : m_state(std::make_unique<State>(kind))
+{
+}
+
+ClipDocumentFeed::~ClipDocumentFeed() = default;
+
+void ClipDocumentFeed::Add(QByteArrayView piece)
+{
+    m_state->feed.Add(piece);
+}
+
+ClipDocument ClipDocumentFeed::Finish()
+{
+    m_state->feed.Finish();
+    return std::move(m_state->document);
 }
 
 } // namespace kovalt

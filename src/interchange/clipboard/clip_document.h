@@ -3,15 +3,17 @@
 #include "interchange/clipboard/vocabulary.h"
 
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace kovalt {
 
 /// The attributes of one element of a clipboard or block document, in the places its spec gives them. Absent ones are
-/// null. All of them share one text.
+/// null. All of them share one text; copies share it, and the places, until one of them is changed.
 class ClipRecord
 {
 public:
@@ -36,7 +38,7 @@ private:
     };
     const ElementSpec* m_spec;
     QString m_text;
-    std::vector<Span> m_spans;
+    QList<Span> m_spans;
 };
 
 /// A resource line of a ration, with the resource and, where it differs, the library's resource.
@@ -99,5 +101,22 @@ struct ClipDocument
 /// Reads a document, holding no tree of it. Throws XmlError when it is not well formed or nests too deep, and
 /// XmlTooLarge when it holds more bills than any project.
 ClipDocument ReadClipDocument(QByteArrayView bytes, ClipKind kind);
+
+/// The same for a document that arrives in pieces, such as a block inflated as it is read: one in GBK, as the program
+/// writes them, is never held whole. Add and Finish throw as ReadClipDocument does, once the fault is reached.
+class ClipDocumentFeed
+{
+public:
+    explicit ClipDocumentFeed(ClipKind kind);
+    ~ClipDocumentFeed();
+    Q_DISABLE_COPY_MOVE(ClipDocumentFeed)
+
+    void Add(QByteArrayView piece);
+    ClipDocument Finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 } // namespace kovalt

@@ -15,6 +15,7 @@
 #include "model/rations/project_ration_libs.h"
 #include "model/rations/ration_data.h"
 #include "model/resources/project_glj.h"
+#include "platform/chunked_buffer.h"
 #include "platform/date_time.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
@@ -546,13 +547,11 @@ void WriteBillsBlock(TKvProject& project, const BillsBlockRange& range, QIODevic
 
 QByteArray BillsBlockBytes(TKvProject& project, const BillsBlockRange& range)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
+    // Written in blocks and joined once, so that a large block never stands in a buffer grown to twice its size, and
+    // keeps no slack for as long as it stands on the clipboard.
+    ChunkedBuffer buffer;
     WriteBillsBlock(project, range, buffer);
-    // The buffer grew by doubling; a large block should not keep that slack for as long as it stands on the clipboard.
-    QByteArray bytes = std::move(buffer.buffer());
-    bytes.squeeze();
-    return bytes;
+    return JoinChunks(buffer.TakeChunks());
 }
 
 void WriteRationList(TKvProject& project, std::span<const TKvRationRecord* const> rows, QIODevice& device)

@@ -67,15 +67,15 @@ QByteArray DeflateAlone(QByteArrayView data)
     return packed.first(static_cast<qsizetype>(stream.total_out));
 }
 
-void RequirePlausibleSize(QByteArrayView stream, std::uint64_t size)
+} // namespace
+
+void RequirePlausibleSize(std::uint64_t packedSize, std::uint64_t size)
 {
     // The best that deflate can do.
     constexpr std::uint64_t kMaxRatio = 1032;
-    if (size / kMaxRatio > static_cast<std::uint64_t>(stream.size()))
+    if (size / kMaxRatio > packedSize)
         ThrowDamaged();
 }
-
-} // namespace
 
 void ReadBlocks(QIODevice& device, const BlockSink& take)
 {
@@ -271,6 +271,69 @@ void BlockCompressor::Clear()
     m_checksum = 0;
 }
 
+PackingDevice::PackingDevice(std::uint64_t largest)
+    : m_largest(largest)
+{
+    m_held.reserve(kBlockSize);
+    open(WriteOnly);
+}
+
+PackingDevice::~PackingDevice() = default;
+
+qint64 PackingDevice::readData(char*, qint64)
+{
+    return -1;
+}
+
+qint64 PackingDevice::writeData(const char* data, qint64 size)
+{
+    if (m_overflowed || static_cast<std::uint64_t>(size) > m_largest - m_dataSize) {
+        m_overflowed = true;
+        return -1;
+    }
+    m_dataSize += static_cast<std::uint64_t>(size);
+    for (QByteArrayView rest(data, size); !rest.isEmpty();) {
+        const qsizetype part = std::min(rest.size(), kBlockSize - m_held.size());
+        m_held += rest.first(part);
+        rest = rest.sliced(part);
+        if (m_held.size() == kBlockSize)
+            PackHeld();
+    }
+    return size;
+}
+
+void PackingDevice::PackHeld()
+{
+    if (m_held.isEmpty())
+        return;
+    m_crc = Crc32(m_held, m_crc);
+    m_adler = static_cast<std::uint32_t>(adler32_z(m_adler, BytesOf(m_held), m_held.size()));
+    m_packed.push_back(DeflateAlone(m_held));
+    m_held.resize(0);
+}
+
+qsizetype PackingDevice::Finish()
+{
+    PackHeld();
+    m_held = QByteArray();
+    close();
+    qsizetype packedSize = 0;
+    for (const QByteArray& block : m_packed)
+        packedSize += block.size();
+    return kZlibHeader.size() + packedSize + kEmptyFinalBlock.size() + qsizetype{sizeof(quint32)};
+}
+
+void PackingDevice::Write(const BlockSink& write) const
+{
+    char trailer[sizeof(quint32)];
+    qToBigEndian(m_adler, trailer);
+    write(kZlibHeader);
+    for (const QByteArray& block : m_packed)
+        write(block);
+    write(kEmptyFinalBlock);
+    write(QByteArrayView(trailer, sizeof trailer));
+}
+
 QByteArray Compress(QByteArrayView data, CompressionLevel level)
 {
     uLongf size = compressBound(data.size());
@@ -285,7 +348,7 @@ QByteArray Compress(QByteArrayView data, CompressionLevel level)
 
 QByteArray Decompress(QByteArrayView stream, std::uint64_t size)
 {
-    RequirePlausibleSize(stream, size);
+    RequirePlausibleSize(static_cast<std::uint64_t>(stream.size()), size);
     QByteArray data;
     data.reserve(static_cast<qsizetype>(size));
     Decompress(stream, size, [&data](QByteArrayView block) { data += block; });
@@ -294,7 +357,7 @@ QByteArray Decompress(QByteArrayView stream, std::uint64_t size)
 
 void Decompress(QByteArrayView stream, std::uint64_t size, const BlockSink& take, BlockTaking taking)
 {
-    RequirePlausibleSize(stream, size);
+    RequirePlausibleSize(static_cast<std::uint64_t>(stream.size()), size);
     PieceInflater inflater(size, take, taking);
     inflater.Add(stream);
     inflater.Finish();

@@ -74,9 +74,11 @@ struct DecodedDocument
     XmlEncoding encoding = XmlEncoding::Utf8;
 };
 
+// Long enough for the declaration that names the encoding.
+constexpr qsizetype kDeclarationLength = 200;
+
 QString EncodingLabel(QByteArrayView bytes)
 {
-    constexpr qsizetype kDeclarationLength = 200;
     static const QRegularExpression declaration(uR"(^\s*<\?xml[^>]*encoding\s*=\s*["']([^"']+))"_s);
     const QString head = QString::fromLatin1(bytes.first(std::min(bytes.size(), kDeclarationLength)));
     return declaration.match(head).captured(1).toLower();
@@ -142,7 +144,6 @@ QByteArray ParserInput(QStringView text)
 // A document labelled GBK or gb2312, which is turned into UTF-8 a piece at a time.
 bool IsGbkLabelled(QByteArrayView bytes)
 {
-    constexpr qsizetype kDeclarationLength = 200;
     static const QRegularExpression declaration(uR"(^\s*<\?xml[^>]*encoding\s*=\s*["']gb)"_s,
                                                 QRegularExpression::CaseInsensitiveOption);
     return declaration.match(QString::fromLatin1(bytes.first(std::min(bytes.size(), kDeclarationLength)))).hasMatch();
@@ -153,7 +154,6 @@ bool IsPlainUtf8(QByteArrayView bytes)
 {
     static const QRegularExpression otherEncoding(uR"(^<\?xml[^>]*encoding\s*=\s*["'](?!utf-8["']))"_s,
                                                   QRegularExpression::CaseInsensitiveOption);
-    constexpr qsizetype kDeclarationLength = 200;
     return bytes.startsWith('<') && QUtf8StringView(bytes).isValidUtf8() &&
            !otherEncoding.match(QString::fromLatin1(bytes.first(std::min(bytes.size(), kDeclarationLength))))
                 .hasMatch();
@@ -201,29 +201,45 @@ QByteArrayView WithoutBlanksAround(QByteArrayView bytes)
     return bytes;
 }
 
+// Hands UTF-8 to the parser piece by piece. Stops early once the reader is no longer going.
+template <typename Going>
+void FeedUtf8(xmlParserCtxt& parser, QByteArrayView utf8, Going going)
+{
+    for (qsizetype start = 0; start < utf8.size() && going(); start += kPiece) {
+        const QByteArrayView piece = utf8.sliced(start, std::min(kPiece, utf8.size() - start));
+        xmlParseChunk(&parser, piece.constData(), static_cast<int>(piece.size()), 0);
+        RequireShortPending(parser);
+    }
+}
+
+// The same for GBK, turned into UTF-8 a piece at a time by a decoder that keeps its state from one call to the next.
+template <typename Going>
+void FeedGbk(xmlParserCtxt& parser, QStringDecoder& decoder, QByteArrayView gbk, Going going)
+{
+    for (qsizetype start = 0; start < gbk.size() && going(); start += kPiece)
+        FeedUtf8(parser, QString(decoder.decode(gbk.sliced(start, std::min(kPiece, gbk.size() - start)))).toUtf8(),
+                 going);
+}
+
+QStringDecoder GbkDecoder()
+{
+    return QStringDecoder("GB18030");
+}
+
 // Hands the document to the parser piece by piece, so that it is held as UTF-8 only a piece at a time, and never a
 // second time when it is UTF-8 already. Stops early once the reader is no longer going.
 template <typename Going>
 void FeedDocument(xmlParserCtxt& parser, QByteArrayView bytes, Going going)
 {
-    const auto feedUtf8 = [&](QByteArrayView utf8) {
-        for (qsizetype start = 0; start < utf8.size() && going(); start += kPiece) {
-            const QByteArrayView piece = utf8.sliced(start, std::min(kPiece, utf8.size() - start));
-            xmlParseChunk(&parser, piece.constData(), static_cast<int>(piece.size()), 0);
-            RequireShortPending(parser);
-        }
-    };
     // Other encodings, UTF-16 among them, are decoded whole.
     const QByteArrayView document = WithoutBlanksAround(bytes);
     if (IsGbkLabelled(document)) {
-        QStringDecoder decoder("GB18030");
-        for (qsizetype start = 0; start < document.size() && going(); start += kPiece)
-            feedUtf8(
-                QString(decoder.decode(document.sliced(start, std::min(kPiece, document.size() - start)))).toUtf8());
+        QStringDecoder decoder = GbkDecoder();
+        FeedGbk(parser, decoder, document, going);
     } else if (IsPlainUtf8(document)) {
-        feedUtf8(document);
+        FeedUtf8(parser, document, going);
     } else {
-        feedUtf8(ParserInput(Decode(bytes).text));
+        FeedUtf8(parser, ParserInput(Decode(bytes).text), going);
     }
     if (going())
         xmlParseChunk(&parser, nullptr, 0, 1);
@@ -427,11 +443,6 @@ public:
     explicit XmlEventReader(XmlEventHandler& handler)
         : m_handler(handler)
     {
-    }
-
-    void Read(QByteArrayView bytes)
-    {
-        const ErrorCollector errors;
         xmlSAXHandler sax{};
         sax.initialized = 1;
         sax.startElement = [](void* self, const xmlChar* name, const xmlChar** pairs) { Self(self).Open(name, pairs); };
@@ -442,16 +453,44 @@ public:
             Self(self).Refuse(u"不支持实体声明。"_s);
         };
         m_parser = PushParser(sax, this);
-        FeedDocument(*m_parser, bytes, [this] { return Going(); });
+    }
+
+    void Read(QByteArrayView bytes)
+    {
+        Parse([&] { FeedDocument(*m_parser, bytes, [this] { return Going(); }); });
+        RequireWellFormed();
+    }
+
+    xmlParserCtxt& Parser() { return *m_parser; }
+    bool Going() const { return m_refusal.isEmpty() && !m_failure && m_parser->wellFormed != 0; }
+
+    // Runs a part of the parse, keeping the first error that libxml2 reports in it. The collector is the thread's.
+    template <typename Part>
+    void Parse(Part part)
+    {
+        const ErrorCollector errors;
+        part();
+        if (m_firstError.isEmpty())
+            m_firstError = errors.First();
+    }
+
+    // Throws what has stopped the reading, if anything has.
+    void ThrowIfStopped() const
+    {
         if (m_failure)
             std::rethrow_exception(m_failure);
-        if (!m_refusal.isEmpty() || m_parser->wellFormed == 0 || !m_sawRoot)
-            throw XmlError(u"XML 格式不正确。"_s + (m_refusal.isEmpty() ? errors.First() : m_refusal));
+        if (!m_refusal.isEmpty() || m_parser->wellFormed == 0)
+            throw XmlError(u"XML 格式不正确。"_s + (m_refusal.isEmpty() ? m_firstError : m_refusal));
+    }
+
+    void RequireWellFormed() const
+    {
+        ThrowIfStopped();
+        if (!m_sawRoot)
+            throw XmlError(u"XML 格式不正确。"_s + m_firstError);
     }
 
 private:
-    bool Going() const { return m_refusal.isEmpty() && !m_failure && m_parser->wellFormed != 0; }
-
     void AddText(const xmlChar* text, int size)
     {
         if (!m_refusal.isEmpty() || m_failure)
@@ -525,6 +564,7 @@ private:
     const QString* m_textOf = nullptr;
     qsizetype m_textSize = 0;
     QString m_refusal;
+    QString m_firstError;
     std::exception_ptr m_failure;
     std::unordered_map<const xmlChar*, QString> m_names;
     std::unique_ptr<xmlParserCtxt, Deleter<FreeParser>> m_parser;
@@ -535,6 +575,124 @@ private:
 void ReadXmlEvents(QByteArrayView bytes, XmlEventHandler& handler)
 {
     XmlEventReader(handler).Read(bytes);
+}
+
+// Holds the start of the document until it shows the encoding. A document labelled GBK is read from then on as it
+// comes, without the blanks around it, as ReadXmlEvents reads it; one in another encoding is held and read whole.
+class XmlEventFeed::Reader
+{
+public:
+    explicit Reader(XmlEventHandler& handler)
+        : m_events(handler)
+    {
+    }
+
+    void Add(QByteArrayView piece)
+    {
+        switch (m_form) {
+        case Form::Undecided:
+            Hold(piece);
+            if (WithoutLeadingBlanks(m_held).size() >= kDeclarationLength)
+                Decide();
+            break;
+        case Form::Whole:
+            Hold(piece);
+            break;
+        case Form::Gbk:
+            FeedGbkPiece(piece);
+            break;
+        }
+    }
+
+    void Finish()
+    {
+        if (m_form == Form::Undecided)
+            Decide();
+        if (m_form == Form::Whole)
+            return m_events.Read(std::exchange(m_held, {}));
+        // The blanks held back end the document, and are left out as ReadXmlEvents leaves them out.
+        m_events.Parse([this] {
+            if (m_events.Going())
+                xmlParseChunk(&m_events.Parser(), nullptr, 0, 1);
+        });
+        m_events.RequireWellFormed();
+    }
+
+private:
+    enum class Form { Undecided, Gbk, Whole };
+
+    // Held whole, a document takes up to 2 GiB; only one labelled GBK, read as it comes, is never held and may be
+    // larger.
+    static constexpr qsizetype kLargestHeld = std::numeric_limits<int>::max();
+
+    void Hold(QByteArrayView piece)
+    {
+        if (piece.size() > kLargestHeld - m_held.size())
+            throw XmlError(u"XML 文档为空或过大。"_s);
+        m_held += piece;
+    }
+
+    static QByteArrayView WithoutLeadingBlanks(QByteArrayView bytes)
+    {
+        while (!bytes.isEmpty() && IsBlank(bytes.front()))
+            bytes = bytes.sliced(1);
+        return bytes;
+    }
+
+    void Decide()
+    {
+        const QByteArrayView start = WithoutLeadingBlanks(m_held);
+        if (start.isEmpty() || !IsGbkLabelled(start)) {
+            m_form = Form::Whole;
+            return;
+        }
+        m_form = Form::Gbk;
+        const QByteArray held = std::exchange(m_held, {});
+        FeedGbkPiece(WithoutLeadingBlanks(held));
+    }
+
+    // Blanks at the end of a piece wait for what follows them: at the end of the document they are left out. No blank
+    // is a byte of a GBK character, so a piece is cut between characters there.
+    void FeedGbkPiece(QByteArrayView piece)
+    {
+        qsizetype end = piece.size();
+        while (end > 0 && IsBlank(piece[end - 1]))
+            --end;
+        if (end == 0) {
+            m_blanks += piece;
+            return;
+        }
+        const auto going = [this] { return m_events.Going(); };
+        m_events.Parse([&] {
+            FeedGbk(m_events.Parser(), m_decoder, m_blanks, going);
+            FeedGbk(m_events.Parser(), m_decoder, piece.first(end), going);
+        });
+        m_blanks = piece.sliced(end).toByteArray();
+        m_events.ThrowIfStopped();
+    }
+
+    XmlEventReader m_events;
+    Form m_form = Form::Undecided;
+    QByteArray m_held;
+    QByteArray m_blanks;
+    QStringDecoder m_decoder = GbkDecoder();
+};
+
+XmlEventFeed::XmlEventFeed(XmlEventHandler& handler)
+    : m_reader(std::make_unique<Reader>(handler))
+{
+}
+
+XmlEventFeed::~XmlEventFeed() = default;
+
+void XmlEventFeed::Add(QByteArrayView piece)
+{
+    m_reader->Add(piece);
+}
+
+void XmlEventFeed::Finish()
+{
+    m_reader->Finish();
 }
 
 XmlDocument::XmlDocument(QString rootName, XmlEncoding encoding)

@@ -252,5 +252,54 @@ TEST_F(Archiver, BlockFileReportsWhatWentWrong)
     EXPECT_EQ(file.ExtractToStream(), std::nullopt);
 }
 
+// A stream archive of a kind that takes a mebibyte, so that its bound is reached at the size of a test.
+class MebibyteArchiver : public StreamArchiver
+{
+public:
+    static constexpr qsizetype kLargest = 1 << 20;
+    MebibyteArchiver()
+        : StreamArchiver(ArchiveKey::CommonData, kLargest)
+    {
+    }
+    using StreamArchiver::Write;
+};
+
+// A stream that is made as it is written reaches the file whole, and reads back a block at a time; one that outgrows
+// what its kind reads is refused as it is written, and leaves the file as it was.
+TEST_F(Archiver, AStreamWrittenInPiecesComesBackWholeWithinItsKindsBound)
+{
+    const QString path = HomePath(u"files/a.BLK"_s);
+    const auto writeLines = [](qsizetype size) {
+        return [size](QIODevice& device) {
+            for (qint64 line = 0; device.pos() < size; ++line) {
+                const QByteArray text = QByteArray::number(line * 7919 % 10007) + '\n';
+                if (device.write(text.first(std::min(text.size(), static_cast<qsizetype>(size - device.pos())))) < 0)
+                    throw FileError(u"refused"_s);
+            }
+        };
+    };
+    MebibyteArchiver file;
+    ASSERT_TRUE(file.Write(path, writeLines(MebibyteArchiver::kLargest)));
+    ASSERT_TRUE(file.SetFileName(path));
+    QByteArray expected;
+    for (qint64 line = 0; expected.size() < MebibyteArchiver::kLargest; ++line)
+        expected += QByteArray::number(line * 7919 % 10007) + '\n';
+    expected.truncate(MebibyteArchiver::kLargest);
+    int blocks = 0;
+    QByteArray taken;
+    EXPECT_TRUE(file.ExtractTo([&](QByteArrayView block) {
+        ++blocks;
+        taken += block;
+    }));
+    EXPECT_TRUE(taken == expected);
+    EXPECT_GT(blocks, 1);
+
+    const QByteArray saved = ReadFile(path);
+    ExpectWarning(u"保存文件失败！\n要保存的数据超过1 MB，大于此类文件能读入的大小。"_s);
+    EXPECT_FALSE(file.Write(path, writeLines(MebibyteArchiver::kLargest + 1)));
+    EXPECT_EQ(ReadFile(path), saved);
+    EXPECT_THAT(FilesInFolder(), ElementsAre(u"a.BLK"_s));
+}
+
 } // namespace
 } // namespace kovalt

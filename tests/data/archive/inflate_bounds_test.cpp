@@ -199,6 +199,56 @@ TEST(UnpackBody, RefusesWhatExceedsTheCallersBoundBeforeInflating)
     EXPECT_EQ(Crc32(UnpackBody(body, key, noise.size)), noise.checksum);
 }
 
+// No entry of ours holds more than kLargestEntry, but one of a kind that allows more, as a block of bills does, up to
+// its own bound and at no better a ratio than it allows.
+TEST(UnpackBody, AKindMayAllowMoreThanAnyOtherEntryHolds)
+{
+    constexpr quint64 kEntry = kGigabyte * 5 / 2;
+    constexpr quint64 kBound = 3 * kGigabyte;
+    constexpr quint64 kRatio = 50;
+    EXPECT_TRUE(UnpacksWithin(kEntry, kEntry / 10, kBound, kRatio));
+    EXPECT_TRUE(UnpacksWithin(kBound, kBound / kRatio, kBound, kRatio));
+    EXPECT_FALSE(UnpacksWithin(kEntry, kEntry / 10, kLargestEntry, kRatio));
+    EXPECT_FALSE(UnpacksWithin(kBound + 1, kBound / 10, kBound, kRatio));
+    EXPECT_FALSE(UnpacksWithin(kEntry, kEntry / kRatio - 1, kBound, kRatio));
+}
+
+// A file is inflated as it is read. Damage deep inside it, or a file cut short, is the file's; a failure of the taker
+// stays its own, even a FileError.
+TEST(UnpackFile, InflatesAsItReadsAndTellsTheFilesDamageFromTheTakersFailure)
+{
+    const Stream& noise = Noise();
+    const QByteArray key = DefaultArchiveKey(ArchiveKey::CommonData);
+    const QByteArray content = Decompress(noise.packed, noise.size);
+    const QByteArray header(100, 'h');
+    const QByteArray file = header + PackBody(kStreamEntryName, content, key);
+    const QString path = GetUniqueTempFileName();
+    const auto unpack = [&](const QByteArray& bytes, const BlockSink& take) {
+        WriteScratchFile(path, bytes);
+        UnpackFile(path, header.size(), key, take, kLargestEntry, kHighestPackingRatio);
+    };
+    const auto failure = [&](const QByteArray& bytes, const BlockSink& take) {
+        try {
+            unpack(bytes, take);
+        } catch (const FileError& error) {
+            return error.Message();
+        }
+        return u"read"_s;
+    };
+    QByteArray taken;
+    unpack(file, [&](QByteArrayView block) { taken += block; });
+    EXPECT_TRUE(taken == content);
+
+    const auto ignore = [](QByteArrayView) {};
+    QByteArray deepDamage = file;
+    deepDamage[700 * 1024] = static_cast<char>(deepDamage[700 * 1024] ^ 1);
+    EXPECT_EQ(failure(deepDamage, ignore), u"数据解压错误！"_s);
+    EXPECT_EQ(failure(file.chopped(8 * 1024), ignore), u"读取文件出错！"_s);
+    EXPECT_EQ(failure(header.first(50), ignore), u"读取文件出错！"_s);
+    EXPECT_EQ(failure(file, [](QByteArrayView) { throw FileError(u"taker"_s); }), u"taker"_s);
+    QFile::remove(path);
+}
+
 // The file is read back piece by piece; damage anywhere, also beyond the first piece, makes it differ.
 TEST(FileHolds, TheExactContentAndNothingElse)
 {
