@@ -1,5 +1,5 @@
-#include "bench.h"
 #include "gather_bench.h"
+#include "bench.h"
 
 #include "foundation/settings/settings.h"
 #include "gather/gather_data.h"

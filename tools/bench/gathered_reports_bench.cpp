@@ -107,6 +107,7 @@ void MakeReport(Workspace& workspace, TKvProject& project, const ListedReport& l
         const ProjectReport report(
             project, listed.entry.FileName(),
             {.title = listed.title, .otherViews = [&](int number) { return requests.Answer(number); }});
+        requests.FinishReport();
         report.SavePdf(out.filePath(name + u".pdf"_s));
         report.SaveWorkbook(out.filePath(name + u".xlsx"_s));
         pages = report.PageCount();
