@@ -101,19 +101,21 @@ void MakeReport(Workspace& workspace, TKvProject& project, const ListedReport& l
                                       return std::optional<SectionChoice>({.sections = offered});
                                   }});
     requests.StartReport();
-    int pages = 0;
     const QString name = kGatheredTitle.match(listed.title).captured().mid(1).chopped(1);
-    const double taken = Milliseconds([&] {
-        const ProjectReport report(
+    std::optional<ProjectReport> report;
+    // The PDF's figures come first, so that a workbook the format cannot hold still leaves them.
+    const double toPdf = Milliseconds([&] {
+        report.emplace(
             project, listed.entry.FileName(),
-            {.title = listed.title, .otherViews = [&](int number) { return requests.Answer(number); }});
+            ReportOptions{.title = listed.title, .otherViews = [&](int number) { return requests.Answer(number); }});
         requests.FinishReport();
-        report.SavePdf(out.filePath(name + u".pdf"_s));
-        report.SaveWorkbook(out.filePath(name + u".xlsx"_s));
-        pages = report.PageCount();
+        report->SavePdf(out.filePath(name + u".pdf"_s));
     });
-    Report(FigureName(listed, "pages").constData(), pages);
-    Report(FigureName(listed, "ms").constData(), taken);
+    Report(FigureName(listed, "pages").constData(), report->PageCount());
+    Report(FigureName(listed, "pdf_ms").constData(), toPdf);
+    Report(FigureName(listed, "pdf_peak_mb").constData(), PeakMegabytes());
+    const double toWorkbook = Milliseconds([&] { report->SaveWorkbook(out.filePath(name + u".xlsx"_s)); });
+    Report(FigureName(listed, "ms").constData(), toPdf + toWorkbook);
     Report(FigureName(listed, "peak_mb").constData(), PeakMegabytes());
 }
 
