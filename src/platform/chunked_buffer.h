@@ -28,7 +28,7 @@ private:
     qsizetype m_size = 0;
 };
 
-/// The blocks as one array, each freed once it is copied.
+/// The blocks as one array, each freed once it is copied; a single block is handed on as it is.
 QByteArray JoinChunks(std::vector<QByteArray> chunks);
 
 } // namespace kovalt

@@ -81,18 +81,27 @@ public:
     // An earlier entry of the same name is dropped.
     void Add(const QString& name, QByteArray content, Method method = Method::Deflate,
              CompressionLevel level = CompressionLevel::Default);
+    // The same for content made in blocks, such as a document of hundreds of megabytes, which is never joined.
+    void AddBlocks(const QString& name, std::vector<QByteArray> blocks, Method method = Method::Deflate,
+                   CompressionLevel level = CompressionLevel::Default);
     QByteArray ToBytes() const;
     // Through ReplaceFile.
     void Save(const QString& path) const;
+    // The same, letting go of each block of content as soon as it is packed, so that a large document is never held
+    // beside its packed bytes. The writer is empty afterwards.
+    void SaveAndClear(const QString& path);
 
 private:
     struct Entry
     {
         QString name;
-        QByteArray content;
+        std::vector<QByteArray> blocks;
         Method method;
         CompressionLevel level;
     };
+
+    // Lets go of the entries' blocks as they are packed.
+    QByteArray Pack(std::vector<Entry>& entries) const;
 
     NameEncoding m_nameEncoding;
     QString m_comment;

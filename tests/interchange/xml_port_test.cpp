@@ -34,11 +34,11 @@ protected:
         if (nodes)
             nodes();
     }
-    QByteArray DocumentBytes() const override
+    std::vector<QByteArray> DocumentBlocks() const override
     {
         if (failToBuild)
             throw Error(u"文档无法生成。"_s);
-        return TXMLPort::DocumentBytes();
+        return TXMLPort::DocumentBlocks();
     }
 };
 

@@ -48,6 +48,69 @@ TEST_F(Zip, CommentIsWrittenInTheNamesEncoding)
     EXPECT_TRUE(ZipReader::FromBytes(ZipWriter().ToBytes()).Comment().isEmpty());
 }
 
+TEST_F(Zip, AnEntryMadeInBlocksIsPackedWholeAndInOrder)
+{
+    // Blocks of any size, an empty one among them, with a document's worth of text past the first megabytes.
+    const QByteArray first = RandomBytes(3 * 1024 * 1024 + 17).toHex();
+    const QByteArray second = "<Bills Code=\"101-1\"/>";
+    const QByteArray third = RandomBytes(70'001);
+    const auto blocks = [&] { return std::vector<QByteArray>{first, {}, second, third}; };
+
+    ZipWriter kept(ZipWriter::NameEncoding::Gbk);
+    kept.SetComment(u"导出接口数据"_s);
+    kept.AddBlocks(u"main.xml"_s, blocks(), ZipWriter::Method::Deflate, CompressionLevel::Fastest);
+    kept.Add(u"note"_s, "after");
+    // The writer keeps what it was given until it is saved and cleared, so it packs it again.
+    for (int time = 0; time < 2; ++time) {
+        const ZipReader reader = ZipReader::FromBytes(kept.ToBytes());
+        EXPECT_TRUE(reader.Read(u"main.xml") == first + second + third);
+        EXPECT_EQ(reader.Read(u"note"), "after");
+    }
+
+    ZipWriter cleared(ZipWriter::NameEncoding::Gbk);
+    cleared.SetComment(u"导出接口数据"_s);
+    cleared.AddBlocks(u"main.xml"_s, blocks(), ZipWriter::Method::Deflate, CompressionLevel::Fastest);
+    cleared.SaveAndClear(HomePath(u"out.zip"_s));
+    const ZipReader saved = ZipReader::Open(HomePath(u"out.zip"_s));
+    EXPECT_EQ(saved.Names(), QStringList{u"main.xml"_s});
+    EXPECT_EQ(saved.Comment(), u"导出接口数据"_s);
+    EXPECT_TRUE(saved.Read(u"main.xml") == first + second + third);
+    EXPECT_TRUE(ZipReader::FromBytes(cleared.ToBytes()).Names().isEmpty());
+}
+
+// The packed bytes of the first entry, which the local header that begins the archive measures.
+QByteArray FirstPackedContent(const QByteArray& archive)
+{
+    const auto field = [&archive](qsizetype at, qsizetype size) {
+        return size == 2 ? qFromLittleEndian<quint16>(archive.constData() + at)
+                         : qFromLittleEndian<quint32>(archive.constData() + at);
+    };
+    const qsizetype start = 30 + field(26, 2) + field(28, 2);
+    return archive.mid(start, field(18, 4));
+}
+
+TEST_F(Zip, ContentMadeInBlocksPacksToTheSameBytesAsInOnePiece)
+{
+    QByteArray document;
+    for (int bill = 0; bill < 60'000; ++bill)
+        document +=
+            "<Bills Code=\"" + QByteArray::number(bill) + "\" Sums=\"" + QByteArray::number(bill * 37) + "\"/>\n";
+    std::vector<QByteArray> blocks;
+    for (qsizetype at = 0; at < document.size(); at += 100'003)
+        blocks.push_back(document.mid(at, 100'003));
+    ASSERT_GT(blocks.size(), 10U);
+
+    for (const auto level : {CompressionLevel::Fastest, CompressionLevel::Default}) {
+        ZipWriter whole;
+        whole.Add(u"main.xml"_s, document, ZipWriter::Method::Deflate, level);
+        ZipWriter inBlocks;
+        inBlocks.AddBlocks(u"main.xml"_s, blocks, ZipWriter::Method::Deflate, level);
+        const QByteArray packed = FirstPackedContent(whole.ToBytes());
+        EXPECT_GT(packed.size(), 1000);
+        EXPECT_TRUE(FirstPackedContent(inBlocks.ToBytes()) == packed);
+    }
+}
+
 TEST_F(Zip, EntriesCannotLeaveTheFolder)
 {
     ZipWriter writer;

@@ -176,6 +176,30 @@ TEST(Xml, ValidatesAgainstASchema)
     EXPECT_TRUE(FindSchemaViolation("<金额>1</金额>", "no schema"));
 }
 
+TEST(Xml, ValidatesADocumentInWhateverEncodingItIsRead)
+{
+    const QByteArray schema = "<s:schema xmlns:s='http://www.w3.org/2001/XMLSchema'>"
+                              "<s:element name='金额' type='s:decimal'/></s:schema>";
+    const QString valid = u"<金额>1.5</金额>"_s;
+    const QString invalid = u"<金额>多</金额>"_s;
+    const auto utf16 = [](const QString& text) {
+        return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    };
+    // UTF-8 as it stands, labelled or not; GBK without a label; UTF-16 without a mark.
+    const std::function<QByteArray(const QString&)> encodings[] = {
+        [](const QString& text) { return text.toUtf8(); },
+        [](const QString& text) { return (u"<?xml version='1.0' encoding='UTF-8'?>"_s + text).toUtf8(); },
+        [](const QString& text) { return ToGbk(text); },
+        utf16,
+    };
+    for (const auto& encode : encodings) {
+        EXPECT_EQ(FindSchemaViolation(encode(valid), schema), std::nullopt) << encode(valid).toHex().constData();
+        EXPECT_TRUE(FindSchemaViolation(encode(invalid), schema).value().contains(u"金额"));
+    }
+    // A document cut short is no valid one, however far it was read.
+    EXPECT_TRUE(FindSchemaViolation("<金额>1.5</金", schema));
+}
+
 xmlParserInput* RefuseEverything(const char*, const char*, xmlParserCtxt*)
 {
     return nullptr;

@@ -160,9 +160,11 @@ TEST_F(BillsProject, SaveAsMovesTheSectionOnlyOnceTheFileIsWritten)
     EXPECT_EQ(GrandTotal(), 700_yuan);
 }
 
+// An indicator prices its bill as it is typed; a design quantity typed after it waits for a calculation.
 TEST_F(BudgetProject, SavingCalculatesWhatRealTimeCalculationHasNot)
 {
-    const int id = AddBill({.quantity = "3", .unitPrice = "100"}).ID();
+    const int id = AddBill({.unitPrice = "100"}).ID();
+    Type(Bill(id), u"DesignQuantity", u"3"_s);
     EXPECT_EQ(Bill(id).GetRecord()->TotalPrice(), 0_yuan);
     SaveAndReopen();
     EXPECT_EQ(Bill(id).GetRecord()->TotalPrice(), 300_yuan);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -13,6 +14,7 @@ struct Options
 {
     int scale = 1;      // multiplies the size of every workload
     QString keepFolder; // where to leave the files that were made; empty to discard them
+    QStringList trips;  // the round trips to make; empty for all
 };
 
 using Suite = void (*)(const Options&);

@@ -2,6 +2,8 @@
 #include "dataset_bench.h"
 #include "gather_bench.h"
 #include "project_bench.h"
+#include "roundtrip_bench.h"
+#include "tender_trips_bench.h"
 
 #include "platform/heap.h"
 #include "platform/strings.h"
@@ -31,6 +33,11 @@ int main(int argc, char** argv)
 
     const QCommandLineOption scale(u"scale"_s, u"Multiply the size of every workload by <N>."_s, u"N"_s, u"1"_s);
     const QCommandLineOption keep(u"keep"_s, u"Leave the files that were made in <DIR>."_s, u"DIR"_s);
+    const QCommandLineOption trip(
+        u"trip"_s,
+        u"Make only this round trip of the roundtrip suite, one of: %1. May be given again."_s.arg(
+            bench::RoundTripNames().join(u", "_s)),
+        u"NAME"_s);
     // For the project suite, which passes on its user's folder too.
     QCommandLineOption build(u"build"_s, {}, u"FILE"_s);
     build.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -52,19 +59,31 @@ int main(int argc, char** argv)
     gatheredReport.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption calculationOf(u"calculation-of"_s, {}, u"FILE"_s);
     calculationOf.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption roundTripWriteOf(u"roundtrip-write-of"_s, {}, u"FILE"_s);
+    roundTripWriteOf.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption roundTripReadOf(u"roundtrip-read-of"_s, {}, u"FILE"_s);
+    roundTripReadOf.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption tenderTrip(u"tender-trip"_s, {}, u"STEP"_s);
+    tenderTrip.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption datasetAlone(u"dataset-alone"_s);
     datasetAlone.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Measures Kovalt and prints one 'name value' per line."_s);
     parser.addHelpOption();
-    parser.addOptions({scale, keep, build, peakOf, clipboardPeakOf, interfacePeakOf, nationalPeakOf, nationalReimportOf,
-                       reportsOf, gatheredOf, gatheredReport, calculationOf, datasetAlone});
+    parser.addOptions({scale, keep, trip, build, peakOf, clipboardPeakOf, interfacePeakOf, nationalPeakOf,
+                       nationalReimportOf, reportsOf, gatheredOf, gatheredReport, calculationOf, roundTripWriteOf,
+                       roundTripReadOf, tenderTrip, datasetAlone});
     parser.addPositionalArgument(u"suite"_s, u"Run only these suites."_s, u"[suite...]"_s);
     parser.process(application);
 
-    const bench::Options options{.scale = parser.value(scale).toInt(), .keepFolder = parser.value(keep)};
+    const bench::Options options{
+        .scale = parser.value(scale).toInt(), .keepFolder = parser.value(keep), .trips = parser.values(trip)};
     if (options.scale < 1)
         return Fail(u"--scale takes a whole number from 1"_s);
+    for (const QString& name : options.trips) {
+        if (!bench::RoundTripNames().contains(name))
+            return Fail(u"there is no round trip '%1'"_s.arg(name));
+    }
 
     const QStringList chosen = parser.positionalArguments();
     for (const QString& name : chosen) {
@@ -94,7 +113,7 @@ int main(int argc, char** argv)
             return 0;
         }
         if (parser.isSet(reportsOf)) {
-            bench::ReportEveryListedReport(parser.value(reportsOf));
+            bench::ReportEveryListedReport(parser.value(reportsOf), options.keepFolder);
             return 0;
         }
         if (parser.isSet(gatheredOf) && parser.isSet(gatheredReport))
@@ -105,6 +124,18 @@ int main(int argc, char** argv)
         }
         if (parser.isSet(calculationOf)) {
             bench::ReportCalculation(parser.value(calculationOf), options.keepFolder);
+            return 0;
+        }
+        if (parser.isSet(roundTripWriteOf)) {
+            bench::ReportRoundTripWrite(parser.value(roundTripWriteOf), parser.value(trip));
+            return 0;
+        }
+        if (parser.isSet(roundTripReadOf)) {
+            bench::ReportRoundTripRead(parser.value(roundTripReadOf), parser.value(trip));
+            return 0;
+        }
+        if (parser.isSet(tenderTrip)) {
+            bench::RunTenderTripStep(parser.value(tenderTrip));
             return 0;
         }
         if (parser.isSet(datasetAlone)) {

@@ -29,8 +29,8 @@ void ReportNationalReimport(const QString& exported, const QString& keepFolder);
 void ReportCalculation(const QString& fileName, const QString& keepFolder);
 
 /// Makes every report listed for the project, on each of its sides, as a PDF and a workbook, and prints the pages, the
-/// times and the peak of memory.
-void ReportEveryListedReport(const QString& fileName);
+/// times and the peak of memory; with a folder, leaves the files there with a table of each report's figures.
+void ReportEveryListedReport(const QString& fileName, const QString& keepFolder);
 
 /// A new section made from a national-standard file, calculated and saved under the name.
 TKvProject& ImportNationalSection(Workspace& workspace, const QString& exported, const QString& fileName);

@@ -15,10 +15,16 @@
 #include "reporting/sources/project_report.h"
 #include "tools/data/example/unattended_work.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTextStream>
+
+#include <optional>
 
 // Every report that the reports window lists for the reference section, on each side it has, made and written as a PDF
-// and as a workbook, as the window's export does. A report that fails makes the suite fail.
+// and as a workbook, as the window's export does. A report that fails makes the suite fail. With a kept folder, the
+// files stay in its `reports` folder, and `reports.txt` there tells the pages, time and peak of memory of each.
 
 namespace kovalt::bench {
 namespace {
@@ -32,7 +38,10 @@ void Run(const Options& options)
     const ScratchHome home(options, u"reports-home"_s);
     const QString fileName = home.FilePath(u"reference.zvp"_s);
     RunInOwnProcess({u"--build"_s, fileName, u"--scale"_s, QString::number(options.scale)});
-    RunInOwnProcess({u"--reports-of"_s, fileName});
+    QStringList keep;
+    if (!options.keepFolder.isEmpty())
+        keep = {u"--keep"_s, options.keepFolder};
+    RunInOwnProcess(QStringList{u"--reports-of"_s, fileName} + keep);
 }
 
 const Registration kSuite("reports", &Run);
@@ -63,7 +72,7 @@ public:
             section.selected = true;
     }
 
-    ProjectReport Make(const ListedReport& listed)
+    void Make(const ListedReport& listed, std::optional<ProjectReport>& report)
     {
         std::optional<TPriceDiffGatherModel> priceDifferences;
         ReportOptions options{.title = listed.title};
@@ -75,7 +84,7 @@ public:
             TlmDataView* view = m_gathers.Answer(number);
             return view ? view : m_compares.Answer(number);
         };
-        return ProjectReport(m_project, listed.entry.FileName(), options);
+        report.emplace(m_project, listed.entry.FileName(), options);
     }
 
 private:
@@ -85,9 +94,98 @@ private:
     CompareReportRequests m_compares;
 };
 
+/// What making one report took. The times are in milliseconds.
+struct MadeReport
+{
+    int pages = 0;
+    double making = 0; // reading its data and laying out its pages
+    double pdf = 0;
+    double workbook = 0;
+    // The peak of memory once its pages were laid out, once its PDF was written, and at its end
+    double madePeakMegabytes = 0;
+    double pdfPeakMegabytes = 0;
+    double peakMegabytes = 0;
+
+    double Milliseconds() const { return making + pdf + workbook; }
+};
+
+/// Where the made files go, and the line that each report adds to the table of the kept folder.
+class MadeReports
+{
+public:
+    explicit MadeReports(const QString& keepFolder)
+    {
+        if (keepFolder.isEmpty())
+            return;
+        const QDir kept(keepFolder);
+        if (!kept.mkpath(u"reports"_s))
+            throw Error(u"cannot make the folder of the reports in %1"_s.arg(keepFolder));
+        m_folder = kept.filePath(u"reports"_s);
+        m_table.setFileName(QDir(m_folder).filePath(u"reports.txt"_s));
+        if (!m_table.open(QIODevice::WriteOnly | QIODevice::Text))
+            throw Error(u"cannot write %1"_s.arg(m_table.fileName()));
+        m_table.write(
+            "number\tside\tpages\tms\tmaking_ms\tpdf_ms\tworkbook_ms\tmade_peak_mb\tpdf_peak_mb\tpeak_mb\ttitle\n");
+    }
+
+    QString FilePath(const QString& name) const
+    {
+        return m_folder.isEmpty() ? m_scratch.filePath(name) : QDir(m_folder).filePath(name);
+    }
+
+    void Add(int number, Side side, const MadeReport& made, const QString& title)
+    {
+        if (!m_table.isOpen())
+            return;
+        QTextStream(&m_table) << number << '\t' << (side == Side::Tender ? "tender" : "budget") << '\t' << made.pages
+                              << '\t' << qRound(made.Milliseconds()) << '\t' << qRound(made.making) << '\t'
+                              << qRound(made.pdf) << '\t' << qRound(made.workbook) << '\t'
+                              << qRound(made.madePeakMegabytes) << '\t' << qRound(made.pdfPeakMegabytes) << '\t'
+                              << qRound(made.peakMegabytes) << '\t' << title << '\n';
+        m_table.flush();
+    }
+
+private:
+    QTemporaryDir m_scratch;
+    QString m_folder;
+    QFile m_table;
+};
+
+/// Forgets the peak of memory so far, so that the next one is that of what follows; false where the system cannot.
+bool RestartPeak()
+{
+    QFile references(u"/proc/self/clear_refs"_s);
+    return references.open(QIODevice::WriteOnly) && references.write("5") == 1;
+}
+
+/// Nothing for a report that compares with other files, which the user is not asked for here.
+std::optional<MadeReport> MakeReport(ReportRequests& requests, const ListedReport& listed, const QString& filePath)
+{
+    const double peakBefore = PeakMegabytes();
+    const bool ownPeak = RestartPeak();
+    const auto peak = [&] { return ownPeak ? PeakMegabytes() : std::max(peakBefore, PeakMegabytes()); };
+    try {
+        MadeReport made;
+        std::optional<ProjectReport> report;
+        made.making = Milliseconds([&] { requests.Make(listed, report); });
+        made.madePeakMegabytes = peak();
+        made.pdf = Milliseconds([&] { report->SavePdf(filePath + u".pdf"_s); });
+        made.pdfPeakMegabytes = peak();
+        made.workbook = Milliseconds([&] { report->SaveWorkbook(filePath + u".xlsx"_s); });
+        made.pages = report->PageCount();
+        report.reset();
+        made.peakMegabytes = peak();
+        return made;
+    } catch (const Abort&) {
+        return std::nullopt;
+    } catch (const Error& error) {
+        throw Error(u"%1 was not made: %2"_s.arg(listed.title, error.Message()));
+    }
+}
+
 } // namespace
 
-void ReportEveryListedReport(const QString& fileName)
+void ReportEveryListedReport(const QString& fileName, const QString& keepFolder)
 {
     using namespace datatool;
     const Settings settings;
@@ -98,29 +196,28 @@ void ReportEveryListedReport(const QString& fileName)
     Report("reports_section_database_mb", static_cast<double>(project.GetConnection().StoredBytes()) / kMegabyte);
     TKvReportManager catalogue;
     catalogue.Scan(project.GetProjType());
-    const QTemporaryDir out;
+    MadeReports out(keepFolder);
     ReportRequests requests(workspace, project);
     int listed = 0;
     int comparisons = 0;
     int pages = 0;
     double slowest = 0;
+    double peak = PeakMegabytes();
     const double all = Milliseconds([&] {
         for (const Side side : SidesOf(project)) {
             for (const ListedReport& listedReport : catalogue.List(project, side)) {
-                const QString name = QString::number(++listed);
-                const double taken = Milliseconds([&] {
-                    try {
-                        const ProjectReport report = requests.Make(listedReport);
-                        report.SavePdf(out.filePath(name + u".pdf"_s));
-                        report.SaveWorkbook(out.filePath(name + u".xlsx"_s));
-                        pages += report.PageCount();
-                    } catch (const Abort&) {
-                        ++comparisons;
-                    } catch (const Error& error) {
-                        throw Error(u"%1 was not made: %2"_s.arg(listedReport.title, error.Message()));
-                    }
-                });
-                slowest = std::max(slowest, taken);
+                const QString number = QString::number(++listed);
+                const double peakBefore = PeakMegabytes();
+                const std::optional<MadeReport> made = MakeReport(requests, listedReport, out.FilePath(number));
+                peak = std::max(peak, peakBefore);
+                if (!made) {
+                    ++comparisons;
+                    continue;
+                }
+                peak = std::max(peak, made->peakMegabytes);
+                pages += made->pages;
+                slowest = std::max(slowest, made->Milliseconds());
+                out.Add(listed, side, *made, listedReport.title);
             }
         }
     });
@@ -129,7 +226,7 @@ void ReportEveryListedReport(const QString& fileName)
     Report("reports_pages", pages);
     Report("reports_all", all);
     Report("reports_slowest", slowest);
-    Report("reports_peak_mb", PeakMegabytes());
+    Report("reports_peak_mb", std::max(peak, PeakMegabytes()));
     prompts.RequireSilence();
 }
 

@@ -226,14 +226,14 @@ void TQGXMLPort::ExportProjectStep(int index)
     WriteEprjInfo(index);
 }
 
-// The bills, most of the file, are in memory once at any time: as they were written, or in the document.
-QByteArray TQGXMLPort::DocumentBytes() const
+// The bills, most of the file, are in memory once at any time: as they were written, or in the document's blocks.
+std::vector<QByteArray> TQGXMLPort::DocumentBlocks() const
 {
     ChunkedBuffer buffer;
     XmlStreamWriter out(buffer, Document().Format());
     Stream(out, Root(), m_items);
     out.Finish();
-    return JoinChunks(buffer.TakeChunks());
+    return buffer.TakeChunks();
 }
 
 void TQGXMLPort::WriteCprjInfo()

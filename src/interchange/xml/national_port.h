@@ -70,8 +70,8 @@ public:
 protected:
     void WriteNodes() override;
     void ExportProjectStep(int index) override;
-    /// Takes in the bills that each section step wrote, once: they are freed as they go into the bytes.
-    QByteArray DocumentBytes() const override;
+    /// Takes in the bills that each section step wrote, once: they are freed as they go into the blocks.
+    std::vector<QByteArray> DocumentBlocks() const override;
     void CheckDocument(QByteArrayView bytes) const override;
     std::span<const QStringView> UnreadElements() const override;
     void ImportBillNodes(TKvProject& project, TKvBillsItem& parent, const XmlElement& first) override;
@@ -107,8 +107,8 @@ private:
     QStringList m_writtenNormLibs;
     std::map<int, QString> m_libNames; // of the bound section, by ID
     int m_municipalLibId = -1;
-    /// The bills of each section, written apart while it was bound, by the element that holds them.
-    /// The bills of each section, written apart; handed over, and freed, as the document's bytes are made.
+    /// The bills of each section, written apart while it was bound, by the element that holds them; handed over, and
+    /// freed, as the document's blocks are made.
     mutable std::map<const XmlElement*, std::vector<QByteArray>> m_items;
     // While a section is read.
     TKvBillsItem* m_currentBill = nullptr;

@@ -9,6 +9,7 @@
 #include "model/project/project_base_data.h"
 #include "model/project/project_catalogue.h"
 #include "model/project/project_properties.h"
+#include "platform/chunked_buffer.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/sqlite.h"
@@ -239,26 +240,27 @@ void TXMLPort::Export(bool zip)
     WriteFile(zip);
 }
 
-QByteArray TXMLPort::DocumentBytes() const
+std::vector<QByteArray> TXMLPort::DocumentBlocks() const
 {
-    return m_document.ToBytes();
+    return {m_document.ToBytes()};
 }
 
 void TXMLPort::WriteFile(bool zip) const
 {
     if (const QString folder = ExtractFilePath(m_fileName); !folder.isEmpty())
         CreateFolder(folder);
-    QByteArray bytes = DocumentBytes();
+    std::vector<QByteArray> blocks = DocumentBlocks();
     if (!zip) {
-        ReplaceFile(m_fileName, bytes);
+        ReplaceFile(m_fileName, JoinChunks(std::move(blocks)));
         return;
     }
     StepProgress(10, u"压缩加密..."_s);
     ZipWriter archive(ZipWriter::NameEncoding::Gbk);
     archive.SetComment(kZipComment);
-    // Interchange documents run to tens of megabytes, and the fastest deflate still packs them well.
-    archive.Add(kZipEntry, std::move(bytes), ZipWriter::Method::Deflate, CompressionLevel::Fastest);
-    archive.Save(m_fileName);
+    // Interchange documents run to hundreds of megabytes, and the fastest deflate still packs them well. Each block
+    // is freed once packed, so the document is never held beside the archive.
+    archive.AddBlocks(kZipEntry, std::move(blocks), ZipWriter::Method::Deflate, CompressionLevel::Fastest);
+    archive.SaveAndClear(m_fileName);
 }
 
 void TXMLPort::Import()

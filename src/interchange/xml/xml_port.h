@@ -154,8 +154,9 @@ protected:
     virtual void WriteNodes() {}
     /// Writes the section that is bound; index counts from 0.
     virtual void ExportProjectStep(int index) { Q_UNUSED(index) }
-    /// The bytes of the file, or of main.xml: the document as it stands, unless a format builds them otherwise.
-    virtual QByteArray DocumentBytes() const;
+    /// The bytes of the file, or of main.xml, in blocks in order: the document as it stands, unless a format builds
+    /// them otherwise.
+    virtual std::vector<QByteArray> DocumentBlocks() const;
     /// Refuses, before its tree is built, a read document that holds more than any honest file of the format can.
     virtual void CheckDocument(QByteArrayView bytes) const { Q_UNUSED(bytes) }
     /// The elements that the import never reads, which the read document's tree leaves out with all they hold.

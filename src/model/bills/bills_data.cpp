@@ -204,17 +204,18 @@ void TKvBillsData::CurrentBillChanged(int id)
     TKvRationData& rations = m_project.RationData();
     if (!GetBillsTree().IsUpdating()) {
         TKvBillsItem* item = GetBillsTree().FindItem(id);
-        if (!item)
+        // An empty row below the bills is no bill: the panes below show nothing rather than the bill before it.
+        if (!item && GetCurrentBill())
             return;
-        if (item != GetCurrentBill()) {
+        if (item && item != GetCurrentBill()) {
             const CurrentChangeLock lock(*this);
             item->MakeCurrent();
         }
-        if (item->HasChildren() && GetConfigInfo().GetNeedGatherRations())
+        if (item && item->HasChildren() && GetConfigInfo().GetNeedGatherRations())
             rations.ShowSubtreeRations(*item);
         else
-            rations.FilterByBill(id);
-        m_drawingQuantities->FilterByBill(id);
+            rations.FilterByBill(TKvBillsItem::IdOf(item));
+        m_drawingQuantities->FilterByBill(TKvBillsItem::IdOf(item));
     }
     rations.FireUnitsChanged();
     emit CurrentChanged(id);

@@ -54,6 +54,11 @@ QString KeptLinkedFilesFolder(const QString& deletedSectionFolder)
     return deletedSectionFolder + u"RelaFiles/"_s;
 }
 
+QString KeptBuildProjectFileName(const QString& deletedSectionFolder)
+{
+    return deletedSectionFolder + u"建设项目信息.json"_s;
+}
+
 QString InfoPackFileName(const QString& buildProjectName, const QString& sectionName)
 {
     return InfoPacksFolder() + SanitizeFileName(buildProjectName) + u'/' + SanitizeFileName(sectionName) + u".fip"_s;

@@ -16,6 +16,8 @@ QString DeletedSectionFolder(const QString& sectionFile);
 QString NodeRecycleBinFolder(const QString& sectionFile);
 /// Inside the folder of a deleted section: the fee-rate and unit-price files that went with it.
 QString KeptLinkedFilesFolder(const QString& deletedSectionFolder);
+/// Inside the folder of a deleted section: the properties and settings of its construction project.
+QString KeptBuildProjectFileName(const QString& deletedSectionFolder);
 
 QString InfoPackFileName(const QString& buildProjectName, const QString& sectionName);
 

@@ -7,6 +7,9 @@
 #include "platform/text_encoding.h"
 
 #include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <numeric>
 #include <variant>
 
 #include <zip.h>
@@ -35,6 +38,110 @@ Source SourceOver(const QByteArray& bytes)
         throw std::bad_alloc();
     return source;
 }
+
+// Hands libzip an entry's content block by block, in order, letting go of each block once it is read: a block that
+// nothing else holds is freed while the archive is being packed. The content is therefore read only once.
+class BlockSource
+{
+public:
+    explicit BlockSource(std::vector<QByteArray>& blocks)
+        : m_blocks(blocks)
+        , m_size(std::accumulate(blocks.begin(), blocks.end(), qsizetype{0},
+                                 [](qsizetype sum, const QByteArray& block) { return sum + block.size(); }))
+    {
+        zip_error_init(&m_error);
+    }
+    ~BlockSource() { zip_error_fini(&m_error); }
+    Q_DISABLE_COPY_MOVE(BlockSource)
+
+    // The source reads through this object, which must outlive it.
+    Source Create()
+    {
+        Source source(zip_source_function_create(&BlockSource::Command, this, nullptr), zip_source_free);
+        if (!source)
+            throw std::bad_alloc();
+        return source;
+    }
+
+private:
+    static zip_int64_t Command(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        return static_cast<BlockSource*>(state)->Run(data, length, command);
+    }
+
+    zip_int64_t Run(void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            if (m_opened)
+                return Refuse(ZIP_ER_INTERNAL);
+            m_opened = true;
+            m_block = 0;
+            m_offset = 0;
+            return 0;
+        case ZIP_SOURCE_READ:
+            return Read(static_cast<char*>(data), length);
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            if (length < sizeof(zip_stat_t))
+                return Refuse(ZIP_ER_INVAL);
+            auto* stat = static_cast<zip_stat_t*>(data);
+            zip_stat_init(stat);
+            stat->size = static_cast<zip_uint64_t>(m_size);
+            stat->comp_size = stat->size;
+            stat->comp_method = ZIP_CM_STORE;
+            stat->encryption_method = ZIP_EM_NONE;
+            stat->mtime = m_created;
+            stat->valid =
+                ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&m_error, data, length);
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            return Refuse(ZIP_ER_OPNOTSUPP);
+        }
+    }
+
+    zip_int64_t Read(char* data, zip_uint64_t length)
+    {
+        zip_int64_t done = 0;
+        while (length > 0 && m_block < m_blocks.size()) {
+            QByteArray& block = m_blocks[m_block];
+            const auto taken = static_cast<qsizetype>(
+                std::min<zip_uint64_t>(length, static_cast<zip_uint64_t>(block.size() - m_offset)));
+            std::memcpy(data + done, block.constData() + m_offset, taken);
+            done += taken;
+            length -= taken;
+            m_offset += taken;
+            if (m_offset == block.size()) {
+                QByteArray().swap(block);
+                ++m_block;
+                m_offset = 0;
+            }
+        }
+        return done;
+    }
+
+    zip_int64_t Refuse(int code)
+    {
+        zip_error_set(&m_error, code, 0);
+        return -1;
+    }
+
+    std::vector<QByteArray>& m_blocks;
+    qsizetype m_size;
+    time_t m_created = std::time(nullptr);
+    std::size_t m_block = 0;
+    qsizetype m_offset = 0;
+    bool m_opened = false;
+    zip_error_t m_error;
+};
 
 // The archive takes a reference of its own to the source.
 zip_t* OpenArchive(const Source& source, int flags)
@@ -86,7 +193,8 @@ QByteArray WithComment(QByteArray archive, const QByteArray& comment)
         ThrowCannotPack();
     archive[endRecord + kCommentLengthAt] = static_cast<char>(comment.size() & 0xFF);
     archive[endRecord + kCommentLengthAt + 1] = static_cast<char>(comment.size() >> 8);
-    return archive + comment;
+    archive.append(comment);
+    return archive;
 }
 
 } // namespace
@@ -220,28 +328,55 @@ ZipWriter::ZipWriter(NameEncoding names)
 
 void ZipWriter::Add(const QString& name, QByteArray content, Method method, CompressionLevel level)
 {
+    std::vector<QByteArray> blocks;
+    blocks.push_back(std::move(content));
+    AddBlocks(name, std::move(blocks), method, level);
+}
+
+void ZipWriter::AddBlocks(const QString& name, std::vector<QByteArray> blocks, Method method, CompressionLevel level)
+{
     const QString normalized = NormalizePath(name);
     std::erase_if(m_entries, [&normalized](const Entry& entry) { return entry.name == normalized; });
-    m_entries.push_back({normalized, std::move(content), method, level});
+    m_entries.push_back({normalized, std::move(blocks), method, level});
 }
 
 QByteArray ZipWriter::ToBytes() const
 {
+    // The copies share the blocks, which stay with the writer.
+    std::vector<Entry> entries = m_entries;
+    return Pack(entries);
+}
+
+void ZipWriter::Save(const QString& path) const
+{
+    ReplaceFile(path, ToBytes());
+}
+
+void ZipWriter::SaveAndClear(const QString& path)
+{
+    std::vector<Entry> entries = std::exchange(m_entries, {});
+    ReplaceFile(path, Pack(entries));
+}
+
+QByteArray ZipWriter::Pack(std::vector<Entry>& entries) const
+{
     const bool utf8 = m_nameEncoding == NameEncoding::Utf8;
     const QByteArray comment = utf8 ? m_comment.toUtf8() : ToGbk(m_comment);
     // An archive without entries is its end record alone, which libzip declines to write.
-    if (m_entries.empty())
+    if (entries.empty())
         return WithComment(QByteArray("PK\5\6").leftJustified(22, '\0'), comment);
 
+    // The archive, which may call on them until it is gone, is made after them.
+    std::vector<std::unique_ptr<BlockSource>> contents;
     const QByteArray nothing;
     const Source output = SourceOver(nothing);
     std::unique_ptr<zip_t, decltype(&zip_discard)> archive(OpenArchive(output, ZIP_TRUNCATE), zip_discard);
     if (!archive)
         ThrowCannotPack();
 
-    for (const Entry& entry : m_entries) {
+    for (Entry& entry : entries) {
         const QByteArray name = utf8 ? entry.name.toUtf8() : ToGbk(entry.name);
-        const Source content = SourceOver(entry.content);
+        const Source content = contents.emplace_back(std::make_unique<BlockSource>(entry.blocks))->Create();
         const zip_int64_t index =
             zip_file_add(archive.get(), name.constData(), content.get(), utf8 ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_CP437);
         if (index < 0)
@@ -255,16 +390,16 @@ QByteArray ZipWriter::ToBytes() const
     // Closing has freed it.
     std::ignore = archive.release();
 
+    zip_stat_t written{};
+    const qsizetype size = zip_source_stat(output.get(), &written) == 0 && (written.valid & ZIP_STAT_SIZE)
+                               ? static_cast<qsizetype>(written.size)
+                               : 0;
     const auto readChunk = [&output](char* data, qsizetype size) { return zip_source_read(output.get(), data, size); };
-    auto bytes = zip_source_open(output.get()) == 0 ? ReadToEnd(readChunk) : ReadFailure::Unreadable;
+    auto bytes = zip_source_open(output.get()) == 0 ? ReadToEnd(readChunk, kMaxEntryBytes, size + comment.size())
+                                                    : ReadFailure::Unreadable;
     if (!std::holds_alternative<QByteArray>(bytes))
         ThrowCannotPack();
     return WithComment(std::get<QByteArray>(std::move(bytes)), comment);
-}
-
-void ZipWriter::Save(const QString& path) const
-{
-    ReplaceFile(path, ToBytes());
 }
 
 } // namespace kovalt

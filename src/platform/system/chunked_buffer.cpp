@@ -46,6 +46,8 @@ qint64 ChunkedBuffer::writeData(const char* data, qint64 size)
 
 QByteArray JoinChunks(std::vector<QByteArray> chunks)
 {
+    if (chunks.size() == 1)
+        return std::move(chunks.front());
     const qsizetype size = std::accumulate(chunks.begin(), chunks.end(), qsizetype{0},
                                            [](qsizetype sum, const QByteArray& chunk) { return sum + chunk.size(); });
     QByteArray joined;

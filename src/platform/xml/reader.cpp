@@ -16,6 +16,7 @@
 #include <utility>
 
 #include <libxml/parserInternals.h>
+#include <libxml/xmlreader.h>
 #include <libxml/xmlschemas.h>
 
 namespace kovalt {
@@ -99,6 +100,30 @@ DecodedDocument Decode(QByteArrayView bytes)
     if (bytes.startsWith(QByteArrayView("<\0", 2)))
         return {QStringDecoder(QStringDecoder::Utf16LE).decode(bytes)};
     return {DecodeText(bytes)};
+}
+
+constexpr int kValidationOptions = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_BIG_LINES;
+
+// A document that declares UTF-8, or nothing, and holds it: the parser takes it as it stands. It is checked a piece at
+// a time, so that a large one is not copied whole to find out.
+bool IsUtf8Document(QByteArrayView bytes)
+{
+    constexpr qsizetype kPiece = 1 << 20;
+    const QString label = EncodingLabel(bytes);
+    if ((!label.isEmpty() && label != u"utf-8" && label != u"utf8") || QStringConverter::encodingForData(bytes) ||
+        bytes.startsWith(QByteArrayView("<\0", 2)))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    for (qsizetype at = 0; at < bytes.size() && !utf8.hasError(); at += kPiece) {
+        // The decoding is done only when its result is taken.
+        const QString piece = utf8.decode(bytes.sliced(at, std::min(kPiece, bytes.size() - at)));
+    }
+    return !utf8.hasError();
+}
+
+QString ViolationText(const ErrorCollector& errors)
+{
+    return errors.First().isEmpty() ? u"XML 文档不符合数据标准。"_s : errors.First();
 }
 
 // UTF-8 without what the clipboard and careless writers put around a document.
@@ -545,12 +570,6 @@ XmlDocument XmlDocument::Load(const QString& path)
 
 std::optional<QString> FindSchemaViolation(QByteArrayView document, QByteArrayView schema)
 {
-    const auto read = [](QByteArrayView bytes) {
-        const QByteArray utf8 = Decode(bytes).text.toUtf8();
-        return std::unique_ptr<xmlDoc, Deleter<xmlFreeDoc>>(
-            xmlReadMemory(utf8.constData(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
-                          XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_BIG_LINES));
-    };
     // A schema could otherwise include other files, or fetch them. The loader is the whole process's, so the one in
     // force before comes back however validation ends.
     const xmlExternalEntityLoader previousLoader = xmlGetExternalEntityLoader();
@@ -558,18 +577,32 @@ std::optional<QString> FindSchemaViolation(QByteArrayView document, QByteArrayVi
     const auto restoreLoader = qScopeGuard([previousLoader] { xmlSetExternalEntityLoader(previousLoader); });
     const ErrorCollector errors;
 
-    const auto schemaTree = read(schema);
+    const QByteArray schemaText = Decode(schema).text.toUtf8();
+    const std::unique_ptr<xmlDoc, Deleter<xmlFreeDoc>> schemaTree(xmlReadMemory(
+        schemaText.constData(), static_cast<int>(schemaText.size()), nullptr, "UTF-8", kValidationOptions));
     const std::unique_ptr<xmlSchemaParserCtxt, Deleter<xmlSchemaFreeParserCtxt>> parser(
         xmlSchemaNewDocParserCtxt(schemaTree.get()));
     const std::unique_ptr<xmlSchema, Deleter<xmlSchemaFree>> rules(xmlSchemaParse(parser.get()));
     if (!rules)
         return u"数据标准文件不正确。"_s + errors.First();
 
-    const auto tree = read(document);
+    // The document is validated as it is read, never held as a tree, which would take ten times its size.
+    const QByteArray decoded = IsUtf8Document(document) ? QByteArray() : Decode(document).text.toUtf8();
+    const QByteArrayView input = decoded.isNull() ? document : QByteArrayView(decoded);
+    // The reader takes at most 2 GiB from memory, 2.5 times the bid document of a section of 100,000 bills (863 MB).
+    if (input.size() > std::numeric_limits<int>::max())
+        return u"XML 文档过大。"_s;
     const std::unique_ptr<xmlSchemaValidCtxt, Deleter<xmlSchemaFreeValidCtxt>> validator(
         xmlSchemaNewValidCtxt(rules.get()));
-    if (!tree || xmlSchemaValidateDoc(validator.get(), tree.get()) != 0)
-        return errors.First();
+    const std::unique_ptr<xmlTextReader, Deleter<xmlFreeTextReader>> reader(
+        xmlReaderForMemory(input.constData(), static_cast<int>(input.size()), nullptr, "UTF-8", kValidationOptions));
+    if (!reader || xmlTextReaderSchemaValidateCtxt(reader.get(), validator.get(), 0) != 0)
+        return ViolationText(errors);
+    int read = 0;
+    while ((read = xmlTextReaderRead(reader.get())) == 1) {
+    }
+    if (read != 0 || xmlTextReaderIsValid(reader.get()) != 1)
+        return ViolationText(errors);
     return std::nullopt;
 }
 

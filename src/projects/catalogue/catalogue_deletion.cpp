@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
+#include "projects/catalogue/build_project_settings.h"
 #include "projects/catalogue/property_map.h"
 
 #include <QFileInfo>
@@ -60,6 +61,7 @@ void TManageProjects::DeleteNode(Node& node)
         const QString folder = KeepCopy(fileName);
         DescribeBackups(folder, *doomed);
         KeepLinkedFiles(folder, *doomed, node);
+        KeepBuildProjectSettings(folder, *doomed);
         files.append(fileName);
     }
     files.removeDuplicates();
@@ -93,6 +95,13 @@ void TManageProjects::KeepLinkedFiles(const QString& folder, const Node& section
         if (!SameFileContents(fileName, copy))
             throw EManageProjects(u"无法备份文件[%1]，未作删除。"_s.arg(fileName));
     }
+}
+
+/// The construction project itself goes with its last section, and a restored section would bring back none of it.
+void TManageProjects::KeepBuildProjectSettings(const QString& folder, const Node& section) const
+{
+    if (const Node* buildProject = section.Parent(); buildProject && buildProject->IsBuildProject())
+        BuildProjectSettings::Of(*this, buildProject->ID()).Write(KeptBuildProjectFileName(folder));
 }
 
 QString TManageProjects::LinkedFileName(const Node& section, RelatedFileType type) const

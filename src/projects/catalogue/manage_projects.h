@@ -261,6 +261,7 @@ private:
     void AddSectionFile(const FileToAdd& file, int buildProjectId, bool listed);
     bool IsUsedOutside(const QString& fileName, const Node& branch) const;
     void KeepLinkedFiles(const QString& folder, const Node& section, const Node& branch) const;
+    void KeepBuildProjectSettings(const QString& folder, const Node& section) const;
     QString LinkedFileName(const Node& section, RelatedFileType type) const;
     bool IsLinkedOutside(const QString& fileName, RelatedFileType type, const Node& branch) const;
 

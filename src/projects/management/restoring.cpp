@@ -11,6 +11,8 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
+#include "projects/catalogue/build_project_settings.h"
+#include "projects/catalogue/manage_projects.h"
 #include "projects/catalogue/summary_reader.h"
 #include "projects/management/section_copies.h"
 
@@ -95,6 +97,23 @@ QString KeptLinkedFile(const DeletedSection& section, RelatedFileType type)
     return {};
 }
 
+/// A construction project made for the restore takes what the section's own one held: from that one while it is still
+/// there, else from what the deletion kept.
+void TakeBuildProjectSettings(TManageProjects& catalogue, const DeletedSection& section, int buildProjectId)
+{
+    try {
+        const CatalogueNode* former = catalogue.FindBuildProjectByName(section.buildProjectPath);
+        const auto settings = former ? BuildProjectSettings::Of(catalogue, former->ID())
+                                     : BuildProjectSettings::Read(KeptBuildProjectFileName(section.folder));
+        if (!settings)
+            return;
+        settings->ApplyTo(catalogue, buildProjectId);
+        catalogue.Save();
+    } catch (const FileError& error) {
+        LogError(error.Message()); // the section itself is back
+    }
+}
+
 } // namespace
 
 bool RestoreSectionFile(const TKvProjBaseData& section, const QString& backupFile)
@@ -103,7 +122,10 @@ bool RestoreSectionFile(const TKvProjBaseData& section, const QString& backupFil
     // The file is another program's while it has it open.
     if (section.IsReadOnly())
         throw FileError(u"文件[%1]是以只读方式打开的，不能用还原点覆盖它。"_s.arg(ExtractFileName(section.FileName())));
-    if (!AskYesNo(u"还原项目操作将会覆盖原来的项目, 是否继续?\r\n\r\n    [是] 继续， [否] 取消操作!"_s))
+    // The history starts afresh from the restored file, and the history window deletes the restore points it leaves.
+    if (!AskYesNo(u"还原项目操作将会覆盖原来的项目, 是否继续?\r\n"
+                  u"还原后该分段原有的还原点（包括所选的这一个）都将删除。\r\n\r\n"
+                  u"    [是] 继续， [否] 取消操作!"_s))
         return false;
 
     const QString staged = GetUniqueTempFileName();
@@ -181,6 +203,7 @@ bool RestoreDeletedSection(TManageProjects& catalogue, const DeletedSection& sec
     const auto& buildProject = catalogue.FindOrCreateBuildProject(u"已恢复项目\\"_s + section.buildProject);
     if (!buildProject.IsBuildProject())
         throw EManageProjects(u"存在同名建设项目或者文件夹[%1]。"_s.arg(section.buildProject));
+    const bool isNewBuildProject = !buildProject.FirstChild();
     const QString title = GetTitleFromFile(target);
     const QString name = FreeSectionName(catalogue, buildProject.ID(), title);
     if (name != title)
@@ -188,6 +211,8 @@ bool RestoreDeletedSection(TManageProjects& catalogue, const DeletedSection& sec
     const CatalogueNode* restored = catalogue.ImportFile(target, buildProject.ID());
     if (!restored)
         return false;
+    if (isNewBuildProject)
+        TakeBuildProjectSettings(catalogue, section, buildProject.ID());
     FetchLinkedFiles(catalogue, *restored,
                      [&section](RelatedFileType type, const QString&) { return KeptLinkedFile(section, type); });
     if (const CatalogueNode* former = catalogue.FindBuildProjectByName(section.buildProjectPath))

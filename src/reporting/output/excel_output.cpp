@@ -20,23 +20,35 @@ bool HasPages(const TPrintCom& engine, int fromPage, int toPage)
 void Save(const TPrintComOutputData& data, SheetMode mode, SheetRules rules, const QString& fileName, WorkbookKind kind)
 {
     Workbook workbook;
-    AddOutputSheets(workbook, data, mode, rules);
+    AddOutputSheets(workbook, data, mode, SheetCapacityOf(kind), rules);
     SaveWorkbook(workbook, fileName, kind);
+}
+
+SheetNames BookSheetNames(const TPrintComOutputData& data)
+{
+    return {.whole = data.SheetName(), .part = data.SheetName()};
 }
 
 } // namespace
 
-void AddOutputSheets(Workbook& workbook, const TPrintComOutputData& data, SheetMode mode, SheetRules rules)
+void AddOutputSheets(Workbook& workbook, const TPrintComOutputData& data, SheetMode mode, SheetCapacity capacity,
+                     SheetRules rules)
 {
     if (mode == SheetMode::Single) {
-        Worksheet& sheet = workbook.AddSheet(rules == SheetRules::XlsPages ? PageSheetName(1) : u"全部页"_s);
-        FillSheet(workbook, sheet, data, rules, rules == SheetRules::Report ? PageGaps::Keep : PageGaps::Drop);
+        const QString whole = rules == SheetRules::XlsPages ? PageSheetName(1) : u"全部页"_s;
+        FillSheets(workbook, {.whole = whole}, data, rules,
+                   rules == SheetRules::Report ? PageGaps::Keep : PageGaps::Drop, capacity);
         return;
     }
     for (int position = 1; position <= data.PageCount(); ++position) {
         const TPrintComOutputData page = data.Range(position, position);
-        FillSheet(workbook, workbook.AddSheet(PageSheetName(page.FirstPageNumber())), page, rules, PageGaps::Drop);
+        FillSheets(workbook, {.whole = PageSheetName(page.FirstPageNumber())}, page, rules, PageGaps::Drop, capacity);
     }
+}
+
+void AddBookSheets(Workbook& workbook, const TPrintComOutputData& data, SheetCapacity capacity)
+{
+    FillSheets(workbook, BookSheetNames(data), data, SheetRules::Report, PageGaps::Keep, capacity);
 }
 
 void SaveOutputToXlsx(const TPrintComOutputData& data, SheetMode mode, const QString& fileName)
@@ -49,7 +61,7 @@ void SaveOutputsToXlsxBook(std::span<const TPrintCom::Output> outputs, const QSt
     Workbook workbook;
     for (const TPrintCom::Output& output : outputs) {
         if (output->PageCount() > 0)
-            FillSheet(workbook, workbook.AddSheet(output->SheetName()), *output, SheetRules::Report, PageGaps::Keep);
+            AddBookSheets(workbook, *output, SheetCapacityOf(WorkbookKind::Xlsx));
     }
     SaveWorkbook(workbook, fileName, WorkbookKind::Xlsx);
 }
@@ -79,7 +91,8 @@ bool ExportPagesToXlsx(const TPrintCom& engine, int fromPage, int toPage, Workbo
     if (!HasPages(engine, fromPage, toPage))
         return false;
     const TPrintComOutputData data = engine.BuildOutputPages(fromPage, toPage, frame);
-    FillSheet(workbook, workbook.AddSheet(data.ReportName()), data, SheetRules::XlsxPages, PageGaps::Drop);
+    FillSheets(workbook, BookSheetNames(data), data, SheetRules::XlsxPages, PageGaps::Drop,
+               SheetCapacityOf(WorkbookKind::Xlsx));
     return true;
 }
 

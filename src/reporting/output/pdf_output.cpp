@@ -2,12 +2,13 @@
 
 #include "foundation/messages/progress.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "reporting/output/canvas_output.h"
 #include "reporting/output/pdf_text_map.h"
 
-#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
@@ -27,11 +28,15 @@ QPageLayout PageLayoutOf(const OutputPaper& paper)
 
 } // namespace
 
+/// The pages go to a scratch file as they are painted: a report of many thousand pages makes a PDF of hundreds of
+/// megabytes.
 struct TReportPdfHelper::Document
 {
     Document()
+        : file(WorkingFolder() + u"report-XXXXXX.pdf"_s)
     {
-        buffer.open(QIODevice::WriteOnly);
+        if (!file.open())
+            throw FileError(u"无法建立临时文件：%1"_s.arg(file.fileName()));
         writer.setCreator(u"Kovalt"_s);
         writer.setResolution(kReportPixelsPerInch);
     }
@@ -44,8 +49,8 @@ struct TReportPdfHelper::Document
             throw Error(u"无法生成 PDF 页面，请检查报表的纸张大小。"_s);
     }
 
-    QBuffer buffer;
-    QPdfWriter writer{&buffer};
+    QTemporaryFile file;
+    QPdfWriter writer{&file};
     QPainter painter;
     PrintedCharacters printed;
 };
@@ -80,11 +85,13 @@ void TReportPdfHelper::Save(const QString& fileName)
     const auto document = std::exchange(m_document, std::make_unique<Document>());
     if (!document->painter.isActive())
         document->StartPage({});
-    if (!document->painter.end())
+    QTemporaryFile& pdf = document->file;
+    if (!document->painter.end() || (!pdf.isOpen() && !pdf.open()))
         throw FileError(u"无法生成文件“%1”。"_s.arg(fileName));
-    QByteArray& pdf = document->buffer.buffer();
     NamePrintedCharacters(pdf, document->printed);
-    ReplaceFile(fileName, pdf);
+    if (!pdf.flush())
+        throw FileError(u"无法生成文件“%1”。"_s.arg(fileName));
+    CopyFileSafely(pdf.fileName(), fileName);
 }
 
 void SaveReportToPdf(const TPrintComOutputData& output, const QString& fileName)

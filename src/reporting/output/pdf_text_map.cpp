@@ -1,5 +1,6 @@
 #include "reporting/output/pdf_text_map.h"
 
+#include "platform/errors.h"
 #include "reporting/engine/page/report_fonts.h"
 
 #include <QRawFont>
@@ -69,6 +70,71 @@ QByteArray HexCode(char16_t code)
     return '<' + QByteArray::number(code, 16).toUpper().rightJustified(4, '0') + '>';
 }
 
+const QByteArray kTableStart = " beginbfrange\n"_ba;
+const QByteArray kTableEnd = "endbfrange"_ba;
+
+/// Where the characters of each font's glyphs are listed: from the start of the table to its end, in bytes from the
+/// start of the file. The file is read a piece at a time, each with the end of the one before, so that a word cut
+/// between two pieces is still found.
+std::vector<std::pair<qint64, qint64>> FontTables(QIODevice& pdf, qint64 pieceBytes)
+{
+    const qsizetype overlap = std::max(kTableStart.size(), kTableEnd.size()) - 1;
+    std::vector<std::pair<qint64, qint64>> tables;
+    constexpr qint64 kOutside = -1;
+    qint64 begun = kOutside; // where the table that is being read starts
+    if (!pdf.seek(0))
+        throw FileError(u"无法读取生成的 PDF 文件。"_s);
+    QByteArray bytes;
+    qint64 offset = 0; // of the first byte in bytes
+    qsizetype searched = 0;
+    while (true) {
+        const QByteArray piece = pdf.read(pieceBytes);
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+        // Every word that ends in the new bytes, in order.
+        for (qsizetype at = searched;;) {
+            const bool inTable = begun != kOutside;
+            const QByteArray& word = inTable ? kTableEnd : kTableStart;
+            at = bytes.indexOf(word, at);
+            if (at < 0)
+                break;
+            if (inTable) {
+                tables.emplace_back(begun, offset + at);
+                begun = kOutside;
+            } else {
+                begun = offset + at;
+            }
+            at += word.size();
+            searched = at;
+        }
+        const qsizetype kept = std::min(overlap, bytes.size() - searched);
+        offset += bytes.size() - kept;
+        bytes = bytes.right(kept);
+        searched = 0;
+    }
+    return tables;
+}
+
+/// In a font's table, lines read "<first glyph> <last glyph> [<character> <character> ...]". Whether any changed.
+bool CorrectTable(QByteArray& table, const QHash<QByteArray, QByteArray>& corrections)
+{
+    constexpr qsizetype kCodeLength = 6;
+    bool changed = false;
+    bool inList = false;
+    for (qsizetype at = 0; at < table.size(); ++at) {
+        const char byte = table.at(at);
+        inList = byte == '[' || (inList && byte != ']');
+        if (!inList || byte != '<')
+            continue;
+        if (const auto found = corrections.constFind(table.mid(at, kCodeLength)); found != corrections.cend()) {
+            std::ranges::copy(*found, table.begin() + at);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 } // namespace
 
 void PrintedCharacters::Add(const TPageItem& page)
@@ -132,7 +198,7 @@ QHash<char16_t, char16_t> PrintedCharacters::Misnamed() const
     return renamed;
 }
 
-void NamePrintedCharacters(QByteArray& pdf, const PrintedCharacters& printed)
+void NamePrintedCharacters(QIODevice& pdf, const PrintedCharacters& printed, qint64 pieceBytes)
 {
     QHash<QByteArray, QByteArray> corrections;
     const QHash<char16_t, char16_t> misnamed = printed.Misnamed();
@@ -141,20 +207,14 @@ void NamePrintedCharacters(QByteArray& pdf, const PrintedCharacters& printed)
     if (corrections.isEmpty())
         return;
 
-    // In a font's table, lines read "<first glyph> <last glyph> [<character> <character> ...]".
-    constexpr qsizetype kCodeLength = 6;
-    for (qsizetype at = 0; (at = pdf.indexOf(" beginbfrange\n", at)) >= 0;) {
-        const qsizetype end = pdf.indexOf("endbfrange", at);
-        if (end < 0)
-            return;
-        for (bool inList = false; at < end; ++at) {
-            const char byte = pdf.at(at);
-            inList = byte == '[' || (inList && byte != ']');
-            if (!inList || byte != '<')
-                continue;
-            if (const auto found = corrections.constFind(pdf.mid(at, kCodeLength)); found != corrections.cend())
-                std::ranges::copy(*found, pdf.begin() + at);
-        }
+    for (const auto& [begin, end] : FontTables(pdf, pieceBytes)) {
+        if (!pdf.seek(begin))
+            throw FileError(u"无法读取生成的 PDF 文件。"_s);
+        QByteArray table = pdf.read(end - begin);
+        if (table.size() != end - begin)
+            throw FileError(u"无法读取生成的 PDF 文件。"_s);
+        if (CorrectTable(table, corrections) && !(pdf.seek(begin) && pdf.write(table) == table.size()))
+            throw FileError(u"无法写入生成的 PDF 文件。"_s);
     }
 }
 

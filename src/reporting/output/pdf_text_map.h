@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QIODevice>
 
 #include <bitset>
 #include <map>
@@ -40,7 +41,8 @@ private:
 /// with the glyphs of common characters and the wave dash with that of the full-width tilde, so 工, 金 and 页 would be
 /// found, and copied, as radicals, and "K0+000～K4+200" with a wave dash. Such a glyph is named after the character
 /// that was printed; where a radical pasted from elsewhere and its common character are both printed, after the common
-/// one. The corrections have the same length, which leaves the file's offsets valid.
-void NamePrintedCharacters(QByteArray& pdf, const PrintedCharacters& printed);
+/// one. The corrections have the same length, which leaves the file's offsets valid, so they are made in place, reading
+/// the file a piece of `pieceBytes` at a time.
+void NamePrintedCharacters(QIODevice& pdf, const PrintedCharacters& printed, qint64 pieceBytes = 4 << 20);
 
 } // namespace kovalt

@@ -28,6 +28,10 @@ struct GridPage
 {
     std::vector<GridCell> Cells;
     std::vector<int> RowEdges;
+    std::vector<int> ColumnEdges;
+    int LowestEdge = 0; // of its cells
+
+    int RowCount() const { return std::max(static_cast<int>(RowEdges.size()), 1) - 1; }
 };
 
 std::vector<int> SplitHighRows(const std::set<int>& edges)
@@ -76,6 +80,74 @@ int IndexOf(const std::vector<int>& edges, int edge)
     return static_cast<int>(std::ranges::lower_bound(edges, edge) - edges.begin());
 }
 
+GridPage CollectPageGrid(const TPageItem& page, const OutputPaper& paper, SheetRules rules, PageGaps gaps,
+                         HeldPages held, Workbook& workbook)
+{
+    GridPage grid;
+    std::set<int> rowEdges;
+    for (const TOutputCellRecord& cell : page.Cells) {
+        const ReportRect& rect = cell.Rect;
+        if (!cell.InWorkbook || rect.Width() <= 0 || rect.Height() <= 0)
+            continue;
+        grid.Cells.push_back(CellOf(cell, rules, held, workbook));
+        grid.ColumnEdges.insert(grid.ColumnEdges.end(), {rect.Left, rect.Right});
+        rowEdges.insert({rect.Top, rect.Bottom});
+    }
+    if (grid.Cells.empty())
+        return grid;
+
+    grid.LowestEdge = *rowEdges.rbegin();
+    if (rules != SheetRules::Report) {
+        grid.ColumnEdges.push_back(NearestPixel(paper.LeftMargin * kReportPixelsPerCentimetre));
+        rowEdges.insert(NearestPixel(paper.TopMargin * kReportPixelsPerCentimetre));
+    }
+    if (gaps == PageGaps::Keep && !paper.Continuous && page.BottomGap > kIgnoredGap)
+        rowEdges.insert(grid.LowestEdge + page.BottomGap - kIgnoredGap);
+    grid.RowEdges = SplitHighRows(rowEdges);
+    std::ranges::sort(grid.ColumnEdges);
+    grid.ColumnEdges.erase(std::ranges::unique(grid.ColumnEdges).begin(), grid.ColumnEdges.end());
+    return grid;
+}
+
+/// The pages of one sheet, gathered while it has room for them. A sheet's columns are only known after its last page.
+class SheetPages
+{
+public:
+    explicit SheetPages(SheetCapacity capacity)
+        : m_capacity(capacity)
+    {
+    }
+
+    /// The first page always goes on, so that a page too long for any sheet is refused by name when it is written.
+    bool Holds(const GridPage& page) const
+    {
+        return m_pages.empty() ||
+               (std::ssize(m_pages) < m_capacity.pages && m_rows + page.RowCount() <= m_capacity.rows);
+    }
+
+    void Add(GridPage page)
+    {
+        m_columnEdges.insert(page.ColumnEdges.begin(), page.ColumnEdges.end());
+        m_lowestEdge = std::max(m_lowestEdge, page.LowestEdge);
+        m_rows += page.RowCount();
+        m_pages.push_back(std::move(page));
+    }
+
+    /// The same page with other pages around it: its grid stays as it was.
+    void ReplaceLast(GridPage page) { m_pages.back().Cells = std::move(page.Cells); }
+
+    std::vector<GridPage>& Pages() { return m_pages; }
+    const std::set<int>& ColumnEdges() const { return m_columnEdges; }
+    int LowestEdge() const { return m_lowestEdge; }
+
+private:
+    SheetCapacity m_capacity;
+    std::vector<GridPage> m_pages;
+    std::set<int> m_columnEdges;
+    int m_rows = 0;
+    int m_lowestEdge = 0;
+};
+
 class SheetBuilder
 {
 public:
@@ -87,49 +159,22 @@ public:
     {
     }
 
-    void CollectPageGrid(const TPageItem& page, PageGaps gaps, HeldPages held)
+    void Write(SheetPages& pages)
     {
-        GridPage grid;
-        std::set<int> rowEdges;
-        for (const TOutputCellRecord& cell : page.Cells) {
-            const ReportRect& rect = cell.Rect;
-            if (!cell.InWorkbook || rect.Width() <= 0 || rect.Height() <= 0)
-                continue;
-            grid.Cells.push_back(CellOf(cell, m_rules, held, m_workbook));
-            m_columnEdges.insert({rect.Left, rect.Right});
-            rowEdges.insert({rect.Top, rect.Bottom});
-        }
-        if (grid.Cells.empty())
-            return;
-
-        const int lowest = *rowEdges.rbegin();
-        m_lowestEdge = std::max(m_lowestEdge, lowest);
-        if (m_rules != SheetRules::Report) {
-            m_columnEdges.insert(NearestPixel(m_paper.LeftMargin * kReportPixelsPerCentimetre));
-            rowEdges.insert(NearestPixel(m_paper.TopMargin * kReportPixelsPerCentimetre));
-        }
-        if (gaps == PageGaps::Keep && !m_paper.Continuous && page.BottomGap > kIgnoredGap)
-            rowEdges.insert(lowest + page.BottomGap - kIgnoredGap);
-        grid.RowEdges = SplitHighRows(rowEdges);
-        m_pages.push_back(std::move(grid));
-    }
-
-    void Finish()
-    {
-        const std::vector<int> columnEdges(m_columnEdges.begin(), m_columnEdges.end());
+        const std::vector<int> columnEdges(pages.ColumnEdges().begin(), pages.ColumnEdges().end());
         const int columnCount = static_cast<int>(columnEdges.size()) - 1;
         for (int column = 0; column < columnCount; ++column)
             m_sheet.SetColumnWidth(column, SheetColumnWidth(columnEdges[column + 1] - columnEdges[column], m_rules));
         if (m_rules == SheetRules::Report && columnCount > 0)
             m_sheet.SetColumnWidth(columnCount, 20);
 
-        for (GridPage& page : m_pages) {
+        for (GridPage& page : pages.Pages()) {
             WritePage(page, columnEdges);
             page = {};
         }
         // Columns are measured in digits of 宋体. Where a wider font stands in, the last ones would spill onto more
         // pages.
-        SheetPageSetup setup = SheetPageSetupOf(m_paper, m_lowestEdge, m_rules);
+        SheetPageSetup setup = SheetPageSetupOf(m_paper, pages.LowestEdge(), m_rules);
         setup.fitToWidth = true;
         m_sheet.SetPageSetup(setup);
     }
@@ -218,19 +263,61 @@ private:
     Worksheet& m_sheet;
     const OutputPaper& m_paper;
     SheetRules m_rules;
-    std::set<int> m_columnEdges;
-    std::vector<GridPage> m_pages;
-    int m_lowestEdge = 0;
 };
+
+QString PageRangeName(int first, int last)
+{
+    return first == last ? u"第%1页"_s.arg(first) : u"第%1至%2页"_s.arg(first).arg(last);
+}
 
 } // namespace
 
-void FillSheet(Workbook& workbook, Worksheet& sheet, const TPrintComOutputData& output, SheetRules rules, PageGaps gaps)
+SheetCapacity SheetCapacityOf(WorkbookKind kind)
 {
-    SheetBuilder builder(workbook, sheet, output.Paper(), rules);
-    for (int page = 1; page <= output.PageCount(); ++page)
-        builder.CollectPageGrid(*output.Page(page), gaps, {.above = page > 1, .below = page < output.PageCount()});
-    builder.Finish();
+    return {.rows = MaxSheetRows(kind)};
+}
+
+void FillSheets(Workbook& workbook, const SheetNames& names, const TPrintComOutputData& output, SheetRules rules,
+                PageGaps gaps, SheetCapacity capacity)
+{
+    const int pageCount = output.PageCount();
+    const auto collect = [&](int position, HeldPages held) {
+        return CollectPageGrid(*output.Page(position), output.Paper(), rules, gaps, held, workbook);
+    };
+    const auto numberOf = [&](int position) { return output.FirstPageNumber() + position - 1; };
+
+    SheetPages sheet(capacity);
+    int first = 1; // of the pages on this sheet
+    int last = 0;
+    bool parted = false;
+    const auto write = [&](Worksheet& target) {
+        SheetBuilder(workbook, target, output.Paper(), rules).Write(sheet);
+        sheet = SheetPages(capacity);
+    };
+    const auto writePart = [&] {
+        const QString range = PageRangeName(numberOf(first), numberOf(last));
+        write(names.part.isEmpty() ? workbook.AddSheet(range) : workbook.AddSheet(names.part, u' ' + range));
+        parted = true;
+    };
+
+    for (int position = 1; position <= pageCount; ++position) {
+        GridPage page = collect(position, {.above = position > first, .below = position < pageCount});
+        if (page.Cells.empty())
+            continue;
+        if (!sheet.Holds(page)) {
+            // A text that the break cuts stands on each sheet as its page shows it.
+            sheet.ReplaceLast(collect(last, {.above = last > first, .below = false}));
+            writePart();
+            first = position;
+            page = collect(position, {.above = false, .below = position < pageCount});
+        }
+        sheet.Add(std::move(page));
+        last = position;
+    }
+    if (parted)
+        writePart();
+    else
+        write(workbook.AddSheet(names.whole));
 }
 
 } // namespace kovalt

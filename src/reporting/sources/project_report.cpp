@@ -210,9 +210,10 @@ void ProjectReport::SavePdf(const QString& fileName) const
 
 void ProjectReport::SaveWorkbook(const QString& fileName, SheetMode mode) const
 {
+    const WorkbookKind kind = WorkbookKindOf(fileName);
     Workbook workbook;
-    AddOutputSheets(workbook, Pages(), mode);
-    kovalt::SaveWorkbook(workbook, fileName, WorkbookKindOf(fileName));
+    AddOutputSheets(workbook, Pages(), mode, SheetCapacityOf(kind));
+    kovalt::SaveWorkbook(workbook, fileName, kind);
 }
 
 } // namespace kovalt

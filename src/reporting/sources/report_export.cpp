@@ -37,16 +37,17 @@ BackgroundSection OpenSection(const TProjChapterSum& section, const ProjectCatal
 void SaveBook(const std::vector<TPrintComOutputData>& outputs, const ExportOptions& options, const QString& path)
 {
     const bool xls = options.format == ExportFormat::Xls;
+    const WorkbookKind kind = xls ? WorkbookKind::Xls : WorkbookKind::Xlsx;
     Workbook workbook;
     for (const TPrintComOutputData& pages : outputs) {
         if (options.oneFile) {
-            FillSheet(workbook, workbook.AddSheet(pages.SheetName()), pages, SheetRules::Report, PageGaps::Keep);
+            AddBookSheets(workbook, pages, SheetCapacityOf(kind));
         } else {
             AddOutputSheets(workbook, pages, options.singleSheet ? SheetMode::Single : SheetMode::PerPage,
-                            xls ? SheetRules::XlsPages : SheetRules::Report);
+                            SheetCapacityOf(kind), xls ? SheetRules::XlsPages : SheetRules::Report);
         }
     }
-    SaveWorkbook(workbook, path, xls ? WorkbookKind::Xls : WorkbookKind::Xlsx);
+    SaveWorkbook(workbook, path, kind);
 }
 
 } // namespace

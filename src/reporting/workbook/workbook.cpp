@@ -14,7 +14,7 @@ QString WithoutForbiddenCharacters(QString name)
         if (character < u' ' || QStringView(u"\\/?*[]:").contains(character))
             character = u'_';
     }
-    return name.trimmed();
+    return name;
 }
 
 QString Shortened(const QString& name, qsizetype length)
@@ -54,16 +54,17 @@ Workbook::Workbook()
     AddFormat({});
 }
 
-Worksheet& Workbook::AddSheet(const QString& name)
+Worksheet& Workbook::AddSheet(const QString& name, const QString& ending)
 {
-    QString base = WithoutForbiddenCharacters(name);
+    QString base = WithoutForbiddenCharacters(name).trimmed();
     if (base.isEmpty())
         base = u"Sheet%1"_s.arg(m_sheets.size() + 1);
+    const QString kept = WithoutForbiddenCharacters(ending);
 
-    QString unique = Shortened(base, kMaxNameLength);
+    QString unique = Shortened(base, kMaxNameLength - kept.size()) + kept;
     for (int copy = 2; m_foldedNames.contains(unique.toCaseFolded()); ++copy) {
         const QString suffix = u"(%1)"_s.arg(copy);
-        unique = Shortened(base, kMaxNameLength - suffix.size()) + suffix;
+        unique = Shortened(base, kMaxNameLength - kept.size() - suffix.size()) + kept + suffix;
     }
     m_foldedNames.insert(unique.toCaseFolded());
     return m_sheets.emplace_back(Worksheet(unique));

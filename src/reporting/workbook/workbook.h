@@ -17,8 +17,9 @@ public:
     Workbook();
 
     /// The name is made acceptable to spreadsheet programs: no forbidden characters, at most 31 long, and "(2)",
-    /// "(3)"... after one that is taken. The reference stays valid as long as the workbook.
-    Worksheet& AddSheet(const QString& name);
+    /// "(3)"... after one that is taken. Where the name is too long, it is cut before the ending, which stays whole.
+    /// The reference stays valid as long as the workbook.
+    Worksheet& AddSheet(const QString& name, const QString& ending = {});
     const std::deque<Worksheet>& Sheets() const { return m_sheets; }
 
     /// The number by which cells refer to the format. Equal formats share one; 0 is `SheetFormat{}`.

@@ -12,6 +12,11 @@ WorkbookKind WorkbookKindOf(const QString& fileName)
     return fileName.endsWith(u".xls"_s, Qt::CaseInsensitive) ? WorkbookKind::Xls : WorkbookKind::Xlsx;
 }
 
+int MaxSheetRows(WorkbookKind kind)
+{
+    return kind == WorkbookKind::Xls ? kXlsMaxRows : kXlsxMaxRows;
+}
+
 void SaveWorkbook(const Workbook& workbook, const QString& fileName, WorkbookKind kind)
 {
     ReplaceFile(fileName, kind == WorkbookKind::Xls ? WriteXls(workbook) : WriteXlsx(workbook));

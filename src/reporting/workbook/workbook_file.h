@@ -8,6 +8,9 @@ class Workbook;
 
 enum class WorkbookKind { Xlsx, Xls };
 
+/// The most rows that a sheet of the kind holds.
+int MaxSheetRows(WorkbookKind kind);
+
 /// Xls for a name that ends in ".xls", in any case; otherwise Xlsx.
 WorkbookKind WorkbookKindOf(const QString& fileName);
 

@@ -11,9 +11,21 @@
 namespace kovalt {
 namespace {
 
-// A sheet of the largest project we know takes some ten megabytes unpacked; far more is a bomb, not a bill list.
-constexpr qsizetype kMaxPartBytes = qsizetype{40} << 20;
-constexpr qsizetype kMaxCells = 1'000'000;
+// The widest sheet that the program writes and reads back is the Excel block of a section: 16 columns, of which a
+// bill or a ration row fills about 7 in some 370 bytes of sheet, packed about 9 to 1. The block of a section of
+// 100,000 bills, the most a section holds, is 500,000 rows: 184 MB of sheet and 3.4 million filled cells.
+constexpr int kXlsxRows = 1 << 20;
+constexpr int kWidestSheetColumns = 16;
+// A part of up to 40 MiB is taken at any ratio, as far as a long remark of one letter can pack. Past it, no part may
+// pack better than 50 to 1, five times what a block packs, nor exceed 512 MiB: 1.39 times a block that fills every row
+// an .xlsx sheet has, and 2.9 times the block of the largest section.
+constexpr ZipEntryBounds kPartBounds{
+    .most = qsizetype{512} << 20, .atAnyRatio = qsizetype{40} << 20, .highestRatio = 50};
+// Every row an .xlsx sheet has, filled in every column of the block: 2.4 times a block that fills every row, and five
+// times the block of the largest section.
+constexpr qsizetype kMaxXlsxCells = qsizetype{kXlsxRows} * kWidestSheetColumns;
+// An .xls sheet holds 65,536 rows, and so some 450,000 filled cells of a block.
+constexpr qsizetype kMaxXlsCells = 1'000'000;
 
 constexpr QByteArrayView kZipMagic("PK\x03\x04", 4);
 constexpr QByteArrayView kCompoundMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
@@ -29,7 +41,7 @@ QByteArray Head(const QString& path)
 std::vector<SheetGrid> FromXls(const QString& path)
 {
     std::vector<SheetGrid> grids;
-    for (XlsSheet& sheet : ReadXlsSheets(path, {.maxSheets = kMaxReadSheets, .maxCells = kMaxCells})) {
+    for (XlsSheet& sheet : ReadXlsSheets(path, {.maxSheets = kMaxReadSheets, .maxCells = kMaxXlsCells})) {
         SheetGrid& grid = grids.emplace_back(sheet.name);
         for (XlsCell& cell : sheet.cells) {
             QString text = std::holds_alternative<double>(cell.value) ? FloatToStr(std::get<double>(cell.value))
@@ -55,7 +67,7 @@ LoadedWorkbook LoadWorkbook(const QString& path)
     if (!head.startsWith(kZipMagic))
         throw FileError(u"“%1”不是有效的Excel文件。"_s.arg(name));
     try {
-        return {ReadXlsxSheets(ReadFile(path), {.maxPartBytes = kMaxPartBytes, .maxCells = kMaxCells})};
+        return {ReadXlsxSheets(ReadFile(path), {.part = kPartBounds, .maxCells = kMaxXlsxCells})};
     } catch (const FileError&) {
         throw FileError(u"“%1”不是有效的Excel文件，或文件已损坏。"_s.arg(name));
     } catch (const Error& error) {

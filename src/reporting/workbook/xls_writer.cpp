@@ -15,7 +15,6 @@ namespace kovalt {
 
 namespace {
 
-constexpr int kMaxRows = 65536;
 constexpr int kMaxColumns = 256;
 constexpr size_t kMaxFormats = 4000;
 constexpr int kMaxFonts = 500;
@@ -284,7 +283,7 @@ QByteArray SheetList(const Workbook& workbook, const std::vector<QByteArray>& su
 
 QByteArray WriteXls(const Workbook& workbook)
 {
-    CheckWorkbookSize(workbook, kMaxRows, kMaxColumns, u".xls");
+    CheckWorkbookSize(workbook, kXlsMaxRows, kMaxColumns, u".xls");
 
     SharedTexts texts;
     std::vector<QByteArray> substreams;

@@ -374,13 +374,12 @@ private:
 
     void Parse(const QString& part, XmlEventHandler& handler, Required required) const
     {
-        const int index = m_zip.IndexOf(part);
-        if (index < 0) {
+        if (!m_zip.Contains(part)) {
             if (required == Required::Yes)
                 ThrowDamaged();
             return;
         }
-        const QByteArray bytes = ReadPart(index);
+        const QByteArray bytes = ReadPart(part);
         try {
             ReadXmlEvents(bytes, handler);
         } catch (const XmlError&) {
@@ -388,10 +387,10 @@ private:
         }
     }
 
-    QByteArray ReadPart(int index) const
+    QByteArray ReadPart(const QString& part) const
     {
         try {
-            return m_zip.Read(index, m_limits.maxPartBytes);
+            return m_zip.Read(part, m_limits.part);
         } catch (const FileError&) {
             throw Error(u"工作簿中的数据已损坏或过大。"_s);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/zip.h"
 #include "reporting/workbook/sheet_grid.h"
 
 #include <QByteArray>
@@ -9,7 +10,7 @@ namespace kovalt {
 /// The bounds that keep a hostile workbook from taking the memory: each part as unpacked, and the cells of all sheets.
 struct XlsxLimits
 {
-    qsizetype maxPartBytes = 0;
+    ZipEntryBounds part;
     qsizetype maxCells = 0;
     int maxSheets = kMaxReadSheets;
 };

@@ -10,9 +10,8 @@ namespace kovalt {
 
 QByteArray WriteXlsx(const Workbook& workbook)
 {
-    constexpr int kMaxRows = 1048576;
     constexpr int kMaxColumns = 16384;
-    CheckWorkbookSize(workbook, kMaxRows, kMaxColumns, u".xlsx");
+    CheckWorkbookSize(workbook, kXlsxMaxRows, kMaxColumns, u".xlsx");
 
     ZipWriter package;
     package.Add(u"[Content_Types].xml"_s, xlsx::ContentTypes(workbook));

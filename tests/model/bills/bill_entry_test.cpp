@@ -193,5 +193,20 @@ TEST_F(Budget, AnIndicatorPricesTheDesignQuantity)
     EXPECT_EQ(stored.ChapterID(), id);
 }
 
+// Without real-time calculation as well: 73333.33 × 1.5 = 109999.995, which the whole-yuan amount rounds to 110000.
+TEST_F(Budget, ATypedIndicatorPricesTheBillAtOnce)
+{
+    TKvBillsItem& bill = AddBill({.quantity = u"1.5"_s, .amount = u"120000"_s});
+    const int works = bill.ParentID();
+    const Currency before = Total(works);
+    Type(bill, u"DesignPrice", u"73333.33"_s);
+    EXPECT_EQ(Total(bill.ID()), 110000_yuan);
+    EXPECT_EQ(Total(works), before - 10000_yuan);
+    EXPECT_EQ(bill.Record().DesignPrice(), 73333.33);
+
+    Calculate();
+    EXPECT_EQ(Total(bill.ID()), 110000_yuan) << "the calculation comes to the same";
+}
+
 } // namespace
 } // namespace kovalt

@@ -2,9 +2,11 @@
 #include "reporting/layout/sample_report.h"
 #include "reporting/output/excel_output.h"
 #include "reporting/output/pdf_output.h"
+#include "reporting/output/pdf_text_map.h"
 #include "reporting/output/printer_output.h"
 #include "reporting/workbook/workbook_reading.h"
 
+#include <QBuffer>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -109,6 +111,24 @@ TEST_F(EveryOutput, PdfReadsTheCommonCharacterWhereAPastedRadicalSharesItsGlyph)
     const QString text = PdfText(path);
     EXPECT_TRUE(text.contains(u"竣工文件") && text.contains(u"土工合成材料")) << qPrintable(text);
     EXPECT_FALSE(text.contains(radical)) << qPrintable(text);
+}
+
+TEST_F(EveryOutput, PdfGlyphNamesAreMendedWhereverTheFileIsCutIntoPieces)
+{
+    // ⼯ and 工 share a glyph, which Qt names after the radical, the lower of the two.
+    PrintedCharacters printed;
+    printed.Add(TPageItem{.Cells = {{u"竣工"_s, {0, 0, 90, 20}}}});
+    const QByteArray pdf = "stream <2F2F> beginbfrange\n<0001> <0001> [<2F2F>]\nendbfrange\n"
+                           "<2F2F> beginbfrange\n<0002> <0003> [<0041> <2F2F>]\nendbfrange <2F2F>"_ba;
+    const QByteArray named = "stream <2F2F> beginbfrange\n<0001> <0001> [<5DE5>]\nendbfrange\n"
+                             "<2F2F> beginbfrange\n<0002> <0003> [<0041> <5DE5>]\nendbfrange <2F2F>"_ba;
+    for (const qint64 piece : {1, 5, 13, 14, 40, 4096}) {
+        QByteArray bytes = pdf;
+        QBuffer file(&bytes);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        NamePrintedCharacters(file, printed, piece);
+        EXPECT_EQ(bytes, named) << piece;
+    }
 }
 
 TEST_F(EveryOutput, PdfJoinsReportsOnTheirOwnPapers)

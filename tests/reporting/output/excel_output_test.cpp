@@ -15,13 +15,29 @@ namespace {
 
 using ExcelOutput = SampleReport;
 
-Workbook SheetsOf(const std::vector<TOutputCellRecord>& cells, SheetMode mode = SheetMode::PerPage, int pages = 1)
+const SheetCapacity kXlsxSheet = SheetCapacityOf(WorkbookKind::Xlsx);
+
+/// Pages numbered from 4, each of the cells.
+TPrintComOutputData PagesOf(const std::vector<TOutputCellRecord>& cells, int pages = 1)
 {
     const OutputPaper paper{.Name = u"A3"_s, .LeftMargin = 2, .RightMargin = 2, .Landscape = true};
+    return {{}, paper, 4, 3 + pages, [cells](int) { return TPageItem{.Cells = cells, .BottomGap = 34}; }};
+}
+
+Workbook SheetsOf(const std::vector<TOutputCellRecord>& cells, SheetMode mode = SheetMode::PerPage, int pages = 1,
+                  SheetCapacity capacity = kXlsxSheet)
+{
     Workbook workbook;
-    AddOutputSheets(workbook,
-                    {{}, paper, 4, 3 + pages, [&](int) { return TPageItem{.Cells = cells, .BottomGap = 34}; }}, mode);
+    AddOutputSheets(workbook, PagesOf(cells, pages), mode, capacity);
     return workbook;
+}
+
+QStringList SheetNamesOf(const Workbook& workbook)
+{
+    QStringList names;
+    for (const Worksheet& sheet : workbook.Sheets())
+        names.append(sheet.Name());
+    return names;
 }
 
 TEST_F(ExcelOutput, CellEdgesBecomeTheGridEvenWithoutAMargin)
@@ -47,6 +63,49 @@ TEST_F(ExcelOutput, CellEdgesBecomeTheGridEvenWithoutAMargin)
     const Workbook single = SheetsOf(cells, SheetMode::Single, 3);
     EXPECT_EQ(single.Sheets().at(0).Name(), u"全部页");
     EXPECT_EQ(single.Sheets().at(0).RowBreaks(), (std::vector{3, 6}));
+}
+
+TEST_F(ExcelOutput, PagesBeyondWhatASheetHoldsGoOnTheNextSheet)
+{
+    // Each page takes three rows: the title, the figures and the rest of its paper.
+    const std::vector<TOutputCellRecord> cells{
+        {u"标题"_s, {0, 0, 176, 48}}, {u"甲"_s, {0, 48, 96, 96}}, {u"12.50"_s, {96, 48, 176, 96}}};
+    const struct
+    {
+        SheetCapacity capacity;
+        QStringList names;
+    } cases[] = {
+        {{.rows = 15}, {u"全部页"_s}},
+        {{.rows = 6}, {u"第4至5页"_s, u"第6至7页"_s, u"第8页"_s}},
+        {{.rows = 8}, {u"第4至5页"_s, u"第6至7页"_s, u"第8页"_s}},
+        {{.rows = 100, .pages = 3}, {u"第4至6页"_s, u"第7至8页"_s}},
+        {{.rows = 2}, {u"第4页"_s, u"第5页"_s, u"第6页"_s, u"第7页"_s, u"第8页"_s}},
+    };
+    for (const auto& [capacity, names] : cases) {
+        const Workbook workbook = SheetsOf(cells, SheetMode::Single, 5, capacity);
+        EXPECT_EQ(SheetNamesOf(workbook), names) << capacity.rows << ' ' << capacity.pages;
+    }
+
+    // Each sheet is whole: its own columns, and its pages from the top.
+    const Workbook parted = SheetsOf(cells, SheetMode::Single, 5, {.rows = 6});
+    const Worksheet& last = parted.Sheets().at(2);
+    EXPECT_EQ(last.RowCount(), 3);
+    EXPECT_EQ(last.Cell(0, 0).value, SheetValue(u"标题"_s));
+    EXPECT_EQ(last.Cell(1, 1).value, SheetValue(u"12.50"_s));
+    EXPECT_EQ(last.ColumnWidths(), (std::map<int, double>{{0, 11.998}, {1, 9.998}, {2, 20}}));
+    EXPECT_EQ(parted.Sheets().at(1).RowBreaks(), (std::vector{3}));
+    EXPECT_EQ(parted.Sheets().at(1).Cell(3, 0).value, SheetValue(u"标题"_s));
+
+    // In a book, the report's name begins each name, as far as room is left for the pages.
+    TPrintComOutputData report = PagesOf(cells, 3);
+    Workbook book;
+    for (const QString& name : {u"【表5】单价分析表(招投标版)"_s, u"甲"_s.repeated(30)}) {
+        report.SetSheetName(name);
+        AddBookSheets(book, report, {.rows = 6});
+    }
+    EXPECT_EQ(SheetNamesOf(book),
+              (QStringList{u"【表5】单价分析表(招投标版) 第4至5页"_s, u"【表5】单价分析表(招投标版) 第6页"_s,
+                           u"甲"_s.repeated(25) + u" 第4至5页"_s, u"甲"_s.repeated(27) + u" 第6页"_s}));
 }
 
 TEST_F(ExcelOutput, OverlappingCellsHideNoTextAndLoseNoLine)
@@ -184,7 +243,7 @@ TEST_F(ExcelOutput, ACellHoldsItsTextWholeAndWrapsItItself)
                            u"甲"_s.repeated(5) + u'|' + u"乙"_s.repeated(17) + u'|' + u"乙"_s.repeated(3)}));
 
     Workbook workbook;
-    AddOutputSheets(workbook, engine.BuildAllPages(), SheetMode::Single);
+    AddOutputSheets(workbook, engine.BuildAllPages(), SheetMode::Single, kXlsxSheet);
     const Worksheet& sheet = workbook.Sheets().at(0);
     const auto isName = [](const SheetCell& cell) {
         const auto* text = std::get_if<QString>(&cell.value);
@@ -222,7 +281,7 @@ TEST_F(ExcelOutput, ATextThatAPageBreakCutsStaysWholeWhereTheSheetHoldsBothPages
         return found;
     };
     Workbook single;
-    AddOutputSheets(single, engine.BuildAllPages(), SheetMode::Single);
+    AddOutputSheets(single, engine.BuildAllPages(), SheetMode::Single, kXlsxSheet);
     const Worksheet& sheet = single.Sheets().at(0);
     const auto whole = pieces(sheet);
     ASSERT_EQ(whole.size(), 1U);
@@ -234,9 +293,16 @@ TEST_F(ExcelOutput, ATextThatAPageBreakCutsStaysWholeWhereTheSheetHoldsBothPages
 
     // A sheet for each page shows what its page shows.
     Workbook perPage;
-    AddOutputSheets(perPage, engine.BuildAllPages(), SheetMode::PerPage);
+    AddOutputSheets(perPage, engine.BuildAllPages(), SheetMode::PerPage, kXlsxSheet);
     EXPECT_EQ(pieces(perPage.Sheets().at(0)).at(0).second.value, SheetValue(u"甲"_s.repeated(17)));
     EXPECT_EQ(pieces(perPage.Sheets().at(1)).at(0).second.value, SheetValue(u"乙"_s.repeated(17) + u"丙"_s));
+
+    // So does a sheet that holds one of the two pages.
+    Workbook parted;
+    AddOutputSheets(parted, engine.BuildAllPages(), SheetMode::Single, {.rows = kXlsxMaxRows, .pages = 1});
+    ASSERT_EQ(SheetNamesOf(parted), (QStringList{u"第1页"_s, u"第2页"_s}));
+    EXPECT_EQ(pieces(parted.Sheets().at(0)).at(0).second.value, SheetValue(u"甲"_s.repeated(17)));
+    EXPECT_EQ(pieces(parted.Sheets().at(1)).at(0).second.value, SheetValue(u"乙"_s.repeated(17) + u"丙"_s));
 }
 
 TEST_F(ExcelOutput, BookHasASheetForEachReportWithPages)

@@ -10,6 +10,7 @@
 #include "support/home_fixture.h"
 #include "support/memory_growth.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QtEndian>
@@ -205,6 +206,41 @@ TEST_F(SheetReading, XlsFormulasReadAsTheirLastResultsAndErrorsAsTheirTexts)
     EXPECT_EQ(grid.Text(0, 4), u"#REF!"_s);
     EXPECT_EQ(grid.Text(1, 0), u"TRUE"_s);
     EXPECT_EQ(grid.Text(1, 1), u"#N/A"_s);
+}
+
+TEST_F(SheetReading, WorkbooksAsLargeAsALargeSectionsRead)
+{
+    // The Excel block of a section of 100,000 bills holds 180 MB of sheet in 3.4 million cells. Smaller here, each
+    // past one bound that used to refuse it: a sheet of more than 40 MiB that packs as figures and names do, and more
+    // than a million cells.
+    const auto sheetOf = [](int rows, int columns, const std::function<QByteArray(int, int)>& cell) {
+        QByteArray part;
+        for (int row = 0; row < rows; ++row) {
+            part += "<row>";
+            for (int column = 0; column < columns; ++column)
+                part += cell(row, column);
+            part += "</row>";
+        }
+        return SheetPart(part);
+    };
+    constexpr int kRows = 70'000;
+    constexpr int kColumns = 4;
+    const QByteArray large = sheetOf(kRows, kColumns, [](int row, int column) {
+        const QByteArray name =
+            QCryptographicHash::hash(QByteArray::number(row * kColumns + column), QCryptographicHash::Sha512).toHex();
+        return "<c t=\"inlineStr\"><is><t>" + name + "</t></is></c>";
+    });
+    ASSERT_GT(large.size(), qsizetype{40} << 20);
+    constexpr int kManyRows = 260'000;
+    const QByteArray many = sheetOf(kManyRows, kColumns,
+                                    [](int, int column) { return "<c><v>" + QByteArray::number(column) + "</v></c>"; });
+
+    const SheetGrid wide = LoadOnly(Write(u"large.xlsx"_s, Package(large)));
+    EXPECT_EQ(wide.RowCount(), kRows);
+    EXPECT_EQ(wide.Text(kRows - 1, kColumns - 1).size(), 128);
+    const SheetGrid tall = LoadOnly(Write(u"many.xlsx"_s, Package(many)));
+    EXPECT_EQ(tall.RowCount(), kManyRows);
+    EXPECT_EQ(tall.Text(kManyRows - 1, kColumns - 1), u"3"_s);
 }
 
 TEST_F(SheetReading, BadFilesGiveOneMessage)

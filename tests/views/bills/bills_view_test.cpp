@@ -677,5 +677,21 @@ TEST_F(BillsPage, LostBillsAreListedOnOpening)
     EXPECT_TRUE(listed);
 }
 
+// The empty rows below the last bill belong to no bill, and neither do the rations that a bill above them has.
+TEST_F(BillsPage, AnEmptyRowShowsNoRations)
+{
+    OpenExample();
+    const TWQGrid& rations = View<TKvBillsSubItemView>().zgRations();
+    ClickCell(Grid(), FindRow(Grid(), u"Code", u"103-2"_s), u"Name");
+    ASSERT_EQ(AdapterOf(rations)->RecordCount(), 1);
+
+    Key(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(Project().BillsData().GetCurrentBill(), nullptr);
+    EXPECT_EQ(AdapterOf(rations)->RecordCount(), 0);
+
+    ClickCell(Grid(), FindRow(Grid(), u"Code", u"103-2"_s), u"Name");
+    EXPECT_EQ(AdapterOf(rations)->RecordCount(), 1);
+}
+
 } // namespace
 } // namespace kovalt

@@ -192,6 +192,29 @@ TEST_F(ResourceWindows, RefusedCodesLeaveNoRowAndNoDropsTheEdits)
     EXPECT_EQ(GetConfigInfo().GetGLJCodePrefix(), u"33"_s);
 }
 
+// Escape cancels the window as its close button does: the rows typed are not dropped unasked.
+TEST_F(ResourceWindows, EscapeAsksBeforeTheRowsGo)
+{
+    Edit([this](Editor& editor) {
+        TWQGrid& grid = editor.ActiveGrid();
+        AddRow(grid, u"2201001"_s, u"甲"_s);
+        Focus(grid);
+        ExpectQuestion(u"尚未保存文件，需要保存吗？"_s, Answer::Cancel);
+        Key(Qt::Key_Escape);
+        EXPECT_TRUE(editor.isVisible());
+
+        // An open cell edit is cancelled first, as in any grid; the next Escape asks.
+        grid.Selection().SetCurrent(CellOf(grid, 1, u"Name"));
+        Type(u"乙"_s);
+        Key(Qt::Key_Escape);
+        EXPECT_TRUE(editor.isVisible());
+        ExpectQuestion(u"尚未保存文件，需要保存吗？"_s, Answer::Yes);
+        Key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(GetGLJLib().FindGLJByCode(u"2201001"_s)->Name(), u"甲"_s);
+    EXPECT_EQ(GetGLJLib().GLJList().RecordCount(), 1);
+}
+
 TEST_F(ResourceWindows, NameAloneTakesItsCodeFromTheSettings)
 {
     Edit([this](Editor& editor) {

@@ -69,6 +69,49 @@ TEST_F(DeletedSections, KeepTheirPricesWhenTheConstructionProjectWentWithThem)
     EXPECT_EQ(TotalText(), total);
 }
 
+/// A construction project made for a restore gets what the section's own construction project held: from the copy
+/// when that went with its sections, else from the construction project itself.
+class DeletedSectionsOfAFilledIn : public DeletedSections
+{
+protected:
+    void DeleteAndRestore(const QString& path)
+    {
+        MakeSection(u"A标"_s, 700_yuan);
+        const int road = NodeAt(u"示范路"_s).ID();
+        Catalogue().SetBuildProjectProperty(road, u"BuildUnit"_s, u"交通局"_s);
+        Catalogue().SetBuildProjectProperty(road, u"ZhaoBiaoRange"_s, u"K0+000～K4+200 路基、路面"_s);
+        Catalogue().SetBuildProjectProperty(road, u"TouBiaoRen"_s, u"甲路桥公司"_s);
+        Catalogue().FindProjectByID(road)->SetAuthor(u"张明"_s);
+        Catalogue().SetGatherCoe(road, 0.8);
+        Catalogue().Save();
+        Delete(path);
+        InRecycleBin(u"还原项目"_s);
+        Restart();
+    }
+
+    void ExpectFilledIn(const QString& path) const
+    {
+        const int id = NodeAt(path).ID();
+        EXPECT_EQ(Catalogue().GetBuildProjectProperty(id, u"BuildUnit"_s), u"交通局"_s);
+        EXPECT_EQ(Catalogue().GetBuildProjectProperty(id, u"ZhaoBiaoRange"_s), u"K0+000～K4+200 路基、路面"_s);
+        EXPECT_EQ(Catalogue().GetBuildProjectProperty(id, u"TouBiaoRen"_s), u"甲路桥公司"_s);
+        EXPECT_EQ(Catalogue().FindProjectByID(id)->Author(), u"张明"_s);
+        EXPECT_EQ(Catalogue().GetGatherCoe(id), 0.8);
+    }
+};
+
+TEST_F(DeletedSectionsOfAFilledIn, ConstructionProjectBringItBack)
+{
+    DeleteAndRestore(u"示范路"_s);
+    ExpectFilledIn(u"已恢复项目\\示范路"_s);
+}
+
+TEST_F(DeletedSectionsOfAFilledIn, ConstructionProjectThatStaysGiveItToTheRestoredOne)
+{
+    DeleteAndRestore(u"示范路\\A标"_s);
+    ExpectFilledIn(u"已恢复项目\\示范路"_s);
+}
+
 // A标 went alone and its construction project after it, with the fee-rate and unit-price files named after A标.
 TEST_F(DeletedSections, KeepThePricesThatNoOtherSectionUsed)
 {
@@ -161,7 +204,7 @@ TEST_F(History, ARestorePointTakesThePlaceOfTheSection)
     OnFirstBackup(u"还原项目"_s);
     EXPECT_EQ(TotalText(), u"总造价：755 元"_s);
 
-    ExpectQuestion(u"还原项目操作将会覆盖原来的项目"_s, Answer::Yes);
+    ExpectQuestion(u"还原后该分段原有的还原点（包括所选的这一个）都将删除"_s, Answer::Yes);
     OnFirstBackup(u"还原项目"_s);
     EXPECT_EQ(MainWindow().Frames().size(), 1);
     EXPECT_EQ(Project().BaseData().FileName(), m_fileName);

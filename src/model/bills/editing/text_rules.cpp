@@ -7,6 +7,7 @@
 #include "foundation/text/text_helpers.h"
 #include "model/bills/bills_data.h"
 #include "model/bills/bills_module.h"
+#include "model/bills/calculation/leaf_pricing.h"
 #include "model/bills/editing/change_rules.h"
 #include "model/formulas/bill_formulas.h"
 #include "model/project/digit_manager.h"
@@ -61,6 +62,15 @@ std::optional<Currency> HeldAmount(double figure, int digits)
 {
     try {
         return RoundMoney(figure, digits);
+    } catch (const ArithmeticError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Currency> IndicatorAmountOf(const TKvBillsItem& item, double indicator)
+{
+    try {
+        return LeafPricing(item.Project(), false).IndicatorAmount(indicator, item.Record().DesignQuantity());
     } catch (const ArithmeticError&) {
         return std::nullopt;
     }
@@ -375,9 +385,19 @@ bool BillTextRules::TakeDesignPrice(const QString& text, TKvBillsItem& item)
     const double price = static_cast<double>(StrToFloatDef(text, 0));
     if (!FitsAnAmount(price))
         return RefuseOutOfRange();
-    const int digits = item.Project().Digits().GetUnitPriceDigit();
-    item.Record().SetDesignPrice(RoundToDigits(price, digits));
+    const double indicator = RoundToDigits(price, item.Project().Digits().GetUnitPriceDigit());
+    // A leaf is priced by its indicator at once, as by a typed amount: the bills above it, the pages and the files
+    // written before the next calculation see the amount that the indicator gives.
+    std::optional<Currency> amount;
+    if (!item.HasChildren()) {
+        amount = IndicatorAmountOf(item, indicator);
+        if (!amount || !BillsAboveHold(item, *amount))
+            return RefuseOutOfRange();
+    }
+    item.Record().SetDesignPrice(indicator);
     item.Record().SetPricing(BillPricing::DesignPrice);
+    if (amount)
+        SetAmount(item, *amount);
     return true;
 }
 
