@@ -173,11 +173,23 @@ void GatherReportRequests::StartReport()
     m_firstResourceNumber = 0;
 }
 
+void GatherReportRequests::FinishReport()
+{
+    for (const auto& [gather, module] : m_modules)
+        m_baseSections[gather] = module->BaseSection();
+    m_modules.clear();
+    m_resources.clear();
+}
+
 TKvProjGatherDM& GatherReportRequests::Module(int group)
 {
-    std::unique_ptr<TKvProjGatherDM>& module = m_modules[ModuleOf(group)];
-    if (!module)
+    const int gather = ModuleOf(group);
+    std::unique_ptr<TKvProjGatherDM>& module = m_modules[gather];
+    if (!module) {
         module = std::make_unique<TKvProjGatherDM>(m_catalogue);
+        if (const auto base = m_baseSections.find(gather); base != m_baseSections.end())
+            module->SetBaseSection(base->second);
+    }
     return *module;
 }
 

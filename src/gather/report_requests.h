@@ -29,9 +29,10 @@ struct GatherChoosers
 };
 
 /// Answers a template's requests for gathered views by number. Each group of numbers is gathered once in a report,
-/// with one dialog, however many of its numbers the template asks for. The gathers live as long as this object, one
-/// for several groups, so that what a dialog set (the base section of the deviation sheets) holds for the next report
-/// of any of them: the reports window keeps one for its project while it is open.
+/// with one dialog, however many of its numbers the template asks for. One gather serves several groups, and what a
+/// dialog set for it (the base section of the deviation sheets) lives as long as this object, so that it holds for the
+/// next report of any of them: the reports window keeps one for its project while it is open. The gathered sheets
+/// themselves are the report's alone.
 class GatherReportRequests
 {
 public:
@@ -40,6 +41,10 @@ public:
 
     /// The next request of each group gathers again.
     void StartReport();
+    /// The report has read what it asked for: the gathered sheets are let go of, and the views given for them with
+    /// them. Ten sections of a large construction project gather into rows that would otherwise stay beside the
+    /// report's own copy while it is laid out and written.
+    void FinishReport();
     /// Null for a number that no gather answers.
     TlmDataView* Answer(int number);
 
@@ -59,6 +64,8 @@ private:
     int m_buildProjectId;
     std::map<int, std::unique_ptr<TKvProjGatherDM>> m_modules;
     std::map<int, std::unique_ptr<TKvProjGLJGather>> m_resources;
+    /// The base section of each gather that a report has finished with.
+    std::map<int, int> m_baseSections;
     std::set<int> m_done;
     int m_firstResourceNumber = 0;
 };

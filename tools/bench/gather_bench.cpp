@@ -1,3 +1,4 @@
+#include "gather_bench.h"
 #include "bench.h"
 
 #include "foundation/settings/settings.h"
@@ -16,14 +17,11 @@
 #include "reporting/sources/project_report.h"
 #include "tools/data/example/unattended_work.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QScopeGuard>
 
-// Gathers four copies of the reference project, in copies 2 to 4 with a tenth of the groups under new codes, so that
-// the matching has work to do.
+// Gathers four copies of the reference project, placed as `PlaceSections` does.
 namespace kovalt::bench {
 namespace {
 
@@ -34,12 +32,6 @@ constexpr int kRuns = 3;
 constexpr int kRenamedEvery = 10;
 const QString kBuildProject = u"汇总基准"_s;
 const QString kSummaryReport = u"【汇1】建设项目汇总表(招投标版).zrt"_s;
-
-void RunInOwnProcess(const QStringList& arguments)
-{
-    if (QProcess::execute(QCoreApplication::applicationFilePath(), arguments) != 0)
-        throw Error(u"%1 failed"_s.arg(arguments.join(u' ')));
-}
 
 /// The groups are the bills two levels under the chapters' bill.
 void RenameGroups(Workspace& workspace, const QString& fileName)
@@ -58,11 +50,13 @@ void RenameGroups(Workspace& workspace, const QString& fileName)
     workspace.Close(project);
 }
 
-SectionList PlaceSections(Workspace& workspace, const QString& reference, const QDir& folder)
+} // namespace
+
+SectionList PlaceSections(Workspace& workspace, const QString& reference, const QDir& folder, const Placing& placing)
 {
     TManageProjects& catalogue = workspace.Catalogue();
-    const int owner = catalogue.FindOrCreateBuildProject(kBuildProject).ID();
-    for (int copy = 1; copy <= kSections; ++copy) {
+    const int owner = catalogue.FindOrCreateBuildProject(placing.buildProject).ID();
+    for (int copy = 1; copy <= placing.sections; ++copy) {
         const QString fileName = folder.filePath(u"section%1.zvp"_s.arg(copy));
         QFile::remove(fileName);
         if (!QFile::copy(reference, fileName))
@@ -77,6 +71,8 @@ SectionList PlaceSections(Workspace& workspace, const QString& reference, const 
         section.selected = true;
     return sections;
 }
+
+namespace {
 
 double TimeCalculation(Workspace& workspace, TKvProject& project)
 {
@@ -168,7 +164,8 @@ void Run(const Options& options)
     const UnattendedPrompts prompts;
     Workspace workspace;
     TManageProjects& catalogue = workspace.Catalogue();
-    const SectionList sections = PlaceSections(workspace, reference, folder);
+    const SectionList sections =
+        PlaceSections(workspace, reference, folder, {.buildProject = kBuildProject, .sections = kSections});
     const int owner = catalogue.FindBuildProjectByName(kBuildProject)->ID();
     MeasureOpenSections(workspace, catalogue, owner, sections);
     MeasureClosedSections(workspace, catalogue, owner, sections);

@@ -1,5 +1,6 @@
 #include "bench.h"
 #include "dataset_bench.h"
+#include "gather_bench.h"
 #include "project_bench.h"
 #include "roundtrip_bench.h"
 #include "tender_trips_bench.h"
@@ -52,6 +53,10 @@ int main(int argc, char** argv)
     nationalReimportOf.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption reportsOf(u"reports-of"_s, {}, u"FILE"_s);
     reportsOf.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption gatheredOf(u"gathered-of"_s, {}, u"FILE"_s);
+    gatheredOf.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption gatheredReport(u"report"_s, {}, u"N"_s);
+    gatheredReport.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption calculationOf(u"calculation-of"_s, {}, u"FILE"_s);
     calculationOf.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption roundTripWriteOf(u"roundtrip-write-of"_s, {}, u"FILE"_s);
@@ -66,8 +71,8 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(u"Measures Kovalt and prints one 'name value' per line."_s);
     parser.addHelpOption();
     parser.addOptions({scale, keep, trip, build, peakOf, clipboardPeakOf, interfacePeakOf, nationalPeakOf,
-                       nationalReimportOf, reportsOf, calculationOf, roundTripWriteOf, roundTripReadOf, tenderTrip,
-                       datasetAlone});
+                       nationalReimportOf, reportsOf, gatheredOf, gatheredReport, calculationOf, roundTripWriteOf,
+                       roundTripReadOf, tenderTrip, datasetAlone});
     parser.addPositionalArgument(u"suite"_s, u"Run only these suites."_s, u"[suite...]"_s);
     parser.process(application);
 
@@ -109,6 +114,12 @@ int main(int argc, char** argv)
         }
         if (parser.isSet(reportsOf)) {
             bench::ReportEveryListedReport(parser.value(reportsOf), options.keepFolder);
+            return 0;
+        }
+        if (parser.isSet(gatheredOf) && parser.isSet(gatheredReport))
+            return bench::ReportGatheredReport(parser.value(gatheredOf), parser.value(gatheredReport).toInt());
+        if (parser.isSet(gatheredOf)) {
+            bench::ReportGather(parser.value(gatheredOf));
             return 0;
         }
         if (parser.isSet(calculationOf)) {

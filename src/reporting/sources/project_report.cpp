@@ -110,6 +110,14 @@ std::int64_t MostTempBytesFor(SqlDatabase& connection)
     return GetConfigInfo().GetReportQueryMaxDiskMB() * kBytesPerMegabyte + HonestBytes(connection);
 }
 
+// Once laid out, the pages hold all that the report shows: the values read for it would only stay beside them while
+// they are written. The files that pictures were saved to stay, since pages name them.
+void ReleaseReadValues(ReportTemplate& report)
+{
+    for (TFieldRec& field : report.Fields)
+        std::vector<Variant>().swap(field.Values);
+}
+
 // Only running rows can go on without a page break.
 bool CanBeContinuous(const ReportTemplate& report)
 {
@@ -135,6 +143,8 @@ ProjectReport::ProjectReport(TKvProject& project, const QString& templateFile, c
 
     m_pages = m_engine.BuildAllPages(settings.GetFrameLineWidths());
     m_pages->SetFrameLines(settings.GetFrameLines());
+    m_billPages = ListBillPages();
+    ReleaseReadValues(m_engine.Model());
 }
 
 void ProjectReport::Prepare(TKvProject& project, const QString& file, const ReportOptions& options,
@@ -178,7 +188,7 @@ void ProjectReport::Prepare(TKvProject& project, const QString& file, const Repo
     m_engine.PrepareData();
 }
 
-std::vector<ProjectReport::BillPage> ProjectReport::BillPages() const
+std::vector<ProjectReport::BillPage> ProjectReport::ListBillPages() const
 {
     const TFieldRec* names = m_engine.Model().FindFieldByID(kBillNameField);
     const PagePlan& plan = m_engine.Plan();

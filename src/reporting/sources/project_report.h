@@ -48,7 +48,7 @@ public:
     int PageCount() const { return m_pages->PageCount(); }
     const TPrintComOutputData& Pages() const { return *m_pages; }
     /// Where the table of each bill begins, in a cross-tab that names its bills in field 1012.
-    std::vector<BillPage> BillPages() const;
+    const std::vector<BillPage>& BillPages() const { return m_billPages; }
 
     void SavePdf(const QString& fileName) const;
     /// In the format that the extension names, .xls or .xlsx.
@@ -56,11 +56,13 @@ public:
 
 private:
     void Prepare(TKvProject& project, const QString& file, const ReportOptions& options, const PrintSettings& settings);
+    std::vector<BillPage> ListBillPages() const;
 
     ReportEntry m_entry;
     QString m_title;
     TPrintCom m_engine;
     std::optional<TPrintComOutputData> m_pages;
+    std::vector<BillPage> m_billPages;
 };
 
 } // namespace kovalt

@@ -31,6 +31,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -345,6 +346,8 @@ std::unique_ptr<ProjectReport> TKvReportsForm::Open(TKvProject& project, const L
         gathers = m_gathers.get();
     }
     gathers->StartReport();
+    // The report keeps what it read: the gathered rows need not stay beside it.
+    const auto finished = qScopeGuard([gathers] { gathers->FinishReport(); });
     // A comparison runs once for each report, but printing or exporting the one on screen reads what it showed.
     std::optional<CompareReportRequests> sectionCompares;
     CompareReportRequests* compares = m_compares.get();

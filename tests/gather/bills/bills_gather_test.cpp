@@ -151,6 +151,30 @@ TEST_F(BudgetGather, AReportGathersEachGroupOnceWithOneDialog)
     EXPECT_EQ(requests.Answer(999), nullptr);
 }
 
+// The deviation sheet's dialog chose B标 as the base; the summary that follows shares its gather, and takes B标's unit
+// price of 3600 / 30 as the base even though the sheets of the deviation report were let go of in between.
+TEST_F(BudgetGather, AFinishedReportLetsGoOfItsSheetsButNotOfTheBaseSectionChosen)
+{
+    GatherReportRequests requests(
+        GetWorkspace().Catalogue(), Project(), {.sections = [](const SectionList& offered, SelectionMode mode) {
+            return std::optional(SectionChoice{.sections = GatherSelection(offered, mode).Ticked(), .base = 1});
+        }});
+    requests.Answer(12);
+    requests.FinishReport();
+    requests.StartReport();
+    const TlmDataView* rows = requests.Answer(3);
+    ASSERT_NE(rows, nullptr);
+    const int num = rows->FindColumn(u"Num")->Field()->GetIndex();
+    const int base = rows->FindColumn(u"BaseEcoLine")->Field()->GetIndex();
+    QStringList bases;
+    for (int row = 0; row < rows->RecordCount(); ++row) {
+        const TlmDataRecord& record = *rows->GetRecord(row);
+        if (record.GetValue(num).GetAsString() == u"10201")
+            bases << record.GetValue(base).GetAsString();
+    }
+    EXPECT_EQ(bases, (QStringList{u"120.00"_s, u"120.00"_s}));
+}
+
 // A budget's summary gathers the budgets of its construction project, also where a bills list comes first there.
 TEST_F(GatherFixture, ABudgetsReportGathersTheBudgetsAndLeavesOutTheBillsLists)
 {

@@ -22,6 +22,7 @@
 #include "reporting/layout/sample_report.h"
 #include "reporting/shipped/printed_table.h"
 #include "reporting/sources/project_report.h"
+#include "reporting/sources/small_templates.h"
 #include "reporting/workbook/workbook_reading.h"
 #include "support/home_fixture.h"
 #include "support/printers.h"
@@ -346,6 +347,28 @@ TEST_F(ShippedTemplates, ColumnsThatDoNotFitThePageAreRefusedBeforeAnyFigureIsLo
 
 // At 36 points the bills of 【表2】 print at 48 pixels on rows that hold them, over more pages, and the PDF still has
 // every figure.
+// The list of bills beside the preview, which a report of each bill's budget gives once its pages are laid out.
+TEST_F(ShippedTemplates, AReportOfEachBillTellsThePageWhereEachBillBegins)
+{
+    OpenExample(kBudget);
+    const std::vector<ReportEntry> offered = Offered();
+    const auto byBill = std::ranges::find_if(offered, &ReportEntry::IsByBill);
+    ASSERT_NE(byBill, offered.end());
+    const ProjectReport report(*m_project, byBill->FileName());
+    const std::vector<ProjectReport::BillPage>& bills = report.BillPages();
+    ASSERT_GT(bills.size(), 1u);
+    EXPECT_EQ(bills.front().page, 1);
+    int previous = 0;
+    for (const ProjectReport::BillPage& bill : bills) {
+        SCOPED_TRACE(bill.bill.toStdString());
+        EXPECT_GT(bill.page, previous);
+        EXPECT_LE(bill.page, report.PageCount());
+        EXPECT_FALSE(bill.bill.isEmpty());
+        EXPECT_THAT(TextsOn(report.Pages(), bill.page).join(u' ').toStdString(), HasSubstr(bill.bill.toStdString()));
+        previous = bill.page;
+    }
+}
+
 TEST_F(ShippedTemplates, ALargeBodyFontGetsRowsThatHoldIt)
 {
     OpenExample(kBid);
