@@ -138,6 +138,8 @@ public:
 
     // Characters that XML cannot hold are left out. A name that is no XML name throws XmlError.
     QByteArray ToBytes() const;
+    // The same bytes in blocks of a few megabytes, for a document too large to be held whole beside its tree.
+    std::vector<QByteArray> ToBlocks() const;
     QString ToText() const;
     // Through ReplaceFile.
     void Save(const QString& path) const;

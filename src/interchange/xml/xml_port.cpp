@@ -9,7 +9,6 @@
 #include "model/project/project_base_data.h"
 #include "model/project/project_catalogue.h"
 #include "model/project/project_properties.h"
-#include "platform/chunked_buffer.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/sqlite.h"
@@ -242,7 +241,7 @@ void TXMLPort::Export(bool zip)
 
 std::vector<QByteArray> TXMLPort::DocumentBlocks() const
 {
-    return {m_document.ToBytes()};
+    return m_document.ToBlocks();
 }
 
 void TXMLPort::WriteFile(bool zip) const
@@ -251,7 +250,7 @@ void TXMLPort::WriteFile(bool zip) const
         CreateFolder(folder);
     std::vector<QByteArray> blocks = DocumentBlocks();
     if (!zip) {
-        ReplaceFile(m_fileName, JoinChunks(std::move(blocks)));
+        ReplaceFileWithBlocks(m_fileName, blocks);
         return;
     }
     StepProgress(10, u"压缩加密..."_s);

@@ -14,6 +14,7 @@
 #include <QStorageInfo>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -157,6 +158,23 @@ bool HoldSameBytes(const QString& source, const QString& copy)
         if (size < kCopyPiece)
             return true;
     }
+}
+
+bool HoldsBlocks(const QString& path, std::span<const QByteArray> blocks)
+{
+    const FileToRead written(path);
+    QByteArray found(kCopyPiece, Qt::Uninitialized);
+    for (const QByteArray& block : blocks) {
+        for (qsizetype at = 0; at < block.size(); at += kCopyPiece) {
+            const qsizetype size = std::min(kCopyPiece, block.size() - at);
+            found.resize(size);
+            if (ReadPiece(written, found, path) != size ||
+                std::memcmp(block.constData() + at, found.constData(), size) != 0)
+                return false;
+        }
+    }
+    found.resize(1);
+    return ReadPiece(written, found, path) == 0;
 }
 
 // Returns the system's error code, or 0.
@@ -421,6 +439,18 @@ void ReplaceFileInPieces(const QString& path, const PieceMaker& make, const File
             make([&](QByteArrayView piece) { WriteAll(file, piece, path); });
         },
         verify);
+}
+
+void ReplaceFileWithBlocks(const QString& path, std::span<const QByteArray> blocks)
+{
+    const auto writeBlocks = [&](const QString& sibling) {
+        const Descriptor file(sibling, O_WRONLY | O_CREAT | O_TRUNC);
+        if (!file.IsOpen())
+            ThrowCannotWrite(path, errno);
+        for (const QByteArray& block : blocks)
+            WriteAll(file, block, path);
+    };
+    ReplaceFileWith(path, writeBlocks, [&](const QString& sibling) { return HoldsBlocks(sibling, blocks); });
 }
 
 void CopyFileSafely(const QString& source, const QString& target)
