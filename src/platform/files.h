@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <functional>
-#include <span>
 
 // Whole files in and out. Every failure is a FileError that names the file.
 
@@ -46,9 +45,8 @@ void ReplaceFile(const QString& path, QByteArrayView content, const FileVerifier
 using PieceSink = std::function<void(QByteArrayView piece)>;
 using PieceMaker = std::function<void(const PieceSink& write)>;
 void ReplaceFileInPieces(const QString& path, const PieceMaker& make, const FileVerifier& verify);
-// The same with content held in blocks, written one after another and read back a piece at a time, so that a file of
-// hundreds of megabytes is never held whole beside them.
-void ReplaceFileWithBlocks(const QString& path, std::span<const QByteArray> blocks);
+// The same, read back a piece at a time and checked against a digest of the pieces as they were written.
+void ReplaceFileInPieces(const QString& path, const PieceMaker& make);
 // Copies through ReplaceFileWith. The copy is writable even if the source is not.
 void CopyFileSafely(const QString& source, const QString& target);
 

@@ -244,15 +244,20 @@ std::vector<QByteArray> TXMLPort::DocumentBlocks() const
     return m_document.ToBlocks();
 }
 
+void TXMLPort::WriteDocument(const PieceSink& write) const
+{
+    m_document.Write(write);
+}
+
 void TXMLPort::WriteFile(bool zip) const
 {
     if (const QString folder = ExtractFilePath(m_fileName); !folder.isEmpty())
         CreateFolder(folder);
-    std::vector<QByteArray> blocks = DocumentBlocks();
     if (!zip) {
-        ReplaceFileWithBlocks(m_fileName, blocks);
+        ReplaceFileInPieces(m_fileName, [this](const PieceSink& write) { WriteDocument(write); });
         return;
     }
+    std::vector<QByteArray> blocks = DocumentBlocks();
     StepProgress(10, u"压缩加密..."_s);
     ZipWriter archive(ZipWriter::NameEncoding::Gbk);
     archive.SetComment(kZipComment);

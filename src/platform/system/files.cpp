@@ -14,7 +14,6 @@
 #include <QStorageInfo>
 #include <QSysInfo>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -160,21 +159,14 @@ bool HoldSameBytes(const QString& source, const QString& copy)
     }
 }
 
-bool HoldsBlocks(const QString& path, std::span<const QByteArray> blocks)
+QString DigestOf(const QString& path)
 {
-    const FileToRead written(path);
-    QByteArray found(kCopyPiece, Qt::Uninitialized);
-    for (const QByteArray& block : blocks) {
-        for (qsizetype at = 0; at < block.size(); at += kCopyPiece) {
-            const qsizetype size = std::min(kCopyPiece, block.size() - at);
-            found.resize(size);
-            if (ReadPiece(written, found, path) != size ||
-                std::memcmp(block.constData() + at, found.constData(), size) != 0)
-                return false;
-        }
-    }
-    found.resize(1);
-    return ReadPiece(written, found, path) == 0;
+    const FileToRead file(path);
+    QByteArray piece(kCopyPiece, Qt::Uninitialized);
+    Md5Stream digest;
+    while (const qsizetype size = ReadPiece(file, piece, path))
+        digest.Add(QByteArrayView(piece).first(size));
+    return digest.Hex();
 }
 
 // Returns the system's error code, or 0.
@@ -441,16 +433,16 @@ void ReplaceFileInPieces(const QString& path, const PieceMaker& make, const File
         verify);
 }
 
-void ReplaceFileWithBlocks(const QString& path, std::span<const QByteArray> blocks)
+void ReplaceFileInPieces(const QString& path, const PieceMaker& make)
 {
-    const auto writeBlocks = [&](const QString& sibling) {
-        const Descriptor file(sibling, O_WRONLY | O_CREAT | O_TRUNC);
-        if (!file.IsOpen())
-            ThrowCannotWrite(path, errno);
-        for (const QByteArray& block : blocks)
-            WriteAll(file, block, path);
+    Md5Stream written;
+    const PieceMaker digested = [&](const PieceSink& write) {
+        make([&](QByteArrayView piece) {
+            written.Add(piece);
+            write(piece);
+        });
     };
-    ReplaceFileWith(path, writeBlocks, [&](const QString& sibling) { return HoldsBlocks(sibling, blocks); });
+    ReplaceFileInPieces(path, digested, [&](const QString& sibling) { return DigestOf(sibling) == written.Hex(); });
 }
 
 void CopyFileSafely(const QString& source, const QString& target)

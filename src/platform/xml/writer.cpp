@@ -194,14 +194,22 @@ QByteArray XmlDocument::ToBytes() const
 std::vector<QByteArray> XmlDocument::ToBlocks() const
 {
     std::vector<QByteArray> blocks;
+    Write([&](QByteArrayView block) { blocks.emplace_back(block.toByteArray()); });
+    return blocks;
+}
+
+void XmlDocument::Write(const std::function<void(QByteArrayView block)>& write) const
+{
     if (m_format.encoding == XmlEncoding::Utf8 && m_format.byteOrderMark)
-        blocks.emplace_back("\xEF\xBB\xBF");
+        write("\xEF\xBB\xBF");
+    QByteArray encoded;
     const auto encode = [&](const QString& text) {
-        if (!text.isEmpty())
-            blocks.push_back(m_format.encoding == XmlEncoding::Utf8 ? text.toUtf8() : ToGbk(text));
+        if (text.isEmpty())
+            return;
+        encoded = m_format.encoding == XmlEncoding::Utf8 ? text.toUtf8() : ToGbk(text);
+        write(encoded);
     };
     encode(Writer(m_format, encode).Write(*m_root));
-    return blocks;
 }
 
 QString XmlDocument::ToText() const
