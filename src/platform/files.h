@@ -45,6 +45,8 @@ void ReplaceFile(const QString& path, QByteArrayView content, const FileVerifier
 using PieceSink = std::function<void(QByteArrayView piece)>;
 using PieceMaker = std::function<void(const PieceSink& write)>;
 void ReplaceFileInPieces(const QString& path, const PieceMaker& make, const FileVerifier& verify);
+// The same, read back a piece at a time and checked against a digest of the pieces as they were written.
+void ReplaceFileInPieces(const QString& path, const PieceMaker& make);
 // Copies through ReplaceFileWith. The copy is writable even if the source is not.
 void CopyFileSafely(const QString& source, const QString& target);
 

@@ -7,6 +7,7 @@
 
 #include <span>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ranges>
@@ -138,6 +139,10 @@ public:
 
     // Characters that XML cannot hold are left out. A name that is no XML name throws XmlError.
     QByteArray ToBytes() const;
+    // The same bytes in blocks of a few megabytes, for a document too large to be held whole beside its tree.
+    std::vector<QByteArray> ToBlocks() const;
+    // The same, each block handed on as soon as it is made.
+    void Write(const std::function<void(QByteArrayView block)>& write) const;
     QString ToText() const;
     // Through ReplaceFile.
     void Save(const QString& path) const;

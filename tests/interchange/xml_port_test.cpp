@@ -18,6 +18,7 @@ class ProbePort : public TXMLPort
 {
 public:
     using TXMLPort::Connection;
+    using TXMLPort::Document;
     using TXMLPort::GetBillSerialNo;
     using TXMLPort::GetGrandTotal;
     using TXMLPort::GetSectionGUID;
@@ -39,6 +40,14 @@ protected:
         if (failToBuild)
             throw Error(u"文档无法生成。"_s);
         return TXMLPort::DocumentBlocks();
+    }
+    void WriteDocument(const PieceSink& write) const override
+    {
+        if (failToBuild) {
+            write("<CprjInfo");
+            throw Error(u"文档无法生成。"_s);
+        }
+        TXMLPort::WriteDocument(write);
     }
 };
 
@@ -111,6 +120,29 @@ TEST_F(XmlPort, TheWorkTablesLeaveTheSectionAsItWas)
     EXPECT_EQ(port.Connection().QueryValue(u"SELECT COUNT(*) FROM GLJList WHERE CalculateType <> -1").ToInt(), 0);
     EXPECT_FALSE(port.Connection().TableNames().contains(u"Port_Prj"_s, Qt::CaseInsensitive));
     EXPECT_TRUE(port.Connection().TempTableNames().contains(u"Port_Prj"_s, Qt::CaseInsensitive));
+}
+
+TEST_F(XmlPort, AnUnpackedExportHoldsTheWholeDocumentOrLeavesTheFileAlone)
+{
+    // Enough elements for several of the blocks in which a document goes into its file.
+    constexpr int kElements = 250'000;
+    const QString target = HomePath(u"out/x.xml"_s);
+    ProbePort port;
+    port.SetFileName(target);
+    port.nodes = [&] {
+        for (int index = 0; index < kElements; ++index)
+            port.Root().AddChild(u"清单"_s).SetAttribute(u"编号"_s, u"%1-甲"_s.arg(index));
+    };
+    port.SetRootName(u"CprjInfo"_s);
+    port.Export(false);
+    EXPECT_EQ(ReadFile(target), port.Document().ToBytes());
+
+    ProbePort failing;
+    failing.SetFileName(target);
+    failing.failToBuild = true;
+    const QByteArray before = ReadFile(target);
+    EXPECT_THROW(failing.Export(false), Error);
+    EXPECT_EQ(ReadFile(target), before);
 }
 
 TEST_F(XmlPort, ZippedExportHoldsMainXmlAndLeavesItsNeighbourAlone)

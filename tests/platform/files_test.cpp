@@ -120,6 +120,31 @@ TEST_F(Files, ACopyHoldsEveryByteAndAMisreadCopyIsRefused)
     EXPECT_EQ(ReadFile(target), "old");
 }
 
+TEST_F(Files, AFileWrittenInPiecesIsCheckedAgainstWhatWasWritten)
+{
+    // Pieces across the megabyte that is read back at a time, with an empty one between.
+    constexpr qsizetype kPiece = 1 << 20;
+    const std::vector<QByteArray> pieces{QByteArray(kPiece + 5, 'a'), QByteArray(), QByteArray("bc"),
+                                         QByteArray(2 * kPiece, 'd')};
+    const auto make = [&](const PieceSink& write) {
+        for (const QByteArray& piece : pieces)
+            write(piece);
+    };
+    const QString path = WriteHomeFile(u"a/清单.xml"_s, "old");
+    ReplaceFileInPieces(path, make);
+    const QByteArray whole = pieces[0] + pieces[2] + pieces[3];
+    EXPECT_EQ(ReadFile(path), whole);
+
+    for (const QByteArray& misread : {QByteArray(whole).replace(kPiece + 6, 1, "x"), whole.chopped(1), whole + 'd'}) {
+        const ReplaceObserver disk([&](ReplaceStep step, const QString&, const QString& sibling) {
+            if (step == ReplaceStep::Verify)
+                WriteScratchFile(sibling, misread);
+        });
+        EXPECT_THROW(ReplaceFileInPieces(path, make), FileError);
+        EXPECT_EQ(ReadFile(path), whole);
+    }
+}
+
 TEST_F(Files, AScratchCopyHoldsEveryByteAndNeverTakesThePlaceOfAFile)
 {
     constexpr qsizetype kPiece = 1 << 20;

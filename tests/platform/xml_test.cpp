@@ -44,6 +44,29 @@ TEST(Xml, WritesGbkInOrderAndReadsItBack)
     EXPECT_THROW(document.ToBytes(), XmlError);
 }
 
+TEST(Xml, ADocumentInBlocksHoldsTheSameBytesAsWhole)
+{
+    // Enough elements for several blocks of a few megabytes, of two-byte and four-byte characters.
+    constexpr int kElements = 200'000;
+    for (const XmlEncoding encoding : {XmlEncoding::Gbk, XmlEncoding::Utf8}) {
+        XmlDocument document(u"工程"_s, encoding);
+        document.Format().byteOrderMark = encoding == XmlEncoding::Utf8;
+        for (int index = 0; index < kElements; ++index) {
+            document.Root()
+                .AddChild(u"清单"_s)
+                .SetAttribute(u"名称"_s, u"路基挖方𠀀 %1"_s.arg(index))
+                .AddChild(u"注"_s)
+                .SetText(u"土方 & 石方"_s);
+        }
+        const std::vector<QByteArray> blocks = document.ToBlocks();
+        EXPECT_GT(blocks.size(), 2U);
+        QByteArray joined;
+        for (const QByteArray& block : blocks)
+            joined += block;
+        EXPECT_EQ(joined, document.ToBytes());
+    }
+}
+
 TEST(Xml, AStreamTakesInAFragmentWrittenApart)
 {
     QBuffer part;

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace kovalt {
@@ -129,12 +130,61 @@ QString Stamp(const QString& tool, const QString& package)
     return u"电子标校验失败（%1）：%2"_s.arg(process.exitCode()).arg(said);
 }
 
-QByteArray PackageBytes(const QString& xmlFile, const QString& pdfFile)
+/// Writes the document through the port, which holds its whole tree, and lets go of the port before anything
+/// else is done. False when a section fails its check.
+bool WriteDocument(TManageProjects& catalogue, const EBidRequest& request, const std::vector<PortSection>& sections,
+                   const QString& xmlFile, TKvExportPDF_ZheJiang& pdf)
 {
-    ZipWriter package;
+    const bool adjusted = request.kind == ExportKind::Bid && request.adjusted;
+    TZTBXMLPort port;
+    port.SetExportKind(request.kind);
+    port.SetBuildProjectID(request.buildProjectId);
+    for (const PortSection& section : sections)
+        port.AddSection(section);
+    port.SetRootName(kRootName);
+    port.SetUseTenderValues(adjusted);
+    port.SetCSDFeeProgressive(catalogue.GetSiteConstructType(request.buildProjectId) == 1);
+    port.SetOECFeesProgressive(catalogue.GetGatherOtherFeeMode(request.buildProjectId) == 1);
+    port.SetProgressiveFile(catalogue.GetProgressiveFileName(request.buildProjectId));
+    port.SetFileName(xmlFile);
+    // Any section that fails its check stops the export, whichever it is.
+    bool allPassed = true;
+    port.SetOnSectionExported([&](TKvProject& section) {
+        pdf.RenderSection(section);
+        if (request.kind == ExportKind::Tender && request.sectionPasses && !request.sectionPasses(section))
+            allPassed = false;
+    });
+    StepProgress(kProgressStep, u"正在后台打开第 1 个项目..."_s);
+    port.Export(false);
+    return allPassed;
+}
+
+/// Writes the two entries of the package, and lets go of the report pages once they are in the PDF; the refusal
+/// when the export must stop.
+std::optional<EBidResult> WriteEntries(TManageProjects& catalogue, const EBidRequest& request,
+                                       const std::vector<PortSection>& sections, const QString& xmlFile,
+                                       const QString& pdfFile)
+{
+    const bool adjusted = request.kind == ExportKind::Bid && request.adjusted;
+    TKvExportPDF_ZheJiang pdf(catalogue, request.buildProjectId, request.kind, adjusted);
+    if (!WriteDocument(catalogue, request, sections, xmlFile, pdf))
+        return EBidResult{.outcome = EBidResult::Outcome::Refused};
+    StepProgress(kProgressStep, u"校验XML文件..."_s);
+    if (const QString failure = CheckAgainstSchema(xmlFile, request.schemaFile); !failure.isEmpty())
+        return EBidResult{.outcome = EBidResult::Outcome::Refused, .message = failure};
+    if (pdf.PageCount() == 0)
+        return EBidResult{.outcome = EBidResult::Outcome::Refused, .message = EmptyPdfMessage(pdf)};
+    StepProgress(kProgressStep, u"生成PDF文件..."_s);
+    pdf.SavePdf(pdfFile);
+    return std::nullopt;
+}
+
+void WritePackage(const QString& package, const QString& xmlFile, const QString& pdfFile)
+{
+    ZipWriter writer;
     for (const QString& file : {xmlFile, pdfFile})
-        package.Add(ExtractFileName(file), ReadFile(file), ZipWriter::Method::Deflate, CompressionLevel::Default);
-    return package.ToBytes();
+        writer.Add(ExtractFileName(file), ReadFile(file), ZipWriter::Method::Deflate, CompressionLevel::Default);
+    writer.SaveAndClear(package);
 }
 
 } // namespace
@@ -192,50 +242,19 @@ EBidResult ExportEBidPackage(TManageProjects& catalogue, const EBidRequest& requ
         return {.outcome = EBidResult::Outcome::NoSections};
 
     const ProgressScope progress(kProgressMaximum, u"导出XML文件>>>"_s);
-    const bool adjusted = request.kind == ExportKind::Bid && request.adjusted;
-    TKvExportPDF_ZheJiang pdf(catalogue, request.buildProjectId, request.kind, adjusted);
     const auto scratch = ScratchFolder();
     const QString title = EBidEntryTitle(request.exportTime);
     const QString xmlFile = scratch->filePath(title + u".xml"_s);
     const QString pdfFile = scratch->filePath(title + u".pdf"_s);
-
-    TZTBXMLPort port;
-    port.SetExportKind(request.kind);
-    port.SetBuildProjectID(request.buildProjectId);
-    for (const PortSection& section : sections)
-        port.AddSection(section);
-    port.SetRootName(kRootName);
-    port.SetUseTenderValues(adjusted);
-    port.SetCSDFeeProgressive(catalogue.GetSiteConstructType(request.buildProjectId) == 1);
-    port.SetOECFeesProgressive(catalogue.GetGatherOtherFeeMode(request.buildProjectId) == 1);
-    port.SetProgressiveFile(catalogue.GetProgressiveFileName(request.buildProjectId));
-    port.SetFileName(xmlFile);
-    // Any section that fails its check stops the export, whichever it is.
-    bool allPassed = true;
-    port.SetOnSectionExported([&](TKvProject& section) {
-        pdf.RenderSection(section);
-        if (request.kind == ExportKind::Tender && request.sectionPasses && !request.sectionPasses(section))
-            allPassed = false;
-    });
-    StepProgress(kProgressStep, u"正在后台打开第 1 个项目..."_s);
-    port.Export(false);
-    if (!allPassed)
-        return {.outcome = EBidResult::Outcome::Refused};
-    StepProgress(kProgressStep, u"校验XML文件..."_s);
-    if (const QString failure = CheckAgainstSchema(xmlFile, request.schemaFile); !failure.isEmpty())
-        return {.outcome = EBidResult::Outcome::Refused, .message = failure};
-    if (pdf.PageCount() == 0)
-        return {.outcome = EBidResult::Outcome::Refused, .message = EmptyPdfMessage(pdf)};
-
-    StepProgress(kProgressStep, u"生成PDF文件..."_s);
-    pdf.SavePdf(pdfFile);
+    if (std::optional<EBidResult> refused = WriteEntries(catalogue, request, sections, xmlFile, pdfFile))
+        return *std::move(refused);
     StepProgress(kProgressStep, u"压缩电子标文件..."_s);
     const QString draft = scratch->filePath(ExtractFileName(request.packagePath));
-    ReplaceFile(draft, PackageBytes(xmlFile, pdfFile));
+    WritePackage(draft, xmlFile, pdfFile);
     StepProgress(kProgressStep, u"电子标文件校验..."_s);
     const QString stampProblem = Stamp(request.stampTool, draft);
     CreateFolder(ExtractFilePath(request.packagePath));
-    ReplaceFile(request.packagePath, ReadFile(draft));
+    CopyFileSafely(draft, request.packagePath);
     return {.outcome = EBidResult::Outcome::Written, .message = stampProblem, .stamped = stampProblem.isEmpty()};
 }
 

@@ -236,6 +236,14 @@ std::vector<QByteArray> TQGXMLPort::DocumentBlocks() const
     return buffer.TakeChunks();
 }
 
+void TQGXMLPort::WriteDocument(const PieceSink& write) const
+{
+    for (QByteArray& block : DocumentBlocks()) {
+        write(block);
+        QByteArray().swap(block);
+    }
+}
+
 void TQGXMLPort::WriteCprjInfo()
 {
     if (!HasProject())

@@ -72,6 +72,7 @@ protected:
     void ExportProjectStep(int index) override;
     /// Takes in the bills that each section step wrote, once: they are freed as they go into the blocks.
     std::vector<QByteArray> DocumentBlocks() const override;
+    void WriteDocument(const PieceSink& write) const override;
     void CheckDocument(QByteArrayView bytes) const override;
     std::span<const QStringView> UnreadElements() const override;
     void ImportBillNodes(TKvProject& project, TKvBillsItem& parent, const XmlElement& first) override;

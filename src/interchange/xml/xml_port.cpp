@@ -9,7 +9,6 @@
 #include "model/project/project_base_data.h"
 #include "model/project/project_catalogue.h"
 #include "model/project/project_properties.h"
-#include "platform/chunked_buffer.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/sqlite.h"
@@ -242,18 +241,23 @@ void TXMLPort::Export(bool zip)
 
 std::vector<QByteArray> TXMLPort::DocumentBlocks() const
 {
-    return {m_document.ToBytes()};
+    return m_document.ToBlocks();
+}
+
+void TXMLPort::WriteDocument(const PieceSink& write) const
+{
+    m_document.Write(write);
 }
 
 void TXMLPort::WriteFile(bool zip) const
 {
     if (const QString folder = ExtractFilePath(m_fileName); !folder.isEmpty())
         CreateFolder(folder);
-    std::vector<QByteArray> blocks = DocumentBlocks();
     if (!zip) {
-        ReplaceFile(m_fileName, JoinChunks(std::move(blocks)));
+        ReplaceFileInPieces(m_fileName, [this](const PieceSink& write) { WriteDocument(write); });
         return;
     }
+    std::vector<QByteArray> blocks = DocumentBlocks();
     StepProgress(10, u"压缩加密..."_s);
     ZipWriter archive(ZipWriter::NameEncoding::Gbk);
     archive.SetComment(kZipComment);

@@ -3,6 +3,7 @@
 #include "data/dataset/column.h"
 #include "foundation/codes/cost_items.h"
 #include "platform/currency.h"
+#include "platform/files.h"
 #include "platform/variant.h"
 #include "platform/xml.h"
 
@@ -157,6 +158,9 @@ protected:
     /// The bytes of the file, or of main.xml, in blocks in order: the document as it stands, unless a format builds
     /// them otherwise.
     virtual std::vector<QByteArray> DocumentBlocks() const;
+    /// The same bytes handed on as they are made, for a file written without packing; a format that builds its
+    /// blocks otherwise hands them on.
+    virtual void WriteDocument(const PieceSink& write) const;
     /// Refuses, before its tree is built, a read document that holds more than any honest file of the format can.
     virtual void CheckDocument(QByteArrayView bytes) const { Q_UNUSED(bytes) }
     /// The elements that the import never reads, which the read document's tree leaves out with all they hold.

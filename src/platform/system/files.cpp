@@ -159,6 +159,16 @@ bool HoldSameBytes(const QString& source, const QString& copy)
     }
 }
 
+QString DigestOf(const QString& path)
+{
+    const FileToRead file(path);
+    QByteArray piece(kCopyPiece, Qt::Uninitialized);
+    Md5Stream digest;
+    while (const qsizetype size = ReadPiece(file, piece, path))
+        digest.Add(QByteArrayView(piece).first(size));
+    return digest.Hex();
+}
+
 // Returns the system's error code, or 0.
 int Sync(const QString& path)
 {
@@ -421,6 +431,18 @@ void ReplaceFileInPieces(const QString& path, const PieceMaker& make, const File
             make([&](QByteArrayView piece) { WriteAll(file, piece, path); });
         },
         verify);
+}
+
+void ReplaceFileInPieces(const QString& path, const PieceMaker& make)
+{
+    Md5Stream written;
+    const PieceMaker digested = [&](const PieceSink& write) {
+        make([&](QByteArrayView piece) {
+            written.Add(piece);
+            write(piece);
+        });
+    };
+    ReplaceFileInPieces(path, digested, [&](const QString& sibling) { return DigestOf(sibling) == written.Hex(); });
 }
 
 void CopyFileSafely(const QString& source, const QString& target)

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 
 #include <libxml/parser.h>
 
@@ -51,11 +52,19 @@ qsizetype PlainRunLength(QStringView text)
     return length;
 }
 
+// Text is handed on, encoded, once it holds about this many characters, at the end of an element: about 4 MiB of
+// numbers and codes, so that a large document is never held whole as text.
+constexpr qsizetype kBlockCharacters = qsizetype(1) << 22;
+
 class Writer
 {
 public:
-    explicit Writer(const XmlFormat& format)
+    // Takes the text written so far, which the writer then forgets.
+    using TextSink = std::function<void(const QString& text)>;
+
+    explicit Writer(const XmlFormat& format, TextSink sink = {})
         : m_format(format)
+        , m_sink(std::move(sink))
     {
     }
 
@@ -80,6 +89,7 @@ private:
         WriteStartTag(element);
         if (element.Text().isEmpty() && element.ChildCount() == 0) {
             m_out += QStringView(u"/>");
+            HandOn();
             return;
         }
         m_out += u'>';
@@ -95,6 +105,16 @@ private:
         if (indented)
             StartLine(depth);
         m_out.append(QStringView(u"</")).append(element.Name()).append(u'>');
+        HandOn();
+    }
+
+    // Only between elements, so that no character is split between two pieces.
+    void HandOn()
+    {
+        if (!m_sink || m_out.size() < kBlockCharacters)
+            return;
+        m_sink(m_out);
+        m_out.resize(0);
     }
 
     void WriteStartTag(const XmlElement& element)
@@ -127,6 +147,7 @@ private:
     }
 
     const XmlFormat& m_format;
+    TextSink m_sink;
     QString m_out;
     QSet<QString> m_validNames;
 };
@@ -168,6 +189,27 @@ QByteArray XmlDocument::ToBytes() const
     if (m_format.encoding != XmlEncoding::Utf8)
         return ToGbk(text);
     return m_format.byteOrderMark ? "\xEF\xBB\xBF" + text.toUtf8() : text.toUtf8();
+}
+
+std::vector<QByteArray> XmlDocument::ToBlocks() const
+{
+    std::vector<QByteArray> blocks;
+    Write([&](QByteArrayView block) { blocks.emplace_back(block.toByteArray()); });
+    return blocks;
+}
+
+void XmlDocument::Write(const std::function<void(QByteArrayView block)>& write) const
+{
+    if (m_format.encoding == XmlEncoding::Utf8 && m_format.byteOrderMark)
+        write("\xEF\xBB\xBF");
+    QByteArray encoded;
+    const auto encode = [&](const QString& text) {
+        if (text.isEmpty())
+            return;
+        encoded = m_format.encoding == XmlEncoding::Utf8 ? text.toUtf8() : ToGbk(text);
+        write(encoded);
+    };
+    encode(Writer(m_format, encode).Write(*m_root));
 }
 
 QString XmlDocument::ToText() const
