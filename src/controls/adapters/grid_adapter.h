@@ -77,6 +77,8 @@ public:
     TlmGridColumn& operator[](QStringView name) const;
 
     TlmGridColumn* ColumnAtGridCol(int col) const { return m_columns.VisibleAt(col - FirstGridCol()); }
+    /// What the column shows of a stored text: a figure column rounds it to its digits.
+    QString ShownText(const TlmGridColumn& column, const QString& text) const;
     int ColumnIndexAtGridCol(int col) const { return m_columns.IndexOf(ColumnAtGridCol(col)); }
     QString FieldNameAtGridCol(int col) const;
     TlmViewColumn* ViewColumnAtGridCol(int col) const;

@@ -76,9 +76,12 @@ void TlmCustomGridDBA::GridGetCellText(QPoint cell, QString& text, CellText kind
         text = m_view->GetCellEditText(position, index);
         return;
     }
-    text = m_view->GetCellDisplayText(position, index);
-    if (column->Digits())
-        text = WithDigits(text, *column->Digits());
+    text = ShownText(*column, m_view->GetCellDisplayText(position, index));
+}
+
+QString TlmCustomGridDBA::ShownText(const TlmGridColumn& column, const QString& text) const
+{
+    return column.Digits() ? WithDigits(text, *column.Digits()) : text;
 }
 
 QString TlmCustomGridDBA::WithDigits(const QString& text, Digit digits) const

@@ -273,7 +273,7 @@ void TKvProjectGatherForm::ShowBills(int buildProjectId, GatherKind kind)
         m_plainAdapter->SetExtendRowCount(0);
         m_plainAdapter->Bind(*m_table, m_columns->Columns());
         m_plainAdapter->SetDataView(&m_gather.ProjGather().View());
-        FitPairedColumns(*m_plainAdapter);
+        FitFigureColumns(*m_plainAdapter, m_gather.ProjGather());
         return;
     }
     m_treeAdapter = std::make_unique<TlmGridTreeDBA>();
@@ -281,25 +281,26 @@ void TKvProjectGatherForm::ShowBills(int buildProjectId, GatherKind kind)
     m_treeAdapter->Bind(*m_table, m_columns->Columns());
     m_treeAdapter->SetTopLevelBold(true);
     m_treeAdapter->SetIDTree(&m_gather.GatherTree());
-    FitPairedColumns(*m_treeAdapter);
+    FitFigureColumns(*m_treeAdapter, m_gather.ProjGather());
 }
 
-// Two quantities or two indicators joined by "/" are wider than one: such a column widens to the widest text of the
-// gathered rows, those of collapsed items too, measured in bold as a top-level row shows it.
-void TKvProjectGatherForm::FitPairedColumns(TlmCustomGridDBA& adapter)
+// A figure is read whole: a column of figures widens to the widest text of the gathered rows, those of collapsed items
+// too, measured in bold as a top-level row shows it. Thirteen-digit totals of a large road need it, and so do two
+// quantities or two indicators joined by "/".
+void TKvProjectGatherForm::FitFigureColumns(TlmCustomGridDBA& adapter, const GatherTable& sheet)
 {
     QFont bold = m_table->font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
     const int padding = -TextWidthIn(0); // what a cell leaves around its text
-    const GatherTable& sheet = m_gather.ProjGather();
-    for (const QStringView field : kPairedFields) {
+    for (const GridColumn& declared : m_columns->Columns()) {
+        const QString field = QString::fromUtf8(declared.field);
         TlmGridColumn* column = adapter.ColumnByFieldName(field);
-        if (!column)
+        if (!column || !(declared.digits || std::ranges::find(kPairedFields, field) != std::end(kPairedFields)))
             continue;
         int widest = 0;
         for (const TlmDataRecord* row : sheet.Rows())
-            widest = std::max(widest, metrics.horizontalAdvance(sheet.Text(*row, field.toString())));
+            widest = std::max(widest, metrics.horizontalAdvance(adapter.ShownText(*column, sheet.Text(*row, field))));
         column->SetWidth(std::max(column->Width(), widest + padding));
     }
 }
@@ -332,6 +333,7 @@ void TKvProjectGatherForm::ShowResources(int buildProjectId)
     m_plainAdapter->SetExtendRowCount(0);
     m_plainAdapter->Bind(*m_table, m_columns->Columns());
     m_plainAdapter->SetDataView(&columns.View());
+    FitFigureColumns(*m_plainAdapter, columns);
 }
 
 } // namespace kovalt
