@@ -84,6 +84,27 @@ QString TlmCustomGridDBA::ShownText(const TlmGridColumn& column, const QString& 
     return column.Digits() ? WithDigits(text, *column.Digits()) : text;
 }
 
+void TlmCustomGridDBA::WidenFigureColumns(const QFont& font)
+{
+    if (!m_view)
+        return;
+    const QFontMetrics metrics(font);
+    const int padding = -TextWidthIn(0); // what a cell leaves around its text
+    for (int index = 0; index < m_columns.Count(); ++index) {
+        TlmGridColumn& column = m_columns[index];
+        const int viewColumn = column.ViewColumnIndex();
+        if (!column.Digits() || viewColumn < 0)
+            continue;
+        int widest = 0;
+        for (int position = 0; position < m_view->RecordCount(); ++position) {
+            const QString shown = ShownText(column, m_view->GetCellDisplayText(position, viewColumn));
+            widest = std::max(widest, metrics.horizontalAdvance(shown));
+        }
+        if (widest + padding > column.Width())
+            column.SetWidth(widest + padding);
+    }
+}
+
 QString TlmCustomGridDBA::WithDigits(const QString& text, Digit digits) const
 {
     const auto number = TryStrToFloat(text);

@@ -284,23 +284,22 @@ void TKvProjectGatherForm::ShowBills(int buildProjectId, GatherKind kind)
     FitFigureColumns(*m_treeAdapter, m_gather.ProjGather());
 }
 
-// A figure is read whole: a column of figures widens to the widest text of the gathered rows, those of collapsed items
-// too, measured in bold as a top-level row shows it. Thirteen-digit totals of a large road need it, and so do two
-// quantities or two indicators joined by "/".
+// A figure is read whole, and so are two quantities or two indicators joined by "/": the columns widen to the widest
+// text of the gathered rows, those of collapsed items too, measured in bold as a top-level row shows it.
 void TKvProjectGatherForm::FitFigureColumns(TlmCustomGridDBA& adapter, const GatherTable& sheet)
 {
     QFont bold = m_table->font();
     bold.setBold(true);
+    adapter.WidenFigureColumns(bold);
     const QFontMetrics metrics(bold);
     const int padding = -TextWidthIn(0); // what a cell leaves around its text
-    for (const GridColumn& declared : m_columns->Columns()) {
-        const QString field = QString::fromUtf8(declared.field);
+    for (const QStringView field : kPairedFields) {
         TlmGridColumn* column = adapter.ColumnByFieldName(field);
-        if (!column || !(declared.digits || std::ranges::find(kPairedFields, field) != std::end(kPairedFields)))
+        if (!column)
             continue;
         int widest = 0;
         for (const TlmDataRecord* row : sheet.Rows())
-            widest = std::max(widest, metrics.horizontalAdvance(adapter.ShownText(*column, sheet.Text(*row, field))));
+            widest = std::max(widest, metrics.horizontalAdvance(sheet.Text(*row, field.toString())));
         column->SetWidth(std::max(column->Width(), widest + padding));
     }
 }
