@@ -38,9 +38,8 @@ constexpr GridColumn kColumns[] = {
     {.field = "MemoStr", .title = u"备注", .width = 120},
 };
 
-constexpr QStringView kAmountFields[] = {u"BudgetCost", u"BuildingFee", u"RationBuildingFee"};
-
-/// The columns that show a node's totals, and where the catalogue keeps them.
+/// The columns that show a node's totals, and where the catalogue keeps them. The adjusted total is shown only once
+/// there is one.
 struct AmountColumn
 {
     QStringView field;
@@ -65,7 +64,7 @@ QString DisplayText(const QString& field, const QString& text)
         return text == u"0" ? QString() : text;
     if (field == u"TenderBudgetCost")
         return TenderTotalText(text);
-    return std::ranges::find(kAmountFields, field) == std::end(kAmountFields) ? text : AmountText(text);
+    return IsAmountField(field) ? AmountText(text) : text;
 }
 
 } // namespace
