@@ -93,7 +93,8 @@ void TlmCustomGridDBA::WidenFigureColumns(const QFont& font)
     for (int index = 0; index < m_columns.Count(); ++index) {
         TlmGridColumn& column = m_columns[index];
         const int viewColumn = column.ViewColumnIndex();
-        if (!column.Digits() || viewColumn < 0)
+        const bool figures = column.Digits() || column.Alignment().testFlag(Qt::AlignRight);
+        if (!figures || viewColumn < 0)
             continue;
         int widest = 0;
         for (int position = 0; position < m_view->RecordCount(); ++position) {

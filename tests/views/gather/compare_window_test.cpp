@@ -93,8 +93,8 @@ TEST_F(CompareWindow, AnAuditedAmountBelowTheRangeIsRedAndGoesWhenOnlyExceedingO
     });
 }
 
-// The audit of a large road runs to thirteen digits: each amount column is as wide as its widest figure, in the bold
-// of a top-level row, the difference of the two sides too.
+// The audit of a large road runs to thirteen digits: each column of amounts or indicators is as wide as its widest
+// figure, in the bold of a top-level row, the difference of the two sides too.
 TEST_F(CompareWindow, ThirteenDigitAmountsAreShownWhole)
 {
     AddLeaf(*m_submitted, u"10202"_s, 1, 3963146883112.0);
@@ -103,12 +103,14 @@ TEST_F(CompareWindow, ThirteenDigitAmountsAreShownWhole)
         form.SetSubmittedFile(m_submitted->BaseData().FileName());
         form.RunCompare();
         Settle();
+        Snapshot(form, u"compare_thirteen_digits"_s);
         TWQGrid& grid = form.Grid();
         const int row = FindRow(grid, u"Code", u"10202"_s);
         ASSERT_GE(row, 0);
         QFont bold = grid.font();
         bold.setBold(true);
-        for (const QStringView field : {u"SourcePrice", u"DifferPrice", u"ComparePrice"}) {
+        for (const QStringView field :
+             {u"SourcePrice", u"SourceEcoLine", u"DifferPrice", u"ComparePrice", u"CompareEcoLine"}) {
             const QPoint cell = CellOf(grid, row, field);
             EXPECT_GE(TextWidthIn(grid.GetColWidth(cell.x())),
                       QFontMetrics(bold).horizontalAdvance(grid.GetCellText(cell)))

@@ -236,6 +236,7 @@ TEST_F(GatheringWindow, ShowsFourteenDigitTotalsWhole)
     Run(u"actnClose");
     Run(u"actnGatherProjects");
     GatherExample();
+    Snapshot(u"gather_fourteen_digits"_s);
 
     const TWQGrid& table = Window().Table();
     QFont bold = table.font();
