@@ -77,13 +77,13 @@ public:
     TlmGridColumn& operator[](QStringView name) const;
 
     TlmGridColumn* ColumnAtGridCol(int col) const { return m_columns.VisibleAt(col - FirstGridCol()); }
+    int ColumnIndexAtGridCol(int col) const { return m_columns.IndexOf(ColumnAtGridCol(col)); }
+    QString FieldNameAtGridCol(int col) const;
+    TlmViewColumn* ViewColumnAtGridCol(int col) const;
     /// A figure is read whole: each column of figures (one with digits, or set to the right) widens to the widest text
     /// of the view's records, those of collapsed rows too, measured in the font given. A column that is wide enough
     /// keeps its width.
     void WidenFigureColumns(const QFont& font);
-    int ColumnIndexAtGridCol(int col) const { return m_columns.IndexOf(ColumnAtGridCol(col)); }
-    QString FieldNameAtGridCol(int col) const;
-    TlmViewColumn* ViewColumnAtGridCol(int col) const;
     TlmField* FieldAtGridCol(int col) const;
 
     int RecordCount() const { return IsActive() ? m_view->RecordCount() : 0; }
