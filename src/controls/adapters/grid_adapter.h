@@ -80,6 +80,10 @@ public:
     int ColumnIndexAtGridCol(int col) const { return m_columns.IndexOf(ColumnAtGridCol(col)); }
     QString FieldNameAtGridCol(int col) const;
     TlmViewColumn* ViewColumnAtGridCol(int col) const;
+    /// A figure is read whole: each column of figures (one with digits, or set to the right) widens to the widest text
+    /// of the view's records, those of collapsed rows too, measured in the font given. A column that is wide enough
+    /// keeps its width.
+    void WidenFigureColumns(const QFont& font);
     TlmField* FieldAtGridCol(int col) const;
 
     int RecordCount() const { return IsActive() ? m_view->RecordCount() : 0; }
@@ -214,6 +218,8 @@ private:
     void GridKeyPress(QChar& character, bool& accept) const;
     void GridDrawCellText(QPainter& painter, const QRect& rect, QPoint cell, const QString& text, bool& defaultDraw);
     QString WithDigits(const QString& text, Digit digits) const;
+    /// What the column shows of a stored text: a figure column rounds it to its digits.
+    QString ShownText(const TlmGridColumn& column, const QString& text) const;
     bool AppendsRows() const { return m_options.testFlags(aoAllowInsert | aoAutoInsert); }
     bool AppendsFor(const TlmGridColumn& column, QPoint cell, const QString& text) const;
     void HoldRows(const CellRect& cells);

@@ -11,7 +11,11 @@
 #include "platform/number_format.h"
 #include "platform/strings.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <array>
+#include <cmath>
 
 namespace kovalt {
 namespace {
@@ -55,6 +59,52 @@ QString FigureText(const TlmGridColumn* column, const QString& text)
     return *std::move(figure);
 }
 
+/// The width of the widest of many texts. Measuring every figure of a large gathered sheet would take seconds, so a
+/// text is measured only when the advances of its characters, each rounded up, could add up to more than the widest
+/// so far.
+class WidestText
+{
+public:
+    explicit WidestText(const QFont& font)
+        : m_metrics(font)
+        , m_exact(font)
+    {
+    }
+
+    void Take(const QString& text)
+    {
+        if (UpperBound(text) > m_width)
+            m_width = std::max(m_width, m_exact.horizontalAdvance(text));
+    }
+    int Width() const { return m_width; }
+
+private:
+    int UpperBound(const QString& text)
+    {
+        int bound = 1;
+        for (const QChar character : text)
+            bound += Advance(character);
+        return bound;
+    }
+
+    // Figures are ASCII: their advances are kept, and 0 stands for one not measured yet.
+    int Advance(QChar character)
+    {
+        const auto measure = [&] { return static_cast<int>(std::ceil(m_metrics.horizontalAdvance(character))); };
+        if (character.unicode() >= m_ascii.size())
+            return measure();
+        int& advance = m_ascii[character.unicode()];
+        if (advance == 0)
+            advance = measure();
+        return advance;
+    }
+
+    QFontMetricsF m_metrics;
+    QFontMetrics m_exact;
+    std::array<int, 128> m_ascii{};
+    int m_width = 0;
+};
+
 } // namespace
 
 void TlmCustomGridDBA::GridGetCellText(QPoint cell, QString& text, CellText kind)
@@ -76,9 +126,31 @@ void TlmCustomGridDBA::GridGetCellText(QPoint cell, QString& text, CellText kind
         text = m_view->GetCellEditText(position, index);
         return;
     }
-    text = m_view->GetCellDisplayText(position, index);
-    if (column->Digits())
-        text = WithDigits(text, *column->Digits());
+    text = ShownText(*column, m_view->GetCellDisplayText(position, index));
+}
+
+QString TlmCustomGridDBA::ShownText(const TlmGridColumn& column, const QString& text) const
+{
+    return column.Digits() ? WithDigits(text, *column.Digits()) : text;
+}
+
+void TlmCustomGridDBA::WidenFigureColumns(const QFont& font)
+{
+    if (!m_view)
+        return;
+    const int padding = -TextWidthIn(0); // what a cell leaves around its text
+    for (int index = 0; index < m_columns.Count(); ++index) {
+        TlmGridColumn& column = m_columns[index];
+        const int viewColumn = column.ViewColumnIndex();
+        const bool figures = column.Digits() || column.Alignment().testFlag(Qt::AlignRight);
+        if (!figures || viewColumn < 0)
+            continue;
+        WidestText widest(font);
+        for (int position = 0; position < m_view->RecordCount(); ++position)
+            widest.Take(ShownText(column, m_view->GetCellDisplayText(position, viewColumn)));
+        if (widest.Width() + padding > column.Width())
+            column.SetWidth(widest.Width() + padding);
+    }
 }
 
 QString TlmCustomGridDBA::WithDigits(const QString& text, Digit digits) const

@@ -2,7 +2,6 @@
 
 #include "controls/adapters/grid_adapter.h"
 #include "controls/adapters/tree_adapter.h"
-#include "controls/grid/painting/cell_text.h"
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/progress.h"
 #include "model/project/project.h"
@@ -34,8 +33,6 @@ constexpr int kWindowHeight = 640;
 constexpr int kProgressDone = 100;
 /// The gathered quantity of a row: one number, or two joined by "/".
 constexpr QStringView kQuantityField = u"Amount";
-/// The texts that may join two figures by "/": the quantities and the indicators of an item with two quantities.
-constexpr QStringView kPairedFields[] = {u"Amount", u"EcoLine", u"TenderEcoLine"};
 /// The gathered total of a row over the sections.
 constexpr QStringView kTotalField = u"Gather";
 
@@ -273,7 +270,7 @@ void TKvProjectGatherForm::ShowBills(int buildProjectId, GatherKind kind)
         m_plainAdapter->SetExtendRowCount(0);
         m_plainAdapter->Bind(*m_table, m_columns->Columns());
         m_plainAdapter->SetDataView(&m_gather.ProjGather().View());
-        FitPairedColumns(*m_plainAdapter);
+        FitFigureColumns(*m_plainAdapter);
         return;
     }
     m_treeAdapter = std::make_unique<TlmGridTreeDBA>();
@@ -281,27 +278,16 @@ void TKvProjectGatherForm::ShowBills(int buildProjectId, GatherKind kind)
     m_treeAdapter->Bind(*m_table, m_columns->Columns());
     m_treeAdapter->SetTopLevelBold(true);
     m_treeAdapter->SetIDTree(&m_gather.GatherTree());
-    FitPairedColumns(*m_treeAdapter);
+    FitFigureColumns(*m_treeAdapter);
 }
 
-// Two quantities or two indicators joined by "/" are wider than one: such a column widens to the widest text of the
-// gathered rows, those of collapsed items too, measured in bold as a top-level row shows it.
-void TKvProjectGatherForm::FitPairedColumns(TlmCustomGridDBA& adapter)
+// Thirteen-digit totals, and two quantities or two indicators joined by "/", are read whole: measured in bold, as a
+// top-level row shows them.
+void TKvProjectGatherForm::FitFigureColumns(TlmCustomGridDBA& adapter)
 {
     QFont bold = m_table->font();
     bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    const int padding = -TextWidthIn(0); // what a cell leaves around its text
-    const GatherTable& sheet = m_gather.ProjGather();
-    for (const QStringView field : kPairedFields) {
-        TlmGridColumn* column = adapter.ColumnByFieldName(field);
-        if (!column)
-            continue;
-        int widest = 0;
-        for (const TlmDataRecord* row : sheet.Rows())
-            widest = std::max(widest, metrics.horizontalAdvance(sheet.Text(*row, field.toString())));
-        column->SetWidth(std::max(column->Width(), widest + padding));
-    }
+    adapter.WidenFigureColumns(bold);
 }
 
 void TKvProjectGatherForm::ShowResources(int buildProjectId)
@@ -332,6 +318,7 @@ void TKvProjectGatherForm::ShowResources(int buildProjectId)
     m_plainAdapter->SetExtendRowCount(0);
     m_plainAdapter->Bind(*m_table, m_columns->Columns());
     m_plainAdapter->SetDataView(&columns.View());
+    FitFigureColumns(*m_plainAdapter);
 }
 
 } // namespace kovalt

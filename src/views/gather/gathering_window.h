@@ -55,7 +55,7 @@ private:
     /// Whether the grid row is an item number of the unit-price sheet with neither a quantity nor a total: a head
     /// over the item numbers below it.
     bool IsGroupHead(int row) const;
-    void FitPairedColumns(TlmCustomGridDBA& adapter);
+    void FitFigureColumns(TlmCustomGridDBA& adapter);
     /// Below the table: which sections have no figures after the tender calculation yet, when the table shows them.
     void ShowTenderNotice();
 

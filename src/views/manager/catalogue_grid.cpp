@@ -1,6 +1,7 @@
 #include "views/manager/catalogue_grid.h"
 
 #include "controls/adapters/cells/id_tree_cell.h"
+#include "controls/grid/painting/cell_text.h"
 #include "data/archive/file_probes.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/text/input_filters.h"
@@ -37,7 +38,25 @@ constexpr GridColumn kColumns[] = {
     {.field = "MemoStr", .title = u"备注", .width = 120},
 };
 
-constexpr QStringView kAmountFields[] = {u"BudgetCost", u"BuildingFee", u"RationBuildingFee"};
+/// The columns that show a node's totals, and where the catalogue keeps them. The adjusted total is shown only once
+/// there is one.
+struct AmountColumn
+{
+    QStringView field;
+    SummaryColumn column;
+};
+
+constexpr AmountColumn kAmountColumns[] = {
+    {u"BudgetCost", SummaryColumn::Total},
+    {u"TenderBudgetCost", SummaryColumn::TenderTotal},
+    {u"BuildingFee", SummaryColumn::BuildingFee},
+    {u"RationBuildingFee", SummaryColumn::RationBuildingFee},
+};
+
+bool IsAmountField(QStringView field)
+{
+    return std::ranges::any_of(kAmountColumns, [field](const AmountColumn& amount) { return amount.field == field; });
+}
 
 QString DisplayText(const QString& field, const QString& text)
 {
@@ -45,7 +64,7 @@ QString DisplayText(const QString& field, const QString& text)
         return text == u"0" ? QString() : text;
     if (field == u"TenderBudgetCost")
         return TenderTotalText(text);
-    return std::ranges::find(kAmountFields, field) == std::end(kAmountFields) ? text : AmountText(text);
+    return IsAmountField(field) ? AmountText(text) : text;
 }
 
 } // namespace
@@ -86,6 +105,8 @@ CatalogueGrid::CatalogueGrid(TManageProjects& catalogue, QWidget* parent)
     CellClasses().SetColCellClass(kNameCol, kCellClass<CatalogueNameCell>);
     SetUpDisplay();
     SetUpEditing();
+    FitAmountColumns();
+    connect(&catalogue, &TManageProjects::OnChange, this, &CatalogueGrid::FitAmountColumns);
 
     OnMouseDown = [this](const QMouseEvent& event) {
         const QPoint cell = MouseToCell(event.pos());
@@ -106,6 +127,9 @@ void CatalogueGrid::SetUpDisplay()
             color = kFixedBillsColor;
     };
     OnDrawCellText = [this](QPainter& painter, const QRect& rect, QPoint cell, const QString& text, bool& defaultDraw) {
+        if (IsAmountField(m_adapter.FieldNameAtGridCol(cell.x())) &&
+            painter.fontMetrics().horizontalAdvance(text) > TextWidthIn(rect.width()))
+            FitAmountColumnsSoon();
         QRect textRect = rect;
         if (const CatalogueNode* node = NodeAt(cell.y()); node && cell.x() == kNameCol) {
             CatalogueIconOf(*node).paint(&painter, rect.left() + kIconMargin, rect.top(), kIconSize, rect.height());
@@ -135,6 +159,37 @@ void CatalogueGrid::SetUpEditing()
     OnCellTextChanged = [this](QPoint) { m_catalogue.Save(); };
     OnPaste = [](const CellRect&, bool& allow) { allow = false; };
     OnCanDragRange = OnPaste;
+}
+
+// An amount is read whole: its column takes the widest total of any node, those of closed branches too, measured
+// in bold as a construction project's row shows it. A width the user has given stays when the totals fit it.
+void CatalogueGrid::FitAmountColumns()
+{
+    m_fitPending = false;
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int padding = -TextWidthIn(0); // what a cell leaves around its text
+    for (const auto& [field, column] : kAmountColumns) {
+        TlmGridColumn* gridColumn = m_adapter.ColumnByFieldName(field);
+        if (!gridColumn)
+            continue;
+        int widest = 0;
+        for (const TKvProjManagerRecord& record : m_catalogue.MainView().Records()) {
+            const QString text = DisplayText(field.toString(), m_catalogue.GetValue(record.ID(), column));
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        }
+        if (widest + padding > gridColumn->Width())
+            gridColumn->SetWidth(widest + padding);
+    }
+}
+
+// Totals can change behind the catalogue's notices, a section's unsaved ones among them: one that is found cut in
+// painting widens its column as soon as the painting is over.
+void CatalogueGrid::FitAmountColumnsSoon()
+{
+    if (!std::exchange(m_fitPending, true))
+        QTimer::singleShot(0, this, &CatalogueGrid::FitAmountColumns);
 }
 
 bool CatalogueGrid::CanEdit(QPoint cell) const

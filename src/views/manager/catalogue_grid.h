@@ -44,12 +44,15 @@ private:
     CatalogueNode* NodeAt(int row) const { return m_adapter.NodeAtRow<CatalogueNode>(row); }
     void SetUpDisplay();
     void SetUpEditing();
+    void FitAmountColumns();
+    void FitAmountColumnsSoon();
     bool CanEdit(QPoint cell) const;
     bool IsFixedBillsRow(int row) const;
 
     TManageProjects& m_catalogue;
     TlmGridTreeDBA m_adapter;
     DateCellEdit* m_date;
+    bool m_fitPending = false;
     mutable std::pair<QString, bool> m_lastProbe; // a file name, and whether it is that of fixed bills
 };
 

@@ -1,6 +1,7 @@
 #include "views/gather/compare/project_compare_window.h"
 
 #include "controls/adapters/grid_adapter.h"
+#include "controls/grid/painting/cell_text.h"
 #include "data/history/operation_manager.h"
 #include "foundation/settings/config_info.h"
 #include "model/bills/bills_data.h"
@@ -89,6 +90,32 @@ TEST_F(CompareWindow, AnAuditedAmountBelowTheRangeIsRedAndGoesWhenOnlyExceedingO
         GetConfigInfo().SetOnlyShowExceed(true);
         form.RunCompare();
         EXPECT_EQ(FindRow(form.Grid(), u"Code", u"10201"_s), -1);
+    });
+}
+
+// The audit of a large road runs to thirteen digits: each column of amounts or indicators is as wide as its widest
+// figure, in the bold of a top-level row, the difference of the two sides too.
+TEST_F(CompareWindow, ThirteenDigitAmountsAreShownWhole)
+{
+    AddLeaf(*m_submitted, u"10202"_s, 1, 3963146883112.0);
+    AddLeaf(*m_audited, u"10202"_s, 1, 1000000000000.0);
+    InWindow(u"actnCompareProjects", [this](TKvProjectCompareForm& form) {
+        form.SetSubmittedFile(m_submitted->BaseData().FileName());
+        form.RunCompare();
+        Settle();
+        Snapshot(form, u"compare_thirteen_digits"_s);
+        TWQGrid& grid = form.Grid();
+        const int row = FindRow(grid, u"Code", u"10202"_s);
+        ASSERT_GE(row, 0);
+        QFont bold = grid.font();
+        bold.setBold(true);
+        for (const QStringView field :
+             {u"SourcePrice", u"SourceEcoLine", u"DifferPrice", u"ComparePrice", u"CompareEcoLine"}) {
+            const QPoint cell = CellOf(grid, row, field);
+            EXPECT_GE(TextWidthIn(grid.GetColWidth(cell.x())),
+                      QFontMetrics(bold).horizontalAdvance(grid.GetCellText(cell)))
+                << grid.GetCellText(cell).toStdString();
+        }
     });
 }
 

@@ -226,6 +226,35 @@ TEST_F(GatheringWindow, TheBudgetSummaryShowsTwoQuantitiesWhole)
     EXPECT_GE(width, 85);
 }
 
+// Ten sections of a large road gather to fourteen digits: the section's column and the 合计 are as wide as their
+// widest figure, in the bold of a top-level row.
+TEST_F(GatheringWindow, ShowsFourteenDigitTotalsWhole)
+{
+    OpenExample();
+    AddChapterBill(u"998"_s, 39631468831120_yuan);
+    ExpectQuestion(u"您没有保存文件[示例清单标段]，是否保存？"_s, Answer::Yes);
+    Run(u"actnClose");
+    Run(u"actnGatherProjects");
+    GatherExample();
+    Snapshot(u"gather_fourteen_digits"_s);
+
+    const TWQGrid& table = Window().Table();
+    QFont bold = table.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (const QStringView field : {u"ProjPrice0", u"Gather"}) {
+        QString widest;
+        for (int row = 0; row < table.RowCount() - table.FixedRowCount(); ++row) {
+            const QString text = table.GetCellText(CellOf(table, row, field));
+            if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest))
+                widest = text;
+        }
+        EXPECT_GE(widest.size(), 14) << widest.toStdString();
+        EXPECT_GE(TextWidthIn(table.GetColWidth(CellOf(table, 0, field).x())), metrics.horizontalAdvance(widest))
+            << field.toString().toStdString();
+    }
+}
+
 // "建设项目汇总" and "总概预算汇总表" share one window: the second command, whichever it is, gathers 示例公路 again for
 // its own family, and the table's columns are those of its sections.
 TEST_F(GatheringWindow, EachSummaryShowsItsOwnFamilyInTheWindowThatIsOpen)

@@ -1,3 +1,6 @@
+#include "controls/grid/cells/button_cells.h"
+#include "controls/grid/editors/cell_editor.h"
+#include "controls/grid/painting/grid_colors.h"
 #include "data/history/operation_manager.h"
 #include "foundation/settings/config_info.h"
 #include "model/fees/fee_rates.h"
@@ -8,6 +11,7 @@
 #include "views/bills/bills_view.h"
 #include "views/manager/manager_fixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -276,6 +280,38 @@ TEST_F(ProjectManager, SummaryEditsReachAClosedSectionAndAnOpenOne)
     Select(u"示范路\\A标"_s);
     EnterProperty(u"增值税税率(%)"_s, u"3"_s);
     EXPECT_DOUBLE_EQ(project.FeeRates().GetRate(RateType::Tax), 0.03);
+}
+
+// 公路技术等级 is a list. Reached by Enter from the row above, its cell shows the list's button, and no list; the list
+// drops only when asked for. Once the user has gone on to the tree, neither the list nor the button is left in sight.
+TEST_F(ProjectManager, TheRoadLevelListOpensOnlyWhenAskedAndGoesWithTheFocus)
+{
+    Select(u"示例公路\\示例清单标段"_s);
+    EnterProperty(u"数据文件号"_s, u"D7"_s);
+    TWQGrid& grid = Child<TWQGrid>(Manager(), u"zgProperties"_s);
+    ASSERT_EQ(grid.GetCellText({0, grid.GetCurrentRow()}), u"公路技术等级"_s);
+    const auto& cell = dynamic_cast<const TWqCustomComboCell&>(grid.GetCurrentCell());
+    const auto buttonShown = [&] {
+        Settle();
+        const QRect button = cell.GetButtonRect();
+        return grid.viewport()->grab().toImage().pixelColor(button.left() + 2, button.top() + 2) ==
+               GridColors(grid).header;
+    };
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_TRUE(buttonShown());
+
+    Focus(Tree());
+    EXPECT_FALSE(buttonShown());
+
+    Focus(grid);
+    Key(Qt::Key_Down, Qt::AltModifier);
+    auto* list = qobject_cast<QComboBox*>(grid.Editor().Control());
+    ASSERT_TRUE(list && list->view()->isVisible());
+    Focus(Tree());
+    Settle();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_FALSE(buttonShown());
 }
 
 TEST_F(ProjectManager, RatesTypedForAClosedSectionAreInItsTotalWhenItOpens)

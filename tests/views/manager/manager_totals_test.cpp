@@ -1,5 +1,6 @@
 // The amounts that the project manager shows for a section that is open in front of it.
 
+#include "controls/grid/painting/cell_text.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "views/manager/manager_fixture.h"
@@ -121,6 +122,28 @@ TEST_F(ManagerTotals, AreStoredAsTheFileHoldsThemWhileASectionIsUnsaved)
     Run(u"actnSave");
     EXPECT_EQ(stored(u"示范路\\A标"_s), u"800"_s);
     EXPECT_EQ(stored(u"示范路"_s), u"840"_s);
+}
+
+// A section of a large road runs to thirteen digits: the amount columns widen to show such a total whole, the
+// construction project's bold one too, whether the total was saved or is still only in the open section.
+TEST_F(ManagerTotals, ShowThirteenDigitAmountsWhole)
+{
+    const auto fitsWhole = [this](const QString& path, QStringView field, const QString& shown) {
+        Select(path);
+        QFont bold = Tree().font();
+        bold.setBold(true);
+        const int col = CellOf(Tree(), 0, field).x();
+        return QFontMetrics(bold).horizontalAdvance(shown) <= TextWidthIn(Tree().GetColWidth(col));
+    };
+    MakeSection(u"A标"_s, 3963146883112_yuan);
+    EXPECT_TRUE(fitsWhole(u"示范路\\A标"_s, u"BudgetCost", u"3,963,146,883,112"_s));
+    EXPECT_TRUE(fitsWhole(u"示范路"_s, u"RationBuildingFee", u"3,963,146,883,112"_s));
+
+    NewProject(ProjectType::Bills, u"B标"_s);
+    AddBill(u"998"_s, 6036853116888_yuan);
+    Settle();
+    EXPECT_TRUE(fitsWhole(u"示范路\\B标"_s, u"BudgetCost", u"6,036,853,116,888"_s));
+    EXPECT_TRUE(fitsWhole(u"示范路"_s, u"BudgetCost", u"10,000,000,000,000"_s));
 }
 
 } // namespace

@@ -53,9 +53,14 @@ bool TWqCustomComboCell::IsPressOnButton(const QMouseEvent& event) const
     return event.button() == Qt::LeftButton && IsCurrent() && GetButtonRect().contains(event.pos());
 }
 
+bool TWqCustomComboCell::ShowsButton() const
+{
+    return IsCurrent() && Grid().HasFocusWithin();
+}
+
 void TWqCustomComboCell::Draw(QPainter& painter, const QRect& rect)
 {
-    if (!IsCurrent()) {
+    if (!ShowsButton()) {
         TWqProEditCell::Draw(painter, rect);
         return;
     }

@@ -10,6 +10,9 @@ class TWqCustomComboCell : public TWqProEditCell
 public:
     virtual int GetButtonWidth() const;
     virtual QRect GetButtonRect() const;
+    /// Only while the grid has the keyboard: in a grid the user has left, a cell with its button would look like a
+    /// list left open.
+    bool ShowsButton() const;
 
     void Draw(QPainter& painter, const QRect& rect) override;
     bool WantsFirstClick() const override { return false; }

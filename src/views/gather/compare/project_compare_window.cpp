@@ -270,6 +270,10 @@ void TKvProjectCompareForm::ShowResult()
         m_table->SetDataView(&m_compare->CmpAll().View());
         break;
     }
+    // Measured in bold, as a top-level row of the tree shows its figures.
+    QFont bold = m_grid->font();
+    bold.setBold(true);
+    (m_tree ? static_cast<TlmCustomGridDBA&>(*m_tree) : *m_table).WidenFigureColumns(bold);
 }
 
 void TKvProjectCompareForm::ShowMaterialHeaders()
