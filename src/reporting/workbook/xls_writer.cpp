@@ -1,6 +1,7 @@
 #include "reporting/workbook/xls_writer.h"
 
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "reporting/workbook/biff_records.h"
 #include "reporting/workbook/compound_file.h"
 #include "reporting/workbook/shared_texts.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <utility>
 
 namespace kovalt {
 
@@ -281,26 +283,40 @@ QByteArray SheetList(const Workbook& workbook, const std::vector<QByteArray>& su
 
 } // namespace
 
-QByteArray WriteXls(const Workbook& workbook)
+void XlsWriter::AddSheet(const Worksheet& sheet)
 {
-    CheckWorkbookSize(workbook, kXlsMaxRows, kMaxColumns, u".xls");
+    CheckSheetSize(sheet, kXlsMaxRows, kMaxColumns, u".xls");
+    m_substreams.push_back(SheetSubstream(sheet, m_substreams.empty(), m_texts));
+}
 
-    SharedTexts texts;
-    std::vector<QByteArray> substreams;
-    for (const Worksheet& sheet : workbook.Sheets())
-        substreams.push_back(SheetSubstream(sheet, substreams.empty(), texts));
+void XlsWriter::Save(const Workbook& workbook, const QString& fileName)
+{
+    ReplaceFile(fileName, ToBytes(workbook));
+}
 
+QByteArray XlsWriter::ToBytes(const Workbook& workbook)
+{
+    RequireSheets(workbook);
     BiffStream closing;
-    closing.AddSharedStrings(texts.Texts(), texts.UseCount());
+    closing.AddSharedStrings(m_texts.Texts(), m_texts.UseCount());
     closing.Add(BiffRecord::EndOfFile);
 
     // The list says where each sheet starts, which depends on the list's own length.
     QByteArray content = OpeningRecords(workbook);
-    const qint64 firstSheet = content.size() + SheetList(workbook, substreams, 0).size() + closing.Bytes().size();
-    content += SheetList(workbook, substreams, firstSheet) + closing.Bytes();
-    for (const QByteArray& substream : substreams)
-        content += substream;
+    const qint64 firstSheet = content.size() + SheetList(workbook, m_substreams, 0).size() + closing.Bytes().size();
+    content += SheetList(workbook, m_substreams, firstSheet) + closing.Bytes();
+    for (QByteArray& substream : m_substreams)
+        content += std::exchange(substream, {});
+    m_substreams.clear();
     return MakeCompoundFile(u"Workbook", std::move(content));
+}
+
+QByteArray WriteXls(const Workbook& workbook)
+{
+    XlsWriter writer;
+    for (const Worksheet& sheet : workbook.Sheets())
+        writer.AddSheet(sheet);
+    return writer.ToBytes(workbook);
 }
 
 } // namespace kovalt
