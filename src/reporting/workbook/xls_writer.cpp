@@ -18,6 +18,7 @@ namespace kovalt {
 namespace {
 
 constexpr int kMaxColumns = 256;
+constexpr QStringView kStreamName = u"Workbook";
 constexpr size_t kMaxFormats = 4000;
 constexpr int kMaxFonts = 500;
 constexpr size_t kMergesPerRecord = 1026;
@@ -291,24 +292,30 @@ void XlsWriter::AddSheet(const Worksheet& sheet)
 
 void XlsWriter::Save(const Workbook& workbook, const QString& fileName)
 {
-    ReplaceFile(fileName, ToBytes(workbook));
+    PrependGlobals(workbook);
+    ReplaceFileInPieces(fileName,
+                        [this](const PieceSink& write) { WriteCompoundFile(kStreamName, m_substreams, write); });
 }
 
 QByteArray XlsWriter::ToBytes(const Workbook& workbook)
 {
+    PrependGlobals(workbook);
+    return MakeCompoundFile(kStreamName, m_substreams);
+}
+
+void XlsWriter::PrependGlobals(const Workbook& workbook)
+{
     RequireSheets(workbook);
+    Q_ASSERT(m_substreams.size() == workbook.Sheets().size());
     BiffStream closing;
     closing.AddSharedStrings(m_texts.Texts(), m_texts.UseCount());
     closing.Add(BiffRecord::EndOfFile);
 
     // The list says where each sheet starts, which depends on the list's own length.
-    QByteArray content = OpeningRecords(workbook);
-    const qint64 firstSheet = content.size() + SheetList(workbook, m_substreams, 0).size() + closing.Bytes().size();
-    content += SheetList(workbook, m_substreams, firstSheet) + closing.Bytes();
-    for (QByteArray& substream : m_substreams)
-        content += std::exchange(substream, {});
-    m_substreams.clear();
-    return MakeCompoundFile(u"Workbook", std::move(content));
+    QByteArray globals = OpeningRecords(workbook);
+    const qint64 firstSheet = globals.size() + SheetList(workbook, m_substreams, 0).size() + closing.Bytes().size();
+    globals += SheetList(workbook, m_substreams, firstSheet) + closing.Bytes();
+    m_substreams.insert(m_substreams.begin(), std::move(globals));
 }
 
 QByteArray WriteXls(const Workbook& workbook)

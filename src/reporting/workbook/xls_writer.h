@@ -11,9 +11,9 @@ namespace kovalt {
 
 constexpr int kXlsMaxRows = 65'536;
 
-/// An Excel 97-2003 file. Each sheet becomes its records as it is handed over, which hold far less than its cells;
-/// the whole is one stream of a compound file, which begins with the list of sheets and the table of their texts, so
-/// it is put together at the end.
+/// An Excel 97-2003 file. Each sheet becomes its records as it is handed over, which hold far less than its cells.
+/// The file is one stream that begins with the list of the sheets and the table of their texts, so the records are
+/// held until the end, and then written straight into the file.
 class XlsWriter final : public SheetsWriter
 {
 public:
@@ -23,6 +23,9 @@ public:
     QByteArray ToBytes(const Workbook& workbook);
 
 private:
+    /// Puts the workbook's own records before the sheets' once every sheet is there.
+    void PrependGlobals(const Workbook& workbook);
+
     SharedTexts m_texts;
     std::vector<QByteArray> m_substreams;
 };
