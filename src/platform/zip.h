@@ -90,7 +90,7 @@ public:
     // The same for content deflated as it was made (PackingDevice::TakeDeflated), which goes in as it stands.
     void AddDeflated(const QString& name, DeflatedContent content);
     QByteArray ToBytes() const;
-    // Through ReplaceFile.
+    // Through ReplaceFile, the archive going into the file a piece at a time, so that it is never held twice.
     void Save(const QString& path) const;
     // The same, letting go of each block of content as soon as it is packed, so that a large document is never held
     // beside its packed bytes. The writer is empty afterwards.
