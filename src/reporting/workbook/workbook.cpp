@@ -78,6 +78,8 @@ void Workbook::FinishSheet(const Worksheet& sheet)
         return;
     const auto found = std::ranges::find(m_sheets, &sheet, [](const Worksheet& each) { return &each; });
     Q_ASSERT(found != m_sheets.end());
+    if (found == m_sheets.end())
+        return;
     const auto end = static_cast<size_t>(found - m_sheets.begin()) + 1;
     for (; m_finishedSheets < end; ++m_finishedSheets) {
         Worksheet& finished = m_sheets[m_finishedSheets];
