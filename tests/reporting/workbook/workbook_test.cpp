@@ -158,7 +158,7 @@ TEST(Workbook, SheetsWrittenAsTheyAreFilledMakeTheFileOfTheWholeWorkbook)
         std::vector<int> rowsLeft;
         FillThreeSheets(file.Book(), [&file, &rowsLeft](const Worksheet& sheet) {
             file.Book().FinishSheet(sheet);
-            rowsLeft.push_back(file.Book().Sheets().front().RowCount());
+            rowsLeft.push_back(sheet.RowCount());
         });
         file.Save();
         // The workbook holds no cells of a written sheet.
