@@ -93,13 +93,29 @@ private:
     std::uint32_t m_checksum = 0;
 };
 
+// What deflated data unpacks to.
+struct UnpackedSize
+{
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0; // CRC-32
+};
+
+// Bare deflate data, as a zip entry holds it.
+struct DeflatedContent
+{
+    std::vector<QByteArray> blocks;
+    UnpackedSize unpacked;
+};
+
 // Makes the stream that BlockCompressor makes of what is written into it, packing it a block at a time as it comes, so
 // that only the packed blocks are held: for data too large to be held whole. Open for writing from the start; a write
-// that would take it past `largest` fails, and nothing is taken after it.
+// that would take it past `largest` fails, and nothing is taken after it. BlockCompressor packs at the fastest level;
+// another level gives a stream of the same framing.
 class PackingDevice : public QIODevice
 {
 public:
-    explicit PackingDevice(std::uint64_t largest = std::numeric_limits<std::uint64_t>::max());
+    explicit PackingDevice(std::uint64_t largest = std::numeric_limits<std::uint64_t>::max(),
+                           CompressionLevel level = CompressionLevel::Fastest);
     ~PackingDevice() override;
     Q_DISABLE_COPY_MOVE(PackingDevice)
 
@@ -112,6 +128,8 @@ public:
     std::uint32_t DataChecksum() const { return m_crc; }
     // Hands over the stream made by Finish, a block at a time.
     void Write(const BlockSink& write) const;
+    // Hands over what Finish packed without the zlib framing, the device keeping none of it.
+    DeflatedContent TakeDeflated();
 
 protected:
     qint64 readData(char* data, qint64 size) override;
@@ -121,6 +139,7 @@ private:
     void PackHeld();
 
     std::uint64_t m_largest;
+    CompressionLevel m_level;
     std::uint64_t m_dataSize = 0;
     std::uint32_t m_crc = 0;
     std::uint32_t m_adler = 1;

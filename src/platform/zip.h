@@ -7,10 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct zip;
+struct zip_source;
 
 namespace kovalt {
 
@@ -84,8 +87,10 @@ public:
     // The same for content made in blocks, such as a document of hundreds of megabytes, which is never joined.
     void AddBlocks(const QString& name, std::vector<QByteArray> blocks, Method method = Method::Deflate,
                    CompressionLevel level = CompressionLevel::Default);
+    // The same for content deflated as it was made (PackingDevice::TakeDeflated), which goes in as it stands.
+    void AddDeflated(const QString& name, DeflatedContent content);
     QByteArray ToBytes() const;
-    // Through ReplaceFile.
+    // Through ReplaceFile, the archive going into the file a piece at a time, so that it is never held twice.
     void Save(const QString& path) const;
     // The same, letting go of each block of content as soon as it is packed, so that a large document is never held
     // beside its packed bytes. The writer is empty afterwards.
@@ -98,10 +103,18 @@ private:
         std::vector<QByteArray> blocks;
         Method method;
         CompressionLevel level;
+        std::optional<UnpackedSize> deflated; // set where the blocks are deflated already
     };
 
-    // Lets go of the entries' blocks as they are packed.
-    QByteArray Pack(std::vector<Entry>& entries) const;
+    void AddEntry(Entry entry);
+
+    using Source = std::unique_ptr<zip_source, void (*)(zip_source*)>;
+
+    QByteArray Comment() const;
+    // The archive, without its comment. Lets go of the entries' blocks as they are packed.
+    Source Pack(std::vector<Entry>& entries) const;
+    // The archive a piece at a time, with its comment.
+    void HandOver(const Source& archive, const std::function<void(QByteArrayView piece)>& write) const;
 
     NameEncoding m_nameEncoding;
     QString m_comment;

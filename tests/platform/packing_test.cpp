@@ -14,6 +14,8 @@
 #include <QtEndian>
 
 #include <chrono>
+#include <limits>
+#include <numeric>
 #include <thread>
 
 namespace kovalt {
@@ -328,6 +330,54 @@ TEST(Compression, DataPackedAsItIsWrittenMakesTheStreamOfTheWhole)
     QByteArray nothing;
     empty.Write([&nothing](QByteArrayView piece) { nothing += piece; });
     EXPECT_EQ(Decompress(nothing, 0), "");
+}
+
+// A part packed as it was written goes into the archive as it stands, among entries that the archive packs itself, and
+// reads back whole, its CRC checked; so does an empty one.
+TEST_F(Zip, ContentDeflatedAsItWasMadeGoesInAsItStands)
+{
+    const QByteArray document = NumbersText(3 * 256 * 1024 + 999);
+    const auto deflated = [](QByteArrayView data) {
+        PackingDevice packing(std::numeric_limits<std::uint64_t>::max(), CompressionLevel::Default);
+        for (qsizetype start = 0; start < data.size(); start += 70'001)
+            packing.write(data.sliced(start, std::min<qsizetype>(70'001, data.size() - start)).toByteArray());
+        packing.Finish();
+        return packing.TakeDeflated();
+    };
+    DeflatedContent content = deflated(document);
+    EXPECT_EQ(content.unpacked.size, static_cast<std::uint64_t>(document.size()));
+    const qsizetype packedSize =
+        std::accumulate(content.blocks.begin(), content.blocks.end(), qsizetype{0},
+                        [](qsizetype sum, const QByteArray& block) { return sum + block.size(); });
+
+    ZipWriter writer;
+    writer.Add(u"before.xml"_s, "<a/>");
+    writer.AddDeflated(u"sheet.xml"_s, std::move(content));
+    writer.AddDeflated(u"empty.xml"_s, deflated({}));
+    writer.Add(u"after.xml"_s, "<b/>");
+    writer.SaveAndClear(HomePath(u"book.zip"_s));
+
+    const QByteArray archive = ReadFile(HomePath(u"book.zip"_s));
+    const ZipReader reader = ZipReader::FromBytes(archive);
+    EXPECT_EQ(reader.Names(), (QStringList{u"before.xml"_s, u"sheet.xml"_s, u"empty.xml"_s, u"after.xml"_s}));
+    EXPECT_TRUE(reader.Read(u"sheet.xml") == document);
+    EXPECT_EQ(reader.Read(u"empty.xml"), "");
+    EXPECT_EQ(reader.Read(u"after.xml"), "<b/>");
+    // Not packed a second time: the archive is the deflated blocks and little more.
+    EXPECT_LT(archive.size(), packedSize + 1000);
+}
+
+// Damage that the packed blocks carry shows when the entry is read, as in any archive.
+TEST_F(Zip, DeflatedContentThatDoesNotMatchItsChecksumIsRefusedWhenRead)
+{
+    PackingDevice packing(std::numeric_limits<std::uint64_t>::max(), CompressionLevel::Default);
+    packing.write(NumbersText(5000));
+    packing.Finish();
+    DeflatedContent content = packing.TakeDeflated();
+    content.unpacked.crc ^= 1;
+    ZipWriter writer;
+    writer.AddDeflated(u"sheet.xml"_s, std::move(content));
+    EXPECT_THROW(ZipReader::FromBytes(writer.ToBytes()).Read(u"sheet.xml"), FileError);
 }
 
 int ThreadCount()

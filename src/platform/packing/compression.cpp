@@ -17,6 +17,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include <zlib.h>
 
@@ -48,12 +49,13 @@ const Bytef* BytesOf(QByteArrayView data)
 }
 
 // Bare deflate blocks that refer to nothing before them and end on a byte, so that they can be strung together.
-QByteArray DeflateAlone(QByteArrayView data)
+QByteArray DeflateAlone(QByteArrayView data, CompressionLevel level = CompressionLevel::Fastest)
 {
     constexpr int kMemoryLevel = 8;
     constexpr uLong kFlushAllowance = 16;
     z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, static_cast<int>(level), Z_DEFLATED, -MAX_WBITS, kMemoryLevel, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
         throw std::bad_alloc();
     const std::unique_ptr<z_stream, decltype(&deflateEnd)> end(&stream, deflateEnd);
 
@@ -271,8 +273,9 @@ void BlockCompressor::Clear()
     m_checksum = 0;
 }
 
-PackingDevice::PackingDevice(std::uint64_t largest)
+PackingDevice::PackingDevice(std::uint64_t largest, CompressionLevel level)
     : m_largest(largest)
+    , m_level(level)
 {
     m_held.reserve(kBlockSize);
     open(WriteOnly);
@@ -308,7 +311,7 @@ void PackingDevice::PackHeld()
         return;
     m_crc = Crc32(m_held, m_crc);
     m_adler = static_cast<std::uint32_t>(adler32_z(m_adler, BytesOf(m_held), m_held.size()));
-    m_packed.push_back(DeflateAlone(m_held));
+    m_packed.push_back(DeflateAlone(m_held, m_level));
     m_held.resize(0);
 }
 
@@ -321,6 +324,13 @@ qsizetype PackingDevice::Finish()
     for (const QByteArray& block : m_packed)
         packedSize += block.size();
     return kZlibHeader.size() + packedSize + kEmptyFinalBlock.size() + qsizetype{sizeof(quint32)};
+}
+
+DeflatedContent PackingDevice::TakeDeflated()
+{
+    DeflatedContent content{.blocks = std::exchange(m_packed, {}), .unpacked = {.size = m_dataSize, .crc = m_crc}};
+    content.blocks.emplace_back(kEmptyFinalBlock.toByteArray());
+    return content;
 }
 
 void PackingDevice::Write(const BlockSink& write) const

@@ -6,6 +6,8 @@
 #include "platform/strings.h"
 #include "platform/text_encoding.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -21,6 +23,7 @@ namespace {
 constexpr qsizetype kMaxEntryBytes = qsizetype{2} << 30;
 constexpr qsizetype kChunkBytes = 1 << 18;
 constexpr qsizetype kMegabyte = 1 << 20;
+constexpr qsizetype kEndRecordSize = 22;
 // Real documents pack to between a fifth and a fiftieth of their size, but a long remark of one letter, or a text
 // padded out with blanks, packs as well as deflate can, to about a thousandth. An entry of up to this size is taken at
 // any ratio, as far as the caller's kind of entry allows; past it, a ratio that no real document reaches marks an entry
@@ -44,10 +47,12 @@ Source SourceOver(const QByteArray& bytes)
 class BlockSource
 {
 public:
-    explicit BlockSource(std::vector<QByteArray>& blocks)
+    // Blocks that are already deflated go in as they stand, the archive taking their size and CRC from `unpacked`.
+    BlockSource(std::vector<QByteArray>& blocks, std::optional<UnpackedSize> unpacked)
         : m_blocks(blocks)
         , m_size(std::accumulate(blocks.begin(), blocks.end(), qsizetype{0},
                                  [](qsizetype sum, const QByteArray& block) { return sum + block.size(); }))
+        , m_unpacked(unpacked)
     {
         zip_error_init(&m_error);
     }
@@ -96,6 +101,12 @@ private:
             stat->mtime = m_created;
             stat->valid =
                 ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
+            if (m_unpacked) {
+                stat->size = m_unpacked->size;
+                stat->crc = m_unpacked->crc;
+                stat->comp_method = ZIP_CM_DEFLATE;
+                stat->valid |= ZIP_STAT_CRC;
+            }
             return sizeof(zip_stat_t);
         }
         case ZIP_SOURCE_ERROR:
@@ -136,6 +147,7 @@ private:
 
     std::vector<QByteArray>& m_blocks;
     qsizetype m_size;
+    std::optional<UnpackedSize> m_unpacked;
     time_t m_created = std::time(nullptr);
     std::size_t m_block = 0;
     qsizetype m_offset = 0;
@@ -183,7 +195,6 @@ std::variant<QByteArray, ReadFailure> ReadToEnd(ReadChunk read, qsizetype maxByt
 // is the comment's length.
 QByteArray WithComment(QByteArray archive, const QByteArray& comment)
 {
-    constexpr qsizetype kEndRecordSize = 22;
     constexpr qsizetype kCommentLengthAt = 20;
     constexpr qsizetype kMaxComment = 0xFFFF;
     if (comment.isEmpty())
@@ -335,71 +346,115 @@ void ZipWriter::Add(const QString& name, QByteArray content, Method method, Comp
 
 void ZipWriter::AddBlocks(const QString& name, std::vector<QByteArray> blocks, Method method, CompressionLevel level)
 {
-    const QString normalized = NormalizePath(name);
-    std::erase_if(m_entries, [&normalized](const Entry& entry) { return entry.name == normalized; });
-    m_entries.push_back({normalized, std::move(blocks), method, level});
+    AddEntry({.name = name, .blocks = std::move(blocks), .method = method, .level = level});
+}
+
+void ZipWriter::AddDeflated(const QString& name, DeflatedContent content)
+{
+    AddEntry({.name = name,
+              .blocks = std::move(content.blocks),
+              .method = Method::Deflate,
+              .level = CompressionLevel::Default,
+              .deflated = content.unpacked});
+}
+
+void ZipWriter::AddEntry(Entry entry)
+{
+    entry.name = NormalizePath(entry.name);
+    std::erase_if(m_entries, [&entry](const Entry& other) { return other.name == entry.name; });
+    m_entries.push_back(std::move(entry));
 }
 
 QByteArray ZipWriter::ToBytes() const
 {
     // The copies share the blocks, which stay with the writer.
     std::vector<Entry> entries = m_entries;
-    return Pack(entries);
+    const Source archive = Pack(entries);
+    QByteArray bytes;
+    zip_stat_t written{};
+    if (zip_source_stat(archive.get(), &written) == 0 && (written.valid & ZIP_STAT_SIZE))
+        bytes.reserve(static_cast<qsizetype>(written.size) + Comment().size());
+    HandOver(archive, [&bytes](QByteArrayView piece) { bytes += piece; });
+    return bytes;
 }
 
 void ZipWriter::Save(const QString& path) const
 {
-    ReplaceFile(path, ToBytes());
+    std::vector<Entry> entries = m_entries;
+    const Source archive = Pack(entries);
+    ReplaceFileInPieces(path, [&](const PieceSink& write) { HandOver(archive, write); });
 }
 
 void ZipWriter::SaveAndClear(const QString& path)
 {
     std::vector<Entry> entries = std::exchange(m_entries, {});
-    ReplaceFile(path, Pack(entries));
+    const Source archive = Pack(entries);
+    ReplaceFileInPieces(path, [&](const PieceSink& write) { HandOver(archive, write); });
 }
 
-QByteArray ZipWriter::Pack(std::vector<Entry>& entries) const
+QByteArray ZipWriter::Comment() const
 {
-    const bool utf8 = m_nameEncoding == NameEncoding::Utf8;
-    const QByteArray comment = utf8 ? m_comment.toUtf8() : ToGbk(m_comment);
+    return m_nameEncoding == NameEncoding::Utf8 ? m_comment.toUtf8() : ToGbk(m_comment);
+}
+
+Source ZipWriter::Pack(std::vector<Entry>& entries) const
+{
     // An archive without entries is its end record alone, which libzip declines to write.
+    static const QByteArray kEmptyArchive = QByteArray("PK\5\6").leftJustified(kEndRecordSize, '\0');
     if (entries.empty())
-        return WithComment(QByteArray("PK\5\6").leftJustified(22, '\0'), comment);
+        return SourceOver(kEmptyArchive);
 
     // The archive, which may call on them until it is gone, is made after them.
     std::vector<std::unique_ptr<BlockSource>> contents;
-    const QByteArray nothing;
-    const Source output = SourceOver(nothing);
+    Source output(zip_source_buffer_create(nullptr, 0, 0, nullptr), zip_source_free);
+    if (!output)
+        throw std::bad_alloc();
     std::unique_ptr<zip_t, decltype(&zip_discard)> archive(OpenArchive(output, ZIP_TRUNCATE), zip_discard);
     if (!archive)
         ThrowCannotPack();
 
+    const bool utf8 = m_nameEncoding == NameEncoding::Utf8;
     for (Entry& entry : entries) {
         const QByteArray name = utf8 ? entry.name.toUtf8() : ToGbk(entry.name);
-        const Source content = contents.emplace_back(std::make_unique<BlockSource>(entry.blocks))->Create();
+        const Source content =
+            contents.emplace_back(std::make_unique<BlockSource>(entry.blocks, entry.deflated))->Create();
         const zip_int64_t index =
             zip_file_add(archive.get(), name.constData(), content.get(), utf8 ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_CP437);
         if (index < 0)
             ThrowCannotPack();
         zip_source_keep(content.get());
-        zip_set_file_compression(archive.get(), index, entry.method == Method::Store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                 static_cast<zip_uint32_t>(entry.level));
+        // Deflated content keeps the method that its source tells, and is copied rather than packed again.
+        if (!entry.deflated) {
+            zip_set_file_compression(archive.get(), index,
+                                     entry.method == Method::Store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                     static_cast<zip_uint32_t>(entry.level));
+        }
     }
     if (zip_close(archive.get()) != 0)
         ThrowCannotPack();
     // Closing has freed it.
     std::ignore = archive.release();
+    return output;
+}
 
-    zip_stat_t written{};
-    const qsizetype size = zip_source_stat(output.get(), &written) == 0 && (written.valid & ZIP_STAT_SIZE)
-                               ? static_cast<qsizetype>(written.size)
-                               : 0;
-    const auto readChunk = [&output](char* data, qsizetype size) { return zip_source_read(output.get(), data, size); };
-    auto bytes = zip_source_open(output.get()) == 0 ? ReadToEnd(readChunk, kMaxEntryBytes, size + comment.size())
-                                                    : ReadFailure::Unreadable;
-    if (!std::holds_alternative<QByteArray>(bytes))
+void ZipWriter::HandOver(const Source& archive, const PieceSink& write) const
+{
+    if (zip_source_open(archive.get()) != 0)
         ThrowCannotPack();
-    return WithComment(std::get<QByteArray>(std::move(bytes)), comment);
+    const auto close = qScopeGuard([&archive] { zip_source_close(archive.get()); });
+    // The end record, which says how long the comment is, is held back until the archive has ended.
+    QByteArray chunk(kChunkBytes, Qt::Uninitialized);
+    QByteArray held;
+    while (const zip_int64_t count = zip_source_read(archive.get(), chunk.data(), chunk.size())) {
+        if (count < 0)
+            ThrowCannotPack();
+        held.append(chunk.constData(), count);
+        if (held.size() > kEndRecordSize) {
+            write(QByteArrayView(held).chopped(kEndRecordSize));
+            held.remove(0, held.size() - kEndRecordSize);
+        }
+    }
+    write(WithComment(held, Comment()));
 }
 
 } // namespace kovalt

@@ -19,9 +19,9 @@ bool HasPages(const TPrintCom& engine, int fromPage, int toPage)
 
 void Save(const TPrintComOutputData& data, SheetMode mode, SheetRules rules, const QString& fileName, WorkbookKind kind)
 {
-    Workbook workbook;
-    AddOutputSheets(workbook, data, mode, SheetCapacityOf(kind), rules);
-    SaveWorkbook(workbook, fileName, kind);
+    WorkbookFile file(fileName, kind);
+    AddOutputSheets(file.Book(), data, mode, SheetCapacityOf(kind), rules);
+    file.Save();
 }
 
 SheetNames BookSheetNames(const TPrintComOutputData& data)
@@ -58,12 +58,12 @@ void SaveOutputToXlsx(const TPrintComOutputData& data, SheetMode mode, const QSt
 
 void SaveOutputsToXlsxBook(std::span<const TPrintCom::Output> outputs, const QString& fileName)
 {
-    Workbook workbook;
+    WorkbookFile file(fileName, WorkbookKind::Xlsx);
     for (const TPrintCom::Output& output : outputs) {
         if (output->PageCount() > 0)
-            AddBookSheets(workbook, *output, SheetCapacityOf(WorkbookKind::Xlsx));
+            AddBookSheets(file.Book(), *output, SheetCapacityOf(WorkbookKind::Xlsx));
     }
-    SaveWorkbook(workbook, fileName, WorkbookKind::Xlsx);
+    file.Save();
 }
 
 bool ExportPagesToXls(const TPrintCom& engine, int fromPage, int toPage, SheetMode mode, const QString& fileName,

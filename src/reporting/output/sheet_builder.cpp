@@ -293,6 +293,7 @@ void FillSheets(Workbook& workbook, const SheetNames& names, const TPrintComOutp
     const auto write = [&](Worksheet& target) {
         SheetBuilder(workbook, target, output.Paper(), rules).Write(sheet);
         sheet = SheetPages(capacity);
+        workbook.FinishSheet(target);
     };
     const auto writePart = [&] {
         const QString range = PageRangeName(numberOf(first), numberOf(last));

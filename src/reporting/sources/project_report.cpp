@@ -211,9 +211,9 @@ void ProjectReport::SavePdf(const QString& fileName) const
 void ProjectReport::SaveWorkbook(const QString& fileName, SheetMode mode) const
 {
     const WorkbookKind kind = WorkbookKindOf(fileName);
-    Workbook workbook;
-    AddOutputSheets(workbook, Pages(), mode, SheetCapacityOf(kind));
-    kovalt::SaveWorkbook(workbook, fileName, kind);
+    WorkbookFile file(fileName, kind);
+    AddOutputSheets(file.Book(), Pages(), mode, SheetCapacityOf(kind));
+    file.Save();
 }
 
 } // namespace kovalt

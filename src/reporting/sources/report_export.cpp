@@ -38,16 +38,16 @@ void SaveBook(const std::vector<TPrintComOutputData>& outputs, const ExportOptio
 {
     const bool xls = options.format == ExportFormat::Xls;
     const WorkbookKind kind = xls ? WorkbookKind::Xls : WorkbookKind::Xlsx;
-    Workbook workbook;
+    WorkbookFile file(path, kind);
     for (const TPrintComOutputData& pages : outputs) {
         if (options.oneFile) {
-            AddBookSheets(workbook, pages, SheetCapacityOf(kind));
+            AddBookSheets(file.Book(), pages, SheetCapacityOf(kind));
         } else {
-            AddOutputSheets(workbook, pages, options.singleSheet ? SheetMode::Single : SheetMode::PerPage,
+            AddOutputSheets(file.Book(), pages, options.singleSheet ? SheetMode::Single : SheetMode::PerPage,
                             SheetCapacityOf(kind), xls ? SheetRules::XlsPages : SheetRules::Report);
         }
     }
-    SaveWorkbook(workbook, path, kind);
+    file.Save();
 }
 
 } // namespace

@@ -97,21 +97,41 @@ void AddTableIndex(PackedBytes& file, const Sectors& sectors)
 
 } // namespace
 
-QByteArray MakeCompoundFile(QStringView streamName, QByteArray stream)
+void WriteCompoundFile(QStringView streamName, std::span<const QByteArray> parts, const PieceSink& write)
 {
-    stream.append(std::max<qint64>(0, kSmallestStream - stream.size()), '\0');
-    const Sectors sectors(stream.size());
+    qint64 written = 0;
+    for (const QByteArray& part : parts)
+        written += part.size();
+    const qint64 size = std::max(written, kSmallestStream);
+    const Sectors sectors(size);
 
-    PackedBytes file;
-    AddHeader(file, sectors);
-    file.Raw(stream).Zeros(sectors.stream * kSectorSize - stream.size());
-    AddDirectoryEntry(file, u"Root Entry", EntryType::Root, 0);
-    AddDirectoryEntry(file, streamName, EntryType::Stream, stream.size());
+    PackedBytes header;
+    AddHeader(header, sectors);
+    write(header.Bytes());
+    for (const QByteArray& part : parts)
+        write(part);
+    write(QByteArray(sectors.stream * kSectorSize - written, '\0'));
+
+    PackedBytes rest;
+    AddDirectoryEntry(rest, u"Root Entry", EntryType::Root, 0);
+    AddDirectoryEntry(rest, streamName, EntryType::Stream, size);
     for (qint64 entry = 2; entry < kSectorSize / kDirectoryEntrySize; ++entry)
-        AddDirectoryEntry(file, {}, EntryType::Unused, 0);
-    AddAllocationTable(file, sectors);
-    AddTableIndex(file, sectors);
-    return file.Bytes();
+        AddDirectoryEntry(rest, {}, EntryType::Unused, 0);
+    AddAllocationTable(rest, sectors);
+    AddTableIndex(rest, sectors);
+    write(rest.Bytes());
+}
+
+QByteArray MakeCompoundFile(QStringView streamName, std::span<const QByteArray> parts)
+{
+    QByteArray file;
+    WriteCompoundFile(streamName, parts, [&file](QByteArrayView piece) { file += piece; });
+    return file;
+}
+
+QByteArray MakeCompoundFile(QStringView streamName, const QByteArray& stream)
+{
+    return MakeCompoundFile(streamName, std::span(&stream, 1));
 }
 
 } // namespace kovalt

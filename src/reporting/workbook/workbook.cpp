@@ -2,6 +2,8 @@
 
 #include "platform/errors.h"
 
+#include <algorithm>
+
 namespace kovalt {
 
 namespace {
@@ -70,15 +72,33 @@ Worksheet& Workbook::AddSheet(const QString& name, const QString& ending)
     return m_sheets.emplace_back(Worksheet(unique));
 }
 
-void CheckWorkbookSize(const Workbook& workbook, int maxRows, int maxColumns, QStringView extension)
+void Workbook::FinishSheet(const Worksheet& sheet)
+{
+    if (!m_finishSheet)
+        return;
+    const auto found = std::ranges::find(m_sheets, &sheet, [](const Worksheet& each) { return &each; });
+    Q_ASSERT(found != m_sheets.end());
+    if (found == m_sheets.end())
+        return;
+    const auto end = static_cast<size_t>(found - m_sheets.begin()) + 1;
+    for (; m_finishedSheets < end; ++m_finishedSheets) {
+        Worksheet& finished = m_sheets[m_finishedSheets];
+        m_finishSheet(finished);
+        finished = Worksheet(finished.Name());
+    }
+}
+
+void RequireSheets(const Workbook& workbook)
 {
     if (workbook.Sheets().empty())
         throw Error(u"工作簿中没有工作表。"_s);
-    for (const Worksheet& sheet : workbook.Sheets()) {
-        if (sheet.RowCount() > maxRows || sheet.ColumnCount() > maxColumns) {
-            throw Error(u"工作表“%1”超出了 %2 文件的容量（%3 行、%4 列）。"_s.arg(
-                sheet.Name(), extension, QString::number(maxRows), QString::number(maxColumns)));
-        }
+}
+
+void CheckSheetSize(const Worksheet& sheet, int maxRows, int maxColumns, QStringView extension)
+{
+    if (sheet.RowCount() > maxRows || sheet.ColumnCount() > maxColumns) {
+        throw Error(u"工作表“%1”超出了 %2 文件的容量（%3 行、%4 列）。"_s.arg(
+            sheet.Name(), extension, QString::number(maxRows), QString::number(maxColumns)));
     }
 }
 

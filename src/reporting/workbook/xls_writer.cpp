@@ -1,6 +1,7 @@
 #include "reporting/workbook/xls_writer.h"
 
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "reporting/workbook/biff_records.h"
 #include "reporting/workbook/compound_file.h"
 #include "reporting/workbook/shared_texts.h"
@@ -10,12 +11,14 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <utility>
 
 namespace kovalt {
 
 namespace {
 
 constexpr int kMaxColumns = 256;
+constexpr QStringView kStreamName = u"Workbook";
 constexpr size_t kMaxFormats = 4000;
 constexpr int kMaxFonts = 500;
 constexpr size_t kMergesPerRecord = 1026;
@@ -281,26 +284,46 @@ QByteArray SheetList(const Workbook& workbook, const std::vector<QByteArray>& su
 
 } // namespace
 
-QByteArray WriteXls(const Workbook& workbook)
+void XlsWriter::AddSheet(const Worksheet& sheet)
 {
-    CheckWorkbookSize(workbook, kXlsMaxRows, kMaxColumns, u".xls");
+    CheckSheetSize(sheet, kXlsMaxRows, kMaxColumns, u".xls");
+    m_substreams.push_back(SheetSubstream(sheet, m_substreams.empty(), m_texts));
+}
 
-    SharedTexts texts;
-    std::vector<QByteArray> substreams;
-    for (const Worksheet& sheet : workbook.Sheets())
-        substreams.push_back(SheetSubstream(sheet, substreams.empty(), texts));
+void XlsWriter::Save(const Workbook& workbook, const QString& fileName)
+{
+    PrependGlobals(workbook);
+    ReplaceFileInPieces(fileName,
+                        [this](const PieceSink& write) { WriteCompoundFile(kStreamName, m_substreams, write); });
+}
 
+QByteArray XlsWriter::ToBytes(const Workbook& workbook)
+{
+    PrependGlobals(workbook);
+    return MakeCompoundFile(kStreamName, m_substreams);
+}
+
+void XlsWriter::PrependGlobals(const Workbook& workbook)
+{
+    RequireSheets(workbook);
+    Q_ASSERT(m_substreams.size() == workbook.Sheets().size());
     BiffStream closing;
-    closing.AddSharedStrings(texts.Texts(), texts.UseCount());
+    closing.AddSharedStrings(m_texts.Texts(), m_texts.UseCount());
     closing.Add(BiffRecord::EndOfFile);
 
     // The list says where each sheet starts, which depends on the list's own length.
-    QByteArray content = OpeningRecords(workbook);
-    const qint64 firstSheet = content.size() + SheetList(workbook, substreams, 0).size() + closing.Bytes().size();
-    content += SheetList(workbook, substreams, firstSheet) + closing.Bytes();
-    for (const QByteArray& substream : substreams)
-        content += substream;
-    return MakeCompoundFile(u"Workbook", std::move(content));
+    QByteArray globals = OpeningRecords(workbook);
+    const qint64 firstSheet = globals.size() + SheetList(workbook, m_substreams, 0).size() + closing.Bytes().size();
+    globals += SheetList(workbook, m_substreams, firstSheet) + closing.Bytes();
+    m_substreams.insert(m_substreams.begin(), std::move(globals));
+}
+
+QByteArray WriteXls(const Workbook& workbook)
+{
+    XlsWriter writer;
+    for (const Worksheet& sheet : workbook.Sheets())
+        writer.AddSheet(sheet);
+    return writer.ToBytes(workbook);
 }
 
 } // namespace kovalt

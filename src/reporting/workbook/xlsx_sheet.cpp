@@ -1,9 +1,12 @@
 #include "reporting/workbook/xlsx_sheet.h"
 
+#include "platform/errors.h"
+#include "platform/strings.h"
 #include "reporting/workbook/shared_texts.h"
 #include "reporting/workbook/worksheet.h"
 #include "reporting/workbook/xlsx_parts.h"
 
+#include <QIODevice>
 #include <QLocale>
 
 #include <algorithm>
@@ -55,8 +58,19 @@ void AddCell(QByteArray& xml, const QByteArray& letters, const QByteArray& row, 
         xml.append(R"("/>)");
 }
 
-void AddRows(QByteArray& xml, const Worksheet& sheet, SharedTexts& texts)
+// Hands on what is held, once it is worth a write, so that a sheet's text is never held whole.
+void Flush(QByteArray& xml, QIODevice& out, qsizetype atLeast = 0)
 {
+    if (xml.size() < atLeast)
+        return;
+    if (out.write(xml) != xml.size())
+        throw Error(u"无法写出工作表：%1"_s.arg(out.errorString()));
+    xml.resize(0);
+}
+
+void AddRows(QByteArray& xml, QIODevice& out, const Worksheet& sheet, SharedTexts& texts)
+{
+    constexpr qsizetype kWrittenAt = 1 << 20;
     std::vector<QByteArray> letters;
     for (int column = 0; column < sheet.ColumnCount(); ++column)
         letters.push_back(ColumnLetters(column).toLatin1());
@@ -64,6 +78,7 @@ void AddRows(QByteArray& xml, const Worksheet& sheet, SharedTexts& texts)
     xml += "<sheetData>";
     int count = 0;
     for (const SheetRow& row : sheet.Rows()) {
+        Flush(xml, out, kWrittenAt);
         const QByteArray number = QByteArray::number(++count);
         xml += R"(<row r=")" + number + '"';
         if (row.height)
@@ -112,7 +127,7 @@ void AddRowBreaks(QByteArray& xml, const std::vector<int>& rows)
 
 } // namespace
 
-QByteArray SheetPart(const Worksheet& sheet, bool selected, SharedTexts& texts)
+void WriteSheetPart(const Worksheet& sheet, bool selected, SharedTexts& texts, QIODevice& out)
 {
     QByteArray xml = SpreadsheetPartStart("worksheet");
     if (sheet.PageSetup().fitToWidth)
@@ -122,12 +137,12 @@ QByteArray SheetPart(const Worksheet& sheet, bool selected, SharedTexts& texts)
     xml += selected ? R"(<sheetView tabSelected="1" workbookViewId="0">)" : R"(<sheetView workbookViewId="0">)";
     xml += R"(<selection sqref="A1:A1"/></sheetView></sheetViews><sheetFormatPr defaultRowHeight="13.5"/>)";
     AddColumns(xml, sheet);
-    AddRows(xml, sheet, texts);
+    AddRows(xml, out, sheet, texts);
     AddMerges(xml, sheet.Merges());
     AddPageSetup(xml, sheet.PageSetup());
     AddRowBreaks(xml, sheet.RowBreaks());
     xml += "</worksheet>";
-    return xml;
+    Flush(xml, out);
 }
 
 } // namespace kovalt::xlsx

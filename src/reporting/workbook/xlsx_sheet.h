@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+class QIODevice;
 
 namespace kovalt {
 
@@ -9,8 +9,9 @@ class Worksheet;
 
 namespace xlsx {
 
-/// The XML part of one sheet. Its cell texts are entered in `texts`.
-QByteArray SheetPart(const Worksheet& sheet, bool selected, SharedTexts& texts);
+/// Writes the XML part of one sheet, a piece at a time. Its cell texts are entered in `texts`. Throws where the device
+/// takes no more.
+void WriteSheetPart(const Worksheet& sheet, bool selected, SharedTexts& texts, QIODevice& out);
 
 } // namespace xlsx
 
