@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace kovalt {
 
 // Opening or saving a large project would spend a third of its time being handed fresh memory, page by page. After
@@ -8,5 +10,7 @@ void PrepareHeapForLargeProjects();
 // Hands what the heap keeps back to the system: after a large piece of work that failed, whose memory would otherwise
 // stay with the program until it ends.
 void ReturnFreedMemory();
+// The bytes that the program holds on the heap now, not counting what it has freed and the heap keeps.
+std::size_t HeapBytesInUse();
 
 } // namespace kovalt

@@ -15,6 +15,7 @@
 #include "model/rations/ration_data.h"
 #include "model/resources/project_glj.h"
 #include "platform/files.h"
+#include "platform/heap.h"
 #include "platform/paths.h"
 #include "projects/workspace.h"
 #include "reporting/output/canvas_output.h"
@@ -239,6 +240,12 @@ double PeakMegabytes()
     return match.captured(1).toDouble() / 1024;
 }
 
+double HeapMegabytesInUse()
+{
+    constexpr double kBytesPerMegabyte = 1024.0 * 1024.0;
+    return static_cast<double>(HeapBytesInUse()) / kBytesPerMegabyte;
+}
+
 void WriteReferenceProject(const QString& fileName, int scale)
 {
     const Settings settings;
@@ -255,6 +262,8 @@ void ReportPeakMemory(const QString& fileName)
     Workspace workspace;
     TKvProject* project = nullptr;
     Report("open_first", Milliseconds([&] { project = &Open(workspace, fileName); }));
+    Report("open_peak_mb", PeakMegabytes());
+    Report("open_heap_mb", HeapMegabytesInUse());
     workspace.Calculate(*project);
     Report("save_first", Milliseconds([&] { Save(workspace, *project); }));
     prompts.RequireSilence();

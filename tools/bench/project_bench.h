@@ -14,6 +14,8 @@ void WriteReferenceProject(const QString& fileName, int scale);
 void ReportPeakMemory(const QString& fileName);
 /// The most memory that this process has held.
 double PeakMegabytes();
+/// What the program holds on the heap now, without what it freed.
+double HeapMegabytesInUse();
 /// Copies the bills of all chapters and pastes them after the last, and prints the peak of memory.
 void ReportWholeTreePaste(const QString& fileName);
 /// Opens and calculates the project, saves it with its interface file, and prints the peak of memory.

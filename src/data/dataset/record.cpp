@@ -18,7 +18,7 @@ namespace kovalt {
 namespace {
 
 // A project holds a record for every resource line, so each byte counts.
-static_assert(sizeof(TlmDataRecord) <= 64);
+static_assert(sizeof(TlmDataRecord) <= 56);
 
 // A calculation changes a handful of cells in each record that it touches.
 constexpr std::size_t kUsualChangeCount = 8;
@@ -62,7 +62,7 @@ TlmDataRecord::TlmDataRecord(TlmDataSet& dataSet)
     // SQLite allows far fewer columns than the count can hold.
     Q_ASSERT(m_store->FieldCount() <= std::numeric_limits<decltype(m_valueCount)>::max());
     m_valueCount = m_store->FieldCount();
-    std::fill_n(Flags(), m_valueCount, kNull);
+    SetFlagOfAll(kNull, true);
     m_slot = m_store->Register(this);
 }
 
@@ -188,7 +188,7 @@ void TlmDataRecord::Store(int index, CellContent content)
 
 void TlmDataRecord::Overwrite(int index, CellContent content)
 {
-    if (!(Flags()[index] & kModified)) {
+    if (!HasFlag(index, kModified)) {
         if (!m_isNew) {
             std::vector<KeptCell>& oldValues = Kept().oldValues;
             oldValues.reserve(kUsualChangeCount);
@@ -230,10 +230,24 @@ std::vector<int> TlmDataRecord::ChangedValues() const
 {
     std::vector<int> changed;
     for (int index = 0; index < m_valueCount; ++index) {
-        if (Flags()[index] & kModified)
+        if (HasFlag(index, kModified))
             changed.push_back(index);
     }
     return changed;
+}
+
+void TlmDataRecord::SetMark(int index, CellMark mark, bool on)
+{
+    if (!on && !HasMark(index, mark))
+        return;
+    std::vector<std::uint8_t>& marks = Kept().marks;
+    if (marks.empty())
+        marks.resize(m_valueCount);
+    marks[index] = on ? marks[index] | mark : marks[index] & ~mark;
+    if (std::ranges::all_of(marks, [](std::uint8_t cell) { return cell == 0; })) {
+        marks = std::vector<std::uint8_t>();
+        ReleaseKeptIfEmpty();
+    }
 }
 
 void TlmDataRecord::ReleaseKeptIfEmpty()
@@ -256,8 +270,7 @@ CellContent TlmDataRecord::OldContent(int index) const
 
 void TlmDataRecord::ClearChanges()
 {
-    for (std::uint8_t& flags : std::span(Flags(), m_valueCount))
-        flags &= ~kModified;
+    SetFlagOfAll(kModified, false);
     if (m_kept) {
         m_kept->oldValues = std::vector<KeptCell>();
         ReleaseKeptIfEmpty();
@@ -281,8 +294,7 @@ void TlmDataRecord::ForgetChangesIfRestored()
 void TlmDataRecord::MarkUnstored()
 {
     ClearChanges();
-    for (std::uint8_t& flags : std::span(Flags(), m_valueCount))
-        flags |= kModified;
+    SetFlagOfAll(kModified, true);
     m_isNew = true;
     m_modified = true;
 }
@@ -332,7 +344,7 @@ void TlmDataRecord::AbandonUpdate() noexcept
 void TlmDataRecord::KeepForCancel(int index)
 {
     // Cancelling a record that is being added removes it, values and all.
-    if (!IsUpdating() || m_inserting || (Flags()[index] & kInSnapshot))
+    if (!IsUpdating() || m_inserting || HasFlag(index, kInSnapshot))
         return;
     std::vector<KeptCell>& snapshot = Kept().snapshot;
     if (snapshot.capacity() == 0)

@@ -40,7 +40,8 @@ public:
 
 /// One row of a dataset. Subclasses declare typed accessors with KOVALT_RECORD_COLUMNS.
 ///
-/// A record and its cells are one block of memory, so records are made only by Create.
+/// A record and its cells are one block of memory, so records are made only by Create. A cell takes eight bytes
+/// and three bits.
 /// A pointer to a deleted or cancelled record stays valid until its dataset is next saved, emptied or closed.
 /// Whoever needs it for longer holds a RecordPtr.
 class TlmDataRecord
@@ -79,7 +80,7 @@ public:
     /// Writing what the cell already holds does nothing. Zero differs from null; the empty text is null.
     template <FieldType kType>
     void Set(TypedColumn<kType> column, typename TypedColumn<kType>::Value value);
-    bool IsNull(ColumnId column) const { return Flags()[column] & kNull; }
+    bool IsNull(ColumnId column) const { return HasFlag(column, kNull); }
     void Clear(ColumnId column) { Store(column, {}); }
 
     /// Starts fetching the leading cells from memory, for a loop that will reach this record shortly.
@@ -90,7 +91,7 @@ public:
         // A fixed bound lets the loop unroll.
         for (int index = 0; index < kLeadingCells && index < m_valueCount; index += kCellsPerCacheLine)
             __builtin_prefetch(&Cell(index));
-        __builtin_prefetch(Flags());
+        __builtin_prefetch(FlagRow(kNull));
     }
 
     int ValueCount() const { return m_valueCount; }
@@ -137,12 +138,12 @@ public:
     void LoadContent(int index, CellContent content) { Put(index, content); }
     void LoadValue(int index, const Variant& value);
     /// The cell as it is held, for providers that save many rows. See TextOfCell and FloatOfCell.
-    CellContent Content(int index) const { return {Cell(index), (Flags()[index] & kNull) != 0}; }
+    CellContent Content(int index) const { return {Cell(index), HasFlag(index, kNull)}; }
     /// The same as of the last save.
     CellContent OldContent(int index) const;
-    /// Where the provider finds the stored row of a table that has no key.
-    std::int64_t RowId() const { return m_rowId; }
-    void SetRowId(std::int64_t rowId) { m_rowId = rowId; }
+    /// Where the provider finds the stored row of a table that has no key. Only such tables keep it.
+    std::int64_t RowId() const { return m_store->RowIdAt(m_slot); }
+    void SetRowId(std::int64_t rowId) { m_store->SetRowIdAt(m_slot, rowId); }
 
     TlmIDTreeNode* TreeNode() const { return m_store->TreeNodeAt(m_slot); }
     void SetTreeNode(TlmIDTreeNode* node) { m_store->SetTreeNodeAt(m_slot, node); }
@@ -164,7 +165,10 @@ private:
     friend class TlmDataView;
     friend class TlmHistoryList;
 
-    enum CellFlag : std::uint8_t { kNull = 1, kModified = 2, kInSnapshot = 4, kMarked = 8, kSkipsBeforeChange = 16 };
+    /// What the block keeps of every cell, a bit a cell in a row of its own.
+    enum CellFlag : int { kNull, kModified, kInSnapshot, kFlagRows };
+    /// What only the rare cells that a model marks carry, kept aside while any is set.
+    enum CellMark : std::uint8_t { kMarked = 1, kSkipsBeforeChange = 2 };
     struct KeptCell
     {
         CellBits bits;
@@ -174,28 +178,38 @@ private:
         CellContent Content() const { return {bits, isNull}; }
     };
 
-    // The block holds a byte of flags for each cell, then the cells, the first nearest to the record, so that a
-    // cell's place follows from its position alone. The flags' start is rounded down to keep the block aligned.
-    static constexpr std::size_t kCellAndFlagBytes = sizeof(CellBits) + 1;
-    static std::size_t CellBytes(int count)
+    // The block holds the rows of flags, then the cells, the first nearest to the record, so that a cell's place
+    // follows from its position alone. The block's size is rounded up to keep the record aligned.
+    static constexpr std::size_t FlagRowBytes(int count) { return (count + 7) / 8; }
+    static constexpr std::size_t CellBytes(int count)
     {
-        return (count * kCellAndFlagBytes + sizeof(CellBits) - 1) / sizeof(CellBits) * sizeof(CellBits);
+        const std::size_t bytes = count * sizeof(CellBits) + kFlagRows * FlagRowBytes(count);
+        return (bytes + sizeof(CellBits) - 1) / sizeof(CellBits) * sizeof(CellBits);
     }
     static CellBlock CellBlockFor(TlmDataSet& dataSet);
     CellBits& Cell(int index) const
     {
         return const_cast<CellBits*>(reinterpret_cast<const CellBits*>(this))[-1 - index];
     }
-    std::uint8_t* Flags() const
+    std::uint8_t* FlagRow(CellFlag flag) const
     {
-        return const_cast<std::uint8_t*>(reinterpret_cast<const std::uint8_t*>(this)) -
-               m_valueCount * kCellAndFlagBytes;
+        return const_cast<std::uint8_t*>(reinterpret_cast<const std::uint8_t*>(this)) - CellBytes(m_valueCount) +
+               flag * FlagRowBytes(m_valueCount);
     }
+    bool HasFlag(int index, CellFlag flag) const { return FlagRow(flag)[index >> 3] & (1u << (index & 7)); }
     void SetFlag(int index, CellFlag flag, bool on)
     {
-        std::uint8_t& flags = Flags()[index];
-        flags = on ? flags | flag : flags & ~flag;
+        std::uint8_t& bits = FlagRow(flag)[index >> 3];
+        const auto bit = static_cast<std::uint8_t>(1u << (index & 7));
+        bits = on ? bits | bit : bits & ~bit;
     }
+    /// Sets or clears the flag of every cell.
+    void SetFlagOfAll(CellFlag flag, bool on) { std::fill_n(FlagRow(flag), FlagRowBytes(m_valueCount), on ? 0xff : 0); }
+    bool HasMark(int index, CellMark mark) const
+    {
+        return m_kept && !m_kept->marks.empty() && (m_kept->marks[index] & mark);
+    }
+    void SetMark(int index, CellMark mark, bool on);
     void Put(int index, CellContent content)
     {
         Cell(index) = content.bits;
@@ -203,7 +217,7 @@ private:
     }
     void StoreIfDifferent(int index, CellBits bits)
     {
-        if (Cell(index) != bits || (Flags()[index] & kNull))
+        if (Cell(index) != bits || HasFlag(index, kNull))
             Store(index, {bits, false});
     }
 
@@ -225,8 +239,9 @@ private:
     {
         std::vector<KeptCell> oldValues; // as of the last save
         std::vector<KeptCell> snapshot;  // as of the start of the edit
+        std::vector<std::uint8_t> marks; // a CellMark a cell, empty while no cell has one
 
-        bool IsEmpty() const { return oldValues.empty() && snapshot.empty(); }
+        bool IsEmpty() const { return oldValues.empty() && snapshot.empty() && marks.empty(); }
     };
 
     KeptCells& Kept()
@@ -244,7 +259,6 @@ private:
     std::int64_t m_order = 0; // ascends with the position
     QExplicitlySharedDataPointer<RecordStore> m_store;
     std::unique_ptr<KeptCells> m_kept;
-    std::int64_t m_rowId = 0;
     int m_references = 0;
     RecordSlot m_slot = 0;
     std::uint16_t m_updateCount = 0; // edits nest a few levels deep

@@ -253,7 +253,7 @@ void TlmValue::Assign(TlmValue source) const
 
 bool TlmValue::IsModified() const
 {
-    return GetRecord().Flags()[m_index] & TlmDataRecord::kModified;
+    return GetRecord().HasFlag(m_index, TlmDataRecord::kModified);
 }
 
 Variant TlmValue::GetOldValue() const
@@ -263,17 +263,17 @@ Variant TlmValue::GetOldValue() const
 
 bool TlmValue::Changed() const
 {
-    return GetRecord().Flags()[m_index] & TlmDataRecord::kMarked;
+    return GetRecord().HasMark(m_index, TlmDataRecord::kMarked);
 }
 
 void TlmValue::SetChanged(bool changed) const
 {
-    GetRecord().SetFlag(m_index, TlmDataRecord::kMarked, changed);
+    GetRecord().SetMark(m_index, TlmDataRecord::kMarked, changed);
 }
 
 void TlmValue::SetSkipsBeforeChange(bool skips) const
 {
-    GetRecord().SetFlag(m_index, TlmDataRecord::kSkipsBeforeChange, skips);
+    GetRecord().SetMark(m_index, TlmDataRecord::kSkipsBeforeChange, skips);
 }
 
 } // namespace kovalt

@@ -83,8 +83,9 @@ CellKind CellKindOf(FieldType type)
 class RowReader
 {
 public:
-    RowReader(SqlStatement& query, const TlmDataSet& dataSet)
+    RowReader(SqlStatement& query, const TlmDataSet& dataSet, bool keepsRowIds)
         : m_query(query)
+        , m_keepsRowIds(keepsRowIds)
     {
         for (int index = 0; index < dataSet.FieldCount(); ++index)
             m_kinds.push_back(CellKindOf(dataSet.Fields().GetField(index)->DataType()));
@@ -97,7 +98,8 @@ public:
             if (const SqlCell cell = m_query.CellAt(index); !cell.IsNull())
                 FillCell(record, index, cell);
         }
-        record.SetRowId(m_query.Int64At(count));
+        if (m_keepsRowIds)
+            record.SetRowId(m_query.Int64At(count));
     }
 
 private:
@@ -136,6 +138,7 @@ private:
     }
 
     SqlStatement& m_query;
+    bool m_keepsRowIds;
     std::vector<CellKind> m_kinds;
     QStringDecoder m_decoder{QStringDecoder::Utf8,
                              QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
@@ -215,7 +218,7 @@ bool TlmADOProvider::LoadData()
         SqlStatement query = Database().Prepare(u"SELECT %1, rowid FROM %2 WHERE %3 ORDER BY %4"_s.arg(
             QuotedList(FieldNamesOf(dataSet)), StoredTable(TableName()), m_filter.isEmpty() ? u"1"_s : m_filter,
             key.isEmpty() ? u"rowid"_s : QuotedList(key)));
-        RowReader reader(query, dataSet);
+        RowReader reader(query, dataSet, IsAddressedByRowId(dataSet, key));
         while (query.Step())
             reader.Fill(dataSet.AppendStoredRecord());
     } catch (const SqlError& error) {

@@ -88,14 +88,11 @@ TableWriter::TableWriter(TlmDataSet& dataSet, SqlDatabase& database, const QStri
         m_types.push_back(dataSet.Fields().GetField(index)->DataType());
 
     QStringList conditions;
-    for (const QString& column : StoredKeyColumns(database, table)) {
-        const TlmField* field = dataSet.FindField(column);
-        if (!field) {
-            m_keyFields.clear();
-            break;
+    if (const QStringList keyColumns = StoredKeyColumns(database, table); !IsAddressedByRowId(dataSet, keyColumns)) {
+        for (const QString& column : keyColumns) {
+            m_keyFields.push_back(dataSet.FindField(column)->GetIndex());
+            conditions << QuoteIdentifier(column) + u" IS ?"_s;
         }
-        m_keyFields.push_back(field->GetIndex());
-        conditions << QuoteIdentifier(column) + u" IS ?"_s;
     }
     m_where = m_keyFields.empty() ? u"rowid = ?"_s : conditions.join(u" AND ");
 }
@@ -254,7 +251,8 @@ void TableWriter::Insert(TlmDataRecord& record)
         throw ElmProvider(u"Please assign one field at least"_s);
     RequireKey(record);
     statement.Run();
-    m_newRowIds.emplace_back(&record, m_database.LastInsertId());
+    if (m_keyFields.empty())
+        m_newRowIds.emplace_back(&record, m_database.LastInsertId());
 }
 
 TableWriter::MovingRow TableWriter::TakeOut(TlmDataRecord& record)
@@ -323,6 +321,12 @@ QStringList FieldNamesOf(const TlmDataSet& dataSet)
     for (int index = 0; index < dataSet.FieldCount(); ++index)
         names << dataSet.Fields().GetField(index)->FieldName();
     return names;
+}
+
+bool IsAddressedByRowId(const TlmDataSet& dataSet, const QStringList& keyColumns)
+{
+    return keyColumns.isEmpty() ||
+           std::ranges::any_of(keyColumns, [&](const QString& column) { return !dataSet.FindField(column); });
 }
 
 } // namespace kovalt

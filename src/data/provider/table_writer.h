@@ -17,4 +17,7 @@ void WriteChanges(TlmDataSet& dataSet, SqlDatabase& database, const QString& tab
 
 QStringList FieldNamesOf(const TlmDataSet& dataSet);
 
+/// Whether the stored rows are found by their row ID: when the table has no key, or the dataset lacks a key column.
+bool IsAddressedByRowId(const TlmDataSet& dataSet, const QStringList& keyColumns);
+
 } // namespace kovalt

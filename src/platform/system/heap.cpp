@@ -35,4 +35,10 @@ void ReturnFreedMemory()
     malloc_trim(0);
 }
 
+std::size_t HeapBytesInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
 } // namespace kovalt

@@ -103,6 +103,66 @@ TEST_F(DataValue, OnlyRealChangesRaiseEventsAndZeroDiffersFromNull)
     EXPECT_EQ(record.Price(), 0_yuan);
 }
 
+// The sample has thirteen fields, so their flags lie in two bytes; each cell's must stay its own.
+TEST_F(DataValue, EachCellKeepsItsOwnNullChangeAndMark)
+{
+    SampleRecord& record = Add(1);
+    record.SetTenderPrice(2_yuan);
+    table.Save();
+    EXPECT_EQ(record.ChangedValues(), std::vector<int>());
+
+    record.SetSerial(7);
+    record.SetRemark(u"备注"_s);
+    record.Clear(Col::TenderPrice);
+    EXPECT_EQ(record.ChangedValues(), (std::vector<int>{Col::Serial, Col::TenderPrice, Col::Remark}));
+    for (int index = 0; index < record.ValueCount(); ++index) {
+        const TlmValue value = record.GetValue(index);
+        const bool written = index == Col::Serial || index == Col::TenderPrice || index == Col::Remark;
+        EXPECT_EQ(value.IsModified(), written) << index;
+        EXPECT_EQ(value.GetIsNull(),
+                  index != Col::ID && index != Col::Owner && index != Col::Serial && index != Col::Remark)
+            << index;
+    }
+    EXPECT_EQ(record.GetValue(Col::TenderPrice).GetOldValue(), Variant(2_yuan));
+
+    record.GetValue(Col::Price).SetChanged(true);
+    record.GetValue(Col::Edited).SetChanged(true);
+    record.GetValue(Col::Price).SetChanged(false);
+    for (int index = 0; index < record.ValueCount(); ++index)
+        EXPECT_EQ(record.GetValue(index).Changed(), index == Col::Edited) << index;
+    record.GetValue(Col::Edited).SetChanged(false);
+    EXPECT_FALSE(record.GetValue(Col::Edited).Changed());
+
+    {
+        const RecordEdit edit(record);
+        record.SetLocked(true);
+        record.SetSerial(8);
+        record.Cancel();
+    }
+    EXPECT_EQ(record.Serial(), 7);
+    EXPECT_TRUE(record.IsNull(Col::Locked));
+    table.Save();
+    EXPECT_EQ(record.ChangedValues(), std::vector<int>());
+    EXPECT_EQ(storage.rows[1][Col::Serial].ToInt(), 7);
+    EXPECT_TRUE(storage.rows[1][Col::TenderPrice].IsNull());
+    EXPECT_EQ(storage.rows[1][Col::Remark].ToString(), u"备注"_s);
+}
+
+// Some cells skip the question before a change, and only those.
+TEST_F(DataValue, OnlyTheCellsThatSkipTheQuestionSkipIt)
+{
+    SampleRecord& record = Add(1);
+    table.BeforeValueChange = [](TlmValue, const Variant&) { return false; };
+    record.GetValue(Col::Type).SetSkipsBeforeChange(true);
+    record.SetType(3);
+    record.SetRate(1.5);
+    EXPECT_EQ(record.Type(), 3);
+    EXPECT_TRUE(record.IsNull(Col::Rate));
+    record.GetValue(Col::Type).SetSkipsBeforeChange(false);
+    record.SetType(4);
+    EXPECT_EQ(record.Type(), 3);
+}
+
 TEST(DataField, DefinitionsAreCheckedAndNamed)
 {
     TlmDataSet dataSet;

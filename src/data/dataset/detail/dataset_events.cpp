@@ -53,7 +53,7 @@ bool TlmDataSet::AllowsValueChange(TlmDataRecord& record, int index, CellContent
     const RecordEvents* view = EventViewOf(record);
     const bool viewAsks = view && view->BeforeValueChange;
     if ((!viewAsks && !BeforeValueChange) || record.m_inEvent ||
-        (record.Flags()[index] & TlmDataRecord::kSkipsBeforeChange))
+        record.HasMark(index, TlmDataRecord::kSkipsBeforeChange))
         return true;
     const TlmDataRecord::EventScope scope(record);
     const TlmValue value(record, index);

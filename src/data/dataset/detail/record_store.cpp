@@ -32,7 +32,19 @@ void RecordStore::Unregister(RecordSlot slot)
     m_records[slot] = nullptr;
     if (slot < m_treeNodes.size())
         m_treeNodes[slot] = nullptr;
+    if (slot < m_rowIds.size())
+        m_rowIds[slot] = 0;
     m_freeSlots.push_back(slot);
+}
+
+void RecordStore::SetRowIdAt(RecordSlot slot, std::int64_t rowId)
+{
+    if (slot >= m_rowIds.size()) {
+        if (rowId == 0)
+            return;
+        m_rowIds.resize(slot + 1);
+    }
+    m_rowIds[slot] = rowId;
 }
 
 void RecordStore::SetTreeNodeAt(RecordSlot slot, TlmIDTreeNode* node)

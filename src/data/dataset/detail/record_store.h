@@ -42,6 +42,10 @@ public:
     const std::vector<TlmDataRecord*>& Records() const { return m_records; }
     TlmDataRecord* RecordAt(RecordSlot slot) const { return m_records[slot]; }
 
+    /// Zero until the provider gives one.
+    std::int64_t RowIdAt(RecordSlot slot) const { return slot < m_rowIds.size() ? m_rowIds[slot] : 0; }
+    void SetRowIdAt(RecordSlot slot, std::int64_t rowId);
+
     /// The node of a tree that shows the record, kept here since most records are in no tree.
     TlmIDTreeNode* TreeNodeAt(RecordSlot slot) const { return slot < m_treeNodes.size() ? m_treeNodes[slot] : nullptr; }
     void SetTreeNodeAt(RecordSlot slot, TlmIDTreeNode* node);
@@ -52,6 +56,7 @@ private:
     TextPool m_texts;
     std::vector<TlmDataRecord*> m_records;
     std::vector<TlmIDTreeNode*> m_treeNodes; // by slot, as far as the last that has one
+    std::vector<std::int64_t> m_rowIds;      // by slot, as far as the last that has one: tables without a key
     std::vector<RecordSlot> m_freeSlots;
 };
 
