@@ -133,6 +133,8 @@ ProjectReport::ProjectReport(TKvProject& project, const QString& templateFile, c
     if (const auto blankForm = m_engine.GetPageCount() == 0 ? GetEmptyReportFileName(templateFile) : std::nullopt)
         Prepare(project, *blankForm, options, settings);
 
+    if (options.dataRead)
+        options.dataRead();
     m_billPages = ListBillPages();
     // The pages take the values read for them: the engine would only hold a second copy while they are written.
     m_pages = m_engine.TakeAllPages(settings.GetFrameLineWidths());
