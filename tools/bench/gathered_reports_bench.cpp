@@ -105,10 +105,10 @@ void MakeReport(Workspace& workspace, TKvProject& project, const ListedReport& l
     std::optional<ProjectReport> report;
     // The PDF's figures come first, so that a workbook the format cannot hold still leaves them.
     const double toPdf = Milliseconds([&] {
-        report.emplace(
-            project, listed.entry.FileName(),
-            ReportOptions{.title = listed.title, .otherViews = [&](int number) { return requests.Answer(number); }});
-        requests.FinishReport();
+        report.emplace(project, listed.entry.FileName(),
+                       ReportOptions{.title = listed.title,
+                                     .otherViews = [&](int number) { return requests.Answer(number); },
+                                     .dataRead = [&] { requests.FinishReport(); }});
         report->SavePdf(out.filePath(name + u".pdf"_s));
     });
     Report(FigureName(listed, "pages").constData(), report->PageCount());

@@ -84,6 +84,7 @@ public:
             TlmDataView* view = m_gathers.Answer(number);
             return view ? view : m_compares.Answer(number);
         };
+        options.dataRead = [this] { m_gathers.FinishReport(); };
         report.emplace(m_project, listed.entry.FileName(), options);
     }
 

@@ -107,19 +107,32 @@ void TPrintCom::SetPreviewGrid(int rows, int columns)
 
 TPrintComOutputData TPrintCom::BuildOutputPages(int fromPage, int toPage, const Frame& frame) const
 {
-    return BuildPages(fromPage, toPage, OptionsWith(frame));
+    return BuildPages(fromPage, toPage, OptionsWith(frame), Model().Clone());
+}
+
+TPrintComOutputData TPrintCom::TakeAllPages(const Frame& frame)
+{
+    // The clone is made without the values, which then move into it whole.
+    std::vector<std::vector<Variant>> values;
+    values.reserve(Model().Fields.size());
+    for (TFieldRec& field : Model().Fields)
+        values.push_back(std::exchange(field.Values, {}));
+    ReportTemplate report = Model().Clone();
+    for (size_t index = 0; index < values.size(); ++index)
+        report.Fields[index].Values = std::move(values[index]);
+    return BuildPages(1, GetPageCount(), OptionsWith(frame), std::move(report));
 }
 
 TPrintComOutputData TPrintCom::BuildPrintedPages(int fromPage, int toPage) const
 {
     LayoutOptions options = OptionsWith({});
     options.IsPrinting = true;
-    return BuildPages(fromPage, toPage, std::move(options));
+    return BuildPages(fromPage, toPage, std::move(options), Model().Clone());
 }
 
 TPrintComOutputData TPrintCom::BuildOutline() const
 {
-    const auto layout = std::make_shared<ReportLayout>(Model(), m_plan, OptionsWith({}), m_measure);
+    const auto layout = std::make_shared<ReportLayout>(Model().Clone(), m_plan, OptionsWith({}), m_measure);
     return {Model().Name, PaperOf(Model()), 1, 1, [layout](int) { return layout->LayoutOutline(); }};
 }
 
@@ -166,14 +179,14 @@ LayoutOptions TPrintCom::OptionsWith(const Frame& frame) const
     return {m_layoutHooks, frame, m_backgroundText, m_printing};
 }
 
-TPrintComOutputData TPrintCom::BuildPages(int fromPage, int toPage, LayoutOptions options) const
+TPrintComOutputData TPrintCom::BuildPages(int fromPage, int toPage, LayoutOptions options, ReportTemplate report) const
 {
     fromPage = std::max(fromPage, 1);
     toPage = std::min(toPage, GetPageCount());
 
     TPrintComOutputData::PageSource source;
     if (fromPage <= toPage) {
-        const auto layout = std::make_shared<ReportLayout>(Model(), m_plan, std::move(options), m_measure);
+        const auto layout = std::make_shared<ReportLayout>(std::move(report), m_plan, std::move(options), m_measure);
         if (m_layoutHooks.OnFlowDataPrintEvent)
             source = LaidOutInOrder(*layout, fromPage, toPage);
         else

@@ -64,6 +64,10 @@ public:
     {
         return BuildOutputPages(1, GetPageCount(), frame);
     }
+    /// All the pages of the prepared report, which take the values it read with them: once laid out, a report needs
+    /// them nowhere else, and a large one would otherwise hold them twice. The engine keeps its plan; OpenData reads
+    /// its values again.
+    TPrintComOutputData TakeAllPages(const Frame& frame = {});
     /// The same for the printer, whatever SetPrinting has said.
     TPrintComOutputData BuildPrintedPages(int fromPage, int toPage) const;
     /// One page with the template's items in dotted boxes: what there is to show of a report without data.
@@ -85,7 +89,7 @@ private:
     void ForgetPlan();
     NarrowFontHook ReadingHook() const;
     LayoutOptions OptionsWith(const Frame& frame) const;
-    TPrintComOutputData BuildPages(int fromPage, int toPage, LayoutOptions options) const;
+    TPrintComOutputData BuildPages(int fromPage, int toPage, LayoutOptions options, ReportTemplate report) const;
     std::vector<Output>::const_iterator FindOutput(const QString& name) const;
 
     const TextMeasure& m_measure;

@@ -110,14 +110,6 @@ std::int64_t MostTempBytesFor(SqlDatabase& connection)
     return GetConfigInfo().GetReportQueryMaxDiskMB() * kBytesPerMegabyte + HonestBytes(connection);
 }
 
-// Once laid out, the pages hold all that the report shows: the values read for it would only stay beside them while
-// they are written. The files that pictures were saved to stay, since pages name them.
-void ReleaseReadValues(ReportTemplate& report)
-{
-    for (TFieldRec& field : report.Fields)
-        std::vector<Variant>().swap(field.Values);
-}
-
 // Only running rows can go on without a page break.
 bool CanBeContinuous(const ReportTemplate& report)
 {
@@ -141,10 +133,12 @@ ProjectReport::ProjectReport(TKvProject& project, const QString& templateFile, c
     if (const auto blankForm = m_engine.GetPageCount() == 0 ? GetEmptyReportFileName(templateFile) : std::nullopt)
         Prepare(project, *blankForm, options, settings);
 
-    m_pages = m_engine.BuildAllPages(settings.GetFrameLineWidths());
-    m_pages->SetFrameLines(settings.GetFrameLines());
+    if (options.dataRead)
+        options.dataRead();
     m_billPages = ListBillPages();
-    ReleaseReadValues(m_engine.Model());
+    // The pages take the values read for them: the engine would only hold a second copy while they are written.
+    m_pages = m_engine.TakeAllPages(settings.GetFrameLineWidths());
+    m_pages->SetFrameLines(settings.GetFrameLines());
 }
 
 void ProjectReport::Prepare(TKvProject& project, const QString& file, const ReportOptions& options,

@@ -346,7 +346,7 @@ std::unique_ptr<ProjectReport> TKvReportsForm::Open(TKvProject& project, const L
         gathers = m_gathers.get();
     }
     gathers->StartReport();
-    // The report keeps what it read: the gathered rows need not stay beside it.
+    // The gathered sheets go once the report has read them (`dataRead` below), or when it fails before.
     const auto finished = qScopeGuard([gathers] { gathers->FinishReport(); });
     // A comparison runs once for each report, but printing or exporting the one on screen reads what it showed.
     std::optional<CompareReportRequests> sectionCompares;
@@ -365,6 +365,8 @@ std::unique_ptr<ProjectReport> TKvReportsForm::Open(TKvProject& project, const L
         TlmDataView* view = gathers->Answer(number);
         return view ? view : compares->Answer(number);
     };
+    // The gathered rows go as soon as the report has read them, before its pages are laid out.
+    options.dataRead = [gathers] { gathers->FinishReport(); };
     options.title = report.title;
     options.selectBillsLevel = [this] { return SelectBillsLevel(*this); };
     return std::make_unique<ProjectReport>(project, report.entry.FileName(), options);

@@ -296,6 +296,36 @@ TEST_F(ReportData, HostDatasetsAndViewsAreReadByRequest)
     EXPECT_THAT(second.Values, ElementsAre("2"));
 }
 
+// The values of a large report stay with its pages while they are written: a field holds its rows and no room for
+// more, whether its source told the rows beforehand or not.
+TEST_F(ReportData, FieldsHoldNoRoomBeyondTheirRows)
+{
+    const TFieldRec& counted = AddField(Int);
+    Open({{0, "WITH RECURSIVE Counting(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM Counting WHERE N < 1000) "
+              "SELECT N FROM Counting ORDER BY N"}});
+    EXPECT_EQ(counted.Count(), 1000);
+    EXPECT_EQ(counted.Values.capacity(), 1000u);
+
+    TlmDataSet rows;
+    rows.Fields().Add({{u"ID", FieldType::Integer}});
+    rows.SetProvider(std::make_unique<TlmMemoryProvider>());
+    rows.Open();
+    for (int id = 1; id <= 300; ++id)
+        rows.AddRecord()->GetValue(0).SetAsInteger(id);
+    TlmDataView view(&rows);
+    view.AddColumn("ID");
+    view.Open();
+    hooks.OnGetDatasetEvent = [&](const TDatasetInfoRec&) { return &rows; };
+    hooks.OnGetDataViewEvent = [&](const TDatasetInfoRec&) { return &view; };
+    report.FlowData.Datasets = {{.ID = 1}};
+    for (const ReportDriver driver : {ReportDriver::HostDatasets, ReportDriver::HostDataViews}) {
+        report.Database.Driver = driver;
+        OpenReportData(report, hooks);
+        EXPECT_EQ(counted.Count(), 300);
+        EXPECT_EQ(counted.Values.capacity(), 300u);
+    }
+}
+
 TEST_F(ReportData, FormulaRunsAQueryInTheSameSandbox)
 {
     const TFieldRec& name = AddField(String);

@@ -36,6 +36,23 @@ TEST_F(ReportEngine, OutputOutlivesItsTemplateAndData)
     EXPECT_FALSE(engine.HasOutputPages(u"示例表"_s));
 }
 
+// Pages that take the values laid out the same as pages of a clone, and the engine holds no second copy beside them.
+TEST_F(ReportEngine, PagesThatTakeTheValuesLeaveTheEngineWithoutThem)
+{
+    Prepare({}, CountingRows(25));
+    const TPrintComOutputData cloned = engine.BuildAllPages();
+    const TPrintComOutputData taken = engine.TakeAllPages();
+    ASSERT_EQ(taken.PageCount(), 3);
+    for (int page = 1; page <= taken.PageCount(); ++page)
+        EXPECT_EQ(Texts(*taken.Page(page)), Texts(*cloned.Page(page))) << page;
+    EXPECT_EQ(After(*taken.Page(3), u"总计"), u"325");
+    for (const TFieldRec& field : engine.Model().Fields) {
+        EXPECT_EQ(field.Count(), 0) << field.Name.toStdString();
+        EXPECT_EQ(field.Values.capacity(), 0u) << field.Name.toStdString();
+    }
+    EXPECT_EQ(engine.GetPageCount(), 3);
+}
+
 TEST_F(ReportEngine, LaysOutOnlyThePagesAskedFor)
 {
     std::vector<int> pages;

@@ -42,11 +42,16 @@ protected:
         m_project = m_workspace->OpenProject(sections.front().fileName);
     }
 
-    QStringList Texts(const QString& report, SqlDatabase* connection = nullptr)
+    enum class Gathers { KeptToTheEnd, GoneBeforeTheLayout };
+
+    QStringList Texts(const QString& report, SqlDatabase* connection = nullptr,
+                      Gathers gathers = Gathers::GoneBeforeTheLayout)
     {
         GatherReportRequests requests(m_workspace->Catalogue(), *m_project, {});
         ReportOptions options{.connection = connection,
                               .otherViews = [&](int number) { return requests.Answer(number); }};
+        if (gathers == Gathers::GoneBeforeTheLayout)
+            options.dataRead = [&] { requests.FinishReport(); };
         const ProjectReport laidOut(*m_project, ReportsFolder() + report, options);
         QStringList texts;
         for (int page = 1; page <= laidOut.PageCount(); ++page)
@@ -68,7 +73,8 @@ TEST_F(GatherReports, TheSummaryOfTheExampleShowsTheGatheredGrandTotal)
     EXPECT_THAT(texts, testing::Contains(u"示例清单二标段"_s));
 }
 
-TEST_F(GatherReports, EverySampleGatherReportHasPages)
+// The gathered sheets go once the report has read them, and every page shows what it would with them kept.
+TEST_F(GatherReports, EverySampleGatherReportHasPagesOnceItsGatherIsGone)
 {
     for (const QString& report :
          {u"【汇3】标准一汇总表(招投标版).zrt"_s, u"【汇4】建设项目工料机汇总表(招投标版).zrt"_s,
@@ -79,9 +85,14 @@ TEST_F(GatherReports, EverySampleGatherReportHasPages)
         SCOPED_TRACE(report.toStdString());
         // Only the sheets of one bills tree leave the budget out.
         const bool oneTree = report.contains(u"汇2") || report.contains(u"汇5") || report.contains(u"汇8");
+        const QString leftOut = u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n示例预算分段"_s;
         if (oneTree)
-            ExpectWarning(u"清单项目与概预算项目不能汇总在一起，以下项目未参与汇总：\r\n示例预算分段"_s);
-        EXPECT_GT(Texts(report).size(), 10);
+            ExpectWarning(leftOut);
+        const QStringList kept = Texts(report, nullptr, Gathers::KeptToTheEnd);
+        if (oneTree)
+            ExpectWarning(leftOut);
+        EXPECT_GT(kept.size(), 10);
+        EXPECT_EQ(Texts(report), kept);
     }
 }
 

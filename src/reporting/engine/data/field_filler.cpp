@@ -53,8 +53,21 @@ FieldFiller::FieldFiller(std::span<TFieldRec* const> fields, QStringList columnN
     , m_statementIndex(statementIndex)
     , m_hooks(hooks)
 {
+    // Room kept from an earlier reading would stay beside the rows of this one.
     for (TFieldRec* field : m_fields)
-        field->Values.clear();
+        std::vector<Variant>().swap(field->Values);
+}
+
+void FieldFiller::ReserveRows(int rows)
+{
+    for (TFieldRec* field : m_fields)
+        field->Values.reserve(rows);
+}
+
+void FieldFiller::FitToRows()
+{
+    for (TFieldRec* field : m_fields)
+        field->Values.shrink_to_fit();
 }
 
 void FieldFiller::AddRow(const std::function<Variant(int column)>& cellAt)

@@ -14,8 +14,12 @@ public:
     FieldFiller(std::span<TFieldRec* const> fields, QStringList columnNames, ReportDriver driver, int statementIndex,
                 const ReportDataHooks& hooks);
 
+    // For a source that tells its rows beforehand, so that the fields never hold room for more.
+    void ReserveRows(int rows);
     // Throws, naming the field, for a cell that its data type cannot hold.
     void AddRow(const std::function<Variant(int column)>& cellAt);
+    // Gives back the room that the fields grew beyond their rows, for a source that could not tell them.
+    void FitToRows();
     // What the rows so far take in memory, cells and texts.
     std::int64_t HeldBytes() const { return m_heldBytes; }
 

@@ -167,6 +167,7 @@ int FetchQueryRows(const QString& reportName, const TSQLRec& query, int index, s
             watch.CountRow(filler.HeldBytes(), IncomingBytes(statement, fields.size()));
             filler.AddRow([&statement](int column) { return statement.ValueAt(column); });
         }
+        filler.FitToRows();
         return statement.ColumnCount();
     } catch (const Abort&) {
         GiveBack(fields);
@@ -198,6 +199,7 @@ int FetchDatasetRows(const TDatasetInfoRec& request, int index, FieldSpan fields
     for (int column = 0; column < dataSet->FieldCount(); ++column)
         names.append(dataSet->Fields().GetField(column)->FieldName());
     FieldFiller filler(fields, names, ReportDriver::HostDatasets, index, hooks);
+    filler.ReserveRows(dataSet->RecordCount());
     for (const TlmDataRecord& record : dataSet->Records())
         filler.AddRow([&record](int column) { return record.GetValue(column).GetAsVariant(); });
     return dataSet->FieldCount();
@@ -215,6 +217,7 @@ int FetchDataViewRows(const TDatasetInfoRec& request, int index, FieldSpan field
         sources.push_back(view->GetColumn(column)->Field());
     }
     FieldFiller filler(fields, names, ReportDriver::HostDataViews, index, hooks);
+    filler.ReserveRows(view->RecordCount());
     for (int row = 0; row < view->RecordCount(); ++row) {
         const TlmDataRecord* record = view->GetRecord(row);
         filler.AddRow([&](int column) {

@@ -48,9 +48,9 @@ std::set<const TFieldRec*> SummedFields(const ReportTemplate& report)
 
 } // namespace
 
-ReportLayout::ReportLayout(const ReportTemplate& report, std::shared_ptr<const PagePlan> plan, LayoutOptions options,
+ReportLayout::ReportLayout(ReportTemplate report, std::shared_ptr<const PagePlan> plan, LayoutOptions options,
                            const TextMeasure& measure)
-    : m_report(report.Clone())
+    : m_report(std::move(report))
     , m_plan(std::move(plan))
     , m_options(std::move(options))
     , m_measure(measure)

@@ -17,14 +17,15 @@ struct LayoutOptions
     bool IsPrinting = false;
 };
 
-/// A prepared report, frozen: it lays out any of its pages, in any order.
+/// A prepared report, frozen: it lays out any of its pages, in any order, from a template and values of its own.
 ///
 /// What could go wrong with its figures or picture files is found, and told, on construction, since pages are laid out
 /// while a window paints.
 class ReportLayout
 {
 public:
-    ReportLayout(const ReportTemplate& report, std::shared_ptr<const PagePlan> plan, LayoutOptions options,
+    /// The template is a clone of the engine's, or the engine's own values moved into one.
+    ReportLayout(ReportTemplate report, std::shared_ptr<const PagePlan> plan, LayoutOptions options,
                  const TextMeasure& measure);
 
     /// The number must be one of the plan's pages, from 1.
