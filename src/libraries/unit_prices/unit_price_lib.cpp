@@ -148,6 +148,10 @@ TKvUnitPriceLib::SaveResult TKvUnitPriceLib::Save()
 {
     if (m_isNew)
         throw EKvUnitPriceLib(u"A new unit-price file must be saved under a name of its own"_s);
+    // Every section that shares the file saves it with its own save: the file stays untouched unless it would change.
+    m_resources.EndAllEdits();
+    if (IsOpen() && !HasChanges())
+        return {.saved = true};
     return Store([this] { return m_archiver.SaveChecked(); });
 }
 
