@@ -28,12 +28,20 @@ constexpr QStringView kStampKey = u"OpeningStamp";
 const QString kProgram = u"program"_s;
 const QString kFiles = u"files"_s;
 
+/// A file in the user's folder is named from there, as a project records it, so that the record names no folder of
+/// this computer that the file may travel from.
+QString NameInStamp(const QString& file)
+{
+    const QString folder = GetAppPath();
+    return file.startsWith(folder) ? u"{app}/"_s + file.mid(folder.size()) : file;
+}
+
 /// Each file with its size and time of writing: a file written since, even with the same content, may hold more.
 QJsonArray EntriesOf(const QStringList& files)
 {
     QJsonArray entries;
     for (const QString& file : files)
-        entries.append(QJsonArray{file, FileStamp::SizeAndTime(file)});
+        entries.append(QJsonArray{NameInStamp(file), FileStamp::SizeAndTime(file)});
     return entries;
 }
 
