@@ -15,14 +15,19 @@
 namespace kovalt {
 namespace {
 
-bool IsGatherableFile(const QString& fileName)
+DataFileKind KindOf(const QString& fileName)
 {
     try {
-        const DataFileKind kind = GetDataFileKind(fileName);
-        return kind == DataFileKind::Project || kind == DataFileKind::FixedBills;
+        return GetDataFileKind(fileName);
     } catch (const std::exception&) {
-        return false;
+        return DataFileKind::None;
     }
+}
+
+bool IsGatherableFile(const QString& fileName)
+{
+    const DataFileKind kind = KindOf(fileName);
+    return kind == DataFileKind::Project || kind == DataFileKind::FixedBills;
 }
 
 } // namespace
@@ -128,7 +133,10 @@ std::optional<BackgroundSection> SectionOpener::Open(TProjChapterSum& section, R
 {
     try {
         const int owner = m_catalogue && section.id > 0 ? m_catalogue->GetParentID(section.id) : m_buildProjectId;
-        BackgroundSection opened(section.fileName, owner > 0 ? owner : m_buildProjectId, section.name);
+        // The gathers read no more than a project file's bills, properties and stored tables.
+        const auto depth = KindOf(section.fileName) == DataFileKind::Project ? BackgroundSection::Depth::StoredTables
+                                                                             : BackgroundSection::Depth::Whole;
+        BackgroundSection opened(section.fileName, owner > 0 ? owner : m_buildProjectId, section.name, depth);
         if (reading == Reading::Sql)
             opened.File().FlushData();
         const TKvProjProperty& properties = opened.Project().Property();

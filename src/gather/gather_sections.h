@@ -57,7 +57,9 @@ public:
     /// has to be brought up to date with first.
     enum class Reading { Memory, Sql };
 
-    /// Copies the file's construction-project name, author and auditor into the entry.
+    /// Copies the file's construction-project name, author and auditor into the entry. A closed project file that
+    /// opening fully would not change is read as it is stored: its bills and properties in memory, the rest in its
+    /// working database.
     std::optional<BackgroundSection> Open(TProjChapterSum& section, Reading reading = Reading::Sql);
 
 private:

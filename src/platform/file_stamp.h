@@ -15,6 +15,9 @@ public:
     FileStamp(const QString& path, QByteArrayView content);
     /// The same for a file whose content was hashed as it was written (Md5Stream).
     static FileStamp OfDigest(const QString& path, QString md5Hex);
+    /// The file's size and time of writing, as a text to keep; empty when there is no such file. The same text later
+    /// tells of a file that nobody has written since.
+    static QString SizeAndTime(const QString& path);
 
     const QString& Path() const { return m_path; }
     /// Whether another program has written the file since. The size and time are looked at first, and the content

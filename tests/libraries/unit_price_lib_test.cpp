@@ -1,6 +1,7 @@
 #include "libraries/unit_prices/unit_price_lib.h"
 
 #include "libraries_fixture.h"
+#include "platform/file_stamp.h"
 
 namespace kovalt {
 namespace {
@@ -62,6 +63,22 @@ TEST_F(UnitPriceFiles, NewFileComesFromTheTemplateAndLeavesItAlone)
 
     EXPECT_EQ(Reopen().Properties().GetMachineBBFeeRate(), 1);
     EXPECT_EQ(Create({}).Properties().GetMachineBBFeeRate(), -1);
+}
+
+// Each section that shares the file saves it: one with nothing new for it must not write it again.
+TEST_F(UnitPriceFiles, ASaveWritesTheFileOnlyWhenItWouldChange)
+{
+    TKvUnitPriceLib& file = Create({{"GLJList", "ID,Code,Name\n1,A,砂"}});
+    const QString path = HomePath("a.zvu");
+    const QString unchanged = FileStamp::SizeAndTime(path);
+    ASSERT_TRUE(file.Save().saved);
+    EXPECT_EQ(FileStamp::SizeAndTime(path), unchanged);
+
+    // The properties go straight into the working database.
+    file.Properties().SetMachineBBFeeRate(0.5);
+    ASSERT_TRUE(file.Save().saved);
+    EXPECT_NE(FileStamp::SizeAndTime(path), unchanged);
+    EXPECT_EQ(Reopen().Properties().GetMachineBBFeeRate(), 0.5);
 }
 
 TEST_F(UnitPriceFiles, RevisionCountsTheSavesThatChangedResources)

@@ -9,9 +9,14 @@
 
 namespace kovalt {
 
+QString TKvCorrectGLJ::FileName()
+{
+    return WithTrailingSlash(GetConfigInfo().DataFilePath()) + u"CorrectGLJ"_s;
+}
+
 void TKvCorrectGLJ::Open()
 {
-    const QString fileName = WithTrailingSlash(GetConfigInfo().DataFilePath()) + u"CorrectGLJ"_s;
+    const QString fileName = FileName();
     if (!QFileInfo::exists(fileName))
         return;
 

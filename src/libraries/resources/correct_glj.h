@@ -19,6 +19,7 @@ class TKvCorrectGLJ
 public:
     /// Stays inactive when the data folder has no correction file.
     void Open();
+    static QString FileName();
     bool IsActive() const { return m_active; }
     /// In the order of the file; none while it is inactive.
     const std::vector<GLJCorrection>& Corrections() const { return m_corrections; }

@@ -110,6 +110,7 @@ bool TKvUnitPriceLib::Open(const QString& fileName)
         const bool mayWrite = !m_isNew && CanReplaceFile(fileName);
         if (!OpenArchive(fileName))
             return false;
+        m_changesInFile = GetConnection().TotalChanges();
         Load();
         Repair(mayWrite);
         return true;
@@ -148,6 +149,10 @@ TKvUnitPriceLib::SaveResult TKvUnitPriceLib::Save()
 {
     if (m_isNew)
         throw EKvUnitPriceLib(u"A new unit-price file must be saved under a name of its own"_s);
+    // Every section that shares the file saves it with its own save: the file stays untouched unless it would change.
+    m_resources.EndAllEdits();
+    if (IsOpen() && !HasChanges() && GetConnection().TotalChanges() == m_changesInFile)
+        return {.saved = true};
     return Store([this] { return m_archiver.SaveChecked(); });
 }
 
@@ -169,6 +174,7 @@ TKvUnitPriceLib::SaveResult TKvUnitPriceLib::Store(const std::function<bool()>& 
     SaveDataSets();
     if (!pack())
         return {};
+    m_changesInFile = GetConnection().TotalChanges();
     m_fileIsBehind = false;
     return {.saved = true, .resourcesChanged = std::exchange(m_revisionIsUnsaved, false)};
 }

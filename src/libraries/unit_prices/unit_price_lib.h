@@ -5,6 +5,8 @@
 #include "libraries/unit_prices/unit_price_listener.h"
 #include "libraries/unit_prices/unit_price_records.h"
 
+#include <cstdint>
+
 namespace kovalt {
 
 struct GLJCorrection;
@@ -145,6 +147,9 @@ private:
                                                &m_rationLines, &m_minors,   &m_coefficients,   &m_rationLibs};
     std::vector<IKvSharedUnitPriceListener*> m_listeners;
     int m_lowestUnusedId = 0; // the indexes lag during a bulk update
+    // The working database's count of changed rows when the file last held all of it; the properties are written
+    // straight into it.
+    std::int64_t m_changesInFile = -1;
     bool m_isNew = false;
     bool m_repairing = false;
     bool m_replaying = false;

@@ -122,6 +122,20 @@ bool TKvProjectFeeRateLib::NewFeeRateFile(const QString& title, const QString& f
     return true;
 }
 
+QString TKvProjectFeeRateLib::RecordedFile() const
+{
+    const std::optional<RelatedFile> recorded = m_project.RelaFiles().FirstFile(kFileType);
+    const QString path = recorded ? FindRecordedFile(recorded->name, ExpandPathMacros(recorded->fileName)) : QString();
+    return FileExists(path) ? path : QString();
+}
+
+void TKvProjectFeeRateLib::TellRecordedFileMissing() const
+{
+    const std::optional<RelatedFile> recorded = m_project.RelaFiles().FirstFile(kFileType);
+    if (recorded && RecordedFile().isEmpty())
+        ShowHintMessage(u"找不到费率文件[%1]，请重新选择费率文件。"_s.arg(recorded->name));
+}
+
 bool TKvProjectFeeRateLib::ReopenLinkedFile()
 {
     const std::optional<RelatedFile> recorded = m_project.RelaFiles().FirstFile(kFileType);
@@ -129,7 +143,7 @@ bool TKvProjectFeeRateLib::ReopenLinkedFile()
         return false;
     const QString path = FindRecordedFile(recorded->name, ExpandPathMacros(recorded->fileName));
     if (!FileExists(path)) {
-        ShowHintMessage(u"找不到费率文件[%1]，请重新选择费率文件。"_s.arg(recorded->name));
+        TellRecordedFileMissing();
         return false;
     }
     const int handle = GetFeeRateLibs().Open(path);

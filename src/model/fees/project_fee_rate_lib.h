@@ -23,6 +23,10 @@ public:
     bool OpenFeeRateFile(const QString& fileName = {});
     /// The file that the project has recorded; its rates are taken when they are newer than the project's.
     bool ReopenLinkedFile();
+    /// The file that ReopenLinkedFile would open, found as it finds it: empty when none is recorded, and when the
+    /// recorded one is not found, which TellRecordedFileMissing then tells as ReopenLinkedFile does.
+    QString RecordedFile() const;
+    void TellRecordedFileMissing() const;
     bool NewFeeRateFile(const QString& title, const QString& fileName);
     void CloseFeeRateFile();
 

@@ -2,6 +2,7 @@
 
 #include "foundation/messages/message_boxes.h"
 #include "foundation/settings/config_info.h"
+#include "libraries/resources/correct_glj.h"
 #include "model/fees/fee_rates.h"
 #include "model/fees/project_fee_rate_lib.h"
 #include "model/machines/machine_data.h"
@@ -17,6 +18,7 @@
 #include "platform/strings.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace kovalt {
 namespace {
@@ -33,6 +35,8 @@ struct Link
     QString noDefaultFileHint;
     std::function<bool(const QString& fileName)> open; // an empty name is the default file
     std::function<bool()> reopen;
+    std::function<QString()> recorded; // the file that reopen opens, if it finds one
+    std::function<void()> tellMissing; // as reopen does when it finds none
     std::function<bool(const QString& title, const QString& fileName)> create;
     std::function<bool(const QString& title, const QString& fileName)> isLinkedTo;
 };
@@ -47,6 +51,8 @@ Link FeeRateLink(TKvProject& project)
             .noDefaultFileHint = u"找不到默认费率文件，请手工选择费率文件！"_s,
             .open = [&lib](const QString& fileName) { return lib.OpenFeeRateFile(fileName); },
             .reopen = [&lib] { return lib.ReopenLinkedFile(); },
+            .recorded = [&lib] { return lib.RecordedFile(); },
+            .tellMissing = [&lib] { lib.TellRecordedFileMissing(); },
             .create = std::bind_front(&TKvProjectFeeRateLib::NewFeeRateFile, &lib),
             .isLinkedTo = std::bind_front(&TKvProjectFeeRateLib::IsLinkedFile, &lib)};
 }
@@ -61,6 +67,8 @@ Link UnitPriceLink(TKvProject& project)
             .noDefaultFileHint = u"找不到默认单价文件，请手工选择单价文件！"_s,
             .open = [&lib](const QString& fileName) { return lib.OpenFile(fileName); },
             .reopen = [&lib] { return lib.LoadLink(); },
+            .recorded = [&lib] { return lib.RecordedFile(); },
+            .tellMissing = [&lib] { lib.TellRecordedFileMissing(); },
             .create = std::bind_front(&TKvProjectUnitPriceLib::NewFile, &lib),
             .isLinkedTo = std::bind_front(&TKvProjectUnitPriceLib::IsLinkedTo, &lib)};
 }
@@ -70,16 +78,23 @@ QString AttachedFile(const TKvProjBaseData& file, RelatedFileType type, const QS
     return title.isEmpty() ? QString() : file.Catalogue().FindRelaFileName(file.BuildProjectID(), title, type);
 }
 
+/// The file of the construction project that the user has chosen in the manager while the project was closed; empty
+/// unless it is another than the linked one.
+QString NewlyChosenFile(const TKvProject& project, const Link& link)
+{
+    const TKvProjBaseData& file = project.BaseData();
+    const QString title = file.Catalogue().GetValue(file.GetManagerRecordID(), link.titleColumn);
+    const QString chosen = AttachedFile(file, link.type, title);
+    return QFile::exists(chosen) && !link.isLinkedTo(title, chosen) ? chosen : QString();
+}
+
 void OpenLink(TKvProject& project, const Link& link, OpenMode mode)
 {
     const TKvProjBaseData& file = project.BaseData();
     if (file.IsKeepValuesFile() && !link.open({}))
         ShowHintMessage(link.noDefaultFileHint);
 
-    // The user may have chosen another file in the manager while the project was closed.
-    const QString title = file.Catalogue().GetValue(file.GetManagerRecordID(), link.titleColumn);
-    const QString chosen = AttachedFile(file, link.type, title);
-    if (QFile::exists(chosen) && !link.isLinkedTo(title, chosen)) {
+    if (const QString chosen = NewlyChosenFile(project, link); !chosen.isEmpty()) {
         link.open(chosen);
         return;
     }
@@ -116,12 +131,24 @@ QStringList DefaultRationLibs(const TKvProject& project)
     }
 }
 
-void LoadFeeTaxStandard(TKvProject& project)
+/// The installed standard of the name the project has recorded, else the recorded file itself.
+QString FeeTaxStandardOf(const TKvProject& project)
 {
     const QString taxFile = project.Property().GetFeeTaxFile();
     const QString installed = WithTrailingSlash(GetConfigInfo().GetFeeTaxFilePath()) + ExtractFileName(taxFile);
-    project.ProjectGLJ().MachineData().LoadFeeTaxFile(
-        FindStandardFile(installed, FileSearch::ExactPath).value_or(taxFile), FileSearch::AlsoStandardsFolder);
+    return FindStandardFile(installed, FileSearch::ExactPath).value_or(taxFile);
+}
+
+void LoadFeeTaxStandard(TKvProject& project)
+{
+    project.ProjectGLJ().MachineData().LoadFeeTaxFile(FeeTaxStandardOf(project), FileSearch::AlsoStandardsFolder);
+}
+
+/// The file that opening an existing project links; empty when it links none.
+QString FileLinkedOnOpening(const TKvProject& project, const Link& link)
+{
+    const QString chosen = NewlyChosenFile(project, link);
+    return chosen.isEmpty() ? link.recorded() : chosen;
 }
 
 } // namespace
@@ -163,6 +190,31 @@ void OpenUnitPrices(TKvProject& project, OpenMode mode)
     resources.MaterialData().LoadOrgPriceFile(project.Property().GetMtOrgPriceFile(), FileSearch::AlsoStandardsFolder);
     LoadFeeTaxStandard(project);
     resources.MaterialData().FillMissingNames();
+}
+
+std::optional<OpeningFiles> FilesReadOnOpening(TKvProject& project)
+{
+    if (project.BaseData().IsKeepValuesFile())
+        return std::nullopt;
+    OpeningFiles files;
+    for (const RelatedFile& lib : project.RelaFiles().Files(RelatedFileType::RationLib))
+        files.all << project.RationLibs().ResolveFileName(lib.fileName).value_or(lib.fileName);
+    files.feeRates = FileLinkedOnOpening(project, FeeRateLink(project));
+    files.unitPrices = FileLinkedOnOpening(project, UnitPriceLink(project));
+    const auto standard = [](const QString& fileName) {
+        return FindStandardFile(fileName, FileSearch::AlsoStandardsFolder).value_or(QString());
+    };
+    files.all << files.feeRates << files.unitPrices << standard(FeeTaxStandardOf(project))
+              << standard(project.Property().GetMtOrgPriceFile()) << TKvCorrectGLJ::FileName();
+    return files;
+}
+
+void TellMissingLinkedFiles(TKvProject& project)
+{
+    for (const Link& link : {FeeRateLink(project), UnitPriceLink(project)}) {
+        if (NewlyChosenFile(project, link).isEmpty())
+            link.tellMissing();
+    }
 }
 
 QString LinkedFileTitle(const TKvProject& project, RelatedFileType type)

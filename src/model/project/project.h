@@ -55,6 +55,9 @@ public:
     void InitializeData();
     void OpenData(OpenMode mode);
     void UpgradeProjectGLJ();
+    /// In place of the three above, for a reader of the stored tables: opens the bills and properties as the file holds
+    /// them, where opening fully would change nothing of the file. False, with nothing opened, where it would.
+    bool OpenAsSaved();
     /// Writes every module to the working database, and nothing else.
     void FlushData();
     /// The same, and the linked files. The project's own file is written by TKvProjBaseData::Save.
@@ -66,6 +69,8 @@ public:
     bool IsOpen() const { return m_isOpen; }
     /// False while the modules are still loading.
     bool IsFullyOpen() const { return m_fullyOpen; }
+    /// Opened by OpenAsSaved: no more than the bills and properties are in memory.
+    bool IsOpenAsSaved() const { return m_openAsSaved; }
     /// Whether anything differs from the file, also what SaveData has written to the working database since.
     bool IsModified() const;
     /// The last SaveData could not write the fee-rate or the unit-price file, and has said so.
@@ -179,6 +184,7 @@ private:
     TKvProjBaseData& m_baseData;
     bool m_isOpen = false;
     bool m_fullyOpen = false;
+    bool m_openAsSaved = false;
     bool m_linkedFilesUnsaved = false;
     ProjectPage m_activeView = ProjectPage::Bills;
 

@@ -261,6 +261,32 @@ TKvProject& TKvProjBaseData::OpenProject(OpenMode mode)
     return *m_project;
 }
 
+TKvProject* TKvProjBaseData::OpenProjectAsSaved()
+{
+    if (m_project)
+        return nullptr;
+    bool damaged = false;
+    try {
+        auto project = std::make_unique<TKvProject>(*this);
+        if (!project->OpenAsSaved())
+            return nullptr;
+        m_project = std::move(project);
+        Archiver().AwaitOpeningCheck();
+        return m_project.get();
+    } catch (const DamageFoundOnOpening&) {
+        damaged = true;
+    } catch (const std::exception& error) {
+        LogError(MessageOf(error));
+        damaged = DamageFoundAlongside();
+    }
+    m_project.reset();
+    BillsModule().SetActive(false);
+    // As in OpenProject: the file is opened again, checked first, and the full open reads what the check repaired.
+    if (damaged && !ReopenCheckingFirst())
+        throw Abort();
+    return nullptr;
+}
+
 TKvProject& TKvProjBaseData::ReopenProject(OpenMode mode)
 {
     if (!ReopenCheckingFirst())

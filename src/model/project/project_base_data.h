@@ -54,6 +54,10 @@ public:
                   OpeningCheck check = OpeningCheck::First);
     /// Builds the project on the open file and loads it. Throws, and then leaves no project behind.
     TKvProject& OpenProject(OpenMode mode);
+    /// For a reader of the stored tables: the project with its bills and properties as the file holds them, where
+    /// opening it fully would change nothing of the file. Null, with no project, where it would, or where the file's
+    /// check finds damage; OpenProject then follows.
+    TKvProject* OpenProjectAsSaved();
     void CloseFile();
 
     // False when the file, or one that is linked to it, could not be written. The project then stays modified.

@@ -9,6 +9,7 @@
 #include "model/history/history_projects.h"
 #include "model/project/data_interface.h"
 #include "model/project/legacy_summary.h"
+#include "model/project/opening_stamp.h"
 #include "model/project/project.h"
 #include "model/project/project_catalogue.h"
 #include "platform/log.h"
@@ -36,6 +37,9 @@ void TKvProjBaseData::FlushData()
 
 void TKvProjBaseData::SaveData()
 {
+    // Without the project in memory, nothing tells what the tables now written have been brought up to date with.
+    if (!m_project && DropOpeningStamp(*m_property))
+        m_property->SaveProperties();
     WriteWorkingDatabase(&TKvProject::SaveData);
 }
 

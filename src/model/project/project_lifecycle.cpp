@@ -23,6 +23,7 @@
 #include "model/project/digit_manager.h"
 #include "model/project/init_bills.h"
 #include "model/project/linked_files.h"
+#include "model/project/opening_stamp.h"
 #include "model/project/project_base_data.h"
 #include "model/project/project_summary.h"
 #include "model/rations/glj_data.h"
@@ -99,6 +100,23 @@ void TKvProject::OpenData(OpenMode mode)
         m_billsData->CalculateAll();
     }
     TakeOverManagerEdits();
+}
+
+bool TKvProject::OpenAsSaved()
+{
+    m_relaFiles->SetActive(true);
+    if (!OpeningChangesNothing(*this)) {
+        m_relaFiles->SetActive(false);
+        return false;
+    }
+    TellMissingLinkedFiles(*this);
+    const SqlPassingCache passing(GetConnection());
+    InitializeData();
+    BillsModule().OpenAll();
+    m_digits->LoadDigits();
+    m_summary->LoadProgressiveFlags();
+    m_openAsSaved = true;
+    return true;
 }
 
 void TKvProject::LoadData(OpenMode mode)
@@ -197,6 +215,11 @@ void TKvProject::SaveData()
     FlushTables();
     m_linkedFilesUnsaved = !m_projectGLJ->SaveUnitPriceFile();
     m_linkedFilesUnsaved |= m_feeRateLib->IsLinked() && !m_feeRateLib->SaveFeeRateFile();
+    // A file that its shared files are newer than is brought up to date at its next open.
+    if (m_linkedFilesUnsaved)
+        DropOpeningStamp(Property());
+    else
+        StampOpening(*this);
     StepMainStatusProgress(5);
     m_history->Flush();
     FlushProperties();

@@ -196,6 +196,20 @@ QString TKvProjectUnitPriceLib::LocateRecordedFile(const QString& title, const Q
     return FileExists(listed) ? listed : recorded;
 }
 
+QString TKvProjectUnitPriceLib::RecordedFile() const
+{
+    const auto recorded = m_project.RelaFiles().FirstFile(kFileType);
+    const QString fileName = recorded ? LocateRecordedFile(recorded->name, recorded->fileName) : QString();
+    return FileExists(fileName) ? fileName : QString();
+}
+
+void TKvProjectUnitPriceLib::TellRecordedFileMissing() const
+{
+    const auto recorded = m_project.RelaFiles().FirstFile(kFileType);
+    if (recorded && RecordedFile().isEmpty())
+        ShowHintMessage(u"找不到单价文件[%1]，请重新选择单价文件。"_s.arg(recorded->name));
+}
+
 bool TKvProjectUnitPriceLib::LoadLink()
 {
     const auto recorded = m_project.RelaFiles().FirstFile(kFileType);
@@ -204,7 +218,7 @@ bool TKvProjectUnitPriceLib::LoadLink()
         return false;
     const QString fileName = LocateRecordedFile(recorded->name, recorded->fileName);
     if (!FileExists(fileName)) {
-        ShowHintMessage(u"找不到单价文件[%1]，请重新选择单价文件。"_s.arg(recorded->name));
+        TellRecordedFileMissing();
         return false;
     }
     // Opening the file upgrades it.

@@ -39,6 +39,10 @@ public:
     bool LoadLink();
     /// Whether LoadLink found a file recorded, usable or not.
     bool HasLinkRecord() const { return m_hasLinkRecord; }
+    /// The file that LoadLink would open, found as it finds it: empty when none is recorded, and when the recorded one
+    /// is not found, which TellRecordedFileMissing then tells as LoadLink does.
+    QString RecordedFile() const;
+    void TellRecordedFileMissing() const;
     /// Makes a file for the project alone.
     bool NewFile(const QString& title, const QString& fileName);
     bool SaveFile(IfUnlinked ifUnlinked);

@@ -46,6 +46,12 @@ FileStamp FileStamp::OfDigest(const QString& path, QString md5Hex)
     return stamp;
 }
 
+QString FileStamp::SizeAndTime(const QString& path)
+{
+    const Status status = StatusOf(path);
+    return status.size < 0 ? QString() : QString::number(status.size) + u'@' + QString::number(status.modified);
+}
+
 bool FileStamp::HasChanged() const
 {
     if (m_path.isEmpty())

@@ -1,5 +1,6 @@
 #include "projects/catalogue/background_section.h"
 
+#include "model/project/project.h"
 #include "model/project/project_base_data.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -10,7 +11,7 @@
 
 namespace kovalt {
 
-BackgroundSection::BackgroundSection(const QString& fileName, int buildProjectId, const QString& title)
+BackgroundSection::BackgroundSection(const QString& fileName, int buildProjectId, const QString& title, Depth depth)
     : m_file(GetProjList().FindByFileName(fileName))
 {
     if (!m_file) {
@@ -20,7 +21,9 @@ BackgroundSection::BackgroundSection(const QString& fileName, int buildProjectId
     m_wasOpen = m_file->Project() != nullptr;
     m_wasBackground = m_file->IsBackgroundOpen();
     m_file->SetBackgroundOpen(true);
-    if (!m_wasOpen && !Load(buildProjectId)) {
+    // Another reader's project of stored tables lacks what this one needs.
+    const bool lacking = m_wasOpen && depth == Depth::Whole && m_file->Project()->IsOpenAsSaved();
+    if (lacking || (!m_wasOpen && !Load(buildProjectId, depth))) {
         Release();
         throw EManageProjects(u"无法打开文件[%1]！"_s.arg(title));
     }
@@ -44,13 +47,15 @@ TKvProject& BackgroundSection::Project() const
     return *m_file->Project();
 }
 
-bool BackgroundSection::Load(int buildProjectId)
+bool BackgroundSection::Load(int buildProjectId, Depth depth)
 {
     try {
         // As a section the user opens: its integrity is checked while its tables load.
         if (!m_file->IsOpen() &&
             !m_file->OpenFile(buildProjectId, TKvProjBaseData::Registration::InCatalogue, OpeningCheck::Alongside))
             return false;
+        if (depth == Depth::StoredTables && m_file->OpenProjectAsSaved())
+            return true;
         m_file->OpenProject(OpenMode::Existing);
         return true;
     } catch (const std::exception& error) {

@@ -11,8 +11,12 @@ class TKvProject;
 class [[nodiscard]] BackgroundSection
 {
 public:
-    /// Throws EManageProjects when the file cannot be opened.
-    BackgroundSection(const QString& fileName, int buildProjectId, const QString& title);
+    /// How much of the project its reader needs: all of it, or the tables that its file holds, which then stay
+    /// unloaded wherever opening it fully would change nothing of them.
+    enum class Depth { Whole, StoredTables };
+
+    /// Throws EManageProjects when the file cannot be opened. A section that is open already is taken as it is.
+    BackgroundSection(const QString& fileName, int buildProjectId, const QString& title, Depth depth = Depth::Whole);
     BackgroundSection(BackgroundSection&& other) noexcept;
     BackgroundSection& operator=(BackgroundSection&&) = delete;
     ~BackgroundSection();
@@ -22,7 +26,7 @@ public:
     bool WasOpen() const { return m_wasOpen; }
 
 private:
-    bool Load(int buildProjectId);
+    bool Load(int buildProjectId, Depth depth);
     void Release() noexcept;
 
     TKvProjBaseData* m_file = nullptr;

@@ -88,8 +88,9 @@ TEST_F(FeeRateFile, AFullDiskIsToldOnceWithTheTitlesOfTheFiles)
             if (step == ReplaceStep::Sync)
                 throw FileError(u"磁盘已满"_s);
         });
-        ExpectError(u"保存失败！项目[A标]的以下文件无法写入：\n单价文件[A标]：磁盘已满\n费率文件[A标]：磁盘已满\n"
-                    u"项目文件[A标]：磁盘已满\n请选择其它目录另存文件。"_s);
+        // The unit-price file holds nothing new, and is not written.
+        ExpectError(u"保存失败！项目[A标]的以下文件无法写入：\n费率文件[A标]：磁盘已满\n项目文件[A标]：磁盘已满\n"
+                    u"请选择其它目录另存文件。"_s);
         ExpectFileDialog({});
         EXPECT_FALSE(GetWorkspace().Save(Project()));
     }

@@ -1,0 +1,188 @@
+#include "data/dataset/dataset.h"
+#include "data/dataset/field.h"
+#include "gather/gather_data.h"
+#include "gather/gather_table.h"
+#include "gather/resource_gather.h"
+#include "model/bills/bills_item.h"
+#include "model/bills/bills_tree.h"
+#include "model/project/fixed_bill.h"
+#include "model/project/project_base_data.h"
+#include "model/project/project_list.h"
+#include "model/project/project_properties.h"
+#include "model/ration_fixture.h"
+#include "model/resources/project_glj.h"
+#include "model/unit_prices/project_unit_price_lib.h"
+#include "projects/catalogue/background_section.h"
+#include "projects/catalogue/manage_projects.h"
+
+#include <gmock/gmock.h>
+
+namespace kovalt {
+namespace {
+
+/// Two priced sections of 示范路, each with unit-price and fee-rate files of its own, saved and closed: a gather opens
+/// them itself.
+class StoredTables : public RationProject
+{
+protected:
+    struct Gathered
+    {
+        std::vector<QStringList> bills;
+        std::vector<QStringList> resources;
+        QString author;
+
+        bool operator==(const Gathered&) const = default;
+    };
+
+    void SetUp() override
+    {
+        RationProject::SetUp();
+        ApplyRation();
+        Calculate();
+        Save();
+        m_a = Project().BaseData().FileName();
+        m_prices = Project().UnitPriceLib().FileName();
+
+        NewProject(ProjectType::Bills, u"B标"_s);
+        PrepareProject();
+        AddBill({.code = u"203-2"_s, .units = u"m3"_s, .quantity = u"500"_s});
+        ApplyRation();
+        Calculate();
+        Save();
+        m_b = Project().BaseData().FileName();
+        CloseAll();
+    }
+
+    void CloseAll()
+    {
+        while (GetProjList().Count() > 0)
+            GetWorkspace().Close(*GetProjList().GetItem(0).Project());
+    }
+
+    static std::vector<QStringList> RowsOf(const GatherTable& sheet)
+    {
+        const TlmFieldList& fields = sheet.Table().Fields();
+        std::vector<QStringList> rows;
+        for (const TlmDataRecord* row : sheet.Rows()) {
+            QStringList values;
+            for (int i = 0; i < fields.Count(); ++i)
+                values << sheet.Get(*row, fields.GetField(i)->FieldName()).ToString();
+            rows.push_back(values);
+        }
+        return rows;
+    }
+
+    Gathered Gather()
+    {
+        Gathered gathered;
+        TKvProjGatherDM bills(GetWorkspace().Catalogue());
+        EXPECT_TRUE(bills.Gather(BuildProjectID(), bills.OfferedSections(BuildProjectID()),
+                                 GatherRun{.level = GatherLevel::Lowest}));
+        gathered.bills = RowsOf(bills.ProjGather());
+        TKvProjGLJGather resources(GetWorkspace().Catalogue());
+        EXPECT_TRUE(resources.GatherResources(BuildProjectID(), bills.OfferedSections(BuildProjectID()),
+                                              ResourceFilter::All, Side::Budget));
+        gathered.resources = RowsOf(resources.ResourceList());
+        gathered.author = resources.ProjData().Text(resources.ProjData().Row(0), u"Author"_s);
+        return gathered;
+    }
+
+    /// What the full open of both sections gives, as they stand in the workspace.
+    Gathered GatherOpenSections()
+    {
+        for (const QString& file : {m_a, m_b})
+            OpenProject(file);
+        return Gather();
+    }
+
+    bool ReadAsSaved(const QString& file)
+    {
+        const BackgroundSection opened(file, BuildProjectID(), u"A标"_s, BackgroundSection::Depth::StoredTables);
+        return opened.Project().IsOpenAsSaved();
+    }
+
+    /// The list holds each section's price in ascending order.
+    static double LowestPriceOf(const QString& code, const Gathered& gathered)
+    {
+        constexpr int kPrice = 4;
+        for (const QStringList& row : gathered.resources) {
+            if (row.front() == code)
+                return row[kPrice].toDouble();
+        }
+        return 0;
+    }
+
+    QString m_a;
+    QString m_b;
+    QString m_prices; // A's
+};
+
+TEST_F(StoredTables, SectionsSavedFullyOpenAreReadAsTheyAreStoredAndGatherAsOpened)
+{
+    EXPECT_TRUE(ReadAsSaved(m_a));
+    EXPECT_TRUE(ReadAsSaved(m_b));
+    EXPECT_EQ(GetProjList().Count(), 0);
+    const Gathered stored = Gather();
+    ASSERT_FALSE(stored.bills.empty());
+    ASSERT_FALSE(stored.resources.empty());
+
+    const Gathered opened = GatherOpenSections();
+    // Opening the files fully found nothing to bring up to date.
+    for (int i = 0; i < GetProjList().Count(); ++i)
+        EXPECT_FALSE(GetProjList().GetItem(i).Project()->IsModified());
+    EXPECT_EQ(stored, opened);
+}
+
+TEST_F(StoredTables, AFileSavedWithoutItsProjectIsOpenedFully)
+{
+    TKvProjBaseData& file = GetProjList().OpenProject(m_a);
+    ASSERT_TRUE(file.OpenFile(BuildProjectID()));
+    ASSERT_TRUE(file.SaveWithoutRestorePoint());
+    GetProjList().Remove(file);
+
+    EXPECT_FALSE(ReadAsSaved(m_a));
+    EXPECT_TRUE(ReadAsSaved(m_b));
+}
+
+// B takes up A's unit-price file, and A is saved after it. Then B raises the price of diesel in that file: opening A
+// takes the price up, and so does its gather.
+TEST_F(StoredTables, APriceThatAnotherSectionChangedInTheSharedFileIsTakenUp)
+{
+    OpenProject(m_b);
+    ASSERT_TRUE(Project().UnitPriceLib().OpenFile(m_prices));
+    Save();
+    OpenProject(m_a);
+    Save();
+    CloseAll();
+    // A's save left the shared file as B's had written it.
+    ASSERT_TRUE(ReadAsSaved(m_a));
+    ASSERT_TRUE(ReadAsSaved(m_b));
+    EXPECT_EQ(LowestPriceOf(kDiesel, Gather()), 7);
+
+    OpenProject(m_b);
+    Project().ProjectGLJ().SetHideUnused(false);
+    Type(Project().ProjectGLJ().lmvProjectGLJ(), Resource(kDiesel), u"BudgetPrice", u"9"_s);
+    Save();
+    CloseAll();
+    EXPECT_FALSE(ReadAsSaved(m_a));
+    const Gathered gathered = Gather();
+    EXPECT_EQ(LowestPriceOf(kDiesel, gathered), 9);
+    CloseAll();
+    EXPECT_EQ(gathered, GatherOpenSections());
+}
+
+TEST_F(StoredTables, AnEditOfTheManagerThatWaitsIsTakenUp)
+{
+    TManageProjects& catalogue = GetWorkspace().Catalogue();
+    const TProjChapterSum a = catalogue.ListSectionSums(BuildProjectID()).front();
+    catalogue.SetPropertyValue(a.id, SummaryColumn::Author, u"李工"_s);
+
+    EXPECT_FALSE(ReadAsSaved(m_a));
+    const Gathered gathered = Gather();
+    EXPECT_EQ(gathered.author, u"李工"_s);
+    CloseAll();
+    EXPECT_EQ(gathered, GatherOpenSections());
+}
+
+} // namespace
+} // namespace kovalt
