@@ -29,10 +29,7 @@ int MaxSheetRows(WorkbookKind kind)
 
 void SaveWorkbook(const Workbook& workbook, const QString& fileName, WorkbookKind kind)
 {
-    const std::unique_ptr<SheetsWriter> writer = MakeSheetsWriter(kind);
-    for (const Worksheet& sheet : workbook.Sheets())
-        writer->AddSheet(sheet);
-    writer->Save(workbook, fileName);
+    MakeSheetsWriter(kind)->SaveWhole(workbook, fileName);
 }
 
 WorkbookFile::WorkbookFile(QString fileName, WorkbookKind kind)

@@ -320,10 +320,7 @@ void XlsWriter::PrependGlobals(const Workbook& workbook)
 
 QByteArray WriteXls(const Workbook& workbook)
 {
-    XlsWriter writer;
-    for (const Worksheet& sheet : workbook.Sheets())
-        writer.AddSheet(sheet);
-    return writer.ToBytes(workbook);
+    return XlsWriter().BytesOfWhole(workbook);
 }
 
 } // namespace kovalt

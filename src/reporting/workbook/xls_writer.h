@@ -1,6 +1,5 @@
 #pragma once
 
-#include "reporting/workbook/shared_texts.h"
 #include "reporting/workbook/sheets_writer.h"
 
 #include <QByteArray>
@@ -19,14 +18,12 @@ class XlsWriter final : public SheetsWriter
 public:
     void AddSheet(const Worksheet& sheet) override;
     void Save(const Workbook& workbook, const QString& fileName) override;
-    /// The content of the file that Save writes.
-    QByteArray ToBytes(const Workbook& workbook);
+    QByteArray ToBytes(const Workbook& workbook) override;
 
 private:
     /// Puts the workbook's own records before the sheets' once every sheet is there.
     void PrependGlobals(const Workbook& workbook);
 
-    SharedTexts m_texts;
     std::vector<QByteArray> m_substreams;
 };
 

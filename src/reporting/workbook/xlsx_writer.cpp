@@ -56,10 +56,7 @@ QByteArray XlsxWriter::ToBytes(const Workbook& workbook)
 
 QByteArray WriteXlsx(const Workbook& workbook)
 {
-    XlsxWriter writer;
-    for (const Worksheet& sheet : workbook.Sheets())
-        writer.AddSheet(sheet);
-    return writer.ToBytes(workbook);
+    return XlsxWriter().BytesOfWhole(workbook);
 }
 
 } // namespace kovalt

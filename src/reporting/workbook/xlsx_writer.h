@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/compression.h"
-#include "reporting/workbook/shared_texts.h"
 #include "reporting/workbook/sheets_writer.h"
 
 #include <QByteArray>
@@ -21,14 +20,12 @@ class XlsxWriter final : public SheetsWriter
 public:
     void AddSheet(const Worksheet& sheet) override;
     void Save(const Workbook& workbook, const QString& fileName) override;
-    /// The content of the file that Save writes.
-    QByteArray ToBytes(const Workbook& workbook);
+    QByteArray ToBytes(const Workbook& workbook) override;
 
 private:
     /// The sheets go into it and are let go here.
     ZipWriter Package(const Workbook& workbook);
 
-    SharedTexts m_texts;
     std::vector<DeflatedContent> m_sheets;
 };
 
