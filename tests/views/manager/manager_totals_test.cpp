@@ -5,6 +5,9 @@
 #include "platform/paths.h"
 #include "views/manager/manager_fixture.h"
 
+#include <QFile>
+#include <QGuiApplication>
+
 namespace kovalt {
 namespace {
 
@@ -122,6 +125,21 @@ TEST_F(ManagerTotals, AreStoredAsTheFileHoldsThemWhileASectionIsUnsaved)
     Run(u"actnSave");
     EXPECT_EQ(stored(u"示范路\\A标"_s), u"800"_s);
     EXPECT_EQ(stored(u"示范路"_s), u"840"_s);
+}
+
+// Another copy of a section is saved over its file while the program runs: once the user is back in the program,
+// the manager shows what the file now holds, and so does the construction project.
+TEST_F(ManagerTotals, FollowAFileWrittenBehindTheProgram)
+{
+    const QString fileA = MakeSection(u"A标"_s, 500_yuan);
+    const QString fileB = MakeSection(u"B标"_s, 800_yuan);
+    EXPECT_EQ(Shown(u"示范路"_s, u"BudgetCost"), u"1,300"_s);
+
+    ASSERT_TRUE(QFile::remove(fileA));
+    ASSERT_TRUE(QFile::copy(fileB, fileA));
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(Shown(u"示范路\\A标"_s, u"BudgetCost"), u"800"_s);
+    EXPECT_EQ(Shown(u"示范路"_s, u"BudgetCost"), u"1,600"_s);
 }
 
 // A section of a large road runs to thirteen digits: the amount columns widen to show such a total whole, the
