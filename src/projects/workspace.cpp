@@ -163,6 +163,8 @@ Workspace::Workspace()
     Catalogue().SetActive(true);
     RemoveLeftoversOfKilledSaves(Catalogue());
     RemoveFilesOfUnfinishedImports(Catalogue());
+    // A backup put back, or another copy saved over a section, while the program was not running.
+    Catalogue().ReadReplacedSections();
 }
 
 Workspace::~Workspace()

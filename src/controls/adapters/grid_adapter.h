@@ -81,8 +81,8 @@ public:
     QString FieldNameAtGridCol(int col) const;
     TlmViewColumn* ViewColumnAtGridCol(int col) const;
     /// A figure is read whole: each column of figures (one with digits, or set to the right) widens to the widest text
-    /// of the view's records, those of collapsed rows too, measured in the font given. A column that is wide enough
-    /// keeps its width.
+    /// of the view's records, those of collapsed rows too, measured in the font given, and a digit's room before it so
+    /// that it stays apart from the figure on its left. A column that is wide enough keeps its width.
     void WidenFigureColumns(const QFont& font);
     TlmField* FieldAtGridCol(int col) const;
 

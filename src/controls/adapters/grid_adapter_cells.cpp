@@ -138,7 +138,7 @@ void TlmCustomGridDBA::WidenFigureColumns(const QFont& font)
 {
     if (!m_view)
         return;
-    const int padding = -TextWidthIn(0); // what a cell leaves around its text
+    const QFontMetrics metrics(font);
     for (int index = 0; index < m_columns.Count(); ++index) {
         TlmGridColumn& column = m_columns[index];
         const int viewColumn = column.ViewColumnIndex();
@@ -148,8 +148,8 @@ void TlmCustomGridDBA::WidenFigureColumns(const QFont& font)
         WidestText widest(font);
         for (int position = 0; position < m_view->RecordCount(); ++position)
             widest.Take(ShownText(column, m_view->GetCellDisplayText(position, viewColumn)));
-        if (widest.Width() + padding > column.Width())
-            column.SetWidth(widest.Width() + padding);
+        if (const int width = FigureCellWidth(metrics, widest.Width()); width > column.Width())
+            column.SetWidth(width);
     }
 }
 

@@ -37,11 +37,6 @@ QLabel* NewLabel(QWidget* parent, const QColor& color = kText)
     return label;
 }
 
-void SetElidedText(QLabel& label, const QString& text)
-{
-    label.setText(label.fontMetrics().elidedText(text.simplified(), Qt::ElideMiddle, kTextWidth));
-}
-
 } // namespace
 
 TProgressForm::TProgressForm(QWidget* owner)
@@ -64,6 +59,9 @@ TProgressForm::TProgressForm(QWidget* owner)
     m_percent->setAlignment(Qt::AlignCenter);
     m_percent->setFixedWidth(m_percent->fontMetrics().horizontalAdvance(u"100% "_s));
     m_title->setWordWrap(true);
+    // A step names its report or bill and counts its pages: the count is what moves, and a long name must not cut it.
+    m_message->setWordWrap(true);
+    m_message->setObjectName(u"lblMessage"_s);
     m_gauge->setTextVisible(false);
     m_gauge->setFixedSize(kTextWidth, kGaugeHeight);
     m_cancel->setFocusPolicy(Qt::NoFocus);
@@ -78,7 +76,7 @@ void TProgressForm::Present(const ProgressState& state)
     m_percent->setText(u"%1%"_s.arg(state.Percent()));
     m_gauge->setMaximum(state.maximum);
     m_gauge->setValue(state.position);
-    SetElidedText(*m_message, state.message);
+    m_message->setText(state.message.simplified());
     m_timeNeeded->setText(u"预计耗时%1分钟，请勿强行关闭或进行其它操作"_s.arg(state.minutesNeeded));
     m_timeNeeded->setVisible(state.minutesNeeded > 0);
     m_cancel->setVisible(state.cancellable);

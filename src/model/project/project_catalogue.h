@@ -51,6 +51,8 @@ enum class SummaryColumn {
     ProgressiveBase1 = 34,
     BuildingFee = 35,
     RationBuildingFee = 36,
+    /// The size and time of the section's file when the catalogue last took its figures from it, read or saved.
+    FileStamp = 37,
 };
 
 struct SummaryValue

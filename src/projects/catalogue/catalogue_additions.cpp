@@ -153,9 +153,11 @@ Node* TManageProjects::ImportFile(const QString& fileName, int buildProjectId)
         return existing;
 
     // Read first, so that a file that makes no sense leaves no node behind.
+    const QString stamp = FileStamp::SizeAndTime(fileName);
     const std::vector<SummaryValue> summary = ParseFileSummary(fileName);
     const int id = RegisterSection(buildProjectId, GetFileArchiverManager().GetFileTitle(fileName), fileName);
     StoreSummary(id, summary);
+    NoteFileStamp(id, stamp);
     UpdateProjectType(id);
     Save();
     emit OnChange();
@@ -195,6 +197,7 @@ void TManageProjects::AddFiles(std::span<const FileToAdd> files, int buildProjec
 
 void TManageProjects::AddSectionFile(const FileToAdd& file, int buildProjectId, bool listed)
 {
+    const QString stamp = FileStamp::SizeAndTime(file.fileName);
     const std::vector<SummaryValue> summary = ParseFileSummary(file.fileName);
     Node* section = listed ? FindSectionOfFile(buildProjectId, file.fileName) : nullptr;
     if (!section) {
@@ -205,6 +208,7 @@ void TManageProjects::AddSectionFile(const FileToAdd& file, int buildProjectId, 
         section->GetRecord()->SetSelected(file.selected);
     }
     StoreSummary(section->ID(), summary);
+    NoteFileStamp(section->ID(), stamp);
     UpdateProjectType(section->ID());
 }
 

@@ -22,9 +22,6 @@ constexpr SummedColumn kSummedColumns[] = {
     {SummaryColumn::ProgressiveBase2, true}, {SummaryColumn::ProgressiveBase1, true},
 };
 
-/// The type and the two totals lead the captions.
-constexpr int kCalculatedCaptions = 3;
-
 } // namespace
 
 ProjectPropertiesRecord& TManageProjects::PropertiesOf(int id)
@@ -92,16 +89,27 @@ void TManageProjects::ReadFileSummary(int id, const QString& fileName)
 {
     m_summarySources.remove(id);
     m_savedTotals.remove(id);
+    const QString stamp = FileStamp::SizeAndTime(fileName);
     StoreSummary(id, ParseFileSummary(fileName));
+    NoteFileStamp(id, stamp);
 }
 
 void TManageProjects::ReadFileSummary(int id, const FileStamp& file)
 {
+    const QString stamp = FileStamp::SizeAndTime(file.Path());
     std::vector<SummaryValue> values = ParseFileSummary(file.Path());
     m_savedTotals.remove(id);
     StoreSummary(id, values);
+    NoteFileStamp(id, stamp);
     if (!values.empty() && FindPropertiesByID(id))
         m_summarySources.insert(id, {.file = file, .values = std::move(values)});
+}
+
+// Taken before the file is read: should it be written meanwhile, the next look finds it changed.
+void TManageProjects::NoteFileStamp(int id, const QString& stamp)
+{
+    if (FindPropertiesByID(id))
+        SetValue(id, SummaryColumn::FileStamp, stamp);
 }
 
 bool TManageProjects::HoldsSummaryOf(int id, const FileStamp& file) const
@@ -128,6 +136,8 @@ void TManageProjects::ShowUnsavedTotals(int id, std::span<const SummaryValue> va
 void TManageProjects::TakeTotalsAsSaved(int id)
 {
     m_savedTotals.remove(id);
+    if (const TKvProjManagerRecord* record = FindProjectByID(id))
+        NoteFileStamp(id, FileStamp::SizeAndTime(record->FileName()));
 }
 
 void TManageProjects::ShowSavedTotalsAgain(int id)
@@ -143,7 +153,7 @@ void TManageProjects::CopySummary(int fromId, int toId)
     if (!from || !to)
         return;
     const RecordEdit edit(*to);
-    for (const SummaryCaption& entry : SectionSummaryCaptions().subspan(kCalculatedCaptions))
+    for (const SummaryCaption& entry : EditableSummaryCaptions())
         to->SetValue(entry.column, from->Value(entry.column));
 }
 

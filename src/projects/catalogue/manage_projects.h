@@ -160,6 +160,13 @@ public:
     void RecalcAncestorSums(Node& node);
     void RecalcSumsOfID(int id);
 
+    // Files written behind the catalogue's back (replaced_sections.cpp).
+    /// Reads the summary again of each closed section whose file has been written since the catalogue took its
+    /// figures: another copy saved over it, a backup put back. Only the files' sizes and times are looked at
+    /// otherwise. The edits the user made here and that the section has not yet taken over stay. True when a
+    /// summary was read.
+    bool ReadReplacedSections();
+
     // A construction project's keyed properties and gather options (catalogue_options.cpp).
     QString GetBuildProjectProperty(int buildProjectId, const QString& key) const override;
     void SetBuildProjectProperty(int buildProjectId, const QString& key, const QString& value);
@@ -272,6 +279,9 @@ private:
     void RelaFilesChanged();
 
     std::unique_ptr<SqlDatabase> m_database;
+    void NoteFileStamp(int id, const QString& stamp);
+    void ReadReplacedSection(const TKvProjManagerRecord& section, const QString& stamp);
+
     RecordTable<TKvProjManagerRecord> m_projects;
     RecordTable<ProjectPropertiesRecord> m_properties;
     RecordTable<RelaFileRecord> m_relaFiles;

@@ -74,6 +74,12 @@ std::span<const SummaryCaption> SectionSummaryCaptions()
     return kSummaryCaptions;
 }
 
+std::span<const SummaryCaption> EditableSummaryCaptions()
+{
+    constexpr int kCalculatedCaptions = 3;
+    return SectionSummaryCaptions().subspan(kCalculatedCaptions);
+}
+
 SummaryColumn TitleColumn(RelatedFileType type)
 {
     return type == RelatedFileType::FeeRate ? SummaryColumn::FeeRateFile : SummaryColumn::UnitPriceFile;

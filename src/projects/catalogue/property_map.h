@@ -14,6 +14,8 @@ struct SummaryCaption
 
 /// The 25 columns of a section's summary as the manager lists them.
 std::span<const SummaryCaption> SectionSummaryCaptions();
+/// Those of them the user may edit in the manager: all but the type and the two totals.
+std::span<const SummaryCaption> EditableSummaryCaptions();
 
 /// The column in which a section's summary names its fee-rate or its unit-price file.
 SummaryColumn TitleColumn(RelatedFileType type);

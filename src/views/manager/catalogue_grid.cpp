@@ -128,7 +128,7 @@ void CatalogueGrid::SetUpDisplay()
     };
     OnDrawCellText = [this](QPainter& painter, const QRect& rect, QPoint cell, const QString& text, bool& defaultDraw) {
         if (IsAmountField(m_adapter.FieldNameAtGridCol(cell.x())) &&
-            painter.fontMetrics().horizontalAdvance(text) > TextWidthIn(rect.width()))
+            FigureCellWidth(painter.fontMetrics(), painter.fontMetrics().horizontalAdvance(text)) > rect.width())
             FitAmountColumnsSoon();
         QRect textRect = rect;
         if (const CatalogueNode* node = NodeAt(cell.y()); node && cell.x() == kNameCol) {
@@ -161,15 +161,15 @@ void CatalogueGrid::SetUpEditing()
     OnCanDragRange = OnPaste;
 }
 
-// An amount is read whole: its column takes the widest total of any node, those of closed branches too, measured
-// in bold as a construction project's row shows it. A width the user has given stays when the totals fit it.
+// An amount is read whole and apart from its neighbour: its column takes the widest total of any node, those of
+// closed branches too, measured in bold as a construction project's row shows it, with a digit's room before it. A
+// width the user has given stays when the totals fit it.
 void CatalogueGrid::FitAmountColumns()
 {
     m_fitPending = false;
     QFont bold = font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    const int padding = -TextWidthIn(0); // what a cell leaves around its text
     for (const auto& [field, column] : kAmountColumns) {
         TlmGridColumn* gridColumn = m_adapter.ColumnByFieldName(field);
         if (!gridColumn)
@@ -179,8 +179,8 @@ void CatalogueGrid::FitAmountColumns()
             const QString text = DisplayText(field.toString(), m_catalogue.GetValue(record.ID(), column));
             widest = std::max(widest, metrics.horizontalAdvance(text));
         }
-        if (widest + padding > gridColumn->Width())
-            gridColumn->SetWidth(widest + padding);
+        if (const int width = FigureCellWidth(metrics, widest); width > gridColumn->Width())
+            gridColumn->SetWidth(width);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "views/manager/summary_grids.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -74,7 +75,17 @@ TKvfrmBigProjManage::TKvfrmBigProjManage(MainFrame& main, QWidget* parent)
     setAutoFillBackground(true);
     setFocusProxy(m_tree);
     connect(&m_catalogue, &TManageProjects::OnChange, this, &TKvfrmBigProjManage::RefreshSelection);
+    // Coming back from elsewhere, the user may have copied a section over its file or put back a backup.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && isVisible())
+            ShowReplacedSections();
+    });
     RefreshSelection();
+}
+
+void TKvfrmBigProjManage::ShowReplacedSections()
+{
+    RunGuarded([this] { m_catalogue.ReadReplacedSections(); });
 }
 
 TWQGrid& TKvfrmBigProjManage::Grid() const
@@ -183,6 +194,7 @@ void TKvfrmBigProjManage::EndEditing()
 void TKvfrmBigProjManage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    ShowReplacedSections();
     RefreshSelection();
 }
 

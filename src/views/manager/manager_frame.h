@@ -41,6 +41,8 @@ private:
     void AddLevelChoice(QToolBar& bar);
     void AddFinder(QToolBar& bar);
     void FollowSelection();
+    /// Takes the figures of sections whose files were written behind the program's back.
+    void ShowReplacedSections();
 
     MainFrame& m_main;
     TManageProjects& m_catalogue;

@@ -260,6 +260,23 @@ TEST_F(PromptWindows, ProgressWindowAndBusyCursorGiveWayToAQuestion)
     EXPECT_FALSE(QApplication::overrideCursor());
 }
 
+// The export of a long report counts its pages: the window shows the whole step, the count at its end too, and
+// grows to hold it.
+TEST_F(PromptWindows, ProgressWindowShowsALongStepWhole)
+{
+    const ProgressScope progress(100, u"正在处理，请稍候>>>"_s);
+    const QString step = u"正在处理 【汇8】总工程量清单单价分析表（各标段合计，含人工、材料、机械台班单价） 第 7 页，"
+                         u"共 4700 页，请稍候…"_s;
+    SetProgress(1, step);
+    ASSERT_TRUE(ProgressForm());
+    const auto* message = ProgressForm()->findChild<QLabel*>(u"lblMessage"_s);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text(), step);
+    EXPECT_GT(message->heightForWidth(message->width()), message->fontMetrics().height()) << "on more than one line";
+    EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+    EXPECT_TRUE(ProgressForm()->rect().contains(message->geometry()));
+}
+
 TEST_F(PromptWindows, OpeningTheProgressWindowRunsNoTimer)
 {
     QTimer autoSave;

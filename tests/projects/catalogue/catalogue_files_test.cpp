@@ -38,6 +38,33 @@ TEST_F(CatalogueFiles, ImportReadsTheSummary)
     EXPECT_EQ(catalogue.GetValue(Import(road, u"空"_s), Column::EditDate), u"1899-12-30"_s);
 }
 
+// A section's file can be written behind the catalogue: a backup put back while the program was closed, another copy
+// saved over it while it runs. The catalogue reads such a file again, and only such a file; what the user typed in
+// the manager, which the section has not taken over yet, stays.
+TEST_F(CatalogueFiles, AFileWrittenBehindTheCatalogueIsReadAgain)
+{
+    const int road = BuildProject(u"示范路"_s);
+    const int a = Import(road, u"A标"_s, u"100"_s);
+    Import(road, u"B标"_s, u"40"_s);
+    EXPECT_FALSE(catalogue.ReadReplacedSections());
+    catalogue.SetPropertyValue(a, Column::Author, u"张工"_s);
+
+    catalogue.Save();
+    catalogue.SetActive(false);
+    MakeSection(u"A标"_s, u"250"_s);
+    catalogue.SetActive(true);
+    EXPECT_TRUE(catalogue.ReadReplacedSections());
+    EXPECT_EQ(catalogue.GetValue(a, Column::Total), u"250"_s);
+    EXPECT_EQ(catalogue.GetValue(road, Column::Total), u"290"_s);
+    EXPECT_EQ(catalogue.GetValue(a, Column::Author), u"张工"_s);
+    EXPECT_TRUE(catalogue.IsSummaryChanged(a));
+
+    MakeSection(u"A标"_s, u"300"_s);
+    EXPECT_TRUE(catalogue.ReadReplacedSections());
+    EXPECT_EQ(catalogue.GetValue(road, Column::Total), u"340"_s);
+    EXPECT_FALSE(catalogue.ReadReplacedSections());
+}
+
 TEST_F(CatalogueFiles, RefusedImportsAddNothing)
 {
     const int road = BuildProject(u"甲"_s);

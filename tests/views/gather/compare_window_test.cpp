@@ -94,7 +94,8 @@ TEST_F(CompareWindow, AnAuditedAmountBelowTheRangeIsRedAndGoesWhenOnlyExceedingO
 }
 
 // The audit of a large road runs to thirteen digits: each column of amounts or indicators is as wide as its widest
-// figure, in the bold of a top-level row, the difference of the two sides too.
+// figure, in the bold of a top-level row, the difference of the two sides too, and a digit's room apart from its
+// neighbour.
 TEST_F(CompareWindow, ThirteenDigitAmountsAreShownWhole)
 {
     AddLeaf(*m_submitted, u"10202"_s, 1, 3963146883112.0);
@@ -112,8 +113,9 @@ TEST_F(CompareWindow, ThirteenDigitAmountsAreShownWhole)
         for (const QStringView field :
              {u"SourcePrice", u"SourceEcoLine", u"DifferPrice", u"ComparePrice", u"CompareEcoLine"}) {
             const QPoint cell = CellOf(grid, row, field);
+            const QFontMetrics metrics(bold);
             EXPECT_GE(TextWidthIn(grid.GetColWidth(cell.x())),
-                      QFontMetrics(bold).horizontalAdvance(grid.GetCellText(cell)))
+                      metrics.horizontalAdvance(grid.GetCellText(cell)) + metrics.horizontalAdvance(u'0'))
                 << grid.GetCellText(cell).toStdString();
         }
     });

@@ -227,7 +227,7 @@ TEST_F(GatheringWindow, TheBudgetSummaryShowsTwoQuantitiesWhole)
 }
 
 // Ten sections of a large road gather to fourteen digits: the section's column and the 合计 are as wide as their
-// widest figure, in the bold of a top-level row.
+// widest figure, in the bold of a top-level row, with a digit's room that keeps it apart from the figure on its left.
 TEST_F(GatheringWindow, ShowsFourteenDigitTotalsWhole)
 {
     OpenExample();
@@ -250,7 +250,8 @@ TEST_F(GatheringWindow, ShowsFourteenDigitTotalsWhole)
                 widest = text;
         }
         EXPECT_GE(widest.size(), 14) << widest.toStdString();
-        EXPECT_GE(TextWidthIn(table.GetColWidth(CellOf(table, 0, field).x())), metrics.horizontalAdvance(widest))
+        EXPECT_GE(TextWidthIn(table.GetColWidth(CellOf(table, 0, field).x())),
+                  metrics.horizontalAdvance(widest) + metrics.horizontalAdvance(u'0'))
             << field.toString().toStdString();
     }
 }

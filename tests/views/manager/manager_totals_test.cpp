@@ -5,6 +5,9 @@
 #include "platform/paths.h"
 #include "views/manager/manager_fixture.h"
 
+#include <QFile>
+#include <QGuiApplication>
+
 namespace kovalt {
 namespace {
 
@@ -124,19 +127,38 @@ TEST_F(ManagerTotals, AreStoredAsTheFileHoldsThemWhileASectionIsUnsaved)
     EXPECT_EQ(stored(u"示范路"_s), u"840"_s);
 }
 
+// Another copy of a section is saved over its file while the program runs: once the user is back in the program,
+// the manager shows what the file now holds, and so does the construction project.
+TEST_F(ManagerTotals, FollowAFileWrittenBehindTheProgram)
+{
+    const QString fileA = MakeSection(u"A标"_s, 500_yuan);
+    const QString fileB = MakeSection(u"B标"_s, 800_yuan);
+    EXPECT_EQ(Shown(u"示范路"_s, u"BudgetCost"), u"1,300"_s);
+
+    ASSERT_TRUE(QFile::remove(fileA));
+    ASSERT_TRUE(QFile::copy(fileB, fileA));
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(Shown(u"示范路\\A标"_s, u"BudgetCost"), u"800"_s);
+    EXPECT_EQ(Shown(u"示范路"_s, u"BudgetCost"), u"1,600"_s);
+}
+
 // A section of a large road runs to thirteen digits: the amount columns widen to show such a total whole, the
-// construction project's bold one too, whether the total was saved or is still only in the open section.
+// construction project's bold one too, whether the total was saved or is still only in the open section, and with
+// a digit's room to spare, so that 建安费 and 定额建安费 beside it read as two figures.
 TEST_F(ManagerTotals, ShowThirteenDigitAmountsWhole)
 {
     const auto fitsWhole = [this](const QString& path, QStringView field, const QString& shown) {
         Select(path);
         QFont bold = Tree().font();
         bold.setBold(true);
+        const QFontMetrics metrics(bold);
         const int col = CellOf(Tree(), 0, field).x();
-        return QFontMetrics(bold).horizontalAdvance(shown) <= TextWidthIn(Tree().GetColWidth(col));
+        return metrics.horizontalAdvance(shown) + metrics.horizontalAdvance(u'0') <=
+               TextWidthIn(Tree().GetColWidth(col));
     };
     MakeSection(u"A标"_s, 3963146883112_yuan);
     EXPECT_TRUE(fitsWhole(u"示范路\\A标"_s, u"BudgetCost", u"3,963,146,883,112"_s));
+    EXPECT_TRUE(fitsWhole(u"示范路"_s, u"BuildingFee", u"3,963,146,883,112"_s));
     EXPECT_TRUE(fitsWhole(u"示范路"_s, u"RationBuildingFee", u"3,963,146,883,112"_s));
 
     NewProject(ProjectType::Bills, u"B标"_s);

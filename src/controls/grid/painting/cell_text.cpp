@@ -61,6 +61,11 @@ int TextWidthIn(int cellWidth)
     return cellWidth - 1 - kCellTextMargin - kRightMargin;
 }
 
+int FigureCellWidth(const QFontMetrics& metrics, int textWidth)
+{
+    return textWidth + metrics.horizontalAdvance(u'0') - TextWidthIn(0);
+}
+
 int WrappedTextHeight(const QFontMetrics& metrics, int cellWidth, const QString& text)
 {
     const int width = TextWidthIn(cellWidth);

@@ -17,6 +17,10 @@ void DrawCellText(QPainter& painter, const QRect& rect, int leftMargin, int topM
 /// The width that is left for text in a cell this wide, grid line included.
 int TextWidthIn(int cellWidth);
 
+/// The width a cell needs to show a figure this wide whole, with a digit's room before it, so that the figures of
+/// two neighbouring columns never run together.
+int FigureCellWidth(const QFontMetrics& metrics, int textWidth);
+
 /// The height of a text wrapped in a cell this wide.
 int WrappedTextHeight(const QFontMetrics& metrics, int cellWidth, const QString& text);
 
