@@ -101,7 +101,6 @@ private:
     void RebuildGatherFields();
     void RebuildReportFields();
     void FillReportDataset();
-    static void RenumberByItem(GatherTable& report);
     void GatherUnitPrices();
     void WriteHeaderRow();
     void ActivateGatherTree();
