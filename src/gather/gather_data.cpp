@@ -493,6 +493,14 @@ bool TKvProjGatherDM::Gather(int buildProjectId, const SectionList& sections, co
     return true;
 }
 
+void TKvProjGatherDM::ReleaseGatheredRows()
+{
+    m_gatherTree->SetActive(false);
+    m_preOrder = {};
+    m_projGather.Rebuild({});
+    m_projGatherDWF.Rebuild({});
+}
+
 void TKvProjGatherDM::RunGather()
 {
     // Only the bills gather numbers its rows by their place in a tree; no other kind may read a former one's.
