@@ -30,6 +30,37 @@ bool IsGatherableFile(const QString& fileName)
     return kind == DataFileKind::Project || kind == DataFileKind::FixedBills;
 }
 
+/// Keeps what is only told while a section opens, and passes on whatever asks the user something.
+class HeldMessages : public UserPrompts
+{
+public:
+    HeldMessages()
+        : m_outer(CurrentPrompts())
+    {
+    }
+
+    const std::vector<Message>& Messages() const { return m_held; }
+
+    Answer ShowMessage(const Message& message) override
+    {
+        if (message.kind == MessageKind::Question || message.buttons != Buttons::Ok)
+            return m_outer.ShowMessage(message);
+        m_held.push_back(message);
+        return Answer::Ok;
+    }
+    bool ShowNotice(const QString& text, bool canSuppress) override { return m_outer.ShowNotice(text, canSuppress); }
+    void ShowLongText(const QString& caption, const QString& text) override { m_outer.ShowLongText(caption, text); }
+    std::optional<QString> AskText(const TextRequest& request) override { return m_outer.AskText(request); }
+    std::optional<FileChoice> AskFile(FileAction action, const FileRequest& request) override
+    {
+        return m_outer.AskFile(action, request);
+    }
+
+private:
+    UserPrompts& m_outer;
+    std::vector<Message> m_held;
+};
+
 } // namespace
 
 SectionList CollectSections(const TManageProjects& catalogue, int buildProjectId)
@@ -120,35 +151,63 @@ SectionOpener::SectionOpener(int buildProjectId, const TManageProjects* catalogu
 
 SectionOpener::~SectionOpener()
 {
-    if (m_leftOut.isEmpty())
-        return;
     try {
-        ShowWarningMessage(u"以下项目文件无法打开，未计入汇总：\r\n%1"_s.arg(m_leftOut.join(u"\r\n")));
+        TellWhatOpeningTold();
+        if (!m_leftOut.isEmpty())
+            ShowWarningMessage(u"以下项目文件无法打开，未计入汇总：\r\n%1"_s.arg(m_leftOut.join(u"\r\n")));
     } catch (const std::exception& error) {
         LogError(MessageOf(error));
     }
 }
 
+void SectionOpener::Remember(const Message& message, const QString& section)
+{
+    const auto same = std::ranges::find_if(m_told, [&message](const Told& told) {
+        return told.message.kind == message.kind && told.message.caption == message.caption &&
+               told.message.text == message.text;
+    });
+    if (same == m_told.end())
+        m_told.push_back({message, {section}});
+    else if (!same->sections.contains(section))
+        same->sections << section;
+}
+
+void SectionOpener::TellWhatOpeningTold() const
+{
+    for (const auto& [message, sections] : m_told) {
+        Message named = message;
+        named.text += u"\r\n涉及以下项目文件：\r\n%1"_s.arg(sections.join(u"\r\n"));
+        CurrentPrompts().ShowMessage(named);
+    }
+}
+
 std::optional<BackgroundSection> SectionOpener::Open(TProjChapterSum& section, Reading reading)
 {
+    HeldMessages held;
+    std::optional<BackgroundSection> opened;
     try {
         const int owner = m_catalogue && section.id > 0 ? m_catalogue->GetParentID(section.id) : m_buildProjectId;
         // The gathers read no more than a project file's bills, properties and stored tables.
         const auto depth = KindOf(section.fileName) == DataFileKind::Project ? BackgroundSection::Depth::StoredTables
                                                                              : BackgroundSection::Depth::Whole;
-        BackgroundSection opened(section.fileName, owner > 0 ? owner : m_buildProjectId, section.name, depth);
+        {
+            const UserPromptsScope holding(held);
+            opened.emplace(section.fileName, owner > 0 ? owner : m_buildProjectId, section.name, depth);
+        }
         if (reading == Reading::Sql)
-            opened.File().FlushData();
-        const TKvProjProperty& properties = opened.Project().Property();
+            opened->File().FlushData();
+        const TKvProjProperty& properties = opened->Project().Property();
         section.buildProjectName = properties.GetBuildProjectName();
         section.author = properties.GetAuthor();
         section.auditor = properties.GetAuditor();
-        return opened;
     } catch (const std::exception& error) {
         LogError(MessageOf(error));
         m_leftOut << section.name;
-        return std::nullopt;
+        opened.reset();
     }
+    for (const Message& message : held.Messages())
+        Remember(message, section.name);
+    return opened;
 }
 
 } // namespace kovalt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/messages/user_prompts.h"
 #include "projects/catalogue/background_section.h"
 #include "projects/catalogue/manage_projects.h"
 
@@ -43,7 +44,9 @@ void WriteHeaderRow(GatherTable& header, const SectionList& sections);
 SectionList TickedSections(const SectionList& sections);
 
 /// Opens the sections of one run in turn. A section that cannot be opened is left out of the totals, and one warning at
-/// the end of the run names every such section.
+/// the end of the run names every such section. What opening a section tells without asking, such as a fee-rate file
+/// that is not found, is told at the end of the run too: each message once, with the sections it concerns, however
+/// many of them share the file.
 class SectionOpener
 {
 public:
@@ -63,9 +66,20 @@ public:
     std::optional<BackgroundSection> Open(TProjChapterSum& section, Reading reading = Reading::Sql);
 
 private:
+    /// A message that opening told, and the sections that told it.
+    struct Told
+    {
+        Message message;
+        QStringList sections;
+    };
+
+    void Remember(const Message& message, const QString& section);
+    void TellWhatOpeningTold() const;
+
     int m_buildProjectId;
     const TManageProjects* m_catalogue;
     QStringList m_leftOut;
+    std::vector<Told> m_told;
 };
 
 } // namespace kovalt
