@@ -149,18 +149,33 @@ SectionOpener::SectionOpener(int buildProjectId, const TManageProjects* catalogu
 {
 }
 
-SectionOpener::~SectionOpener()
+OpeningMessages::~OpeningMessages()
 {
     try {
-        TellWhatOpeningTold();
-        if (!m_leftOut.isEmpty())
-            ShowWarningMessage(u"以下项目文件无法打开，未计入汇总：\r\n%1"_s.arg(m_leftOut.join(u"\r\n")));
+        Tell();
     } catch (const std::exception& error) {
         LogError(MessageOf(error));
     }
 }
 
-void SectionOpener::Remember(const Message& message, const QString& section)
+void OpeningMessages::Hold(const QString& section, const std::function<void()>& open)
+{
+    HeldMessages held;
+    const auto keep = [&] {
+        for (const Message& message : held.Messages())
+            Remember(message, section);
+    };
+    try {
+        const UserPromptsScope holding(held);
+        open();
+    } catch (...) {
+        keep();
+        throw;
+    }
+    keep();
+}
+
+void OpeningMessages::Remember(const Message& message, const QString& section)
 {
     const auto same = std::ranges::find_if(m_told, [&message](const Told& told) {
         return told.message.kind == message.kind && told.message.caption == message.caption &&
@@ -172,42 +187,48 @@ void SectionOpener::Remember(const Message& message, const QString& section)
         same->sections << section;
 }
 
-void SectionOpener::TellWhatOpeningTold() const
+void OpeningMessages::Tell()
 {
-    for (const auto& [message, sections] : m_told) {
-        Message named = message;
-        named.text += u"\r\n涉及以下项目文件：\r\n%1"_s.arg(sections.join(u"\r\n"));
-        CurrentPrompts().ShowMessage(named);
+    for (auto& [message, sections] : std::exchange(m_told, {})) {
+        message.text += u"\r\n涉及以下项目文件：\r\n%1"_s.arg(sections.join(u"\r\n"));
+        CurrentPrompts().ShowMessage(message);
+    }
+}
+
+SectionOpener::~SectionOpener()
+{
+    try {
+        m_told.Tell();
+        if (!m_leftOut.isEmpty())
+            ShowWarningMessage(u"以下项目文件无法打开，未计入汇总：\r\n%1"_s.arg(m_leftOut.join(u"\r\n")));
+    } catch (const std::exception& error) {
+        LogError(MessageOf(error));
     }
 }
 
 std::optional<BackgroundSection> SectionOpener::Open(TProjChapterSum& section, Reading reading)
 {
-    HeldMessages held;
-    std::optional<BackgroundSection> opened;
     try {
         const int owner = m_catalogue && section.id > 0 ? m_catalogue->GetParentID(section.id) : m_buildProjectId;
         // The gathers read no more than a project file's bills, properties and stored tables.
         const auto depth = KindOf(section.fileName) == DataFileKind::Project ? BackgroundSection::Depth::StoredTables
                                                                              : BackgroundSection::Depth::Whole;
-        {
-            const UserPromptsScope holding(held);
+        std::optional<BackgroundSection> opened;
+        m_told.Hold(section.name, [&] {
             opened.emplace(section.fileName, owner > 0 ? owner : m_buildProjectId, section.name, depth);
-        }
+        });
         if (reading == Reading::Sql)
             opened->File().FlushData();
         const TKvProjProperty& properties = opened->Project().Property();
         section.buildProjectName = properties.GetBuildProjectName();
         section.author = properties.GetAuthor();
         section.auditor = properties.GetAuditor();
+        return opened;
     } catch (const std::exception& error) {
         LogError(MessageOf(error));
         m_leftOut << section.name;
-        opened.reset();
+        return std::nullopt;
     }
-    for (const Message& message : held.Messages())
-        Remember(message, section.name);
-    return opened;
 }
 
 } // namespace kovalt

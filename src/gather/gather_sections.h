@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -43,10 +44,38 @@ void WriteHeaderRow(GatherTable& header, const SectionList& sections);
 /// The entries whose Selected flag is set, in their order.
 SectionList TickedSections(const SectionList& sections);
 
+/// What opening the sections of one run tells without asking, such as a fee-rate file that is not found, held while
+/// they open and told at the end of the run: each message once, with the sections it concerns, however many of them
+/// share the file.
+class OpeningMessages
+{
+public:
+    OpeningMessages() = default;
+    ~OpeningMessages();
+    OpeningMessages(const OpeningMessages&) = delete;
+    OpeningMessages& operator=(const OpeningMessages&) = delete;
+
+    /// Runs `open`, holding what it tells for the section. Questions are still asked at once. What was told before an
+    /// exception is kept.
+    void Hold(const QString& section, const std::function<void()>& open);
+    /// Tells what is held, and forgets it.
+    void Tell();
+
+private:
+    /// A message that opening told, and the sections that told it.
+    struct Told
+    {
+        Message message;
+        QStringList sections;
+    };
+
+    void Remember(const Message& message, const QString& section);
+
+    std::vector<Told> m_told;
+};
+
 /// Opens the sections of one run in turn. A section that cannot be opened is left out of the totals, and one warning at
-/// the end of the run names every such section. What opening a section tells without asking, such as a fee-rate file
-/// that is not found, is told at the end of the run too: each message once, with the sections it concerns, however
-/// many of them share the file.
+/// the end of the run names every such section, after what opening the sections told (OpeningMessages).
 class SectionOpener
 {
 public:
@@ -66,20 +95,10 @@ public:
     std::optional<BackgroundSection> Open(TProjChapterSum& section, Reading reading = Reading::Sql);
 
 private:
-    /// A message that opening told, and the sections that told it.
-    struct Told
-    {
-        Message message;
-        QStringList sections;
-    };
-
-    void Remember(const Message& message, const QString& section);
-    void TellWhatOpeningTold() const;
-
     int m_buildProjectId;
     const TManageProjects* m_catalogue;
     QStringList m_leftOut;
-    std::vector<Told> m_told;
+    OpeningMessages m_told;
 };
 
 } // namespace kovalt
