@@ -12,8 +12,11 @@
 #include "model/project/project_base_data.h"
 #include "model/project/project_properties.h"
 #include "platform/number_format.h"
+#include "platform/text_encoding.h"
 
 #include <QScopeGuard>
+
+#include <numeric>
 
 namespace kovalt {
 namespace {
@@ -96,6 +99,9 @@ private:
     int From(const QString& name) const { return m_from.ColumnOf(name); }
     int To(const QString& name) const { return m_to.ColumnOf(name); }
     void PlanSection(int i, bool tender, const ColumnPairs& unitPriceSums, const ColumnPairs& tenderCopies);
+    /// What a unit-price gather lists an item by: "PartID-OrderNum-SortCodeAlpha".
+    QString ItemOf(const TlmDataRecord& source) const;
+    void NumberItems();
     void WriteSharedCells(const TlmDataRecord& source, TlmDataRecord& row, bool tender) const;
     void CopySharedCells(const TlmDataRecord& first, TlmDataRecord& row, bool tender) const;
     void WriteQuantity(const TlmDataRecord& source, const SectionCopy& section, TlmDataRecord& row,
@@ -108,7 +114,9 @@ private:
     ColumnPairs m_numbers, m_texts, m_tenderConversions;
     std::vector<SectionCopy> m_sections;
     int m_id, m_amount, m_projAmount, m_serialNo, m_projectId, m_projectName, m_amount1, m_amount2;
-    int m_partId = -1, m_orderNum = -1, m_sortCodeAlpha = -1, m_strSerialNo = -1;
+    int m_partId = -1, m_orderNum = -1, m_sortCodeAlpha = -1, m_strSerialNo = -1, m_itemId = -1;
+    /// The ID of every copy of each gathered row of a unit-price gather, by the row's position.
+    std::vector<int> m_itemIds;
     int m_fromTenderBaseEcoLine = -1, m_tenderBaseEcoLine = -1;
 };
 
@@ -132,6 +140,8 @@ ReportFormWriter::ReportFormWriter(const GatherTable& from, GatherTable& to, con
                                       u"EcoLineOne"_s, u"EcoLineTwo"_s, u"Proportion"_s,  u"Flag"_s,   u"Xiang"_s,
                                       u"Mu"_s,         u"Jie"_s,        u"XiMu"_s};
     for (const QString& name : kCopied) {
+        if (unitPrices && name == u"ID")
+            continue; // numbered by item
         const int at = From(name);
         (from.Table().Fields().GetField(at)->IsText() ? m_texts : m_numbers).emplace_back(at, To(name));
     }
@@ -142,6 +152,8 @@ ReportFormWriter::ReportFormWriter(const GatherTable& from, GatherTable& to, con
         m_orderNum = From(u"OrderNum"_s);
         m_sortCodeAlpha = From(u"SortCodeAlpha"_s);
         m_strSerialNo = To(u"StrSerialNo"_s);
+        m_itemId = To(u"ID"_s);
+        NumberItems();
     }
     ColumnPairs tenderCopies;
     if (bills) {
@@ -180,6 +192,38 @@ void ReportFormWriter::PlanSection(int i, bool tender, const ColumnPairs& unitPr
     section.amountTwo = of(u"ProjAmountTwo");
 }
 
+QString ReportFormWriter::ItemOf(const TlmDataRecord& source) const
+{
+    return u"%1-%2-%3"_s.arg(source.GetValue(m_partId).GetAsString())
+        .arg(source.GetValue(m_orderNum).GetAsInteger())
+        .arg(source.GetValue(m_sortCodeAlpha).GetAsString());
+}
+
+// The report form of a unit-price gather lists its rows by item, in the order of their texts that its index keeps,
+// and the rows of one item share an ID, counted in that order. Two texts next to each other that differ only in case
+// are one item. The IDs are worked out from the gathered rows before any copy is written, so that every copy is
+// written once, as it stays: a renumbering afterwards would leave each of the many copies holding its former ID.
+void ReportFormWriter::NumberItems()
+{
+    const int count = m_from.RowCount();
+    std::vector<QString> items;
+    items.reserve(count);
+    for (int position = 0; position < count; ++position)
+        items.push_back(ItemOf(m_from.Row(position)));
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::sort(order, OrdinalLess{}, [&items](int position) -> const QString& { return items[position]; });
+    m_itemIds.assign(count, 0);
+    int id = -1;
+    const QString* previous = nullptr;
+    for (const int position : order) {
+        if (!previous || items[position].compare(*previous, Qt::CaseInsensitive) != 0)
+            ++id;
+        previous = &items[position];
+        m_itemIds[position] = id;
+    }
+}
+
 // The first section's copy is a tender copy whenever any is: it holds every shared cell that a later copy takes.
 void ReportFormWriter::WriteCopies(const TlmDataRecord& source, int position)
 {
@@ -204,6 +248,8 @@ void ReportFormWriter::WriteCopies(const TlmDataRecord& source, int position)
                 row.GetValue(into).SetAsVariant(source.GetValue(at).GetAsVariant());
         }
         WriteQuantity(source, section, row, previous, previousQuantity);
+        if (m_unitPrices)
+            row.GetValue(m_itemId).SetAsInteger(m_itemIds[position]);
         row.GetValue(m_serialNo).SetAsInteger(serialNo);
         row.GetValue(m_projectId).SetAsInteger(i);
         if (section.nameCell) {
@@ -225,10 +271,7 @@ void ReportFormWriter::WriteSharedCells(const TlmDataRecord& source, TlmDataReco
     for (const auto& [at, into] : m_texts)
         row.GetValue(into).SetAsString(source.GetValue(at).GetAsString());
     if (m_unitPrices) {
-        row.GetValue(m_strSerialNo)
-            .SetAsString(u"%1-%2-%3"_s.arg(source.GetValue(m_partId).GetAsString())
-                             .arg(source.GetValue(m_orderNum).GetAsInteger())
-                             .arg(source.GetValue(m_sortCodeAlpha).GetAsString()));
+        row.GetValue(m_strSerialNo).SetAsString(ItemOf(source));
     }
     if (!tender)
         return;
@@ -446,10 +489,16 @@ bool TKvProjGatherDM::Gather(int buildProjectId, const SectionList& sections, co
     if (!GatherSections(buildProjectId, sections, run))
         return false;
     FillReportDataset();
-    if (IsUnitPriceKind(m_run.kind))
-        RenumberByItem(m_projGatherForReport);
     WriteHeaderRow();
     return true;
+}
+
+void TKvProjGatherDM::ReleaseGatheredRows()
+{
+    m_gatherTree->SetActive(false);
+    m_preOrder = {};
+    m_projGather.Rebuild({});
+    m_projGatherDWF.Rebuild({});
 }
 
 void TKvProjGatherDM::RunGather()
@@ -498,20 +547,6 @@ void TKvProjGatherDM::FillReportDataset()
     const LoadScope filling(table);
     for (int position = 0; position < m_projGather.RowCount(); ++position)
         writer.WriteCopies(m_projGather.Row(position), position);
-}
-
-// A row for each item and section: the rows of one item share an ID, counted in the order of the items.
-void TKvProjGatherDM::RenumberByItem(GatherTable& report)
-{
-    int id = -1;
-    QString previous;
-    for (TlmDataRecord* row : report.Rows()) {
-        const QString item = report.Text(*row, u"StrSerialNo"_s);
-        if (id < 0 || item.compare(previous, Qt::CaseInsensitive) != 0)
-            ++id;
-        previous = item;
-        report.Set(*row, u"ID"_s, id);
-    }
 }
 
 void TKvProjGatherDM::WriteHeaderRow()

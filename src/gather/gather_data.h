@@ -39,8 +39,12 @@ public:
     /// The bills gather (kinds 0, 1, 2, 3, 5, 8, 12) or a side sheet (9, 11) of the ticked sections, then its report
     /// form and the header row. False when no construction project has that ID.
     bool Gather(int buildProjectId, const SectionList& sections, const GatherRun& run);
-    /// The same without the report form: what a comparison takes.
+    /// The same without the report form: what a comparison and the gathering window take.
     bool GatherSections(int buildProjectId, const SectionList& sections, const GatherRun& run);
+    /// A report reads the report forms and the header rows alone: the gathered rows that they were written from, and
+    /// the tree over them, are let go of. Ten large sections gather into rows that would otherwise stay beside the
+    /// report form while the report reads it.
+    void ReleaseGatheredRows();
     /// A bills gather (kind 0) or a unit-price gather (6, 7) that then hands its bills, with the first section's
     /// project type, to one side of `CompareModule()`; the audited side also writes the header row.
     bool GatherForCompare(int buildProjectId, const SectionList& sections, const GatherRun& run, GatherSide side);
@@ -101,7 +105,6 @@ private:
     void RebuildGatherFields();
     void RebuildReportFields();
     void FillReportDataset();
-    static void RenumberByItem(GatherTable& report);
     void GatherUnitPrices();
     void WriteHeaderRow();
     void ActivateGatherTree();

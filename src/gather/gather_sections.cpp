@@ -30,6 +30,37 @@ bool IsGatherableFile(const QString& fileName)
     return kind == DataFileKind::Project || kind == DataFileKind::FixedBills;
 }
 
+/// Keeps what is only told while a section opens, and passes on whatever asks the user something.
+class HeldMessages : public UserPrompts
+{
+public:
+    HeldMessages()
+        : m_outer(CurrentPrompts())
+    {
+    }
+
+    const std::vector<Message>& Messages() const { return m_held; }
+
+    Answer ShowMessage(const Message& message) override
+    {
+        if (message.kind == MessageKind::Question || message.buttons != Buttons::Ok)
+            return m_outer.ShowMessage(message);
+        m_held.push_back(message);
+        return Answer::Ok;
+    }
+    bool ShowNotice(const QString& text, bool canSuppress) override { return m_outer.ShowNotice(text, canSuppress); }
+    void ShowLongText(const QString& caption, const QString& text) override { m_outer.ShowLongText(caption, text); }
+    std::optional<QString> AskText(const TextRequest& request) override { return m_outer.AskText(request); }
+    std::optional<FileChoice> AskFile(FileAction action, const FileRequest& request) override
+    {
+        return m_outer.AskFile(action, request);
+    }
+
+private:
+    UserPrompts& m_outer;
+    std::vector<Message> m_held;
+};
+
 } // namespace
 
 SectionList CollectSections(const TManageProjects& catalogue, int buildProjectId)
@@ -118,12 +149,58 @@ SectionOpener::SectionOpener(int buildProjectId, const TManageProjects* catalogu
 {
 }
 
+OpeningMessages::~OpeningMessages()
+{
+    try {
+        Tell();
+    } catch (const std::exception& error) {
+        LogError(MessageOf(error));
+    }
+}
+
+void OpeningMessages::Hold(const QString& section, const std::function<void()>& open)
+{
+    HeldMessages held;
+    const auto keep = [&] {
+        for (const Message& message : held.Messages())
+            Remember(message, section);
+    };
+    try {
+        const UserPromptsScope holding(held);
+        open();
+    } catch (...) {
+        keep();
+        throw;
+    }
+    keep();
+}
+
+void OpeningMessages::Remember(const Message& message, const QString& section)
+{
+    const auto same = std::ranges::find_if(m_told, [&message](const Told& told) {
+        return told.message.kind == message.kind && told.message.caption == message.caption &&
+               told.message.text == message.text;
+    });
+    if (same == m_told.end())
+        m_told.push_back({message, {section}});
+    else if (!same->sections.contains(section))
+        same->sections << section;
+}
+
+void OpeningMessages::Tell()
+{
+    for (auto& [message, sections] : std::exchange(m_told, {})) {
+        message.text += u"\r\n涉及以下项目文件：\r\n%1"_s.arg(sections.join(u"\r\n"));
+        CurrentPrompts().ShowMessage(message);
+    }
+}
+
 SectionOpener::~SectionOpener()
 {
-    if (m_leftOut.isEmpty())
-        return;
     try {
-        ShowWarningMessage(u"以下项目文件无法打开，未计入汇总：\r\n%1"_s.arg(m_leftOut.join(u"\r\n")));
+        m_told.Tell();
+        if (!m_leftOut.isEmpty())
+            ShowWarningMessage(u"以下项目文件无法打开，未计入汇总：\r\n%1"_s.arg(m_leftOut.join(u"\r\n")));
     } catch (const std::exception& error) {
         LogError(MessageOf(error));
     }
@@ -136,10 +213,13 @@ std::optional<BackgroundSection> SectionOpener::Open(TProjChapterSum& section, R
         // The gathers read no more than a project file's bills, properties and stored tables.
         const auto depth = KindOf(section.fileName) == DataFileKind::Project ? BackgroundSection::Depth::StoredTables
                                                                              : BackgroundSection::Depth::Whole;
-        BackgroundSection opened(section.fileName, owner > 0 ? owner : m_buildProjectId, section.name, depth);
+        std::optional<BackgroundSection> opened;
+        m_told.Hold(section.name, [&] {
+            opened.emplace(section.fileName, owner > 0 ? owner : m_buildProjectId, section.name, depth);
+        });
         if (reading == Reading::Sql)
-            opened.File().FlushData();
-        const TKvProjProperty& properties = opened.Project().Property();
+            opened->File().FlushData();
+        const TKvProjProperty& properties = opened->Project().Property();
         section.buildProjectName = properties.GetBuildProjectName();
         section.author = properties.GetAuthor();
         section.auditor = properties.GetAuditor();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "foundation/messages/user_prompts.h"
 #include "projects/catalogue/background_section.h"
 #include "projects/catalogue/manage_projects.h"
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -42,8 +44,38 @@ void WriteHeaderRow(GatherTable& header, const SectionList& sections);
 /// The entries whose Selected flag is set, in their order.
 SectionList TickedSections(const SectionList& sections);
 
+/// What opening the sections of one run tells without asking, such as a fee-rate file that is not found, held while
+/// they open and told at the end of the run: each message once, with the sections it concerns, however many of them
+/// share the file.
+class OpeningMessages
+{
+public:
+    OpeningMessages() = default;
+    ~OpeningMessages();
+    OpeningMessages(const OpeningMessages&) = delete;
+    OpeningMessages& operator=(const OpeningMessages&) = delete;
+
+    /// Runs `open`, holding what it tells for the section. Questions are still asked at once. What was told before an
+    /// exception is kept.
+    void Hold(const QString& section, const std::function<void()>& open);
+    /// Tells what is held, and forgets it.
+    void Tell();
+
+private:
+    /// A message that opening told, and the sections that told it.
+    struct Told
+    {
+        Message message;
+        QStringList sections;
+    };
+
+    void Remember(const Message& message, const QString& section);
+
+    std::vector<Told> m_told;
+};
+
 /// Opens the sections of one run in turn. A section that cannot be opened is left out of the totals, and one warning at
-/// the end of the run names every such section.
+/// the end of the run names every such section, after what opening the sections told (OpeningMessages).
 class SectionOpener
 {
 public:
@@ -66,6 +98,7 @@ private:
     int m_buildProjectId;
     const TManageProjects* m_catalogue;
     QStringList m_leftOut;
+    OpeningMessages m_told;
 };
 
 } // namespace kovalt

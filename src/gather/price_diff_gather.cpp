@@ -4,6 +4,7 @@
 #include "foundation/text/text_helpers.h"
 #include "gather/bills/cache_list_tree.h"
 #include "gather/bills/item_codes.h"
+#include "gather/gather_sections.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/project.h"
@@ -382,11 +383,15 @@ TPriceDiffGatherModel::TPriceDiffGatherModel(TKvProject& project, const std::vec
     TGatherTree tree;
     tree.ReserveIDs(kFirstFreeBillID);
     int number = 0;
+    OpeningMessages told;
     for (const TProjChapterSum& section : sections) {
         StepProgress(1, u"正在汇总第%1个项目[%2]"_s.arg(QString::number(++number), section.name));
-        const BackgroundSection file(section.fileName, project.BaseData().BuildProjectID(), section.name);
-        TPriceDiffGather(tree, file.Project()).Run();
+        std::optional<BackgroundSection> file;
+        told.Hold(section.name,
+                  [&] { file.emplace(section.fileName, project.BaseData().BuildProjectID(), section.name); });
+        TPriceDiffGather(tree, file->Project()).Run();
     }
+    told.Tell();
 
     StepProgress(1, u"处理解析汇总数据..."_s);
     if (!project.Property().ValueExists(u"PeriodUnit"))

@@ -278,6 +278,7 @@ void GatherReportRequests::Run(const Request& request)
         if (SelectionModeOf(kind) == SelectionMode::WithBasePrice)
             module.SetBaseSection(choice.base);
         module.Gather(m_buildProjectId, choice.sections, GatherRun::FromSettings(kind, module.BaseSection()));
+        module.ReleaseGatheredRows();
     };
     const auto resources = [&] { return &ResourceGather(request.group); };
     const auto ownFile = [&] {
@@ -355,6 +356,7 @@ void GatherReportRequests::Run(const Request& request)
         return;
     case FeeSplitGroup:
         module.GatherLabourMaterialMachine(m_buildProjectId, choose(SelectionMode::WithLevel).sections);
+        module.ReleaseGatheredRows();
         return;
     case ResourceReportGroup:
         resources()->GatherResourceReport(m_buildProjectId, choose(SelectionMode::WithLevel).sections);

@@ -146,8 +146,9 @@ TEST_F(BadSections, TheLabourMaterialAndMachineFeesOfTheExampleAddUp)
     }
     EXPECT_NEAR(gathered, labour, 0.01);
     EXPECT_GT(labour, 0);
-    // Three rows for each leaf and section.
+    // Three rows for each leaf and section, written once and kept as written.
     EXPECT_EQ(gather.DWFForReport().RowCount(), 3 * 2 * split.RowCount());
+    EXPECT_FALSE(gather.DWFForReport().Table().HasChanges());
 }
 
 } // namespace

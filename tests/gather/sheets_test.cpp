@@ -432,6 +432,43 @@ TEST_F(SideSheets, UncodedItemsOfTheReportFormAreListedSectionBySection)
                                              std::pair{u"安全文明施工"_s, 1}, std::pair{u"环境保护"_s, 1}));
 }
 
+// B标 brings an item that A标 lacks and that the report form lists first: the copies are numbered item by item in
+// the form's order, and each is written once, keeping no former number.
+TEST_F(SideSheets, TheReportFormNumbersItsItemsInItsOwnOrderAndKeepsNoFormerNumbers)
+{
+    AddSection(u"A标"_s);
+    AddFigured(u"202-1"_s, {1000, 7}, kChapter200);
+    AddSection(u"B标"_s);
+    AddFigured(u"202-1"_s, {330, 3}, kChapter200);
+    AddFigured(u"201-1"_s, {500, 5}, kChapter200);
+    RunGather(GatherKind::UnitPrices);
+    GatherTable& sheet = Module().ProjGather();
+    const std::map<QString, TlmDataRecord*> gathered = UnitPriceRows();
+    ASSERT_TRUE(gathered.contains(u"201-1"_s) && gathered.contains(u"202-1"_s));
+    // The sections brought 202-1 first.
+    ASSERT_LT(sheet.Get(*gathered.at(u"202-1"_s), u"ID"_s).ToInt(),
+              sheet.Get(*gathered.at(u"201-1"_s), u"ID"_s).ToInt());
+
+    GatherTable& report = Module().ProjGatherForReport();
+    std::vector<std::tuple<QString, int, int>> copies; // item, section, ID
+    int lastId = -1;
+    for (TlmDataRecord* row : report.Rows()) {
+        const int id = report.Get(*row, u"ID"_s).ToInt();
+        EXPECT_GE(id, lastId) << report.Text(*row, u"StrSerialNo"_s).toStdString();
+        lastId = id;
+        EXPECT_FALSE(row->Modified()) << report.Text(*row, u"StrSerialNo"_s).toStdString();
+        const QString item = report.Text(*row, u"Num"_s);
+        if (item == u"201-1" || item == u"202-1")
+            copies.emplace_back(item, report.Get(*row, u"ProjectID"_s).ToInt(), id);
+    }
+    EXPECT_FALSE(report.Table().HasChanges());
+    ASSERT_EQ(copies.size(), 4u);
+    const int first = std::get<2>(copies[0]);
+    EXPECT_THAT(copies,
+                testing::ElementsAre(std::tuple{u"201-1"_s, 0, first}, std::tuple{u"201-1"_s, 1, first},
+                                     std::tuple{u"202-1"_s, 0, first + 1}, std::tuple{u"202-1"_s, 1, first + 1}));
+}
+
 TEST_F(SideSheets, TheUnapportionedItemsOfABudgetLeaveOutItsSumsAndItsPreliminaryWork)
 {
     NewProject(ProjectType::Budget, u"A标"_s);

@@ -5,6 +5,7 @@
 #include "gather/resource_gather.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
+#include "model/fees/project_fee_rate_lib.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project_base_data.h"
 #include "model/project/project_list.h"
@@ -14,6 +15,8 @@
 #include "model/unit_prices/project_unit_price_lib.h"
 #include "projects/catalogue/background_section.h"
 #include "projects/catalogue/manage_projects.h"
+
+#include <QFile>
 
 #include <gmock/gmock.h>
 
@@ -169,6 +172,24 @@ TEST_F(StoredTables, APriceThatAnotherSectionChangedInTheSharedFileIsTakenUp)
     EXPECT_EQ(LowestPriceOf(kDiesel, gathered), 9);
     CloseAll();
     EXPECT_EQ(gathered, GatherOpenSections());
+}
+
+// B takes up A's fee-rate file, which is then lost: the gather tells so once, naming both sections, not once for each.
+TEST_F(StoredTables, AFeeRateFileThatIsLostIsToldOnceForTheSectionsThatShareIt)
+{
+    OpenProject(m_a);
+    const QString rates = Project().FeeRateLib().FeeRateFile()->FileName();
+    OpenProject(m_b);
+    ASSERT_TRUE(Project().FeeRateLib().OpenFeeRateFile(rates));
+    Save();
+    CloseAll();
+    ASSERT_TRUE(QFile::remove(rates));
+
+    ExpectHint(u"找不到费率文件[A标]，请重新选择费率文件。\r\n涉及以下项目文件：\r\nA标\r\nB标"_s);
+    TKvProjGatherDM bills(GetWorkspace().Catalogue());
+    EXPECT_TRUE(bills.Gather(BuildProjectID(), bills.OfferedSections(BuildProjectID()),
+                             GatherRun{.level = GatherLevel::Lowest}));
+    VerifyPrompts();
 }
 
 TEST_F(StoredTables, AnEditOfTheManagerThatWaitsIsTakenUp)

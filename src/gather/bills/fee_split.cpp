@@ -1,3 +1,4 @@
+#include "data/dataset/guards.h"
 #include "foundation/text/text_helpers.h"
 #include "gather/bills/cache_trees.h"
 #include "gather/bills/item_codes.h"
@@ -6,8 +7,6 @@
 #include "model/bills/bills_tree.h"
 #include "model/project/project.h"
 #include "platform/sqlite.h"
-
-#include <QScopeGuard>
 
 #include <array>
 
@@ -126,6 +125,7 @@ public:
         }
         columns.push_back({u"SerialNo"_s, FieldType::Integer});
         sheet.Rebuild(columns, u"idxSortByID"_s, u"ID"_s);
+        const BulkUpdate bulk(sheet.Table());
 
         std::vector<const TCacheNode*> kept;
         for (const TCacheNode* node : m_tree.PreOrder()) {
@@ -199,8 +199,9 @@ private:
             columns.insert(columns.end(),
                            {{u"TenderProjLabourFee"_s, FieldType::Currency}, {u"TenderGather"_s, FieldType::Currency}});
         report.Rebuild(columns, u"idxSort"_s, u"SerialNo"_s);
-        report.Table().BeginUpdate();
-        const auto end = qScopeGuard([&] { report.Table().EndUpdate(); });
+        const BulkUpdate bulk(report.Table());
+        // The rows are written once and read, never edited: filled like a load, kept by no list of changes.
+        const LoadScope filling(report.Table());
         for (int i = 0; i < m_sectionCount; ++i) {
             for (size_t position = 0; position < kept.size(); ++position) {
                 const SplitRow& split = m_rows.at(kept[position]->ID);

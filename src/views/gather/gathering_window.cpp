@@ -260,7 +260,7 @@ void TKvProjectGatherForm::ShowBills(int buildProjectId, GatherKind kind)
     if (m_treeAdapter)
         m_treeAdapter->SetIDTree(nullptr);
     m_plainAdapter.reset();
-    m_gather.Gather(buildProjectId, choice->sections, GatherRun::FromSettings(kind, m_gather.BaseSection()));
+    m_gather.GatherSections(buildProjectId, choice->sections, GatherRun::FromSettings(kind, m_gather.BaseSection()));
     m_shownProject = buildProjectId;
     m_columns =
         std::make_unique<GatherColumns>(m_type, m_gather.Sections(), m_gather.FirstSectionType() == ProjectType::Bills);

@@ -90,6 +90,31 @@ TEST_F(BudgetGather, TheReportHasARowForEachSection)
               Project().Property().GetBuildProjectName());
 }
 
+// A report lets go of the gathered rows once their report form is written: the form keeps every value it was given,
+// and the module gathers again as before.
+TEST_F(BudgetGather, TheReportFormKeepsItsValuesWhenTheGatheredRowsAreLetGo)
+{
+    RunGather(GatherKind::Whole);
+    GatherTable& report = Module().ProjGatherForReport();
+    const auto cells = [&report] {
+        std::vector<Variant> values;
+        for (const TlmDataRecord* row : report.Rows()) {
+            for (int field = 0; field < report.Table().FieldCount(); ++field)
+                values.push_back(row->GetValue(field).GetAsVariant());
+        }
+        return values;
+    };
+    const std::vector<Variant> written = cells();
+    ASSERT_FALSE(written.empty());
+
+    Module().ReleaseGatheredRows();
+    EXPECT_EQ(Module().ProjGather().RowCount(), 0);
+    EXPECT_EQ(cells(), written);
+    RunGather(GatherKind::Whole);
+    EXPECT_EQ(Value(u"10201"_s, u"Gather"_s), 4600);
+    EXPECT_EQ(cells(), written);
+}
+
 TEST_F(BudgetGather, UnrelatedBillsOfTwoFilesStayApartWhateverTheirIDs)
 {
     // Both sections gave their first own bill the same ID; only the fixed bills match by ID.
