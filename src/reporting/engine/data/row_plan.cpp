@@ -66,7 +66,23 @@ void PlanGroupedRows(RowPlan& plan, const std::deque<TGroupRec>& groups, int row
     }
 }
 
+// The rows of data that the plan is made of: those of the flow, or of the bills where there is none.
+int PlannedDataRows(const ReportTemplate& report, std::span<const int> rowsPerMaster)
+{
+    const std::vector<TFieldRec*>& bill = report.BillData.Fields;
+    const std::vector<TFieldRec*>& flow = report.FlowData.Fields;
+    if (flow.empty())
+        return bill.empty() ? 0 : bill.front()->Count();
+    const bool byMasters = report.CrossItems.empty() && report.Groups.empty() && !rowsPerMaster.empty();
+    return byMasters ? std::reduce(rowsPerMaster.begin(), rowsPerMaster.end()) : flow.front()->Count();
+}
+
 } // namespace
+
+bool HasPlanRows(const ReportTemplate& report, std::span<const int> rowsPerMaster)
+{
+    return PlannedDataRows(report, rowsPerMaster) > 0;
+}
 
 RowPlan BuildRowPlan(const ReportTemplate& report, std::span<const int> rowsPerMaster)
 {
@@ -77,18 +93,18 @@ RowPlan BuildRowPlan(const ReportTemplate& report, std::span<const int> rowsPerM
     if (flow.empty()) {
         if (!bill.empty()) {
             plan.Kind = ReportKind::Bill;
-            AddDataRows(plan, 0, bill.front()->Count());
+            AddDataRows(plan, 0, PlannedDataRows(report, rowsPerMaster));
         }
         return plan;
     }
     plan.Kind = bill.empty() ? ReportKind::Flow : ReportKind::BillAndFlow;
     if (!report.CrossItems.empty()) {
         plan.Kind = ReportKind::CrossTab;
-        AddDataRows(plan, 0, flow.front()->Count());
+        AddDataRows(plan, 0, PlannedDataRows(report, rowsPerMaster));
     } else if (!report.Groups.empty()) {
-        PlanGroupedRows(plan, report.Groups, flow.front()->Count());
+        PlanGroupedRows(plan, report.Groups, PlannedDataRows(report, rowsPerMaster));
     } else if (!rowsPerMaster.empty()) {
-        AddDataRows(plan, 0, std::reduce(rowsPerMaster.begin(), rowsPerMaster.end()));
+        AddDataRows(plan, 0, PlannedDataRows(report, rowsPerMaster));
     } else {
         PlanPlainRows(plan, *flow.front());
     }
