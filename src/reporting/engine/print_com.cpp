@@ -89,13 +89,29 @@ void TPrintCom::OpenData()
 
 void TPrintCom::PrepareData()
 {
+    CalculateData();
+    PlanPages();
+}
+
+void TPrintCom::CalculateData()
+{
     ForgetPlan();
     ReportTemplate& report = Model();
     CheckData(report);
     DropOrphanDetails(report);
     EvaluateFormulas(report, m_dataHooks);
     FitRowsToTheirText(report);
-    m_plan = std::make_shared<PagePlan>(Paginate(report, AlignMasterDetail(report), m_measure));
+    m_rowsPerMaster = AlignMasterDetail(report);
+}
+
+bool TPrintCom::HasRows() const
+{
+    return HasPlanRows(Model(), m_rowsPerMaster);
+}
+
+void TPrintCom::PlanPages()
+{
+    m_plan = std::make_shared<PagePlan>(Paginate(Model(), std::exchange(m_rowsPerMaster, {}), m_measure));
 }
 
 void TPrintCom::SetPreviewGrid(int rows, int columns)
@@ -164,6 +180,7 @@ void TPrintCom::ClearOutputPages()
 void TPrintCom::ForgetPlan()
 {
     m_plan = std::make_shared<PagePlan>();
+    m_rowsPerMaster.clear();
 }
 
 NarrowFontHook TPrintCom::ReadingHook() const

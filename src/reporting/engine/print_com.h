@@ -11,8 +11,8 @@ namespace kovalt {
 struct LayoutOptions;
 
 /// The report engine. It holds one template at a time and turns it, with the host's data, into laid-out outputs, which
-/// it keeps by name. Use it in this order: load, OpenData, PrepareData, CreateOutputPages. The functions of
-/// reporting/output/ show, print and save an output.
+/// it keeps by name. Use it in this order: load, OpenData, PrepareData (or CalculateData and PlanPages),
+/// CreateOutputPages. The functions of reporting/output/ show, print and save an output.
 ///
 /// Every step throws when it fails.
 class TPrintCom
@@ -42,7 +42,15 @@ public:
     void ApplyFontSettings(const IniFile& settings);
 
     void OpenData();
+    /// CalculateData, then PlanPages.
     void PrepareData();
+    /// Checks the values read and runs the formulas, which may still ask the host for data; after it the report's
+    /// values are final, and what the host lent for them may go before PlanPages, which needs only them.
+    void CalculateData();
+    /// Between CalculateData and PlanPages: whether the report has rows, and so pages.
+    bool HasRows() const;
+    /// Once after CalculateData.
+    void PlanPages();
     ReportKind Kind() const { return m_plan->Rows.Kind; }
     const PagePlan& Plan() const { return *m_plan; }
     /// Of the prepared report; 0 means that it has no data.
@@ -97,6 +105,7 @@ private:
     ReportDataHooks m_dataHooks;
     ReportLayoutHooks m_layoutHooks;
     std::shared_ptr<const PagePlan> m_plan;
+    std::vector<int> m_rowsPerMaster; // of the calculated report, until its pages are planned
     QString m_backgroundText;
     bool m_printing = false;
     int m_previewRows = 1;

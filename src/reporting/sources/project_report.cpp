@@ -130,11 +130,13 @@ ProjectReport::ProjectReport(TKvProject& project, const QString& templateFile, c
         m_engine.SetBackgroundText(project.Property().GetReportBG().trimmed());
 
     Prepare(project, templateFile, options, settings);
-    if (const auto blankForm = m_engine.GetPageCount() == 0 ? GetEmptyReportFileName(templateFile) : std::nullopt)
+    if (const auto blankForm = !m_engine.HasRows() ? GetEmptyReportFileName(templateFile) : std::nullopt)
         Prepare(project, *blankForm, options, settings);
 
     if (options.dataRead)
         options.dataRead();
+    // What the host lent is gone before the pages are planned: a large plan would otherwise come on top of both.
+    m_engine.PlanPages();
     m_billPages = ListBillPages();
     // The pages take the values read for them: the engine would only hold a second copy while they are written.
     m_pages = m_engine.TakeAllPages(settings.GetFrameLineWidths());
@@ -179,7 +181,7 @@ void ProjectReport::Prepare(TKvProject& project, const QString& file, const Repo
     // the connection as it was.
     const SqlTempScope templateObjects(connection, MostTempBytesFor(connection));
     m_engine.OpenData();
-    m_engine.PrepareData();
+    m_engine.CalculateData();
 }
 
 std::vector<ProjectReport::BillPage> ProjectReport::ListBillPages() const

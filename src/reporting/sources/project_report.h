@@ -28,7 +28,8 @@ struct ReportOptions
     std::function<std::optional<BillsLevel>()> selectBillsLevel;
     /// Answers the requests that are not for the project's own views, each number once.
     std::function<TlmDataView*(int number)> otherViews;
-    /// Told once the report has read all its data, before its pages are laid out: what `otherViews` gave may go.
+    /// Told once the report has read all its data, before its pages are planned and laid out: what `otherViews` gave
+    /// may go.
     std::function<void()> dataRead;
 };
 

@@ -105,6 +105,29 @@ TEST_F(CrossReport, EachMasterHasItsOwnHeadings)
     EXPECT_EQ(Column(2, kFirstColumn), u"3");
 }
 
+// A cross-tab has a cell for each record, which stays while the report is shown. Of two records with the same
+// headings the later one shows, and the row's total counts it alone: 甲 under A shows 99 rather than 21, and 甲's total
+// is 99 + 22 + 23 + 24.
+TEST_F(CrossReport, RecordsWithTheSameHeadingsShowTheLastInTheirCell)
+{
+    std::vector<SampleRow> rows;
+    for (int column = 1; column <= 4; ++column) {
+        for (const auto& [name, base] : {std::pair(u"甲"_s, 20), {u"乙"_s, 30}})
+            rows.push_back({0, QChar(u'A' + column - 1), name, static_cast<double>(base + column)});
+    }
+    rows.push_back({0, u"A"_s, u"甲"_s, 99});
+    Prepare({.rows = 2, .cross = uR"(横向统计="T" 横向调整="T")"_s}, rows);
+    ASSERT_EQ(engine.GetPageCount(), 1);
+    EXPECT_EQ(Column(1, kNames), u"甲,乙");
+    EXPECT_EQ(Column(1, kFirstColumn), u"99,31");
+    EXPECT_EQ(Column(1, kRowTotals), u"168,130");
+
+    const CrossGroup& group = engine.Plan().Cross.Groups.at(0);
+    EXPECT_EQ(group.Cells.size(), 8u);
+    EXPECT_EQ(group.CellRecord(0, 0), 8);
+    EXPECT_EQ(group.CellRecord(1, 3), 7);
+}
+
 TEST_F(CrossReport, HostMayHideOrNarrowAColumn)
 {
     engine.LayoutHooks().OnCrossTabLabelShow = [](const ReportTemplate& report, int index, CrossTabExtent& extent,

@@ -1,9 +1,13 @@
 #include "platform/sqlite.h"
 #include "reporting/layout/sample_report.h"
 
+#include <gmock/gmock.h>
+
 namespace kovalt {
 
 namespace {
+
+using testing::ElementsAre;
 
 class FlowReport : public SampleReport
 {
@@ -139,6 +143,29 @@ TEST_F(FlowReport, MergedCellsEndAtPagesAndGroupTotals)
     EXPECT_EQ(RectOf(Page(2), u"路面"), (ReportRect{50, 200, 190, 240}));
     EXPECT_EQ(Amounts(2), u"11,12,78,13,14,27");
     EXPECT_EQ(OnEachPage(u"本页"), u"55 50");
+}
+
+// The plan of a report stays while it is shown and written, and a large one has hundreds of thousands of rows: it
+// holds them and no room for more. 路基 closes after row 6 and 路面 after row 33, so 33 rows take 35 plan rows.
+TEST_F(FlowReport, PlanHoldsItsRowsAndNoRoomBeyond)
+{
+    constexpr int kRows = 33;
+    Prepare({}, CountingRows(kRows));
+    ASSERT_EQ(engine.Plan().Rows.Rows.size(), size_t{kRows});
+    EXPECT_EQ(engine.Plan().Rows.Rows.capacity(), size_t{kRows});
+    EXPECT_EQ(engine.Plan().FirstLines.capacity(), size_t{kRows + 1});
+
+    auto rows = CountingRows(kRows);
+    for (int row = 6; row < kRows; ++row)
+        rows[row].kind = u"路面"_s;
+    const QString group = ItemXml(u"分组汇总对象", u"[判断指标ID^4][汇总指标ID^6][分组内容^小计][左右位置^50|100]"_s);
+    Prepare({.flowExtra = group}, rows);
+    const RowPlan& plan = engine.Plan().Rows;
+    ASSERT_EQ(plan.Rows.size(), size_t{kRows + 2});
+    EXPECT_EQ(plan.Rows.capacity(), plan.Rows.size());
+    ASSERT_EQ(plan.GroupTotals.size(), 1u);
+    EXPECT_THAT(plan.GroupTotals[0], ElementsAre(21, 540));
+    EXPECT_EQ(plan.GroupTotals[0].capacity(), 2u);
 }
 
 TEST_F(FlowReport, EachMasterHasItsOwnPagesHeadingAndTotal)

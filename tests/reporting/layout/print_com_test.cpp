@@ -53,6 +53,38 @@ TEST_F(ReportEngine, PagesThatTakeTheValuesLeaveTheEngineWithoutThem)
     EXPECT_EQ(engine.GetPageCount(), 3);
 }
 
+// A host may let its data go once the report is calculated, and only then have the pages planned: whether there are
+// any, which decides on a blank form, is known before.
+TEST_F(ReportEngine, TellsWhetherACalculatedReportHasRowsBeforeItsPagesArePlanned)
+{
+    const QString group = ItemXml(u"分组汇总对象", u"[判断指标ID^4][汇总指标ID^6][分组内容^小计][左右位置^50|100]"_s);
+    const struct
+    {
+        const char* name;
+        SampleTemplate sample;
+        std::vector<SampleRow> rows;
+        QStringList masters;
+        bool hasRows;
+    } cases[] = {
+        {"plain", {}, CountingRows(3), {}, true},
+        {"plain without rows", {}, {}, {}, false},
+        {"grouped", {.flowExtra = group}, CountingRows(3), {}, true},
+        {"grouped without rows", {.flowExtra = group}, {}, {}, false},
+        {"masters", {.masters = true}, CountingRows(3, 1), {u"一标"_s, u"二标"_s}, true},
+        {"a master without details, which has a blank row", {.masters = true}, {}, {u"一标"_s}, true},
+        {"cross-tab", {.cross = u" "_s}, CountingRows(3), {}, true},
+        {"cross-tab without rows", {.cross = u" "_s}, {}, {}, false},
+    };
+    for (const auto& c : cases) {
+        Load(c.sample, c.rows, c.masters);
+        engine.CalculateData();
+        EXPECT_EQ(engine.GetPageCount(), 0) << c.name;
+        EXPECT_EQ(engine.HasRows(), c.hasRows) << c.name;
+        engine.PlanPages();
+        EXPECT_EQ(engine.GetPageCount() > 0, c.hasRows) << c.name;
+    }
+}
+
 TEST_F(ReportEngine, LaysOutOnlyThePagesAskedFor)
 {
     std::vector<int> pages;

@@ -30,5 +30,7 @@ struct RowPlan
 // The plan for checked data whose formulas have run. A row whose first field is null is blank, unless the report has
 // master records or group items.
 RowPlan BuildRowPlan(const ReportTemplate& report, std::span<const int> rowsPerMaster);
+// Whether that plan would have any rows, found without making it.
+bool HasPlanRows(const ReportTemplate& report, std::span<const int> rowsPerMaster);
 
 } // namespace kovalt

@@ -181,8 +181,8 @@ private:
     {
         Extended sum = 0;
         if (const TFieldRec* field = item.Content.Field) {
-            for (const auto& [column, record] : m_group.Cells[m_rows.First + slot])
-                sum += Addend(field->At(record));
+            for (const CrossGroup::Cell& cell : m_group.RowCells(m_rows.First + slot))
+                sum += Addend(field->At(cell.Record));
         }
         return sum;
     }
@@ -280,7 +280,7 @@ private:
                 const auto rect = Skips(item, slot) ? std::nullopt : AskedColumn(item, slot);
                 if (!rect)
                     continue;
-                const int record = m_group.Cell(m_rows.First + row, m_firstColumn + slot);
+                const int record = m_group.CellRecord(m_rows.First + row, m_firstColumn + slot);
                 const QString text = IsTotal(slot) ? TotalCell(item, row) : RecordText(item, record);
                 AddValue(item, Cell(item, text, InRow(item, *rect, row)));
             }

@@ -84,15 +84,46 @@ Headings DistinctCrossValues(const HeadingFields& fields, int firstRecord, int c
     return headings;
 }
 
+/// Sorts the records into their rows, and each row's by column. Of records with the same headings the last one shows.
+void PlaceCells(CrossGroup& group, const Headings& rows, const Headings& columns, int firstRecord)
+{
+    const size_t count = rows.Positions.size();
+    std::vector<int>& starts = group.RowStarts;
+    starts.assign(group.Rows.size() + 1, 0);
+    for (const int row : rows.Positions)
+        ++starts[row + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+
+    std::vector<int> next(starts.begin(), starts.end() - 1);
+    group.Cells.resize(count);
+    for (size_t offset = 0; offset < count; ++offset)
+        group.Cells[next[rows.Positions[offset]]++] = {columns.Positions[offset],
+                                                       firstRecord + static_cast<int>(offset)};
+
+    // Each row's cells are in the order of their records, which a stable sort keeps among equal columns.
+    size_t kept = 0;
+    for (size_t row = 0; row + 1 < starts.size(); ++row) {
+        const auto first = group.Cells.begin() + starts[row];
+        const auto end = group.Cells.begin() + starts[row + 1];
+        std::stable_sort(first, end,
+                         [](const CrossGroup::Cell& a, const CrossGroup::Cell& b) { return a.Column < b.Column; });
+        starts[row] = static_cast<int>(kept);
+        for (auto cell = first; cell != end; ++cell) {
+            if (cell + 1 == end || (cell + 1)->Column != cell->Column)
+                group.Cells[kept++] = *cell;
+        }
+    }
+    starts.back() = static_cast<int>(kept);
+    group.Cells.resize(kept);
+}
+
 CrossGroup BuildGroup(const HeadingFields& rowFields, const HeadingFields& columnFields, int firstRecord, int count)
 {
     Headings rows = DistinctCrossValues(rowFields, firstRecord, count);
     Headings columns = DistinctCrossValues(columnFields, firstRecord, count);
 
-    CrossGroup group{std::move(rows.Records), std::move(columns.Records), {}};
-    group.Cells.resize(group.Rows.size());
-    for (int offset = 0; offset < count; ++offset)
-        group.Cells[rows.Positions[offset]][columns.Positions[offset]] = firstRecord + offset;
+    CrossGroup group{.Rows = std::move(rows.Records), .Columns = std::move(columns.Records)};
+    PlaceCells(group, rows, columns, firstRecord);
     return group;
 }
 
@@ -118,10 +149,16 @@ void FitColumnsOnOnePage(CrossTabPlan& plan)
 
 } // namespace
 
-int CrossGroup::Cell(int row, int column) const
+std::span<const CrossGroup::Cell> CrossGroup::RowCells(int row) const
 {
-    const auto found = Cells[row].find(column);
-    return found == Cells[row].end() ? kNoRecord : found->second;
+    return std::span(Cells).subspan(RowStarts[row], RowStarts[row + 1] - RowStarts[row]);
+}
+
+int CrossGroup::CellRecord(int row, int column) const
+{
+    const std::span<const Cell> cells = RowCells(row);
+    const auto found = std::ranges::lower_bound(cells, column, {}, &Cell::Column);
+    return found != cells.end() && found->Column == column ? found->Record : kNoRecord;
 }
 
 CrossTabPlan PrepareCrossTab(const ReportTemplate& report, std::span<const int> rowsPerMaster)

@@ -2,7 +2,6 @@
 
 #include "reporting/engine/template/report_template.h"
 
-#include <map>
 #include <span>
 
 namespace kovalt {
@@ -13,11 +12,23 @@ struct CrossGroup
     static constexpr int kNoRecord = -1;
     static constexpr int kTotalColumn = -2;
 
-    std::vector<int> Rows;                 // a record for each distinct row heading, sorted
-    std::vector<int> Columns;              // the same, then any filler columns and the total column
-    std::vector<std::map<int, int>> Cells; // per row, the record in each column that has one
+    /// The record in a column of a row.
+    struct Cell
+    {
+        int Column = 0;
+        int Record = 0;
+    };
 
-    int Cell(int row, int column) const;
+    std::vector<int> Rows;    // a record for each distinct row heading, sorted
+    std::vector<int> Columns; // the same, then any filler columns and the total column
+    // The cells of every row that have a record, row after row, each row's by column. A large cross-tab has as many
+    // cells as records, so they lie in one block rather than a tree each.
+    std::vector<Cell> Cells;
+    std::vector<int> RowStarts; // where each row's cells begin in Cells, then their number
+
+    /// The cells of the row that have a record, by column.
+    std::span<const Cell> RowCells(int row) const;
+    int CellRecord(int row, int column) const;
 };
 
 struct CrossTabPlan

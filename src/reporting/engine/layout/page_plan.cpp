@@ -137,7 +137,9 @@ void MeasureWrappedRows(const ReportTemplate& report, PagePlan& plan, const Text
 {
     const RowWrapper wrapper(report, measure);
     const bool wraps = plan.Rows.Kind != ReportKind::Bill;
-    plan.FirstLines = {0};
+    plan.FirstLines.clear();
+    plan.FirstLines.reserve(plan.Rows.Rows.size() + 1);
+    plan.FirstLines.push_back(0);
     for (PlanRow& row : plan.Rows.Rows) {
         row.LineCount = wraps && row.Kind == PlanRowKind::Data ? wrapper.LineCount(row.DataIndex) : 1;
         plan.FirstLines.push_back(plan.FirstLines.back() + row.LineCount);
