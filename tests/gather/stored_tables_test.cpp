@@ -3,9 +3,11 @@
 #include "gather/gather_data.h"
 #include "gather/gather_table.h"
 #include "gather/resource_gather.h"
+#include "libraries/fee_rates/fee_rate_lib.h"
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
 #include "model/fees/project_fee_rate_lib.h"
+#include "model/materials/material_data.h"
 #include "model/project/fixed_bill.h"
 #include "model/project/project_base_data.h"
 #include "model/project/project_list.h"
@@ -16,7 +18,13 @@
 #include "projects/catalogue/background_section.h"
 #include "projects/catalogue/manage_projects.h"
 
+#include "platform/file_stamp.h"
+#include "platform/paths.h"
+
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gmock/gmock.h>
 
@@ -45,6 +53,7 @@ protected:
         Save();
         m_a = Project().BaseData().FileName();
         m_prices = Project().UnitPriceLib().FileName();
+        m_rates = Project().FeeRateLib().FeeRateFile()->FileName();
 
         NewProject(ProjectType::Bills, u"B标"_s);
         PrepareProject();
@@ -115,9 +124,44 @@ protected:
         return 0;
     }
 
+    /// A calculates the price of cement, and B takes up A's unit-price and fee-rate files. Then each section is
+    /// saved once more, so that both have been saved since either wrote the shared files.
+    void ShareAsFiles()
+    {
+        OpenProject(m_a);
+        ASSERT_TRUE(Project().ProjectGLJ().MaterialData().AddMaterialForResource(Resource(kCement)));
+        SaveAsTheWindowDoes();
+        OpenProject(m_b);
+        ASSERT_TRUE(Project().UnitPriceLib().OpenFile(m_prices));
+        ASSERT_TRUE(Project().FeeRateLib().OpenFeeRateFile(m_rates));
+        SaveAsTheWindowDoes();
+        OpenProject(m_a);
+        SaveAsTheWindowDoes();
+        OpenProject(m_b);
+        SaveAsTheWindowDoes();
+        CloseAll();
+    }
+
+    void SaveAsTheWindowDoes() { EXPECT_TRUE(GetWorkspace().SaveWithoutCalculation(Project())); }
+
+    /// The size, the time of writing and a digest of the bytes of each shared file.
+    std::vector<std::string> SharedFiles() const
+    {
+        std::vector<std::string> files;
+        for (const QString& file : {m_prices, m_rates}) {
+            QFile read(file);
+            EXPECT_TRUE(read.open(QIODevice::ReadOnly));
+            const QByteArray digest = QCryptographicHash::hash(read.readAll(), QCryptographicHash::Md5).toHex();
+            files.push_back(ExtractFileName(file).toStdString() + ' ' + FileStamp::SizeAndTime(file).toStdString() +
+                            ' ' + digest.toStdString());
+        }
+        return files;
+    }
+
     QString m_a;
     QString m_b;
     QString m_prices; // A's
+    QString m_rates;  // A's
 };
 
 TEST_F(StoredTables, SectionsSavedFullyOpenAreReadAsTheyAreStoredAndGatherAsOpened)
@@ -190,6 +234,35 @@ TEST_F(StoredTables, AFeeRateFileThatIsLostIsToldOnceForTheSectionsThatShareIt)
     EXPECT_TRUE(bills.Gather(BuildProjectID(), bills.OfferedSections(BuildProjectID()),
                              GatherRun{.level = GatherLevel::Lowest}));
     VerifyPrompts();
+}
+
+// However A is saved without an edit, B may still be read as it is stored.
+TEST_F(StoredTables, ASaveWithoutEditsLeavesTheSharedFilesAsTheOtherSectionSawThem)
+{
+    ShareAsFiles();
+    ASSERT_TRUE(ReadAsSaved(m_b));
+    const auto before = SharedFiles();
+    const QString copy = QFileInfo(m_a).dir().filePath(u"A标副本.zvp"_s);
+    const std::pair<const char*, std::function<void()>> saves[] = {
+        {"from the window", [&] { SaveAsTheWindowDoes(); }},
+        {"calculated first", [&] { Save(); }},
+        {"on closing",
+         [&] {
+             ExpectQuestion(u"是否保存"_s, Answer::Yes);
+             EXPECT_TRUE(GetWorkspace().QueryClose(Project()));
+         }},
+        {"under another name", [&] { EXPECT_TRUE(GetWorkspace().SaveAs(Project(), copy)); }},
+    };
+    for (const auto& [how, save] : saves) {
+        SCOPED_TRACE(how);
+        OpenProject(m_a);
+        save();
+        CloseAll();
+        EXPECT_EQ(SharedFiles(), before);
+        EXPECT_TRUE(ReadAsSaved(m_b));
+    }
+    EXPECT_TRUE(ReadAsSaved(m_a));
+    EXPECT_TRUE(ReadAsSaved(copy));
 }
 
 TEST_F(StoredTables, AnEditOfTheManagerThatWaitsIsTakenUp)

@@ -43,8 +43,11 @@ void TKvPropertyTable::SetValue(const QString& name, const Variant& value)
         Database().Execute(Sql(u"DELETE FROM %1 WHERE Name = ?"), {key});
         return;
     }
+    // A value that is held already is not written again, which would count as a change of the file.
     const Variant stored = StoredForm(value);
-    if (Database().Execute(Sql(u"UPDATE %1 SET ItemValue = ? WHERE Name = ?"), {stored, key}) == 0)
+    if (Database().Execute(Sql(u"UPDATE %1 SET ItemValue = ? WHERE Name = ? AND ItemValue COLLATE BINARY IS NOT ?"),
+                           {stored, key, stored}) == 0 &&
+        Database().QueryValue(Sql(u"SELECT 1 FROM %1 WHERE Name = ?"), {key}).IsNull())
         Database().Execute(Sql(u"INSERT INTO %1 (ID, Name, ItemValue) VALUES (?, ?, ?)"), {NextID(), key, stored});
 }
 

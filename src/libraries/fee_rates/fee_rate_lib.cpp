@@ -85,6 +85,7 @@ bool TKvFeeRateLib::Load(const QString& fileName, Use use)
             !(use == Use::Template ? m_archiver.Open() : m_archiver.OpenFile()))
             return false;
         m_hasLegacyValues = CompareVersionText(m_archiver.GetFileVersion(), kDoublePrecisionVersion) < 0;
+        m_changesInFile = GetConnection().TotalChanges();
         UpgradeFeeRateFile(m_archiver);
         for (TlmDataSet* table : std::initializer_list<TlmDataSet*>{&m_fees, &m_params, &m_crossBlocks, &m_stdCache})
             OpenLibraryTable(*table, GetConnection());
@@ -127,13 +128,19 @@ void TKvFeeRateLib::FillDefaultFees()
 
 bool TKvFeeRateLib::IsModified() const
 {
-    return m_fileIsBehind || m_fees.HasChanges() || m_params.HasChanges();
+    return m_fileIsBehind || HasUnappliedChanges();
+}
+
+// The properties are written by SQL, so the working database tells of them.
+bool TKvFeeRateLib::HasUnappliedChanges() const
+{
+    return m_fees.HasChanges() || m_params.HasChanges() || m_crossBlocks.HasChanges() || m_stdCache.HasChanges() ||
+           GetConnection().TotalChanges() != m_changesInFile;
 }
 
 void TKvFeeRateLib::ApplyChanges()
 {
-    const bool changed = m_fees.HasChanges() || m_params.HasChanges() || m_crossBlocks.HasChanges();
-    if (changed && !std::exchange(m_fileIsBehind, true))
+    if (HasUnappliedChanges() && !std::exchange(m_fileIsBehind, true))
         m_archiver.IncRevision();
     m_fees.Save();
     m_params.Save();
@@ -141,11 +148,17 @@ void TKvFeeRateLib::ApplyChanges()
     m_stdCache.Save();
 }
 
+void TKvFeeRateLib::MarkWritten()
+{
+    m_fileIsBehind = false;
+    m_changesInFile = GetConnection().TotalChanges();
+}
+
 bool TKvFeeRateLib::Save()
 {
     ApplyChanges();
     if (m_fileIsBehind && m_archiver.SaveChecked())
-        m_fileIsBehind = false;
+        MarkWritten();
     return !m_fileIsBehind;
 }
 
@@ -155,7 +168,7 @@ bool TKvFeeRateLib::SaveAs(const QString& fileName)
     m_archiver.SetNewFileFlag(0);
     if (!m_archiver.SaveAs(fileName))
         return false;
-    m_fileIsBehind = false;
+    MarkWritten();
     return true;
 }
 

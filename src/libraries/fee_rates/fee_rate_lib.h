@@ -5,6 +5,7 @@
 #include "libraries/fee_rates/fee_records.h"
 #include "libraries/library_pool.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -67,7 +68,7 @@ public:
     /// With the default fee kinds, all at rate 0, and the default parameters.
     bool CreateFromTemplate(const QString& fileName, const QString& title, const Preparation& prepare = {});
     bool IsOpen() const { return m_archiver.IsConnected(); }
-    /// Whether the rates or the parameters differ from those on disk.
+    /// Whether anything of it differs from what is on disk.
     bool IsModified() const;
     // False when the file could not be written; the user has been told. Save writes nothing without a change.
     bool Save();
@@ -100,7 +101,9 @@ private:
 
     bool Load(const QString& fileName, Use use);
     void FillDefaultFees();
+    bool HasUnappliedChanges() const;
     void ApplyChanges();
+    void MarkWritten();
     void Store(const SharedFeeChange& change);
 
     TKvFeeRateFileArchiver m_archiver;
@@ -111,7 +114,8 @@ private:
     TKvFeeRateProperty m_properties;
     std::vector<IKvSharedLibListener*> m_listeners;
     bool m_hasLegacyValues = false;
-    bool m_fileIsBehind = false; // the working database has changes, and a revision, that the disk lacks
+    bool m_fileIsBehind = false;       // the working database has changes, and a revision, that the disk lacks
+    std::int64_t m_changesInFile = -1; // the working database's count of changes when it matched the disk
 };
 
 /// Opens each fee-rate file once for all its users.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/dataset/record_table.h"
+#include "data/provider/row_refill.h"
 
 #include <array>
 #include <optional>
@@ -79,14 +80,14 @@ public:
 /// The source is of the target's class, or of one derived from it.
 void CopyFeeRow(TlmDataRecord& target, const TlmDataRecord& source);
 
-/// Deletes the target's rows and gives it copies of the source's.
+/// Gives the target copies of the source's rows in place of its own, unless it holds them already.
 template <typename Record>
 void ReplaceFeeRows(RecordTable<Record>& target, const RecordRange<Record>& source)
 {
-    const ControlsLock lock(target);
-    target.DeleteAll();
-    for (const Record& row : source)
-        target.AddRecord([&](Record& copy) { CopyFeeRow(copy, row); });
+    RefillRows(target, [&](RecordTable<Record>& rows) {
+        for (const Record& row : source)
+            rows.AddRecord([&](Record& copy) { CopyFeeRow(copy, row); });
+    });
 }
 
 /// Edits the row that has the source's code; a missing one is added with that code and name.

@@ -1,6 +1,7 @@
 #include "model/fees/project_fee_rate_lib.h"
 
 #include "data/archive/file_probes.h"
+#include "data/provider/row_refill.h"
 #include "foundation/files/file_names.h"
 #include "foundation/messages/message_boxes.h"
 #include "foundation/numbers/rounding.h"
@@ -324,9 +325,10 @@ void TKvProjectFeeRateLib::ReadStdCacheFromFile()
 void TKvProjectFeeRateLib::WriteRatesToFile(TKvFeeRateLib& file) const
 {
     TKvFeeRates& rates = Rates();
-    file.lmsFees().DeleteAll();
-    for (const ProjectFeeRecord& kind : rates.FeeKinds())
-        StoreFeeKind(file.lmsFees(), kind);
+    RefillRows(file.lmsFees(), [&](RecordTable<FeeRecord>& fees) {
+        for (const ProjectFeeRecord& kind : rates.FeeKinds())
+            StoreFeeKind(fees, kind);
+    });
     ReplaceFeeRows(file.lmsFeeParams(), rates.FeeParams());
     if (!m_missedCrossBlocks)
         ReplaceFeeRows(file.lmsFeeCrossBlock(), rates.lmsFeeCrossBlock().Records());

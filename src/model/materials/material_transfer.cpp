@@ -1,4 +1,5 @@
 #include "data/dataset/record_copy.h"
+#include "data/provider/row_refill.h"
 #include "libraries/unit_prices/unit_price_lib.h"
 #include "model/materials/material_data.h"
 #include "model/materials/material_sharing.h"
@@ -25,6 +26,45 @@ auto TablesOf(TKvUnitPriceLib& file)
 {
     return std::tie(file.lmsMtPrice(), file.lmsMtTransPrice(), file.lmsMtOrgPrice(), file.lmsMtRations(),
                     file.lmsMtGLJList(), file.lmsMtMinorRation(), file.lmsMtXSAdjust());
+}
+
+/// The material tables of a unit-price file as a project would write them, to be compared with what the file holds.
+struct FileMaterialRows
+{
+    explicit FileMaterialRows(TKvUnitPriceLib& file)
+        : materials(file.lmsMtPrice())
+        , transRows(file.lmsMtTransPrice())
+        , orgRows(file.lmsMtOrgPrice())
+        , rations(file.lmsMtRations())
+        , lines(file.lmsMtGLJList())
+        , params(file.lmsMtMinorRation())
+        , coefs(file.lmsMtXSAdjust())
+        , rationLibs(file.lmsMtRationLibs())
+    {
+        materials.AddIndex(u"idxID", u"ID"); // which the copying looks materials up by
+    }
+
+    bool AreHeldBy(TKvUnitPriceLib& file) const
+    {
+        return HoldsTheSameRows(file.lmsMtPrice(), materials) && HoldsTheSameRows(file.lmsMtTransPrice(), transRows) &&
+               HoldsTheSameRows(file.lmsMtOrgPrice(), orgRows) && HoldsTheSameRows(file.lmsMtRations(), rations) &&
+               HoldsTheSameRows(file.lmsMtGLJList(), lines) && HoldsTheSameRows(file.lmsMtMinorRation(), params) &&
+               HoldsTheSameRows(file.lmsMtXSAdjust(), coefs) && HoldsTheSameRows(file.lmsMtRationLibs(), rationLibs);
+    }
+
+    RowsWanted<UnitPriceMaterialRecord> materials;
+    RowsWanted<UnitPriceFreightRecord> transRows;
+    RowsWanted<UnitPriceSupplyRecord> orgRows;
+    RowsWanted<UnitPriceRationRecord> rations;
+    RowsWanted<UnitPriceRationLineRecord> lines;
+    RowsWanted<UnitPriceMinorRecord> params;
+    RowsWanted<UnitPriceCoefficientRecord> coefs;
+    RowsWanted<UnitPriceRationLibRecord> rationLibs;
+};
+
+auto TablesOf(FileMaterialRows& rows)
+{
+    return std::tie(rows.materials, rows.transRows, rows.orgRows, rows.rations, rows.lines, rows.params, rows.coefs);
 }
 
 /// What a resource or a library is called on the other side.
@@ -126,13 +166,14 @@ QHash<int, int> AttachLibraries(TKvUnitPriceLib& file, TKvProjectRationLibs& lib
     return ids;
 }
 
-void ListLibraries(TKvUnitPriceLib& file, const TKvProjectRationLibs& libraries)
+void ListLibraries(const RecordTable<UnitPriceRationRecord>& rations, RecordTable<UnitPriceRationLibRecord>& listed,
+                   const TKvProjectRationLibs& libraries)
 {
-    for (const UnitPriceRationRecord& ration : file.lmsMtRations().Records()) {
-        if (file.lmsMtRationLibs().Locate(u"ID", ration.LibID()))
+    for (const UnitPriceRationRecord& ration : rations.Records()) {
+        if (listed.Locate(u"ID", ration.LibID()))
             continue;
         const TKvProjectRationLib* library = libraries.LibByID(ration.LibID());
-        file.lmsMtRationLibs().AddRecord([&](UnitPriceRationLibRecord& row) {
+        listed.AddRecord([&](UnitPriceRationLibRecord& row) {
             row.SetID(ration.LibID());
             row.SetFileName(library ? library->GetFileName() : QString());
             row.SetIsExist(library && library->IsOpened());
@@ -177,13 +218,20 @@ bool MaterialSharing::Save()
     TKvUnitPriceLib* file = m_resources.UnitPriceFile();
     if (!file || !m_data.IsActive())
         return false;
+    const Translation translate{
+        .material = [&](const UnitPriceMaterialRecord& row) { return file->FindGLJ(m_data.GetResourceKey(row.ID())); },
+        .resource = [&](int id, int) { return file->FindGLJID(m_data.GetResourceKey(id)); },
+        .library = std::identity()};
+    const TKvProjectRationLibs& libraries = m_data.Project().RationLibs();
+    // Written afresh only when it changes, so that the file stays the one that the other projects have read.
+    FileMaterialRows wanted(*file);
+    CopyCalculation(TablesOf(m_tables), TablesOf(wanted), translate);
+    ListLibraries(wanted.rations, wanted.rationLibs, libraries);
+    if (wanted.AreHeldBy(*file))
+        return true;
     file->ClearMaterialData();
-    CopyCalculation(
-        TablesOf(m_tables), TablesOf(*file),
-        {.material = [&](const UnitPriceMaterialRecord& row) { return file->FindGLJ(m_data.GetResourceKey(row.ID())); },
-         .resource = [&](int id, int) { return file->FindGLJID(m_data.GetResourceKey(id)); },
-         .library = std::identity()});
-    ListLibraries(*file, m_data.Project().RationLibs());
+    CopyCalculation(TablesOf(m_tables), TablesOf(*file), translate);
+    ListLibraries(file->lmsMtRations(), file->lmsMtRationLibs(), libraries);
     return true;
 }
 

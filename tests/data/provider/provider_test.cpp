@@ -3,6 +3,7 @@
 #include "data/dataset/record_table.h"
 #include "data/history/operation_manager.h"
 #include "data/provider/property_table.h"
+#include "data/provider/row_refill.h"
 #include "data/provider/table_provider.h"
 #include "data/schema/schemas.h"
 
@@ -267,6 +268,65 @@ TEST_F(TableProvider, PropertiesAreStoredAsTextUnderUpperCaseNames)
     TKvOleProperty blobs(&database, u"ProjOleProperty"_s);
     blobs.SetValue(u"Picture"_s, QByteArray("\0\xff", 2));
     EXPECT_EQ(blobs.GetBytes(u"picture"_s), QByteArray("\0\xff", 2));
+}
+
+// Rows written again as they stand leave the table as it was, in whatever order they come; any difference, be it
+// only null against 0 or the case of a letter, has them all written afresh.
+TEST_F(TableProvider, RowsAreWrittenAfreshOnlyWhereTheyDiffer)
+{
+    struct Bill
+    {
+        int id;
+        QString name;
+        std::optional<Currency> total;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Bill> rows;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"the same rows in another order", {{2, u"b"_s}, {3, u"c"_s}, {1, u"a"_s}}, false},
+        {"a name in capitals", {{1, u"A"_s}, {2, u"b"_s}, {3, u"c"_s}}, true},
+        {"a total of 0 where there was none", {{1, u"a"_s, Currency()}, {2, u"b"_s}, {3, u"c"_s}}, true},
+        {"a row fewer", {{1, u"a"_s}, {2, u"b"_s}}, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        RefillRows(bills, [&](RecordTable<StoredBill>& table) {
+            for (const Bill& row : test.rows) {
+                table.AddRecord([&](StoredBill& bill) {
+                    bill.SetID(row.id);
+                    bill.SetName(row.name);
+                    bill.SetLocked(false); // as the column's default has it
+                    if (row.total)
+                        bill.SetTotalPrice(*row.total);
+                });
+            }
+        });
+        EXPECT_EQ(bills.HasChanges(), test.changes);
+        EXPECT_EQ(bills.RecordCount(), std::ssize(test.rows));
+        bills.Refresh();
+    }
+}
+
+// A file whose properties are written again as they stand must not look changed.
+TEST_F(TableProvider, APropertyIsWrittenOnlyWhenItsValueChanges)
+{
+    TKvPropertyTable properties(&database, u"ProjProperty"_s);
+    properties.SetValue(u"Author"_s, u"li");
+    const std::int64_t written = database.TotalChanges();
+    properties.SetValue(u"author"_s, u"li");
+    EXPECT_EQ(database.TotalChanges(), written);
+    properties.SetValue(u"Author"_s, u"Li");
+    EXPECT_EQ(database.TotalChanges(), written + 1);
+    EXPECT_EQ(properties.GetValue(u"Author"_s).ToString(), u"Li"_s);
+
+    properties.SetTableName(u"ProjFloatProperty"_s);
+    properties.SetValue(u"Rate"_s, 0.03);
+    properties.SetValue(u"Rate"_s, 0.03);
+    EXPECT_EQ(database.TotalChanges(), written + 2);
 }
 
 } // namespace

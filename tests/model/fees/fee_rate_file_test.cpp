@@ -65,6 +65,23 @@ TEST_F(FeeRateFile, OpenProjectsShareEditsAtOnceAndAThirdAfterTheSave)
     EXPECT_TRUE(Project().IsModified());
 }
 
+// A save writes the file only when something of it changed; a property is as much a change as a rate.
+TEST_F(FeeRateFile, ACompositeRateChangedAloneReachesAProjectOpenedLater)
+{
+    TKvProject& first = Project();
+    const QString shared = LinkedPath();
+    const QString third = NewProjectOn(shared, u"C标"_s).BaseData().FileName();
+    GetWorkspace().Close(Project());
+
+    SetCurrentProject(first);
+    Rates().SetCompositeRate(1.4);
+    Save();
+    GetWorkspace().Close(first);
+
+    OpenProject(third);
+    EXPECT_DOUBLE_EQ(Rates().GetCompositeRate(), 1.4);
+}
+
 TEST_F(FeeRateFile, NewProjectTakesAnExistingFileAsItIs)
 {
     TKvProject& first = Project();

@@ -121,6 +121,31 @@ TEST_F(SharedMaterials, AReceivedFuelPriceDoesNotKeepTheWageFromAFuelMadeOnSite)
     EXPECT_EQ(Price(kDiesel), 31.5_yuan);
 }
 
+// Every save of every project on the file writes its calculation there, so only what the file holds otherwise may
+// change it: else the file would be written anew each time.
+TEST_F(SharedMaterials, ASaveChangesTheFileOnlyWhereItHoldsTheCalculationOtherwise)
+{
+    AddRation(kStone, MaterialSide::Transport, u"9-1-1-1");
+    AddRation(kStone, MaterialSide::Origin, u"8-1-1-2");
+    Save();
+    TKvUnitPriceLib& file = *Project().ProjectGLJ().UnitPriceFile();
+    ASSERT_FALSE(file.HasChanges());
+    ASSERT_TRUE(Materials().SaveToUnitPriceFile());
+    EXPECT_FALSE(file.HasChanges());
+
+    UnitPriceRationRecord& hauling = *file.lmsMtRations().Locate(u"Code", u"9-1-1-1"_s);
+    {
+        const RecordEdit edit(hauling);
+        hauling.SetCode(u"9-1-1-2"_s);
+    }
+    file.lmsMtGLJList().GetRecord(0)->Delete();
+    ASSERT_TRUE(Materials().SaveToUnitPriceFile());
+    EXPECT_TRUE(file.HasChanges());
+    ASSERT_EQ(file.lmsMtRations().RecordCount(), 2);
+    EXPECT_TRUE(file.lmsMtRations().Locate(u"Code", u"9-1-1-1"_s));
+    EXPECT_EQ(file.lmsMtGLJList().RecordCount(), 3);
+}
+
 TEST_F(SharedMaterials, RowsWithoutAnOwnerStayOutOfTheFile)
 {
     AddRation(kStone, MaterialSide::Transport, u"9-1-1-1");
