@@ -1,6 +1,7 @@
 #include "reporting/engine/print_com.h"
 
 #include "reporting/engine/formula/formula.h"
+#include "reporting/engine/formula/unread_fields.h"
 #include "reporting/engine/layout/master_detail.h"
 #include "reporting/engine/layout/report_layout.h"
 #include "reporting/engine/layout/row_heights.h"
@@ -84,6 +85,7 @@ void TPrintCom::ApplyFontSettings(const IniFile& settings)
 void TPrintCom::OpenData()
 {
     ForgetPlan();
+    MarkUnreadFields(Model(), m_dataHooks.HostFieldIDs);
     OpenReportData(Model(), m_dataHooks);
 }
 

@@ -56,12 +56,15 @@ FieldFiller::FieldFiller(std::span<TFieldRec* const> fields, QStringList columnN
     // Room kept from an earlier reading would stay beside the rows of this one.
     for (TFieldRec* field : m_fields)
         std::vector<Variant>().swap(field->Values);
+    m_filledFields = std::ranges::count(m_fields, false, &TFieldRec::Unread);
 }
 
 void FieldFiller::ReserveRows(int rows)
 {
-    for (TFieldRec* field : m_fields)
-        field->Values.reserve(rows);
+    for (TFieldRec* field : m_fields) {
+        if (!field->Unread)
+            field->Values.reserve(rows);
+    }
 }
 
 void FieldFiller::FitToRows()
@@ -73,6 +76,8 @@ void FieldFiller::FitToRows()
 void FieldFiller::AddRow(const std::function<Variant(int column)>& cellAt)
 {
     for (int column = 0; column < std::ssize(m_fields); ++column) {
+        if (m_fields[column]->Unread)
+            continue;
         try {
             m_heldBytes += AppendSharingText(m_fields[column]->Values, Convert(column, cellAt(column)));
         } catch (const Error& error) {
@@ -81,7 +86,7 @@ void FieldFiller::AddRow(const std::function<Variant(int column)>& cellAt)
         }
     }
     ++m_row;
-    m_heldBytes += std::ssize(m_fields) * std::int64_t{sizeof(Variant)};
+    m_heldBytes += m_filledFields * std::int64_t{sizeof(Variant)};
 }
 
 Variant FieldFiller::Convert(int column, const Variant& cell)

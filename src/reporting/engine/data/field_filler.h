@@ -10,7 +10,7 @@ namespace kovalt {
 class FieldFiller
 {
 public:
-    // Empties the fields that the columns reach; columns beyond the last field are left out.
+    // Empties the fields that the columns reach; columns beyond the last field are left out, and so are unread fields.
     FieldFiller(std::span<TFieldRec* const> fields, QStringList columnNames, ReportDriver driver, int statementIndex,
                 const ReportDataHooks& hooks);
 
@@ -32,6 +32,7 @@ private:
     bool m_fromView;
     int m_statementIndex;
     const ReportDataHooks& m_hooks;
+    std::int64_t m_filledFields = 0;
     int m_row = 0;
     std::int64_t m_heldBytes = 0;
 };

@@ -71,6 +71,7 @@ struct TFieldRec
     ReportDataType DataType = ReportDataType::String;
     bool IsMaster = false;
     bool IsIDField = false;
+    bool Unread = false; // nothing in the report reads its values, so opening the data leaves it empty
     std::vector<Variant> Values;
     std::shared_ptr<QTemporaryDir> Files; // holds the files that the values of a binary field name
 
