@@ -138,7 +138,7 @@ std::int64_t IncomingBytes(const SqlStatement& statement, FieldSpan fields)
 void GiveBack(FieldSpan fields)
 {
     for (TFieldRec* field : fields)
-        std::vector<Variant>().swap(field->Values);
+        field->ClearValues();
     ReturnFreedMemory();
 }
 
@@ -252,7 +252,7 @@ void OpenStream(const QString& reportName, const ReportStream& stream, ReportDri
 void EmptyFields(ReportTemplate& report)
 {
     for (TFieldRec& field : report.Fields) {
-        field.Values.clear();
+        field.ClearValues();
         field.Files.reset();
     }
 }

@@ -1,4 +1,4 @@
-#include "reporting/engine/formula/unread_fields.h"
+#include "reporting/engine/formula/field_reading.h"
 
 #include "reporting/engine/formula/formula_parser.h"
 
@@ -51,9 +51,11 @@ void AddItemFields(FieldSet& read, const ReportTemplate& report)
 }
 
 // Every field that a formula names is taken as read, even one that it only writes: a formula runs as a whole, and the
-// functions that fill or rearrange fields expect them to hold their rows. A formula that does not parse never runs.
-void AddFormulaFields(FieldSet& read, ReportTemplate& report)
+// functions that fill or rearrange fields expect them to hold their rows in Values. A formula that does not parse never
+// runs.
+FieldSet FormulaFields(ReportTemplate& report)
 {
+    FieldSet read;
     for (const FormulaItem& formula : report.Formulas) {
         if (!CheckFormulaSyntax(formula.Expression))
             continue;
@@ -63,6 +65,7 @@ void AddFormulaFields(FieldSet& read, ReportTemplate& report)
                 read.insert(operand->field);
         }
     }
+    return read;
 }
 
 // The first field of a part gives its rows and, being null, marks a row blank.
@@ -76,14 +79,18 @@ void AddRowFields(FieldSet& read, const ReportTemplate& report)
 
 } // namespace
 
-void MarkUnreadFields(ReportTemplate& report, std::span<const int> hostFieldIDs)
+void MarkHowFieldsAreRead(ReportTemplate& report, std::span<const int> hostFieldIDs)
 {
-    FieldSet read;
+    const FieldSet formulas = FormulaFields(report);
+    FieldSet read = formulas;
     AddItemFields(read, report);
-    AddFormulaFields(read, report);
     AddRowFields(read, report);
-    for (TFieldRec& field : report.Fields)
+    // Matching details to their masters rewrites the values of the flow.
+    const bool rowsMove = !report.MasterIDFields.empty() || !report.DetailIDFields.empty();
+    for (TFieldRec& field : report.Fields) {
         field.Unread = !read.contains(&field) && std::ranges::count(hostFieldIDs, field.ID) == 0;
+        field.Compact = !field.Unread && !rowsMove && !formulas.contains(&field);
+    }
 }
 
 } // namespace kovalt

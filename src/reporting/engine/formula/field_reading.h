@@ -11,6 +11,9 @@ namespace kovalt {
 // item shows as well. A field is read when an item, group, total, chart, cross-tab object, row-height rule, master or
 // detail link or formula names it, when it is the first field of its part, which gives the rows, or when the host
 // reads it by one of these IDs.
-void MarkUnreadFields(ReportTemplate& report, std::span<const int> hostFieldIDs);
+//
+// Marks Compact each read field that only its rows are asked of: no formula works on it, and no matching of details
+// to masters rewrites it.
+void MarkHowFieldsAreRead(ReportTemplate& report, std::span<const int> hostFieldIDs);
 
 } // namespace kovalt

@@ -7,13 +7,12 @@ namespace kovalt {
 namespace {
 
 using testing::ElementsAre;
-using testing::IsEmpty;
 
 /// The sample report without its column of names, so that only what each case adds reads field 5.
-class UnreadFields : public SampleReport
+class FieldReading : public SampleReport
 {
 protected:
-    UnreadFields()
+    FieldReading()
     {
         engine.DataHooks().OnGetDataConnection = [this] { return &database; };
     }
@@ -32,16 +31,24 @@ protected:
         engine.PrepareData();
     }
 
-    const std::vector<Variant>& ValuesOf(int field) { return engine.Model().FindFieldByID(field)->Values; }
+    const TFieldRec& Field(int id) { return *engine.Model().FindFieldByID(id); }
+
+    std::vector<Variant> ValuesOf(int id)
+    {
+        std::vector<Variant> values;
+        for (int row = 0; row < Field(id).Count(); ++row)
+            values.push_back(Field(id).At(row));
+        return values;
+    }
 
     SqlDatabase database;
 };
 
-TEST_F(UnreadFields, AFieldThatNothingReadsStaysEmptyAndTheRestPrintAsBefore)
+TEST_F(FieldReading, AFieldThatNothingReadsStaysEmptyAndTheRestPrintAsBefore)
 {
     for (const bool masters : {false, true}) {
         Open({.masters = masters});
-        EXPECT_THAT(ValuesOf(SampleTemplate::Name), IsEmpty());
+        EXPECT_EQ(Field(SampleTemplate::Name).Count(), 0);
         EXPECT_THAT(ValuesOf(SampleTemplate::DetailID), ElementsAre(0, 0));
         EXPECT_THAT(ValuesOf(SampleTemplate::Kind), ElementsAre("路基", "路基"));
         EXPECT_THAT(ValuesOf(SampleTemplate::Amount), ElementsAre(1, 2));
@@ -53,7 +60,7 @@ TEST_F(UnreadFields, AFieldThatNothingReadsStaysEmptyAndTheRestPrintAsBefore)
     }
 }
 
-TEST_F(UnreadFields, WhatReadsAFieldKeepsItsValues)
+TEST_F(FieldReading, WhatReadsAFieldKeepsItsValues)
 {
     const QString copied = u"<独立字段信息>"_s + ItemXml(u"字段", u"[ID^7][数据类型^8]"_s) +
                            u"</独立字段信息><计算式信息>"_s + ItemXml(u"式", u"[表达式^f(7):=f(5)]"_s) +
@@ -75,6 +82,37 @@ TEST_F(UnreadFields, WhatReadsAFieldKeepsItsValues)
         engine.DataHooks().HostFieldIDs = hostFields;
         Open(sample);
         EXPECT_THAT(ValuesOf(SampleTemplate::Name), ElementsAre("项目1", "项目2")) << what;
+    }
+}
+
+// Numbers that only their rows are asked of take eight bytes each; a formula or the matching of details to their
+// masters works on the values themselves.
+TEST_F(FieldReading, NumbersReadRowByRowAreKeptInEightBytesEach)
+{
+    const QString doubled = u"<独立字段信息>"_s + ItemXml(u"字段", u"[ID^7][数据类型^5]"_s) +
+                            u"</独立字段信息><计算式信息>"_s + ItemXml(u"式", u"[表达式^f(7):=f(6)*2]"_s) +
+                            u"</计算式信息>"_s;
+    const struct
+    {
+        const char* what;
+        SampleTemplate sample;
+        bool compact;
+    } cases[] = {
+        {"read by items alone", {}, true},
+        {"named by a formula", {.sections = doubled}, false},
+        {"matched to masters", {.masters = true}, false},
+    };
+    for (const auto& [what, sample, compact] : cases) {
+        Open(sample);
+        const TFieldRec& amounts = Field(SampleTemplate::Amount);
+        EXPECT_EQ(amounts.Numbers.has_value(), compact) << what;
+        EXPECT_EQ(amounts.Values.capacity(), compact ? 0u : 2u) << what;
+        EXPECT_THAT(ValuesOf(SampleTemplate::Amount), ElementsAre(1.0, 2.0)) << what;
+        EXPECT_EQ(ValuesOf(SampleTemplate::DetailID).front().GetType(), Variant::Type::Integer) << what;
+        EXPECT_EQ(After(Page(1), u"总计"), u"3") << what;
+        const TPrintComOutputData pages = engine.TakeAllPages();
+        EXPECT_EQ(Field(SampleTemplate::Amount).Count(), 0) << what;
+        EXPECT_EQ(After(*pages.Page(1), u"总计"), u"3") << what;
     }
 }
 
