@@ -1,5 +1,6 @@
 #include "reporting/engine/print_com.h"
 
+#include "reporting/engine/formula/field_reading.h"
 #include "reporting/engine/formula/formula.h"
 #include "reporting/engine/layout/master_detail.h"
 #include "reporting/engine/layout/report_layout.h"
@@ -84,6 +85,7 @@ void TPrintCom::ApplyFontSettings(const IniFile& settings)
 void TPrintCom::OpenData()
 {
     ForgetPlan();
+    MarkHowFieldsAreRead(Model(), m_dataHooks.HostFieldIDs);
     OpenReportData(Model(), m_dataHooks);
 }
 
@@ -130,12 +132,18 @@ TPrintComOutputData TPrintCom::TakeAllPages(const Frame& frame)
 {
     // The clone is made without the values, which then move into it whole.
     std::vector<std::vector<Variant>> values;
+    std::vector<std::optional<NumberColumn>> numbers;
     values.reserve(Model().Fields.size());
-    for (TFieldRec& field : Model().Fields)
+    numbers.reserve(Model().Fields.size());
+    for (TFieldRec& field : Model().Fields) {
         values.push_back(std::exchange(field.Values, {}));
+        numbers.push_back(std::exchange(field.Numbers, std::nullopt));
+    }
     ReportTemplate report = Model().Clone();
-    for (size_t index = 0; index < values.size(); ++index)
+    for (size_t index = 0; index < values.size(); ++index) {
         report.Fields[index].Values = std::move(values[index]);
+        report.Fields[index].Numbers = std::move(numbers[index]);
+    }
     return BuildPages(1, GetPageCount(), OptionsWith(frame), std::move(report));
 }
 

@@ -41,6 +41,7 @@ public:
     /// Takes effect at once, also in a report that is prepared.
     void ApplyFontSettings(const IniFile& settings);
 
+    /// Fields that nothing in the template, nor the host by DataHooks().HostFieldIDs, reads are left empty.
     void OpenData();
     /// CalculateData, then PlanPages.
     void PrepareData();

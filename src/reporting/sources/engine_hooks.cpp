@@ -30,13 +30,12 @@ auto NarrowContentFontSetting(const PrintSettings& settings)
     };
 }
 
-// A column whose field 6 holds 1.5 is not divided: one of its cells is hidden and the other takes its whole width.
+// A column whose mark field holds 1.5 is not divided: one of its cells is hidden and the other takes its whole width.
 void ShowCrossTabLabel(const ReportTemplate& report, int valueIndex, CrossTabExtent& extent, int showType)
 {
-    constexpr int kMarkField = 6;
     constexpr int kHide = 1;
     constexpr int kWiden = 2;
-    const TFieldRec* marks = report.FindFieldByID(kMarkField);
+    const TFieldRec* marks = report.FindFieldByID(kCrossTabMarkField);
     if ((showType != kHide && showType != kWiden) || !marks)
         return;
     if (Round(StrToFloatDef(marks->At(valueIndex).ToString(), 0) * 10) != 15)

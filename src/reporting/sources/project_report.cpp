@@ -172,7 +172,8 @@ void ProjectReport::Prepare(TKvProject& project, const QString& file, const Repo
         .OnGetDataConnection = [&connection] { return &connection; },
         .OnGetDataViewEvent = [&](const TDatasetInfoRec& request) { return requests.GetReportDataView(request.ID); },
         .IsCancelled = [] { return IsProgressCancelled(); },
-        .Limits = QueryLimitsFor(connection)};
+        .Limits = QueryLimitsFor(connection),
+        .HostFieldIDs = {kBillNameField, kCrossTabMarkField}};
 
     const ProgressScope progress(100, u"正在读取报表数据，请稍候>>>"_s);
     SetProgressMessage(m_title);

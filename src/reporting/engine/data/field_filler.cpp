@@ -54,40 +54,76 @@ FieldFiller::FieldFiller(std::span<TFieldRec* const> fields, QStringList columnN
     , m_hooks(hooks)
 {
     // Room kept from an earlier reading would stay beside the rows of this one.
-    for (TFieldRec* field : m_fields)
-        std::vector<Variant>().swap(field->Values);
+    for (TFieldRec* field : m_fields) {
+        field->ClearValues();
+        if (const auto kind = NumberKindOf(*field))
+            field->Numbers.emplace(*kind);
+        if (!field->Unread)
+            m_bytesPerRow += field->Numbers ? kBytesPerNumber : std::int64_t{sizeof(Variant)};
+    }
 }
 
 void FieldFiller::ReserveRows(int rows)
 {
-    for (TFieldRec* field : m_fields)
-        field->Values.reserve(rows);
+    for (TFieldRec* field : m_fields) {
+        if (field->Numbers)
+            field->Numbers->Reserve(rows);
+        else if (!field->Unread)
+            field->Values.reserve(rows);
+    }
 }
 
 void FieldFiller::FitToRows()
 {
-    for (TFieldRec* field : m_fields)
-        field->Values.shrink_to_fit();
+    for (TFieldRec* field : m_fields) {
+        if (field->Numbers)
+            field->Numbers->FitToCount();
+        else
+            field->Values.shrink_to_fit();
+    }
 }
 
 void FieldFiller::AddRow(const std::function<Variant(int column)>& cellAt)
 {
     for (int column = 0; column < std::ssize(m_fields); ++column) {
+        TFieldRec& field = *m_fields[column];
+        if (field.Unread)
+            continue;
         try {
-            m_heldBytes += AppendSharingText(m_fields[column]->Values, Convert(column, cellAt(column)));
+            if (field.Numbers)
+                field.Numbers->Append(Convert(column, cellAt(column)));
+            else
+                m_heldBytes += AppendSharingText(field.Values, Convert(column, cellAt(column)));
         } catch (const Error& error) {
             throw Error(u"数据有错误,请检查是否被0除或其他问题。\n指标“%1”第%2行：%3"_s.arg(
-                m_fields[column]->Name, QString::number(m_row + 1), error.Message()));
+                field.Name, QString::number(m_row + 1), error.Message()));
         }
     }
     ++m_row;
-    m_heldBytes += std::ssize(m_fields) * std::int64_t{sizeof(Variant)};
+    m_heldBytes += m_bytesPerRow;
+}
+
+// Only the numbers of a field that is read row by row can do without a Variant each.
+std::optional<NumberColumn::Kind> FieldFiller::NumberKindOf(const TFieldRec& field) const
+{
+    if (!field.Compact || field.Unread)
+        return std::nullopt;
+    const ReportDataType type = ConvertedType(field.DataType);
+    if (IsRealType(type) || type == ReportDataType::Decimal)
+        return NumberColumn::Kind::Real;
+    if (IsWholeType(type))
+        return NumberColumn::Kind::Whole;
+    return std::nullopt;
+}
+
+ReportDataType FieldFiller::ConvertedType(ReportDataType declared) const
+{
+    return m_fromView ? TypeReadFromView(declared) : declared;
 }
 
 Variant FieldFiller::Convert(int column, const Variant& cell)
 {
-    const ReportDataType declared = m_fields[column]->DataType;
-    const ReportDataType type = m_fromView ? TypeReadFromView(declared) : declared;
+    const ReportDataType type = ConvertedType(m_fields[column]->DataType);
     if (IsTextType(type) || type >= ReportDataType::ContinuedText)
         return cell.ToString();
     if (IsRealType(type) || type == ReportDataType::Decimal)

@@ -10,7 +10,7 @@ namespace kovalt {
 class FieldFiller
 {
 public:
-    // Empties the fields that the columns reach; columns beyond the last field are left out.
+    // Empties the fields that the columns reach; columns beyond the last field are left out, and so are unread fields.
     FieldFiller(std::span<TFieldRec* const> fields, QStringList columnNames, ReportDriver driver, int statementIndex,
                 const ReportDataHooks& hooks);
 
@@ -24,6 +24,10 @@ public:
     std::int64_t HeldBytes() const { return m_heldBytes; }
 
 private:
+    static constexpr std::int64_t kBytesPerNumber = 8;
+
+    std::optional<NumberColumn::Kind> NumberKindOf(const TFieldRec& field) const;
+    ReportDataType ConvertedType(ReportDataType declared) const;
     Variant Convert(int column, const Variant& cell);
     QString SaveToFile(int column, const Variant& cell);
 
@@ -32,6 +36,7 @@ private:
     bool m_fromView;
     int m_statementIndex;
     const ReportDataHooks& m_hooks;
+    std::int64_t m_bytesPerRow = 0; // what each row takes in the fields that it fills, beside its texts
     int m_row = 0;
     std::int64_t m_heldBytes = 0;
 };

@@ -121,14 +121,16 @@ private:
     bool m_isOverSteps = false;
 };
 
-// What the cells of a row that reach the fields take once converted: a text's UTF-16 takes at most twice its UTF-8.
-std::int64_t IncomingBytes(const SqlStatement& statement, size_t fieldCount)
+// What the cells of a row that the fields keep take once converted: a text's UTF-16 takes at most twice its UTF-8.
+std::int64_t IncomingBytes(const SqlStatement& statement, FieldSpan fields)
 {
     constexpr std::int64_t kConvertedPerStoredByte = 2;
-    const int columns = std::min<int>(statement.ColumnCount(), static_cast<int>(fieldCount));
+    const int columns = std::min<int>(statement.ColumnCount(), static_cast<int>(fields.size()));
     std::int64_t bytes = 0;
-    for (int column = 0; column < columns; ++column)
-        bytes += statement.SizeAt(column) * kConvertedPerStoredByte;
+    for (int column = 0; column < columns; ++column) {
+        if (!fields[column]->Unread)
+            bytes += statement.SizeAt(column) * kConvertedPerStoredByte;
+    }
     return bytes;
 }
 
@@ -136,7 +138,7 @@ std::int64_t IncomingBytes(const SqlStatement& statement, size_t fieldCount)
 void GiveBack(FieldSpan fields)
 {
     for (TFieldRec* field : fields)
-        std::vector<Variant>().swap(field->Values);
+        field->ClearValues();
     ReturnFreedMemory();
 }
 
@@ -164,7 +166,7 @@ int FetchQueryRows(const QString& reportName, const TSQLRec& query, int index, s
             names.append(statement.ColumnName(column));
         FieldFiller filler(fields, names, ReportDriver::Sql, index, hooks);
         while (statement.Step()) {
-            watch.CountRow(filler.HeldBytes(), IncomingBytes(statement, fields.size()));
+            watch.CountRow(filler.HeldBytes(), IncomingBytes(statement, fields));
             filler.AddRow([&statement](int column) { return statement.ValueAt(column); });
         }
         filler.FitToRows();
@@ -250,7 +252,7 @@ void OpenStream(const QString& reportName, const ReportStream& stream, ReportDri
 void EmptyFields(ReportTemplate& report)
 {
     for (TFieldRec& field : report.Fields) {
-        field.Values.clear();
+        field.ClearValues();
         field.Files.reset();
     }
 }
@@ -259,7 +261,7 @@ void CheckEqualCounts(FieldSpan fields)
 {
     for (const TFieldRec* field : fields) {
         const TFieldRec& first = *fields.front();
-        if (field->Count() != first.Count()) {
+        if (!field->Unread && field->Count() != first.Count()) {
             throw Error(u"报表数据不一致：指标“%1”有%2行，指标“%3”有%4行。"_s.arg(
                 first.Name, QString::number(first.Count()), field->Name, QString::number(field->Count())));
         }

@@ -42,9 +42,13 @@ struct ReportDataHooks
     // Polled while SQL runs; true ends the opening with the silent abort.
     std::function<bool()> IsCancelled;
     ReportQueryLimits Limits;
+    // The IDs of the fields that the host reads itself, beside what the template shows: they are filled even where
+    // nothing in the template reads them.
+    std::vector<int> HostFieldIDs;
 };
 
-// Empties all fields and fills those of the bill part, then of the flow part, from the template's data source. Throws,
+// Empties all fields and fills those of the bill part, then of the flow part, from the template's data source; fields
+// marked Unread stay empty. Throws,
 // saying what failed, for an alias driver, a missing connection, refused or faulty SQL, a cell of the wrong type and
 // a statement beyond its limits; a cancel throws Abort.
 void OpenReportData(ReportTemplate& report, const ReportDataHooks& hooks);

@@ -24,11 +24,13 @@ std::vector<QString> KeysOf(const std::vector<TFieldRec*>& idFields)
     return keys;
 }
 
-/// The fields that hold a value per flow row: the flow part's own, and those that formulas filled for it to show,
-/// plot or sum.
+/// The fields that hold a value per flow row: the flow part's own that are read, and those that formulas filled for it
+/// to show, plot or sum.
 std::set<TFieldRec*> FlowRowFields(ReportTemplate& report)
 {
-    std::set<TFieldRec*> fields(report.FlowData.Fields.begin(), report.FlowData.Fields.end());
+    std::set<TFieldRec*> fields;
+    std::ranges::copy_if(report.FlowData.Fields, std::inserter(fields, fields.end()),
+                         [](const TFieldRec* field) { return !field->Unread; });
     fields.insert(report.DetailIDFields.begin(), report.DetailIDFields.end());
 
     const int rowCount = report.DetailIDFields.front()->Count();

@@ -4,6 +4,7 @@
 #include "platform/variant.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTemporaryDir;
@@ -63,6 +64,30 @@ struct TemplateItem
     int Element = kNoElement;
 };
 
+// Numbers in eight bytes each, a quarter of what a Variant takes: whole numbers or doubles, as the column was made for.
+class NumberColumn
+{
+public:
+    enum class Kind { Real, Whole };
+
+    explicit NumberColumn(Kind kind = Kind::Real)
+        : m_kind(kind)
+    {
+    }
+
+    int Count() const { return static_cast<int>(m_bits.size()); }
+    // A whole number for a whole column, else a double.
+    Variant At(int row) const;
+    // Takes a number of the column's kind; throws for anything else.
+    void Append(const Variant& number);
+    void Reserve(int rows) { m_bits.reserve(rows); }
+    void FitToCount() { m_bits.shrink_to_fit(); }
+
+private:
+    Kind m_kind;
+    std::vector<std::int64_t> m_bits;
+};
+
 // A column of report data (指标): one value per row.
 struct TFieldRec
 {
@@ -71,12 +96,18 @@ struct TFieldRec
     ReportDataType DataType = ReportDataType::String;
     bool IsMaster = false;
     bool IsIDField = false;
+    bool Unread = false; // nothing in the report reads its values, so opening the data leaves it empty
+    // Read row by row alone, by At: opening the data may keep its numbers in Numbers rather than in Values.
+    bool Compact = false;
     std::vector<Variant> Values;
+    std::optional<NumberColumn> Numbers;  // in place of Values, which is then empty
     std::shared_ptr<QTemporaryDir> Files; // holds the files that the values of a binary field name
 
-    int Count() const { return static_cast<int>(Values.size()); }
+    int Count() const { return Numbers ? Numbers->Count() : static_cast<int>(Values.size()); }
     // Null for a row that the field does not have.
-    const Variant& At(int row) const;
+    Variant At(int row) const;
+    // Drops the values and the room they took.
+    void ClearValues();
 };
 
 // Sets the number of values; nothing for a count below 1.

@@ -4,6 +4,7 @@
 #include "platform/number_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace kovalt {
@@ -72,10 +73,32 @@ int NearestPixel(double length)
     return static_cast<int>(Round(length));
 }
 
-const Variant& TFieldRec::At(int row) const
+Variant NumberColumn::At(int row) const
 {
-    static const Variant kNull;
-    return row >= 0 && row < Count() ? Values[row] : kNull;
+    const std::int64_t bits = m_bits[row];
+    return m_kind == Kind::Whole ? Variant(bits) : Variant(std::bit_cast<double>(bits));
+}
+
+void NumberColumn::Append(const Variant& number)
+{
+    const auto* whole = number.GetIf<std::int64_t>();
+    const auto* real = number.GetIf<double>();
+    if (m_kind == Kind::Whole ? !whole : !real)
+        throw Error(u"数值列只能存放数值。"_s);
+    m_bits.push_back(whole ? *whole : std::bit_cast<std::int64_t>(*real));
+}
+
+Variant TFieldRec::At(int row) const
+{
+    if (row < 0 || row >= Count())
+        return {};
+    return Numbers ? Numbers->At(row) : Values[row];
+}
+
+void TFieldRec::ClearValues()
+{
+    std::vector<Variant>().swap(Values);
+    Numbers.reset();
 }
 
 void GrowFieldValues(TFieldRec& field, int count)
