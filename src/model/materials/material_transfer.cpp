@@ -8,6 +8,7 @@
 #include "model/resources/project_glj.h"
 #include "platform/paths.h"
 
+#include <optional>
 #include <tuple>
 
 // The whole material calculation, from the unit-price file into the project and back.
@@ -166,8 +167,19 @@ QHash<int, int> AttachLibraries(TKvUnitPriceLib& file, TKvProjectRationLibs& lib
     return ids;
 }
 
-void ListLibraries(const RecordTable<UnitPriceRationRecord>& rations, RecordTable<UnitPriceRationLibRecord>& listed,
+/// The name under which the file lists a library: the one that `known` gives it, while that still leads to the
+/// project's library. A file that names it from the user's folder ("{app}/…"), or from another user's folder, is then
+/// not written anew for the name alone.
+QString ListedName(const TKvProjectRationLib& library, int id, const RecordTable<UnitPriceRationLibRecord>& known,
                    const TKvProjectRationLibs& libraries)
+{
+    const UnitPriceRationLibRecord* row = known.Locate(u"ID", id);
+    const std::optional<QString> found = row ? libraries.ResolveFileName(row->FileName()) : std::nullopt;
+    return found && SamePath(*found, library.GetFileName()) ? row->FileName() : library.GetFileName();
+}
+
+void ListLibraries(const RecordTable<UnitPriceRationRecord>& rations, RecordTable<UnitPriceRationLibRecord>& listed,
+                   const RecordTable<UnitPriceRationLibRecord>& known, const TKvProjectRationLibs& libraries)
 {
     for (const UnitPriceRationRecord& ration : rations.Records()) {
         if (listed.Locate(u"ID", ration.LibID()))
@@ -175,7 +187,7 @@ void ListLibraries(const RecordTable<UnitPriceRationRecord>& rations, RecordTabl
         const TKvProjectRationLib* library = libraries.LibByID(ration.LibID());
         listed.AddRecord([&](UnitPriceRationLibRecord& row) {
             row.SetID(ration.LibID());
-            row.SetFileName(library ? library->GetFileName() : QString());
+            row.SetFileName(library ? ListedName(*library, ration.LibID(), known, libraries) : QString());
             row.SetIsExist(library && library->IsOpened());
         });
     }
@@ -226,12 +238,13 @@ bool MaterialSharing::Save()
     // Written afresh only when it changes, so that the file stays the one that the other projects have read.
     FileMaterialRows wanted(*file);
     CopyCalculation(TablesOf(m_tables), TablesOf(wanted), translate);
-    ListLibraries(wanted.rations, wanted.rationLibs, libraries);
+    ListLibraries(wanted.rations, wanted.rationLibs, file->lmsMtRationLibs(), libraries);
     if (wanted.AreHeldBy(*file))
         return true;
     file->ClearMaterialData();
     CopyCalculation(TablesOf(m_tables), TablesOf(*file), translate);
-    ListLibraries(file->lmsMtRations(), file->lmsMtRationLibs(), libraries);
+    // The names were settled above, before clearing took the file's own.
+    ListLibraries(file->lmsMtRations(), file->lmsMtRationLibs(), wanted.rationLibs, libraries);
     return true;
 }
 

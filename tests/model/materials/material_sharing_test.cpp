@@ -2,6 +2,7 @@
 #include "model/materials/material_fixture.h"
 #include "model/rations/project_ration_libs.h"
 #include "model/unit_prices/project_unit_price_lib.h"
+#include "platform/paths.h"
 
 namespace kovalt {
 namespace {
@@ -144,6 +145,36 @@ TEST_F(SharedMaterials, ASaveChangesTheFileOnlyWhereItHoldsTheCalculationOtherwi
     ASSERT_EQ(file.lmsMtRations().RecordCount(), 2);
     EXPECT_TRUE(file.lmsMtRations().Locate(u"Code", u"9-1-1-1"_s));
     EXPECT_EQ(file.lmsMtGLJList().RecordCount(), 3);
+}
+
+// The shipped example names its library from the user's folder, and a file written in another user's folder names it
+// from there: a name that leads to the project's library is the same library, and no cause to write the file anew.
+TEST_F(SharedMaterials, ALibraryNamedOtherwiseInTheFileKeepsItsName)
+{
+    AddRation(kStone, MaterialSide::Transport, u"9-1-1-1");
+    Save();
+    TKvUnitPriceLib& file = *Project().ProjectGLJ().UnitPriceFile();
+    UnitPriceRationLibRecord& listed = *file.lmsMtRationLibs().GetRecord(0);
+    const QString fullName = listed.FileName();
+    ASSERT_TRUE(fullName.startsWith(GetAppPath()));
+    const QString fromUserFolder = u"{app}/"_s + fullName.mid(GetAppPath().size());
+    {
+        const RecordEdit edit(listed);
+        listed.SetFileName(fromUserFolder);
+    }
+    Save();
+    ASSERT_FALSE(file.HasChanges());
+
+    ASSERT_TRUE(Materials().SaveToUnitPriceFile());
+    EXPECT_FALSE(file.HasChanges());
+    EXPECT_EQ(file.lmsMtRationLibs().GetRecord(0)->FileName(), fromUserFolder);
+
+    // A real change writes the calculation again, under the name the file knows.
+    file.lmsMtGLJList().GetRecord(0)->Delete();
+    ASSERT_TRUE(Materials().SaveToUnitPriceFile());
+    EXPECT_TRUE(file.HasChanges());
+    ASSERT_EQ(file.lmsMtRationLibs().RecordCount(), 1);
+    EXPECT_EQ(file.lmsMtRationLibs().GetRecord(0)->FileName(), fromUserFolder);
 }
 
 TEST_F(SharedMaterials, RowsWithoutAnOwnerStayOutOfTheFile)
