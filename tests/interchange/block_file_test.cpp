@@ -4,8 +4,12 @@
 #include "data/archive/stream_archivers.h"
 #include "interchange/clipboard/bills_paste.h"
 #include "interchange/clipboard/block_file.h"
+#include "model/bills/bills_data.h"
 #include "model/bills/bills_tree.h"
 #include "model/project/fixed_bill.h"
+#include "model/project/project.h"
+#include "model/rations/glj_data.h"
+#include "model/rations/ration_data.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
@@ -163,6 +167,51 @@ TEST_F(BlockFiles, LargeBlocksOfVariedBillsComeBackPacked)
     EXPECT_EQ(read.billCount, bills);
     ASSERT_FALSE(read.bills.empty());
     EXPECT_EQ(read.bills.back().bill.Text(u"编号"), u"203-%1"_s.arg(bills - 1));
+}
+
+// A paste files each row that it adds to the rations and their resource lines once, not each value that it gives the
+// row, or a block of a whole section would hold several times the section's memory in steps of its history. Undone,
+// the rows go with their values; redone, they come back as they were pasted.
+TEST_F(BlockFiles, APasteFilesEachRowOnceAndIsRedoneAsPasted)
+{
+    const BillsBlockRange range{.firstRow = P().FlatIndex(), .lastRow = P().FlatIndex()};
+    const QString file = QDir(GetAppPath()).filePath(u"203-2 P.BLK"_s);
+    ASSERT_TRUE(SaveBlockFile(Project(), range, file, BlockForm::Archive));
+    const QStringList source = Describe(P());
+    const Currency before = GrandTotal();
+    const Currency pTotal = P().GetTotalPriceValue();
+    const int firstId = Project().BillsData().NewBillID();
+    const int rows = CountRows();
+    TlmDataSet& rations = Rations().lmsRations();
+    TlmDataSet& lines = Rations().GLJData().lmsGLJ();
+    const auto filedAndAdded = [](const TlmDataSet& table, std::pair<int, int> start) {
+        return std::pair(table.GetSavePoint() - start.first, table.RecordCount() - start.second);
+    };
+    const std::pair rationsStart(rations.GetSavePoint(), rations.RecordCount());
+    const std::pair linesStart(lines.GetSavePoint(), lines.RecordCount());
+    Project().SetRealTimeCalc(false);
+
+    ASSERT_TRUE(PasteBills(Project(), LoadBlockFile(file), {.anchorId = Earthwork().ID(), .fileName = file}));
+    // Two rations and two count-price items, which are given their quantity, their library and an item's resource
+    // once added: a few steps each, where their values alone would be dozens.
+    const auto [rationsFiled, rationsAdded] = filedAndAdded(rations, rationsStart);
+    EXPECT_EQ(rationsAdded, 4);
+    EXPECT_LT(rationsFiled, 4 * rationsAdded);
+    const auto [linesFiled, linesAdded] = filedAndAdded(lines, linesStart);
+    EXPECT_GT(linesAdded, 0);
+    EXPECT_EQ(linesFiled, linesAdded);
+
+    Calculate();
+    const Currency pasted = GrandTotal();
+    EXPECT_EQ(pasted, before + pTotal);
+    Undo(); // the calculation
+    Undo();
+    EXPECT_EQ(CountRows(), rows);
+    EXPECT_EQ(Project().BillsTree().FindItem(firstId), nullptr);
+    Redo();
+    Redo();
+    EXPECT_EQ(Describe(Bill(firstId)), source);
+    EXPECT_EQ(GrandTotal(), pasted);
 }
 
 TEST_F(BlockFiles, PreviewListsTheSubtreeWithItsTopUnderNothing)

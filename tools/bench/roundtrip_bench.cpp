@@ -9,6 +9,7 @@
 #include "foundation/settings/settings.h"
 #include "interchange/clipboard/bills_paste.h"
 #include "interchange/clipboard/block_file.h"
+#include "interchange/clipboard/clip_document.h"
 #include "interchange/excel/bills_export.h"
 #include "interchange/excel/excel_block.h"
 #include "interchange/excel/excel_importer.h"
@@ -128,17 +129,24 @@ QString WriteBlock(Workspace&, const Written& from)
     return path;
 }
 
-/// The block pasted after the last chapter of a new section, as the bills page does.
+/// The block pasted after the last chapter of a new section, as the bills page does. The load and the paste print their
+/// times and the peak of memory reached by their end as well, since the paste starts from what the load holds.
 ProjectFigures ReadBlock(Workspace& workspace, const QString& file, const QDir& folder)
 {
     TKvProject& copy = NewSection(workspace, u"块"_s, folder.filePath(u"block.zvp"_s));
     const TKvBillsItem& last = LastChapter(copy);
     const int lastId = last.ID();
-    if (!PasteBills(copy, LoadBlockFile(file),
-                    {.anchorId = lastId,
-                     .sectionKind = static_cast<int>(last.GetSectionKind()),
-                     .fileName = QFileInfo(file).fileName(),
-                     .caption = u"导入块"_s}))
+    const BillsPaste paste{.anchorId = lastId,
+                           .sectionKind = static_cast<int>(last.GetSectionKind()),
+                           .fileName = QFileInfo(file).fileName(),
+                           .caption = u"导入块"_s};
+    ClipDocument document;
+    Report("roundtrip_block_load", Milliseconds([&] { document = LoadBlockFile(file); }));
+    Report("roundtrip_block_load_peak_mb", PeakMegabytes());
+    bool pasted = false;
+    Report("roundtrip_block_paste", Milliseconds([&] { pasted = PasteBills(copy, std::move(document), paste); }));
+    Report("roundtrip_block_paste_peak_mb", PeakMegabytes());
+    if (!pasted)
         throw Error(u"the block was not pasted"_s);
     return PastedChapters(workspace, copy, lastId);
 }

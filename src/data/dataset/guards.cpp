@@ -31,6 +31,19 @@ RecordEdit::~RecordEdit() noexcept(false)
         m_record->EndUpdate();
 }
 
+AdditionFill::AdditionFill(TlmDataRecord& record)
+    : m_record(&record)
+    , m_wasAdding(record.m_adding)
+{
+    Q_ASSERT(record.IsInserting());
+    record.m_adding = true;
+}
+
+AdditionFill::~AdditionFill()
+{
+    m_record->m_adding = m_wasAdding;
+}
+
 DataSetBracket::DataSetBracket(TlmDataSet& dataSet, void (TlmDataSet::*end)())
     : m_dataSet(dataSet)
     , m_end(end)

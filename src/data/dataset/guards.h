@@ -39,6 +39,22 @@ private:
     UnwindDetector m_scope;
 };
 
+/// Inside the edit in which a record came back from its addition: what is written to the record meanwhile belongs to
+/// the addition, as what its add events write does. The history files none of it, since undoing the addition takes
+/// the values with the record and redoing it brings them back as they were. Only for a table whose undo followers
+/// need no value step of a new record: the bills tree, for one, links a redone bill by them.
+class [[nodiscard]] AdditionFill
+{
+public:
+    explicit AdditionFill(TlmDataRecord& record);
+    ~AdditionFill();
+    Q_DISABLE_COPY_MOVE(AdditionFill)
+
+private:
+    RecordPtr m_record;
+    bool m_wasAdding;
+};
+
 /// Calls one function of a dataset now and another when the scope ends.
 class [[nodiscard]] DataSetBracket
 {

@@ -157,6 +157,7 @@ protected:
 
 private:
     class EventScope;
+    friend class AdditionFill;
     friend class RecordPtr;
     friend class TlmValue;
     friend class TlmDataSet;

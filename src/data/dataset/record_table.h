@@ -3,6 +3,8 @@
 #include "data/dataset/data_view.h"
 #include "data/dataset/guards.h"
 
+#include <optional>
+
 // Datasets, indexes and views that know the class of their records.
 
 namespace kovalt {
@@ -21,15 +23,21 @@ Record& RecordOf(TlmValue value)
     return static_cast<Record&>(value.GetRecord());
 }
 
+/// Whether the history files each value that fills a new record, or takes them all as part of its addition.
+enum class FillHistory { Values, Addition };
+
 /// Fills a record that came back inside its edit, and ends the edit. Null when it was refused or cancelled.
 template <typename Record, typename Filler>
-Record* FillNewRecord(Record* record, Filler&& fill)
+Record* FillNewRecord(Record* record, Filler&& fill, FillHistory history = FillHistory::Values)
 {
     if (!record)
         return nullptr;
     const RecordPtr keep(record);
     {
         const RecordEdit edit(*record, EditState::Open);
+        std::optional<AdditionFill> addition;
+        if (history == FillHistory::Addition)
+            addition.emplace(*record);
         fill(*record);
     }
     return record->IsInDataSet() ? record : nullptr;
@@ -104,6 +112,13 @@ public:
     Record* AddRecord(Filler&& fill)
     {
         return FillNewRecord(AddRecord(EditState::Open), fill);
+    }
+    /// The same, with the values as part of the addition, which alone is filed (see AdditionFill): for many rows added
+    /// at once, whose history would otherwise hold a step for each of their values.
+    template <std::invocable<Record&> Filler>
+    Record* AddFilledRecord(Filler&& fill)
+    {
+        return FillNewRecord(AddRecord(EditState::Open), fill, FillHistory::Addition);
     }
 };
 

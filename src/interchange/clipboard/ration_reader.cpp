@@ -173,7 +173,7 @@ TKvRationRecord& RationReader::ReadRation(const ClipRation& source, int billId, 
 {
     const ClipRecord& element = source.ration;
     const int id = m_nextRationId;
-    TKvRationRecord* row = m_project.RationData().lmsRations().AddRecord([&](TKvRationRecord& ration) {
+    TKvRationRecord* row = m_project.RationData().lmsRations().AddFilledRecord([&](TKvRationRecord& ration) {
         ration.SetID(id);
         ration.SetBillsItemID(billId);
         ReadFields(element, ration);
@@ -301,7 +301,7 @@ void RationReader::ReadResourceLines(const ClipRation& element, int libId, const
             libraryKeys.insert(key);
         else
             continue;
-        lines.lmsGLJ().AddRecord([&](TKvGLJRecord& added) {
+        lines.lmsGLJ().AddFilledRecord([&](TKvGLJRecord& added) {
             ReadFields(attributes, added);
             added.SetBillsItemID(ration.BillsItemID());
             added.SetRationID(ration.ID());
@@ -328,7 +328,7 @@ void RationReader::ReadAdjustments(const ClipRation& element, int rationId)
     TKvRAdjustData& adjust = m_project.RationData().AdjustData();
     for (const ClipRecord& proportion : element.proportions) {
         if (const TKvProjectGLJRecord* resource = FindResource(proportion.Text(u"工料机关键字"))) {
-            adjust.lmsPBAdjust().AddRecord([&](TKvPBAdjustRecord& added) {
+            adjust.lmsPBAdjust().AddFilledRecord([&](TKvPBAdjustRecord& added) {
                 ReadFields(proportion, added);
                 added.SetRationID(rationId);
                 added.SetGLJID(resource->ID());
@@ -337,7 +337,7 @@ void RationReader::ReadAdjustments(const ClipRation& element, int rationId)
         }
     }
     for (const ClipRecord& parameter : element.parameters) {
-        adjust.lmsFZAdjust().AddRecord([&](TKvFZAdjustRecord& added) {
+        adjust.lmsFZAdjust().AddFilledRecord([&](TKvFZAdjustRecord& added) {
             ReadFields(parameter, added);
             added.SetRationID(rationId);
         });
@@ -354,24 +354,24 @@ void RationReader::ReadAdjustments(const ClipRation& element, int rationId)
             const RecordEdit edit(*existing);
             fill(*existing);
         } else {
-            adjust.lmsXSAdjust().AddRecord(fill);
+            adjust.lmsXSAdjust().AddFilledRecord(fill);
         }
     }
     if (element.asphaltRate) {
-        adjust.lmsYSRate().AddRecord([&](TKvYSRateRecord& added) {
+        adjust.lmsYSRate().AddFilledRecord([&](TKvYSRateRecord& added) {
             ReadFields(*element.asphaltRate, added);
             added.SetRationID(rationId);
         });
     }
     for (const ClipRecord& variant : element.minorRations) {
-        adjust.lmsMultiMinorRation().AddRecord([&](TKvMultiMinorRationRecord& added) {
+        adjust.lmsMultiMinorRation().AddFilledRecord([&](TKvMultiMinorRationRecord& added) {
             ReadFields(variant, added);
             added.SetRationID(rationId);
         });
     }
     for (const ClipRecord& variantLine : element.minorLines) {
         if (const TKvProjectGLJRecord* resource = FindResource(variantLine.Text(u"工料机关键字"))) {
-            adjust.lmsMultiMinorGLJ().AddRecord([&](TKvMultiMinorGLJRecord& added) {
+            adjust.lmsMultiMinorGLJ().AddFilledRecord([&](TKvMultiMinorGLJRecord& added) {
                 ReadFields(variantLine, added);
                 added.SetRationID(rationId);
                 added.SetGLJID(resource->ID());
@@ -386,7 +386,7 @@ void RationReader::PasteDrawings(std::span<const ClipRecord> elements, int billI
     TDrawingQuantityDM& drawings = m_project.BillsData().DrawingQuantities();
     int nextId = drawings.GetNextID();
     for (const ClipRecord& element : elements) {
-        drawings.lmsDrawingQuantity().AddRecord([&](TKvDrawingQuantityRecord& added) {
+        drawings.lmsDrawingQuantity().AddFilledRecord([&](TKvDrawingQuantityRecord& added) {
             ReadFields(element, added);
             added.SetID(nextId++);
             added.SetBillsID(billId);

@@ -26,6 +26,12 @@ protected:
         record.SetOwner(owner);
     }
 
+    void SetNameAsStep(SampleRecord& named, const QString& name)
+    {
+        const UndoStep step(history, name);
+        named.SetName(name);
+    }
+
     void LogSteps()
     {
         history.OnAfterUndoRecord = history.OnAfterRedoRecord = [this](const HistoryStep& step) {
@@ -62,6 +68,33 @@ TEST_F(History, KeepsTenStepsAndWalksThemByNumber)
     EXPECT_EQ(history.RedoCount(), 0);
     history.Undo();
     EXPECT_EQ(record.GetValues(u"Owner;Serial"), KeyValues({3, 0}));
+}
+
+TEST_F(History, ValuesFilledAsPartOfAnAdditionAreOneStepAndComeBackWithTheRecord)
+{
+    LogSteps();
+    const int point = table.GetSavePoint();
+    {
+        const UndoStep step(history, u"paste"_s);
+        table.AddFilledRecord([](SampleRecord& added) {
+            added.SetID(2);
+            added.SetOwner(7);
+            added.SetName(u"挖方"_s);
+        });
+    }
+    EXPECT_EQ(table.GetSavePoint(), point + 1);
+    SetNameAsStep(*byId.FindRecord(2), u"填方"_s);
+
+    history.Undo();
+    history.Undo();
+    EXPECT_EQ(byId.FindRecord(2), nullptr);
+    EXPECT_EQ(TakeLog(), u"~2/1 +2/0");
+    history.Redo();
+    ASSERT_NE(byId.FindRecord(2), nullptr);
+    EXPECT_EQ(byId.FindRecord(2)->GetValues(u"Owner;Name"), KeyValues({7, u"挖方"_s}));
+    history.Redo();
+    EXPECT_EQ(byId.FindRecord(2)->Name(), u"填方");
+    EXPECT_EQ(TakeLog(), u"+2/0 ~2/1");
 }
 
 TEST_F(History, ExclusiveAndTentativeOperations)
