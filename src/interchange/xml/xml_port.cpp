@@ -205,6 +205,8 @@ SqlDatabase& TXMLPort::Connection() const
 
 void TXMLPort::SetRootName(const QString& name)
 {
+    // What was set aside belongs to the elements of the document as it stands.
+    Q_ASSERT(m_writtenApart.IsEmpty());
     XmlDocument renamed(name, m_document.Format().encoding);
     renamed.Format() = m_document.Format();
     XmlElement& root = renamed.Root();
@@ -241,12 +243,30 @@ void TXMLPort::Export(bool zip)
 
 std::vector<QByteArray> TXMLPort::DocumentBlocks() const
 {
-    return m_document.ToBlocks();
+    return m_writtenApart.IsEmpty() ? m_document.ToBlocks() : m_writtenApart.TakeDocument(m_document);
 }
 
 void TXMLPort::WriteDocument(const PieceSink& write) const
 {
-    m_document.Write(write);
+    if (m_writtenApart.IsEmpty()) {
+        m_document.Write(write);
+        return;
+    }
+    // What was written apart is in memory once at any time: as it was written, or in the document's blocks.
+    for (QByteArray& block : DocumentBlocks()) {
+        write(block);
+        QByteArray().swap(block);
+    }
+}
+
+void TXMLPort::SetAside(XmlElement& element)
+{
+    m_writtenApart.SetAside(element, m_document.Format());
+}
+
+void TXMLPort::TakeInWritten(const XmlElement& element, std::vector<QByteArray> blocks)
+{
+    m_writtenApart.Add(element, std::move(blocks));
 }
 
 void TXMLPort::WriteFile(bool zip) const
