@@ -1,9 +1,8 @@
 #include "interchange/xml/written_apart.h"
 
 #include "platform/chunked_buffer.h"
+#include "platform/compression.h"
 #include "platform/strings.h"
-
-#include <iterator>
 
 namespace kovalt {
 namespace {
@@ -20,8 +19,15 @@ int DepthOf(const XmlElement& element)
 
 void WrittenApart::Add(const XmlElement& element, std::vector<QByteArray> blocks)
 {
-    std::vector<QByteArray>& held = m_blocks[&element];
-    std::ranges::move(blocks, std::back_inserter(held));
+    std::vector<Held>& held = m_held[&element];
+    for (QByteArray& block : blocks) {
+        if (!m_packed) {
+            held.push_back({.bytes = std::move(block)});
+            continue;
+        }
+        held.push_back({.bytes = Compress(block), .unpackedSize = block.size()});
+        QByteArray().swap(block);
+    }
 }
 
 void WrittenApart::SetAside(XmlElement& element, const XmlFormat& format)
@@ -45,14 +51,12 @@ void WrittenApart::SetAside(XmlElement& element, const XmlFormat& format)
         element.RemoveChild(element.Child(element.ChildCount() - 1));
 }
 
-std::vector<QByteArray> WrittenApart::TakeDocument(const XmlDocument& document)
+void WrittenApart::WriteDocument(const XmlDocument& document, QIODevice& device)
 {
-    ChunkedBuffer buffer;
-    XmlStreamWriter out(buffer, document.Format());
+    XmlStreamWriter out(device, document.Format());
     Stream(out, document.Root());
     out.Finish();
-    m_blocks.clear();
-    return buffer.TakeChunks();
+    m_held.clear();
 }
 
 void WrittenApart::Stream(XmlStreamWriter& out, const XmlElement& element)
@@ -63,12 +67,15 @@ void WrittenApart::Stream(XmlStreamWriter& out, const XmlElement& element)
     out.StartElement(element.Name());
     for (const XmlAttribute& attribute : element.Attributes())
         out.Attribute(attribute.name, attribute.value);
-    if (const auto written = m_blocks.find(&element); written != m_blocks.end()) {
-        for (QByteArray& block : written->second) {
-            out.Fragment(block);
-            QByteArray().swap(block);
+    if (const auto held = m_held.find(&element); held != m_held.end()) {
+        for (Held& block : held->second) {
+            if (block.unpackedSize)
+                Decompress(block.bytes, *block.unpackedSize, [&out](QByteArrayView piece) { out.Fragment(piece); });
+            else
+                out.Fragment(block.bytes);
+            QByteArray().swap(block.bytes);
         }
-        m_blocks.erase(written);
+        m_held.erase(held);
     }
     for (const XmlElement& child : element.Children())
         Stream(out, child);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace kovalt {
@@ -16,7 +17,9 @@ namespace kovalt {
 class WrittenApart
 {
 public:
-    bool IsEmpty() const { return m_blocks.empty(); }
+    bool IsEmpty() const { return m_held.empty(); }
+    /// Whether what is taken from now on is held deflated, at a sixth of its size or less, until it is written.
+    void SetPacked(bool packed) { m_packed = packed; }
 
     /// Takes blocks, written by a writer of the document's format at the depth of the element's children, as the
     /// element's next children.
@@ -25,14 +28,22 @@ public:
     /// children, and lets go of their tree. The element stays, and may take further children, which come after them.
     /// The elements set aside hold no text.
     void SetAside(XmlElement& element, const XmlFormat& format);
-    /// The document's bytes in blocks in order, with what was written apart in its places; what goes in is freed as
-    /// it goes, and nothing is held afterwards.
-    std::vector<QByteArray> TakeDocument(const XmlDocument& document);
+    /// Writes the document into the device with what was written apart in its places, a block at a time; nothing is
+    /// held afterwards.
+    void WriteDocument(const XmlDocument& document, QIODevice& device);
 
 private:
+    /// A block of text, as it is or as a zlib stream of that size.
+    struct Held
+    {
+        QByteArray bytes;
+        std::optional<qsizetype> unpackedSize;
+    };
+
     void Stream(XmlStreamWriter& out, const XmlElement& element);
 
-    std::map<const XmlElement*, std::vector<QByteArray>> m_blocks;
+    std::map<const XmlElement*, std::vector<Held>> m_held;
+    bool m_packed = false;
 };
 
 } // namespace kovalt

@@ -9,6 +9,7 @@
 #include "model/project/project_base_data.h"
 #include "model/project/project_catalogue.h"
 #include "model/project/project_properties.h"
+#include "platform/chunked_buffer.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/sqlite.h"
@@ -125,6 +126,28 @@ QString RateParamCode(QStringView rateType, const QString& caption)
     return code.isEmpty() ? u"跨区加权计算"_s : code;
 }
 
+/// Hands on what is written into it, piece by piece as it comes.
+class PieceDevice : public QIODevice
+{
+public:
+    explicit PieceDevice(const PieceSink& write)
+        : m_write(write)
+    {
+        open(QIODevice::WriteOnly);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        m_write(QByteArrayView(data, size));
+        return size;
+    }
+
+private:
+    const PieceSink& m_write;
+};
+
 QString FeeColumn(const CostItem& item, Side side)
 {
     return side == Side::Tender ? u"Tender"_s + item.fee.toString() : item.fee.toString();
@@ -231,6 +254,9 @@ void TXMLPort::Export(bool zip)
         m_firstSection = std::make_unique<BackgroundSection>(first.fileName, first.buildProjectId, first.title);
         SetProject(m_firstSection->Project());
     }
+    // A document that goes into its file unpacked is never held whole, so what is set aside waits deflated; a zipped
+    // one is held in blocks for the archive in any case.
+    m_writtenApart.SetPacked(!zip);
     StepProgress(0, u"生成根结点..."_s);
     WriteRoot();
     StepProgress(0, u"生成明细数据..."_s);
@@ -243,7 +269,11 @@ void TXMLPort::Export(bool zip)
 
 std::vector<QByteArray> TXMLPort::DocumentBlocks() const
 {
-    return m_writtenApart.IsEmpty() ? m_document.ToBlocks() : m_writtenApart.TakeDocument(m_document);
+    if (m_writtenApart.IsEmpty())
+        return m_document.ToBlocks();
+    ChunkedBuffer buffer;
+    m_writtenApart.WriteDocument(m_document, buffer);
+    return buffer.TakeChunks();
 }
 
 void TXMLPort::WriteDocument(const PieceSink& write) const
@@ -252,11 +282,8 @@ void TXMLPort::WriteDocument(const PieceSink& write) const
         m_document.Write(write);
         return;
     }
-    // What was written apart is in memory once at any time: as it was written, or in the document's blocks.
-    for (QByteArray& block : DocumentBlocks()) {
-        write(block);
-        QByteArray().swap(block);
-    }
+    PieceDevice device(write);
+    m_writtenApart.WriteDocument(m_document, device);
 }
 
 void TXMLPort::SetAside(XmlElement& element)
