@@ -128,6 +128,23 @@ TEST_F(CityFile, KunmingGivesTheTenderFeesPerUnitOfTheBillInABidOnly)
     EXPECT_TRUE(zero.Root().FindDescendant(u"NormsItem"));
 }
 
+TEST_F(CityFile, KunmingWritesEachBillAsItGoesAndTheFileHoldsThemAll)
+{
+    PriceTheEarthwork(3);
+    TkmXMLPort port;
+    port.SetExportKind(ExportKind::Bid);
+    port.SetProject(Project());
+    port.SetFileName(HomePath(u"a.YGLT"_s));
+    port.Export(true);
+    const XmlDocument bid = XmlDocument::Parse(ZipReader::Open(HomePath(u"a.YGLT"_s)).Read(u"main.xml"));
+    const XmlElement* item = FindItem(bid.Root(), Earthwork().GetName());
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->FindChild(u"Norms")->ChildCount(), 2);
+    // The bill list went into the text row by row, and no longer takes room as a tree.
+    EXPECT_FALSE(port.Root().FindDescendant(u"BQItem"));
+    EXPECT_TRUE(port.Root().FindDescendant(u"BQTable"));
+}
+
 TEST_F(CityFile, KunmingWithoutFeeRatesWritesNothing)
 {
     if (Project().FeeRateLib().IsLinked())

@@ -24,6 +24,7 @@ public:
     using TXMLPort::GetSectionGUID;
     using TXMLPort::PrepareGLJCodes;
     using TXMLPort::RollUpFees;
+    using TXMLPort::SetAside;
     using TXMLPort::WriteQueryElements;
 
     std::function<void()> nodes;
@@ -143,6 +144,54 @@ TEST_F(XmlPort, AnUnpackedExportHoldsTheWholeDocumentOrLeavesTheFileAlone)
     const QByteArray before = ReadFile(target);
     EXPECT_THROW(failing.Export(false), Error);
     EXPECT_EQ(ReadFile(target), before);
+}
+
+/// Three bills with two rations each, the first bill's rations set aside under it as they are written and each bill
+/// under the list once it is whole, when asked; a note that comes after the bills, an empty table and a summary.
+void WriteBills(ProbePort& port, bool setAside)
+{
+    XmlElement& list = port.Root().AddChild(u"清单表"_s);
+    for (int bill = 1; bill <= 3; ++bill) {
+        XmlElement& row = list.AddChild(u"清单"_s)
+                              .SetAttribute(u"编号"_s, u"%1-甲"_s.arg(bill))
+                              .SetAttribute(u"名称"_s, u"挖\"土\" & <石> ㎡ 😀"_s);
+        for (int ration = 1; ration <= 2; ++ration) {
+            row.AddChild(u"定额"_s).SetAttribute(u"数量"_s, QString::number(ration * 0.5));
+            if (setAside && bill == 1)
+                port.SetAside(row);
+        }
+        if (setAside)
+            port.SetAside(list);
+    }
+    list.AddChild(u"附注"_s).SetAttribute(u"内容"_s, u"后加"_s);
+    XmlElement& empty = port.Root().AddChild(u"空表"_s);
+    if (setAside)
+        port.SetAside(empty);
+    port.Root().AddChild(u"汇总"_s).SetAttribute(u"金额"_s, u"12.5"_s);
+}
+
+TEST_F(XmlPort, BillsSetAsideAreWrittenAsTheWholeTreeWouldBe)
+{
+    XmlFormat gbk{.encoding = XmlEncoding::Gbk, .indented = false};
+    for (const XmlFormat& format : {XmlFormat{}, gbk}) {
+        for (const bool zip : {false, true}) {
+            const auto exported = [&](bool setAside) {
+                const QString target = HomePath(setAside ? u"out/aside.xml"_s : u"out/whole.xml"_s);
+                ProbePort port;
+                port.SetFileName(target);
+                port.SetRootName(u"CprjInfo"_s);
+                port.Document().Format() = format;
+                port.nodes = [&] { WriteBills(port, setAside); };
+                port.Export(zip);
+                // Only the note, written after the last bill was set aside, is left of the list's tree.
+                EXPECT_EQ(port.Root().FindChild(u"清单表")->ChildCount(), setAside ? 1 : 4);
+                return zip ? ZipReader::Open(target).Read(u"main.xml") : ReadFile(target);
+            };
+            const QByteArray whole = exported(false);
+            EXPECT_EQ(exported(true), whole) << (format.indented ? "indented" : "flat") << (zip ? ", zipped" : "");
+            EXPECT_EQ(XmlDocument::Parse(whole).Root().FindChild(u"清单表")->ChildCount(), 4);
+        }
+    }
 }
 
 TEST_F(XmlPort, ZippedExportHoldsMainXmlAndLeavesItsNeighbourAlone)

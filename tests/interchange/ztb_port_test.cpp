@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace kovalt {
 namespace {
 
@@ -40,7 +42,8 @@ protected:
 
     XmlDocument Export(ExportKind kind)
     {
-        TZTBXMLPort port;
+        m_port = std::make_unique<TZTBXMLPort>();
+        TZTBXMLPort& port = *m_port;
         port.SetExportKind(kind);
         port.SetBuildProjectID(BuildProjectID());
         for (const PortSection& section : m_sections)
@@ -60,6 +63,8 @@ protected:
     }
 
     std::vector<PortSection> m_sections;
+    /// The port of the last export, with what is left of its tree.
+    std::unique_ptr<TZTBXMLPort> m_port;
 };
 
 TEST_F(TenderFile, TheCheckCodeCoversTheTenderInformationAndTheSectionSummary)
@@ -119,6 +124,8 @@ TEST_F(TenderFile, ABidStatesItsTotalAndTheMachineItWasMadeOn)
     EXPECT_EQ(leaf->Child(0).Name(), u"清单主材表"_s);
     EXPECT_EQ(leaf->Child(1).Name(), u"定额信息表"_s);
     EXPECT_EQ(leaf->Child(1).Attribute(u"定额编号"), u"1-1-1-1"_s);
+    // Each bill under a chapter went into the text once it was written, and no longer takes room as a tree.
+    EXPECT_FALSE(m_port->Root().FindDescendant(u"定额信息表"));
 }
 
 TEST_F(TenderFile, AControlPriceCarriesPricesButNoRations)

@@ -305,6 +305,8 @@ void TkmXMLPort::WriteBillList(XmlElement& unit)
         m_rowProgress = u"清单第 %1 条"_s.arg(++row);
         SetProgressMessage(m_rowProgress);
         WriteBillRow(*bill, table, title);
+        // Each row goes into the text once it is written: the list is most of the file.
+        SetAside(title ? *title : table);
     }
 }
 

@@ -102,8 +102,12 @@ void TenderSectionExport::WriteBill(const TKvBillsItem& bill, XmlElement& parent
         if (m_options.kind != ExportKind::ControlPrice)
             WriteRations(bill, row);
     }
-    for (const TKvBillsItem* child : bill.Children())
+    const bool chapter = bill.Parent() && bill.Parent()->ID() == FixedBill::Chapters;
+    for (const TKvBillsItem* child : bill.Children()) {
         WriteBill(*child, row);
+        if (chapter && m_options.billWritten)
+            m_options.billWritten(row);
+    }
 }
 
 void TenderSectionExport::WriteBillAttributes(const TKvBillsItem& bill, XmlElement& row) const

@@ -30,6 +30,9 @@ public:
         const BillFeeTable* fees = nullptr;
         /// The identifier of a row without one of its own.
         std::function<QString(int id)> fallbackGuid;
+        /// Called on a chapter's row each time a bill under it has been written with all that it holds, so that the
+        /// port can set the bill aside as text: the bills are most of the document.
+        std::function<void(XmlElement& chapterRow)> billWritten;
     };
 
     TenderSectionExport(TKvProject& project, Options options);

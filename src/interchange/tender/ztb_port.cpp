@@ -172,10 +172,11 @@ void TZTBXMLPort::ExportProjectStep(int index)
         .SetAttribute(u"唯一标识-Guid"_s, GetSectionGUID(false));
     const Side side = UseTenderValues() ? Side::Tender : Side::Budget;
     const BillFeeTable fees = RollUpFees(side);
-    TenderSectionExport writer(Project(),
-                               {.kind = GetExportKind(), .side = side, .fees = &fees, .fallbackGuid = [](int id) {
-                                    return MakeFallbackGUID(id);
-                                }});
+    TenderSectionExport writer(Project(), {.kind = GetExportKind(),
+                                           .side = side,
+                                           .fees = &fees,
+                                           .fallbackGuid = [](int id) { return MakeFallbackGUID(id); },
+                                           .billWritten = [this](XmlElement& chapterRow) { SetAside(chapterRow); }});
     StepProgress(10, u"正在导出工程量清单表..."_s);
     writer.WriteBills(section.AddChild(u"工程量清单表"_s));
     StepProgress(10, u"正在导出计日工信息表..."_s);

@@ -15,7 +15,6 @@
 #include "model/project/project_properties.h"
 #include "model/rations/project_ration_lib.h"
 #include "model/rations/project_ration_libs.h"
-#include "platform/chunked_buffer.h"
 #include "platform/date_time.h"
 #include "platform/number_format.h"
 #include "platform/paths.h"
@@ -85,25 +84,6 @@ QString RoadGradeOf(const QString& roadLevel)
 QString DateTimeText(const DateTime& moment)
 {
     return moment.Format(u"yyyy-mm-dd"_s) + u'T' + moment.Format(u"hh:nn:ss"_s);
-}
-
-/// Writes the element and what it holds, taking in the bills written apart where they belong, and freeing them.
-void Stream(XmlStreamWriter& out, const XmlElement& element,
-            std::map<const XmlElement*, std::vector<QByteArray>>& items)
-{
-    out.StartElement(element.Name());
-    for (const XmlAttribute& attribute : element.Attributes())
-        out.Attribute(attribute.name, attribute.value);
-    if (const auto written = items.find(&element); written != items.end()) {
-        for (QByteArray& chunk : written->second) {
-            out.Fragment(chunk);
-            QByteArray().swap(chunk);
-        }
-        items.erase(written);
-    }
-    for (const XmlElement& child : element.Children())
-        Stream(out, child, items);
-    out.EndElement();
 }
 
 } // namespace
@@ -226,24 +206,6 @@ void TQGXMLPort::ExportProjectStep(int index)
     WriteEprjInfo(index);
 }
 
-// The bills, most of the file, are in memory once at any time: as they were written, or in the document's blocks.
-std::vector<QByteArray> TQGXMLPort::DocumentBlocks() const
-{
-    ChunkedBuffer buffer;
-    XmlStreamWriter out(buffer, Document().Format());
-    Stream(out, Root(), m_items);
-    out.Finish();
-    return buffer.TakeChunks();
-}
-
-void TQGXMLPort::WriteDocument(const PieceSink& write) const
-{
-    for (QByteArray& block : DocumentBlocks()) {
-        write(block);
-        QByteArray().swap(block);
-    }
-}
-
 void TQGXMLPort::WriteCprjInfo()
 {
     if (!HasProject())
@@ -339,7 +301,7 @@ void TQGXMLPort::WriteEprjInfo(int index)
     WriteParams(eprjInfo, index);
     XmlElement& items = eprjInfo.AddChild(u"Items"_s);
     StepProgress(10, u"汇总清单各项费用..."_s);
-    m_items[&items] = BillsWriter(*this).Write();
+    TakeInWritten(items, BillsWriter(*this).Write());
 }
 
 void TQGXMLPort::WriteMakeInfo(XmlElement& eprjInfo)

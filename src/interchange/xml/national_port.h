@@ -10,8 +10,6 @@
 
 namespace kovalt {
 
-class XmlStreamWriter;
-
 /// What `RateParamNo` holds for a section that spans zones, which has no one code for them.
 inline constexpr QStringView kCodeAcrossZones = u"跨区加权计算";
 
@@ -70,9 +68,6 @@ public:
 protected:
     void WriteNodes() override;
     void ExportProjectStep(int index) override;
-    /// Takes in the bills that each section step wrote, once: they are freed as they go into the blocks.
-    std::vector<QByteArray> DocumentBlocks() const override;
-    void WriteDocument(const PieceSink& write) const override;
     void CheckDocument(QByteArrayView bytes) const override;
     std::span<const QStringView> UnreadElements() const override;
     void ImportBillNodes(TKvProject& project, TKvBillsItem& parent, const XmlElement& first) override;
@@ -108,9 +103,6 @@ private:
     QStringList m_writtenNormLibs;
     std::map<int, QString> m_libNames; // of the bound section, by ID
     int m_municipalLibId = -1;
-    /// The bills of each section, written apart while it was bound, by the element that holds them; handed over, and
-    /// freed, as the document's blocks are made.
-    mutable std::map<const XmlElement*, std::vector<QByteArray>> m_items;
     // While a section is read.
     TKvBillsItem* m_currentBill = nullptr;
     QSet<int> m_standingRead;                                   // the section's standing bills that the file named

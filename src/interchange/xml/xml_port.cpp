@@ -9,6 +9,7 @@
 #include "model/project/project_base_data.h"
 #include "model/project/project_catalogue.h"
 #include "model/project/project_properties.h"
+#include "platform/chunked_buffer.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/sqlite.h"
@@ -125,6 +126,28 @@ QString RateParamCode(QStringView rateType, const QString& caption)
     return code.isEmpty() ? u"跨区加权计算"_s : code;
 }
 
+/// Hands on what is written into it, piece by piece as it comes.
+class PieceDevice : public QIODevice
+{
+public:
+    explicit PieceDevice(const PieceSink& write)
+        : m_write(write)
+    {
+        open(QIODevice::WriteOnly);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        m_write(QByteArrayView(data, size));
+        return size;
+    }
+
+private:
+    const PieceSink& m_write;
+};
+
 QString FeeColumn(const CostItem& item, Side side)
 {
     return side == Side::Tender ? u"Tender"_s + item.fee.toString() : item.fee.toString();
@@ -205,6 +228,8 @@ SqlDatabase& TXMLPort::Connection() const
 
 void TXMLPort::SetRootName(const QString& name)
 {
+    // What was set aside belongs to the elements of the document as it stands.
+    Q_ASSERT(m_writtenApart.IsEmpty());
     XmlDocument renamed(name, m_document.Format().encoding);
     renamed.Format() = m_document.Format();
     XmlElement& root = renamed.Root();
@@ -229,6 +254,9 @@ void TXMLPort::Export(bool zip)
         m_firstSection = std::make_unique<BackgroundSection>(first.fileName, first.buildProjectId, first.title);
         SetProject(m_firstSection->Project());
     }
+    // A document that goes into its file unpacked is never held whole, so what is set aside waits deflated; a zipped
+    // one is held in blocks for the archive in any case.
+    m_writtenApart.SetPacked(!zip);
     StepProgress(0, u"生成根结点..."_s);
     WriteRoot();
     StepProgress(0, u"生成明细数据..."_s);
@@ -241,12 +269,31 @@ void TXMLPort::Export(bool zip)
 
 std::vector<QByteArray> TXMLPort::DocumentBlocks() const
 {
-    return m_document.ToBlocks();
+    if (m_writtenApart.IsEmpty())
+        return m_document.ToBlocks();
+    ChunkedBuffer buffer;
+    m_writtenApart.WriteDocument(m_document, buffer);
+    return buffer.TakeChunks();
 }
 
 void TXMLPort::WriteDocument(const PieceSink& write) const
 {
-    m_document.Write(write);
+    if (m_writtenApart.IsEmpty()) {
+        m_document.Write(write);
+        return;
+    }
+    PieceDevice device(write);
+    m_writtenApart.WriteDocument(m_document, device);
+}
+
+void TXMLPort::SetAside(XmlElement& element)
+{
+    m_writtenApart.SetAside(element, m_document.Format());
+}
+
+void TXMLPort::TakeInWritten(const XmlElement& element, std::vector<QByteArray> blocks)
+{
+    m_writtenApart.Add(element, std::move(blocks));
 }
 
 void TXMLPort::WriteFile(bool zip) const

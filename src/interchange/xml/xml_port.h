@@ -2,6 +2,7 @@
 
 #include "data/dataset/column.h"
 #include "foundation/codes/cost_items.h"
+#include "interchange/xml/written_apart.h"
 #include "platform/currency.h"
 #include "platform/files.h"
 #include "platform/variant.h"
@@ -179,6 +180,14 @@ protected:
         Q_UNUSED(section)
     }
 
+    /// Writes what the element holds so far as text at its place, and lets go of its tree: a format sets each bill
+    /// aside once it is built, so that a section's bills are never held as a tree. The element may take further
+    /// children.
+    void SetAside(XmlElement& element);
+    /// Takes blocks written apart, by a writer of the document's format at the depth of the element's children, as
+    /// the element's next children.
+    void TakeInWritten(const XmlElement& element, std::vector<QByteArray> blocks);
+
     /// Opens each listed section in turn, without a window unless it has one, binds it, notes its summary, prepares
     /// its resource codes and writes it. Sections that it opened are closed again.
     void ExportProjects();
@@ -221,6 +230,8 @@ private:
     void DropPortTables() const;
 
     XmlDocument m_document;
+    /// Handed over, and freed, as the document's blocks are made.
+    mutable WrittenApart m_writtenApart;
     ExportKind m_exportKind = ExportKind::Tender;
     QString m_fileName;
     int m_buildProjectId = -1;
