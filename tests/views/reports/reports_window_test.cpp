@@ -61,6 +61,8 @@ TEST_F(ReportsWindow, PreviewsTurnsPagesAndExports)
 {
     ExpectHint("报表无数据");
     Choose("乙");
+    EXPECT_EQ(Preview().PageCount(), 0);
+    EXPECT_EQ(Preview().Notice(), "");
     Choose("甲");
     ASSERT_EQ(Preview().PageCount(), 3);
     Trigger("xlbLastPage");
