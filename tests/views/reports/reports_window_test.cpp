@@ -126,6 +126,18 @@ TEST_F(ReportsWindow, PageSetupCountsOnlyWhenConfirmed)
     }
 }
 
+TEST_F(ReportsWindow, TemplatesAreExportedFromAnOutputFolderThatExists)
+{
+    const QString output = GetConfigInfo().GetOutputPath();
+    QDir(output).removeRecursively();
+    auto& tree = Child<TExTreeView>(Window());
+    tree.ToggleCheck(*static_cast<TExTreeNode*>(tree.findItems("甲", Qt::MatchRecursive).value(0)));
+    ExpectFileDialog({});
+    ClickButton(Window(), "导出模板");
+    EXPECT_TRUE(QDir(LastFileRequest().folder).exists()) << LastFileRequest().folder.toStdString();
+    EXPECT_TRUE(QDir(output).exists());
+}
+
 // The header line ticked straight after the header text, without leaving the text first, by mouse and by keyboard.
 TEST_F(ReportsWindow, TheHeaderLineTickedRightAfterTheHeaderTextIsKept)
 {
