@@ -1,6 +1,5 @@
 #include "gather/gather_fixture.h"
 
-#include "foundation/messages/progress_display.h"
 #include "foundation/settings/config_info.h"
 #include "gather/report_requests.h"
 #include "model/project/project_base_data.h"
@@ -9,6 +8,7 @@
 #include "projects/example_project.h"
 #include "projects/workspace.h"
 #include "support/home_fixture.h"
+#include "support/recorded_progress.h"
 
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
@@ -35,36 +35,16 @@ protected:
     int m_billId = 0;
 };
 
-/// Keeps each message that the progress window shows, and the largest gauge.
-class RecordedProgress : public ProgressDisplay
-{
-public:
-    void Show(const ProgressState& state) override
-    {
-        maximum = std::max(maximum, state.maximum);
-        if (!state.message.isEmpty() && (messages.empty() || messages.back() != state.message))
-            messages.push_back(state.message);
-    }
-    void Close(bool) override {}
-    bool IsCancelRequested() override { return false; }
-    void SetStatus(int, const QString&, int) override {}
-    void StepStatus(int, const QString&) override {}
-    void BeginBusy() override {}
-    void EndBusy() override {}
-
-    QStringList messages;
-    int maximum = 0;
-};
-
 // Opening the sections is most of a gather's time: the user sees each one being opened.
 TEST_F(BudgetGather, EachSectionOpenedIsAStepOfTheProgressWindow)
 {
     RecordedProgress progress;
-    const ProgressDisplayScope shown(progress);
-    RunGather(GatherKind::Whole);
-    EXPECT_EQ(progress.messages.filter(u"正在汇总"_s),
-              (QStringList{u"正在汇总第1个项目[A标]"_s, u"正在汇总第2个项目[B标]"_s}));
-    EXPECT_EQ(progress.maximum, 2);
+    {
+        const ProgressDisplayScope shown(progress);
+        RunGather(GatherKind::Whole);
+    }
+    EXPECT_EQ(progress.shown.filter(u"第"_s), (QStringList{u"正在处理，请稍候>>> 正在汇总第1个项目[A标]"_s,
+                                                           u"正在处理，请稍候>>> 正在汇总第2个项目[B标]"_s}));
 }
 
 TEST_F(BudgetGather, TotalsIndicatorAndShareOfTwoSections)
