@@ -2,6 +2,7 @@
 
 #include "data/dataset/guards.h"
 #include "data/tree/id_tree.h"
+#include "foundation/messages/progress.h"
 #include "foundation/numbers/rounding.h"
 #include "gather/bills/bills_gather.h"
 #include "gather/bills/fixed_items.h"
@@ -503,6 +504,7 @@ void TKvProjGatherDM::ReleaseGatheredRows()
 
 void TKvProjGatherDM::RunGather()
 {
+    const ProgressScope progress(SectionCount(), u"正在处理，请稍候>>>"_s);
     // Only the bills gather numbers its rows by their place in a tree; no other kind may read a former one's.
     m_preOrder.clear();
     if (IsFixedItemKind(m_run.kind))
@@ -559,6 +561,7 @@ void TKvProjGatherDM::ReadEachSection(const ReadSection& read)
     SectionOpener opener(m_buildProjectId, &m_catalogue);
     for (int i = 0; i < SectionCount(); ++i) {
         TProjChapterSum& entry = m_sections[i];
+        StepToSection(i, entry);
         if (const std::optional<BackgroundSection> opened = opener.Open(entry))
             read(i, entry, opened->Project());
     }

@@ -4,6 +4,7 @@
 
 #include "data/archive/file_probes.h"
 #include "foundation/messages/message_boxes.h"
+#include "foundation/messages/progress.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
 #include "model/project/project_properties.h"
@@ -204,6 +205,11 @@ SectionOpener::~SectionOpener()
     } catch (const std::exception& error) {
         LogError(MessageOf(error));
     }
+}
+
+void StepToSection(int position, const TProjChapterSum& section)
+{
+    StepProgress(1, u"正在汇总第%1个项目[%2]"_s.arg(QString::number(position + 1), section.name));
 }
 
 std::optional<BackgroundSection> SectionOpener::Open(TProjChapterSum& section, Reading reading)

@@ -74,6 +74,9 @@ private:
     std::vector<Told> m_told;
 };
 
+/// Opening the sections takes most of a gather's time, so the opening of each is a step the user sees.
+void StepToSection(int position, const TProjChapterSum& section);
+
 /// Opens the sections of one run in turn. A section that cannot be opened is left out of the totals, and one warning at
 /// the end of the run names every such section, after what opening the sections told (OpeningMessages).
 class SectionOpener

@@ -2,7 +2,6 @@
 #include "controls/widgets/dock_grabber.h"
 #include "controls/widgets/dock_panel.h"
 #include "data/history/operation_manager.h"
-#include "foundation/messages/progress_display.h"
 #include "model/bills/bills_data.h"
 #include "model/fees/fee_rates.h"
 #include "model/resources/project_glj.h"
@@ -11,6 +10,7 @@
 #include "shell/project_window/develop_label.h"
 #include "shell/project_window/project_window.h"
 #include "shell/project_window/side_bars.h"
+#include "support/recorded_progress.h"
 #include "views/bills/bills_view.h"
 #include "views/bills/panes/bills_glj_view.h"
 #include "views/common/detail_splitter.h"
@@ -147,21 +147,6 @@ TEST_F(ProjectWindowTest, EachPageRemembersItsLowerPane)
     EXPECT_EQ(Items(Window().SideBars().DetailBar()), u"定额计算 [清单工料] 费用组成"_s);
     EXPECT_TRUE(BillsGrid().HasFocusWithin());
 }
-
-/// Keeps what the progress window was asked to show.
-class RecordedProgress : public ProgressDisplay
-{
-public:
-    void Show(const ProgressState& state) override { shown.append(state.title + u' ' + state.message); }
-    void Close(bool) override { ++closings; }
-    void SetStatus(int, const QString&, int) override {}
-    void StepStatus(int, const QString&) override {}
-    void BeginBusy() override {}
-    void EndBusy() override {}
-
-    QStringList shown;
-    int closings = 0;
-};
 
 TEST_F(ProjectWindowTest, TheReportsItemSaysThatItPreparesTheReports)
 {

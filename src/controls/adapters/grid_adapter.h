@@ -82,7 +82,8 @@ public:
     TlmViewColumn* ViewColumnAtGridCol(int col) const;
     /// A figure is read whole: each column of figures (one with digits, or set to the right) widens to the widest text
     /// of the view's records, those of collapsed rows too, measured in the font given, and a digit's room before it so
-    /// that it stays apart from the figure on its left. A column that is wide enough keeps its width.
+    /// that it stays apart from the figure on its left. A column that is wide enough keeps its width. Apart from this,
+    /// a figure that paints cut widens its column as soon as the painting is over, unless the user has dragged it.
     void WidenFigureColumns(const QFont& font);
     TlmField* FieldAtGridCol(int col) const;
 
@@ -217,6 +218,8 @@ private:
     void GridMoveCurrent(QPoint& target, TGridDir direction) const;
     void GridKeyPress(QChar& character, bool& accept) const;
     void GridDrawCellText(QPainter& painter, const QRect& rect, QPoint cell, const QString& text, bool& defaultDraw);
+    void NoteCutFigure(const TlmGridColumn& column, int width);
+    void WidenCutFigures();
     QString WithDigits(const QString& text, Digit digits) const;
     /// What the column shows of a stored text: a figure column rounds it to its digits.
     QString ShownText(const TlmGridColumn& column, const QString& text) const;
@@ -242,6 +245,8 @@ private:
     HeldBlock m_held;
     PastedRow m_pasted;
     RecordPtr m_edited; // the record on which the open editor was opened
+    // Columns whose figures painted cut, and the width each needs, until the painting is over.
+    std::vector<std::pair<const TlmGridColumn*, int>> m_cutFigures;
 };
 
 /// The adapter of a plain view: `TlmGridDBA adapter(grid, kColumns, &view);`

@@ -13,7 +13,9 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -25,6 +27,11 @@ void UseFont(QPainter& painter, const CellFont& font)
     painter.setFont(font.font);
     if (font.color.isValid())
         painter.setPen(font.color);
+}
+
+bool IsFigureColumn(const TlmGridColumn& column)
+{
+    return column.Digits() || column.Alignment().testFlag(Qt::AlignRight);
 }
 
 bool HoldsDecimals(FieldType type)
@@ -142,8 +149,7 @@ void TlmCustomGridDBA::WidenFigureColumns(const QFont& font)
     for (int index = 0; index < m_columns.Count(); ++index) {
         TlmGridColumn& column = m_columns[index];
         const int viewColumn = column.ViewColumnIndex();
-        const bool figures = column.Digits() || column.Alignment().testFlag(Qt::AlignRight);
-        if (!figures || viewColumn < 0)
+        if (!IsFigureColumn(column) || viewColumn < 0)
             continue;
         WidestText widest(font);
         for (int position = 0; position < m_view->RecordCount(); ++position)
@@ -187,7 +193,39 @@ void TlmCustomGridDBA::GridDrawCellText(QPainter& painter, const QRect& rect, QP
     }
     StyleRowFont(cell.y(), font.font);
     UseFont(painter, font);
+    // Only the cells in sight are measured, so a grid of many records paints as fast as before.
+    if (IsFigureColumn(*column) && !column->WidthSetByHand()) {
+        const QFontMetrics metrics = painter.fontMetrics();
+        if (const int width = FigureCellWidth(metrics, metrics.horizontalAdvance(text)); width > column->Width())
+            NoteCutFigure(*column, width);
+    }
     DrawCellText(painter, rect, kCellTextMargin, kCellTextMargin, text, align, DataWrap());
+}
+
+void TlmCustomGridDBA::NoteCutFigure(const TlmGridColumn& column, int width)
+{
+    const auto noted = std::ranges::find(m_cutFigures, &column, &std::pair<const TlmGridColumn*, int>::first);
+    if (noted != m_cutFigures.end()) {
+        noted->second = std::max(noted->second, width);
+        return;
+    }
+    if (m_cutFigures.empty())
+        QTimer::singleShot(0, this, &TlmCustomGridDBA::WidenCutFigures);
+    m_cutFigures.emplace_back(&column, width);
+}
+
+// A column is never narrowed here: a figure that has gone from sight may come back.
+void TlmCustomGridDBA::WidenCutFigures()
+{
+    m_columns.AdoptGridChanges();
+    for (const auto& [cut, width] : std::exchange(m_cutFigures, {})) {
+        const int index = m_columns.IndexOf(cut);
+        if (index < 0)
+            continue;
+        TlmGridColumn& column = m_columns[index];
+        if (!column.WidthSetByHand() && width > column.Width())
+            column.SetWidth(width);
+    }
 }
 
 void TlmCustomGridDBA::GridCellCanEdit(QPoint cell, bool& allow)

@@ -96,6 +96,7 @@ void BillsGather::Run()
     SectionOpener opener(m_module.m_buildProjectId);
     for (int i = 0; i < m_sections; ++i) {
         TProjChapterSum& entry = m_module.m_sections[i];
+        StepToSection(i, entry);
         const std::optional<BackgroundSection> opened = opener.Open(entry, SectionOpener::Reading::Memory);
         if (!opened)
             continue;

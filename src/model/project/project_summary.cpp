@@ -10,6 +10,7 @@
 #include "model/project/linked_files.h"
 #include "model/project/project.h"
 #include "model/project/project_base_data.h"
+#include "model/project/related_files.h"
 #include "model/resources/project_glj.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
@@ -40,6 +41,16 @@ constexpr TextColumn kTextColumns[] = {
     {SummaryColumn::StartCode, u"StartCode"},
     {SummaryColumn::RoadWidth, u"RoadWidth"},
 };
+
+// A linked file that has gone missing stays recorded in the project, so the manager goes on naming it: the project
+// takes it up again when it comes back, and the user sees which file to restore or choose anew.
+QString SummaryFileTitle(const TKvProject& project, RelatedFileType type)
+{
+    if (QString title = LinkedFileTitle(project, type); !title.isEmpty())
+        return title;
+    const std::optional<RelatedFile> recorded = project.RelaFiles().FirstFile(type);
+    return recorded ? recorded->name : QString();
+}
 
 QString Flag(bool on)
 {
@@ -99,8 +110,8 @@ void ProjectSummary::UpdateManagerSummary()
     const auto percent = [this](RateType type) { return FloatToStr(m_project.FeeRates().GetRate(type) * 100); };
     std::vector<SummaryValue> values{
         {SummaryColumn::ProjectType, m_project.GetProjTypeCaption()},
-        {SummaryColumn::FeeRateFile, LinkedFileTitle(m_project, RelatedFileType::FeeRate)},
-        {SummaryColumn::UnitPriceFile, LinkedFileTitle(m_project, RelatedFileType::UnitPrice)},
+        {SummaryColumn::FeeRateFile, SummaryFileTitle(m_project, RelatedFileType::FeeRate)},
+        {SummaryColumn::UnitPriceFile, SummaryFileTitle(m_project, RelatedFileType::UnitPrice)},
         {SummaryColumn::EditDate, property.GetEditDate().ToDateString()},
         {SummaryColumn::RoadLength, FloatToStr(property.GetRoadLength())},
         {SummaryColumn::BridgeLength, property.GetString(u"BridgeLength")},

@@ -6,9 +6,9 @@
 #include "foundation/messages/guarded.h"
 #include "foundation/messages/input_dialogs.h"
 #include "foundation/messages/message_boxes.h"
-#include "foundation/settings/config_info.h"
 #include "model/project/project.h"
 #include "platform/strings.h"
+#include "projects/packages/package_places.h"
 #include "reporting/catalogue/report_solutions.h"
 #include "reporting/catalogue/template_folders.h"
 #include "views/reports/report_pickers.h"
@@ -198,7 +198,7 @@ void ReportList::ExportTemplates()
         files.append(report.entry.FileName());
     if (files.isEmpty())
         return;
-    if (const auto folder = BrowseForFolderDialog(GetConfigInfo().GetOutputPath(), u"请选择路径"_s))
+    if (const auto folder = BrowseForFolderDialog(DefaultExportFolder(), u"请选择路径"_s))
         CopyTemplatesToFolder(files, *folder);
 }
 

@@ -405,8 +405,9 @@ void TKvReportsForm::ShowSelected()
         });
     }
     m_billPane->setVisible(m_bills->count() > 0);
-    // A report that was cancelled, or that failed with a message, leaves the preview blank.
-    m_preview->Show(pages, pages ? kNoData : m_list->Selected() ? QString() : kChooseReport);
+    // A chosen report without pages, cancelled or failed with a message leaves the preview blank: the user has been
+    // told once.
+    m_preview->Show(pages, m_list->Selected() ? QString() : kChooseReport);
     const int last = std::max(m_preview->PageCount(), 1);
     m_firstPage->setRange(1, last);
     m_firstPage->setValue(1);

@@ -1,6 +1,7 @@
 #include "controls/adapters/bound_fixture.h"
 #include "controls/adapters/grid_actions.h"
 #include "controls/grid/cells/button_cells.h"
+#include "controls/grid/painting/cell_text.h"
 #include "controls/widgets/text_input.h"
 #include "data/dataset/guards.h"
 #include "foundation/messages/message_boxes.h"
@@ -332,6 +333,56 @@ TEST_F(ViewGrid, SpecialCharacterJoinsTheText)
     other.setFocus();
     InsertSpecialChar(u'㎡');
     EXPECT_EQ(other.text(), u"㎡"_s);
+}
+
+constexpr GridColumn kFigureColumns[] = {
+    {.field = "Name", .title = u"名称", .width = 60},
+    {.field = "Quantity", .title = u"数量", .width = 50, .align = Qt::AlignRight},
+};
+
+class FigureGrid : public BoundFixture
+{
+protected:
+    FigureGrid() { view.Open(); }
+
+    void Paint()
+    {
+        grid.viewport()->grab();
+        QCoreApplication::processEvents();
+    }
+
+    int WholeWidth(const QString& figure) const
+    {
+        const QFontMetrics metrics(grid.font());
+        return FigureCellWidth(metrics, metrics.horizontalAdvance(figure));
+    }
+
+    TlmDataView view{&table};
+    TlmGridDBA adapter{grid, kFigureColumns, &view};
+};
+
+TEST_F(FigureGrid, AFigureThatPaintsCutWidensItsColumnAndNothingNarrowsIt)
+{
+    Paste(u"A\t3000000000.25\nB\t1\n"_s);
+    Paint();
+    const int whole = WholeWidth(u"3000000000.25"_s);
+    EXPECT_EQ(adapter[u"Quantity"].Width(), whole);
+    EXPECT_EQ(grid.GetColWidth(2), whole);
+    EXPECT_EQ(adapter[u"Name"].Width(), 60);
+
+    Click(At(2, 1));
+    Enter(u"2"_s);
+    Paint();
+    EXPECT_EQ(grid.GetColWidth(2), whole);
+}
+
+TEST_F(FigureGrid, AWidthTheUserDraggedStays)
+{
+    const QPoint border(grid.GetColLeft(3), 5);
+    Drag(border, border - QPoint(10, 0));
+    Paste(u"A\t3000000000.25\n"_s);
+    Paint();
+    EXPECT_EQ(grid.GetColWidth(2), 40);
 }
 
 TEST_F(BoundFixture, GridViewAndAdapterMayGoInAnyOrder)

@@ -8,6 +8,7 @@
 #include "projects/example_project.h"
 #include "projects/workspace.h"
 #include "support/home_fixture.h"
+#include "support/recorded_progress.h"
 
 #include "model/bills/bills_item.h"
 #include "model/bills/bills_tree.h"
@@ -33,6 +34,18 @@ protected:
 
     int m_billId = 0;
 };
+
+// Opening the sections is most of a gather's time: the user sees each one being opened.
+TEST_F(BudgetGather, EachSectionOpenedIsAStepOfTheProgressWindow)
+{
+    RecordedProgress progress;
+    {
+        const ProgressDisplayScope shown(progress);
+        RunGather(GatherKind::Whole);
+    }
+    EXPECT_EQ(progress.shown.filter(u"第"_s), (QStringList{u"正在处理，请稍候>>> 正在汇总第1个项目[A标]"_s,
+                                                           u"正在处理，请稍候>>> 正在汇总第2个项目[B标]"_s}));
+}
 
 TEST_F(BudgetGather, TotalsIndicatorAndShareOfTwoSections)
 {

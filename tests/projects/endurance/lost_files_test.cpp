@@ -3,10 +3,12 @@
 #include "model/bills/bills_tree.h"
 #include "model/project/linked_files.h"
 #include "model/project/project.h"
+#include "model/project/project_base_data.h"
 #include "model/rations/project_ration_lib.h"
 #include "model/rations/project_ration_libs.h"
 #include "platform/files.h"
 #include "platform/strings.h"
+#include "projects/catalogue/property_map.h"
 #include "support/printers.h"
 
 #include <QDir>
@@ -77,6 +79,14 @@ TEST_P(LostFile, CostsNoFigureAndIsTakenUpAgainWhenItIsBack)
     Calculate();
     EXPECT_EQ(Totals(), totals);
     Save();
+    // The manager goes on naming the file to restore or choose anew.
+    const auto managerTitle = [&] {
+        const int id = Project().BaseData().GetManagerRecordID();
+        return GetWorkspace().Catalogue().GetValue(id, TitleColumn(type));
+    };
+    if (type != RelatedFileType::RationLib) {
+        EXPECT_EQ(managerTitle(), file.name);
+    }
     CloseWorkspace();
 
     ReplaceFile(file.fileName, whole);
@@ -93,6 +103,7 @@ TEST_P(LostFile, CostsNoFigureAndIsTakenUpAgainWhenItIsBack)
         EXPECT_TRUE(Project().RationLibs().LibByID(file.id)->IsOpened());
     } else {
         EXPECT_EQ(LinkedFileTitle(Project(), type), file.name);
+        EXPECT_EQ(managerTitle(), file.name);
     }
 }
 

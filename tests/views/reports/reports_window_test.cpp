@@ -61,6 +61,8 @@ TEST_F(ReportsWindow, PreviewsTurnsPagesAndExports)
 {
     ExpectHint("报表无数据");
     Choose("乙");
+    EXPECT_EQ(Preview().PageCount(), 0);
+    EXPECT_EQ(Preview().Notice(), "");
     Choose("甲");
     ASSERT_EQ(Preview().PageCount(), 3);
     Trigger("xlbLastPage");
@@ -122,6 +124,18 @@ TEST_F(ReportsWindow, PageSetupCountsOnlyWhenConfirmed)
         EXPECT_EQ(TextsOn(*Preview().Pages()).contains("新标题"), confirm);
         EXPECT_EQ(PrintSettings().Ini().ReadString(PrintSettings::kPage, u"页眉_显示内容").isEmpty(), !confirm);
     }
+}
+
+TEST_F(ReportsWindow, TemplatesAreExportedFromAnOutputFolderThatExists)
+{
+    const QString output = GetConfigInfo().GetOutputPath();
+    QDir(output).removeRecursively();
+    auto& tree = Child<TExTreeView>(Window());
+    tree.ToggleCheck(*static_cast<TExTreeNode*>(tree.findItems("甲", Qt::MatchRecursive).value(0)));
+    ExpectFileDialog({});
+    ClickButton(Window(), "导出模板");
+    EXPECT_TRUE(QDir(LastFileRequest().folder).exists()) << LastFileRequest().folder.toStdString();
+    EXPECT_TRUE(QDir(output).exists());
 }
 
 // The header line ticked straight after the header text, without leaving the text first, by mouse and by keyboard.

@@ -97,8 +97,10 @@ void TlmGridColumnList::AdoptGridChanges()
     for (Shown& shown : m_shown) {
         if (shown.gridCol < 0 || shown.gridCol >= grid->ColCount())
             continue;
-        if (const int width = grid->GetColWidth(shown.gridCol); width != shown.width)
+        if (const int width = grid->GetColWidth(shown.gridCol); width != shown.width) {
             shown.width = shown.column->m_width = width;
+            shown.column->m_widthSetByHand = true;
+        }
         if (const CellClass kind = grid->CellClasses().GetColCellClass(shown.gridCol); kind != shown.cellClass)
             shown.cellClass = shown.column->m_cellClass = kind;
     }

@@ -98,6 +98,8 @@ public:
     const TlmGridColumnTitle& Title() const { return m_title; }
     int Width() const { return m_width; }
     void SetWidth(int width) { Change(m_width, width); }
+    /// Whether the user has dragged the column's width in the grid: a figure that paints cut then leaves it be.
+    bool WidthSetByHand() const { return m_widthSetByHand; }
     bool Visible() const { return m_visible; }
     void SetVisible(bool visible) { Change(m_visible, visible); }
     bool ReadOnly() const { return m_readOnly; }
@@ -142,6 +144,7 @@ private:
     std::optional<CellFont> m_font;
     bool m_readOnly;
     bool m_visible;
+    bool m_widthSetByHand = false;
     mutable int m_viewHint = -1; // where the view column was last found; a view may change its columns unannounced
 };
 
