@@ -6,11 +6,16 @@
 #include "foundation/messages/message_listeners.h"
 #include "foundation/messages/progress.h"
 #include "platform/files.h"
+#include "platform/heap.h"
 #include "support/printers.h"
 #include "support/scripted_prompts.h"
 
 #include <QTemporaryDir>
 #include <QUuid>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
@@ -211,6 +216,32 @@ TEST_F(Progress, OnlyAnOperationThatAllowsItCanBeCancelled)
     EXPECT_TRUE(IsProgressCancelled());
     wantsToStop = false;
     EXPECT_FALSE(IsProgressCancelled());
+}
+
+// The program's heap keeps what is freed, for the next large open or save; what a long operation took and freed must
+// still go back to the system once its window closes, or it stays with the program until it ends.
+TEST_F(Progress, WhatAnOperationFreedGoesBackToTheSystemWhenItEnds)
+{
+    constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+    constexpr int kBlocks = 512;
+    constexpr std::size_t kMostKept = std::size_t{100} << 20;
+    PrepareHeapForLargeProjects();
+    std::unique_ptr<char[]> after; // keeps the freed blocks in the middle of the heap, where it cannot shrink
+    std::size_t residentWithFreedBlocks = 0;
+    {
+        const ProgressScope progress(kBlocks, "导入");
+        std::vector<std::unique_ptr<char[]>> blocks;
+        for (int block = 0; block < kBlocks; ++block) {
+            blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
+            std::fill_n(blocks.back().get(), kBlockBytes, 'x');
+            StepProgress();
+        }
+        after = std::make_unique<char[]>(kBlockBytes);
+        blocks.clear();
+        residentWithFreedBlocks = ResidentBytes();
+        ASSERT_GT(residentWithFreedBlocks, kBlocks * kBlockBytes) << "the heap gave the blocks back by itself";
+    }
+    EXPECT_LT(ResidentBytes(), residentWithFreedBlocks - kBlocks * kBlockBytes + kMostKept);
 }
 
 TEST(MessageListeners, EachLivingListenerIsToldOnceInOrder)

@@ -1,5 +1,6 @@
 #include "foundation/messages/progress.h"
 
+#include "platform/heap.h"
 #include "platform/number_format.h"
 #include "platform/strings.h"
 
@@ -28,11 +29,13 @@ void EnsureOperation()
         operation = ProgressState{.title = u"正在处理，请稍候>>>"_s, .message = u"正在保存和计算……"_s, .maximum = 100};
 }
 
+// A long operation is over, and with it much of what it held: the moment to give that back costs the user nothing.
 void EndOperation(ProgressPause pause)
 {
     operation.reset();
     if (display)
         display->Close(pause == ProgressPause::Yes);
+    ReturnFreedMemoryIfMuch();
 }
 
 int OnGauge(qint64 position)

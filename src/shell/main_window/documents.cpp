@@ -5,6 +5,7 @@
 #include "foundation/messages/progress.h"
 #include "model/project/project.h"
 #include "platform/errors.h"
+#include "platform/heap.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/strings.h"
@@ -162,6 +163,7 @@ void TKvMainForm::Close(TKvProjForm& form)
         AddRecentFile(entry);
     m_windows->Remove(form);
     m_workspace.Close(project);
+    ReturnFreedMemoryIfMuch(); // a closed section leaves its tables and pages with the heap
 }
 
 bool TKvMainForm::SaveAndCloseAll()

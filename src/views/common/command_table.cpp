@@ -2,6 +2,7 @@
 
 #include "controls/grid/grid.h"
 #include "foundation/messages/guarded.h"
+#include "platform/heap.h"
 #include "platform/strings.h"
 #include "views/common/pending_edit.h"
 
@@ -118,6 +119,8 @@ bool CommandTable::Run(QStringView id)
         entry.command.run();
         ran = true;
     });
+    // An export, an import or a change to the whole section may leave much with the heap; after others it is a look.
+    ReturnFreedMemoryIfMuch();
     Refresh();
     return ran;
 }

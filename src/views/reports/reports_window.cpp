@@ -10,6 +10,7 @@
 #include "foundation/messages/message_boxes.h"
 #include "gather/price_diff_gather.h"
 #include "model/project/project.h"
+#include "platform/heap.h"
 #include "projects/workspace.h"
 #include "reporting/catalogue/print_settings.h"
 #include "reporting/output/printer_output.h"
@@ -35,6 +36,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -148,7 +150,11 @@ TKvReportsForm::TKvReportsForm(ProjectFrame& frame)
     splitter->setSizes({listWidth, width() - listWidth});
 }
 
-TKvReportsForm::~TKvReportsForm() = default;
+// The pages on screen are the preview's, which goes after this body: what they took is given back once all is gone.
+TKvReportsForm::~TKvReportsForm()
+{
+    QTimer::singleShot(0, &ReturnFreedMemoryIfMuch);
+}
 
 QAction* TKvReportsForm::AddCommand(QToolBar& bar, const QString& name, const QString& caption, const QString& icon,
                                     const std::function<void()>& run)
