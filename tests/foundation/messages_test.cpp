@@ -222,6 +222,9 @@ TEST_F(Progress, OnlyAnOperationThatAllowsItCanBeCancelled)
 // still go back to the system once its window closes, or it stays with the program until it ends.
 TEST_F(Progress, WhatAnOperationFreedGoesBackToTheSystemWhenItEnds)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer has a heap of its own, which keeps freed blocks in quarantine";
+#endif
     constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
     constexpr int kBlocks = 512;
     constexpr std::size_t kMostKept = std::size_t{100} << 20;
